@@ -1,0 +1,330 @@
+#include "Platform/Core/WinPath.h"
+
+#include "Platform/Core/Vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <algorithm>
+#include <optional>
+
+namespace WinPath {
+
+namespace {
+
+constexpr char16_t kPrivateBase = 0xF000;
+
+bool notWindowsChar(char16_t c)
+{
+    return c < 32 || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<'
+           || c == u'>' || c == u'|';
+}
+
+struct State {
+    bool loaded = false;
+    QList<Mapping> maps;  // longest Windows prefix first
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QMutex &mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString envOr(const char *name, const QString &fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+
+QString nativeHome()
+{
+    return QDir::cleanPath(envOr("HOME", QDir::homePath()));
+}
+
+// Native absolute path -> Windows form through drive C: only (no prefix maps).
+QString plainFromNative(const QString &native)
+{
+    QString out = QStringLiteral("C:");
+    const QStringList parts = native.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &p : parts)
+        out += u'\\' + nameFromNative(p);
+    if (parts.isEmpty())
+        out += u'\\';
+    return out;
+}
+
+QString mapFile()
+{
+    return platformFolder() + QStringLiteral("/drives.ini");
+}
+
+void sortMaps(QList<Mapping> &maps)
+{
+    std::stable_sort(maps.begin(), maps.end(), [](const Mapping &a, const Mapping &b) {
+        return a.windowsPrefix.size() > b.windowsPrefix.size();
+    });
+}
+
+void storeLocked(const State &s)
+{
+    QDir().mkpath(platformFolder());
+    QFile f(mapFile() + QStringLiteral(".new"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    out << "# Windows folder => native folder; drive letters as \"X:\".\n[Map]\n";
+    for (const Mapping &m : s.maps)
+        out << m.windowsPrefix << " => " << m.nativePrefix << "\n";
+    out.flush();
+    f.close();
+    QFile::remove(mapFile());
+    QFile::rename(f.fileName(), mapFile());
+}
+
+void loadLocked(State &s)
+{
+    if (s.loaded)
+        return;
+    s.loaded = true;
+    s.maps.clear();
+    QFile f(mapFile());
+    if (f.open(QIODevice::ReadOnly)) {
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            const int sep = line.indexOf(QStringLiteral(" => "));
+            if (line.startsWith(u'#') || line.startsWith(u'[') || sep <= 0)
+                continue;
+            s.maps.append({line.left(sep).trimmed(), line.mid(sep + 4).trimmed()});
+        }
+    }
+    if (s.maps.isEmpty()) {
+        const QString profile = plainFromNative(nativeHome());
+        s.maps.append({QStringLiteral("C:"), QStringLiteral("/")});
+        s.maps.append({profile + QStringLiteral("\\Application Data\\Tovrel"),
+                       nativeConfigHome() + QStringLiteral("/Tovrel")});
+        storeLocked(s);
+    }
+    sortMaps(s.maps);
+}
+
+// Splits a Windows path into its prefix mapping and the rest, or nothing when no map applies.
+std::optional<std::pair<Mapping, QString>> findWindows(const QString &path)
+{
+    QMutexLocker lock(&mutex());
+    loadLocked(state());
+    for (const Mapping &m : state().maps) {
+        const QString &p = m.windowsPrefix;
+        if (path.size() < p.size() || !Vb::TextStartsWith(path, p))
+            continue;
+        if (path.size() == p.size() || path.at(p.size()) == u'\\' || path.at(p.size()) == u'/'
+            || p.endsWith(u'\\'))
+            return std::make_pair(m, path.mid(p.size()));
+    }
+    return std::nullopt;
+}
+
+// Finds the entry of dir whose name equals name without regard to case.
+QString findCaseless(const QString &dir, const QString &name)
+{
+    QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
+    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString folded = Vb::FoldCase(name);
+    for (const QString &e : entries) {
+        if (Vb::FoldCase(e) == folded)
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
+QString nameToNative(const QString &windowsName)
+{
+    QString out = windowsName;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= kPrivateBase && u < kPrivateBase + 128 && notWindowsChar(u - kPrivateBase))
+            c = QChar(char16_t(u - kPrivateBase));
+    }
+    return out;
+}
+
+QString nameFromNative(const QString &nativeName)
+{
+    QString out = nativeName;
+    for (QChar &c : out) {
+        if (notWindowsChar(c.unicode()))
+            c = QChar(char16_t(kPrivateBase + c.unicode()));
+    }
+    return out;
+}
+
+QString nativeConfigHome()
+{
+    return QDir::cleanPath(envOr("XDG_CONFIG_HOME", nativeHome() + QStringLiteral("/.config")));
+}
+
+QString platformFolder()
+{
+    return nativeConfigHome() + QStringLiteral("/TovrelPlatform");
+}
+
+QString profileFolder()
+{
+    return fromNative(nativeHome());
+}
+
+QList<Mapping> mappings()
+{
+    QMutexLocker lock(&mutex());
+    loadLocked(state());
+    return state().maps;
+}
+
+void setMapping(const QString &windowsPrefix, const QString &nativePrefix)
+{
+    QMutexLocker lock(&mutex());
+    State &s = state();
+    loadLocked(s);
+    s.maps.erase(std::remove_if(s.maps.begin(), s.maps.end(),
+                                [&](const Mapping &m) { return Vb::TextEquals(m.windowsPrefix, windowsPrefix); }),
+                 s.maps.end());
+    s.maps.append({windowsPrefix, nativePrefix});
+    sortMaps(s.maps);
+    storeLocked(s);
+}
+
+void reset()
+{
+    QMutexLocker lock(&mutex());
+    state() = State{};
+}
+
+QString toNative(const QString &windowsPath)
+{
+    if (windowsPath.isEmpty())
+        return {};
+    const auto found = findWindows(windowsPath);
+    QStringList parts;
+    QString base;
+    if (found) {
+        base = found->first.nativePrefix;
+        parts = found->second.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    } else {
+        // A relative path (or an unmapped drive/UNC name): separators swapped, names mapped.
+        QStringList raw = windowsPath.split(QRegularExpression(QStringLiteral("[\\\\/]")));
+        QString out;
+        for (int i = 0; i < raw.size(); ++i) {
+            if (i)
+                out += u'/';
+            out += nameToNative(raw.at(i));
+        }
+        return out;
+    }
+    QString path = QDir::cleanPath(base);
+    if (parts.isEmpty())
+        return path;
+    QString exact = path;
+    for (const QString &p : parts)
+        exact += (exact.endsWith(u'/') ? QString() : QStringLiteral("/")) + nameToNative(p);
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Resolve component by component, finding names in another letter case.
+    bool missing = false;
+    for (const QString &p : parts) {
+        const QString name = nameToNative(p);
+        const QString sep = path.endsWith(u'/') ? QString() : QStringLiteral("/");
+        if (!missing && name != u"." && name != u"..") {
+            const QString direct = path + sep + name;
+            if (QFileInfo::exists(direct)) {
+                path = direct;
+                continue;
+            }
+            const QString other = findCaseless(path, name);
+            if (!other.isEmpty()) {
+                path += sep + other;
+                continue;
+            }
+            missing = true;
+        }
+        path += sep + name;
+    }
+    return path;
+}
+
+QString fromNative(const QString &nativePath)
+{
+    if (nativePath.isEmpty())
+        return {};
+    if (!nativePath.startsWith(u'/')) {
+        QStringList parts = nativePath.split(u'/');
+        for (QString &p : parts)
+            p = nameFromNative(p);
+        return parts.join(u'\\');
+    }
+    const QString clean = QDir::cleanPath(nativePath);
+    QMutexLocker lock(&mutex());
+    loadLocked(state());
+    // The longest native prefix wins.
+    const Mapping *best = nullptr;
+    for (const Mapping &m : state().maps) {
+        const QString np = QDir::cleanPath(m.nativePrefix);
+        const bool under = clean == np || np == u"/" || clean.startsWith(np + u'/');
+        if (under && (!best || np.size() > QDir::cleanPath(best->nativePrefix).size()))
+            best = &m;
+    }
+    if (!best)
+        return plainFromNative(clean);
+    const QString np = QDir::cleanPath(best->nativePrefix);
+    const QString rest = np == u"/" ? clean.mid(1) : clean.mid(np.size() + 1);
+    QString out = best->windowsPrefix;
+    const QStringList parts = rest.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &p : parts)
+        out += (out.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + nameFromNative(p);
+    if (parts.isEmpty() && out.size() == 2 && out.at(1) == u':')
+        out += u'\\';
+    return out;
+}
+
+namespace {
+
+QString normalised(QString p)
+{
+    p.replace(u'/', u'\\');
+    if (p.endsWith(u'\\') && !(p.size() == 3 && p.at(1) == u':'))
+        p.chop(1);
+    return p;
+}
+
+} // namespace
+
+bool samePath(const QString &a, const QString &b)
+{
+    return Vb::TextEquals(normalised(a), normalised(b));
+}
+
+bool isAtOrUnder(const QString &path, const QString &base)
+{
+    const QString p = normalised(path);
+    QString b = normalised(base);
+    if (b.isEmpty())
+        return false;
+    if (Vb::TextEquals(p, b))
+        return true;
+    if (!b.endsWith(u'\\'))
+        b += u'\\';
+    return Vb::TextStartsWith(p, b);
+}
+
+} // namespace WinPath

@@ -1,0 +1,108 @@
+#include "tests/support/TestEnv.h"
+
+#include "Platform/Core/WinPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace TestEnv {
+
+namespace {
+
+struct Current {
+    std::unique_ptr<QTemporaryDir> dir;
+    Boxes::ScriptedBoxes *boxes = nullptr;
+};
+
+Current &current()
+{
+    static Current c;
+    return c;
+}
+
+// Gives every test its own home and box script, and fails a test that met an unexpected box.
+class Listener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        Current &c = current();
+        c.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrel-test-XXXXXX"));
+        const QString h = c.dir->path();
+        qputenv("HOME", h.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (h + QStringLiteral("/.local/share")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (h + QStringLiteral("/.cache")).toLocal8Bit());
+        QDir().mkpath(h + QStringLiteral("/.config"));
+        QDir().mkpath(h + QStringLiteral("/.local/share"));
+        WinPath::reset();
+        auto b = std::make_unique<Boxes::ScriptedBoxes>();
+        c.boxes = b.get();
+        Boxes::setProvider(std::move(b));
+    }
+
+    void OnTestEnd(const testing::TestInfo &) override
+    {
+        Current &c = current();
+        if (c.boxes) {
+            for (const QString &p : c.boxes->unexpected())
+                ADD_FAILURE() << "unexpected box: " << p.toStdString();
+        }
+        Boxes::setProvider(nullptr);
+        c.boxes = nullptr;
+        WinPath::reset();
+        c.dir.reset();
+    }
+};
+
+} // namespace
+
+void install()
+{
+    testing::UnitTest::GetInstance()->listeners().Append(new Listener);
+}
+
+Boxes::ScriptedBoxes &boxes()
+{
+    return *current().boxes;
+}
+
+QString home()
+{
+    return current().dir->path();
+}
+
+QString makeDir(const QString &relative)
+{
+    const QString p = home() + u'/' + relative;
+    QDir().mkpath(p);
+    return p;
+}
+
+QString writeFile(const QString &relative, const QByteArray &bytes)
+{
+    const QString p = relative.startsWith(u'/') ? relative : home() + u'/' + relative;
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ADD_FAILURE() << "cannot write " << p.toStdString();
+    f.write(bytes);
+    return p;
+}
+
+QByteArray readFile(const QString &nativePath)
+{
+    QFile f(nativePath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(TOVREL_SOURCE_DIR "/") + relative;
+}
+
+} // namespace TestEnv

@@ -1,0 +1,23 @@
+#pragma once
+// What every test gets: a fresh temporary HOME (with XDG folders inside it) and a scripted box
+// layer, both made before the test starts and checked and removed after it ends.
+
+#include "Platform/Core/Boxes.h"
+
+#include <QString>
+
+namespace TestEnv {
+
+// The scripted box layer of the running test; script answers before the code shows a box.
+Boxes::ScriptedBoxes &boxes();
+// The temporary home folder of the running test (native path).
+QString home();
+// A fresh folder under the test's home (native path), created.
+QString makeDir(const QString &relative);
+// Writes bytes to a file under the test's home (native path, folders created); returns the path.
+QString writeFile(const QString &relative, const QByteArray &bytes);
+QByteArray readFile(const QString &nativePath);
+// A file of tests/data or of a component's test data, by path from the source root.
+QString sourcePath(const QString &relative);
+
+} // namespace TestEnv

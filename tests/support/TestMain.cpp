@@ -1,0 +1,18 @@
+// The main of every test executable: headless Qt, a temporary HOME per test, scripted boxes.
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace TestEnv {
+void install();
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    TestEnv::install();
+    return RUN_ALL_TESTS();
+}
