@@ -1,0 +1,818 @@
+#include "Platform/FileOperation/FileOperation.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/FileOperation/Trash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kErrorCancelled = 1223;
+constexpr int kErrorFileNotFound = 2;
+constexpr int kErrorFailed = 1627;
+constexpr int kErrorInvalidParameter = 87;
+
+QByteArray enc(const QString &p)
+{
+    return QFile::encodeName(p);
+}
+
+QString errnoText(int e)
+{
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+bool lst(const QString &p, struct stat &st)
+{
+    return ::lstat(enc(p).constData(), &st) == 0;
+}
+
+bool existsNative(const QString &p)
+{
+    struct stat st;
+    return lst(p, st);
+}
+
+bool isDirNative(const QString &p)
+{
+    struct stat st;
+    return lst(p, st) && S_ISDIR(st.st_mode);
+}
+
+// Last component of a Windows path ("\" or "/" separated).
+QString winName(const QString &w)
+{
+    QString s = w;
+    while (s.size() > 1 && (s.endsWith(u'\\') || s.endsWith(u'/')))
+        s.chop(1);
+    const int i = std::max(s.lastIndexOf(u'\\'), s.lastIndexOf(u'/'));
+    return s.mid(i + 1);
+}
+
+QString winParent(const QString &w)
+{
+    QString s = w;
+    while (s.size() > 1 && (s.endsWith(u'\\') || s.endsWith(u'/')))
+        s.chop(1);
+    const int i = std::max(s.lastIndexOf(u'\\'), s.lastIndexOf(u'/'));
+    return i < 0 ? QString() : s.left(i);
+}
+
+QString winJoin(const QString &folder, const QString &name)
+{
+    if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'\\' + name;
+}
+
+QString natJoin(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString natParent(const QString &p)
+{
+    const int i = p.lastIndexOf(u'/');
+    return i <= 0 ? QStringLiteral("/") : p.left(i);
+}
+
+// The native path of a target: its folder resolved, its own name kept as given unless an
+// object of that name exists in another letter case (then that object is the target).
+QString targetNative(const QString &win)
+{
+    return WinPath::toNative(win);
+}
+
+// Entries of a native folder, sorted by name, "." and ".." left out; links not followed.
+QStringList entriesOf(const QString &dir)
+{
+    QStringList out;
+    DIR *d = ::opendir(enc(dir).constData());
+    if (!d)
+        return out;
+    while (dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+            continue;
+        out << QFile::decodeName(n);
+    }
+    ::closedir(d);
+    out.sort();
+    return out;
+}
+
+qint64 treeSize(const QString &p)
+{
+    struct stat st;
+    if (!lst(p, st))
+        return 0;
+    if (S_ISREG(st.st_mode))
+        return st.st_size;
+    if (!S_ISDIR(st.st_mode))
+        return 0;
+    qint64 total = 0;
+    for (const QString &e : entriesOf(p))
+        total += treeSize(natJoin(p, e));
+    return total;
+}
+
+bool hasMask(const QString &name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+// "name (2).ext", "name (3).ext"... free in the native folder.
+QString freeName(const QString &nativeFolder, const QString &name, bool copyOfSelf)
+{
+    QString stem = name;
+    QString ext;
+    const int dot = name.lastIndexOf(u'.');
+    if (dot > 0) {
+        stem = name.left(dot);
+        ext = name.mid(dot);
+    }
+    for (int n = 1; n < 100000; ++n) {
+        QString candidate;
+        if (copyOfSelf)
+            candidate = n == 1 ? QStringLiteral("Копия ") + name
+                               : QStringLiteral("Копия (%1) ").arg(n) + name;
+        else if (n == 1)
+            continue;
+        else
+            candidate = stem + QStringLiteral(" (%1)").arg(n) + ext;
+        if (!existsNative(targetNative(winJoin(WinPath::fromNative(nativeFolder), candidate))))
+            return candidate;
+    }
+    return name;
+}
+
+// Box-layer questions used when the caller installed no handler.
+FileOperation::Reply askConflictBox(const FileOperation::Conflict &c)
+{
+    FileOperation::Reply r;
+    QString prompt;
+    QString title;
+    if (c.sourceIsFolder && c.targetIsFolder) {
+        title = QStringLiteral("Подтверждение замены папки");
+        prompt = QStringLiteral("Эта папка уже содержит папку \"%1\".\n\nЕсли имена файлов в папках совпадут, "
+                                "файлы будут заменены.\n\nПродолжить?")
+                     .arg(winName(c.target));
+    } else {
+        title = QStringLiteral("Подтверждение замены файла");
+        prompt = QStringLiteral("Эта папка уже содержит файл \"%1\".\n\nЗаменить имеющийся файл\n%2\nфайлом\n%3?")
+                     .arg(winName(c.target), c.target, c.source);
+    }
+    const int a = Boxes::MsgBox(prompt, Boxes::vbYesNoCancel | Boxes::vbQuestion, title);
+    r.answer = a == Boxes::vbYes ? FileOperation::Answer::Replace
+               : a == Boxes::vbNo ? FileOperation::Answer::Skip
+                                  : FileOperation::Answer::Cancel;
+    return r;
+}
+
+bool askConfirmBox(FileOperation::Question q, const QStringList &paths, bool toTrash)
+{
+    QString prompt;
+    QString title;
+    if (q == FileOperation::Question::MakeFolder) {
+        title = QStringLiteral("Создание папки");
+        prompt = QStringLiteral("Папка \"%1\" не существует.\n\nСоздать её?").arg(paths.value(0));
+    } else if (paths.size() == 1) {
+        bool folder = isDirNative(WinPath::toNative(paths.first()));
+        const QString n = winName(paths.first());
+        title = folder ? QStringLiteral("Подтверждение удаления папки") : QStringLiteral("Подтверждение удаления файла");
+        if (toTrash)
+            prompt = folder ? QStringLiteral("Вы действительно хотите удалить папку \"%1\" и переместить всё её содержимое в корзину?").arg(n)
+                            : QStringLiteral("Вы действительно хотите отправить \"%1\" в корзину?").arg(n);
+        else
+            prompt = folder ? QStringLiteral("Вы действительно хотите удалить папку \"%1\" и всё её содержимое?").arg(n)
+                            : QStringLiteral("Вы действительно хотите удалить \"%1\"?").arg(n);
+    } else {
+        title = QStringLiteral("Подтверждение удаления группы файлов");
+        prompt = toTrash ? QStringLiteral("Вы действительно хотите отправить эти объекты (%1) в корзину?").arg(paths.size())
+                         : QStringLiteral("Вы действительно хотите удалить эти объекты (%1)?").arg(paths.size());
+    }
+    return Boxes::MsgBox(prompt, Boxes::vbYesNo | Boxes::vbQuestion, title) == Boxes::vbYes;
+}
+
+} // namespace
+
+struct FileOperation::Impl {
+    FileOperation &op;
+    Result result;
+    Progress progress;
+    bool cancelled = false;
+    std::optional<Answer> fileAnswer;    // remembered "for all" answers
+    std::optional<Answer> folderAnswer;
+    bool makeFolderYes = false;
+
+    explicit Impl(FileOperation &o) : op(o) {}
+
+    bool flag(int f) const { return (op.m_flags & f) != 0; }
+
+    bool stopped()
+    {
+        if (op.m_cancel)
+            cancelled = true;
+        return cancelled;
+    }
+
+    void report(const QString &current)
+    {
+        progress.current = current;
+        if (op.m_progress && !flag(FOF_SILENT)) {
+            if (!op.m_progress(progress))
+                cancelled = true;
+        }
+        stopped();
+    }
+
+    Reply askConflict(const Conflict &c)
+    {
+        if (flag(FOF_RENAMEONCOLLISION))
+            return {Answer::Rename, true, {}};
+        if (flag(FOF_NOCONFIRMATION))
+            return {Answer::Replace, true, {}};
+        std::optional<Answer> &remembered = c.sourceIsFolder && c.targetIsFolder ? folderAnswer : fileAnswer;
+        if (remembered)
+            return {*remembered, true, {}};
+        Reply r = op.m_conflict ? op.m_conflict(c) : askConflictBox(c);
+        if (r.forAll && r.answer != Answer::Cancel)
+            remembered = r.answer;
+        return r;
+    }
+
+    bool confirm(Question q, const QStringList &paths, bool toTrash)
+    {
+        if (flag(FOF_NOCONFIRMATION))
+            return true;
+        if (q == Question::MakeFolder && (flag(FOF_NOCONFIRMMKDIR) || makeFolderYes))
+            return true;
+        const bool yes = op.m_confirm ? op.m_confirm(q, paths, toTrash) : askConfirmBox(q, paths, toTrash);
+        if (yes && q == Question::MakeFolder)
+            makeFolderYes = true;
+        return yes;
+    }
+
+    // Makes a native folder with its missing parents, asking once. False: refused or failed.
+    bool makeFolders(const QString &win, QString &message)
+    {
+        const QString nat = targetNative(win);
+        if (isDirNative(nat))
+            return true;
+        if (!confirm(Question::MakeFolder, {win}, false)) {
+            cancelled = true;
+            return false;
+        }
+        if (!QDir().mkpath(nat)) {
+            message = QStringLiteral("Не удалось создать папку ") + win;
+            return false;
+        }
+        return true;
+    }
+
+    // --- copying one file or link -------------------------------------------------------
+
+    QString tempBeside(const QString &dst)
+    {
+        QByteArray name = enc(dst.mid(dst.lastIndexOf(u'/') + 1));
+        if (name.size() > 180)
+            name.truncate(180);
+        const QString tag = QString::number(QRandomGenerator::global()->generate(), 16);
+        return natJoin(natParent(dst), QStringLiteral(".~") + QFile::decodeName(name) + u'.' + tag + QStringLiteral(".part"));
+    }
+
+    // Copies src over dst through a temporary name; dst is replaced only when the copy is whole.
+    Outcome copyFile(const QString &src, const QString &dst, bool durable, QString &message)
+    {
+        struct stat st;
+        if (!lst(src, st)) {
+            message = errnoText(errno);
+            return Outcome::SourceMissing;
+        }
+        const QString tmp = tempBeside(dst);
+        if (S_ISLNK(st.st_mode)) {
+            QByteArray target(4096, '\0');
+            const ssize_t n = ::readlink(enc(src).constData(), target.data(), size_t(target.size()));
+            if (n < 0) {
+                message = errnoText(errno);
+                return Outcome::Failed;
+            }
+            target.truncate(int(n));
+            if (::symlink(target.constData(), enc(tmp).constData()) != 0
+                || ::rename(enc(tmp).constData(), enc(dst).constData()) != 0) {
+                message = errnoText(errno);
+                ::unlink(enc(tmp).constData());
+                return Outcome::Failed;
+            }
+            return Outcome::Done;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            message = QStringLiteral("Объект не является файлом: ") + WinPath::fromNative(src);
+            return Outcome::Failed;
+        }
+        const int in = ::open(enc(src).constData(), O_RDONLY | O_NOFOLLOW);
+        if (in < 0) {
+            message = errnoText(errno);
+            return Outcome::Failed;
+        }
+        const int out = ::open(enc(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (out < 0) {
+            message = errnoText(errno);
+            ::close(in);
+            return Outcome::Failed;
+        }
+        auto fail = [&](int e) {
+            ::close(in);
+            ::close(out);
+            ::unlink(enc(tmp).constData());
+            message = errnoText(e);
+            return Outcome::Failed;
+        };
+        std::vector<char> buf(1 << 20);
+        for (;;) {
+            const ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(errno);
+            }
+            if (n == 0)
+                break;
+            ssize_t off = 0;
+            while (off < n) {
+                const ssize_t w = ::write(out, buf.data() + off, size_t(n - off));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return fail(errno);
+                }
+                off += w;
+            }
+            progress.bytesDone += n;
+            report(WinPath::fromNative(src));
+            if (cancelled) {
+                ::close(in);
+                ::close(out);
+                ::unlink(enc(tmp).constData());
+                return Outcome::Cancelled;
+            }
+        }
+        ::fchmod(out, st.st_mode & 07777);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+        if (durable && ::fsync(out) != 0)
+            return fail(errno);
+        ::close(in);
+        if (::close(out) != 0) {
+            const int e = errno;
+            ::unlink(enc(tmp).constData());
+            message = errnoText(e);
+            return Outcome::Failed;
+        }
+        if (::rename(enc(tmp).constData(), enc(dst).constData()) != 0) {
+            const int e = errno;
+            ::unlink(enc(tmp).constData());
+            message = errnoText(e);
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
+    }
+
+    static Outcome worse(Outcome a, Outcome b)
+    {
+        auto rank = [](Outcome o) {
+            switch (o) {
+            case Outcome::Done: return 0;
+            case Outcome::Skipped: return 1;
+            case Outcome::Cancelled: return 2;
+            case Outcome::SourceMissing: return 3;
+            case Outcome::Failed: return 4;
+            }
+            return 4;
+        };
+        return rank(a) >= rank(b) ? a : b;
+    }
+
+    // --- one source onto one target ------------------------------------------------------
+
+    Outcome transfer(const QString &srcWin, const QString &src, QString &dstWin, QString dst, bool move,
+                     QString &message)
+    {
+        if (stopped())
+            return Outcome::Cancelled;
+        struct stat sst;
+        if (!lst(src, sst)) {
+            message = QStringLiteral("Не удаётся найти ") + srcWin;
+            return Outcome::SourceMissing;
+        }
+        const bool srcIsDir = S_ISDIR(sst.st_mode);
+        struct stat dst0;
+        bool dstExists = lst(dst, dst0);
+        if (dstExists && dst0.st_dev == sst.st_dev && dst0.st_ino == sst.st_ino) {
+            if (move) {
+                // Onto itself: at most a change of letter case, made by a plain rename.
+                const QString exact = natJoin(natParent(dst), WinPath::nameToNative(winName(dstWin)));
+                if (exact != src && ::rename(enc(src).constData(), enc(exact).constData()) != 0) {
+                    message = errnoText(errno);
+                    return Outcome::Failed;
+                }
+                return Outcome::Done;
+            }
+            const QString name = freeName(natParent(dst), winName(dstWin), true);
+            dstWin = winJoin(winParent(dstWin), name);
+            dst = natJoin(natParent(dst), WinPath::nameToNative(name));
+            dstExists = false;
+        }
+        if (srcIsDir && (dst == src || dst.startsWith(src + u'/'))) {
+            message = QStringLiteral("Конечная папка является вложенной папкой исходной: ") + dstWin;
+            return Outcome::Failed;
+        }
+        bool merge = false;
+        while (dstExists) {
+            struct stat dst1;
+            lst(dst, dst1);
+            const bool dstIsDir = S_ISDIR(dst1.st_mode);
+            const Reply r = askConflict({srcWin, dstWin, srcIsDir, dstIsDir});
+            if (r.answer == Answer::Cancel) {
+                cancelled = true;
+                return Outcome::Cancelled;
+            }
+            if (r.answer == Answer::Skip) {
+                progress.bytesDone += treeSize(src);
+                return Outcome::Skipped;
+            }
+            if (r.answer == Answer::Rename) {
+                const QString name = r.newName.isEmpty() ? freeName(natParent(dst), winName(dstWin), false) : r.newName;
+                dstWin = winJoin(winParent(dstWin), name);
+                dst = targetNative(dstWin);
+                dstExists = existsNative(dst);
+                continue;
+            }
+            // Replace.
+            if (srcIsDir != dstIsDir) {
+                message = srcIsDir ? QStringLiteral("Нельзя заменить файл папкой: ") + dstWin
+                                   : QStringLiteral("Нельзя заменить папку файлом: ") + dstWin;
+                return Outcome::Failed;
+            }
+            merge = srcIsDir;
+            break;
+        }
+
+        if (!srcIsDir) {
+            if (move) {
+                if (::rename(enc(src).constData(), enc(dst).constData()) == 0) {
+                    progress.bytesDone += S_ISREG(sst.st_mode) ? sst.st_size : 0;
+                    report(srcWin);
+                    return Outcome::Done;
+                }
+                if (errno != EXDEV) {
+                    message = errnoText(errno);
+                    return Outcome::Failed;
+                }
+            }
+            const Outcome o = copyFile(src, dst, move, message);
+            if (o != Outcome::Done)
+                return o;
+            if (move && ::unlink(enc(src).constData()) != 0) {
+                message = errnoText(errno);
+                return Outcome::Failed;
+            }
+            report(srcWin);
+            return Outcome::Done;
+        }
+
+        // A folder.
+        if (!merge) {
+            if (move && ::rename(enc(src).constData(), enc(dst).constData()) == 0) {
+                progress.bytesDone += treeSize(dst);
+                report(srcWin);
+                return Outcome::Done;
+            }
+            if (move && errno != EXDEV) {
+                message = errnoText(errno);
+                return Outcome::Failed;
+            }
+            if (::mkdir(enc(dst).constData(), 0700) != 0) {
+                message = errnoText(errno);
+                return Outcome::Failed;
+            }
+        }
+        Outcome all = Outcome::Done;
+        for (const QString &child : entriesOf(src)) {
+            QString childDstWin = winJoin(dstWin, WinPath::nameFromNative(child));
+            QString childMessage;
+            const Outcome o = transfer(winJoin(srcWin, WinPath::nameFromNative(child)), natJoin(src, child),
+                                       childDstWin, natJoin(dst, child), move, childMessage);
+            if (o != Outcome::Done && o != Outcome::Skipped && message.isEmpty())
+                message = childMessage;
+            all = worse(all, o);
+            if (o == Outcome::Cancelled)
+                break;
+        }
+        if (!merge) {
+            ::chmod(enc(dst).constData(), sst.st_mode & 07777);
+            const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+            ::utimensat(AT_FDCWD, enc(dst).constData(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        // A moved folder goes only when everything in it reached the target.
+        if (move && all == Outcome::Done && ::rmdir(enc(src).constData()) != 0) {
+            message = errnoText(errno);
+            return Outcome::Failed;
+        }
+        return all;
+    }
+
+    // --- the operations ------------------------------------------------------------------
+
+    struct Source {
+        QString win;
+        bool fromMask = false;
+        int group = 0;   // index of the request path it came from
+    };
+
+    std::vector<Source> expand()
+    {
+        std::vector<Source> out;
+        for (int i = 0; i < op.m_from.size(); ++i) {
+            const QString &w = op.m_from.at(i);
+            const QString name = winName(w);
+            if (!hasMask(name)) {
+                out.push_back({w, false, i});
+                continue;
+            }
+            const QString folderWin = winParent(w);
+            const QString folder = WinPath::toNative(folderWin);
+            for (const QString &e : entriesOf(folder)) {
+                const QString ew = WinPath::nameFromNative(e);
+                if (!Vb::MaskMatch(ew, name))
+                    continue;
+                if (flag(FOF_FILESONLY) && isDirNative(natJoin(folder, e)))
+                    continue;
+                out.push_back({winJoin(folderWin, ew), true, i});
+            }
+        }
+        return out;
+    }
+
+    void add(const QString &src, const QString &dst, Outcome o, const QString &message)
+    {
+        result.items.append({src, dst, o, message});
+    }
+
+    void finish()
+    {
+        if (cancelled) {
+            result.code = kErrorCancelled;
+            result.aborted = true;
+            return;
+        }
+        for (const ItemResult &it : result.items) {
+            if (it.outcome == Outcome::Skipped)
+                result.aborted = true;
+            else if (it.outcome == Outcome::SourceMissing && result.code == 0)
+                result.code = kErrorFileNotFound;
+            else if (it.outcome == Outcome::Failed)
+                result.code = kErrorFailed;
+            else if (it.outcome == Outcome::Cancelled)
+                result.aborted = true;
+        }
+    }
+
+    void copyOrMove(bool move)
+    {
+        const std::vector<Source> sources = expand();
+        struct Pair {
+            QString src;
+            QString dst;
+        };
+        std::vector<Pair> pairs;
+        if (flag(FOF_MULTIDESTFILES) && op.m_to.size() > 1) {
+            if (op.m_to.size() != op.m_from.size()) {
+                for (const Source &s : sources)
+                    add(s.win, {}, Outcome::Failed, QStringLiteral("Число целей не равно числу источников"));
+                result.code = kErrorInvalidParameter;
+                return;
+            }
+            for (const Source &s : sources) {
+                const QString to = op.m_to.at(s.group);
+                if (s.fromMask || isDirNative(targetNative(to)))
+                    pairs.push_back({s.win, winJoin(to, winName(s.win))});
+                else
+                    pairs.push_back({s.win, to});
+            }
+        } else {
+            const QString to = op.m_to.value(0);
+            if (to.isEmpty()) {
+                for (const Source &s : sources)
+                    add(s.win, {}, Outcome::Failed, QStringLiteral("Не задано место назначения"));
+                result.code = kErrorInvalidParameter;
+                return;
+            }
+            bool anyMask = false;
+            for (const Source &s : sources)
+                anyMask = anyMask || s.fromMask;
+            const bool into = isDirNative(targetNative(to)) || sources.size() != 1 || anyMask;
+            for (const Source &s : sources)
+                pairs.push_back({s.win, into ? winJoin(to, winName(s.win)) : to});
+        }
+
+        progress.itemsTotal = int(pairs.size());
+        for (const Pair &p : pairs)
+            progress.bytesTotal += treeSize(WinPath::toNative(p.src));
+        report({});
+
+        for (const Pair &p : pairs) {
+            if (stopped()) {
+                add(p.src, p.dst, Outcome::Cancelled, {});
+                continue;
+            }
+            QString message;
+            const QString src = WinPath::toNative(p.src);
+            if (!existsNative(src)) {
+                add(p.src, p.dst, Outcome::SourceMissing, QStringLiteral("Не удаётся найти ") + p.src);
+                ++progress.itemsDone;
+                continue;
+            }
+            if (!makeFolders(winParent(p.dst), message)) {
+                add(p.src, p.dst, cancelled ? Outcome::Cancelled : Outcome::Failed, message);
+                continue;
+            }
+            QString dstWin = p.dst;
+            const Outcome o = transfer(p.src, src, dstWin, targetNative(p.dst), move, message);
+            add(p.src, dstWin, o, message);
+            ++progress.itemsDone;
+            report(p.src);
+        }
+    }
+
+    void remove()
+    {
+        const std::vector<Source> sources = expand();
+        const bool toTrash = flag(FOF_ALLOWUNDO);
+        QStringList present;
+        for (const Source &s : sources) {
+            if (existsNative(WinPath::toNative(s.win)))
+                present << s.win;
+        }
+        if (!present.isEmpty() && !confirm(Question::Delete, present, toTrash)) {
+            cancelled = true;
+            for (const Source &s : sources)
+                add(s.win, {}, Outcome::Cancelled, {});
+            return;
+        }
+        progress.itemsTotal = int(sources.size());
+        for (const Source &s : sources) {
+            if (stopped()) {
+                add(s.win, {}, Outcome::Cancelled, {});
+                continue;
+            }
+            const QString nat = WinPath::toNative(s.win);
+            if (!existsNative(nat)) {
+                add(s.win, {}, Outcome::SourceMissing, QStringLiteral("Не удаётся найти ") + s.win);
+                continue;
+            }
+            if (toTrash) {
+                const Trash::Entry e = Trash::put(nat);
+                add(s.win, {}, e.ok ? Outcome::Done : Outcome::Failed, e.error);
+            } else {
+                QString message;
+                const bool ok = removeTree(nat, message);
+                add(s.win, {}, ok ? Outcome::Done : Outcome::Failed, message);
+            }
+            ++progress.itemsDone;
+            report(s.win);
+        }
+    }
+
+    // Removes a file, a link (not what it points to) or a folder with everything in it.
+    static bool removeTree(const QString &p, QString &message)
+    {
+        struct stat st;
+        if (!lst(p, st))
+            return true;
+        if (S_ISDIR(st.st_mode)) {
+            bool ok = true;
+            for (const QString &e : entriesOf(p))
+                ok = removeTree(natJoin(p, e), message) && ok;
+            if (::rmdir(enc(p).constData()) != 0) {
+                if (message.isEmpty())
+                    message = errnoText(errno);
+                return false;
+            }
+            return ok;
+        }
+        if (::unlink(enc(p).constData()) != 0) {
+            if (message.isEmpty())
+                message = errnoText(errno);
+            return false;
+        }
+        return true;
+    }
+
+    void rename()
+    {
+        if (op.m_to.size() != op.m_from.size()) {
+            for (const QString &s : op.m_from)
+                add(s, {}, Outcome::Failed, QStringLiteral("Число новых имён не равно числу объектов"));
+            result.code = kErrorInvalidParameter;
+            return;
+        }
+        for (int i = 0; i < op.m_from.size(); ++i) {
+            const QString srcWin = op.m_from.at(i);
+            QString dstWin = op.m_to.at(i);
+            if (!dstWin.contains(u'\\') && !dstWin.contains(u'/'))
+                dstWin = winJoin(winParent(srcWin), dstWin);
+            const QString src = WinPath::toNative(srcWin);
+            struct stat sst;
+            if (!lst(src, sst)) {
+                add(srcWin, dstWin, Outcome::SourceMissing, QStringLiteral("Не удаётся найти ") + srcWin);
+                continue;
+            }
+            const QString resolved = targetNative(dstWin);
+            struct stat dst;
+            if (lst(resolved, dst) && !(dst.st_dev == sst.st_dev && dst.st_ino == sst.st_ino)) {
+                add(srcWin, dstWin, Outcome::Failed,
+                    QStringLiteral("Объект с именем \"%1\" уже существует").arg(winName(dstWin)));
+                continue;
+            }
+            const QString exact = natJoin(WinPath::toNative(winParent(dstWin)), WinPath::nameToNative(winName(dstWin)));
+            if (exact != src && ::rename(enc(src).constData(), enc(exact).constData()) != 0) {
+                add(srcWin, dstWin, Outcome::Failed, errnoText(errno));
+                continue;
+            }
+            add(srcWin, dstWin, Outcome::Done, {});
+        }
+    }
+};
+
+FileOperation::FileOperation(Function function, QStringList from, QStringList to, int flags)
+    : m_function(function), m_from(std::move(from)), m_to(std::move(to)), m_flags(flags)
+{
+}
+
+FileOperation::Result FileOperation::run()
+{
+    m_cancel = false;
+    Impl impl(*this);
+    switch (m_function) {
+    case FO_COPY:
+        impl.copyOrMove(false);
+        break;
+    case FO_MOVE:
+        impl.copyOrMove(true);
+        break;
+    case FO_DELETE:
+        impl.remove();
+        break;
+    case FO_RENAME:
+        impl.rename();
+        break;
+    default:
+        impl.result.code = kErrorInvalidParameter;
+        return impl.result;
+    }
+    if (impl.result.code == 0)
+        impl.finish();
+    return impl.result;
+}
+
+QStringList FileOperation::splitList(const QString &nulList)
+{
+    QStringList out;
+    for (const QString &p : nulList.split(QChar(0))) {
+        if (p.isEmpty())
+            break;   // the closing NUL (or a double NUL) ends the list
+        out << p;
+    }
+    return out;
+}
+
+QString FileOperation::joinList(const QStringList &paths)
+{
+    QString out;
+    for (const QString &p : paths)
+        out += p + QChar(0);
+    return out + QChar(0);
+}
+
+int SHFileOperation(SHFILEOPSTRUCT &request)
+{
+    FileOperation op(FileOperation::Function(request.wFunc), FileOperation::splitList(request.pFrom),
+                     FileOperation::splitList(request.pTo), request.fFlags);
+    const FileOperation::Result r = op.run();
+    request.fAnyOperationsAborted = r.aborted;
+    return r.code;
+}

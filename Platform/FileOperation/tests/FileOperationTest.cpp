@@ -1,0 +1,326 @@
+#include "Platform/FileOperation/FileOperation.h"
+
+#include "Platform/Core/WinPath.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using FO = FileOperation;
+
+QString W(const QString &native)
+{
+    return WinPath::fromNative(native);
+}
+
+QString put(const QString &rel, const QByteArray &bytes)
+{
+    return TestEnv::writeFile(rel, bytes);
+}
+
+QByteArray get(const QString &rel)
+{
+    return TestEnv::readFile(TestEnv::home() + u'/' + rel);
+}
+
+bool there(const QString &rel)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(TestEnv::home() + u'/' + rel).constData(), &st) == 0;
+}
+
+QString H(const QString &rel)
+{
+    return W(TestEnv::home() + u'/' + rel);
+}
+
+// Names of a folder, hidden ones included.
+QStringList names(const QString &rel)
+{
+    return QDir(TestEnv::home() + u'/' + rel).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(FileOperationCopy, TargetsFollowTheShellRules)
+{
+    put("src/a.txt", "A");
+    put("src/b.txt", "B");
+    TestEnv::makeDir("dst");
+
+    // One source into an existing folder.
+    FO::Result r = FO(FO::FO_COPY, {H("src/a.txt")}, {H("dst")}).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get("dst/a.txt"), "A");
+    ASSERT_EQ(r.items.size(), 1);
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Done);
+
+    // One source onto a name that does not exist: the copy takes that name.
+    r = FO(FO::FO_COPY, {H("src/a.txt")}, {H("dst/renamed.txt")}).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get("dst/renamed.txt"), "A");
+
+    // Several sources into a missing folder, made without asking.
+    r = FO(FO::FO_COPY, {H("src/a.txt"), H("src/b.txt")}, {H("new/sub")}, FO::FOF_NOCONFIRMMKDIR).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get("new/sub/a.txt"), "A");
+    EXPECT_EQ(get("new/sub/b.txt"), "B");
+
+    // Without the flag the folder is asked for; "no" cancels and copies nothing.
+    TestEnv::boxes().answerMsg(Boxes::vbNo, "не существует");
+    r = FO(FO::FO_COPY, {H("src/a.txt"), H("src/b.txt")}, {H("asked")}).run();
+    EXPECT_TRUE(r.aborted);
+    EXPECT_EQ(r.code, 1223);
+    EXPECT_FALSE(there("asked"));
+
+    // A mask source takes every matching name of its folder.
+    r = FO(FO::FO_COPY, {H("src") + QStringLiteral("\\*.*")}, {H("masked")}, FO::FOF_NOCONFIRMMKDIR).run();
+    EXPECT_TRUE(r.ok()) << r.items.value(0).message.toStdString() << r.items.value(0).source.toStdString() << r.items.size();
+    EXPECT_EQ(names("masked"), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(get("src/a.txt"), "A");
+}
+
+TEST(FileOperationCopy, MultiDestPairsAndTheNulListFrontDoor)
+{
+    put("s/one.txt", "1");
+    put("s/two.txt", "2");
+    TestEnv::makeDir("t");
+    SHFILEOPSTRUCT req;
+    req.wFunc = FO::FO_COPY;
+    req.pFrom = FO::joinList({H("s/one.txt"), H("s/two.txt")});
+    req.pTo = FO::joinList({H("t/uno.txt"), H("t/x/dos.txt")});
+    req.fFlags = FO::FOF_MULTIDESTFILES | FO::FOF_NOCONFIRMMKDIR;
+    EXPECT_EQ(SHFileOperation(req), 0);
+    EXPECT_FALSE(req.fAnyOperationsAborted);
+    EXPECT_EQ(get("t/uno.txt"), "1");
+    EXPECT_EQ(get("t/x/dos.txt"), "2");
+    EXPECT_EQ(FO::splitList(QStringLiteral("a") + QChar(0) + "b" + QChar(0) + QChar(0)), (QStringList{"a", "b"}));
+}
+
+TEST(FileOperationCopy, FolderMergesIntoExistingFolder)
+{
+    put("src/A/f.txt", "new f");
+    put("src/A/S/g.txt", "g");
+    put("dst/A/f.txt", "old f");
+    put("dst/A/h.txt", "h");
+    FO::Result r = FO(FO::FO_COPY, {H("src/A")}, {H("dst")}, FO::FOF_NOCONFIRMATION).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get("dst/A/f.txt"), "new f");
+    EXPECT_EQ(get("dst/A/h.txt"), "h");
+    EXPECT_EQ(get("dst/A/S/g.txt"), "g");
+    EXPECT_EQ(get("src/A/S/g.txt"), "g");
+    // No temporary names are left beside the targets.
+    EXPECT_EQ(names("dst/A"), (QStringList{"S", "f.txt", "h.txt"}));
+}
+
+TEST(FileOperationCopy, ConflictAnswers)
+{
+    struct Case {
+        FO::Answer answer;
+        bool forAll;
+        QByteArray expectF;
+        QByteArray expectG;
+        int asked;
+        bool extraCopy;
+    };
+    const Case cases[] = {
+        {FO::Answer::Replace, false, "new f", "new g", 2, false},
+        {FO::Answer::Skip, false, "old f", "old g", 2, false},
+        {FO::Answer::Replace, true, "new f", "new g", 1, false},
+        {FO::Answer::Cancel, false, "old f", "old g", 1, false},
+        {FO::Answer::Rename, true, "old f", "old g", 1, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString base = QStringLiteral("case%1/").arg(n++);
+        put(base + "src/f.txt", "new f");
+        put(base + "src/g.txt", "new g");
+        put(base + "dst/f.txt", "old f");
+        put(base + "dst/g.txt", "old g");
+        FO op(FO::FO_COPY, {H(base + "src/f.txt"), H(base + "src/g.txt")}, {H(base + "dst")});
+        int asked = 0;
+        op.setConflictHandler([&](const FO::Conflict &q) {
+            ++asked;
+            EXPECT_FALSE(q.targetIsFolder);
+            EXPECT_TRUE(q.target.endsWith(u"f.txt") || q.target.endsWith(u"g.txt"));
+            return FO::Reply{c.answer, c.forAll, {}};
+        });
+        const FO::Result r = op.run();
+        EXPECT_EQ(get(base + "dst/f.txt"), c.expectF) << base.toStdString();
+        EXPECT_EQ(get(base + "dst/g.txt"), c.expectG) << base.toStdString();
+        EXPECT_EQ(asked, c.asked) << base.toStdString();
+        if (c.extraCopy) {
+            EXPECT_EQ(get(base + "dst/f (2).txt"), "new f");
+            EXPECT_EQ(get(base + "dst/g (2).txt"), "new g");
+            EXPECT_EQ(r.items[0].target, H(base + "dst/f (2).txt"));
+        }
+        if (c.answer == FO::Answer::Cancel) {
+            EXPECT_EQ(r.code, 1223);
+            EXPECT_EQ(r.items[1].outcome, FO::Outcome::Cancelled);
+        }
+        if (c.answer == FO::Answer::Skip) {
+            EXPECT_TRUE(r.aborted);
+            EXPECT_EQ(r.items[0].outcome, FO::Outcome::Skipped);
+        }
+    }
+}
+
+TEST(FileOperationCopy, ConflictThroughTheBoxLayerAndCopyOntoItself)
+{
+    put("d/f.txt", "old");
+    put("s/f.txt", "new");
+    TestEnv::boxes().answerMsg(Boxes::vbNo, "f.txt");
+    FO::Result r = FO(FO::FO_COPY, {H("s/f.txt")}, {H("d")}).run();
+    EXPECT_EQ(get("d/f.txt"), "old");
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Skipped);
+
+    r = FO(FO::FO_COPY, {H("d/f.txt")}, {H("d")}).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get(QStringLiteral("d/Копия f.txt")), "old");
+
+    put("loop/in/x.txt", "x");
+    r = FO(FO::FO_COPY, {H("loop")}, {H("loop/in")}).run();
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Failed);
+    EXPECT_FALSE(there("loop/in/loop"));
+}
+
+TEST(FileOperationCopy, CancelKeepsTheOldTargetWhole)
+{
+    QByteArray big(3 * 1024 * 1024 + 17, 'z');
+    put("s/big.bin", big);
+    put("d/big.bin", "old content");
+    FO op(FO::FO_COPY, {H("s/big.bin")}, {H("d")}, FO::FOF_NOCONFIRMATION);
+    int reports = 0;
+    op.setProgressHandler([&](const FO::Progress &p) {
+        EXPECT_EQ(p.bytesTotal, big.size());
+        return ++reports < 2;   // stop in the middle of the file
+    });
+    const FO::Result r = op.run();
+    EXPECT_EQ(r.code, 1223);
+    EXPECT_EQ(get("d/big.bin"), "old content");
+    EXPECT_EQ(names("d"), QStringList{"big.bin"});
+    EXPECT_EQ(get("s/big.bin"), big);
+
+    // Silent: no reports at all, and the copy is whole.
+    FO silent(FO::FO_COPY, {H("s/big.bin")}, {H("d")}, FO::FOF_NOCONFIRMATION | FO::FOF_SILENT);
+    silent.setProgressHandler([&](const FO::Progress &) {
+        ADD_FAILURE() << "progress while silent";
+        return true;
+    });
+    EXPECT_TRUE(silent.run().ok());
+    EXPECT_EQ(get("d/big.bin"), big);
+}
+
+TEST(FileOperationLinks, LinksAreCopiedAndDeletedAsLinks)
+{
+    put("real/keep.txt", "keep");
+    const QString h = TestEnv::home();
+    TestEnv::makeDir("links");
+    ASSERT_EQ(::symlink("../real", QFile::encodeName(h + "/links/toreal").constData()), 0);
+
+    TestEnv::makeDir("copy");
+    FO::Result r = FO(FO::FO_COPY, {H("links/toreal")}, {H("copy")}).run();
+    EXPECT_TRUE(r.ok()) << r.items.value(0).message.toStdString() << r.items.value(0).target.toStdString();
+    EXPECT_EQ(QFileInfo(h + "/copy/toreal").symLinkTarget(), QFileInfo(h + "/real").absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(h + "/copy/toreal").isSymLink());
+
+    r = FO(FO::FO_DELETE, {H("links/toreal"), H("copy")}, {}, FO::FOF_NOCONFIRMATION).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_FALSE(there("links/toreal"));
+    EXPECT_FALSE(there("copy"));
+    EXPECT_EQ(get("real/keep.txt"), "keep");
+}
+
+TEST(FileOperationMove, SameDeviceAndMerge)
+{
+    put("s/f.txt", "f");
+    put("s/D/g.txt", "g");
+    put("t/D/old.txt", "old");
+    FO::Result r = FO(FO::FO_MOVE, {H("s") + QStringLiteral("\\*.*")}, {H("t")}, FO::FOF_NOCONFIRMATION | FO::FOF_ALLOWUNDO).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(get("t/f.txt"), "f");
+    EXPECT_EQ(get("t/D/g.txt"), "g");
+    EXPECT_EQ(get("t/D/old.txt"), "old");
+    EXPECT_TRUE(names("s").isEmpty());
+
+    // A skipped file keeps its source folder in place.
+    put("s2/D/a.txt", "a");
+    put("s2/D/b.txt", "b");
+    put("t/D/a.txt", "other");
+    FO op(FO::FO_MOVE, {H("s2/D")}, {H("t")});
+    op.setConflictHandler([](const FO::Conflict &c) {
+        return FO::Reply{c.targetIsFolder ? FO::Answer::Replace : FO::Answer::Skip, false, {}};
+    });
+    r = op.run();
+    EXPECT_EQ(get("t/D/b.txt"), "b");
+    EXPECT_EQ(get("t/D/a.txt"), "other");
+    EXPECT_EQ(get("s2/D/a.txt"), "a");
+    EXPECT_FALSE(there("s2/D/b.txt"));
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Skipped);
+}
+
+TEST(FileOperationMove, AcrossDevicesCopiesBeforeTheSourceGoes)
+{
+    struct stat a, b;
+    if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(TestEnv::home()).constData(), &a) != 0
+        || a.st_dev == b.st_dev || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second device";
+    QTemporaryDir other(QStringLiteral("/dev/shm/tovrel-fo-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    put("s/P/x.txt", "x");
+    put("s/P/Q/y.txt", "y");
+    ASSERT_EQ(::symlink("x.txt", QFile::encodeName(TestEnv::home() + "/s/P/lnk").constData()), 0);
+    const FO::Result r = FO(FO::FO_MOVE, {H("s/P")}, {W(other.path())}).run();
+    EXPECT_TRUE(r.ok()) << r.items.value(0).message.toStdString();
+    EXPECT_EQ(TestEnv::readFile(other.path() + "/P/x.txt"), "x");
+    EXPECT_EQ(TestEnv::readFile(other.path() + "/P/Q/y.txt"), "y");
+    EXPECT_TRUE(QFileInfo(other.path() + "/P/lnk").isSymLink());
+    EXPECT_FALSE(there("s/P"));
+}
+
+TEST(FileOperationDelete, ConfirmationAndPermanentDelete)
+{
+    put("d/a.txt", "a");
+    put("d/F/b.txt", "b");
+    TestEnv::boxes().answerMsg(Boxes::vbNo, "(2)");
+    FO::Result r = FO(FO::FO_DELETE, {H("d/a.txt"), H("d/F")}).run();
+    EXPECT_TRUE(r.aborted);
+    EXPECT_TRUE(there("d/a.txt"));
+    EXPECT_TRUE(there("d/F/b.txt"));
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, "удалить папку \"F\"");
+    r = FO(FO::FO_DELETE, {H("d/F")}).run();
+    EXPECT_TRUE(r.ok());
+    EXPECT_FALSE(there("d/F"));
+
+    r = FO(FO::FO_DELETE, {H("d/a.txt"), H("d/gone.txt")}, {}, FO::FOF_NOCONFIRMATION).run();
+    EXPECT_FALSE(there("d/a.txt"));
+    ASSERT_EQ(r.items.size(), 2);
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Done);
+    EXPECT_EQ(r.items[1].outcome, FO::Outcome::SourceMissing);
+    EXPECT_EQ(r.code, 2);
+}
+
+TEST(FileOperationRename, PairsCaseAndClash)
+{
+    put("r/a.txt", "a");
+    put("r/b.txt", "b");
+    put("r/c.txt", "c");
+    FO::Result r = FO(FO::FO_RENAME, {H("r/a.txt"), H("r/b.txt"), H("r/c.txt")},
+                      {H("r/x.txt"), QStringLiteral("B.TXT"), H("r/x.txt")})
+                       .run();
+    ASSERT_EQ(r.items.size(), 3);
+    EXPECT_EQ(r.items[0].outcome, FO::Outcome::Done);
+    EXPECT_EQ(r.items[1].outcome, FO::Outcome::Done);
+    EXPECT_EQ(r.items[2].outcome, FO::Outcome::Failed);   // x.txt is taken now
+    EXPECT_EQ(names("r"), (QStringList{"B.TXT", "c.txt", "x.txt"}));
+    EXPECT_EQ(get("r/x.txt"), "a");
+    EXPECT_NE(r.code, 0);
+}
