@@ -1,0 +1,385 @@
+#include "Platform/Settings/Profile.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <optional>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace Profile {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimBlanks(const QString &s)
+{
+    int b = 0;
+    int e = int(s.size());
+    while (b < e && isBlank(s.at(b)))
+        ++b;
+    while (e > b && isBlank(s.at(e - 1)))
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString rtrimBlanks(const QString &s)
+{
+    int e = int(s.size());
+    while (e > 0 && isBlank(s.at(e - 1)))
+        --e;
+    return s.left(e);
+}
+
+// One line of the file: its bytes with the line end kept apart, and what it holds.
+struct Line {
+    QByteArray text;  // without the line end
+    QByteArray end;   // "\r\n", "\n", "\r" or nothing for a last line without one
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name;     // section or key name
+    QString value;    // the value as read (keys only)
+    bool hasEquals = false;
+};
+
+void classify(Line &line)
+{
+    const QString t = trimBlanks(CodePage::fromAnsi(line.text));
+    if (t.startsWith(u'[')) {
+        const int close = int(t.indexOf(u']'));
+        line.kind = Line::Section;
+        line.name = trimBlanks(close < 0 ? t.mid(1) : t.mid(1, close - 1));
+        return;
+    }
+    if (t.isEmpty() || t.startsWith(u';'))
+        return;
+    line.kind = Line::Key;
+    const int eq = int(t.indexOf(u'='));
+    if (eq < 0) {
+        line.name = t;
+        return;
+    }
+    line.hasEquals = true;
+    line.name = trimBlanks(t.left(eq));
+    QString v = trimBlanks(t.mid(eq + 1));
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    line.value = v;
+}
+
+class IniFile {
+public:
+    explicit IniFile(const QString &windowsPath) : m_native(WinPath::toNative(windowsPath))
+    {
+        // A link is written through to the file it names.
+        const QFileInfo info(m_native);
+        if (info.isSymLink() && info.exists())
+            m_native = info.canonicalFilePath();
+    }
+
+    bool load()
+    {
+        m_lines.clear();
+        QFile f(m_native);
+        m_exists = f.exists();
+        if (!m_exists)
+            return true;
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray all = f.readAll();
+        qsizetype pos = 0;
+        while (pos < all.size()) {
+            Line line;
+            qsizetype i = pos;
+            while (i < all.size() && all.at(i) != '\n' && all.at(i) != '\r')
+                ++i;
+            line.text = all.mid(pos, i - pos);
+            if (i < all.size()) {
+                if (all.at(i) == '\r' && i + 1 < all.size() && all.at(i + 1) == '\n')
+                    line.end = "\r\n";
+                else
+                    line.end = all.mid(i, 1);
+            }
+            pos = i + line.end.size();
+            classify(line);
+            m_lines.push_back(std::move(line));
+        }
+        return true;
+    }
+
+    bool exists() const { return m_exists; }
+    const std::vector<Line> &lines() const { return m_lines; }
+
+    // Index of the header of the first section of that name, or -1.
+    int findSection(const QString &section) const
+    {
+        for (int i = 0; i < int(m_lines.size()); ++i) {
+            if (m_lines[size_t(i)].kind == Line::Section && Vb::TextEquals(m_lines[size_t(i)].name, section))
+                return i;
+        }
+        return -1;
+    }
+
+    // One past the last line of the section that starts at header.
+    int sectionEnd(int header) const
+    {
+        int i = header + 1;
+        while (i < int(m_lines.size()) && m_lines[size_t(i)].kind != Line::Section)
+            ++i;
+        return i;
+    }
+
+    int findKey(int header, const QString &key) const
+    {
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            if (m_lines[size_t(i)].kind == Line::Key && Vb::TextEquals(m_lines[size_t(i)].name, key))
+                return i;
+        }
+        return -1;
+    }
+
+    std::vector<Line> &edit() { return m_lines; }
+
+    static Line makeLine(const QString &text)
+    {
+        Line l;
+        l.text = CodePage::toAnsi(text);
+        l.end = "\r\n";
+        classify(l);
+        return l;
+    }
+
+    // Inserts a line at index, giving the line before it a line end when it has none.
+    void insert(int index, Line line)
+    {
+        if (index > 0 && m_lines[size_t(index - 1)].end.isEmpty())
+            m_lines[size_t(index - 1)].end = "\r\n";
+        m_lines.insert(m_lines.begin() + index, std::move(line));
+    }
+
+    bool save() const
+    {
+        QByteArray bytes;
+        for (const Line &l : m_lines)
+            bytes += l.text + l.end;
+        const QFileInfo info(m_native);
+        if (!info.dir().exists())
+            return false;
+        if (m_exists && (Files::nativeAttributes(m_native) & Files::vbReadOnly))
+            return false;
+        QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        tmp.setAutoRemove(true);
+        if (tmp.open()) {
+            if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
+                return false;
+            if (m_exists)
+                Files::copyNativeMetadata(m_native, tmp.fileName());
+            else
+                tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            tmp.close();
+            if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                            QFile::encodeName(m_native).constData()) != 0)
+                return false;
+            tmp.setAutoRemove(false);
+            return true;
+        }
+        // A folder we may not create files in, holding a file we may write: write in place.
+        QFile f(m_native);
+        if (!m_exists || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        return f.write(bytes) == bytes.size() && f.flush();
+    }
+
+private:
+    QString m_native;
+    bool m_exists = false;
+    std::vector<Line> m_lines;
+};
+
+std::optional<QString> lookUp(const QString &section, const QString &key, const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (!ini.load() || !ini.exists())
+        return std::nullopt;
+    const int header = ini.findSection(section);
+    if (header < 0)
+        return std::nullopt;
+    const int k = ini.findKey(header, key);
+    if (k < 0 || !ini.lines()[size_t(k)].hasEquals)
+        return std::nullopt;
+    return ini.lines()[size_t(k)].value;
+}
+
+} // namespace
+
+QString GetPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
+                                int size, const QString &fileName)
+{
+    if (size < 1)
+        return QStringLiteral("");
+    QString value = lookUp(section, key, fileName).value_or(rtrimBlanks(defaultValue));
+    if (value.size() > size - 1)
+        value.truncate(size - 1);
+    if (value.isNull())
+        value = QStringLiteral("");
+    return value;
+}
+
+int GetPrivateProfileInt(const QString &section, const QString &key, int defaultValue, const QString &fileName)
+{
+    const std::optional<QString> v = lookUp(section, key, fileName);
+    if (!v || v->isEmpty())
+        return defaultValue;
+    int i = 0;
+    while (i < v->size() && (v->at(i).isSpace()))
+        ++i;
+    bool negative = false;
+    if (i < v->size() && (v->at(i) == u'-' || v->at(i) == u'+'))
+        negative = v->at(i++) == u'-';
+    qint64 n = 0;
+    while (i < v->size() && v->at(i) >= u'0' && v->at(i) <= u'9') {
+        n = n * 10 + (v->at(i++).unicode() - u'0');
+        if (n > 0xFFFFFFFFLL)
+            n = 0xFFFFFFFFLL;
+    }
+    return int(quint32(negative ? -n : n));
+}
+
+bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
+                               const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (!ini.load())
+        return false;
+    const QString section1 = trimBlanks(section);
+    const QString key1 = trimBlanks(key);
+    int header = ini.findSection(section1);
+    if (header < 0) {
+        ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
+        ini.insert(int(ini.lines().size()), IniFile::makeLine(key1 + u'=' + value));
+        return ini.save();
+    }
+    const int k = ini.findKey(header, key1);
+    if (k >= 0) {
+        Line &line = ini.edit()[size_t(k)];
+        const QByteArray text = CodePage::toAnsi(line.name + u'=' + value);
+        if (text == line.text)
+            return true;
+        line.text = text;
+        classify(line);
+        return ini.save();
+    }
+    // After the last non-blank line of the section.
+    int at = ini.sectionEnd(header);
+    while (at - 1 > header && ini.lines()[size_t(at - 1)].kind == Line::Other
+           && trimBlanks(CodePage::fromAnsi(ini.lines()[size_t(at - 1)].text)).isEmpty())
+        --at;
+    ini.insert(at, IniFile::makeLine(key1 + u'=' + value));
+    return ini.save();
+}
+
+bool DeletePrivateProfileKey(const QString &section, const QString &key, const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (!ini.load())
+        return false;
+    const int header = ini.findSection(trimBlanks(section));
+    if (header < 0)
+        return true;
+    const int k = ini.findKey(header, trimBlanks(key));
+    if (k < 0)
+        return true;
+    ini.edit().erase(ini.edit().begin() + k);
+    return ini.save();
+}
+
+bool DeletePrivateProfileSection(const QString &section, const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (!ini.load())
+        return false;
+    const int header = ini.findSection(trimBlanks(section));
+    if (header < 0)
+        return true;
+    const int end = ini.sectionEnd(header);
+    ini.edit().erase(ini.edit().begin() + header, ini.edit().begin() + end);
+    return ini.save();
+}
+
+QStringList GetPrivateProfileSectionNames(const QString &fileName)
+{
+    QStringList names;
+    IniFile ini(fileName);
+    if (!ini.load())
+        return names;
+    for (const Line &l : ini.lines()) {
+        if (l.kind == Line::Section)
+            names << l.name;
+    }
+    return names;
+}
+
+QStringList GetPrivateProfileKeys(const QString &section, const QString &fileName)
+{
+    QStringList keys;
+    IniFile ini(fileName);
+    if (!ini.load())
+        return keys;
+    const int header = ini.findSection(section);
+    if (header < 0)
+        return keys;
+    for (int i = header + 1; i < ini.sectionEnd(header); ++i) {
+        if (ini.lines()[size_t(i)].kind == Line::Key)
+            keys << ini.lines()[size_t(i)].name;
+    }
+    return keys;
+}
+
+QStringList GetPrivateProfileSection(const QString &section, const QString &fileName)
+{
+    QStringList out;
+    IniFile ini(fileName);
+    if (!ini.load())
+        return out;
+    const int header = ini.findSection(section);
+    if (header < 0)
+        return out;
+    for (int i = header + 1; i < ini.sectionEnd(header); ++i) {
+        if (ini.lines()[size_t(i)].kind == Line::Key)
+            out << trimBlanks(CodePage::fromAnsi(ini.lines()[size_t(i)].text));
+    }
+    return out;
+}
+
+bool WritePrivateProfileSection(const QString &section, const QStringList &lines, const QString &fileName)
+{
+    IniFile ini(fileName);
+    if (!ini.load())
+        return false;
+    const QString section1 = trimBlanks(section);
+    int header = ini.findSection(section1);
+    if (header < 0) {
+        ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
+        header = int(ini.lines().size()) - 1;
+    } else {
+        const int end = ini.sectionEnd(header);
+        ini.edit().erase(ini.edit().begin() + header + 1, ini.edit().begin() + end);
+    }
+    int at = header + 1;
+    for (const QString &l : lines)
+        ini.insert(at++, IniFile::makeLine(l));
+    return ini.save();
+}
+
+} // namespace Profile

@@ -1,0 +1,476 @@
+#include "Platform/Settings/Registry.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcessEnvironment>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace Registry {
+
+namespace {
+
+struct KeyRec {
+    QString path;  // "HKEY_CURRENT_USER\Software\..." as first written
+    QList<std::pair<QString, Value>> values;
+};
+
+struct Store {
+    bool loaded = false;
+    QString file;
+    QDateTime stamp;
+    qint64 size = -1;
+    std::vector<KeyRec> keys;
+};
+
+Store &store()
+{
+    static Store s;
+    return s;
+}
+
+QMutex &mutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString rootName(quint32 root)
+{
+    switch (root) {
+    case HKEY_CLASSES_ROOT: return QStringLiteral("HKEY_CLASSES_ROOT");
+    case HKEY_CURRENT_USER: return QStringLiteral("HKEY_CURRENT_USER");
+    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKEY_LOCAL_MACHINE");
+    case HKEY_USERS: return QStringLiteral("HKEY_USERS");
+    default: return {};
+    }
+}
+
+// "Root\a\b" with separators cleaned, or an empty text for an unknown root.
+QString fullPath(quint32 root, const QString &subKey)
+{
+    const QString r = rootName(root);
+    if (r.isEmpty())
+        return {};
+    QStringList parts = QString(subKey).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    parts.prepend(r);
+    return parts.join(u'\\');
+}
+
+QString typeName(Type t)
+{
+    switch (t) {
+    case REG_SZ: return QStringLiteral("REG_SZ");
+    case REG_EXPAND_SZ: return QStringLiteral("REG_EXPAND_SZ");
+    case REG_DWORD: return QStringLiteral("REG_DWORD");
+    default: return QStringLiteral("REG_NONE");
+    }
+}
+
+Type typeFromName(const QString &n)
+{
+    if (n == u"REG_SZ")
+        return REG_SZ;
+    if (n == u"REG_EXPAND_SZ")
+        return REG_EXPAND_SZ;
+    if (n == u"REG_DWORD")
+        return REG_DWORD;
+    return REG_NONE;
+}
+
+KeyRec *findKey(Store &s, const QString &path)
+{
+    for (KeyRec &k : s.keys) {
+        if (Vb::TextEquals(k.path, path))
+            return &k;
+    }
+    return nullptr;
+}
+
+KeyRec &makeKey(Store &s, const QString &path)
+{
+    const QStringList parts = path.split(u'\\');
+    QString p;
+    KeyRec *last = nullptr;
+    for (const QString &part : parts) {
+        p = p.isEmpty() ? part : p + u'\\' + part;
+        last = findKey(s, p);
+        if (!last) {
+            s.keys.push_back(KeyRec{p, {}});
+            last = &s.keys.back();
+        }
+    }
+    return *last;
+}
+
+void putValue(KeyRec &k, const QString &name, const Value &v)
+{
+    for (auto &nv : k.values) {
+        if (Vb::TextEquals(nv.first, name)) {
+            nv.second = v;
+            return;
+        }
+    }
+    k.values.append({name, v});
+}
+
+bool saveLocked(Store &s)
+{
+    QJsonArray keys;
+    for (const KeyRec &k : s.keys) {
+        QJsonArray values;
+        for (const auto &nv : k.values) {
+            QJsonObject o;
+            o.insert(QStringLiteral("name"), nv.first);
+            o.insert(QStringLiteral("type"), typeName(nv.second.type));
+            if (nv.second.type == REG_DWORD)
+                o.insert(QStringLiteral("data"), double(nv.second.dword));
+            else
+                o.insert(QStringLiteral("data"), nv.second.text);
+            values.append(o);
+        }
+        QJsonObject ko;
+        ko.insert(QStringLiteral("key"), k.path);
+        ko.insert(QStringLiteral("values"), values);
+        keys.append(ko);
+    }
+    QDir().mkpath(QFileInfo(s.file).path());
+    QSaveFile f(s.file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));
+    if (!f.commit())
+        return false;
+    const QFileInfo info(s.file);
+    s.stamp = info.lastModified();
+    s.size = info.size();
+    return true;
+}
+
+void seed(Store &s)
+{
+    const QString profile = WinPath::profileFolder();
+    const QString shellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    auto folder = [&](QStandardPaths::StandardLocation loc, const QString &fallback) {
+        const QString native = QStandardPaths::writableLocation(loc);
+        return native.isEmpty() ? profile + fallback : WinPath::fromNative(native);
+    };
+    const QString appData = profile + QStringLiteral("\\Application Data");
+    const QString allUsers = appData + QStringLiteral("\\All Users");
+    KeyRec &user = makeKey(s, fullPath(HKEY_CURRENT_USER, shellFolders));
+    putValue(user, QStringLiteral("Start Menu"), {REG_SZ, profile + QStringLiteral("\\Start Menu"), 0});
+    putValue(user, QStringLiteral("Desktop"), {REG_SZ, folder(QStandardPaths::DesktopLocation, QStringLiteral("\\Desktop")), 0});
+    putValue(user, QStringLiteral("Personal"), {REG_SZ, folder(QStandardPaths::DocumentsLocation, QStringLiteral("\\Documents")), 0});
+    putValue(user, QStringLiteral("AppData"), {REG_SZ, appData, 0});
+    KeyRec &machine = makeKey(s, fullPath(HKEY_LOCAL_MACHINE, shellFolders));
+    putValue(machine, QStringLiteral("Common Start Menu"), {REG_SZ, allUsers + QStringLiteral("\\Start Menu"), 0});
+    putValue(machine, QStringLiteral("Common Desktop"), {REG_SZ, allUsers + QStringLiteral("\\Desktop"), 0});
+    putValue(machine, QStringLiteral("Common Documents"), {REG_SZ, allUsers + QStringLiteral("\\Documents"), 0});
+    KeyRec &mailto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command")));
+    putValue(mailto, QString(), {REG_SZ, QStringLiteral("xdg-email \"%1\""), 0});
+    KeyRec &proto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto")));
+    putValue(proto, QString(), {REG_SZ, QStringLiteral("URL:MailTo Protocol"), 0});
+}
+
+bool readFile(Store &s)
+{
+    QFile f(s.file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return false;
+    s.keys.clear();
+    for (const QJsonValue &kv : doc.array()) {
+        const QJsonObject ko = kv.toObject();
+        const QString path = ko.value(QStringLiteral("key")).toString();
+        if (path.isEmpty())
+            continue;
+        KeyRec &k = makeKey(s, path);
+        for (const QJsonValue &vv : ko.value(QStringLiteral("values")).toArray()) {
+            const QJsonObject o = vv.toObject();
+            Value v;
+            v.type = typeFromName(o.value(QStringLiteral("type")).toString());
+            if (v.type == REG_DWORD)
+                v.dword = quint32(o.value(QStringLiteral("data")).toDouble());
+            else
+                v.text = o.value(QStringLiteral("data")).toString();
+            putValue(k, o.value(QStringLiteral("name")).toString(), v);
+        }
+    }
+    const QFileInfo info(s.file);
+    s.stamp = info.lastModified();
+    s.size = info.size();
+    return true;
+}
+
+// Loads the store (seeding a new one), or rereads it when another process changed it.
+void ensureLocked(Store &s)
+{
+    const QString file = storeFile();
+    if (s.loaded && s.file == file) {
+        const QFileInfo info(file);
+        if (info.exists() && info.lastModified() == s.stamp && info.size() == s.size)
+            return;
+    }
+    s = Store{};
+    s.loaded = true;
+    s.file = file;
+    if (QFileInfo::exists(file)) {
+        if (readFile(s))
+            return;
+        // A damaged store is kept aside, not overwritten.
+        QFile::remove(file + QStringLiteral(".damaged"));
+        QFile::rename(file, file + QStringLiteral(".damaged"));
+        s.keys.clear();
+    }
+    seed(s);
+    saveLocked(s);
+}
+
+} // namespace
+
+QString storeFile()
+{
+    return WinPath::platformFolder() + QStringLiteral("/registry.json");
+}
+
+void reset()
+{
+    QMutexLocker lock(&mutex());
+    store() = Store{};
+}
+
+quint32 rootFromName(const QString &name)
+{
+    const QString n = name.toUpper();
+    if (n == u"HKEY_CLASSES_ROOT" || n == u"HKCR")
+        return HKEY_CLASSES_ROOT;
+    if (n == u"HKEY_CURRENT_USER" || n == u"HKCU")
+        return HKEY_CURRENT_USER;
+    if (n == u"HKEY_LOCAL_MACHINE" || n == u"HKLM")
+        return HKEY_LOCAL_MACHINE;
+    if (n == u"HKEY_USERS" || n == u"HKU")
+        return HKEY_USERS;
+    return 0;
+}
+
+bool keyExists(quint32 root, const QString &subKey)
+{
+    const QString path = fullPath(root, subKey);
+    if (path.isEmpty())
+        return false;
+    QMutexLocker lock(&mutex());
+    ensureLocked(store());
+    return findKey(store(), path) != nullptr || !path.contains(u'\\');
+}
+
+std::optional<Value> queryValue(quint32 root, const QString &subKey, const QString &name)
+{
+    const QString path = fullPath(root, subKey);
+    if (path.isEmpty())
+        return std::nullopt;
+    QMutexLocker lock(&mutex());
+    ensureLocked(store());
+    const KeyRec *k = findKey(store(), path);
+    if (!k)
+        return std::nullopt;
+    for (const auto &nv : k->values) {
+        if (Vb::TextEquals(nv.first, name))
+            return nv.second;
+    }
+    return std::nullopt;
+}
+
+QString readString(quint32 root, const QString &subKey, const QString &name)
+{
+    const std::optional<Value> v = queryValue(root, subKey, name);
+    if (!v || (v->type != REG_SZ && v->type != REG_EXPAND_SZ))
+        return QStringLiteral("");
+    return v->text;
+}
+
+bool createKey(quint32 root, const QString &subKey)
+{
+    const QString path = fullPath(root, subKey);
+    if (path.isEmpty())
+        return false;
+    QMutexLocker lock(&mutex());
+    Store &s = store();
+    ensureLocked(s);
+    if (findKey(s, path))
+        return true;
+    makeKey(s, path);
+    return saveLocked(s);
+}
+
+namespace {
+
+bool setValue(quint32 root, const QString &subKey, const QString &name, const Value &v)
+{
+    const QString path = fullPath(root, subKey);
+    if (path.isEmpty())
+        return false;
+    QMutexLocker lock(&mutex());
+    Store &s = store();
+    ensureLocked(s);
+    putValue(makeKey(s, path), name, v);
+    return saveLocked(s);
+}
+
+} // namespace
+
+bool setString(quint32 root, const QString &subKey, const QString &name, const QString &text, Type type)
+{
+    return setValue(root, subKey, name, {type == REG_EXPAND_SZ ? REG_EXPAND_SZ : REG_SZ, text, 0});
+}
+
+bool setDword(quint32 root, const QString &subKey, const QString &name, quint32 value)
+{
+    return setValue(root, subKey, name, {REG_DWORD, {}, value});
+}
+
+bool deleteValue(quint32 root, const QString &subKey, const QString &name)
+{
+    const QString path = fullPath(root, subKey);
+    QMutexLocker lock(&mutex());
+    Store &s = store();
+    ensureLocked(s);
+    KeyRec *k = findKey(s, path);
+    if (!k)
+        return true;
+    for (int i = 0; i < k->values.size(); ++i) {
+        if (Vb::TextEquals(k->values.at(i).first, name)) {
+            k->values.removeAt(i);
+            return saveLocked(s);
+        }
+    }
+    return true;
+}
+
+bool deleteKey(quint32 root, const QString &subKey)
+{
+    const QString path = fullPath(root, subKey);
+    if (!path.contains(u'\\'))
+        return false;  // a root stays
+    QMutexLocker lock(&mutex());
+    Store &s = store();
+    ensureLocked(s);
+    const QString under = path + u'\\';
+    const auto before = s.keys.size();
+    s.keys.erase(std::remove_if(s.keys.begin(), s.keys.end(),
+                                [&](const KeyRec &k) {
+                                    return Vb::TextEquals(k.path, path) || Vb::TextStartsWith(k.path, under);
+                                }),
+                 s.keys.end());
+    return before == s.keys.size() || saveLocked(s);
+}
+
+QStringList subKeys(quint32 root, const QString &subKey)
+{
+    const QString path = fullPath(root, subKey);
+    QStringList out;
+    if (path.isEmpty())
+        return out;
+    QMutexLocker lock(&mutex());
+    ensureLocked(store());
+    const QString under = path + u'\\';
+    for (const KeyRec &k : store().keys) {
+        if (k.path.size() > under.size() && Vb::TextStartsWith(k.path, under)) {
+            const QString rest = k.path.mid(under.size());
+            if (!rest.contains(u'\\'))
+                out << rest;
+        }
+    }
+    return out;
+}
+
+QStringList valueNames(quint32 root, const QString &subKey)
+{
+    QStringList out;
+    const QString path = fullPath(root, subKey);
+    QMutexLocker lock(&mutex());
+    ensureLocked(store());
+    if (const KeyRec *k = findKey(store(), path)) {
+        for (const auto &nv : k->values)
+            out << nv.first;
+    }
+    return out;
+}
+
+QString windowsFolder()
+{
+    return QStringLiteral("C:\\Windows");
+}
+
+QString systemFolder()
+{
+    return QStringLiteral("C:\\Windows\\System32");
+}
+
+QString ExpandEnvironmentStrings(const QString &text)
+{
+    const QString profile = WinPath::profileFolder();
+    auto lookUp = [&](const QString &name, bool &found) -> QString {
+        found = true;
+        const QString n = name.toUpper();
+        if (n == u"USERPROFILE")
+            return profile;
+        if (n == u"APPDATA")
+            return profile + QStringLiteral("\\Application Data");
+        if (n == u"SYSTEMROOT" || n == u"WINDIR")
+            return windowsFolder();
+        if (n == u"TEMP" || n == u"TMP")
+            return WinPath::fromNative(QDir::tempPath());
+        if (n == u"HOMEDRIVE")
+            return profile.left(2);
+        if (n == u"HOMEPATH")
+            return profile.mid(2);
+        const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : env.keys()) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return env.value(key);
+        }
+        found = false;
+        return {};
+    };
+    QString out;
+    int i = 0;
+    while (i < text.size()) {
+        const int open = int(text.indexOf(u'%', i));
+        if (open < 0) {
+            out += text.mid(i);
+            break;
+        }
+        const int close = int(text.indexOf(u'%', open + 1));
+        if (close < 0) {
+            out += text.mid(i);
+            break;
+        }
+        out += text.mid(i, open - i);
+        bool found = false;
+        const QString name = text.mid(open + 1, close - open - 1);
+        const QString value = name.isEmpty() ? QString() : lookUp(name, found);
+        if (found) {
+            out += value;
+            i = close + 1;
+        } else {
+            // Not a variable: keep the first "%" and look again from the second.
+            out += text.mid(open, close - open);
+            i = close;
+        }
+    }
+    return out;
+}
+
+} // namespace Registry

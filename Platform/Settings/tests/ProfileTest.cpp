@@ -1,0 +1,173 @@
+#include "Platform/Settings/Profile.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Profile;
+
+namespace {
+
+// A file under the test's home, by Windows path.
+QString winFile(const QString &name)
+{
+    return WinPath::fromNative(TestEnv::home() + u'/' + name);
+}
+
+QByteArray ansi(const char *utf8)
+{
+    return CodePage::toAnsi(QString::fromUtf8(utf8));
+}
+
+} // namespace
+
+TEST(Profile, ReadsValuesAsWindowsDoes)
+{
+    TestEnv::writeFile("a.ini", ansi("; comment\r\n[Path]\r\n  Projects = C:\\Проекты  \r\nQuoted=\"  x \"\r\n"
+                                     "Empty=\r\nNoEquals\r\n[path]\r\nProjects=second\r\n[View]\r\nNum=12abc\r\n"));
+    const QString f = winFile("a.ini");
+    struct Case {
+        const char *section, *key, *def;
+        int size;
+        const char *expected;
+    } cases[] = {
+        {"Path", "Projects", "d", 1024, "C:\\Проекты"},
+        {"PATH", "projects", "d", 1024, "C:\\Проекты"},  // first section of the name wins
+        {"Path", "Projects", "d", 4, "C:\\"},              // cut at size - 1
+        {"Path", "Projects", "d", 1, ""},
+        {"Path", "Quoted", "d", 1024, "  x "},             // one pair of quotes removed
+        {"Path", "Empty", "d", 1024, ""},
+        {"Path", "NoEquals", "def", 1024, "def"},
+        {"Path", "Missing", "def  ", 1024, "def"},         // the default loses trailing blanks
+        {"Path", "Missing", "  def  ", 3, "  "},
+        {"Nope", "Projects", "x", 1024, "x"},
+        {"View", "Num", "", 1024, "12abc"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, QString::fromUtf8(c.def), c.size, f),
+                  QString::fromUtf8(c.expected))
+            << c.section << "/" << c.key << "/" << c.size;
+    }
+    EXPECT_EQ(GetPrivateProfileString("Path", "Projects", "Нет ", winFile("missing.ini")), QString::fromUtf8("Нет"));
+    EXPECT_FALSE(GetPrivateProfileString("Path", "Empty", "", f).isNull());
+}
+
+TEST(Profile, ValueLongerThanBufferIsCut)
+{
+    const QByteArray longValue(1500, 'x');
+    TestEnv::writeFile("long.ini", "[S]\r\nK=" + longValue + "\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", winFile("long.ini")).size(), 1023);
+}
+
+TEST(Profile, ReadsIntegers)
+{
+    TestEnv::writeFile("i.ini", "[S]\r\nA=42\r\nB= -7x\r\nC=abc\r\nD=\r\nE=+3\r\n");
+    const QString f = winFile("i.ini");
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 5, f), 42);
+    EXPECT_EQ(GetPrivateProfileInt("S", "B", 5, f), -7);
+    EXPECT_EQ(GetPrivateProfileInt("S", "C", 5, f), 0);
+    EXPECT_EQ(GetPrivateProfileInt("S", "D", 5, f), 5);
+    EXPECT_EQ(GetPrivateProfileInt("S", "E", 5, f), 3);
+    EXPECT_EQ(GetPrivateProfileInt("S", "Missing", 5, f), 5);
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 5, winFile("none.ini")), 5);
+}
+
+TEST(Profile, WritingCreatesFileAndSectionsInAnsiWithCrlf)
+{
+    const QString f = winFile("new.ini");
+    EXPECT_TRUE(WritePrivateProfileString("Path", "Projects", QString::fromUtf8("C:\\Проекты"), f));
+    EXPECT_TRUE(WritePrivateProfileString("Path", "Work", "", f));
+    EXPECT_TRUE(WritePrivateProfileString("View", "Auto_s", "1", f));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "/new.ini"),
+              ansi("[Path]\r\nProjects=C:\\Проекты\r\nWork=\r\n[View]\r\nAuto_s=1\r\n"));
+    EXPECT_EQ(GetPrivateProfileString("path", "WORK", "d", f), "");
+}
+
+TEST(Profile, WritingKeepsEveryOtherByte)
+{
+    // A file as another program left it: LF-only lines, a comment, odd spacing, no final line end.
+    const QByteArray original = ansi("; старый файл\n[Path]\nProjects = C:\\Старые\n\n[Arc]\nRarUnpackKeysFullPath=x -u\r\n"
+                                     "ZipPackPath=zip.exe\n\n[Last]\nK=v");
+    const QString native = TestEnv::writeFile("keep.ini", original);
+    const QString f = WinPath::fromNative(native);
+
+    struct Step {
+        const char *section, *key, *value;
+        const char *expected;
+    } steps[] = {
+        // A key in another letter case is the same key: its line is replaced, its name kept.
+        {"ARC", "RarUnPackKeysFullPath", "x -u -y",
+         "; старый файл\n[Path]\nProjects = C:\\Старые\n\n[Arc]\nRarUnpackKeysFullPath=x -u -y\r\n"
+         "ZipPackPath=zip.exe\n\n[Last]\nK=v"},
+        // A new key goes after the section's last key line, before its blank lines.
+        {"Path", "Work", "C:\\Работа",
+         "; старый файл\n[Path]\nProjects = C:\\Старые\nWork=C:\\Работа\r\n\n[Arc]\nRarUnpackKeysFullPath=x -u -y\r\n"
+         "ZipPackPath=zip.exe\n\n[Last]\nK=v"},
+        // Into the last section, whose last line had no line end.
+        {"Last", "N", "1",
+         "; старый файл\n[Path]\nProjects = C:\\Старые\nWork=C:\\Работа\r\n\n[Arc]\nRarUnpackKeysFullPath=x -u -y\r\n"
+         "ZipPackPath=zip.exe\n\n[Last]\nK=v\r\nN=1\r\n"},
+    };
+    for (const Step &s : steps) {
+        ASSERT_TRUE(WritePrivateProfileString(s.section, s.key, QString::fromUtf8(s.value), f));
+        EXPECT_EQ(TestEnv::readFile(native), ansi(s.expected)) << s.key;
+    }
+    // Writing the value a key already holds leaves the file as it is.
+    const QByteArray before = TestEnv::readFile(native);
+    EXPECT_TRUE(WritePrivateProfileString("last", "n", "1", f));
+    EXPECT_EQ(TestEnv::readFile(native), before);
+}
+
+TEST(Profile, DeletesKeysAndSections)
+{
+    const QString native = TestEnv::writeFile("del.ini", "[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n\r\n[C]\r\nw=4\r\n");
+    const QString f = WinPath::fromNative(native);
+    EXPECT_TRUE(DeletePrivateProfileKey("a", "X", f));
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[A]\r\ny=2\r\n[B]\r\nz=3\r\n\r\n[C]\r\nw=4\r\n"));
+    EXPECT_TRUE(DeletePrivateProfileSection("b", f));
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[A]\r\ny=2\r\n[C]\r\nw=4\r\n"));
+    EXPECT_TRUE(DeletePrivateProfileKey("Nope", "x", f));
+    EXPECT_TRUE(DeletePrivateProfileSection("Nope", f));
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "gone", f), "gone");
+}
+
+TEST(Profile, ListsSectionsKeysAndLines)
+{
+    const QString native = TestEnv::writeFile("list.ini", "[UserCommand1]\r\nCaption=a\r\n;c=1\r\nCommand = b\r\n[Find]\r\nView=1\r\n");
+    const QString f = WinPath::fromNative(native);
+    EXPECT_EQ(GetPrivateProfileSectionNames(f), QStringList({"UserCommand1", "Find"}));
+    EXPECT_EQ(GetPrivateProfileKeys("usercommand1", f), QStringList({"Caption", "Command"}));
+    EXPECT_EQ(GetPrivateProfileSection("UserCommand1", f), QStringList({"Caption=a", "Command = b"}));
+    EXPECT_TRUE(WritePrivateProfileSection("Find", {"View=2", "Mode=x"}, f));
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[UserCommand1]\r\nCaption=a\r\n;c=1\r\nCommand = b\r\n[Find]\r\nView=2\r\nMode=x\r\n"));
+}
+
+TEST(Profile, WriteKeepsAttributesAndRefusesReadOnlyFiles)
+{
+    const QString native = TestEnv::writeFile("Tovrel.ini", "[Path]\r\n");
+    const QString f = WinPath::fromNative(native);
+    ASSERT_TRUE(Files::setNativeAttributes(native, Files::vbHidden));
+    EXPECT_TRUE(WritePrivateProfileString("Path", "Projects", "x", f));
+    EXPECT_EQ(Files::nativeAttributes(native), int(Files::vbHidden));
+
+    ASSERT_TRUE(Files::setNativeAttributes(native, Files::vbReadOnly));
+    EXPECT_FALSE(WritePrivateProfileString("Path", "Projects", "y", f));
+    EXPECT_EQ(GetPrivateProfileString("Path", "Projects", "", f), "x");
+    Files::setNativeAttributes(native, Files::vbNormal);
+}
+
+TEST(Profile, WriteIntoMissingFolderFails)
+{
+    EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", winFile("no/such/folder/x.ini")));
+}
+
+TEST(Profile, CharactersOutsideAnsiAreWrittenAsQuestionMarks)
+{
+    const QString native = TestEnv::home() + "/u.ini";
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", QString::fromUtf8("a€ёé"), WinPath::fromNative(native)));
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[S]\r\nK=a\x88\xb8?\r\n"));
+}
