@@ -1,0 +1,298 @@
+#include "Quenta/QuentaSettings.h"
+
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cmath>
+
+namespace QuentaSettings {
+
+namespace {
+
+thread_local QString t_appPath;
+
+// The parent folder name as the file-system object gives it: the text before the last
+// backslash, a drive root keeping its backslash.
+QString parentFolderName(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 3 && p.endsWith(u'\\'))
+        p.chop(1);
+    const qsizetype k = p.lastIndexOf(u'\\');
+    if (k < 0)
+        return {};
+    if (k == 2 && p.at(1) == u':')
+        return p.left(3);
+    return p.left(k);
+}
+
+// A registry value read as the text before its terminator ("" when absent).
+QString regText(quint32 root, const QString &subKey, const QString &name)
+{
+    const QString t = Registry::readString(root, subKey, name);
+    const qsizetype k = t.indexOf(QChar(0));
+    return k < 0 ? t : t.left(k);
+}
+
+} // namespace
+
+QString appPath()
+{
+    return t_appPath;
+}
+
+void setAppPath(const QString &folder)
+{
+    t_appPath = folder;
+}
+
+QString GetWinDir()
+{
+    const QString name = Registry::windowsFolder();
+    if (name.isEmpty())
+        return QStringLiteral("\\");
+    return name.endsWith(u'\\') ? name : name + u'\\';
+}
+
+QString systemFolder()
+{
+    return Registry::systemFolder();
+}
+
+QString AddSlash(const QString &text)
+{
+    if (text.isEmpty() || text.endsWith(u'\\'))
+        return text;
+    return text + u'\\';
+}
+
+QString RegReadString(quint32 root, const QString &subKey, const QString &valueName)
+{
+    const std::optional<Registry::Value> v = Registry::queryValue(root, subKey, valueName);
+    if (!v || v->type != Registry::REG_SZ || v->text.isEmpty())
+        return {};
+    const qsizetype k = v->text.indexOf(QChar(0));
+    return k < 0 ? v->text : v->text.left(k);
+}
+
+QString GetProfileFolder()
+{
+    const QString startMenu = RegReadString(
+        Registry::HKEY_CURRENT_USER,
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Start Menu"));
+    return parentFolderName(startMenu);
+}
+
+QString GetPrivateFolder()
+{
+    const QString profile = GetProfileFolder();
+    if (Vb::TextEquals(AddSlash(GetWinDir()), AddSlash(profile)))
+        return appPath();
+    return profile;
+}
+
+QString GetIniFolder()
+{
+    const QString priv = GetPrivateFolder();
+    if (Vb::TextEquals(priv, appPath()))
+        return appPath();
+    return AddSlash(priv) + QStringLiteral("Application Data\\Tovrel");
+}
+
+QString IniFile()
+{
+    return AddSlash(GetIniFolder()) + QStringLiteral("Tovrel.ini");
+}
+
+QString profileString(const QString &section, const QString &key, const QString &defaultValue,
+                      const QString &file)
+{
+    try {
+        return Profile::GetPrivateProfileString(section, key, defaultValue, 1024, file);
+    } catch (...) {
+        return {};
+    }
+}
+
+QString IniRead(const QString &section, const QString &key, const QString &defaultValue)
+{
+    try {
+        return profileString(section, key, defaultValue, IniFile());
+    } catch (...) {
+        return {};
+    }
+}
+
+void IniWrite(const QString &section, const QString &key, const QString &value)
+{
+    try {
+        const QString file = IniFile();
+        // The settings folder is made on the first write, so a first run can keep its settings.
+        const QString folder = WinPath::toNative(GetIniFolder());
+        if (!GetIniFolder().isEmpty() && !QFileInfo(folder).isDir())
+            QDir().mkpath(folder);
+        for (int attempt = 0; attempt < kIniWriteAttempts; ++attempt) {
+            if (Profile::WritePrivateProfileString(section, key, value, file))
+                return;
+            QThread::msleep(20);
+        }
+    } catch (...) {
+    }
+}
+
+qint32 iniNumber(const QString &text)
+{
+    const double v = Vb::RoundHalfEven(Vb::Val(text));
+    if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0)
+        return 0;
+    return qint32(v);
+}
+
+bool iniFlagOne(const QString &text)
+{
+    return Vb::Val(text) == 1.0;
+}
+
+bool iniFlagNonZero(const QString &text)
+{
+    return Vb::RoundHalfEven(Vb::Val(text)) != 0.0;
+}
+
+QString ReadProjectsRoot()
+{
+    return IniRead(QStringLiteral("Path"), QStringLiteral("Projects"),
+                   AddSlash(GetPrivateFolder()) + QStringLiteral("Проекты"));
+}
+
+QString ReadArchiveRoot()
+{
+    return IniRead(QStringLiteral("Path"), QStringLiteral("ArcProjects"),
+                   AddSlash(GetPrivateFolder()) + QStringLiteral("Архив законченных проектов"));
+}
+
+bool HasDriveColon(const QString &path)
+{
+    return path.size() < 2 || path.at(1) == u':';
+}
+
+QString AppRelativePath(const QString &path, const QString &folder, qint16 mode)
+{
+    if (mode == -1)
+        return HasDriveColon(path) ? path : folder + u'\\' + path;
+    if (mode == 0) {
+        const QFileInfo file(WinPath::toNative(path));
+        const QFileInfo dir(WinPath::toNative(folder));
+        if (!path.isEmpty() && !folder.isEmpty() && file.isFile() && dir.isDir()
+            && Vb::UCase(parentFolderName(path)) == Vb::UCase(folder)) {
+            const qsizetype k = path.lastIndexOf(u'\\');
+            return path.mid(k + 1);
+        }
+        return path;
+    }
+    return {};
+}
+
+QString GetIEPath()
+{
+    return GetWinDir().left(3) + QStringLiteral("Program files\\Internet Explorer\\iexplore.exe");
+}
+
+bool IsOldIE()
+{
+    // The file-version readers answer only for the system's own programs: another program's
+    // version reads as 0.0, which counts as old.
+    const int major = 0;
+    const int minor = 0;
+    return major < 4 || (major == 4 && minor < 72);
+}
+
+bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex, QString &clientName)
+{
+    const quint32 hkcr = Registry::HKEY_CLASSES_ROOT;
+    const quint32 hklm = Registry::HKEY_LOCAL_MACHINE;
+    QString cmd;
+    try {
+        cmd = regText(hkcr, QStringLiteral("mailto\\shell\\open\\command"), QString());
+    } catch (...) {
+    }
+    if (cmd.isEmpty())
+        return false;
+
+    try {
+        if (Registry::keyExists(hkcr, QStringLiteral("mailto\\DefaultIcon"))) {
+            const QString expanded = Registry::ExpandEnvironmentStrings(
+                regText(hkcr, QStringLiteral("mailto\\DefaultIcon"), QString())).left(1023);
+            const qsizetype comma = expanded.indexOf(u',');
+            if (comma >= 0) {
+                iconIndex = qint32(Vb::RoundHalfEven(Vb::Val(expanded.mid(comma + 1))));
+                QString file = Vb::Trim(expanded.left(comma));
+                file.remove(u'"');
+                iconFile = file;  // short path forms are the paths themselves here
+            } else {
+                iconFile = expanded;
+                iconIndex = qint32(Vb::RoundHalfEven(Vb::Val(expanded)));
+            }
+        } else if (cmd.startsWith(u'"')) {
+            const qsizetype close = cmd.indexOf(u'"', 1);
+            iconFile = close < 0 ? cmd.mid(1) : cmd.mid(1, close - 1);
+        } else {
+            const qsizetype blank = cmd.indexOf(u' ');
+            iconFile = blank < 0 ? cmd : cmd.left(blank);
+        }
+    } catch (...) {
+    }
+
+    clientName.clear();
+    try {
+        const QString name = regText(hklm, QStringLiteral("SOFTWARE\\Clients\\mail"), QString());
+        if (!name.isEmpty()) {
+            clientName = name;
+            const QString clientCmd = regText(
+                hklm, QStringLiteral("SOFTWARE\\Clients\\mail\\") + name + QStringLiteral("\\shell\\open\\command"),
+                QString());
+            if (!clientCmd.isEmpty())
+                cmd = clientCmd;
+        }
+    } catch (...) {
+    }
+
+    try {
+        command = Registry::ExpandEnvironmentStrings(cmd).left(1023);
+    } catch (...) {
+        command = cmd;
+    }
+    return true;
+}
+
+QString GetProgramForExt(const QString &extension)
+{
+    const quint32 hkcr = Registry::HKEY_CLASSES_ROOT;
+    const QString extKey = u'.' + extension.toLower();
+    if (!Registry::keyExists(hkcr, extKey))
+        return {};
+    const std::optional<Registry::Value> cls = Registry::queryValue(hkcr, extKey, QString());
+    // A missing value, or one that does not fit the 255-byte buffer with its terminator.
+    if (!cls || cls->text.size() >= 255)
+        return {};
+    const QString className = regText(hkcr, extKey, QString());
+    const QString cmdKey = className + QStringLiteral("\\shell\\Open\\command\\");
+    if (!Registry::keyExists(hkcr, cmdKey))
+        return {};
+    const QString cmd = regText(hkcr, cmdKey, QString()).left(254);
+    const int k = Vb::InStr(cmd, QStringLiteral("exe"), Vb::vbTextCompare);
+    if (k == 0)
+        return {};
+    QString result = cmd.left(k + 2);
+    if (result.startsWith(u'"'))
+        result.remove(0, 1);
+    return result;
+}
+
+} // namespace QuentaSettings

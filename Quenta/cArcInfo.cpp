@@ -1,0 +1,105 @@
+#include "Quenta/cArcInfo.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Quenta/QuentaSettings.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace QuentaSettings;
+
+namespace {
+
+struct Kind {
+    const char *prefix;
+    const char *packProgram;
+    const char *unpackProgram;
+    // Defaults of PackKeys .. ListDelimUnPack; " " is handed to the profile reader, which gives "".
+    const char *keys[7];
+};
+
+// The archivers of the system's distribution: zip/unzip, rar (the only RAR packer) with
+// unrar-free for extracting, arj, and gcab for cabinets.
+const Kind kKinds[4] = {
+    {"Zip", "zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d", " ", " "}},
+    {"Rar", "rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d", " ", " "}},
+    {"Arj", "arj", "arj", {"u", "e -u -y", "x -u -y", " ", "d", " ", " "}},
+    {"Cab", "gcab", "gcab", {"-c -z", "-x -n", " ", " ", " ", " ", " "}},
+};
+
+const char *kSuffix[9] = {"PackPath", "UnPackPath", "PackKeys", "UnPackKeys", "UnPackKeysFullPath",
+                          "SFXKey", "DelKey", "ListDelimPack", "ListDelimUnPack"};
+
+// Default program path: the program shipped in the program folder, else the one the system
+// has on its search path, else the program folder joined with the name.
+QString defaultProgram(const char *name)
+{
+    const QString program = QString::fromLatin1(name);
+    const QString inAppFolder = AddSlash(appPath()) + program;
+    if (!appPath().isEmpty() && QFileInfo(WinPath::toNative(inAppFolder)).isFile())
+        return inAppFolder;
+    const QString found = QStandardPaths::findExecutable(program);
+    if (!found.isEmpty())
+        return WinPath::fromNative(found);
+    return inAppFolder;
+}
+
+const Kind *kindOf(Archive a)
+{
+    const int i = int(a);
+    return i >= 0 && i < 4 ? &kKinds[i] : nullptr;
+}
+
+} // namespace
+
+void cArcInfo::setAppPath(const QString &value)
+{
+    QuentaSettings::setAppPath(value);
+}
+
+QString cArcInfo::AppPath() const
+{
+    return QuentaSettings::appPath();
+}
+
+QString cArcInfo::read(Field f) const
+{
+    const Kind *k = kindOf(m_ArcType);
+    if (!k)
+        return {};
+    QString def;
+    if (f == PackPath)
+        def = defaultProgram(k->packProgram);
+    else if (f == UnPackPath)
+        def = defaultProgram(k->unpackProgram);
+    else
+        def = QString::fromLatin1(k->keys[f - PackKeys]);
+    return IniRead(QStringLiteral("Arc"), QString::fromLatin1(k->prefix) + QString::fromLatin1(kSuffix[f]), def);
+}
+
+void cArcInfo::write(Field f, const QString &value) const
+{
+    const Kind *k = kindOf(m_ArcType);
+    if (!k)
+        return;
+    IniWrite(QStringLiteral("Arc"), QString::fromLatin1(k->prefix) + QString::fromLatin1(kSuffix[f]), value);
+}
+
+QString cArcInfo::packPath() const { return read(PackPath); }
+void cArcInfo::setpackPath(const QString &value) { write(PackPath, value); }
+QString cArcInfo::UnpackPath() const { return read(UnPackPath); }
+void cArcInfo::setUnpackPath(const QString &value) { write(UnPackPath, value); }
+QString cArcInfo::packKeys() const { return read(PackKeys); }
+void cArcInfo::setpackKeys(const QString &value) { write(PackKeys, value); }
+QString cArcInfo::UnpackKeys() const { return read(UnPackKeys); }
+void cArcInfo::setUnpackKeys(const QString &value) { write(UnPackKeys, value); }
+QString cArcInfo::UnpackKeysFullPath() const { return read(UnPackKeysFullPath); }
+void cArcInfo::setUnpackKeysFullPath(const QString &value) { write(UnPackKeysFullPath, value); }
+QString cArcInfo::sfxKey() const { return read(SFXKey); }
+void cArcInfo::setsfxKey(const QString &value) { write(SFXKey, value); }
+QString cArcInfo::delKey() const { return read(DelKey); }
+void cArcInfo::setdelKey(const QString &value) { write(DelKey, value); }
+QString cArcInfo::ListDelimPack() const { return read(ListDelimPackKey); }
+void cArcInfo::setListDelimPack(const QString &value) { write(ListDelimPackKey, value); }
+QString cArcInfo::ListDelimUnPack() const { return read(ListDelimUnPackKey); }
+void cArcInfo::setListDelimUnPack(const QString &value) { write(ListDelimUnPackKey, value); }
