@@ -1,0 +1,243 @@
+#include "Druve/ArcFileTable.h"
+#include "Druve/ArcInput.h"
+#include "Druve/QuentaShim.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+
+using namespace QuentaShim;
+
+ArcFileTable::ArcFileTable(QObject *parent) : QObject(parent) {}
+
+ArcFileTable::~ArcFileTable() = default;
+
+bool ArcFileTable::BindViewControl(ArcViewControl *control)
+{
+    m_list = dynamic_cast<ArcListView *>(control);
+    m_tree = m_list ? nullptr : dynamic_cast<ArcTreeView *>(control);
+    m_pointerWindow = (m_list || m_tree) ? control : nullptr;
+    return m_pointerWindow != nullptr;
+}
+
+void ArcFileTable::setPointer(bool wait)
+{
+    if (m_pointerWindow)
+        m_pointerWindow->setWaitPointer(wait);
+}
+
+bool ArcFileTable::failRead(ArcInput *)
+{
+    emit HideProgressbar();
+    m_isArchive = false;
+    m_aPath.clear();
+    m_table.clear();
+    m_keys.clear();
+    setPointer(false);
+    return false;
+}
+
+bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewControl)
+{
+    if (!BindViewControl(viewControl))
+        return false;
+    setPointer(true);
+    m_table.clear();
+    m_keys.clear();
+    if (arcFilePath.isEmpty()) {
+        m_isArchive = true;
+        m_arcFilePath.clear();
+        setPointer(false);
+        return true;
+    }
+    emit ProgressChange(0, 0, 100);
+    m_fileSize = FileSize(arcFilePath);
+    if (m_fileSize == 0)
+        return failRead(nullptr);
+    QFile file(WinPath::toNative(arcFilePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Boxes::MsgBox(QStringLiteral("Ошибка при открытии файла ") + arcFilePath,
+                      Boxes::vbCritical | Boxes::vbOKOnly, QStringLiteral("Архив"));
+        return failRead(nullptr);
+    }
+
+    QString kind = arcFilePath.right(3).toLower();
+    m_base = 0;
+    if (kind != u"zip" && kind != u"rar" && kind != u"arj" && kind != u"cab") {
+        qint32 offset = 0;
+        Archive found = m_aType;
+        FindHeader(arcFilePath, offset, found);
+        if (offset == 0)
+            return failRead(nullptr);
+        kind = ExtFromArctype(found);
+        m_base = offset - 1;
+    }
+    emit StatusTextChange(QStringLiteral("Чтение справочника архива: файл ") + arcFilePath
+                          + QStringLiteral(" открыт"));
+
+    m_table.append(ArcEntry());  // the spare element 0
+    ArcInput in(file, m_fileSize);
+    ReadResult result = ReadResult::Fault;
+    try {
+        if (kind == u"zip")
+            result = readZip(in);
+        else if (kind == u"rar")
+            result = readRar(in);
+        else if (kind == u"arj")
+            result = readArj(in);
+        else
+            result = readCab(in);
+    } catch (const std::exception &) {
+        result = ReadResult::Fault;
+    }
+
+    if (result == ReadResult::Fail)
+        return failRead(&in);
+    if (result == ReadResult::Fault) {
+        file.close();
+        emit HideProgressbar();
+        setPointer(false);
+        return false;
+    }
+    emit ProgressChange(100, 0, 100);
+    try {
+        ReorganizeList();
+    } catch (const std::exception &) {
+        // A fault of the display: the table stays as it is.
+        file.close();
+        emit HideProgressbar();
+        setPointer(false);
+        return false;
+    }
+    file.close();
+    emit HideProgressbar();
+    m_arcFilePath = arcFilePath;
+    m_isArchive = true;
+    setPointer(false);
+    return true;
+}
+
+int ArcFileTable::EntryCount() const
+{
+    return m_table.isEmpty() ? 0 : int(m_table.size()) - 1;
+}
+
+void ArcFileTable::Clear()
+{
+    m_table.clear();
+    m_keys.clear();
+}
+
+QString ArcFileTable::ExtFromArctype(Archive arctype)
+{
+    switch (arctype) {
+    case Archive::zip:
+        return QStringLiteral("zip");
+    case Archive::rar:
+        return QStringLiteral("rar");
+    case Archive::arj:
+        return QStringLiteral("arj");
+    case Archive::cab:
+        return QStringLiteral("cab");
+    }
+    return {};
+}
+
+void ArcFileTable::FindHeader(const QString &filePath, qint32 &offset, Archive &arctype)
+{
+    constexpr qsizetype kWindow = 16384 * 16;
+    const QString native = WinPath::toNative(filePath);
+    if (filePath.isEmpty() || !QFileInfo(native).isFile())
+        return;
+    QByteArray window;
+    {
+        QFile file(native);
+        if (file.open(QIODevice::ReadOnly))
+            window = file.read(kWindow);
+    }
+    window.append(QByteArray(kWindow - window.size() + 16, '\0'));  // zeros past the end
+    const char *w = window.constData();
+    const bool exe = Ext_file(filePath).toLower() == u"exe";
+
+    qsizetype hit = window.indexOf(QByteArray("Rar!\x1A\x07\x00", 7));
+    if (hit >= 0 && hit < kWindow) {
+        offset = qint32(hit + 1);
+        arctype = Archive::rar;
+        return;
+    }
+
+    const QByteArray zipSig("PK\x03\x04", 4);
+    for (hit = window.indexOf(zipSig, exe ? 24576 - 1 : 0); hit >= 0 && hit < kWindow;
+         hit = window.indexOf(zipSig, hit + 4)) {
+        const uchar v = static_cast<uchar>(w[hit + 5]);
+        if (v == 0 || v == 10) {
+            offset = qint32(hit + 1);
+            arctype = Archive::zip;
+            return;
+        }
+    }
+
+    bool tryArj = true;
+    qsizetype arjFrom = 0;
+    if (exe) {
+        const qsizetype sfx = window.indexOf("aRJsfX");
+        tryArj = sfx >= 0 && sfx < kWindow;
+        arjFrom = sfx + 5;
+    }
+    if (tryArj) {
+        const QByteArray arjSig("\x60\xEA", 2);
+        for (hit = window.indexOf(arjSig, arjFrom); hit >= 0 && hit < kWindow;
+             hit = window.indexOf(arjSig, hit + 2)) {
+            const uchar host = static_cast<uchar>(w[hit + 7]);
+            // DOS, Windows 95 and Win32 hosts, and Unix (what arj writes on Linux).
+            if (host == 0 || host == 10 || host == 11 || host == 2) {
+                offset = qint32(hit + 1);
+                arctype = Archive::arj;
+                return;
+            }
+        }
+        if (exe) {
+            offset = 0;
+            return;
+        }
+    }
+
+    hit = window.indexOf(QByteArray("MSCF\0", 5));
+    if (hit >= 0 && hit < kWindow) {
+        offset = qint32(hit + 1);
+        arctype = Archive::cab;
+    } else {
+        offset = 0;
+    }
+}
+
+bool ArcFileTable::isArcComplexPath(const QString &complexPath, QString &arcFilePath, QString &aPath)
+{
+    QString current = complexPath;
+    for (;;) {
+        if (current.isEmpty())
+            return false;
+        const QFileInfo info(WinPath::toNative(current));
+        if (info.isFile())
+            break;
+        if (info.isDir())
+            return false;
+        const qsizetype k = current.lastIndexOf(u'\\');
+        if (k < 0)
+            return false;
+        current = current.left(k);
+    }
+    if (current.endsWith(u'\\'))
+        current.chop(1);
+    QString rest = complexPath.mid(current.size());
+    if (rest.startsWith(u'\\'))
+        rest.remove(0, 1);
+    arcFilePath = current;
+    aPath = rest;
+    return true;
+}
