@@ -1,0 +1,75 @@
+#include "NewNameTable/DlgFO.h"
+#include "NewNameTable/NewNameTable.h"
+#include "NewNameTable/frmDlgFO.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+DlgFO::Setup clashSetup(bool folder)
+{
+    DlgFO::Setup s = DlgFO::Setup::design();
+    s.label = QStringLiteral("Папка\nx\nУже существует!");
+    s.picture = folder ? QStringLiteral("folder") : QStringLiteral("file");
+    s.captions[0] = QStringLiteral("Заменить");
+    s.enabled[0] = !folder;
+    s.captions[3] = QStringLiteral("Отменить");
+    s.cancelButton = 4;
+    s.cmdDefault = 1;
+    s.heightTwips = 1575;
+    return s;
+}
+
+} // namespace
+
+TEST(frmDlgFO, ButtonsAnswerAndHide)
+{
+    frmDlgFO w;
+    w.apply(clashSetup(true));
+    EXPECT_EQ(w.lblFile1->text(), QStringLiteral("Папка\nx\nУже существует!"));
+    EXPECT_FALSE(w.cmd(1)->isEnabled());
+    EXPECT_FALSE(w.cmd(5)->isVisibleTo(&w));
+    EXPECT_EQ(w.height(), 1575 / 15);
+    EXPECT_FALSE(w.Picture1->pixmap().isNull());
+    w.show();
+    EXPECT_NE(w.focusWidget(), w.cmd(1));   // the default button is disabled: no focus on it
+    w.cmd(2)->click();
+    EXPECT_EQ(w.cmdNumber, 2);
+    EXPECT_FALSE(w.isVisible());
+
+    frmDlgFO esc;
+    esc.apply(clashSetup(false));
+    esc.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&esc, &key);
+    EXPECT_EQ(esc.cmdNumber, 4);
+    EXPECT_FALSE(esc.isVisible());
+}
+
+TEST(frmDlgFO, RegisteredWindowAnswersTheNameClash)
+{
+    frmDlgFO::registerWindow();
+    const auto factory = Boxes::registeredDialog(DlgFO::kName);
+    ASSERT_TRUE(factory);
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dlg = qobject_cast<frmDlgFO *>(top); dlg && dlg->isVisible()) {
+                EXPECT_EQ(dlg->focusWidget(), dlg->cmd(2));
+                dlg->cmd(3)->click();
+            }
+        }
+    });
+    DlgFO::Setup s = clashSetup(false);
+    s.cmdDefault = 2;
+    const QVariantMap answer = factory(DlgFO::toArguments(s));
+    EXPECT_EQ(DlgFO::cmdNumber(answer), 3);
+}
