@@ -1,0 +1,76 @@
+"""A real SMTP server on loopback for the mail library's tests (aiosmtpd).
+
+Every letter received is stored as <out>/<n>.eml (the bytes of DATA after the server's own
+dot-unstuffing) and <n>.json (envelope sender, recipients, login that authenticated).
+Prints "READY" once it listens; runs until killed.
+"""
+import argparse
+import json
+import os
+import ssl
+import sys
+import time
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+
+class Store:
+    def __init__(self, out):
+        self.out = out
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        self.count += 1
+        base = os.path.join(self.out, str(self.count))
+        with open(base + ".eml", "wb") as f:
+            f.write(envelope.original_content or envelope.content)
+        auth = getattr(session, "auth_data", None)
+        login = auth.login.decode("cp1251") if isinstance(auth, LoginPassword) else None
+        with open(base + ".json", "w") as f:
+            json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos, "login": login,
+                       "tls": session.ssl is not None}, f)
+        return "250 OK stored"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--port", type=int, required=True)
+    p.add_argument("--out", required=True)
+    p.add_argument("--mode", choices=["plain", "starttls", "tls"], default="plain")
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    p.add_argument("--user", default="")
+    p.add_argument("--password", default="")
+    a = p.parse_args()
+
+    def authenticator(server, session, envelope, mechanism, auth_data):
+        # The client sends its texts in windows-1251.
+        ok = (isinstance(auth_data, LoginPassword) and auth_data.login == a.user.encode("cp1251")
+              and auth_data.password == a.password.encode("cp1251"))
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
+
+    ctx = None
+    if a.mode != "plain":
+        ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        ctx.load_cert_chain(a.cert, a.key)
+    kwargs = dict(hostname="127.0.0.1", port=a.port, authenticator=authenticator,
+                  auth_require_tls=False, auth_required=bool(a.user))
+    if a.mode == "starttls":
+        kwargs["tls_context"] = ctx
+        kwargs["require_starttls"] = False
+    elif a.mode == "tls":
+        kwargs["ssl_context"] = ctx
+        kwargs["server_hostname"] = "localhost"
+    controller = Controller(Store(a.out), **kwargs)
+    controller.start()
+    print("READY", flush=True)
+    try:
+        while True:
+            time.sleep(3600)
+    finally:
+        controller.stop()
+
+
+if __name__ == "__main__":
+    main()
