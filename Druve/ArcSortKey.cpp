@@ -4,6 +4,11 @@
 
 namespace ArcSortKey {
 
+namespace {
+// Separators sort before every character of a name, so a folder's members follow it.
+constexpr char16_t kSeparator = 1;
+} // namespace
+
 QString make(const QString &path)
 {
     QString out(path.size(), Qt::Uninitialized);
@@ -12,7 +17,7 @@ QString make(const QString &path)
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t u = s[i].unicode();
         if (u < 0x80)
-            d[i] = QChar(u == u'/' ? u'\\' : (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u);
+            d[i] = QChar(u == u'/' || u == u'\\' ? kSeparator : (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u);
         else
             d[i] = s[i].toCaseFolded();
     }
