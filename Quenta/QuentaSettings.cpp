@@ -4,6 +4,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 
 #include <QDir>
@@ -267,6 +268,16 @@ bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex
         command = Registry::ExpandEnvironmentStrings(cmd).left(1023);
     } catch (...) {
         command = cmd;
+    }
+    return true;
+}
+
+bool RunAndWait(const QString &commandLine, const QString &currentFolder, qint16 showState)
+{
+    // A program that cannot start ends the wait at once; nothing is reported.
+    try {
+        Proc::RunAndWaitCommandLine(commandLine, currentFolder, showState);
+    } catch (...) {
     }
     return true;
 }

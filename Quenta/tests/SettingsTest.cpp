@@ -8,6 +8,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
@@ -460,6 +461,32 @@ TEST_F(Settings, InternetExplorerIsNeverNewEnough)
 {
     EXPECT_EQ(GetIEPath(), QStringLiteral("C:\\Program files\\Internet Explorer\\iexplore.exe"));
     EXPECT_TRUE(IsOldIE());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Settings, RunAndWaitWaitsForTheProgramAndAlwaysAnswersTrue)
+{
+    auto owned = std::make_unique<Proc::RecordingRunner>();
+    Proc::RecordingRunner *rec = owned.get();
+    rec->onPath << QStringLiteral("unzip") << QStringLiteral("broken");
+    rec->pollsUntilFinished = 3;
+    rec->failing << QStringLiteral("broken");
+    auto previous = Proc::setRunner(std::move(owned));
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("work")));
+
+    EXPECT_TRUE(RunAndWait(QStringLiteral("unzip -o \"a b.zip\""), folder, Proc::SW_SHOWMINIMIZED));
+    ASSERT_EQ(rec->requests.size(), 1u);
+    EXPECT_EQ(rec->requests[0].arguments, (QStringList{QStringLiteral("-o"), QStringLiteral("a b.zip")}));
+    EXPECT_EQ(rec->requests[0].workingFolder, TestEnv::home() + QStringLiteral("/work"));
+    EXPECT_EQ(rec->requests[0].show, int(Proc::SW_SHOWMINIMIZED));
+    EXPECT_FALSE(rec->requests[0].detached);
+
+    EXPECT_TRUE(RunAndWait(QStringLiteral("broken"), folder, Proc::SW_SHOWNORMAL));
+    EXPECT_TRUE(RunAndWait(QStringLiteral("no-such-program-anywhere"), folder, Proc::SW_SHOWNORMAL));
+    Proc::setRunner(std::move(previous));
 }
 
 } // namespace
