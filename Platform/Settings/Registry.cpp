@@ -3,6 +3,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,52 @@ void ensureLocked(Store &s)
     saveLocked(s);
 }
 
+// The system's own COM classes: program identifier, class identifier, library file. Their
+// registration is answered from here, so the server file is always the running program's
+// folder (the libraries are linked into the programs).
+struct OwnClass {
+    const char *progId;
+    const char *clsid;
+    const char *file;
+};
+
+constexpr OwnClass kOwnClasses[] = {
+    {"TovrelMail.Perivo", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0001}", "perivo.dll"},
+    {"Lomdex.cAddressbook", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0002}", "lomdex.dll"},
+    {"Quenta.cQuenta", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0003}", "quenta.dll"},
+    {"Welk.NewNameTable", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0004}", "welk.dll"},
+    {"Druve.ArcFileTable", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0005}", "druve.dll"},
+    {"GlimraDraw.MakeGlimra", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0006}", "glimra.dll"},
+    {"Mirvane.Mirvane", "{5A3C6E10-7B1D-4C2E-9F01-0000000A0007}", "mirvane.dll"},
+};
+
+// A key of the own classes' registration ("HKEY_CLASSES_ROOT\Quenta.cQuenta\CLSID" or
+// "HKEY_CLASSES_ROOT\CLSID\{...}\InProcServer32"), and its default value.
+std::optional<Value> ownClassKey(const QString &path)
+{
+    const QString root = QStringLiteral("HKEY_CLASSES_ROOT\\");
+    if (!Vb::TextStartsWith(path, root))
+        return std::nullopt;
+    const QString rest = path.mid(root.size());
+    for (const OwnClass &c : kOwnClasses) {
+        const QString progId = QLatin1String(c.progId);
+        const QString clsid = QLatin1String(c.clsid);
+        if (Vb::TextEquals(rest, progId))
+            return Value{REG_SZ, progId, 0};
+        if (Vb::TextEquals(rest, progId + QStringLiteral("\\CLSID")))
+            return Value{REG_SZ, clsid, 0};
+        if (Vb::TextEquals(rest, QStringLiteral("CLSID\\") + clsid))
+            return Value{REG_SZ, progId, 0};
+        if (Vb::TextEquals(rest, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\InProcServer32"))) {
+            const QString dir = QCoreApplication::instance()
+                                    ? WinPath::fromNative(QCoreApplication::applicationDirPath())
+                                    : QString();
+            return Value{REG_SZ, dir.isEmpty() ? QLatin1String(c.file) : dir + u'\\' + QLatin1String(c.file), 0};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString storeFile()
@@ -270,6 +317,8 @@ bool keyExists(quint32 root, const QString &subKey)
     const QString path = fullPath(root, subKey);
     if (path.isEmpty())
         return false;
+    if (ownClassKey(path))
+        return true;
     QMutexLocker lock(&mutex());
     ensureLocked(store());
     return findKey(store(), path) != nullptr || !path.contains(u'\\');
@@ -280,6 +329,10 @@ std::optional<Value> queryValue(quint32 root, const QString &subKey, const QStri
     const QString path = fullPath(root, subKey);
     if (path.isEmpty())
         return std::nullopt;
+    if (name.isEmpty()) {
+        if (const std::optional<Value> own = ownClassKey(path))
+            return own;
+    }
     QMutexLocker lock(&mutex());
     ensureLocked(store());
     const KeyRec *k = findKey(store(), path);

@@ -13,6 +13,10 @@
 //    "Common Documents", under <profile>\Application Data\All Users;
 //  - HKEY_CLASSES_ROOT\mailto\shell\open\command = xdg-email "%1" (the system's mail handler).
 // Values are never seeded again once the store exists, so the user's changes stay.
+// The registration of the system's own classes (HKEY_CLASSES_ROOT\<ProgID>\CLSID and
+// CLSID\{...}\InProcServer32 for TovrelMail.Perivo, Lomdex.cAddressbook, Quenta.cQuenta,
+// Welk.NewNameTable, Druve.ArcFileTable, GlimraDraw.MakeGlimra, Mirvane.Mirvane) is answered
+// without the store: the server file is "<running program's folder>\<name>.dll".
 
 #include <QString>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "Platform/Core/WinPath.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -117,4 +118,14 @@ TEST(ExpandEnvironment, Variables)
     for (const Case &c : cases)
         EXPECT_EQ(ExpandEnvironmentStrings(c.in), c.out) << c.in;
     EXPECT_EQ(ExpandEnvironmentStrings("%USERPROFILE%"), WinPath::profileFolder());
+}
+
+TEST_F(RegistryTest, OwnClassesAreRegisteredInTheProgramFolder)
+{
+    const QString clsid = readString(HKEY_CLASSES_ROOT, "Quenta.cQuenta\\CLSID", "");
+    ASSERT_TRUE(clsid.startsWith("{"));
+    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\InProcServer32", ""),
+              WinPath::fromNative(QCoreApplication::applicationDirPath()) + "\\quenta.dll");
+    EXPECT_NE(readString(HKEY_CLASSES_ROOT, "TovrelMail.Perivo\\CLSID", ""), clsid);
+    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, "Kervo.vcard\\CLSID", ""), "");
 }
