@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
+class QLabel;
+class ImageList;
+
 // Encodings of Recode: byte texts carry one character per byte (the byte's code-page-1251
 // character). Any other value is handled as Win.
 enum class Code : int { Win = 1, Dos = 2, Koi = 3, Iso = 4, UTF8 = 5 };
@@ -51,6 +55,9 @@ public:
     // Switch the system-wide connection state; true when the platform accepted it.
     bool SetGlobalOnline();
     bool SetGlobalOffline();
+    // Paints the icon of Icon_Extract2 into a picture box (a label, sized to the icon).
+    bool Icon_Extract(const QString &Path_F, QLabel *Pic, IconSize Size_icon = IconSize::Icon16,
+                      qint32 IconNUmber = 0, bool blended = false, bool extrbyNum = false);
     // The settings folder.
     QString GetIniPath();
     // The private folder (the user profile, or the program folder).
@@ -88,19 +95,45 @@ public:
     // Asks for a new name in the modal window frmInputFileName; on OK FileName and FileExt
     // take what was typed and the result is true.
     bool InputFileName(QString &FileName, QString &FileExt, const QString &IconFilePath);
+    // ExtractIconbyFileExtension2 painted into a picture box when one is given.
+    qint16 ExtractIconbyFileExtension(const QString &FileExtension, QLabel *box = nullptr,
+                                      IconSize SizeIcon = IconSize::Icon16, QString *IconLocation = nullptr,
+                                      qint32 *IconIndex = nullptr);
     // The text cut at its first NUL character.
     QString Del_VbNull(const QString &Path);
     // The path lies in the archive of finished projects.
     bool IsInsArcPrjbyPath(const QString &Path);
     // Path relative to the root (projects or archive) that holds it.
     QString GetPrjRelPath(const QString &Path);
+    // The icon of a file (by number when IconNUmber is not 0 or extrbyNum is set, else the
+    // icon of its type; ".url" files the cached icon of their address); true when Pic holds it.
+    bool Icon_Extract2(const QString &Path_F, QImage &Pic, IconSize Size_icon = IconSize::Icon16,
+                       qint32 IconNUmber = 0, bool blended = false, bool extrbyNum = false);
+    // Icon IconNUmber of the icon library Tovrel.icl in AppPath; false when it is missing.
+    bool Get32bitIcon(qint32 IconNUmber, IconSize IconSz, QImage &iPic);
     // Name of the reserve copy of a database file (a.mdb gives a~.mdb).
     QString GetdbResPath(const QString &FilePath);
     // Icon members: declared and defined by the icon extraction code (cQuenta_Icons.cpp).
+    // The registered DefaultIcon of a file extension: 1 with the icon, -1 when the extension or
+    // its value is missing or the icon cannot be had, 0 when its class has no DefaultIcon.
+    qint16 ExtractIconbyFileExtension2(const QString &FileExtension, QImage *iPic = nullptr,
+                                       IconSize SizeIcon = IconSize::Icon16, QString *IconLocation = nullptr,
+                                       qint32 *IconIndex = nullptr);
+    // Overlay image lists (image 1 is the shortcut overlay), held by reference, not owned.
+    ImageList *Iml16() const { return m_Iml16; }
+    void setIml16(ImageList *value) { m_Iml16 = value; }
+    ImageList *Iml32() const { return m_Iml32; }
+    void setIml32(ImageList *value) { m_Iml32 = value; }
+    // Icons of Internet shortcuts get the shortcut overlay; true at creation.
+    bool AddShortcutTo() const { return m_AddShortcutTo; }
+    void setAddShortcutTo(bool value) { m_AddShortcutTo = value; }
 
 private:
     // Copies AppPath into the library's program folder (the folder members do it first).
     void syncAppPath() const;
 
     QString m_AppPath;
+    ImageList *m_Iml16 = nullptr;
+    ImageList *m_Iml32 = nullptr;
+    bool m_AddShortcutTo = true;
 };

@@ -1,0 +1,509 @@
+#include "Quenta/IconExtract.h"
+
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Quenta/ShellLink.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxIconSide = 1024;
+constexpr qint64 kMaxIconFile = 64 * 1024 * 1024;
+
+[[noreturn]] void damaged()
+{
+    Vb::raise(Vb::errInvalidProcedureCall, QStringLiteral("Файл значков повреждён"));
+}
+
+quint32 u16at(const QByteArray &b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        damaged();
+    return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8);
+}
+quint32 u32at(const QByteArray &b, qsizetype at)
+{
+    return u16at(b, at) | (u16at(b, at + 2) << 16);
+}
+void put16(QByteArray &o, quint32 v)
+{
+    o.append(char(v & 0xFF));
+    o.append(char((v >> 8) & 0xFF));
+}
+void put32(QByteArray &o, quint32 v)
+{
+    put16(o, v & 0xFFFF);
+    put16(o, v >> 16);
+}
+
+bool isPng(const QByteArray &data)
+{
+    return data.startsWith("\x89PNG\r\n\x1a\n");
+}
+
+// A DIB entry: BITMAPINFOHEADER, palette, XOR bitmap, AND mask (rows bottom-up).
+QImage decodeDib(const QByteArray &d, int *bitCount)
+{
+    const quint32 headerSize = u32at(d, 0);
+    if (headerSize < 40 || headerSize > quint32(d.size()))
+        damaged();
+    const qint32 width = qint32(u32at(d, 4));
+    const qint32 fullHeight = qint32(u32at(d, 8));
+    const int bpp = int(u16at(d, 14));
+    const quint32 compression = u32at(d, 16);
+    quint32 colorsUsed = u32at(d, 32);
+    const int h = std::abs(fullHeight) / 2;
+    const int w = width;
+    if (w < 1 || h < 1 || w > kMaxIconSide || h > kMaxIconSide)
+        damaged();
+    if (compression != 0 && !(compression == 3 && bpp == 32))
+        damaged();
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        damaged();
+    *bitCount = bpp;
+    int paletteSize = 0;
+    if (bpp <= 8) {
+        paletteSize = colorsUsed ? int(colorsUsed) : (1 << bpp);
+        if (paletteSize > 256)
+            damaged();
+    }
+    qsizetype pos = headerSize;
+    if (compression == 3)
+        pos += 12;  // the three channel masks follow a 40-byte header
+    QList<QRgb> palette;
+    for (int i = 0; i < paletteSize; ++i) {
+        const quint32 q = u32at(d, pos + 4 * i);
+        palette.append(qRgb((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
+    }
+    pos += 4 * paletteSize;
+    const qsizetype xorStride = ((qsizetype(w) * bpp + 31) / 32) * 4;
+    const qsizetype andStride = ((qsizetype(w) + 31) / 32) * 4;
+    const qsizetype xorAt = pos;
+    if (xorAt + xorStride * h > d.size())
+        damaged();
+    const qsizetype andAt = xorAt + xorStride * h;
+    const bool hasMask = andAt + andStride * h <= d.size();
+    const bool bottomUp = fullHeight > 0;
+
+    QImage img(w, h, QImage::Format_ARGB32);
+    bool anyAlpha = false;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(d.constData());
+    for (int row = 0; row < h; ++row) {
+        const int y = bottomUp ? h - 1 - row : row;
+        const unsigned char *src = bytes + xorAt + xorStride * row;
+        auto *dst = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            QRgb c = 0;
+            switch (bpp) {
+            case 1:
+            case 4:
+            case 8: {
+                const int perByte = 8 / bpp;
+                const int shift = 8 - bpp * (1 + x % perByte);
+                const int idx = (src[x / perByte] >> shift) & ((1 << bpp) - 1);
+                c = idx < palette.size() ? palette[idx] : qRgb(0, 0, 0);
+                break;
+            }
+            case 24:
+                c = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                break;
+            case 32:
+                c = qRgba(src[4 * x + 2], src[4 * x + 1], src[4 * x], src[4 * x + 3]);
+                anyAlpha = anyAlpha || src[4 * x + 3] != 0;
+                break;
+            }
+            dst[x] = bpp == 32 ? c : (c | 0xFF000000u);
+        }
+    }
+    if (bpp == 32 && anyAlpha)
+        return img;
+    // No alpha of its own: the AND mask decides (bit set = transparent).
+    for (int row = 0; row < h; ++row) {
+        const int y = bottomUp ? h - 1 - row : row;
+        auto *dst = reinterpret_cast<QRgb *>(img.scanLine(y));
+        const unsigned char *mask = hasMask ? bytes + andAt + andStride * row : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
+            dst[x] = transparent ? 0 : (dst[x] | 0xFF000000u);
+        }
+    }
+    return img;
+}
+
+QByteArray encodeDib(const QImage &picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = img.width(), h = img.height();
+    QByteArray o;
+    put32(o, 40);
+    put32(o, quint32(w));
+    put32(o, quint32(2 * h));
+    put16(o, 1);
+    put16(o, 32);
+    put32(o, 0);
+    put32(o, 0);
+    put32(o, 0);
+    put32(o, 0);
+    put32(o, 0);
+    put32(o, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            o.append(char(qBlue(line[x])));
+            o.append(char(qGreen(line[x])));
+            o.append(char(qRed(line[x])));
+            o.append(char(qAlpha(line[x])));
+        }
+    }
+    const int andStride = ((w + 31) / 32) * 4;
+    for (int y = h - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        QByteArray row(andStride, '\0');
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(line[x]) == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        }
+        o.append(row);
+    }
+    return o;
+}
+
+QByteArray readSmallFile(const QString &native)
+{
+    QFile f(native);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIconFile)
+        return {};
+    return f.readAll();
+}
+
+void ensureTheme()
+{
+    static const bool done = [] {
+        // The freedesktop icon folders, also where the platform plugin names none (offscreen).
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList wanted;
+        wanted << QDir::homePath() + QStringLiteral("/.icons");
+        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
+        wanted << dataHome + QStringLiteral("/icons");
+        const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        for (const QString &d : dataDirs.split(u':', Qt::SkipEmptyParts))
+            wanted << d + QStringLiteral("/icons");
+        if (!wanted.contains(QStringLiteral("/usr/share/icons")))
+            wanted << QStringLiteral("/usr/share/icons");
+        for (const QString &w : wanted) {
+            if (!paths.contains(w))
+                paths << w;
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+bool guiApp()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+IconExtract::CacheLookup &cacheLookup()
+{
+    static IconExtract::CacheLookup lookup;
+    return lookup;
+}
+
+QImage scaled(const QImage &img, int size)
+{
+    if (img.isNull() || (img.width() == size && img.height() == size))
+        return img.convertToFormat(QImage::Format_ARGB32);
+    return img.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+QList<IconExtract::Entry> IconExtract::readIco(const QByteArray &bytes)
+{
+    if (u16at(bytes, 0) != 0)
+        damaged();
+    const quint32 type = u16at(bytes, 2);
+    if (type != 1 && type != 2)
+        damaged();
+    const int count = int(u16at(bytes, 4));
+    if (6 + qsizetype(count) * 16 > bytes.size())
+        damaged();
+    QList<Entry> out;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype e = 6 + qsizetype(i) * 16;
+        const quint32 size = u32at(bytes, e + 8);
+        const quint32 offset = u32at(bytes, e + 12);
+        if (size < 8 || offset > quint32(bytes.size()) || size > quint32(bytes.size()) - offset)
+            damaged();
+        const QByteArray data = bytes.mid(offset, size);
+        Entry entry;
+        if (isPng(data)) {
+            entry.image = QImage::fromData(data, "PNG").convertToFormat(QImage::Format_ARGB32);
+            if (entry.image.isNull() || entry.image.width() > kMaxIconSide)
+                damaged();
+            entry.bitCount = 32;
+        } else {
+            entry.image = decodeDib(data, &entry.bitCount);
+        }
+        entry.width = entry.image.width();
+        entry.height = entry.image.height();
+        out.append(entry);
+    }
+    return out;
+}
+
+QImage IconExtract::icoImage(const QByteArray &bytes, int size)
+{
+    QList<Entry> entries;
+    try {
+        entries = readIco(bytes);
+    } catch (const Vb::VbError &) {
+        return {};
+    }
+    if (entries.isEmpty())
+        return {};
+    const Entry *best = nullptr;
+    auto better = [&](const Entry &e) {
+        if (!best)
+            return true;
+        const bool eExact = e.width == size, bExact = best->width == size;
+        if (eExact != bExact)
+            return eExact;
+        if (eExact)
+            return e.bitCount > best->bitCount;
+        const bool eLarger = e.width > size, bLarger = best->width > size;
+        if (eLarger != bLarger)
+            return eLarger;
+        if (eLarger)
+            return e.width < best->width || (e.width == best->width && e.bitCount > best->bitCount);
+        return e.width > best->width || (e.width == best->width && e.bitCount > best->bitCount);
+    };
+    for (const Entry &e : entries) {
+        if (better(e))
+            best = &e;
+    }
+    return scaled(best->image, size);
+}
+
+QByteArray IconExtract::writeIco(const QList<QImage> &pictures)
+{
+    QList<QByteArray> data;
+    for (const QImage &p : pictures) {
+        if (p.width() >= 256) {
+            QByteArray png;
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            p.save(&buf, "PNG");
+            data.append(png);
+        } else {
+            data.append(encodeDib(p));
+        }
+    }
+    QByteArray o;
+    put16(o, 0);
+    put16(o, 1);
+    put16(o, quint32(pictures.size()));
+    quint32 offset = 6 + 16 * quint32(pictures.size());
+    for (int i = 0; i < pictures.size(); ++i) {
+        const QImage &p = pictures[i];
+        o.append(char(p.width() >= 256 ? 0 : p.width()));
+        o.append(char(p.height() >= 256 ? 0 : p.height()));
+        o.append('\0');
+        o.append('\0');
+        put16(o, 1);
+        put16(o, 32);
+        put32(o, quint32(data[i].size()));
+        put32(o, offset);
+        offset += quint32(data[i].size());
+    }
+    for (const QByteArray &d : data)
+        o.append(d);
+    return o;
+}
+
+QList<IconExtract::LibraryIcon> IconExtract::readLibrary(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("TICL") || u16at(bytes, 4) != 1)
+        damaged();
+    const int count = int(u16at(bytes, 6));
+    if (8 + qsizetype(count) * 12 > bytes.size())
+        damaged();
+    QList<LibraryIcon> out;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype e = 8 + qsizetype(i) * 12;
+        const quint32 offset = u32at(bytes, e + 4);
+        const quint32 length = u32at(bytes, e + 8);
+        if (offset > quint32(bytes.size()) || length > quint32(bytes.size()) - offset)
+            damaged();
+        out.append({qint32(u32at(bytes, e)), bytes.mid(offset, length)});
+    }
+    return out;
+}
+
+QByteArray IconExtract::writeLibrary(const QList<LibraryIcon> &icons)
+{
+    QByteArray o("TICL");
+    put16(o, 1);
+    put16(o, quint32(icons.size()));
+    quint32 offset = 8 + 12 * quint32(icons.size());
+    for (const LibraryIcon &i : icons) {
+        put32(o, quint32(i.id));
+        put32(o, offset);
+        put32(o, quint32(i.ico.size()));
+        offset += quint32(i.ico.size());
+    }
+    for (const LibraryIcon &i : icons)
+        o.append(i.ico);
+    return o;
+}
+
+QImage IconExtract::byNumber(const QString &windowsPath, qint32 number, int size)
+{
+    const QByteArray bytes = readSmallFile(WinPath::toNative(windowsPath));
+    if (bytes.startsWith("TICL")) {
+        QList<LibraryIcon> icons;
+        try {
+            icons = readLibrary(bytes);
+        } catch (const Vb::VbError &) {
+            return {};
+        }
+        if (number >= 0)
+            return number < icons.size() ? icoImage(icons[number].ico, size) : QImage();
+        for (const LibraryIcon &i : icons) {
+            if (i.id == -number)
+                return icoImage(i.ico, size);
+        }
+        return {};
+    }
+    if (bytes.size() >= 6 && u16at(bytes, 0) == 0 && (u16at(bytes, 2) == 1 || u16at(bytes, 2) == 2))
+        return number == 0 ? icoImage(bytes, size) : QImage();
+    return {};
+}
+
+QImage IconExtract::themeIcon(const QString &name, int size)
+{
+    if (!guiApp())
+        return {};
+    ensureTheme();
+    const QIcon icon = QIcon::fromTheme(name);
+    if (icon.isNull())
+        return {};
+    return scaled(icon.pixmap(QSize(size, size)).toImage(), size);
+}
+
+QImage IconExtract::fileTypeIcon(const QString &windowsPath, int size, bool selected)
+{
+    const QString native = WinPath::toNative(windowsPath);
+    const QFileInfo fi(native);
+    QStringList names;
+    if (fi.isDir()) {
+        names << (fi.isRoot() ? QStringLiteral("drive-harddisk") : QStringLiteral("folder"));
+    } else {
+        if (fi.suffix().compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0 && fi.isFile()) {
+            // A shortcut shows its own icon location, else the icon of its target.
+            try {
+                const ShellLink link = ShellLink::parse(readSmallFile(native));
+                QImage img;
+                if (!link.iconLocation.isEmpty())
+                    img = byNumber(link.iconLocation, link.iconIndex, size);
+                const QString target = link.targetPath();
+                if (img.isNull() && !target.isEmpty()
+                    && !target.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
+                    img = fileTypeIcon(target, size, false);
+                if (!img.isNull())
+                    return selected ? blendSelected(img) : img;
+            } catch (const Vb::VbError &) {
+            }
+        }
+        // An icon file shows its own picture.
+        if (fi.isFile() && fi.suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0) {
+            const QImage own = icoImage(readSmallFile(native), size);
+            if (!own.isNull())
+                return selected ? blendSelected(own) : own;
+        }
+        static const QMimeDatabase db;
+        const QMimeType mime = fi.exists() ? db.mimeTypeForFile(fi) : db.mimeTypeForFile(native, QMimeDatabase::MatchExtension);
+        names << mime.iconName() << mime.genericIconName();
+        if (fi.isExecutable())
+            names << QStringLiteral("application-x-executable");
+        names << QStringLiteral("text-x-generic") << QStringLiteral("unknown");
+    }
+    for (const QString &n : names) {
+        QImage img = themeIcon(n, size);
+        if (!img.isNull())
+            return selected ? blendSelected(img) : img;
+    }
+    return {};
+}
+
+QImage IconExtract::resourceIcon(const QString &name)
+{
+    const bool folder = name == QLatin1String("CLOSEFOLD_32");
+    const int size = folder ? 32 : 16;
+    QImage img = themeIcon(folder ? QStringLiteral("folder") : QStringLiteral("text-html"), size);
+    if (img.isNull())
+        img = themeIcon(folder ? QStringLiteral("inode-directory") : QStringLiteral("text-x-generic"), size);
+    if (img.isNull()) {
+        // No theme at all: a plain page or folder shape.
+        img = QImage(size, size, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        p.setBrush(folder ? QColor(230, 190, 80) : QColor(Qt::white));
+        p.drawRect(folder ? QRect(1, size / 4, size - 3, size * 2 / 3) : QRect(2, 1, size - 5, size - 3));
+    }
+    return img;
+}
+
+int IconExtract::menuCheckHeight()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const int h = QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight);
+        if (h > 0)
+            return h;
+    }
+    return 13;
+}
+
+QImage IconExtract::blendSelected(const QImage &picture)
+{
+    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    const QColor hl = guiApp() ? QGuiApplication::palette().highlight().color() : QColor(0, 0, 128);
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = line[x];
+            if (qAlpha(c) == 0)
+                continue;
+            line[x] = qRgba((qRed(c) + hl.red()) / 2, (qGreen(c) + hl.green()) / 2, (qBlue(c) + hl.blue()) / 2,
+                            qAlpha(c));
+        }
+    }
+    return img;
+}
+
+void IconExtract::setCacheLookup(CacheLookup lookup)
+{
+    cacheLookup() = std::move(lookup);
+}
+
+QString IconExtract::cacheEntryLocalFile(const QString &address)
+{
+    return cacheLookup() ? cacheLookup()(address) : QString();
+}
