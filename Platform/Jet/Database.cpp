@@ -1,0 +1,341 @@
+#include "Platform/Jet/Dao.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Jet/JetConnection.h"
+#include "Platform/Jet/JetSql.h"
+#include "Platform/Jet/RecordsetData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cstdio>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace Dao {
+
+std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type);
+
+namespace {
+
+std::atomic<int> g_busyTimeout{5000};
+constexpr int kApplicationId = 0x4A455431;  // "JET1"
+
+enum class Mode { Shared, Exclusive, ReadOnly, Create };
+
+// Opens a native file and sets a connection up as every database of the layer is.
+std::shared_ptr<Connection> connect(const QString &winPath, const QString &native, Mode mode)
+{
+    sqlite3 *db = nullptr;
+    // One connection serves one thread: no mutex on every call.
+    int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (mode == Mode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(native).constData(), &db, flags, nullptr);
+    auto c = std::make_shared<Connection>(db, winPath);
+    if (rc != SQLITE_OK)
+        c->fail(rc, Op::Open, winPath);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, g_busyTimeout.load());
+    JetSql::registerFunctions(db);
+    if (mode == Mode::Exclusive)
+        c->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), Op::Open);
+    // The first read: a file that is no database, or one held exclusively, fails here.
+    c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), Op::Open);
+    if (mode != Mode::ReadOnly) {
+        c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Open);
+        c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), Op::Open);
+    }
+    if (mode == Mode::Create)
+        c->exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), Op::Open);
+    if (mode == Mode::Exclusive) {
+        c->exec(QStringLiteral("BEGIN EXCLUSIVE"), Op::Open);
+        c->exec(QStringLiteral("COMMIT"), Op::Open);
+    }
+    return c;
+}
+
+QString nativeExisting(const QString &winPath)
+{
+    const QString native = WinPath::toNative(winPath);
+    const QFileInfo fi(native);
+    if (winPath.trimmed().isEmpty() || !fi.absoluteDir().exists())
+        Dao::raise(errNotValidPath, winPath);
+    if (!fi.exists() || fi.isDir())
+        Dao::raise(errFileNotFound, winPath);
+    return native;
+}
+
+// A connection that alone holds the file, or 3356.
+std::shared_ptr<Connection> holdAlone(const QString &winPath, const QString &native)
+{
+    std::shared_ptr<Connection> c;
+    try {
+        c = connect(winPath, native, Mode::Exclusive);
+        // Leave WAL so no other connection's files are involved while the copy is taken.
+        c->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"), Op::Open);
+    } catch (const Vb::VbError &e) {
+        if (e.number() == errTableLocked || e.number() == errRecordLocked)
+            Dao::raise(errExclusive);
+        throw;
+    }
+    return c;
+}
+
+QString tempBeside(const QString &native)
+{
+    const QFileInfo fi(native);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".compact~");
+}
+
+void vacuumInto(Connection &c, const QString &tmp)
+{
+    QFile::remove(tmp);
+    Stmt st = c.prepare(QStringLiteral("VACUUM INTO ?"), Op::Ddl);
+    Connection::bind(st.s, 1, tmp);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_DONE) {
+        QFile::remove(tmp);
+        c.fail(rc, Op::Ddl);
+    }
+    // The copy must be complete on disk before it takes the old file's name.
+    QFile f(tmp);
+    if (f.open(QIODevice::ReadWrite)) {
+        f.flush();
+        ::fsync(f.handle());
+    }
+}
+
+} // namespace
+
+// --- Database ------------------------------------------------------------------------------
+
+Database::Database() = default;
+Database::Database(std::shared_ptr<Connection> c) : m_c(std::move(c)) {}
+
+Connection &Database::conn() const
+{
+    if (!m_c || !m_c->db)
+        Dao::raise(errObjectInvalid);
+    return *m_c;
+}
+
+bool Database::isOpen() const { return m_c && m_c->db; }
+QString Database::Name() const { return conn().path; }
+sqlite3 *Database::handle() const { return conn().db; }
+
+void Database::Close()
+{
+    if (m_c) {
+        while (m_c->transDepth > 0 && m_c->db) {
+            sqlite3_exec(m_c->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_c->transDepth = 0;
+        }
+        m_c->close();
+    }
+}
+
+TableDef Database::CreateTableDef(const QString &name)
+{
+    auto t = std::make_shared<TableData>();
+    t->name = name;
+    t->conn = m_c;
+    conn();
+    return TableDef(t);
+}
+
+Database::TableDefs_ Database::TableDefs() const
+{
+    conn();
+    return TableDefs_(m_c);
+}
+
+int Database::TableDefs_::Count() const { return int(m_c->tableNames().size()); }
+QStringList Database::TableDefs_::names() const { return m_c->tableNames(); }
+bool Database::TableDefs_::contains(const QString &name) const { return !m_c->findTable(name).isEmpty(); }
+
+TableDef Database::TableDefs_::Item(const QString &name) const
+{
+    const QString real = m_c->findTable(name);
+    if (real.isEmpty())
+        Dao::raise(errItemNotFound);
+    auto t = std::make_shared<TableData>();
+    t->name = real;
+    t->stored = true;
+    t->conn = m_c;
+    return TableDef(t);
+}
+
+TableDef Database::TableDefs_::Item(int index) const
+{
+    const QStringList n = m_c->tableNames();
+    if (index < 0 || index >= n.size())
+        Dao::raise(errItemNotFound);
+    return Item(n[index]);
+}
+
+void Database::TableDefs_::Append(TableDef table)
+{
+    TableData &t = *table.m_d;
+    if (t.stored || !m_c->findTable(t.name).isEmpty())
+        Dao::raise(errObjectExists);
+    TableSchema s;
+    s.name = t.name;
+    for (const auto &f : t.fields)
+        s.columns << f->col;
+    for (const auto &i : t.indexes) {
+        for (const QString &f : i->idx.fields)
+            if (s.columnIndex(f) < 0)
+                Dao::raise(errItemNotFound);
+        s.indexes << i->idx;
+    }
+    m_c->createTable(s);
+    t.stored = true;
+    t.conn = m_c;
+    for (const auto &f : t.fields) {
+        f->conn = t.conn;
+        f->table = t.name;
+    }
+    t.fields.clear();
+    t.indexes.clear();
+}
+
+void Database::TableDefs_::Delete(const QString &name)
+{
+    const QString real = m_c->findTable(name);
+    if (real.isEmpty())
+        Dao::raise(errItemNotFound);
+    m_c->finishPending();
+    m_c->exec(QStringLiteral("DROP TABLE ") + quoteId(real), Op::Ddl);
+}
+
+void Database::Execute(const QString &sql, int options)
+{
+    Connection &c = conn();
+    if (executeDdl(c, sql)) {
+        c.affected = 0;
+        return;
+    }
+    const QString s = JetSql::translate(sql);
+    if (s.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+        throw Vb::VbError(3065, QStringLiteral("Cannot execute a select query."), QStringLiteral("DAO.Database"));
+    const bool ddl = s.startsWith(QStringLiteral("CREATE"), Qt::CaseInsensitive)
+                     || s.startsWith(QStringLiteral("DROP"), Qt::CaseInsensitive)
+                     || s.startsWith(QStringLiteral("ALTER"), Qt::CaseInsensitive);
+    if (ddl)
+        c.finishPending();
+    Stmt st = c.prepare(s, ddl ? Op::Ddl : Op::Write);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        c.fail(rc, ddl ? Op::Ddl : Op::Write, sql);
+    c.affected = sqlite3_changes64(c.db);
+}
+
+qint64 Database::RecordsAffected() const { return conn().affected; }
+
+Recordset Database::OpenRecordset(const QString &source, int type)
+{
+    conn();
+    return Recordset(openRecordset(m_c, source, type));
+}
+
+void Database::BeginTrans()
+{
+    Connection &c = conn();
+    if (c.transDepth == 0)
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"), Op::Write);
+    else
+        c.exec(QStringLiteral("SAVEPOINT jet_trans%1").arg(c.transDepth), Op::Write);
+    ++c.transDepth;
+}
+
+void Database::CommitTrans()
+{
+    Connection &c = conn();
+    if (c.transDepth == 0)
+        throw Vb::VbError(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."),
+                          QStringLiteral("DAO.Database"));
+    --c.transDepth;
+    if (c.transDepth == 0)
+        c.exec(QStringLiteral("COMMIT"), Op::Write);
+    else
+        c.exec(QStringLiteral("RELEASE jet_trans%1").arg(c.transDepth), Op::Write);
+}
+
+void Database::Rollback()
+{
+    Connection &c = conn();
+    if (c.transDepth == 0)
+        throw Vb::VbError(3034, QStringLiteral("You tried to commit or rollback a transaction without first beginning a transaction."),
+                          QStringLiteral("DAO.Database"));
+    --c.transDepth;
+    if (c.transDepth == 0) {
+        c.finishPending(true);
+        c.exec(QStringLiteral("ROLLBACK"), Op::Write);
+    } else {
+        c.exec(QStringLiteral("ROLLBACK TO jet_trans%1; RELEASE jet_trans%1").arg(c.transDepth), Op::Write);
+    }
+}
+
+// --- DBEngine ------------------------------------------------------------------------------
+
+Database DBEngine::OpenDatabase(const QString &path, bool exclusive, bool readOnly, const QString &)
+{
+    const QString native = nativeExisting(path);
+    return Database(connect(path, native, exclusive ? Mode::Exclusive : readOnly ? Mode::ReadOnly : Mode::Shared));
+}
+
+Database DBEngine::CreateDatabase(const QString &path, const QString &, int)
+{
+    const QString native = WinPath::toNative(path);
+    const QFileInfo fi(native);
+    if (path.trimmed().isEmpty() || !fi.absoluteDir().exists())
+        Dao::raise(errNotValidPath, path);
+    if (fi.exists())
+        Dao::raise(errDatabaseExists);
+    return Database(connect(path, native, Mode::Create));
+}
+
+void DBEngine::CompactDatabase(const QString &source, const QString &target, const QString &, int)
+{
+    const QString src = nativeExisting(source);
+    const QString dst = WinPath::toNative(target);
+    const QFileInfo dfi(dst);
+    if (target.trimmed().isEmpty() || !dfi.absoluteDir().exists())
+        Dao::raise(errNotValidPath, target);
+    if (dfi.exists())
+        Dao::raise(errDatabaseExists);
+    auto c = holdAlone(source, src);
+    const QString tmp = tempBeside(dst);
+    vacuumInto(*c, tmp);
+    c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Ddl);
+    c->close();
+    if (QFileInfo::exists(dst) || std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+        QFile::remove(tmp);
+        Dao::raise(errDatabaseExists);
+    }
+}
+
+void DBEngine::CompactInPlace(const QString &path)
+{
+    const QString native = nativeExisting(path);
+    auto c = holdAlone(path, native);
+    const QString tmp = tempBeside(native);
+    vacuumInto(*c, tmp);
+    // Still holding the old file alone, the compacted copy takes its name.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(native).constData()) != 0) {
+        QFile::remove(tmp);
+        c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Ddl);
+        Vb::raise(Vb::errPermissionDenied);
+    }
+    c->close();
+}
+
+void DBEngine::setBusyTimeout(int ms) { g_busyTimeout = ms; }
+int DBEngine::busyTimeout() { return g_busyTimeout.load(); }
+
+} // namespace Dao

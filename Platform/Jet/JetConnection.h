@@ -1,0 +1,125 @@
+#pragma once
+// Inside the DAO layer: one SQLite connection with the schema kept in Jet terms.
+
+#include "Platform/Jet/Dao.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Dao {
+
+struct ColumnSchema {
+    QString name;
+    int type = dbText;
+    int size = 0;
+    int attributes = 0;
+    bool required = false;
+    bool allowZeroLength = false;
+    QString defaultSql;  // SQLite expression text, empty for none
+    bool autoIncrement() const { return attributes & dbAutoIncrField; }
+};
+
+struct IndexSchema {
+    QString name;
+    QStringList fields;
+    bool primary = false;
+    bool unique = false;
+};
+
+struct TableSchema {
+    QString name;
+    QList<ColumnSchema> columns;
+    QList<IndexSchema> indexes;
+    int columnIndex(const QString &name) const;
+    int autoColumn() const;
+    bool hasPrimary() const;
+};
+
+struct FieldData {
+    ColumnSchema col;
+    std::shared_ptr<Connection> conn;  // set when the field is a stored table's
+    QString table;
+};
+
+struct IndexData {
+    IndexSchema idx;
+};
+
+struct TableData {
+    QString name;
+    std::shared_ptr<Connection> conn;  // the database it was made by or read from
+    bool stored = false;
+    QList<std::shared_ptr<FieldData>> fields;  // a new definition's fields
+    QList<std::shared_ptr<IndexData>> indexes;
+};
+
+// A prepared statement, finalized at the end of its scope.
+struct Stmt {
+    sqlite3_stmt *s = nullptr;
+    Stmt() = default;
+    explicit Stmt(sqlite3_stmt *st) : s(st) {}
+    Stmt(Stmt &&o) noexcept : s(o.s) { o.s = nullptr; }
+    Stmt &operator=(Stmt &&o) noexcept;
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+    ~Stmt();
+    sqlite3_stmt *release() { auto *p = s; s = nullptr; return p; }
+};
+
+enum class Op { Open, Read, Write, Ddl };
+
+class Connection {
+public:
+    Connection(sqlite3 *db, QString path);
+    ~Connection();
+    void close();
+    sqlite3 *db = nullptr;
+    QString path;  // Windows path
+    int transDepth = 0;
+    qint64 affected = 0;
+    std::vector<RecordsetData *> pending;  // recordsets with a statement still stepping
+
+    [[noreturn]] void fail(int rc, Op op, const QString &what = {});
+    void check() const;  // 3420 when closed
+    void exec(const QString &sql, Op op);
+    Stmt prepare(const QString &sql, Op op);
+    static void bind(sqlite3_stmt *s, int index, const QVariant &value);
+    static QVariant column(sqlite3_stmt *s, int index);
+    QVariant scalar(const QString &sql, Op op = Op::Read);
+
+    QStringList tableNames();
+    // The stored name of a table (case-insensitive), empty when missing.
+    QString findTable(const QString &name);
+    TableSchema loadSchema(const QString &name);  // 3265 when missing
+    void createTable(const TableSchema &schema);
+    // Writes the table again with a new layout; sources[i] names the old column (or "rowid")
+    // that fills new column i, empty for Null.
+    void rebuild(const TableSchema &old, const TableSchema &neu, const QStringList &sources);
+    // Applies a change to one stored column; rebuilds only when the layout differs.
+    void alterColumn(const QString &table, const QString &column, const std::function<void(ColumnSchema &)> &change);
+    void addColumn(const QString &table, const ColumnSchema &col);
+    void dropColumn(const QString &table, const QString &column);
+    void addIndex(const QString &table, const IndexSchema &index);
+    void createIndexSql(const TableSchema &table, const IndexSchema &index);
+    // Lets every pending recordset read its remaining rows (before DDL or a rollback).
+    void finishPending(bool discard = false);
+    // Runs f inside a savepoint (rolled back on an exception).
+    void atomically(const std::function<void()> &f, Op op);
+    // The next AutoNumber of a table, reserved at once.
+    qint64 reserveAutoNumber(const QString &table);
+};
+
+// Parses a Jet DDL statement and runs it; false when the text is not DDL the layer handles.
+bool executeDdl(Connection &c, const QString &sql);
+
+QString columnDecl(const ColumnSchema &c);
+void parseDecl(const QString &decl, ColumnSchema &c);
+QString quoteId(const QString &name);
+
+} // namespace Dao

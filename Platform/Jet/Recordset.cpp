@@ -1,0 +1,943 @@
+#include "Platform/Jet/Dao.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Jet/JetSql.h"
+#include "Platform/Jet/RecordsetData.h"
+
+#include <cmath>
+#include <sqlite3.h>
+
+namespace Dao {
+
+// --- Values --------------------------------------------------------------------------------
+
+QVariant toDao(const RsColumn &c, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (c.type) {
+    case dbBoolean: return QVariant(v.toLongLong() != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        if (v.typeId() == QMetaType::LongLong) {
+            const qlonglong n = v.toLongLong();
+            if (n >= INT_MIN && n <= INT_MAX)
+                return QVariant(static_cast<int>(n));
+        }
+        return v;
+    case dbDate: {
+        double d = 0;
+        if (v.typeId() == QMetaType::QString) {
+            if (!JetSql::parseDate(v.toString(), d))
+                return v;
+        } else {
+            d = v.toDouble();
+        }
+        return QVariant(Vb::FromVbDate(d));
+    }
+    case dbText:
+    case dbMemo:
+        if (v.typeId() == QMetaType::QString)
+            return v;
+        if (v.typeId() == QMetaType::Double)
+            return QVariant(Vb::CStr(v.toDouble()));
+        if (v.typeId() == QMetaType::LongLong)
+            return QVariant(Vb::CStr(static_cast<qint64>(v.toLongLong())));
+        return v;
+    default: return v;
+    }
+}
+
+QVariant toStorage(const RsColumn &c, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    bool ok = true;
+    switch (c.type) {
+    case dbBoolean:
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+                return QVariant(qlonglong(-1));
+            if (s.compare(u"false", Qt::CaseInsensitive) == 0)
+                return QVariant(qlonglong(0));
+            const double d = s.toDouble(&ok);
+            if (!ok)
+                Dao::raise(errConversion);
+            return QVariant(qlonglong(d != 0 ? -1 : 0));
+        }
+        return QVariant(qlonglong(v.toDouble() != 0 || v.toBool() ? -1 : 0));
+    case dbByte:
+    case dbInteger:
+    case dbLong: {
+        if (v.typeId() == QMetaType::Bool)
+            return QVariant(qlonglong(v.toBool() ? -1 : 0));
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok)
+            Dao::raise(errConversion);
+        const qlonglong n = static_cast<qlonglong>(Vb::RoundHalfEven(d));
+        const bool inRange = c.type == dbByte ? (n >= 0 && n <= 255)
+                             : c.type == dbInteger ? (n >= -32768 && n <= 32767)
+                                                   : (n >= INT_MIN && n <= INT_MAX);
+        if (!inRange)
+            Vb::raise(Vb::errOverflow);
+        return QVariant(n);
+    }
+    case dbDate: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return QVariant(Vb::ToVbDate(v.toDateTime()));
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(Vb::ToVbDate(QDateTime(v.toDate(), QTime(0, 0))));
+        if (v.typeId() == QMetaType::QString) {
+            double d = 0;
+            if (!JetSql::parseDate(v.toString(), d))
+                Dao::raise(errConversion);
+            return QVariant(d);
+        }
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            Dao::raise(errConversion);
+        return QVariant(d);
+    }
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble: {
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok)
+            Dao::raise(errConversion);
+        return QVariant(d);
+    }
+    case dbLongBinary:
+        if (v.typeId() == QMetaType::QString)
+            return QVariant(v.toString().toUtf8());
+        return QVariant(v.toByteArray());
+    case dbText:
+    case dbMemo:
+    default: {
+        QString s;
+        if (v.typeId() == QMetaType::Bool)
+            s = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        else if (v.typeId() == QMetaType::Double)
+            s = Vb::CStr(v.toDouble());
+        else if (v.typeId() == QMetaType::QDateTime)
+            s = Vb::FormatDate(v.toDateTime(), QStringLiteral("General Date"));
+        else
+            s = v.toString();
+        if (c.type == dbText && c.size > 0 && s.size() > c.size)
+            Dao::raise(errFieldTooSmall);
+        return QVariant(s);
+    }
+    }
+}
+
+// --- RecordsetData -------------------------------------------------------------------------------
+
+RecordsetData::~RecordsetData()
+{
+    stopFetching();
+}
+
+void RecordsetData::unregister()
+{
+    if (!conn)
+        return;
+    auto &p = conn->pending;
+    p.erase(std::remove(p.begin(), p.end(), this), p.end());
+}
+
+void RecordsetData::stopFetching()
+{
+    if (stmt) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    complete = true;
+    unregister();
+}
+
+bool RecordsetData::fetchOne()
+{
+    while (!complete) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const int n = sqlite3_column_count(stmt);
+            if (!added.isEmpty() && !tables.isEmpty()) {
+                const qint64 rid = sqlite3_column_int64(stmt, visible);
+                if (added.contains(rid))
+                    continue;
+            }
+            stride = n;
+            ids.push_back(nextId++);
+            for (int i = 0; i < n; ++i)
+                cells.emplace_back(Connection::column(stmt, i));
+            return true;
+        }
+        stopFetching();
+        if (rc != SQLITE_DONE)
+            conn->fail(rc, Op::Read, sql);
+    }
+    return false;
+}
+
+void RecordsetData::fetchAll()
+{
+    while (fetchOne()) {
+    }
+}
+
+bool RecordsetData::ensure(int index)
+{
+    while (count() <= index && fetchOne()) {
+    }
+    return index >= 0 && index < count();
+}
+
+int RecordsetData::indexOfId(qint64 id) const
+{
+    auto it = std::lower_bound(ids.begin(), ids.end(), id);
+    return it != ids.end() && *it == id ? int(it - ids.begin()) : -1;
+}
+
+void RecordsetData::eraseRow(int row)
+{
+    ids.erase(ids.begin() + row);
+    cells.erase(cells.begin() + ptrdiff_t(row) * stride, cells.begin() + ptrdiff_t(row + 1) * stride);
+}
+
+void RecordsetData::start()
+{
+    stopFetching();
+    ids.clear();
+    cells.clear();
+    complete = false;
+    Stmt st = conn->prepare(sql, Op::Read);
+    stmt = st.release();
+    conn->pending.push_back(this);
+    pos = -1;
+    deletedCurrent = false;
+    editMode = dbEditNone;
+    if (ensure(0)) {
+        pos = 0;
+        bof = eof = false;
+    } else {
+        bof = eof = true;
+    }
+    if (type == dbOpenTable)
+        tableCount = conn->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(tables[0])).toLongLong();
+}
+
+void RecordsetData::requireCurrent() const
+{
+    if (!open || !conn->db)
+        Dao::raise(errObjectInvalid);
+    if (deletedCurrent)
+        Dao::raise(errRecordDeleted);
+    if (!hasCurrent())
+        Dao::raise(errNoCurrentRecord);
+}
+
+void RecordsetData::moved()
+{
+    editMode = dbEditNone;
+    deletedCurrent = false;
+    if (reposition)
+        reposition();
+}
+
+QVariant RecordsetData::stored(int col) const
+{
+    if (editMode != dbEditNone)
+        return buffer[col];
+    requireCurrent();
+    return cell(pos, col);
+}
+
+namespace {
+
+std::shared_ptr<RecordsetData> describe(std::shared_ptr<RecordsetData> d)
+{
+    Stmt probe = d->conn->prepare(d->sql, Op::Read);
+    const int n = sqlite3_column_count(probe.s);
+    QList<QString> names;
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(probe.s, i));
+        if (name.startsWith(u"__rowid"))
+            break;
+        RsColumn c;
+        c.name = name;
+        const char *decl = sqlite3_column_decltype(probe.s, i);
+        const char *table = sqlite3_column_table_name(probe.s, i);
+        const char *origin = sqlite3_column_origin_name(probe.s, i);
+        if (decl) {
+            ColumnSchema cs;
+            parseDecl(QString::fromUtf8(decl), cs);
+            c.type = cs.type;
+            c.size = cs.size;
+        } else {
+            c.type = dbText;
+        }
+        if (table && origin) {
+            const QString t = QString::fromUtf8(table);
+            int found = -1, hits = 0;
+            for (int k = 0; k < d->tables.size(); ++k)
+                if (d->tables[k].compare(t, Qt::CaseInsensitive) == 0)
+                    found = k, ++hits;
+            c.baseName = QString::fromUtf8(origin);
+            if (hits == 1) {
+                c.table = found;
+                const TableSchema &s = d->schemas[found];
+                const int ci = s.columnIndex(c.baseName);
+                if (ci >= 0) {
+                    c.attributes = s.columns[ci].attributes;
+                    c.defaultSql = s.columns[ci].defaultSql;
+                    c.type = s.columns[ci].type;
+                    c.size = s.columns[ci].size;
+                }
+            }
+        }
+        d->cols.push_back(c);
+        names << name;
+    }
+    d->visible = int(d->cols.size());
+    // Fields of the same name from two tables are named "Table.Field", as the engine does.
+    for (int i = 0; i < d->visible; ++i) {
+        const QString f = Vb::FoldCase(names[i]);
+        if (names.count(names[i]) > 1 && d->cols[i].table >= 0)
+            d->cols[i].name = d->tables[d->cols[i].table] + u'.' + d->cols[i].baseName;
+        const QString key = Vb::FoldCase(d->cols[i].name);
+        if (!d->byName.contains(key))
+            d->byName.insert(key, i);
+        if (!d->byName.contains(f))
+            d->byName.insert(f, i);
+    }
+    return d;
+}
+
+} // namespace
+
+std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type)
+{
+    conn->check();
+    auto d = std::make_shared<RecordsetData>();
+    d->conn = conn;
+    d->source = source;
+    const QString table = conn->findTable(source.trimmed());
+    if (!table.isEmpty() && !source.contains(u' ')) {
+        d->type = type == dbOpenDefault ? dbOpenTable : type;
+        d->tables << table;
+        d->schemas << conn->loadSchema(table);
+        QStringList cols;
+        for (const auto &c : d->schemas[0].columns)
+            cols << quoteId(c.name);
+        d->sql = QStringLiteral("SELECT %1, rowid AS __rowid0 FROM %2 ORDER BY rowid")
+                     .arg(cols.join(u','), quoteId(table));
+        d->updatable = d->type != dbOpenSnapshot && d->type != dbOpenForwardOnly;
+    } else {
+        if (type == dbOpenTable)
+            Dao::raise(errInvalidOperation);
+        const QString src = source.trimmed();
+        if (!src.contains(u' ') && !src.contains(u'('))
+            Dao::raise(errInputTableNotFound, src);
+        d->type = type == dbOpenDefault ? dbOpenDynaset : type;
+        JetSql::SelectInfo info = JetSql::translateSelect(source);
+        d->sql = info.sql;
+        d->updatable = info.updatable && d->type == dbOpenDynaset;
+        if (info.updatable) {
+            for (const QString &t : info.tables) {
+                const QString real = conn->findTable(t);
+                if (real.isEmpty())
+                    Dao::raise(errInputTableNotFound, t);
+                d->tables << real;
+                d->schemas << conn->loadSchema(real);
+            }
+        }
+    }
+    describe(d);
+    d->start();
+    return d;
+}
+
+// --- Recordset -------------------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::Recordset(std::shared_ptr<RecordsetData> d) : m_d(std::move(d)) {}
+
+RecordsetData &Recordset::data() const
+{
+    if (!m_d || !m_d->open || !m_d->conn->db)
+        Dao::raise(errObjectInvalid);
+    return *m_d;
+}
+
+int Recordset::Type() const { return data().type; }
+QString Recordset::Name() const { return data().source; }
+bool Recordset::Updatable() const { return data().updatable; }
+bool Recordset::isOpen() const { return m_d && m_d->open && m_d->conn->db; }
+
+void Recordset::Close()
+{
+    if (!m_d)
+        return;
+    m_d->stopFetching();
+    m_d->open = false;
+    m_d->ids.clear();
+    m_d->cells.clear();
+}
+
+bool Recordset::EOF_() const { return data().eof; }
+bool Recordset::BOF() const { return data().bof; }
+
+void Recordset::MoveFirst()
+{
+    RecordsetData &d = data();
+    if (!d.ensure(0))
+        Dao::raise(errNoCurrentRecord);
+    d.pos = 0;
+    d.bof = d.eof = false;
+    d.moved();
+}
+
+void Recordset::MoveLast()
+{
+    RecordsetData &d = data();
+    d.fetchAll();
+    if ((d.count() == 0))
+        Dao::raise(errNoCurrentRecord);
+    d.pos = d.count() - 1;
+    d.bof = d.eof = false;
+    d.moved();
+}
+
+void Recordset::MoveNext()
+{
+    RecordsetData &d = data();
+    if (d.eof)
+        Dao::raise(errNoCurrentRecord);
+    const int next = d.bof ? 0 : d.deletedCurrent ? d.pos : d.pos + 1;
+    if (d.ensure(next)) {
+        d.pos = next;
+        d.bof = false;
+    } else {
+        d.pos = d.count();
+        d.eof = true;
+        d.bof = (d.count() == 0);
+    }
+    d.moved();
+}
+
+void Recordset::MovePrevious()
+{
+    RecordsetData &d = data();
+    if (d.bof)
+        Dao::raise(errNoCurrentRecord);
+    const int prev = d.eof ? d.count() - 1 : d.pos - 1;
+    if (prev >= 0) {
+        d.pos = prev;
+        d.eof = false;
+    } else {
+        d.pos = -1;
+        d.bof = true;
+        d.eof = (d.count() == 0);
+    }
+    d.moved();
+}
+
+void Recordset::Move(int n)
+{
+    RecordsetData &d = data();
+    d.requireCurrent();
+    const int target = d.pos + n;
+    if (target < 0) {
+        d.pos = -1;
+        d.bof = true;
+    } else if (d.ensure(target)) {
+        d.pos = target;
+        d.bof = d.eof = false;
+    } else {
+        d.pos = d.count();
+        d.eof = true;
+    }
+    d.moved();
+}
+
+qint64 Recordset::RecordCount() const
+{
+    const RecordsetData &d = data();
+    if (d.type == dbOpenTable)
+        return d.tableCount;
+    return qint64(d.count());
+}
+
+int Recordset::AbsolutePosition() const
+{
+    const RecordsetData &d = data();
+    return d.hasCurrent() ? d.pos : -1;
+}
+
+void Recordset::setAbsolutePosition(int p)
+{
+    RecordsetData &d = data();
+    if (!d.ensure(p))
+        Dao::raise(errInvalidArgument);
+    d.pos = p;
+    d.bof = d.eof = false;
+    d.moved();
+}
+
+QByteArray Recordset::Bookmark() const
+{
+    const RecordsetData &d = data();
+    d.requireCurrent();
+    return QByteArray::number(d.ids[d.pos]);
+}
+
+void Recordset::setBookmark(const QByteArray &bookmark)
+{
+    RecordsetData &d = data();
+    bool ok = false;
+    const qint64 id = bookmark.toLongLong(&ok);
+    const int at = ok ? d.indexOfId(id) : -1;
+    if (at < 0)
+        Dao::raise(errInvalidBookmark);
+    d.pos = at;
+    d.bof = d.eof = false;
+    d.moved();
+}
+
+QByteArray Recordset::LastModified() const
+{
+    const RecordsetData &d = data();
+    if (d.lastModified < 0)
+        Dao::raise(errNoCurrentRecord);
+    return QByteArray::number(d.lastModified);
+}
+
+void Recordset::Requery()
+{
+    RecordsetData &d = data();
+    d.added.clear();
+    d.start();
+    d.moved();
+}
+
+// --- Find ------------------------------------------------------------------------------------
+
+namespace {
+
+void find(RecordsetData &d, const QString &criteria, int from, int step)
+{
+    d.fetchAll();
+    std::vector<int> used;
+    const QString expr = JetSql::translateExpression(criteria, [&](const QString &table, const QString &field) {
+        int idx = -1;
+        if (!table.isEmpty()) {
+            for (int i = 0; i < d.visible && idx < 0; ++i) {
+                const RsColumn &c = d.cols[i];
+                if (c.table >= 0 && Vb::TextEquals(d.tables[c.table], table) && Vb::TextEquals(c.baseName, field))
+                    idx = i;
+            }
+            if (idx < 0)
+                idx = d.byName.value(Vb::FoldCase(table + u'.' + field), -1);
+        }
+        if (idx < 0)
+            idx = d.byName.value(Vb::FoldCase(field), -1);
+        if (idx < 0)
+            return QString();
+        used.push_back(idx);
+        const QString p = QStringLiteral("?%1").arg(used.size());
+        return d.cols[idx].text() ? QStringLiteral("(%1 COLLATE %2)").arg(p, QLatin1String(JetSql::kTextCollation)) : p;
+    });
+    Stmt st = d.conn->prepare(QStringLiteral("SELECT (") + expr + u')', Op::Read);
+    d.noMatch = true;
+    for (int i = from; i >= 0 && i < d.count(); i += step) {
+        sqlite3_reset(st.s);
+        for (size_t k = 0; k < used.size(); ++k)
+            Connection::bind(st.s, int(k) + 1, d.cell(i, used[k]));
+        const int rc = sqlite3_step(st.s);
+        if (rc != SQLITE_ROW)
+            d.conn->fail(rc, Op::Read, criteria);
+        if (sqlite3_column_type(st.s, 0) != SQLITE_NULL && sqlite3_column_double(st.s, 0) != 0) {
+            d.noMatch = false;
+            d.pos = i;
+            d.bof = d.eof = false;
+            d.moved();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void Recordset::FindFirst(const QString &c) { find(data(), c, 0, 1); }
+void Recordset::FindLast(const QString &c)
+{
+    RecordsetData &d = data();
+    d.fetchAll();
+    find(d, c, d.count() - 1, -1);
+}
+void Recordset::FindNext(const QString &c)
+{
+    RecordsetData &d = data();
+    find(d, c, d.bof ? 0 : d.deletedCurrent ? d.pos : d.pos + 1, 1);
+}
+void Recordset::FindPrevious(const QString &c)
+{
+    RecordsetData &d = data();
+    d.fetchAll();
+    find(d, c, d.eof ? d.count() - 1 : d.pos - 1, -1);
+}
+bool Recordset::NoMatch() const { return data().noMatch; }
+
+// --- Editing -------------------------------------------------------------------------------
+
+void Recordset::Edit()
+{
+    RecordsetData &d = data();
+    if (!d.updatable)
+        Dao::raise(errReadOnly);
+    d.requireCurrent();
+    d.buffer.assign(d.cells.begin() + ptrdiff_t(d.pos) * d.stride, d.cells.begin() + ptrdiff_t(d.pos + 1) * d.stride);
+    d.dirty.assign(d.buffer.size(), false);
+    d.editRow = d.ids[d.pos];
+    d.editMode = dbEditInProgress;
+}
+
+void Recordset::AddNew()
+{
+    RecordsetData &d = data();
+    if (!d.updatable)
+        Dao::raise(errReadOnly);
+    d.buffer.assign(d.visible + d.tables.size(), QVariant());
+    d.dirty.assign(d.buffer.size(), false);
+    d.reserved.assign(d.tables.size(), 0);
+    for (int i = 0; i < d.visible; ++i) {
+        const RsColumn &c = d.cols[i];
+        if (c.table < 0)
+            continue;
+        if (c.attributes & dbAutoIncrField) {
+            if (!d.reserved[c.table])
+                d.reserved[c.table] = d.conn->reserveAutoNumber(d.tables[c.table]);
+            d.buffer[i] = QVariant(static_cast<qlonglong>(d.reserved[c.table]));
+        } else if (!c.defaultSql.isEmpty()) {
+            try {
+                d.buffer[i] = d.conn->scalar(QStringLiteral("SELECT ") + c.defaultSql);
+            } catch (const Vb::VbError &) {
+            }
+        }
+    }
+    d.editMode = dbEditAdd;
+}
+
+void Recordset::CancelUpdate()
+{
+    RecordsetData &d = data();
+    if (d.editMode == dbEditNone)
+        Dao::raise(errUpdateWithoutEdit);
+    d.editMode = dbEditNone;
+}
+
+void Recordset::Update()
+{
+    RecordsetData &d = data();
+    if (d.editMode == dbEditNone)
+        Dao::raise(errUpdateWithoutEdit);
+    Connection &c = *d.conn;
+    if (d.editMode == dbEditInProgress) {
+        const int at = d.indexOfId(d.editRow);
+        if (at < 0)
+            Dao::raise(errRecordDeleted);
+        c.atomically([&] {
+            for (int t = 0; t < d.tables.size(); ++t) {
+                QStringList sets;
+                std::vector<int> idx;
+                for (int i = 0; i < d.visible; ++i)
+                    if (d.dirty[i] && d.cols[i].table == t) {
+                        sets << quoteId(d.cols[i].baseName) + QStringLiteral("=?");
+                        idx.push_back(i);
+                    }
+                if (idx.empty())
+                    continue;
+                Stmt st = c.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?")
+                                        .arg(quoteId(d.tables[t]), sets.join(u',')),
+                                    Op::Write);
+                int k = 1;
+                for (int i : idx)
+                    Connection::bind(st.s, k++, d.buffer[i]);
+                Connection::bind(st.s, k, d.cell(at, d.visible + t));
+                const int rc = sqlite3_step(st.s);
+                if (rc != SQLITE_DONE)
+                    c.fail(rc, Op::Write, d.tables[t]);
+            }
+        }, Op::Write);
+        // Every row of the same base record shows the change.
+        for (int i = 0; i < d.visible; ++i) {
+            if (!d.dirty[i])
+                continue;
+            const int t = d.cols[i].table;
+            const QVariant rid = d.cell(at, d.visible + t);
+            for (int r = 0; r < d.count(); ++r)
+                if (d.cell(r, d.visible + t) == rid)
+                    for (int j = 0; j < d.visible; ++j)
+                        if (d.cols[j].table == t && Vb::TextEquals(d.cols[j].baseName, d.cols[i].baseName))
+                            d.cell(r, j) = d.buffer[i];
+        }
+        d.lastModified = d.editRow;
+        d.editMode = dbEditNone;
+        return;
+    }
+    // AddNew
+    const qint64 newId = d.nextId++;
+    std::vector<QVariant> row(d.visible + d.tables.size());
+    c.atomically([&] {
+        for (int t = 0; t < d.tables.size(); ++t) {
+            QStringList names, marks;
+            std::vector<QVariant> vals;
+            for (int i = 0; i < d.visible; ++i) {
+                const RsColumn &col = d.cols[i];
+                if (col.table != t)
+                    continue;
+                if (d.dirty[i] || ((col.attributes & dbAutoIncrField) && d.reserved[t])) {
+                    names << quoteId(col.baseName);
+                    marks << QStringLiteral("?");
+                    vals.push_back(d.buffer[i]);
+                }
+            }
+            if (names.isEmpty() && t > 0)
+                continue;
+            const QString sql = names.isEmpty()
+                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(d.tables[t]))
+                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                          .arg(quoteId(d.tables[t]), names.join(u','), marks.join(u','));
+            Stmt st = c.prepare(sql, Op::Write);
+            for (size_t k = 0; k < vals.size(); ++k)
+                Connection::bind(st.s, int(k) + 1, vals[k]);
+            const int rc = sqlite3_step(st.s);
+            if (rc != SQLITE_DONE)
+                c.fail(rc, Op::Write, d.tables[t]);
+            const qint64 rid = sqlite3_last_insert_rowid(c.db);
+            row[d.visible + t] = QVariant(static_cast<qlonglong>(rid));
+            // Read the stored row back: defaults and conversions as the table keeps them.
+            QStringList cols;
+            std::vector<int> idx;
+            for (int i = 0; i < d.visible; ++i)
+                if (d.cols[i].table == t) {
+                    cols << quoteId(d.cols[i].baseName);
+                    idx.push_back(i);
+                }
+            if (!cols.isEmpty()) {
+                Stmt back = c.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                          .arg(cols.join(u','), quoteId(d.tables[t])),
+                                      Op::Write);
+                sqlite3_bind_int64(back.s, 1, rid);
+                if (sqlite3_step(back.s) == SQLITE_ROW)
+                    for (size_t k = 0; k < idx.size(); ++k)
+                        row[idx[k]] = Connection::column(back.s, int(k));
+            }
+        }
+    }, Op::Write);
+    for (int i = 0; i < d.visible; ++i)
+        if (d.cols[i].table < 0)
+            row[i] = d.buffer[i];
+    // While rows are still being read, the new row comes with them in its stored place.
+    if (d.complete) {
+        d.lastModified = newId;
+        d.stride = int(row.size());
+        d.ids.push_back(newId);
+        for (QVariant &v : row)
+            d.cells.push_back(std::move(v));
+        if (d.eof)
+            d.pos = d.count();
+    }
+    if (d.type == dbOpenTable)
+        ++d.tableCount;
+    d.editMode = dbEditNone;
+}
+
+void Recordset::Delete()
+{
+    RecordsetData &d = data();
+    if (!d.updatable)
+        Dao::raise(errReadOnly);
+    d.requireCurrent();
+    Connection &c = *d.conn;
+    const QVariant rid = d.cell(d.pos, d.visible);
+    Stmt st = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteId(d.tables[0])), Op::Write);
+    Connection::bind(st.s, 1, rid);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_DONE)
+        c.fail(rc, Op::Write, d.tables[0]);
+    d.eraseRow(d.pos);
+    d.deletedCurrent = true;
+    d.editMode = dbEditNone;
+    if (d.type == dbOpenTable)
+        --d.tableCount;
+}
+
+int Recordset::EditMode() const { return data().editMode; }
+
+// --- Fields ------------------------------------------------------------------------------------
+
+int Recordset::fieldCount() const { return data().visible; }
+
+Field Recordset::field(int index) const
+{
+    RecordsetData &d = data();
+    if (index < 0 || index >= d.visible)
+        Dao::raise(errItemNotFound);
+    return Field(&d, index);
+}
+
+Field Recordset::field(const QString &name) const
+{
+    RecordsetData &d = data();
+    const int i = d.byName.value(Vb::FoldCase(name), -1);
+    if (i < 0)
+        Dao::raise(errItemNotFound);
+    return Field(&d, i);
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return data().byName.value(Vb::FoldCase(name), -1);
+}
+
+QStringList Recordset::fieldNames() const
+{
+    const RecordsetData &d = data();
+    QStringList n;
+    for (int i = 0; i < d.visible; ++i)
+        n << d.cols[i].name;
+    return n;
+}
+
+void Recordset::setRepositionHandler(std::function<void()> handler)
+{
+    data().reposition = std::move(handler);
+}
+
+QString Field::Name() const { return m_d->cols[m_index].name; }
+int Field::Type() const { return m_d->cols[m_index].type; }
+int Field::Size() const
+{
+    const RsColumn &c = m_d->cols[m_index];
+    switch (c.type) {
+    case dbText: return c.size > 0 ? c.size : 255;
+    case dbBoolean:
+    case dbByte: return 1;
+    case dbInteger: return 2;
+    case dbLong:
+    case dbSingle: return 4;
+    case dbDouble:
+    case dbDate:
+    case dbCurrency: return 8;
+    default: return 0;
+    }
+}
+qint64 Field::FieldSize() const
+{
+    const QVariant v = m_d->stored(m_index);
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().size();
+    return v.isValid() ? v.toString().size() : 0;
+}
+int Field::Attributes() const { return m_d->cols[m_index].attributes; }
+
+QVariant Field::Value() const
+{
+    return toDao(m_d->cols[m_index], m_d->stored(m_index));
+}
+
+bool Field::isNull() const
+{
+    const QVariant v = m_d->stored(m_index);
+    return !v.isValid() || v.isNull();
+}
+
+void Field::setValue(const QVariant &value)
+{
+    RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone)
+        Dao::raise(errUpdateWithoutEdit);
+    const RsColumn &c = d.cols[m_index];
+    if (c.table < 0 || (c.attributes & dbAutoIncrField))
+        Dao::raise(errFieldCannotBeUpdated);
+    d.buffer[m_index] = toStorage(c, value);
+    d.dirty[m_index] = true;
+}
+
+namespace {
+QVariant notNull(const Field &f)
+{
+    const QVariant v = f.Value();
+    if (!v.isValid() || v.isNull())
+        Dao::raise(errInvalidUseOfNull);
+    return v;
+}
+} // namespace
+
+QString Field::toString() const
+{
+    const QVariant v = notNull(*this);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == QMetaType::Double)
+        return Vb::CStr(v.toDouble());
+    if (v.typeId() == QMetaType::QDateTime)
+        return Vb::FormatDate(v.toDateTime(), QStringLiteral("General Date"));
+    return v.toString();
+}
+qint64 Field::toLong() const
+{
+    const QVariant v = notNull(*this);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::QDateTime)
+        return static_cast<qint64>(Vb::CLng(Vb::ToVbDate(v.toDateTime())));
+    bool ok = false;
+    const double dv = v.toDouble(&ok);
+    if (!ok)
+        Vb::raise(Vb::errTypeMismatch);
+    return Vb::CLng(dv);
+}
+double Field::toDouble() const
+{
+    const QVariant v = notNull(*this);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (v.typeId() == QMetaType::QDateTime)
+        return Vb::ToVbDate(v.toDateTime());
+    bool ok = false;
+    const double dv = v.toDouble(&ok);
+    if (!ok)
+        Vb::raise(Vb::errTypeMismatch);
+    return dv;
+}
+bool Field::toBool() const
+{
+    const QVariant v = notNull(*this);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return toDouble() != 0;
+}
+QDateTime Field::toDate() const
+{
+    const QVariant v = notNull(*this);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!JetSql::parseDate(v.toString(), d))
+            Vb::raise(Vb::errTypeMismatch);
+        return Vb::FromVbDate(d);
+    }
+    return Vb::FromVbDate(toDouble());
+}
+
+} // namespace Dao
