@@ -160,6 +160,14 @@ QString zipName(const QByteArray &bytes, quint32 flags, const uchar *extra, quin
     return DecodeName(bytes, GuessCodePage(bytes));
 }
 
+// True when the extra field holds one of Info-ZIP's Unix blocks (names made on Unix).
+bool unixExtra(const uchar *extra, quint32 extraLength)
+{
+    quint32 len = 0;
+    return zipExtra(extra, extraLength, 0x7875, len) || zipExtra(extra, extraLength, 0x7855, len)
+           || zipExtra(extra, extraLength, 0x5855, len);
+}
+
 // Sizes of a ZIP64 extra field: the fields whose 32-bit value is all ones, in order.
 void zip64Sizes(const uchar *extra, quint32 extraLength, quint64 &uncompressed, quint64 &compressed)
 {
@@ -394,7 +402,7 @@ ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p, qi
             key = &kFolderKey;
         entry.IconKey = *key;
         entry.SmallIconKey = *key;
-        entry.FullPath = zipName(name, flags, ne + n, e, (madeBy >> 8) == 3);
+        entry.FullPath = zipName(name, flags, ne + n, e, (madeBy >> 8) == 3 || unixExtra(ne + n, e));
         entry.FileDate = dosDateTime(date, time);
         entry.Size = qint64(size);
         addEntry(std::move(entry));
@@ -426,7 +434,7 @@ ArcFileTable::ReadResult ArcFileTable::readZipLocal(ArcInput &in, qint64 p)
         const QByteArray name(reinterpret_cast<const char *>(ne), n);
         if (size == 0xFFFFFFFF || compressed == 0xFFFFFFFF)
             zip64Sizes(ne + n, e, size, compressed);
-        const QString fullPath = zipName(name, flags, ne + n, e, false);
+        const QString fullPath = zipName(name, flags, ne + n, e, unixExtra(ne + n, e));
         progressAt(p + 30 + n);
 
         const qint64 dataStart = p + 30 + n + e;
