@@ -705,6 +705,9 @@ void DeleteFile(const QString &fileSpec, bool force)
 
 void DeleteFolder(const QString &folderSpec, bool force)
 {
+    // A drive root is never deleted, as Windows refuses it.
+    if (!hasWildcards(GetFileName(folderSpec)) && GetParentFolderName(folderSpec).isEmpty())
+        Vb::raise(Vb::errPermissionDenied);
     QString folder;
     QStringList many = expand(folderSpec, false, true, folder);
     if (!hasWildcards(GetFileName(folderSpec))) {

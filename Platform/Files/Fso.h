@@ -94,7 +94,8 @@ void CopyFile(const QString &source, const QString &destination, bool overwrite 
 void CopyFolder(const QString &source, const QString &destination, bool overwrite = true);
 void MoveFile(const QString &source, const QString &destination);
 void MoveFolder(const QString &source, const QString &destination);
-// force = false refuses ReadOnly files with error 70, as the object does.
+// force = false refuses ReadOnly files with error 70, as the object does; a drive root is
+// refused with 70.
 void DeleteFile(const QString &fileSpec, bool force = false);
 void DeleteFolder(const QString &folderSpec, bool force = false);
 Folder CreateFolder(const QString &path);  // raises 58 when it exists, 76 without its parent

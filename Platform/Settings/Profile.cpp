@@ -212,10 +212,10 @@ std::optional<QString> lookUp(const QString &section, const QString &key, const 
     IniFile ini(fileName);
     if (!ini.load() || !ini.exists())
         return std::nullopt;
-    const int header = ini.findSection(section);
+    const int header = ini.findSection(trimBlanks(section));
     if (header < 0)
         return std::nullopt;
-    const int k = ini.findKey(header, key);
+    const int k = ini.findKey(header, trimBlanks(key));
     if (k < 0 || !ini.lines()[size_t(k)].hasEquals)
         return std::nullopt;
     return ini.lines()[size_t(k)].value;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLockFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -44,6 +45,20 @@ QMutex &mutex()
     static QMutex m;
     return m;
 }
+
+// Serialises writers of the store across processes (read, change, replace).
+class StoreLock {
+public:
+    StoreLock() : m_lock(WinPath::platformFolder() + QStringLiteral("/registry.lock"))
+    {
+        QDir().mkpath(WinPath::platformFolder());
+        m_lock.setStaleLockTime(10000);
+        m_lock.tryLock(5000);
+    }
+
+private:
+    QLockFile m_lock;
+};
 
 QString rootName(quint32 root)
 {
@@ -359,6 +374,7 @@ bool createKey(quint32 root, const QString &subKey)
     if (path.isEmpty())
         return false;
     QMutexLocker lock(&mutex());
+    StoreLock storeLock;
     Store &s = store();
     ensureLocked(s);
     if (findKey(s, path))
@@ -375,6 +391,7 @@ bool setValue(quint32 root, const QString &subKey, const QString &name, const Va
     if (path.isEmpty())
         return false;
     QMutexLocker lock(&mutex());
+    StoreLock storeLock;
     Store &s = store();
     ensureLocked(s);
     putValue(makeKey(s, path), name, v);
@@ -397,6 +414,7 @@ bool deleteValue(quint32 root, const QString &subKey, const QString &name)
 {
     const QString path = fullPath(root, subKey);
     QMutexLocker lock(&mutex());
+    StoreLock storeLock;
     Store &s = store();
     ensureLocked(s);
     KeyRec *k = findKey(s, path);
@@ -417,6 +435,7 @@ bool deleteKey(quint32 root, const QString &subKey)
     if (!path.contains(u'\\'))
         return false;  // a root stays
     QMutexLocker lock(&mutex());
+    StoreLock storeLock;
     Store &s = store();
     ensureLocked(s);
     const QString under = path + u'\\';

@@ -225,3 +225,14 @@ TEST(Fso, ReadAllBytes)
     EXPECT_EQ(Fso::ReadAllBytes(win("t.txt")), QByteArray("\xCF\xF0\xE8"));
     EXPECT_EQ(errorOf([] { Fso::ReadAllBytes(win("none.txt")); }), 53);
 }
+
+TEST(Fso, DriveRootsAreNeverDeleted)
+{
+    // A drive of its own in the test's home, so a failure could only harm that folder.
+    const QString q = TestEnv::makeDir("drive-q");
+    TestEnv::writeFile("drive-q/keep.txt", "x");
+    WinPath::setMapping("Q:", q);
+    EXPECT_EQ(errorOf([] { Fso::DeleteFolder("Q:\\", true); }), 70);
+    EXPECT_EQ(errorOf([] { Fso::DeleteFolder("Q:", true); }), 70);
+    EXPECT_TRUE(QFile::exists(q + "/keep.txt"));
+}
