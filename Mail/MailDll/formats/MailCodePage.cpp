@@ -20,7 +20,7 @@ const std::uint16_t *table(Code code)
 
 // Reverse map of one page: Unicode code point -> byte, built once.
 struct Reverse {
-    std::array<std::uint8_t, 0x2200> map{};  // every code point of the pages is below U+2200
+    std::array<std::uint8_t, 0x2600> map{};  // every code point of the pages is below U+2600
     explicit Reverse(const std::uint16_t *t)
     {
         for (int i = 0; i < 128; ++i)

@@ -121,12 +121,11 @@ QString PerivoHtml::CleanFileName(const QString &nameIn)
                 out += c;
         }
     }
-    out = trimBlanks(out);
-    bool onlyDots = true;
-    for (QChar c : out)
-        if (c != u'.' && c != u' ')
-            onlyDots = false;
-    return onlyDots ? QString() : out;
+    // Leading dots would make ".." or a hidden file of it.
+    qsizetype lead = 0;
+    while (lead < out.size() && (out[lead] == u'.' || out[lead] == u' '))
+        ++lead;
+    return trimBlanks(out.mid(lead));
 }
 
 QString PerivoHtml::PartFileName(const FilesRow &row)

@@ -42,7 +42,7 @@ public:
     // The name a row is written under (cleaned; generated for rows without a name).
     static QString PartFileName(const FilesRow &row);
     // A file name made safe and valid: the forbidden characters replaced as the common
-    // library does it, control characters dropped, and names of dots alone refused ("").
+    // library does it, control characters and leading dots dropped ("" for nothing left).
     static QString CleanFileName(const QString &name);
 
     // The HTML of rows[current] with its references pointed at the part files in FolderPath:

@@ -1,0 +1,215 @@
+// Letter parts on disk, the HTML form of a stored letter, web archives and reference rewriting.
+
+#include "Mail/MailDll/formats/PerivoHtml.h"
+#include "Mail/MailDll/formats/PerivoMime.h"
+#include "Platform/Core/WinPath.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+FilesRow row(const QString &name, const QString &sub, const QByteArray &data, const QString &disp = {},
+             const QString &cid = {}, const QString &loc = {})
+{
+    FilesRow r;
+    r.filename = name;
+    r.subtype = sub;
+    r.Data = data;
+    r.ContentDisposition = disp;
+    r.ContentID = cid;
+    r.ContentLocation = loc;
+    return r;
+}
+
+QString nativeOf(const QString &win) { return WinPath::toNative(win); }
+
+} // namespace
+
+class HtmlParts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        PerivoHtml::setSettingsFolder({});
+    }
+};
+
+TEST_F(HtmlParts, ExtractAttachmentsNamesWritesAndFindsTheHtmlRow)
+{
+    QByteArray binary;
+    for (int i = 0; i < 256; ++i)
+        binary += char(i);
+    const QList<FilesRow> rows = {row("", "plain", "text"), row("", "HTML", "<p>"), row("a:b*c.bin", "octet-stream", binary, "Attachment"),
+                                  row("", "Plain", "x"), row("", "", {})};
+    QStringList names;
+    QList<bool> isAtt;
+    QList<qint32> avp;
+    QString folder;
+    const qint32 html = PerivoHtml::ExtractAttachments(rows, names, isAtt, avp, folder);
+    EXPECT_EQ(html, 2);
+    EXPECT_EQ(folder, PerivoHtml::mFilesFolder());
+    EXPECT_EQ(names, QStringList({"message", "message.Plain", "a b c.bin", "message.html", "message.txt"}));
+    EXPECT_EQ(isAtt, QList<bool>({false, false, true, false, false}));
+    const QString dir = nativeOf(folder);
+    EXPECT_EQ(TestEnv::readFile(dir + "/a b c.bin"), binary);  // bytes, not a code page
+    EXPECT_EQ(TestEnv::readFile(dir + "/message.txt"), "text");
+    EXPECT_TRUE(QFile::exists(dir + "/message"));
+    EXPECT_FALSE(QFile::exists(dir + "/message.html"));
+
+    QStringList untouched{"keep"};
+    EXPECT_EQ(PerivoHtml::ExtractAttachments({}, untouched, isAtt, avp, folder), 0);
+    EXPECT_EQ(untouched, QStringList({"keep"}));
+}
+
+TEST_F(HtmlParts, NamesCannotLeaveTheFolder)
+{
+    const QString base = TestEnv::makeDir("scratch");
+    QString folder = WinPath::fromNative(base + "/parts");
+    const QList<FilesRow> rows = {row("..\\..\\evil.txt", "plain", "1"), row("../../evil2", "plain", "2"),
+                                  row("..", "gif", "3"), row("/etc/passwd", "plain", "4")};
+    QStringList names;
+    QList<bool> a;
+    QList<qint32> v;
+    PerivoHtml::ExtractAttachments(rows, names, a, v, folder);
+    EXPECT_FALSE(QFile::exists(base + "/evil.txt"));
+    EXPECT_FALSE(QFile::exists(base + "/evil2"));
+    for (const QString &n : names) {
+        EXPECT_FALSE(n.contains('/')) << n.toStdString();
+        EXPECT_FALSE(n.contains('\\')) << n.toStdString();
+        EXPECT_NE(n, "..");
+    }
+    EXPECT_EQ(QDir(base + "/parts").entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(PerivoHtml::CleanFileName(QStringLiteral("«Отчёт» – 1?.doc")), QStringLiteral("''Отчёт'' - 1&.doc"));
+}
+
+TEST_F(HtmlParts, CreateHtmlPointsReferencesAtTheFiles)
+{
+    const QByteArray page = "<html><head><base href=\"http://example.org/d/p.htm\"><meta content=\"text/html; charset=koi8-r\"></head>"
+                            "<body>\xf0\xd2\xc9\xd7\xc5\xd4<img src=\"CID:pic@x\"><img src=\"pic@x\"><img src=\"logo.gif\">"
+                            "<img src=\"../d/logo.gif\"></body></html>";
+    const QList<FilesRow> rows = {row("", "html", page), row("pic.gif", "gif", "G1", "inline", "<pic@x>"),
+                                  row("logo.gif", "gif", "G2", {}, {}, "http://example.org/d/logo.gif")};
+    const QString folder = PerivoHtml::mFilesFolder();
+    QString cp;
+    const QString html = PerivoHtml::CreateHTML(rows, 0, folder, &cp);
+    EXPECT_EQ(cp, "koi8-r");
+    EXPECT_TRUE(html.contains(QStringLiteral("Привет")));
+    const QString picUrl = "file://" + nativeOf(folder + "\\pic.gif");
+    const QString target = PerivoHtml::GetUnicodeHTMLString(picUrl);
+    EXPECT_EQ(html.count(target), 2);
+    EXPECT_EQ(html.count(PerivoHtml::GetUnicodeHTMLString("file://" + nativeOf(folder + "\\logo.gif"))), 2);
+    EXPECT_FALSE(html.contains("logo.gif"));
+
+    const QString saved = PerivoHtml::CreateHTML(rows, 0, "C:\\out\\Letter.files", &cp, true);
+    EXPECT_FALSE(saved.contains("<base", Qt::CaseInsensitive));
+    EXPECT_TRUE(saved.contains(PerivoHtml::GetUnicodeHTMLString("Letter.files/pic.gif")));
+    EXPECT_FALSE(saved.contains("file://"));
+    EXPECT_EQ(PerivoHtml::CreateHTML({}, 0, folder), "");
+}
+
+TEST_F(HtmlParts, CharsetOfPages)
+{
+    QString text;
+    EXPECT_EQ(PerivoHtml::RecodeHTML("<meta charset=\"UTF-8\">\xd0\xaf", text), "utf-8");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Я")));
+    EXPECT_EQ(PerivoHtml::RecodeHTML("<p>\xdf</p>", text), "windows-1251");
+    EXPECT_EQ(text, QStringLiteral("<p>Я</p>"));
+}
+
+TEST_F(HtmlParts, LoadMhtWritesNamedPartsAndShowsPlainText)
+{
+    const PerivoHtml::MhtPage page = PerivoHtml::LoadMHT(WinPath::fromNative(
+        TestEnv::sourcePath("Mail/MailDll/formats/tests/data/related-webarchive.mht")));
+    ASSERT_EQ(page.kind, PerivoHtml::MhtPage::Html);
+    const QString dir = nativeOf(PerivoHtml::tmpFilesFolder());
+    EXPECT_TRUE(TestEnv::readFile(dir + QStringLiteral("/картинка.gif")).startsWith("GIF89a"));
+    EXPECT_TRUE(page.text.contains(PerivoHtml::GetUnicodeHTMLString("file://" + dir + "/%D0%BA%D0%B0%D1%80%D1%82%D0%B8%D0%BD%D0%BA%D0%B0.gif")));
+    EXPECT_TRUE(page.text.contains("http://example.org/d/logo.gif"));  // no name: not written, not changed
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1);
+
+    const QString plain = TestEnv::writeFile("p.mht", "Subject: x\r\nContent-Type: text/plain\r\n\r\nJust text");
+    const PerivoHtml::MhtPage p = PerivoHtml::LoadMHT(WinPath::fromNative(plain));
+    EXPECT_EQ(p.kind, PerivoHtml::MhtPage::PlainText);
+    EXPECT_EQ(p.text, "Just text");
+}
+
+TEST_F(HtmlParts, ClearMailFilesEmptiesTheFolder)
+{
+    const QString dir = nativeOf(PerivoHtml::mFilesFolder());
+    PerivoHtml::ClearMailFiles();
+    EXPECT_TRUE(QDir(dir).exists());
+    TestEnv::writeFile(QDir(TestEnv::home()).relativeFilePath(dir + "/a.txt"), "a");
+    TestEnv::writeFile(QDir(TestEnv::home()).relativeFilePath(dir + "/sub/b.txt"), "b");
+    QFile::setPermissions(dir + "/a.txt", QFileDevice::ReadOwner);
+    PerivoHtml::ClearMailFiles();
+    EXPECT_TRUE(QDir(dir).exists());
+    EXPECT_TRUE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(HtmlText, SmallRoutines)
+{
+    EXPECT_EQ(PerivoHtml::GetUnicodeHTMLString(QStringLiteral("AЯ")), "&#65;&#1071;");
+    EXPECT_EQ(PerivoHtml::GetUnicodeHTMLString(""), "");
+    EXPECT_EQ(PerivoHtml::GetName(" \"Иван Петров\" <i@x.ru> "), QStringLiteral("Иван Петров"));
+    EXPECT_EQ(PerivoHtml::GetName("i@x.ru"), "");
+    EXPECT_EQ(PerivoHtml::GetEmail(" \"Иван\" < i@x.ru > "), "i@x.ru");
+    EXPECT_EQ(PerivoHtml::GetEmail(" i@x.ru "), "i@x.ru");
+    EXPECT_EQ(PerivoHtml::GetEmail(" a> b <c "), "a> b <c");
+    EXPECT_TRUE(PerivoHtml::docBlanc().endsWith("</head><BODY></BODY></html>"));
+    EXPECT_TRUE(PerivoHtml::docBlanc().startsWith(PerivoHtml::DocBlancHeader()));
+}
+
+TEST(HtmlReferences, BaseUrl)
+{
+    QString doc = "<html><HEAD><BASE HREF=\"http://h/d/p.htm\"></HEAD></html>";
+    EXPECT_EQ(PerivoHtml::GetBaseUrl(doc), "http://h/d/p.htm");
+    EXPECT_TRUE(doc.contains("<BASE"));
+    EXPECT_EQ(PerivoHtml::GetBaseUrl(doc, 1), "http://h/d/p.htm");
+    EXPECT_FALSE(doc.contains("<BASE"));
+    QString none = "<base target=x><a href=\"y\">";
+    EXPECT_EQ(PerivoHtml::GetBaseUrl(none, 1), "");
+    EXPECT_EQ(none, "<base target=x><a href=\"y\">");
+}
+
+TEST(HtmlReferences, ResolvingAgainstTheBase)
+{
+    struct Row {
+        const char *href, *base, *out;
+    } rows[] = {
+        {"a.gif", "http://h/d/p.htm", "http://h/d/a.gif"},
+        {"img/a.gif", "http://h/d/p.htm", "http://h/d/img/a.gif"},
+        {"./a.gif", "http://h/d/p.htm", "http://h/d/p.htm"},
+        {"../a.gif", "http://h/d/e/p.htm", "http://h/d/a.gif"},
+        {"../../a.gif", "http://h/d/e/p.htm", "http://h/a.gif"},
+        {"a.gif", "http://h/d/", "http://h/d/a.gif"},
+        {"MAILTO:x@y", "http://h/d/p.htm", "MAILTO:x@y"},
+        {"   ", "http://h/d/p.htm", ""},
+        {"https://o/x.gif", "http://h/d/p.htm", "https://o/x.gif"},
+        {"cid:abc", "http://h/d/p.htm", "cid:abc"},
+        {"/img/a.gif", "http://h/d/p.htm", "http://h/img/a.gif"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(PerivoHtml::ConvertReftoAbs(r.href, r.base), r.out) << r.href;
+    struct Short {
+        const char *loc, *out;
+    } shorts[] = {{"http://h/d/a.gif", "a.gif"}, {"http://h/e/a.gif", "../e/a.gif"}, {"http://h/a.gif", "a.gif"},
+                  {"http://h/d/e/a.gif", ""}, {"http://other/d/a.gif", ""}};
+    for (const Short &s : shorts)
+        EXPECT_EQ(PerivoHtml::GetShortLocation(s.loc, "http://h/d/p.htm"), s.out) << s.loc;
+    EXPECT_EQ(PerivoHtml::GetShortLocation("http://h/a.gif", "http://h"), "");
+}
+
+TEST(HtmlReferences, ConvertAllReferences)
+{
+    QString doc = "<base href=\"http://h/d/p.htm\"><img src=\"a.gif\"><img src='b.gif'><img src=c.gif>"
+                  "<body background=\"bg.jpg\"><a href=\"http://x/y\">";
+    PerivoHtml::ConvertAllReftoLocal(doc);
+    EXPECT_EQ(doc, "<img src=\"http://h/d/a.gif\"><img src='http://h/d/b.gif'><img src=http://h/d/c.gif>"
+                   "<body background=\"http://h/d/bg.jpg\"><a href=\"http://x/y\">");
+    QString local = "<base href=\"file://C:/x/\"><img src=\"a.gif\">";
+    PerivoHtml::ConvertAllReftoLocal(local);
+    EXPECT_EQ(local, "<img src=\"a.gif\">");
+}

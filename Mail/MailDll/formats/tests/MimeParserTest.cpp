@@ -1,0 +1,234 @@
+// The MIME parser on letters in the forms other mailers write (tests/data) and on letters
+// written by our own writer.
+
+#include "Mail/MailDll/formats/PerivoMime.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+mailHeader parseFile(const char *name)
+{
+    mailHeader h;
+    PerivoMime::GetSubItems(TestEnv::readFile(TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/data/")
+                                                                  + QLatin1String(name))),
+                            h);
+    return h;
+}
+
+mailHeader parse(const QByteArray &text)
+{
+    mailHeader h;
+    PerivoMime::GetSubItems(text, h);
+    return h;
+}
+
+} // namespace
+
+TEST(MimeCorpus, OutlookAlternativeInWindows1251QuotedPrintable)
+{
+    const mailHeader h = parseFile("outlook-alternative.eml");
+    EXPECT_EQ(h.from, QStringLiteral("Пётр Петров <petrov@example.ru>"));
+    EXPECT_EQ(h.to, QStringLiteral("\"Ivan\" <ivan@example.org>"));
+    EXPECT_EQ(h.subject, QStringLiteral("Перенос встречи"));
+    EXPECT_EQ(h.return_path, QStringLiteral("<petrov@example.ru>"));
+    EXPECT_TRUE(h.received.isEmpty());
+    EXPECT_EQ(h.strDate, QStringLiteral("02.01.2006 7:11:12"));
+    EXPECT_EQ(h.Content_Type, QStringLiteral("multipart"));
+    EXPECT_EQ(h.Content_subtype, QStringLiteral("alternative"));
+    EXPECT_EQ(h.boundary, QStringLiteral("----=_NextPart_000_0007_01C60F8B.5B4D3A20"));
+    EXPECT_EQ(h.Message, QStringLiteral("Здравствуйте, коллеги!\r\nВстреча переносится на пятницу.\r\n"));
+    ASSERT_EQ(PerivoMime::GetUboundAttFiles(h), 1);
+    EXPECT_EQ(h.attFiles[0].ftype, QStringLiteral("text"));
+    EXPECT_EQ(h.attFiles[0].fsubtype, QStringLiteral("html"));
+    EXPECT_TRUE(MailCodePage::fromAnsi(h.attFiles[0].fData).contains(QStringLiteral("Встреча переносится")));
+}
+
+TEST(MimeCorpus, ThunderbirdNestedUtf8WithRfc2231Name)
+{
+    const mailHeader h = parseFile("thunderbird-nested-utf8.eml");
+    EXPECT_EQ(h.from, QStringLiteral("Анна Сидорова <anna@example.com>"));
+    // A word split inside a character joins before it is decoded; the fold adds no blank.
+    EXPECT_EQ(h.subject, QStringLiteral("Отчёт за декабрь и план работ"));
+    EXPECT_EQ(h.to, QStringLiteral("ivan@example.org, Пётр <petr@example.ru>"));
+    EXPECT_EQ(h.cc, QStringLiteral("boss@example.org"));
+    EXPECT_EQ(h.strDate, QStringLiteral("03.01.2006 23:00:00"));
+    EXPECT_EQ(h.Message, QStringLiteral("Привет!\r\nОтчёт во вложении.\r\n-- \r\nАнна\r\n"));
+    // Parts in reverse order of the message: the attachment, then the HTML of the inner part.
+    ASSERT_EQ(h.attFiles.size(), 2);
+    EXPECT_EQ(h.attFiles[0].fname, QStringLiteral("отчёт №12.pdf"));
+    EXPECT_EQ(h.attFiles[0].ContentDisposition, QStringLiteral("attachment"));
+    EXPECT_TRUE(h.attFiles[0].fData.startsWith("%PDF-1.4\n"));
+    EXPECT_TRUE(h.attFiles[0].fData.endsWith("%%EOF\n"));
+    EXPECT_EQ(h.attFiles[0].fData.size(), 9 + 1024 + 7);
+    EXPECT_EQ(h.attFiles[1].fsubtype, QStringLiteral("html"));
+}
+
+TEST(MimeCorpus, Koi8PlainTextAndZoneComment)
+{
+    const mailHeader h = parseFile("koi8-plain.eml");
+    EXPECT_EQ(h.subject, QStringLiteral("Цены на декабрь"));  // the blank between the words goes; the one inside stays
+    EXPECT_EQ(h.from, QStringLiteral("Сергей <sergey@example.su>"));
+    EXPECT_EQ(h.msgCodePage, QStringLiteral("koi8-r"));
+    EXPECT_EQ(h.strDate, QStringLiteral("30.12.2005 20:30:00"));
+    EXPECT_EQ(h.Message, QStringLiteral("Добрый вечер.\r\nЦены на декабрь в таблице ниже.\r\n"));
+    EXPECT_TRUE(h.attFiles.isEmpty());
+}
+
+TEST(MimeCorpus, WebArchiveRelatedParts)
+{
+    const mailHeader h = parseFile("related-webarchive.mht");
+    EXPECT_TRUE(h.Message.isEmpty());
+    ASSERT_EQ(h.attFiles.size(), 3);
+    // The HTML page, first in the archive, comes last.
+    EXPECT_EQ(h.attFiles[2].fsubtype, QStringLiteral("html"));
+    EXPECT_EQ(h.attFiles[2].ContentLocation, QStringLiteral("http://example.org/d/page.htm"));
+    EXPECT_TRUE(h.attFiles[2].fData.contains("src=\"cid:pic1@x\""));
+    EXPECT_EQ(h.attFiles[1].fname, QStringLiteral("картинка.gif"));
+    EXPECT_EQ(h.attFiles[1].Content_ID, QStringLiteral("<pic1@x>"));
+    EXPECT_TRUE(h.attFiles[1].fData.startsWith("GIF89a"));
+    EXPECT_EQ(h.attFiles[0].fname, QString());
+    EXPECT_EQ(h.attFiles[0].ContentLocation, QStringLiteral("http://example.org/d/logo.gif"));
+}
+
+TEST(MimeCorpus, DosCodePageUnderItsCommonLabels)
+{
+    const mailHeader h = parseFile("cp866-qp.eml");
+    EXPECT_EQ(h.subject, QStringLiteral("Привет из DOS"));
+    EXPECT_EQ(h.Message, QStringLiteral("Привет из DOS\r\n"));
+}
+
+TEST(MimeCorpus, Rfc2231ContinuedNameInWindows1251)
+{
+    const mailHeader h = parseFile("rfc2231-continuation.eml");
+    EXPECT_EQ(h.Message, QStringLiteral("see attachment"));
+    ASSERT_EQ(h.attFiles.size(), 1);
+    EXPECT_EQ(h.attFiles[0].fname, QStringLiteral("Договор поставки №15 от декабря.doc"));
+    EXPECT_EQ(h.attFiles[0].fData, "DOCDATA");
+}
+
+TEST(MimeCorpus, BrokenLettersKeepWhatTheyHold)
+{
+    {
+        const mailHeader h = parseFile("broken-no-closing-boundary.eml");
+        EXPECT_EQ(h.Message, QStringLiteral("first part"));
+        ASSERT_EQ(h.attFiles.size(), 1);
+        EXPECT_EQ(h.attFiles[0].fname, QStringLiteral("tail.bin"));
+        EXPECT_EQ(h.attFiles[0].fData, "ABCDEFGH");  // the last characters are kept
+    }
+    for (const char *name : {"broken-bad-date.eml", "broken-date-no-time.eml"}) {
+        const mailHeader h = parseFile(name);
+        EXPECT_TRUE(h.strDate.isEmpty()) << name;
+        EXPECT_FALSE(h.subject.isEmpty()) << name;
+        EXPECT_FALSE(h.Message.isEmpty()) << name;
+    }
+    {
+        const mailHeader h = parseFile("broken-missing-headers.eml");
+        EXPECT_TRUE(h.from.isEmpty());
+        EXPECT_EQ(h.Message, QStringLiteral("Just a body without the usual headers.\r\n"));
+    }
+    {
+        const mailHeader h = parseFile("lf-only.eml");
+        EXPECT_EQ(h.subject, QStringLiteral("LF only"));
+        EXPECT_EQ(h.Message, QStringLiteral("Line one\nСтрока два\n"));
+    }
+    {
+        // A line that begins with a dot after a blank line is text, not the end of the letter.
+        const mailHeader h = parseFile("pop3-dot-line.eml");
+        EXPECT_EQ(h.Message, QStringLiteral("above\r\n\r\n.below the dot line\r\nend\r\n"));
+    }
+    {
+        const mailHeader h = parseFile("raw8bit-1251-header.eml");
+        EXPECT_EQ(h.subject, QStringLiteral("Сырой заголовок"));
+        EXPECT_EQ(h.from, QStringLiteral("Василий <vasya@example.ru>"));
+    }
+}
+
+TEST(MimeParser, HeaderFieldRules)
+{
+    struct Row {
+        const char *name;
+        QByteArray text;
+        QString mailHeader::*field;
+        QString expected;
+    } rows[] = {
+        {"name in capitals", "SUBJECT: a\r\n\r\nb", &mailHeader::subject, "a"},
+        {"prefix of a known name is ignored", "Subject-Extra: x\r\nSubject: y\r\n\r\n", &mailHeader::subject, "y"},
+        {"upper of two To stays", "To: first@x\r\nTo: second@x\r\n\r\n", &mailHeader::to, "first@x"},
+        {"two folded lines keep one blank", "Subject: Hello\r\n world\r\n\r\n", &mailHeader::subject, "Hello world"},
+        {"three folded lines keep their blanks", "Subject: a\r\n b\r\n c\r\n\r\n", &mailHeader::subject, "a b c"},
+        {"tab fold joins with a blank", "Subject: a\r\n\tb\r\n\r\n", &mailHeader::subject, "a b"},
+        {"folded line with colons", "To: x@y,\r\n Name: Q <q@y>\r\nSubject: s\r\n\r\n", &mailHeader::to, "x@y, Name: Q <q@y>"},
+        {"leading line feed", "\nSubject: s\n\nbody", &mailHeader::subject, "s"},
+        {"content id keeps brackets", "Content-ID: <a@b>\r\n\r\n", &mailHeader::Content_ID, "<a@b>"},
+        {"disposition type only", "Content-Disposition: inline; filename=x\r\n\r\n", &mailHeader::Content_Disposition, "inline"},
+        {"charset after other params", "Content-Type: text/plain; format=flowed; charset=koi8-r; delsp=yes\r\n\r\n", &mailHeader::msgCodePage, "koi8-r"},
+        {"quoted charset", "Content-Type: text/plain; charset=\"KOI8-R\"\r\n\r\n", &mailHeader::msgCodePage, "KOI8-R"},
+    };
+    for (const Row &r : rows) {
+        const mailHeader h = parse(r.text);
+        EXPECT_EQ(h.*(r.field), r.expected) << r.name;
+    }
+}
+
+TEST(MimeParser, BodyDecodingByTypeAndEncoding)
+{
+    // The encoding field above the type field decodes as well; BASE64 in capitals too.
+    mailHeader a = parse("Content-Transfer-Encoding: BASE64\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n0J/RgNC40LLQtdGC\r\n");
+    EXPECT_EQ(a.Message, QStringLiteral("Привет"));
+    EXPECT_EQ(a.msgBody, "0J/RgNC40LLQtdGC\r\n");
+    // A blank between subtype and ";" is allowed.
+    mailHeader b = parse("Content-Type: text/plain ; charset=koi8-r\r\n\r\n\xf0\xd2\xc9\xd7\xc5\xd4");
+    EXPECT_EQ(b.Message, QStringLiteral("Привет"));
+    // A single-part HTML letter: the page in attFiles, Message empty.
+    mailHeader c = parse("Content-Type: text/html\r\n\r\n<p>x</p>");
+    EXPECT_TRUE(c.Message.isEmpty());
+    ASSERT_EQ(c.attFiles.size(), 1);
+    EXPECT_EQ(c.attFiles[0].fData, "<p>x</p>");
+    // A named plain-text part is an attachment whose bytes stay as sent.
+    mailHeader d = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8; name=\"a.txt\"\r\n\r\n\xd0\xaf\r\n--b--\r\n");
+    ASSERT_EQ(d.attFiles.size(), 1);
+    EXPECT_EQ(d.attFiles[0].ftype, QStringLiteral("text"));
+    EXPECT_EQ(d.attFiles[0].fname, QStringLiteral("a.txt"));
+    EXPECT_EQ(d.attFiles[0].fData, "\xd0\xaf");
+    EXPECT_TRUE(d.Message.isEmpty());
+    // A text without a blank line is all header; one without a colon leaves only msgBody.
+    EXPECT_EQ(parse("Subject: only").subject, QStringLiteral("only"));
+    mailHeader e = parse("no fields here\r\n\r\nbody");
+    EXPECT_TRUE(e.Message.isEmpty());
+    EXPECT_EQ(e.msgBody, "body");
+    EXPECT_EQ(PerivoMime::GetUboundAttFiles(mailHeader()), 0);
+}
+
+TEST(MimeParser, DeepNestingIsBounded)
+{
+    QByteArray text;
+    for (int i = 0; i < 500; ++i)
+        text += "Content-Type: multipart/mixed; boundary=b" + QByteArray::number(i) + "\r\n\r\n--b" + QByteArray::number(i) + "\r\n";
+    text += "Content-Type: text/plain\r\n\r\ndeep\r\n";
+    mailHeader h;
+    PerivoMime::GetSubItems(text, h);  // returns; no stack exhaustion
+    SUCCEED();
+}
+
+TEST(MimeParser, HeaderParams)
+{
+    EXPECT_EQ(PerivoMime::GetHeaderParam("text/plain; name=\"a;b.txt\"", "name"), QStringLiteral("a;b.txt"));
+    EXPECT_EQ(PerivoMime::GetHeaderParam("attachment; filename=\"x.pdf\"", "name"), QString());
+    EXPECT_EQ(PerivoMime::GetHeaderParam("image/gif; name=\"=?koi8-r?B?8NLJ18XU?=.gif\"", "name"), QStringLiteral("Привет.gif"));
+    EXPECT_EQ(PerivoMime::GetHeaderParam("multipart/mixed boundary=\"zz\"", "boundary"), QStringLiteral("zz"));
+    QString t, s;
+    EXPECT_EQ(PerivoMime::ParseContentType("text/plain; charset=x", t, s), QStringLiteral("text/plain"));
+    EXPECT_EQ(PerivoMime::ParseContentType("text", t, s), QStringLiteral("text"));
+    EXPECT_EQ(PerivoMime::ParseContentType("text;x", t, s), QStringLiteral("text"));
+    EXPECT_TRUE(s.isEmpty());
+}
+
+TEST(MimeParser, MSplit)
+{
+    EXPECT_EQ(PerivoMime::mSplit("a\nb", "\n"), QStringList({"a\n", "b"}));
+    EXPECT_EQ(PerivoMime::mSplit("a\n", "\n"), QStringList({"a\n", ""}));
+    EXPECT_EQ(PerivoMime::mSplit("aXbxc", "x"), QStringList({"aX", "bx", "c"}));
+    EXPECT_EQ(PerivoMime::mSplit("abc", ","), QStringList({"abc"}));
+}
