@@ -217,7 +217,8 @@ void Relatives::Save()
             Vb::raise(Vb::errDiskFull);
         if (!f.commit())
             Vb::raise(Vb::errPermissionDenied);
-        Files::SetAttr(filePath(), Files::vbHidden);
+        // Hidden, and no other attribute; a file system that keeps no attributes still has the file.
+        Files::setNativeAttributes(native, Files::vbHidden);
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(errorText(e, "Relatives.Save"), Boxes::vbOKOnly);
     }

@@ -42,7 +42,8 @@ qint32 cShell::GetShellLinkInfo(const QString &lnkFile, QString &ExeFile, QStrin
         return 0;
     try {
         QFile f(WinPath::toNative(lnkFile));
-        if (!f.open(QIODevice::ReadOnly))
+        // A link is a few kilobytes; anything far larger is not one.
+        if (!f.open(QIODevice::ReadOnly) || f.size() > 16 * 1024 * 1024)
             return 0;
         const ShellLink link = ShellLink::parse(f.readAll());
 
