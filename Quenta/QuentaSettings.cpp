@@ -6,6 +6,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/VersionInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -207,10 +208,12 @@ QString GetIEPath()
 
 bool IsOldIE()
 {
-    // The file-version readers answer only for the system's own programs: another program's
-    // version reads as 0.0, which counts as old.
-    const int major = 0;
-    const int minor = 0;
+    // A missing program leaves both numbers 0, which counts as old.
+    qint32 major = 0, minor = 0, third = 0, fourth = 0;
+    try {
+        VersionInfo::GetFileVersion(GetIEPath(), major, minor, third, fourth);
+    } catch (...) {
+    }
     return major < 4 || (major == 4 && minor < 72);
 }
 

@@ -2,12 +2,15 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -16,6 +19,13 @@ namespace {
 int tw(int twips)
 {
     return twips / 15;
+}
+
+// The window's own cQuenta for its icons, made on first use.
+cQuenta &iconSource()
+{
+    static cQuenta *q = new cQuenta;
+    return *q;
 }
 
 } // namespace
@@ -110,6 +120,19 @@ void frmInputFileName::refresh()
     m_label4->setVisible(!v.folder);
     m_label2->setVisible(!v.folder);
     m_picture1->setVisible(true);
+    // The icon: a folder's resource icon, else the file's icon, else its type's icon.
+    try {
+        m_picture1->clear();
+        if (v.folder) {
+            m_picture1->setPixmap(QPixmap::fromImage(IconExtract::resourceIcon(QStringLiteral("CLOSEFOLD_32"))));
+        } else {
+            cQuenta &q = iconSource();
+            q.setAppPath(cQuenta::instance().AppPath());
+            if (!q.Icon_Extract(m_state.FilePath, m_picture1, IconSize::Icon32))
+                q.ExtractIconbyFileExtension(m_state.FileExtension, m_picture1, IconSize::Icon32);
+        }
+    } catch (...) {
+    }
 }
 
 bool frmInputFileName::event(QEvent *e)

@@ -52,6 +52,7 @@ public:
     QLineEdit *txtExt() const { return m_txtExt; }
     QPushButton *cmdOK() const { return m_cmdOK; }
     QPushButton *cmdClose() const { return m_cmdClose; }
+    QLabel *Picture1() const { return m_picture1; }
 
 protected:
     bool event(QEvent *e) override;

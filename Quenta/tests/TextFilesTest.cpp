@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -219,6 +220,13 @@ TEST(InputFileNameWindow, TheFormRefillsOnActivationAndAnswersOkAndCancel)
     w.cmdClose()->click();
     EXPECT_TRUE(w.state().cFlag);
     EXPECT_FALSE(w.state().OKFlag);
+
+    // A folder: the folder icon, no extension box.
+    w.state().FilePath = win(TestEnv::makeDir(QStringLiteral("dir")));
+    w.refresh();
+    EXPECT_FALSE(w.Picture1()->pixmap().isNull());
+    EXPECT_FALSE(w.txtExt()->isVisibleTo(&w));
+    EXPECT_EQ(w.txtName()->width(), 6555 / 15);
 }
 
 } // namespace
