@@ -1,0 +1,271 @@
+#include "Platform/Forms/Form.h"
+
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace Forms {
+
+Form::Form(const QString &name, QWidget *owner)
+    : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags())
+    , Control(this, name)
+    , m_layout(new QVBoxLayout(this))
+    , m_client(new QWidget(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_client, 1);
+    m_client->setObjectName(QStringLiteral("__client"));
+}
+
+Form::~Form()
+{
+    if (m_keyPreview)
+        qApp->removeEventFilter(this);
+    // Controls go while the form's members still stand.
+    delete m_client;
+    m_client = nullptr;
+}
+
+double Form::Left() const { return Twips::fromPixelsX(frameGeometry().x()); }
+double Form::Top() const { return Twips::fromPixelsY(frameGeometry().y()); }
+double Form::Width() const { return Twips::fromPixelsX(frameGeometry().width()); }
+double Form::Height() const { return Twips::fromPixelsY(frameGeometry().height()); }
+void Form::setLeft(double t) { move(Twips::toPixelsX(t), frameGeometry().y()); }
+void Form::setTop(double t) { move(frameGeometry().x(), Twips::toPixelsY(t)); }
+
+void Form::setWidth(double t)
+{
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(0, Twips::toPixelsX(t) - frame), height());
+}
+
+void Form::setHeight(double t)
+{
+    const int frame = frameGeometry().height() - height();
+    resize(width(), std::max(0, Twips::toPixelsY(t) - frame));
+}
+
+double Form::ScaleWidth() const { return Twips::fromPixelsX(m_client->width()); }
+double Form::ScaleHeight() const { return Twips::fromPixelsY(m_client->height()); }
+
+int Form::WindowState() const
+{
+    if (isMinimized())
+        return vbMinimized;
+    if (isMaximized())
+        return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setWindowStateValue(int state)
+{
+    setWindowState(state == vbMinimized ? Qt::WindowMinimized : state == vbMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+
+void Form::setKeyPreview(bool on)
+{
+    if (on == m_keyPreview)
+        return;
+    m_keyPreview = on;
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::runLoad()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    emit Load();
+}
+
+void Form::Show(int modal, QWidget *owner)
+{
+    if (owner && owner != parentWidget())
+        setParent(owner, windowFlags() | Qt::Window);
+    runLoad();
+    if (modal == vbModal) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        QEventLoop loop;
+        connect(this, &Form::hidden, &loop, &QEventLoop::quit);
+        loop.exec();
+        setWindowModality(Qt::NonModal);
+        return;
+    }
+    show();
+}
+
+bool Form::runUnload(int mode)
+{
+    if (m_unloading)
+        return true;
+    int cancel = 0;
+    emit QueryUnload(cancel, mode);
+    if (cancel)
+        return false;
+    emit Unload(cancel);
+    if (cancel)
+        return false;
+    m_unloading = true;
+    hide();
+    m_unloading = false;
+    m_loaded = false;
+    return true;
+}
+
+void Form::closeEvent(QCloseEvent *e)
+{
+    if (m_unloading || runUnload(vbFormControlMenu))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    emit Resize();
+}
+
+void Form::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            emit Activate();
+        else
+            emit Deactivate();
+    }
+}
+
+void Form::hideEvent(QHideEvent *e)
+{
+    QWidget::hideEvent(e);
+    emit hidden();
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && event != m_lastPreviewed) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && (w == this || isAncestorOf(w))) {
+            m_lastPreviewed = event;
+            auto *k = static_cast<QKeyEvent *>(event);
+            int code = vbKeyCode(k->key(), k->modifiers());
+            const int shift = shiftState(k->modifiers());
+            bool consumed = false;
+            if (event->type() == QEvent::KeyPress) {
+                if (code) {
+                    emit KeyDown(code, shift);
+                    consumed = code == 0;
+                }
+                if (!k->text().isEmpty() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                    int ascii = k->text().at(0).unicode();
+                    emit KeyPress(ascii);
+                    consumed = consumed || ascii == 0;
+                }
+            } else if (code) {
+                emit KeyUp(code, shift);
+                consumed = code == 0;
+            }
+            if (consumed)
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *Form::findControl(const QString &name, int index) const
+{
+    if (!m_client)
+        return nullptr;
+    const auto all = m_client->findChildren<QWidget *>(name);
+    for (QWidget *w : all) {
+        const QVariant i = w->property("vbIndex");
+        if (!i.isValid())
+            continue;
+        if (index < 0 || i.toInt() == index)
+            if (dynamic_cast<Control *>(w))
+                return w;
+    }
+    return nullptr;
+}
+
+QList<Control *> Form::ControlList() const
+{
+    QList<Control *> out;
+    for (QWidget *w : m_client->findChildren<QWidget *>())
+        if (w->property("vbIndex").isValid())
+            if (auto *c = dynamic_cast<Control *>(w))
+                out << c;
+    return out;
+}
+
+QList<Control *> Form::ControlArray(const QString &name) const
+{
+    QList<Control *> out;
+    for (QWidget *w : m_client->findChildren<QWidget *>(name))
+        if (auto *c = dynamic_cast<Control *>(w); c && c->Index() >= 0)
+            out << c;
+    std::sort(out.begin(), out.end(), [](Control *a, Control *b) { return a->Index() < b->Index(); });
+    return out;
+}
+
+void Form::RemoveControl(const QString &name, int index)
+{
+    QWidget *w = findControl(name, index);
+    if (!w)
+        Vb::raise(errControlNotFound, QStringLiteral("Control '%1' not found").arg(name));
+    delete w;
+}
+
+QMenuBar *Form::menuBar()
+{
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_layout->setMenuBar(m_menuBar);
+    }
+    return m_menuBar;
+}
+
+Menu *Form::AddMenu(const QString &name, const QString &caption, Menu *parent, int index)
+{
+    auto *m = new Menu(this, name, caption, parent, index);
+    m_menus << m;
+    if (!parent)
+        menuBar()->addAction(m->action());
+    return m;
+}
+
+Menu *Form::Menus(const QString &name, int index) const
+{
+    for (Menu *m : m_menus)
+        if (m->Name().compare(name, Qt::CaseInsensitive) == 0 && (index < 0 || m->Index() == index))
+            return m;
+    Vb::raise(errControlNotFound, QStringLiteral("Control '%1' not found").arg(name));
+}
+
+QList<Menu *> Form::MenuList() const { return m_menus; }
+
+void Form::PopupMenu(Menu *menu, double x, double y)
+{
+    QPoint at = QCursor::pos();
+    if (x >= 0 && y >= 0)
+        at = m_client->mapToGlobal(QPoint(Twips::toPixelsX(x), Twips::toPixelsY(y)));
+    menu->subMenu()->exec(at);
+}
+
+} // namespace Forms

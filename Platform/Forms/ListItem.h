@@ -1,0 +1,183 @@
+#pragma once
+// Items and column headers of a ListView, and their collections (ListItems, ColumnHeaders).
+// The items live in the list's model; a ListItem pointer stays valid until the item is removed.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Forms {
+
+class ListView;
+class ListViewModel;
+
+// One row: text, key, tag, the two picture keys, sub-items with their tags, and its look.
+class ListItem {
+public:
+    // 1-based position in the list.
+    int Index() const;
+    QString Key() const { return m_key; }
+    QString Text() const { return m_text; }
+    void setText(const QString &text);
+    QVariant Tag() const { return m_tag; }
+    void setTag(const QVariant &tag) { m_tag = tag; }
+    // Picture keys (or 1-based indexes written as numbers) of the large and the small image list.
+    QString Icon() const { return m_icon; }
+    void setIcon(const QString &keyOrIndex);
+    void setIcon(int index) { setIcon(QString::number(index)); }
+    QString SmallIcon() const { return m_smallIcon; }
+    void setSmallIcon(const QString &keyOrIndex);
+    void setSmallIcon(int index) { setSmallIcon(QString::number(index)); }
+    // The picture shown, as a 1-based position in the image list that serves the current view;
+    // 0 shows the picture of the keys. The icon pass sets it without touching the kind keys.
+    int DisplayedImage() const { return m_displayed; }
+    void setDisplayedImage(int position);
+
+    // SubItems(j), 1 <= j < ColumnHeaders.Count; other j raise 380 as VB does.
+    QString SubItems(int j) const;
+    void setSubItems(int j, const QString &text);
+    QVariant SubItemTag(int j) const;
+    void setSubItemTag(int j, const QVariant &tag);
+    QString SubItemReportIcon(int j) const;
+    void setSubItemReportIcon(int j, const QString &keyOrIndex);
+
+    bool Bold() const { return m_bold; }
+    void setBold(bool bold);
+    // OLE colour; -1 takes the list's ForeColor.
+    qint64 ForeColor() const { return m_foreColor; }
+    void setForeColor(qint64 color);
+    bool Checked() const { return m_checked; }
+    void setChecked(bool checked);
+    bool Selected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool Ghosted() const { return m_ghosted; }
+    void setGhosted(bool ghosted);
+    QString ToolTipText() const { return m_toolTip; }
+    void setToolTipText(const QString &text);
+    void EnsureVisible();
+    ListView *owner() const;
+
+    // Geometry of the row in twips of the list's client area.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+
+private:
+    friend class ListViewModel;
+    friend class ListItemCollection;
+    struct SubExtra {
+        QHash<int, QVariant> tags;
+        QHash<int, QString> icons;
+    };
+    void changed();
+    void checkSub(int j) const;
+
+    ListViewModel *m_model = nullptr;
+    int m_row = 0;
+    QString m_key;
+    QString m_text;
+    QString m_icon;
+    QString m_smallIcon;
+    QVariant m_tag;
+    QStringList m_sub;  // m_sub[j - 1] is SubItems(j)
+    std::unique_ptr<SubExtra> m_extra;
+    QString m_toolTip;
+    qint64 m_foreColor = -1;
+    int m_displayed = 0;
+    bool m_bold = false;
+    bool m_checked = false;
+    bool m_selected = false;
+    bool m_ghosted = false;
+};
+
+// ListItems: 1-based, by index or key. Errors: 35600 index out of bounds, 35601 key not found,
+// 35602 key not unique, 35603 number-like key.
+class ListItemCollection {
+public:
+    explicit ListItemCollection(ListViewModel *model) : m_model(model) {}
+    // Add([Index], [Key], [Text], [Icon], [SmallIcon]); index 0 appends. Appends are published
+    // to the view in one batch when control returns to the event loop (or when the view is asked).
+    ListItem *Add(int index = 0, const QString &key = {}, const QString &text = {},
+                  const QString &icon = {}, const QString &smallIcon = {});
+    int Count() const;
+    ListItem *Item(int index) const;
+    ListItem *Item(const QString &key) const;
+    ListItem *operator[](int index) const { return Item(index); }
+    // The item of a key, nullptr when none (no error).
+    ListItem *Find(const QString &key) const;
+    bool Exists(const QString &key) const { return Find(key) != nullptr; }
+    void Remove(int index);
+    void Remove(const QString &key);
+    void Clear();
+
+    // Iteration over the items in list order.
+    struct iterator {
+        const ListItemCollection *c;
+        int i;
+        ListItem *operator*() const;
+        iterator &operator++() { ++i; return *this; }
+        bool operator!=(const iterator &o) const { return i != o.i; }
+    };
+    iterator begin() const { return {this, 1}; }
+    iterator end() const { return {this, Count() + 1}; }
+
+private:
+    ListViewModel *m_model;
+};
+
+class ColumnHeader {
+public:
+    enum Alignment { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
+    int Index() const { return m_index; }
+    QString Key() const { return m_key; }
+    QString Text() const { return m_text; }
+    void setText(const QString &text);
+    // Width in twips.
+    double Width() const { return m_width; }
+    void setWidth(double twips);
+    int Alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    // Picture key or index in ColumnHeaderIcons; empty (or "0") for none.
+    QString Icon() const { return m_icon; }
+    bool HasIcon() const { return !m_icon.isEmpty(); }
+    void setIcon(const QString &keyOrIndex);
+    void setIcon(int index) { setIcon(index == 0 ? QString() : QString::number(index)); }
+    QVariant Tag() const { return m_tag; }
+    void setTag(const QVariant &tag) { m_tag = tag; }
+    // 0-based number of the item text (0) or of the sub-item the column shows.
+    int SubItemIndex() const { return m_index - 1; }
+
+private:
+    friend class ListViewModel;
+    ListViewModel *m_model = nullptr;
+    int m_index = 0;
+    QString m_key;
+    QString m_text;
+    double m_width = 1440;
+    int m_alignment = lvwColumnLeft;
+    QString m_icon;
+    QVariant m_tag;
+};
+
+class ColumnHeaderCollection {
+public:
+    explicit ColumnHeaderCollection(ListViewModel *model) : m_model(model) {}
+    // Add([Index], [Key], [Text], [Width twips], [Alignment], [Icon]).
+    ColumnHeader *Add(int index = 0, const QString &key = {}, const QString &text = {},
+                      double width = -1, int alignment = 0, const QString &icon = {});
+    int Count() const;
+    ColumnHeader *Item(int index) const;
+    ColumnHeader *Item(const QString &key) const;
+    void Remove(int index);
+    void Clear();
+
+private:
+    ListViewModel *m_model;
+};
+
+} // namespace Forms

@@ -1,0 +1,572 @@
+#include "Platform/Forms/ListViewModel.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/CollectionKeys.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/OleColor.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QAbstractItemView>
+#include <QFont>
+#include <QItemSelectionModel>
+#include <QMetaObject>
+#include <algorithm>
+
+namespace Forms {
+
+// --- ListItem ------------------------------------------------------------------------------
+
+int ListItem::Index() const
+{
+    if (m_model && m_model->hasPending() && m_model->view()->Sorted())
+        m_model->flush();
+    return m_row + 1;
+}
+
+void ListItem::changed()
+{
+    if (m_model)
+        m_model->itemChanged(this);
+}
+
+void ListItem::setText(const QString &text) { m_text = text; changed(); }
+void ListItem::setIcon(const QString &k) { m_icon = k; changed(); }
+void ListItem::setSmallIcon(const QString &k) { m_smallIcon = k; changed(); }
+void ListItem::setDisplayedImage(int position) { m_displayed = std::max(0, position); changed(); }
+void ListItem::setBold(bool bold) { m_bold = bold; changed(); }
+void ListItem::setForeColor(qint64 color) { m_foreColor = color; changed(); }
+void ListItem::setGhosted(bool on) { m_ghosted = on; changed(); }
+void ListItem::setToolTipText(const QString &text) { m_toolTip = text; }
+
+void ListItem::setChecked(bool checked)
+{
+    m_checked = checked;
+    changed();
+}
+
+void ListItem::checkSub(int j) const
+{
+    const int columns = m_model ? int(m_model->columns().size()) : 0;
+    if (j < 1 || j >= columns)
+        Vb::raise(Vb::errInvalidPropertyValue, {}, QStringLiteral("ListItem.SubItems"));
+}
+
+QString ListItem::SubItems(int j) const
+{
+    checkSub(j);
+    return j - 1 < m_sub.size() ? m_sub.at(j - 1) : QString();
+}
+
+void ListItem::setSubItems(int j, const QString &text)
+{
+    checkSub(j);
+    while (m_sub.size() < j)
+        m_sub.append(QString());
+    m_sub[j - 1] = text;
+    changed();
+}
+
+QVariant ListItem::SubItemTag(int j) const
+{
+    checkSub(j);
+    return m_extra ? m_extra->tags.value(j) : QVariant();
+}
+
+void ListItem::setSubItemTag(int j, const QVariant &tag)
+{
+    checkSub(j);
+    if (!m_extra)
+        m_extra = std::make_unique<SubExtra>();
+    m_extra->tags[j] = tag;
+}
+
+QString ListItem::SubItemReportIcon(int j) const
+{
+    checkSub(j);
+    return m_extra ? m_extra->icons.value(j) : QString();
+}
+
+void ListItem::setSubItemReportIcon(int j, const QString &keyOrIndex)
+{
+    checkSub(j);
+    if (!m_extra)
+        m_extra = std::make_unique<SubExtra>();
+    m_extra->icons[j] = keyOrIndex;
+    changed();
+}
+
+void ListItem::setSelected(bool selected)
+{
+    if (!m_model) {
+        m_selected = selected;
+        return;
+    }
+    ListView *view = m_model->view();
+    const QModelIndex index = m_model->indexOf(this);
+    QItemSelectionModel *sel = view->currentView()->selectionModel();
+    if (selected) {
+        const auto flags = view->MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+        sel->select(index, flags | QItemSelectionModel::Rows);
+    } else {
+        sel->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+    m_selected = selected;
+}
+
+void ListItem::EnsureVisible()
+{
+    if (!m_model)
+        return;
+    m_model->view()->currentView()->scrollTo(m_model->indexOf(this));
+    emit m_model->view()->Scroll();
+}
+
+ListView *ListItem::owner() const { return m_model ? m_model->view() : nullptr; }
+
+double ListItem::Left() const { return owner() ? Twips::fromPixelsX(owner()->ItemRect(this).left()) : 0; }
+double ListItem::Top() const { return owner() ? Twips::fromPixelsY(owner()->ItemRect(this).top()) : 0; }
+double ListItem::Width() const { return owner() ? Twips::fromPixelsX(owner()->ItemRect(this).width()) : 0; }
+double ListItem::Height() const { return owner() ? Twips::fromPixelsY(owner()->ItemRect(this).height()) : 0; }
+
+// --- ListItemCollection --------------------------------------------------------------------
+
+ListItem *ListItemCollection::Add(int index, const QString &key, const QString &text, const QString &icon,
+                                  const QString &smallIcon)
+{
+    return m_model->add(index, key, text, icon, smallIcon);
+}
+
+int ListItemCollection::Count() const { return m_model->count(); }
+
+ListItem *ListItemCollection::Item(int index) const
+{
+    if (index < 1 || index > m_model->count())
+        raiseCollection(errIndexOutOfBounds, "ListItems.Item");
+    if (m_model->hasPending() && m_model->view()->Sorted())
+        m_model->flush();
+    return m_model->itemAt(index - 1);
+}
+
+ListItem *ListItemCollection::Item(const QString &key) const
+{
+    checkKey(key, "ListItems.Item");
+    ListItem *item = m_model->find(key);
+    if (!item)
+        raiseCollection(errElementNotFound, "ListItems.Item");
+    return item;
+}
+
+ListItem *ListItemCollection::Find(const QString &key) const { return key.isEmpty() ? nullptr : m_model->find(key); }
+
+void ListItemCollection::Remove(int index)
+{
+    Item(index);
+    m_model->removeAt(index - 1);
+}
+
+void ListItemCollection::Remove(const QString &key) { m_model->removeAt(Item(key)->Index() - 1); }
+void ListItemCollection::Clear() { m_model->clear(); }
+
+ListItem *ListItemCollection::iterator::operator*() const { return c->Item(i); }
+
+// --- ColumnHeader --------------------------------------------------------------------------
+
+void ColumnHeader::setText(const QString &text) { m_text = text; if (m_model) m_model->columnChanged(this); }
+void ColumnHeader::setWidth(double twips) { m_width = std::max(0.0, twips); if (m_model) m_model->columnChanged(this); }
+void ColumnHeader::setAlignment(int a) { m_alignment = a; if (m_model) m_model->columnChanged(this); }
+void ColumnHeader::setIcon(const QString &k)
+{
+    m_icon = (k == QLatin1String("0")) ? QString() : k;
+    if (m_model)
+        m_model->columnChanged(this);
+}
+
+ColumnHeader *ColumnHeaderCollection::Add(int index, const QString &key, const QString &text, double width,
+                                          int alignment, const QString &icon)
+{
+    return m_model->addColumn(index, key, text, width, alignment, icon);
+}
+
+int ColumnHeaderCollection::Count() const { return int(m_model->columns().size()); }
+
+ColumnHeader *ColumnHeaderCollection::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        raiseCollection(errIndexOutOfBounds, "ColumnHeaders.Item");
+    return m_model->columns()[size_t(index - 1)].get();
+}
+
+ColumnHeader *ColumnHeaderCollection::Item(const QString &key) const
+{
+    checkKey(key, "ColumnHeaders.Item");
+    ColumnHeader *c = m_model->column(key);
+    if (!c)
+        raiseCollection(errElementNotFound, "ColumnHeaders.Item");
+    return c;
+}
+
+void ColumnHeaderCollection::Remove(int index)
+{
+    Item(index);
+    m_model->removeColumn(index);
+}
+
+void ColumnHeaderCollection::Clear() { m_model->clearColumns(); }
+
+// --- ListViewModel -------------------------------------------------------------------------
+
+ListViewModel::ListViewModel(ListView *view, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_view(view)
+{
+}
+
+ListViewModel::~ListViewModel() = default;
+
+int ListViewModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_published; }
+
+int ListViewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, int(m_columns.size()));
+}
+
+ListItem *ListViewModel::itemOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_published)
+        return nullptr;
+    return m_items[size_t(index.row())].get();
+}
+
+QModelIndex ListViewModel::indexOf(const ListItem *item, int column)
+{
+    if (!item || item->m_model != this)
+        return {};
+    if (item->m_row >= m_published)
+        flush();
+    return index(item->m_row, column);
+}
+
+QVariant ListViewModel::data(const QModelIndex &index, int role) const
+{
+    const ListItem *item = itemOf(index);
+    if (!item)
+        return {};
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        if (c == 0)
+            return item->m_text;
+        return c - 1 < item->m_sub.size() ? item->m_sub.at(c - 1) : QString();
+    case Qt::DecorationRole:
+        return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
+    case Qt::ToolTipRole:
+        return item->m_toolTip.isEmpty() ? QVariant() : QVariant(item->m_toolTip);
+    case Qt::FontRole:
+        if (item->m_bold) {
+            QFont f = m_view->font();
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (item->m_foreColor >= 0)
+            return oleColor(item->m_foreColor);
+        if (m_view->ForeColor() != vbWindowText)
+            return oleColor(m_view->ForeColor());
+        return {};
+    case Qt::CheckStateRole:
+        if (c == 0 && m_view->Checkboxes())
+            return item->m_checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (c < int(m_columns.size())) {
+            const int a = m_columns[size_t(c)]->m_alignment;
+            return int((a == ColumnHeader::lvwColumnRight ? Qt::AlignRight : a == ColumnHeader::lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+        }
+        return {};
+    case ItemRole:
+        return QVariant::fromValue(static_cast<void *>(const_cast<ListItem *>(item)));
+    default:
+        return {};
+    }
+}
+
+bool ListViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    ListItem *item = itemOf(index);
+    if (!item)
+        return false;
+    if (role == Qt::EditRole && index.column() == 0) {
+        m_view->viewCommitLabel(item, value.toString());
+        return true;
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        item->m_checked = value.toInt() == Qt::Checked;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        m_view->itemCheckedByUser(item);
+        return true;
+    }
+    return false;
+}
+
+QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ColumnHeader *h = m_columns[size_t(section)].get();
+    switch (role) {
+    case Qt::DisplayRole:
+        return h->m_text;
+    case Qt::DecorationRole:
+        if (h->m_icon.isEmpty() || !m_view->ColumnHeaderIcons())
+            return {};
+        return m_view->ColumnHeaderIcons()->iconOf(h->m_icon);
+    case Qt::TextAlignmentRole:
+        return int((h->m_alignment == ColumnHeader::lvwColumnRight ? Qt::AlignRight
+                    : h->m_alignment == ColumnHeader::lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ListViewModel::flags(const QModelIndex &index) const
+{
+    if (!itemOf(index))
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled
+        | Qt::ItemNeverHasChildren;
+    if (index.column() == 0) {
+        f |= Qt::ItemIsEditable;
+        if (m_view->Checkboxes())
+            f |= Qt::ItemIsUserCheckable;
+    }
+    return f;
+}
+
+QStringList ListViewModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list"), QStringLiteral("x-special/gnome-copied-files")};
+}
+
+ListItem *ListViewModel::add(int index, const QString &key, const QString &text, const QString &icon,
+                             const QString &smallIcon)
+{
+    checkKey(key, "ListItems.Add");
+    if (!key.isEmpty() && m_byKey.contains(key))
+        raiseCollection(errKeyNotUnique, "ListItems.Add");
+    if (index < 0 || index > count() + 1)
+        raiseCollection(errIndexOutOfBounds, "ListItems.Add");
+    auto item = std::make_unique<ListItem>();
+    item->m_model = this;
+    item->m_key = key;
+    item->m_text = text;
+    item->m_icon = icon;
+    item->m_smallIcon = smallIcon;
+    ListItem *raw = item.get();
+    if (index == 0 || index == count() + 1) {
+        raw->m_row = count();
+        m_items.push_back(std::move(item));
+        queueFlush();
+    } else {
+        flush();
+        const int row = index - 1;
+        beginInsertRows({}, row, row);
+        m_items.insert(m_items.begin() + row, std::move(item));
+        ++m_published;
+        renumber(row);
+        endInsertRows();
+    }
+    if (!key.isEmpty())
+        m_byKey.insert(key, raw);
+    return raw;
+}
+
+void ListViewModel::queueFlush()
+{
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void ListViewModel::flush()
+{
+    m_flushQueued = false;
+    const int total = count();
+    if (m_published >= total)
+        return;
+    beginInsertRows({}, m_published, total - 1);
+    m_published = total;
+    endInsertRows();
+    if (m_view->Sorted())
+        sortByColumn(m_view->SortKey(), m_view->SortOrder() == ListView::lvwDescending);
+}
+
+void ListViewModel::removeAt(int row)
+{
+    flush();
+    ListItem *item = m_items[size_t(row)].get();
+    beginRemoveRows({}, row, row);
+    if (!item->m_key.isEmpty())
+        m_byKey.remove(item->m_key);
+    std::unique_ptr<ListItem> gone = std::move(m_items[size_t(row)]);
+    m_items.erase(m_items.begin() + row);
+    --m_published;
+    renumber(row);
+    endRemoveRows();
+}
+
+void ListViewModel::clear()
+{
+    beginResetModel();
+    m_items.clear();
+    m_byKey.clear();
+    m_published = 0;
+    endResetModel();
+}
+
+void ListViewModel::renumber(int from)
+{
+    for (size_t i = size_t(from); i < m_items.size(); ++i)
+        m_items[i]->m_row = int(i);
+}
+
+void ListViewModel::applyOrder(const std::function<void()> &reorder)
+{
+    flush();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::pair<ListItem *, int>> held;
+    held.reserve(size_t(before.size()));
+    for (const QModelIndex &i : before)
+        held.emplace_back(itemOf(i), i.column());
+    reorder();
+    renumber(0);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const auto &[item, column] : held)
+        after << (item ? index(item->m_row, column) : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ListViewModel::sortByColumn(int key, bool descending)
+{
+    auto textOf = [key](const ListItem *i) -> const QString & {
+        static const QString empty;
+        if (key <= 0)
+            return i->m_text;
+        return key - 1 < i->m_sub.size() ? i->m_sub.at(key - 1) : empty;
+    };
+    applyOrder([&] {
+        std::stable_sort(m_items.begin(), m_items.end(), [&](const auto &a, const auto &b) {
+            const int c = Vb::TextCompare(textOf(a.get()), textOf(b.get()));
+            return descending ? c > 0 : c < 0;
+        });
+    });
+}
+
+void ListViewModel::sortWith(const std::function<bool(const ListItem *, const ListItem *)> &less)
+{
+    applyOrder([&] {
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [&](const auto &a, const auto &b) { return less(a.get(), b.get()); });
+    });
+}
+
+ColumnHeader *ListViewModel::addColumn(int index, const QString &key, const QString &text, double width,
+                                       int alignment, const QString &icon)
+{
+    checkKey(key, "ColumnHeaders.Add");
+    if (!key.isEmpty() && m_columnByKey.contains(key))
+        raiseCollection(errKeyNotUnique, "ColumnHeaders.Add");
+    const int n = int(m_columns.size());
+    if (index < 0 || index > n + 1)
+        raiseCollection(errIndexOutOfBounds, "ColumnHeaders.Add");
+    auto c = std::make_unique<ColumnHeader>();
+    c->m_model = this;
+    c->m_key = key;
+    c->m_text = text;
+    if (width >= 0)
+        c->m_width = width;
+    c->m_alignment = alignment;
+    c->m_icon = icon == QLatin1String("0") ? QString() : icon;
+    ColumnHeader *raw = c.get();
+    const int at = index == 0 ? n : index - 1;
+    // The model always shows one column; the first header takes it over.
+    const bool grows = n > 0;
+    if (grows)
+        beginInsertColumns({}, at, at);
+    m_columns.insert(m_columns.begin() + at, std::move(c));
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i]->m_index = int(i) + 1;
+    if (!key.isEmpty())
+        m_columnByKey.insert(key, raw);
+    if (grows)
+        endInsertColumns();
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+    m_view->applyHeaderWidths();
+    return raw;
+}
+
+void ListViewModel::removeColumn(int index)
+{
+    const int at = index - 1;
+    const bool shrinks = m_columns.size() > 1;
+    if (shrinks)
+        beginRemoveColumns({}, at, at);
+    if (!m_columns[size_t(at)]->m_key.isEmpty())
+        m_columnByKey.remove(m_columns[size_t(at)]->m_key);
+    m_columns.erase(m_columns.begin() + at);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_columns[i]->m_index = int(i) + 1;
+    if (shrinks)
+        endRemoveColumns();
+    else
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void ListViewModel::clearColumns()
+{
+    if (m_columns.size() > 1) {
+        beginRemoveColumns({}, 1, int(m_columns.size()) - 1);
+        m_columns.erase(m_columns.begin() + 1, m_columns.end());
+        endRemoveColumns();
+    }
+    m_columns.clear();
+    m_columnByKey.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+}
+
+void ListViewModel::itemChanged(const ListItem *item, int column)
+{
+    if (item->m_row >= m_published)
+        return;
+    const int last = columnCount() - 1;
+    emit dataChanged(index(item->m_row, column < 0 ? 0 : column), index(item->m_row, column < 0 ? last : column));
+}
+
+void ListViewModel::columnChanged(const ColumnHeader *column)
+{
+    emit headerDataChanged(Qt::Horizontal, column->m_index - 1, column->m_index - 1);
+    m_view->applyHeaderWidths();
+}
+
+void ListViewModel::setColumnWidthQuiet(int section, double twips)
+{
+    m_columns[size_t(section)]->m_width = twips;
+}
+
+void ListViewModel::refreshAll()
+{
+    if (m_published > 0)
+        emit dataChanged(index(0, 0), index(m_published - 1, columnCount() - 1));
+    if (!m_columns.empty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+}
+
+} // namespace Forms

@@ -1,0 +1,76 @@
+#pragma once
+// The model behind a ListView: the items in list order, a key -> item hash, the column headers.
+// Appended items are published to the views in one insert when the event loop runs (or when
+// something asks the views), so filling a folder of 100,000 files costs one notification.
+
+#include "Platform/Forms/ListItem.h"
+
+#include <QAbstractTableModel>
+
+namespace Forms {
+
+class ListViewModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role { ItemRole = Qt::UserRole + 1 };
+
+    explicit ListViewModel(ListView *view, QObject *parent = nullptr);
+    ~ListViewModel() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction; }
+    QStringList mimeTypes() const override;
+
+    ListView *view() const { return m_view; }
+    ListItem *itemAt(int row) const { return m_items[size_t(row)].get(); }
+    ListItem *itemOf(const QModelIndex &index) const;
+    QModelIndex indexOf(const ListItem *item, int column = 0);
+    int count() const { return int(m_items.size()); }
+
+    ListItem *add(int index, const QString &key, const QString &text, const QString &icon, const QString &smallIcon);
+    ListItem *find(const QString &key) const { return m_byKey.value(key); }
+    void removeAt(int row);
+    void clear();
+    // Publishes pending appends (and sorts them in when the list is sorted).
+    void flush();
+    bool hasPending() const { return m_published < int(m_items.size()); }
+
+    // Sorts by the text of column key (0 = item text) as text, ascending or descending.
+    void sortByColumn(int key, bool descending);
+    // Sorts by a caller's order (stable).
+    void sortWith(const std::function<bool(const ListItem *, const ListItem *)> &less);
+
+    std::vector<std::unique_ptr<ColumnHeader>> &columns() { return m_columns; }
+    ColumnHeader *addColumn(int index, const QString &key, const QString &text, double width, int alignment, const QString &icon);
+    ColumnHeader *column(const QString &key) const { return m_columnByKey.value(key); }
+    void removeColumn(int index);
+    void clearColumns();
+
+    // Change notices from items and headers.
+    void itemChanged(const ListItem *item, int column = -1);
+    void columnChanged(const ColumnHeader *column);
+    void setSelectedFlag(ListItem *item, bool selected) { item->m_selected = selected; }
+    void refreshAll();
+    // A width the user dragged in the header (no notice back to the header).
+    void setColumnWidthQuiet(int section, double twips);
+
+private:
+    void renumber(int from);
+    void queueFlush();
+    void applyOrder(const std::function<void()> &reorder);
+
+    ListView *m_view;
+    std::vector<std::unique_ptr<ListItem>> m_items;
+    QHash<QString, ListItem *> m_byKey;
+    std::vector<std::unique_ptr<ColumnHeader>> m_columns;
+    QHash<QString, ColumnHeader *> m_columnByKey;
+    int m_published = 0;
+    bool m_flushQueued = false;
+};
+
+} // namespace Forms

@@ -1,0 +1,59 @@
+#include "Platform/Forms/Menu.h"
+
+#include "Platform/Forms/Form.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace Forms {
+
+Menu::Menu(Form *form, const QString &name, const QString &caption, Menu *parent, int index)
+    : QObject(form)
+    , m_action(new QAction(caption, this))
+    , m_parent(parent)
+    , m_index(index)
+    , m_caption(caption)
+{
+    setObjectName(name);
+    m_action->setSeparator(caption == QLatin1String("-"));
+    m_action->setObjectName(name);
+    connect(m_action, &QAction::triggered, this, &Menu::Click);
+    if (parent)
+        parent->subMenu()->addAction(m_action);
+}
+
+Menu::~Menu() { delete m_menu; }
+
+QString Menu::Caption() const { return m_caption; }
+
+void Menu::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    m_action->setText(caption);
+    m_action->setSeparator(caption == QLatin1String("-"));
+}
+
+bool Menu::Checked() const { return m_action->isChecked(); }
+
+void Menu::setChecked(bool on)
+{
+    m_action->setCheckable(true);
+    m_action->setChecked(on);
+}
+
+bool Menu::Enabled() const { return m_action->isEnabled(); }
+void Menu::setEnabled(bool on) { m_action->setEnabled(on); }
+bool Menu::Visible() const { return m_action->isVisible(); }
+void Menu::setVisible(bool on) { m_action->setVisible(on); }
+void Menu::setShortcut(const QString &keys) { m_action->setShortcut(QKeySequence(keys)); }
+
+QMenu *Menu::subMenu()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(m_caption);
+        m_action->setMenu(m_menu);
+    }
+    return m_menu;
+}
+
+} // namespace Forms

@@ -1,0 +1,353 @@
+#include "Platform/Forms/Toolbar.h"
+
+#include "Platform/Forms/CollectionKeys.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
+
+namespace Forms {
+
+namespace {
+
+// A tool button whose drop-down arrow reports to the toolbar instead of opening a menu itself.
+class DropButton : public QToolButton {
+public:
+    DropButton(QWidget *parent, std::function<void()> onArrow)
+        : QToolButton(parent)
+        , m_onArrow(std::move(onArrow))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (popupMode() == QToolButton::MenuButtonPopup && e->button() == Qt::LeftButton) {
+            QStyleOptionToolButton opt;
+            initStyleOption(&opt);
+            const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &opt, QStyle::SC_ToolButtonMenu, this);
+            if (arrow.contains(e->position().toPoint())) {
+                m_onArrow();
+                return;
+            }
+        }
+        QToolButton::mousePressEvent(e);
+    }
+
+private:
+    std::function<void()> m_onArrow;
+};
+
+} // namespace
+
+// --- ButtonMenuCollection ------------------------------------------------------------------
+
+ButtonMenu *ButtonMenuCollection::Add(int index, const QString &key, const QString &text)
+{
+    checkKey(key, "ButtonMenus.Add");
+    if (!key.isEmpty())
+        for (const auto &m : m_items)
+            if (m->m_key == key)
+                raiseCollection(errKeyNotUnique, "ButtonMenus.Add");
+    if (index < 0 || index > Count() + 1)
+        raiseCollection(errIndexOutOfBounds, "ButtonMenus.Add");
+    auto m = std::unique_ptr<ButtonMenu>(new ButtonMenu);
+    m->m_parent = m_owner;
+    m->m_key = key;
+    m->m_text = text;
+    ButtonMenu *raw = m.get();
+    m_items.insert(m_items.begin() + (index == 0 ? Count() : index - 1), std::move(m));
+    renumber();
+    return raw;
+}
+
+ButtonMenu *ButtonMenuCollection::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        raiseCollection(errIndexOutOfBounds, "ButtonMenus.Item");
+    return m_items[size_t(index - 1)].get();
+}
+
+ButtonMenu *ButtonMenuCollection::Item(const QString &key) const
+{
+    checkKey(key, "ButtonMenus.Item");
+    for (const auto &m : m_items)
+        if (m->m_key == key)
+            return m.get();
+    raiseCollection(errElementNotFound, "ButtonMenus.Item");
+}
+
+void ButtonMenuCollection::Remove(int index)
+{
+    Item(index);
+    m_items.erase(m_items.begin() + (index - 1));
+    renumber();
+}
+
+void ButtonMenuCollection::Clear() { m_items.clear(); }
+
+void ButtonMenuCollection::renumber()
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_items[i]->m_index = int(i) + 1;
+}
+
+// --- Button --------------------------------------------------------------------------------
+
+int Button::Index() const { return m_owner->m_buttons.indexOf(this); }
+
+QWidget *Button::widget() const
+{
+    return m_button ? static_cast<QWidget *>(m_button) : m_placeholder;
+}
+
+void Button::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    if (m_button)
+        m_button->setText(caption);
+}
+
+void Button::setImage(const QString &keyOrIndex)
+{
+    m_image = keyOrIndex == QLatin1String("0") ? QString() : keyOrIndex;
+    applyImage();
+}
+
+void Button::applyImage()
+{
+    if (!m_button)
+        return;
+    m_button->setIcon(m_owner->m_images && !m_image.isEmpty() ? m_owner->m_images->iconOf(m_image) : QIcon());
+    m_button->setToolButtonStyle(m_caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                 : m_image.isEmpty() ? Qt::ToolButtonTextOnly
+                                 : m_owner->m_textAlignment == 1 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+}
+
+int Button::Value() const { return m_button && m_button->isChecked() ? tbrPressed : tbrUnpressed; }
+
+void Button::setValue(int value)
+{
+    if (!m_button)
+        return;
+    m_button->setCheckable(true);
+    m_button->setChecked(value == tbrPressed);
+}
+
+bool Button::Enabled() const { return m_action ? m_action->isEnabled() : true; }
+void Button::setEnabled(bool on) { if (m_action) m_action->setEnabled(on); if (m_button) m_button->setEnabled(on); }
+bool Button::Visible() const { return m_action ? m_action->isVisible() : true; }
+void Button::setVisible(bool on) { if (m_action) m_action->setVisible(on); }
+QString Button::ToolTipText() const { return m_button ? m_button->toolTip() : QString(); }
+void Button::setToolTipText(const QString &text) { if (m_button) m_button->setToolTip(text); }
+
+double Button::Left() const { return widget() ? Twips::fromPixelsX(widget()->x()) : 0; }
+double Button::Top() const { return widget() ? Twips::fromPixelsY(widget()->y()) : 0; }
+double Button::Width() const { return widget() ? Twips::fromPixelsX(widget()->width()) : 0; }
+double Button::Height() const { return widget() ? Twips::fromPixelsY(widget()->height()) : 0; }
+
+void Button::setWidth(double twips)
+{
+    if (QWidget *w = widget())
+        w->setFixedWidth(Twips::toPixelsX(twips));
+}
+
+// --- ButtonCollection ----------------------------------------------------------------------
+
+Button *ButtonCollection::Add(int index, const QString &key, const QString &caption, int style, const QString &image)
+{
+    checkKey(key, "Buttons.Add");
+    if (!key.isEmpty() && Exists(key))
+        raiseCollection(errKeyNotUnique, "Buttons.Add");
+    if (index < 0 || index > Count() + 1)
+        raiseCollection(errIndexOutOfBounds, "Buttons.Add");
+    auto b = std::unique_ptr<Button>(new Button);
+    b->m_owner = m_owner;
+    b->m_key = key;
+    b->m_caption = caption;
+    b->m_style = style;
+    b->m_image = image == QLatin1String("0") ? QString() : image;
+    Button *raw = b.get();
+    const int at = index == 0 ? Count() : index - 1;
+    m_items.insert(m_items.begin() + at, std::move(b));
+    m_owner->build(raw, at);
+    return raw;
+}
+
+Button *ButtonCollection::Item(int index) const
+{
+    if (index < 1 || index > Count())
+        raiseCollection(errIndexOutOfBounds, "Buttons.Item");
+    return m_items[size_t(index - 1)].get();
+}
+
+Button *ButtonCollection::Item(const QString &key) const
+{
+    checkKey(key, "Buttons.Item");
+    for (const auto &b : m_items)
+        if (b->m_key == key)
+            return b.get();
+    raiseCollection(errElementNotFound, "Buttons.Item");
+}
+
+bool ButtonCollection::Exists(const QString &key) const
+{
+    for (const auto &b : m_items)
+        if (b->m_key == key)
+            return true;
+    return false;
+}
+
+int ButtonCollection::indexOf(const Button *b) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].get() == b)
+            return int(i) + 1;
+    return 0;
+}
+
+void ButtonCollection::Remove(int index)
+{
+    Button *b = Item(index);
+    m_owner->removeAction(b->m_action);
+    delete b->m_action;
+    m_items.erase(m_items.begin() + (index - 1));
+}
+
+void ButtonCollection::Clear()
+{
+    while (Count() > 0)
+        Remove(Count());
+}
+
+// --- Toolbar -------------------------------------------------------------------------------
+
+Toolbar::Toolbar(QWidget *parent, const QString &name, int index)
+    : QToolBar(containerOf(parent))
+    , Control(this, name, index)
+    , m_buttons(this)
+{
+    setMovable(false);
+    setFloatable(false);
+}
+
+Toolbar::~Toolbar() = default;
+
+void Toolbar::setImageList(ImageList *list)
+{
+    m_images = list;
+    if (list) {
+        setIconSize(QSize(list->ImageWidth() > 0 ? list->ImageWidth() : 16, list->ImageHeight() > 0 ? list->ImageHeight() : 16));
+        connect(list, &ImageList::Changed, this, [this] {
+            for (int i = 1; i <= m_buttons.Count(); ++i)
+                m_buttons.Item(i)->applyImage();
+        }, Qt::UniqueConnection);
+    }
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        m_buttons.Item(i)->applyImage();
+}
+
+double Toolbar::ButtonWidth() const
+{
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        if (m_buttons.Item(i)->m_button)
+            return m_buttons.Item(i)->Width();
+    return Twips::fromPixelsX(iconSize().width() + 8);
+}
+
+double Toolbar::ButtonHeight() const
+{
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        if (m_buttons.Item(i)->m_button)
+            return m_buttons.Item(i)->Height();
+    return Twips::fromPixelsY(iconSize().height() + 8);
+}
+
+void Toolbar::setButtonHeight(double twips)
+{
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        if (QToolButton *b = m_buttons.Item(i)->m_button)
+            b->setFixedHeight(Twips::toPixelsY(twips));
+}
+
+void Toolbar::setTextAlignment(int a)
+{
+    m_textAlignment = a;
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        m_buttons.Item(i)->applyImage();
+}
+
+void Toolbar::build(Button *b, int at)
+{
+    QAction *before = nullptr;
+    if (at + 1 < m_buttons.Count())
+        before = m_buttons.Item(at + 2)->m_action;
+    if (b->m_style == Button::tbrSeparator) {
+        b->m_action = before ? insertSeparator(before) : addSeparator();
+        return;
+    }
+    if (b->m_style == Button::tbrPlaceholder) {
+        b->m_placeholder = new QWidget(this);
+        b->m_action = before ? insertWidget(before, b->m_placeholder) : addWidget(b->m_placeholder);
+        return;
+    }
+    auto *button = new DropButton(this, [this, b] { arrowPressed(b); });
+    b->m_button = button;
+    button->setText(b->m_caption);
+    button->setAutoRaise(true);
+    button->setIconSize(iconSize());
+    if (b->m_style == Button::tbrCheck || b->m_style == Button::tbrButtonGroup)
+        button->setCheckable(true);
+    if (b->m_style == Button::tbrDropdown) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setMenu(new QMenu(button));
+    }
+    connect(button, &QToolButton::clicked, this, [this, b] { buttonClicked(b); });
+    b->m_action = before ? insertWidget(before, button) : addWidget(button);
+    b->applyImage();
+}
+
+void Toolbar::buttonClicked(Button *b)
+{
+    if (b->m_style == Button::tbrButtonGroup && b->m_button) {
+        // A button group is the run of group buttons around b: one of them is pressed.
+        const int i = b->Index();
+        b->m_button->setChecked(true);
+        for (int j = i - 1; j >= 1 && m_buttons.Item(j)->m_style == Button::tbrButtonGroup; --j)
+            m_buttons.Item(j)->m_button->setChecked(false);
+        for (int j = i + 1; j <= m_buttons.Count() && m_buttons.Item(j)->m_style == Button::tbrButtonGroup; ++j)
+            m_buttons.Item(j)->m_button->setChecked(false);
+    }
+    emit ButtonClick(b);
+}
+
+void Toolbar::arrowPressed(Button *b)
+{
+    emit ButtonDropDown(b);
+    QMenu menu;
+    for (int i = 1; i <= b->m_menus.Count(); ++i) {
+        ButtonMenu *m = b->m_menus.Item(i);
+        if (!m->Visible())
+            continue;
+        QAction *a = menu.addAction(m->Text());
+        a->setEnabled(m->Enabled());
+        connect(a, &QAction::triggered, this, [this, b, m] { chooseButtonMenu(b, m); });
+    }
+    if (!menu.isEmpty() && b->m_button)
+        menu.exec(b->m_button->mapToGlobal(QPoint(0, b->m_button->height())));
+}
+
+void Toolbar::chooseButtonMenu(Button *, ButtonMenu *item) { emit ButtonMenuClick(item); }
+
+void Toolbar::ClickButton(const QString &key)
+{
+    Button *b = m_buttons.Item(key);
+    if (b->m_button && b->Enabled())
+        b->m_button->click();
+}
+
+void Toolbar::DropDownButton(const QString &key) { arrowPressed(m_buttons.Item(key)); }
+
+} // namespace Forms
