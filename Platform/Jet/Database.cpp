@@ -40,7 +40,11 @@ std::shared_ptr<Connection> connect(const QString &winPath, const QString &nativ
     if (rc != SQLITE_OK)
         c->fail(rc, Op::Open, winPath);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, g_busyTimeout.load());
+    // A double-quoted name that is no column must not turn into a text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Holding a file alone is asked once, without a long wait (the engine answers 3356 at once).
+    sqlite3_busy_timeout(db, mode == Mode::Exclusive ? std::min(g_busyTimeout.load(), 250) : g_busyTimeout.load());
     JetSql::registerFunctions(db);
     if (mode == Mode::Exclusive)
         c->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), Op::Open);
@@ -55,6 +59,7 @@ std::shared_ptr<Connection> connect(const QString &winPath, const QString &nativ
     if (mode == Mode::Exclusive) {
         c->exec(QStringLiteral("BEGIN EXCLUSIVE"), Op::Open);
         c->exec(QStringLiteral("COMMIT"), Op::Open);
+        sqlite3_busy_timeout(db, g_busyTimeout.load());
     }
     return c;
 }

@@ -476,9 +476,17 @@ void Connection::rebuild(const TableSchema &old, const TableSchema &neu, const Q
             targets.prepend(QStringLiteral("rowid"));
             values.prepend(QStringLiteral("rowid"));
         }
-        exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                 .arg(quoteId(tmp), targets.join(u','), values.join(u','), quoteId(old.name)),
-             Op::Ddl);
+        // Stored values stay as they are when a rule is tightened: the rule holds for new ones.
+        exec(QStringLiteral("PRAGMA ignore_check_constraints=ON"), Op::Ddl);
+        try {
+            exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                     .arg(quoteId(tmp), targets.join(u','), values.join(u','), quoteId(old.name)),
+                 Op::Ddl);
+        } catch (...) {
+            exec(QStringLiteral("PRAGMA ignore_check_constraints=OFF"), Op::Ddl);
+            throw;
+        }
+        exec(QStringLiteral("PRAGMA ignore_check_constraints=OFF"), Op::Ddl);
         qint64 seq = 0;
         if (old.autoColumn() >= 0)
             seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name=") + u'\''
@@ -592,11 +600,11 @@ void Connection::addIndex(const QString &table, const IndexSchema &index)
     const TableSchema old = loadSchema(table);
     if (index.fields.isEmpty())
         Dao::raise(errNoFields);
+    if (index.primary && old.hasPrimary())
+        Dao::raise(errPrimaryKeyExists);
     for (const auto &i : old.indexes)
         if (i.name.compare(index.name, Qt::CaseInsensitive) == 0)
             Dao::raise(errObjectExists);
-    if (index.primary && old.hasPrimary())
-        Dao::raise(errPrimaryKeyExists);
     for (const QString &f : index.fields)
         if (old.columnIndex(f) < 0)
             Dao::raise(errItemNotFound);
