@@ -182,6 +182,8 @@ void ArcFileTable::lvwCurrentDir(QString &path)
     setPointer(false);
     emit Busy(false);
     Vb::DoEvents();
+    if (m_listFilled)
+        m_listFilled(m_list);
     const int mode = m_list->viewMode();
     if (mode == ArcListView::List || mode == ArcListView::Report)
         m_list->fitFirstColumn();

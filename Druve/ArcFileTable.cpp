@@ -31,7 +31,7 @@ void ArcFileTable::setPointer(bool wait)
         m_pointerWindow->setWaitPointer(wait);
 }
 
-bool ArcFileTable::failRead(ArcInput *)
+bool ArcFileTable::failRead()
 {
     emit HideProgressbar();
     m_isArchive = false;
@@ -58,12 +58,12 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
     emit ProgressChange(0, 0, 100);
     m_fileSize = FileSize(arcFilePath);
     if (m_fileSize == 0)
-        return failRead(nullptr);
+        return failRead();
     QFile file(WinPath::toNative(arcFilePath));
     if (!file.open(QIODevice::ReadOnly)) {
         Boxes::MsgBox(QStringLiteral("Ошибка при открытии файла ") + arcFilePath,
                       Boxes::vbCritical | Boxes::vbOKOnly, QStringLiteral("Архив"));
-        return failRead(nullptr);
+        return failRead();
     }
 
     QString kind = arcFilePath.right(3).toLower();
@@ -73,7 +73,7 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
         Archive found = m_aType;
         FindHeader(arcFilePath, offset, found);
         if (offset == 0)
-            return failRead(nullptr);
+            return failRead();
         kind = ExtFromArctype(found);
         m_base = offset - 1;
     }
@@ -97,7 +97,7 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
     }
 
     if (result == ReadResult::Fail)
-        return failRead(&in);
+        return failRead();
     if (result == ReadResult::Fault) {
         file.close();
         emit HideProgressbar();

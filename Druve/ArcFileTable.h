@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class ArcInput;
 
 class ArcFileTable : public QObject {
@@ -60,6 +62,14 @@ public:
     int EntryCount() const;
     const ArcEntry &entry(int index) const { return m_table.at(index); }
 
+    // The files below an archive folder as a quoted list (' "a.txt" "b.txt"'); full paths
+    // when fullPaths is true, else the last components. The shell's panels collect member
+    // names with it.
+    QString InsFold(const QString &path, bool fullPaths);
+    // Called after a list display has filled the list, before the first column is fitted
+    // (the shell gives the file items their extension icons there).
+    void setListFilledHandler(std::function<void(ArcListView *)> handler) { m_listFilled = std::move(handler); }
+
 signals:
     void StatusTextChange(const QString &text);
     void ProgressChange(quint8 progress, quint8 min, quint8 max);
@@ -72,10 +82,10 @@ private:
 
     bool BindViewControl(ArcViewControl *control);
     void setPointer(bool wait);
-    bool failRead(ArcInput *input);
+    bool failRead();
 
     ReadResult readZip(ArcInput &in);
-    ReadResult readZipCentral(ArcInput &in, qint64 position, qint64 end, qint64 count);
+    ReadResult readZipCentral(ArcInput &in, qint64 position);
     ReadResult readZipLocal(ArcInput &in, qint64 position);
     ReadResult readRar(ArcInput &in);
     ReadResult readArj(ArcInput &in);
@@ -92,7 +102,6 @@ private:
     int FindPathIndex(const QString &path, int lo, int hi) const;
     qint64 FolderSize(const QString &folderPath, int index, int &nextIndex);
     void InsertEntry(const ArcEntry &entry, int position);
-    QString InsFold(const QString &path, bool fullPaths);
     QString keyOf(int index) const;
 
     void lvwCurrentDir(QString &path);
@@ -115,7 +124,7 @@ private:
     int m_scanStart = 0;
     qint64 m_fileSize = 0;
     qint64 m_base = 0;           // archive start in the file
-    int m_lastProgress = -1;
+    std::function<void(ArcListView *)> m_listFilled;
 
     friend class ArcFileTableProbe;
 };

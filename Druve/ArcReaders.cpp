@@ -359,9 +359,9 @@ ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
         if (sig == kZipLocal || sig == kZipCentral) {
             ZipDirectory dir;
             if (locateCentralDirectory(in, m_base + p, dir))
-                return readZipCentral(in, dir.start - m_base, -1, dir.count);
+                return readZipCentral(in, dir.start - m_base);
             if (sig == kZipCentral)
-                return readZipCentral(in, p, -1, -1);
+                return readZipCentral(in, p);
             return readZipLocal(in, p);
         }
         Boxes::MsgBox(kMismatch + QStringLiteral("\r\nzip"), Boxes::vbOKOnly, kBoxTitle);
@@ -371,7 +371,7 @@ ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
     }
 }
 
-ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p, qint64, qint64)
+ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)
 {
     m_table.resize(1);
     for (;;) {
@@ -417,7 +417,7 @@ ArcFileTable::ReadResult ArcFileTable::readZipLocal(ArcInput &in, qint64 p)
         quint32 sig = 0;
         in.u32(at, sig);
         if (sig == kZipCentral)
-            return readZipCentral(in, p, -1, -1);
+            return readZipCentral(in, p);
         if (sig != kZipLocal)
             return ReadResult::Ok;
         const uchar *h = in.at(at, 30);

@@ -90,6 +90,15 @@ TEST(ListDisplay, ItemsOfAFolder)
     EXPECT_EQ(r.list.find(QStringLiteral("a")), nullptr);
     EXPECT_TRUE(r.list.sorted());
     EXPECT_GT(r.list.firstColumnWidth(), 48);
+
+    // The handler sees the filled list before the column is fitted.
+    int filled = -1;
+    r.table.setListFilledHandler([&](ArcListView *view) {
+        filled = view->itemCount();
+        EXPECT_FALSE(r.list.waitPointer());
+    });
+    r.table.CurrentDir(QStringLiteral("docs\\sub"));
+    EXPECT_EQ(filled, 4);
 }
 
 TEST(ListDisplay, ExtensionImagesByViewMode)
