@@ -1,10 +1,11 @@
 #include "NewNameTable/NewNameTable.h"
 
-#include "NewNameTable/Ansi1251.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +30,6 @@ void appendInt32(QByteArray &out, qint32 v)
     char buf[4];
     qToLittleEndian<qint32>(v, buf);
     out.append(buf, 4);
-}
-
-// The Hidden attribute of a table file. The attribute helpers of the platform's file layer
-// take this over; until then the file keeps the permissions it was written with.
-void applyHiddenAttribute(const QString &nativePath)
-{
-    Q_UNUSED(nativePath);
 }
 
 [[noreturn]] void raiseErrno(int e, const QString &path)
@@ -138,7 +132,7 @@ qint32 NewNameTable::AddPath(const QString &Path, bool Force)
             const qsizetype zero = B.indexOf('\0', from);
             if (zero < 0)
                 break;
-            *field = Ansi1251::decode(B.mid(from, zero - from));
+            *field = CodePage::fromAnsi(B.mid(from, zero - from));
             from = zero + 1;
         }
         e.IconType = qint32(hi) * 256 + lo;
@@ -152,8 +146,8 @@ qint32 NewNameTable::AddPath(const QString &Path, bool Force)
 
 QByteArray NewNameTable::encodeRecord(const NewNames &e)
 {
-    const QByteArray names = Ansi1251::encode(e.WinName) + '\0' + Ansi1251::encode(e.WinExtension) + '\0'
-                             + Ansi1251::encode(e.NewName) + '\0' + Ansi1251::encode(e.NewExtension) + '\0';
+    const QByteArray names = CodePage::toAnsi(e.WinName) + '\0' + CodePage::toAnsi(e.WinExtension) + '\0'
+                             + CodePage::toAnsi(e.NewName) + '\0' + CodePage::toAnsi(e.NewExtension) + '\0';
     QByteArray out;
     appendInt32(out, qint32(names.size()) + 3);   // characters + 7
     appendInt32(out, 0);
@@ -175,7 +169,8 @@ void NewNameTable::Save(qint32 pathNumber)
                                              + QLatin1String(FileName));
     struct stat st;
     const bool exists = ::lstat(QFile::encodeName(target).constData(), &st) == 0;
-    if (exists && !(st.st_mode & S_IWUSR))
+    // The old table is not forced: a read-only one stays as it is.
+    if (exists && (Files::nativeAttributes(target) & Files::vbReadOnly))
         Vb::raise(Vb::errPathFileAccess, QStringLiteral("Файл только для чтения: ") + target);
 
     QByteArray bytes;
@@ -224,12 +219,12 @@ void NewNameTable::Save(qint32 pathNumber)
         ::unlink(tmpName.constData());
         raiseErrno(e, target);
     }
+    Files::setNativeAttributes(tmp, Files::vbHidden);   // Hidden alone, before it takes the name
     if (::rename(tmpName.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(tmpName.constData());
         raiseErrno(e, target);
     }
-    applyHiddenAttribute(target);
     m_dirty.remove(pathNumber);
 }
 

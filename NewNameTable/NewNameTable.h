@@ -3,7 +3,8 @@
 // with the file operations under display names. Members are listed in the order of their
 // interface slots; keep that order.
 //
-// Newname.dat (hidden; little-endian; texts in code page 1251, one byte a character):
+// Newname.dat (hidden; little-endian; texts in code page 1251, one byte a character; a character
+// 1251 lacks is written as "?"):
 //   0  4  "WELK"
 //   4  4  zero (reserved)
 //   8  .. records, no count:

@@ -1,111 +1,96 @@
 #include "NewNameTable/WelkServices.h"
 
-#include "Platform/Core/Boxes.h"
-#include "Platform/Core/Vb.h"
-#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/Relatives.h"
+#include "Quenta/cQuenta.h"
 
-#include <QFile>
-#include <QVariantMap>
+#include <QDir>
+#include <QFileInfo>
 #include <mutex>
 
 QString WelkServices::PathAndSlash(const QString &Path)
 {
-    if (Path.isEmpty() || Path.endsWith(u'\\'))
-        return Path;
-    return Path + u'\\';
+    return cQuenta::instance().PathAndSlash(Path);
 }
 
 QString WelkServices::Dir_parent(QString &Path)
 {
-    if (Path.isEmpty())
-        return {};
-    if (Path.indexOf(u':') == 1 && Path.size() <= 3)
-        return Path;
-    if (Path.endsWith(u'\\'))
-        Path.chop(1);
-    const int i = Path.lastIndexOf(u'\\');
-    return i < 0 ? QString() : Path.left(i);
+    return cQuenta::instance().Dir_parent(Path);
 }
 
 QString WelkServices::FileTitle(const QString &Path)
 {
-    QString copy = Path;
-    const QString parent = Dir_parent(copy);
-    if (parent.isEmpty())
-        return copy;
-    const int n = int(copy.size() - parent.size() - 1);
-    if (n < 0)
-        Vb::raise(Vb::errInvalidProcedureCall);
-    return copy.right(n);
+    return cQuenta::instance().FileTitle(Path);
 }
 
 QString WelkServices::ReplNotAllowedSymb(QString &txt)
 {
-    QString s = txt;
-    s.replace(u'"', QStringLiteral("''"));
-    for (QChar c : {u'*', u'/', u'\\', u':'})
-        s.replace(c, u' ');
-    s.replace(u'?', u'&');
-    for (QChar c : {u'>', u'<', u'|'})
-        s.replace(c, u' ');
-    s.replace(QChar(0x00AB), QStringLiteral("''"));
-    s.replace(QChar(0x00BB), QStringLiteral("''"));
-    s.replace(QChar(0x2013), u'-');
-    s.replace(QChar(0x2014), u'-');
-    txt = Vb::Trim(s);
-    return txt;
+    return cQuenta::instance().ReplNotAllowedSymb(txt);
 }
 
 bool WelkServices::isFTPCloseFold(const QString &FilePath)
 {
-    const int dot = FilePath.lastIndexOf(u'.');
-    if (dot < 0 || !Vb::TextEquals(FilePath.mid(dot + 1), QStringLiteral("url")))
-        return false;
-    QFile f(WinPath::toNative(FilePath));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bool inSection = false;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
-        const QString line = QString::fromLatin1(raw).trimmed();
-        if (line.startsWith(u'[')) {
-            inSection = Vb::TextEquals(line, QStringLiteral("[InternetShortcut]"));
-            continue;
-        }
-        const int eq = line.indexOf(u'=');
-        if (inSection && eq > 0 && Vb::TextEquals(line.left(eq).trimmed(), QStringLiteral("URL")))
-            return Vb::TextStartsWith(Vb::Trim(line.mid(eq + 1)), QStringLiteral("ftp://"));
-    }
-    return false;
+    return cQuenta::instance().isFTPCloseFold(FilePath);
 }
 
 QString WelkServices::GetProjectsRoot()
 {
-    return {};
+    return cQuenta::instance().GetProjectsRoot();
 }
 
 bool WelkServices::InputFileName(QString &FileName, QString &FileExt, const QString &IconFilePath)
 {
-    const QVariantMap answer = Boxes::Dialog(
-        QStringLiteral("frmInputFileName"),
-        {{QStringLiteral("FileName"), FileName},
-         {QStringLiteral("FileExtension"), FileExt},
-         {QStringLiteral("FilePath"), IconFilePath},
-         {QStringLiteral("Caption"), QStringLiteral("Переименование файла или папки")}});
-    if (!answer.value(QStringLiteral("OKFlag")).toBool())
-        return false;
-    FileName = answer.value(QStringLiteral("FileName")).toString();
-    FileExt = answer.value(QStringLiteral("FileExtension")).toString();
-    return true;
+    return cQuenta::instance().InputFileName(FileName, FileExt, IconFilePath);
 }
 
-QList<WelkServices::FolderLinks> WelkServices::ReadTreeLinks(const QString &)
+namespace {
+
+void collectLinks(const QString &folder, QList<WelkServices::FolderLinks> &out)
 {
-    return {};
+    Relatives r;
+    r.setAppPath(cQuenta::instance().AppPath());
+    r.Read(folder);
+    WelkServices::FolderLinks fl{folder, {}};
+    for (qint32 i = 1; i <= r.ListCount(); ++i) {
+        const Relative l = r.Listitems(i);
+        fl.links.append({l.Name, l.Path});
+    }
+    out.append(fl);
+    const QString native = WinPath::toNative(folder);
+    const QStringList subs = QDir(native).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &sub : subs) {
+        if (QFileInfo(native + u'/' + sub).isSymLink())
+            continue;
+        collectLinks(cQuenta::instance().PathAndSlash(folder) + WinPath::nameFromNative(sub), out);
+    }
 }
 
-void WelkServices::RemoveBackLinks(const QList<FolderLinks> &)
+} // namespace
+
+QList<WelkServices::FolderLinks> WelkServices::ReadTreeLinks(const QString &folder)
 {
+    QList<FolderLinks> out;
+    collectLinks(folder, out);
+    return out;
+}
+
+void WelkServices::RemoveBackLinks(const QList<FolderLinks> &gone)
+{
+    cQuenta &q = cQuenta::instance();
+    const QString root = GetProjectsRoot();
+    if (root.isEmpty())
+        return;
+    for (const FolderLinks &fl : gone) {
+        const QString self = q.Rel_Path(fl.folder, root);
+        for (const Link &l : fl.links) {
+            Relatives other;
+            other.setAppPath(q.AppPath());
+            other.Read(q.PathAndSlash(root) + l.Path);
+            const qint32 i = other.FindRelativeByPath(self);
+            if (i > 0)
+                other.RemoveItem(i, false);
+        }
+    }
 }
 
 namespace {

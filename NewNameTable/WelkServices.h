@@ -1,8 +1,8 @@
 #pragma once
 // What the display-name table asks of the common library: path rules, the projects root,
-// the name-input window, FTP works and the relative-project links. NewNameTable reaches them
-// only through this interface, so a program can hand in the common library's own services
-// and tests can fake them.
+// the name-input window, FTP works and the relative-project links. The members forward to
+// cQuenta and Relatives; NewNameTable reaches them only through here, so a caller (or a test)
+// can put other answers in their place.
 
 #include <QList>
 #include <QString>
@@ -29,9 +29,9 @@ public:
     virtual QString ReplNotAllowedSymb(QString &txt);
     // The file is a ".url" file of an FTP address.
     virtual bool isFTPCloseFold(const QString &FilePath);
-    // The projects root; empty when unknown (no links are then looked after).
+    // The projects root; links are looked after only for folders under it.
     virtual QString GetProjectsRoot();
-    // The name-input window (box-layer dialog "frmInputFileName"); true on OK.
+    // The name-input window (cQuenta.InputFileName); true on OK.
     virtual bool InputFileName(QString &FileName, QString &FileExt, const QString &IconFilePath);
 
     // Relative-project links of a folder and of every sub-folder below it.

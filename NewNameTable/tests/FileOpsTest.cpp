@@ -1,5 +1,7 @@
 #include "NewNameTable/DlgFO.h"
 #include "NewNameTable/NewNameTable.h"
+#include "Quenta/Relatives.h"
+#include "Quenta/cQuenta.h"
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -320,4 +322,37 @@ TEST(WelkDelete, DeleteSelectedListAndMarkedEntries)
     back.AddPath(root + QStringLiteral("\\T"));
     ASSERT_EQ(back.ListCount(), 1);
     EXPECT_EQ(back.Listitems(1).WinName, "stay");
+}
+
+TEST(WelkDelete, BackLinksOfTheCommonLibraryFollowTheDelete)
+{
+    const QString root = cQuenta::instance().GetProjectsRoot();
+    ASSERT_FALSE(root.isEmpty());
+    const QString p1 = root + QStringLiteral("\\P1");
+    const QString p2 = root + QStringLiteral("\\P2");
+    QDir().mkpath(WinPath::toNative(p1) + "/Sub");
+    QDir().mkpath(WinPath::toNative(p2));
+    auto link = [](const QString &from, const QString &name, const QString &rel) {
+        Relatives r;
+        r.Read(from);
+        r.AddItem({name, rel});
+        r.Save();
+    };
+    link(p1, "P2", "P2");
+    link(p2, "P1", "P1");
+    link(p1 + QStringLiteral("\\Sub"), "P2", "P2");
+    link(p2, "Sub", QStringLiteral("P1\\Sub"));
+
+    NewNameTable t;
+    TestEnv::boxes().answerMsg(Boxes::vbNo, "P1");
+    EXPECT_FALSE(t.DeleteFSO(0, p1, 0));
+    Relatives kept;
+    kept.Read(p2);
+    EXPECT_EQ(kept.ListCount(), 2);
+
+    EXPECT_TRUE(t.DeleteFSO(0, p1, 1));
+    Relatives after;
+    after.Read(p2);
+    EXPECT_EQ(after.ListCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(p2) + "/Relatives.dat"));
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ TEST(NewNameTableFormat, WorkedExampleByteForByte)
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "/docs/Newname.dat"), expected);
     EXPECT_EQ(NewNameTable::encodeRecord(t.Listitems(1)).size(), 25);
     EXPECT_EQ(folderNames("docs"), QStringList{"Newname.dat"});   // no temporary file left
+    EXPECT_EQ(Files::GetAttr(folder + QStringLiteral("\\Newname.dat")), int(Files::vbHidden));
 
     NewNameTable back;
     back.AddPath(W("other"), true);

@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/FileOperation/Trash.h"
 
 #include <QDir>
@@ -371,6 +372,7 @@ struct FileOperation::Impl {
             }
         }
         ::fchmod(out, st.st_mode & 07777);
+        Files::copyNativeMetadata(src, tmp);   // the Windows attributes travel with the copy
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
         if (durable && ::fsync(out) != 0)
@@ -523,6 +525,7 @@ struct FileOperation::Impl {
                 break;
         }
         if (!merge) {
+            Files::copyNativeMetadata(src, dst);
             ::chmod(enc(dst).constData(), sst.st_mode & 07777);
             const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
             ::utimensat(AT_FDCWD, enc(dst).constData(), times, AT_SYMLINK_NOFOLLOW);

@@ -1,6 +1,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -55,10 +56,12 @@ TEST(FileOperationCopy, TargetsFollowTheShellRules)
     put("src/b.txt", "B");
     TestEnv::makeDir("dst");
 
-    // One source into an existing folder.
+    // One source into an existing folder; its attributes go with it.
+    Files::SetAttr(H("src/a.txt"), Files::vbHidden | Files::vbArchive);
     FO::Result r = FO(FO::FO_COPY, {H("src/a.txt")}, {H("dst")}).run();
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(get("dst/a.txt"), "A");
+    EXPECT_EQ(Files::GetAttr(H("dst/a.txt")), Files::vbHidden | Files::vbArchive);
     ASSERT_EQ(r.items.size(), 1);
     EXPECT_EQ(r.items[0].outcome, FO::Outcome::Done);
 
