@@ -468,6 +468,19 @@ Drive GetDrive(const QString &driveSpec)
     Vb::raise(68);  // device unavailable
 }
 
+int GetDriveType(const QString &root)
+{
+    if (root.size() < 2 || root.at(1) != u':' || !DriveExists(root))
+        return 1;
+    const int fsoType = GetDrive(root).DriveType;
+    return fsoType == 0 ? 0 : fsoType + 1;
+}
+
+QString GetShortPathName(const QString &path)
+{
+    return existsAny(native(path)) ? path : QString();
+}
+
 // --- Name helpers --------------------------------------------------------------------------
 
 namespace {

@@ -100,6 +100,13 @@ void DeleteFile(const QString &fileSpec, bool force = false);
 void DeleteFolder(const QString &folderSpec, bool force = false);
 Folder CreateFolder(const QString &path);  // raises 58 when it exists, 76 without its parent
 
+// GetDriveType of a root ("C:\"): 1 for a letter the drive map lacks, else 2 removable, 3 fixed,
+// 4 network, 5 CD-ROM, 6 RAM disk (the Windows numbering, not the object's).
+int GetDriveType(const QString &root);
+// GetShortPathName: Linux keeps no 8.3 names, so an existing path comes back as it is (blanks
+// included: a command line built from it needs QuoteArgument); "" for a missing path.
+QString GetShortPathName(const QString &path);
+
 // MoveFileEx flags and the call; false (no error) when it fails, as the API answers.
 enum MoveFlags : int { MOVEFILE_REPLACE_EXISTING = 1, MOVEFILE_COPY_ALLOWED = 2 };
 bool MoveFileEx(const QString &source, const QString &destination, int flags);

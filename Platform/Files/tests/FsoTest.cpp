@@ -236,3 +236,12 @@ TEST(Fso, DriveRootsAreNeverDeleted)
     EXPECT_EQ(errorOf([] { Fso::DeleteFolder("Q:", true); }), 70);
     EXPECT_TRUE(QFile::exists(q + "/keep.txt"));
 }
+
+TEST(Fso, DriveTypesAndShortPaths)
+{
+    EXPECT_EQ(Fso::GetDriveType("C:\\"), 3);
+    EXPECT_EQ(Fso::GetDriveType("Q:\\"), 1);
+    TestEnv::writeFile("a b/c.txt", "");
+    EXPECT_EQ(Fso::GetShortPathName(win("a b/c.txt")), win("a b/c.txt"));
+    EXPECT_EQ(Fso::GetShortPathName(win("a b/none.txt")), "");
+}
