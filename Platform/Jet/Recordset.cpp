@@ -17,7 +17,10 @@ QVariant toDao(const RsColumn &c, const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (c.type) {
-    case dbBoolean: return QVariant(v.toLongLong() != 0);
+    case dbBoolean:
+        if (v.typeId() == QMetaType::Bool)
+            return v;
+        return QVariant(v.toLongLong() != 0);
     case dbByte:
     case dbInteger:
     case dbLong:
@@ -170,8 +173,21 @@ bool RecordsetData::fetchOne()
             }
             stride = n;
             ids.push_back(nextId++);
-            for (int i = 0; i < n; ++i)
-                cells.emplace_back(Connection::column(stmt, i));
+            // Whole numbers and Booleans are kept as the caller reads them.
+            for (int i = 0; i < n; ++i) {
+                if (i < visible && sqlite3_column_type(stmt, i) == SQLITE_INTEGER) {
+                    const int t = cols[size_t(i)].type;
+                    const qint64 v = sqlite3_column_int64(stmt, i);
+                    if (t == dbBoolean)
+                        cells.emplace_back(v != 0);
+                    else if ((t == dbLong || t == dbInteger || t == dbByte) && v >= INT_MIN && v <= INT_MAX)
+                        cells.emplace_back(int(v));
+                    else
+                        cells.emplace_back(qlonglong(v));
+                } else {
+                    cells.emplace_back(Connection::column(stmt, i));
+                }
+            }
             return true;
         }
         stopFetching();
@@ -246,7 +262,7 @@ void RecordsetData::moved()
         reposition();
 }
 
-QVariant RecordsetData::stored(int col) const
+const QVariant &RecordsetData::stored(int col) const
 {
     if (editMode != dbEditNone)
         return buffer[col];
@@ -846,7 +862,25 @@ int Field::Attributes() const { return m_d->cols[m_index].attributes; }
 
 QVariant Field::Value() const
 {
-    return toDao(m_d->cols[m_index], m_d->stored(m_index));
+    const RsColumn &c = m_d->cols[m_index];
+    const QVariant &v = m_d->stored(m_index);
+    // Most values are stored as they are read.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        if (c.text())
+            return v;
+        break;
+    case QMetaType::Int:
+        if (c.type == dbLong || c.type == dbInteger || c.type == dbByte)
+            return v;
+        break;
+    case QMetaType::Bool:
+        if (c.type == dbBoolean)
+            return v;
+        break;
+    default: break;
+    }
+    return toDao(c, v);
 }
 
 bool Field::isNull() const

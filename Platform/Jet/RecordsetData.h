@@ -77,7 +77,7 @@ struct RecordsetData {
     bool hasCurrent() const { return !bof && !eof && !deletedCurrent && pos >= 0 && pos < count(); }
     void requireCurrent() const;
     void moved();
-    QVariant stored(int col) const;     // storage value of the current row or the edit buffer
+    const QVariant &stored(int col) const;  // value of the current row or the edit buffer
 };
 
 QVariant toDao(const RsColumn &c, const QVariant &stored);

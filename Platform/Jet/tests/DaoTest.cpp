@@ -8,6 +8,8 @@
 #include "Platform/Core/VbError.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +428,38 @@ TEST_F(DaoTest, DataControlRepositions)
     data.Refresh();
     EXPECT_FALSE(data.recordset().isValid());
     EXPECT_FALSE(data.database().isOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Another process (the sqlite3 shell) holds a write lock; this process is told as DAO tells it.
+TEST_F(DaoTest, LockHeldByAnotherProcess)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "sqlite3 shell not installed";
+    DBEngine::setBusyTimeout(200);
+    QProcess p;
+    p.start(shell, {WinPath::toNative(JetFixture::path())});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("BEGIN IMMEDIATE; UPDATE PackItems SET Msg_N = 7 WHERE Pack_N = 3; SELECT 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && p.waitForReadyRead(5000))
+        out += p.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("held"));
+
+    EXPECT_EQ(errorOf([&] { db.Execute(QStringLiteral("Update PackItems Set Msg_N = 8 Where Pack_N = 1")); }),
+              errRecordLocked);
+    EXPECT_EQ(errorOf([&] { db.Execute(QStringLiteral("Alter Table PackItems Add Column Extra Long")); }), errTableLocked);
+    // Reading is not blocked.
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("PackItems")).RecordCount(), 3);
+
+    p.write("COMMIT;\n.quit\n");
+    ASSERT_TRUE(p.waitForFinished(5000));
+    db.Execute(QStringLiteral("Update PackItems Set Msg_N = 8 Where Pack_N = 1"));
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(QStringLiteral("Select Msg_N From PackItems"))), QStringLiteral("8;8;7"));
 }
 
 } // namespace
