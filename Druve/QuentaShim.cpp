@@ -105,13 +105,6 @@ bool IsUtf8NonAscii(const QByteArray &bytes)
     return nonAscii;
 }
 
-QString PathAndSlash(const QString &path)
-{
-    if (path.isEmpty() || path.endsWith(u'\\'))
-        return path;
-    return path + u'\\';
-}
-
 QString Ext_file(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');

@@ -15,8 +15,6 @@ QString DecodeName(const QByteArray &bytes, Code source);
 // True when bytes are well-formed UTF-8 that holds at least one non-ASCII character.
 bool IsUtf8NonAscii(const QByteArray &bytes);
 
-// The path with one trailing "\" added unless it ends with one; empty stays empty.
-QString PathAndSlash(const QString &path);
 // Text after the last "." of the name ("" when there is none; a "\" does not stop the search).
 QString Ext_file(const QString &name);
 // Text before the last "." ("" for a name whose only "." is its first character).

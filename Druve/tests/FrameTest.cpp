@@ -244,8 +244,9 @@ TEST(ArchiveInsideAFile, SelfExtractingProgramsOfEveryKind)
         // cabinet counts its members instead).
         const int ceiling = qRound(100.0 * c.archive.size() / (c.stubBytes.size() + c.archive.size())) + 1;
         for (int i = 1; c.kind != Archive::cab && i < log.lines.indexOf(QStringLiteral("Progress:100")); ++i) {
-            if (log.lines[i].startsWith(u"Progress:"))
+            if (log.lines[i].startsWith(u"Progress:")) {
                 EXPECT_LE(log.lines[i].mid(9).toInt(), ceiling) << c.name;
+            }
         }
     }
 }

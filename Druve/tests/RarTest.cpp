@@ -6,6 +6,7 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Fixtures;
@@ -182,4 +183,37 @@ TEST(RarDirectory, WrongMarkerEncryptedHeadersAndTruncation)
     const QString cut = writeRar(QStringLiteral("cut.rar"), whole.left(whole.indexOf("two.txt") - 3));
     EXPECT_TRUE(table.ReadList(win(cut), &list));
     EXPECT_EQ(paths(table), QStringList({"one.txt"}));
+}
+
+TEST(RarDirectory, HeadersBeyondTwoGigabytes)
+{
+    // A member that claims 3 GiB of packed data, and the next header behind it (a sparse file).
+    RarWriter first;
+    RarWriter::Member m;
+    m.name = "huge.bin";
+    m.data.clear();
+    first.add(m);
+    QByteArray head = first.build(0, false);
+    const int h = 20;  // marker and archive header
+    head[h + 7] = 0;
+    head[h + 8] = 0;
+    head[h + 9] = 0;
+    head[h + 10] = char(0xC0);
+    RarWriter second;
+    second.addFile("after.txt", "a");
+    const QByteArray tail = second.build().mid(20);
+    const QString native = TestEnv::home() + QStringLiteral("/sparse.rar");
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head);
+    ASSERT_TRUE(f.seek(head.size() + 0xC0000000LL));
+    f.write(tail);
+    f.close();
+
+    ArcFileTable table;
+    ArcListModel list;
+    preparePanel(list);
+    table.setPreDefinedIconsCount(5);
+    ASSERT_TRUE(table.ReadList(win(native), &list));
+    EXPECT_EQ(paths(table), QStringList({"after.txt", "huge.bin"}));
 }
