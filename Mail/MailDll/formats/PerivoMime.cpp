@@ -326,40 +326,56 @@ QByteArray PerivoMime::base64Encode(QByteArrayView src)
 
 QByteArray PerivoMime::base64Decode(QByteArrayView text)
 {
-    // CR LF pairs, LF, tabs and blanks go; a lone CR stays.
-    QByteArray clean(text.size(), Qt::Uninitialized);
-    char *c = clean.data();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        const char ch = text[i];
-        if (ch == '\n' || ch == '\t' || ch == ' ')
+    // One pass: CR LF pairs, LF, tabs and blanks are skipped (a lone CR counts as a character),
+    // whole groups of four decode as they complete.
+    const auto &t = lookup();
+    QByteArray out(3 * (text.size() / 4) + 3, Qt::Uninitialized);
+    char *d = out.data();
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const qsizetype len = text.size();
+    qsizetype n = 0;
+    int quad[4];
+    int q = 0;
+    unsigned char tail[3] = {0, 0, 0};  // the last three characters kept
+    for (qsizetype i = 0; i < len; ++i) {
+        const unsigned char c = s[i];
+        if (c == '\n' || c == '\t' || c == ' ')
             continue;
-        if (ch == '\r' && i + 1 < n && text[i + 1] == '\n') {
+        if (c == '\r' && i + 1 < len && s[i + 1] == '\n') {
             ++i;
             continue;
         }
-        *c++ = ch;
+        tail[0] = tail[1];
+        tail[1] = tail[2];
+        tail[2] = c;
+        ++n;
+        quad[q++] = t[c];
+        if (q == 4) {
+            const unsigned u = static_cast<unsigned>(quad[0] * 262144 + quad[1] * 4096 + quad[2] * 64 + quad[3]);
+            *d++ = char((u >> 16) & 255);
+            *d++ = char((u >> 8) & 255);
+            *d++ = char(u & 255);
+            q = 0;
+        }
     }
-    clean.truncate(c - clean.data());
-    const qsizetype n = clean.size();
-    if (n < 4)
+    if (n < 4) {  // too short to decode: the remaining characters come back as they are
+        QByteArray clean;
+        for (qsizetype i = 0; i < len; ++i) {
+            const char c = text[i];
+            if (c == '\n' || c == '\t' || c == ' ')
+                continue;
+            if (c == '\r' && i + 1 < len && text[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+            clean += c;
+        }
         return clean;
-    qsizetype size = 3 * (n / 4);
-    for (qsizetype k = n - 1; k >= n - 3 && clean[k] == '='; --k)
-        --size;
-    if (size < 0)
-        size = 0;
-    QByteArray out(3 * (n / 4), Qt::Uninitialized);
-    const auto &t = lookup();
-    const auto *s = reinterpret_cast<const unsigned char *>(clean.constData());
-    char *d = out.data();
-    for (qsizetype i = 0; i + 4 <= n; i += 4) {
-        const int v = t[s[i]] * 262144 + t[s[i + 1]] * 4096 + t[s[i + 2]] * 64 + t[s[i + 3]];
-        const unsigned u = static_cast<unsigned>(v);
-        *d++ = char((u >> 16) & 255);
-        *d++ = char((u >> 8) & 255);
-        *d++ = char(u & 255);
     }
-    out.truncate(size);
+    qsizetype size = 3 * (n / 4);
+    for (int k = 2; k >= 0 && tail[k] == '='; --k)
+        --size;
+    out.truncate(qMax<qsizetype>(0, size));
     return out;
 }
 
