@@ -440,8 +440,8 @@ QByteArray ShellLink::build() const
     }
 
     if (f & HasLinkInfo) {
-        // Unicode copies of the paths only when code page 1251 cannot carry them.
-        const bool wide = !isAnsi(localBasePath) || !isAnsi(commonPathSuffix);
+        // Unicode copies of paths beyond ASCII, so that a system of another code page reads them.
+        const bool wide = !isAscii(localBasePath) || !isAscii(commonPathSuffix);
         const quint32 headerSize = wide ? 0x24 : 0x1C;
         QByteArray body;
         quint32 volumeOffset = 0, baseOffset = 0, netOffset = 0, suffixOffset = 0, baseOffsetW = 0,

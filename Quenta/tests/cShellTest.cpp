@@ -7,6 +7,9 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,8 +309,16 @@ TEST_F(cShellTest, RoundTrips)
         const QByteArray once = TestEnv::readFile(WinPath::toNative(link));
         EXPECT_EQ(ShellLink::parse(once).build(), once);
     }
-    // A read Windows link written back keeps every byte.
-    EXPECT_EQ(ShellLink::parse(xpUnicodeLink()).build().size(), xpUnicodeLink().size());
+    // A Windows link read and written back keeps its target, strings, item list and blocks.
+    const ShellLink once = ShellLink::parse(xpUnicodeLink());
+    const ShellLink twice = ShellLink::parse(once.build());
+    EXPECT_EQ(twice.targetPath(), once.targetPath());
+    EXPECT_EQ(twice.idList, once.idList);
+    EXPECT_EQ(twice.relativePath, once.relativePath);
+    EXPECT_EQ(twice.iconLocation, once.iconLocation);
+    EXPECT_EQ(twice.driveSerial, 0x1234ABCDu);
+    EXPECT_EQ(twice.otherBlocks, once.otherBlocks);
+    EXPECT_EQ(twice.otherBlocks.size(), 1);
 }
 
 } // namespace
@@ -348,6 +359,50 @@ TEST_F(cShellExecute, OpensThroughTheDesktop)
     EXPECT_EQ(m_runner->requests[2].workingFolder, QString());
 
     EXPECT_EQ(sh.Execute(QStringLiteral("C:\\no\\such\\file.doc"), cShell::SW_SHOWNORMAL), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Links we write, read by an independent reader of the format (lnkinfo of liblnk-utils).
+TEST(cShellPeer, LinksReadByLnkinfo)
+{
+    const QString lnkinfo = QStandardPaths::findExecutable(QStringLiteral("lnkinfo"));
+    if (lnkinfo.isEmpty())
+        GTEST_SKIP() << "lnkinfo is not installed";
+    auto info = [&](const QString &winLink) {
+        QProcess p;
+        p.start(lnkinfo, {QStringLiteral("-c"), QStringLiteral("windows-1251"), WinPath::toNative(winLink)});
+        p.waitForFinished(20000);
+        EXPECT_EQ(p.exitCode(), 0);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    auto has = [](const QString &out, const QString &field, const QString &value) {
+        const QRegularExpression re(QStringLiteral("\\n\\s*") + QRegularExpression::escape(field)
+                                    + QStringLiteral("\\s*: ") + QRegularExpression::escape(value) + u'\n');
+        return re.match(out).hasMatch();
+    };
+    const QString dir = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("peer")));
+    cShell sh;
+    ASSERT_EQ(sh.CreateShellLink(dir + QStringLiteral("\\a.lnk"), QStringLiteral("C:\\Program Files\\Тест\\app.exe"),
+                                 QStringLiteral("C:\\Temp"), QStringLiteral("-x \"y z\""),
+                                 QStringLiteral("C:\\icons.dll"), 4, cShell::SHOWMAXIMIZE, QStringLiteral("Программа")),
+              -1);
+    const QString a = info(dir + QStringLiteral("\\a.lnk"));
+    EXPECT_TRUE(has(a, QStringLiteral("Local path"), QStringLiteral("C:\\Program Files\\Тест\\app.exe"))) << a.toStdString();
+    EXPECT_TRUE(has(a, QStringLiteral("Description"), QStringLiteral("Программа")));
+    EXPECT_TRUE(has(a, QStringLiteral("Working directory"), QStringLiteral("C:\\Temp")));
+    EXPECT_TRUE(has(a, QStringLiteral("Command line arguments"), QStringLiteral("-x \"y z\"")));
+    EXPECT_TRUE(has(a, QStringLiteral("Icon location"), QStringLiteral("C:\\icons.dll")));
+    EXPECT_TRUE(has(a, QStringLiteral("Icon index"), QStringLiteral("4")));
+    EXPECT_TRUE(a.contains(QStringLiteral("Number of items\t\t: 5")));
+
+    ASSERT_EQ(sh.CreateShellLink(dir + QStringLiteral("\\b.lnk"), QStringLiteral("\\\\srv\\общий\\日本.doc"), QString(),
+                                 QString(), QString(), 0, cShell::SHOWNORMAL),
+              -1);
+    EXPECT_TRUE(has(info(dir + QStringLiteral("\\b.lnk")), QStringLiteral("Network path"),
+                    QStringLiteral("\\\\srv\\общий\\日本.doc")));
 }
 
 } // namespace
