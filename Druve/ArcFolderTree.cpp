@@ -195,13 +195,14 @@ qint64 ArcFileTable::FolderSize(const QString &folderPath, int index, int &nextI
     setPointer(true);
     emit StatusTextChange(QStringLiteral("Расчёт размера папки архива ") + folderPath);
     const qsizetype len = folderPath.size();
+    const QString folderKey = ArcSortKey::make(folderPath);
     const int n = EntryCount();
     qint64 sum = 0;
     bool found = false;
     // Entries below a folder sort right after its own entry, so the run starts there.
     for (int i = std::max(1, index); i <= n; ++i) {
         const ArcEntry &e = m_table.at(i);
-        const bool begins = e.FullPath.size() >= len && Vb::TextCompare(e.FullPath.left(len), folderPath) == 0;
+        const bool begins = keyOf(i).startsWith(folderKey);  // keys are folded: a plain prefix test
         if (begins && (len == 0 || (e.FullPath.size() > len && isSep(e.FullPath.at(len))))) {
             if (e.IconKey != kFolderKey) {
                 sum += e.Size;

@@ -358,8 +358,11 @@ ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
         in.u32(m_base + p, sig);
         if (sig == kZipLocal || sig == kZipCentral) {
             ZipDirectory dir;
-            if (locateCentralDirectory(in, m_base + p, dir))
+            if (locateCentralDirectory(in, m_base + p, dir)) {
+                if (dir.count > 0 && dir.count <= (in.size() - dir.start) / 46)
+                    m_table.reserve(dir.count + 1);
                 return readZipCentral(in, dir.start - m_base);
+            }
             if (sig == kZipCentral)
                 return readZipCentral(in, p);
             return readZipLocal(in, p);
