@@ -71,10 +71,7 @@ void PerivoSmtp::wire(Winsock &s)
     });
     m_connections << QObject::connect(&s, &Winsock::SendProgress, &s,
                                       [this](qint32, qint32) { m_lastActivity = nowMs(); });
-    m_connections << QObject::connect(&s, &Winsock::Encrypted, &s, [this] {
-        if (m_tlsWait && rqStat == Wait)
-            rqStat = OK;
-    });
+    m_connections << QObject::connect(&s, &Winsock::Encrypted, &s, [this] { Winsock_Encrypted(); });
 }
 
 void PerivoSmtp::unwire()

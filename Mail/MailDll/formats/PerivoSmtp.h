@@ -32,8 +32,9 @@ public:
     WinsockStates m_State = MAIL_CONNECT;
     RequestStat rqStat = OK;
 
-    // Hands the socket's DataArrival to Winsock_DataArrival and ends the wait on its Error and
-    // Closed events. The mail client's window does this itself; the composer and tests call it.
+    // Hands the socket's DataArrival to Winsock_DataArrival, its Encrypted to Winsock_Encrypted,
+    // and ends the wait on its Error and Closed events. A window that routes the socket's events
+    // itself (the mail client) forwards them to the same members and calls abortWait instead.
     void wire(Winsock &Winsock1);
     void unwire();
 
@@ -50,6 +51,8 @@ public:
     // replyTimeout) ends it with ErrRq.
     void WaitRq();
     void Winsock_DataArrival(qint32 bytesTotal, Winsock &Winsock1);
+    // The socket's Encrypted event: ends the wait of STARTTLS.
+    void Winsock_Encrypted() { if (m_tlsWait && rqStat == Wait) rqStat = OK; }
     // The owner's verdict on a socket error, a close, a stop or its own closing.
     void abortWait() { if (rqStat == Wait) rqStat = ErrRq; }
 

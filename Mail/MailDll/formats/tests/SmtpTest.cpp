@@ -166,10 +166,12 @@ TEST_F(SmtpRealServer, SendsLetterServerStoresExactBytesWithCrLfAndRequiredHeade
     const QByteArray head = raw.left(raw.indexOf("\r\n\r\n"));
     for (char c : head)
         EXPECT_LT(static_cast<unsigned char>(c), 128);
-    for (const QByteArray &line : head.split('\n'))
-        for (const QByteArray &word : line.trimmed().split(' '))
+    for (const QByteArray &line : head.split('\n')) {
+        for (const QByteArray &word : line.trimmed().split(' ')) {
             if (word.startsWith("=?"))
                 EXPECT_LE(word.size(), 75);
+        }
+    }
 
     mailHeader back;
     PerivoMime::GetSubItems(raw, back);
@@ -314,7 +316,7 @@ class SmtpScripted : public SmtpRealServer {};
 
 TEST_F(SmtpScripted, RefusedGreetingFails)
 {
-    for (const QByteArray code : {QByteArray("421"), QByteArray("554")}) {
+    for (const QByteArray &code : {QByteArray("421"), QByteArray("554")}) {
         ScriptedPeer peer({{code + " busy, try later\r\n"}});
         TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SMTP Error: ") + code);
         EXPECT_FALSE(m_smtp.SMTPConnect(QStringLiteral("127.0.0.1"), peer.port(), m_sock));
