@@ -223,7 +223,7 @@ QString longNameOf(const QByteArray &item)
         return {};
     qsizetype nameAt = 0;
     switch (version) {
-    case 3: nameAt = 18; break;
+    case 3: nameAt = 20; break;
     case 7: nameAt = 38; break;
     case 8: nameAt = 42; break;
     case 9: nameAt = 46; break;

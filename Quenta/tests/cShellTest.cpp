@@ -45,7 +45,7 @@ Bytes header(quint32 flags, qint32 icon, qint32 show, quint32 attrs = 0x20)
 }
 
 // An XP file item: type, size, DOS time, attributes, short name, then the 0xBEEF0004
-// extension (version 3) with the long name.
+// extension (version 3: no localized name) with the long name.
 QByteArray xpItem(int type, const QByteArray &shortName, const QString &longName)
 {
     Bytes body;
@@ -54,7 +54,7 @@ QByteArray xpItem(int type, const QByteArray &shortName, const QString &longName
         body.u8(0);
     const int extOffset = body.size() + 2;
     Bytes ext;
-    ext.u16(0).u16(3).u32(0xBEEF0004).u32(0x3A5C2B21).u32(0x3A5C2B21).u16(0x14).widez(longName).u16(extOffset);
+    ext.u16(0).u16(3).u32(0xBEEF0004).u32(0x3A5C2B21).u32(0x3A5C2B21).u16(0x14).u16(0).widez(longName).u16(extOffset);
     ext.b[0] = char(ext.size());
     body.raw(ext.b);
     Bytes item;
