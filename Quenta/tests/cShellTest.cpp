@@ -62,6 +62,37 @@ QByteArray xpItem(int type, const QByteArray &shortName, const QString &longName
     return item.b;
 }
 
+// A Windows 7 file item: the 0xBEEF0004 extension in version 8 (file reference, no localized name).
+QByteArray win7Item(int type, const QByteArray &shortName, const QString &longName)
+{
+    Bytes body;
+    body.u8(type).u8(0).u32(0).u32(0x3A5C2B21).u16(type == 0x31 ? 0x10 : 0x20).ansiz(shortName);
+    if ((body.size() + 2) % 2)
+        body.u8(0);
+    const int extOffset = body.size() + 2;
+    Bytes ext;
+    ext.u16(0).u16(8).u32(0xBEEF0004).u32(0x3A5C2B21).u32(0x3A5C2B21).u16(0x2E).u16(0);
+    ext.u32(0x1234).u32(0x00010000).u32(0).u32(0).u16(0).u32(0).widez(longName).u16(extOffset);
+    ext.b[0] = char(ext.size());
+    body.raw(ext.b);
+    Bytes item;
+    item.u16(body.size() + 2).raw(body.b);
+    return item.b;
+}
+
+// Windows 7, a link holding only an item list (no link information).
+QByteArray win7ItemListLink()
+{
+    Bytes l;
+    l.u16(0x14).u8(0x1F).u8(0x50).hex(kMyComputer);
+    l.u16(0x19).u8(0x2F).raw("D:\\").zeros(19);
+    l.raw(win7Item(0x31, "9F51~1", QStringLiteral("Документы")));
+    l.raw(win7Item(0x32, "PLAN~1.XLS", QStringLiteral("план на 2010 год.xls")));
+    Bytes f = header(0x1 | 0x80, 0, 1);
+    f.u16(l.size() + 2).raw(l.b).u16(0).u32(0);
+    return f.b;
+}
+
 QByteArray idListXp()
 {
     Bytes l;
@@ -197,6 +228,14 @@ TEST_F(cShellTest, ReadsWindows98AnsiNetworkLink)
     EXPECT_TRUE(i.pidl.isEmpty());
     const ShellLink l = ShellLink::parse(win98AnsiLink());
     EXPECT_EQ(l.deviceName, QStringLiteral("Z:"));
+}
+
+TEST_F(cShellTest, ReadsWindows7ItemListLink)
+{
+    const Info i = read(lnk(QStringLiteral("w7.lnk"), win7ItemListLink()));
+    ASSERT_EQ(i.result, -1);
+    EXPECT_EQ(i.exe, QStringLiteral("D:\\Документы\\план на 2010 год.xls"));
+    EXPECT_EQ(i.dir, QString());
 }
 
 TEST_F(cShellTest, EnvironmentStringsAndNonFileTargets)
@@ -397,6 +436,18 @@ TEST(cShellPeer, LinksReadByLnkinfo)
     EXPECT_TRUE(has(a, QStringLiteral("Icon location"), QStringLiteral("C:\\icons.dll")));
     EXPECT_TRUE(has(a, QStringLiteral("Icon index"), QStringLiteral("4")));
     EXPECT_TRUE(a.contains(QStringLiteral("Number of items\t\t: 5")));
+
+    // The hand-made Windows layouts of these tests read the same there.
+    TestEnv::writeFile(WinPath::toNative(dir + QStringLiteral("\\xp.lnk")), xpUnicodeLink());
+    const QString xp = info(dir + QStringLiteral("\\xp.lnk"));
+    EXPECT_TRUE(has(xp, QStringLiteral("Long name"), QStringLiteral("Тест Прог"))) << xp.toStdString();
+    EXPECT_TRUE(has(xp, QStringLiteral("Local path"), QStringLiteral("C:\\Program Files\\Тест Прог\\app.exe")));
+    TestEnv::writeFile(WinPath::toNative(dir + QStringLiteral("\\w7.lnk")), win7ItemListLink());
+    EXPECT_TRUE(has(info(dir + QStringLiteral("\\w7.lnk")), QStringLiteral("Long name"),
+                    QStringLiteral("план на 2010 год.xls")));
+    TestEnv::writeFile(WinPath::toNative(dir + QStringLiteral("\\98.lnk")), win98AnsiLink());
+    EXPECT_TRUE(has(info(dir + QStringLiteral("\\98.lnk")), QStringLiteral("Network path"),
+                    QStringLiteral("\\\\SERVER\\Док\\Отчет.doc")));
 
     ASSERT_EQ(sh.CreateShellLink(dir + QStringLiteral("\\b.lnk"), QStringLiteral("\\\\srv\\общий\\日本.doc"), QString(),
                                  QString(), QString(), 0, cShell::SHOWNORMAL),
