@@ -152,7 +152,7 @@ QByteArray NewNameTable::encodeRecord(const NewNames &e)
     appendInt32(out, qint32(names.size()) + 3);   // characters + 7
     appendInt32(out, 0);
     out += names;
-    const quint16 icon = quint16(e.IconType);     // kept to its low 16 bits
+    const quint16 icon = quint16(e.IconType);
     out.append(char(icon & 0xFF));
     out.append(char(icon >> 8));
     out.append(char(12));
@@ -177,6 +177,9 @@ void NewNameTable::Save(qint32 pathNumber)
     for (const NewNames &e : std::as_const(m_list)) {
         if (e.pathNumber != pathNumber || e.Skipped)
             continue;
+        // The file keeps IconType in 16 bits that readers take as a non-negative Integer.
+        if (e.IconType < 0 || e.IconType > 32767)
+            Vb::raise(Vb::errOverflow);
         if (bytes.isEmpty())
             bytes = QByteArray("WELK\0\0\0\0", 8);
         bytes += encodeRecord(e);

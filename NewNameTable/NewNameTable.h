@@ -86,6 +86,7 @@ public:
     // the file is foreign.
     qint32 AddPath(const QString &Path, bool Force = false);
     // Rewrites the folder's Newname.dat from its entries (a new file renamed over the old one).
+    // An IconType outside 0..32767 raises error 6 and leaves the file as it was.
     void Save(qint32 pathNumber);
     void SaveAll();
     qint32 AddItem(const QString &WinName, const QString &WinExt, const QString &NewName, const QString &NewExt,

@@ -1,11 +1,9 @@
 #include "NewNameTable/frmDlgFO.h"
 
 #include "Platform/Core/Boxes.h"
-#include "Platform/Core/WinPath.h"
+#include "Quenta/cQuenta.h"
 
 #include <QApplication>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -51,12 +49,13 @@ void frmDlgFO::apply(const DlgFO::Setup &s)
 {
     setWindowTitle(s.caption);
     lblFile1->setText(s.label);
-    QIcon icon;
-    if (s.picture == u"file")
-        icon = QFileIconProvider().icon(QFileInfo(WinPath::toNative(s.picturePath)));
-    else if (s.picture == u"folder")
-        icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    Picture1->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
+    Picture1->setPixmap(QPixmap());
+    if (s.picture == u"file") {
+        // The file's own 32-pixel icon, as the common library extracts it.
+        cQuenta::instance().Icon_Extract(s.picturePath, Picture1, IconSize::Icon32);
+    } else if (s.picture == u"folder") {
+        Picture1->setPixmap(style()->standardIcon(QStyle::SP_DirClosedIcon).pixmap(32, 32));
+    }
     for (int i = 0; i < DlgFO::kButtons; ++i) {
         m_cmd[i]->setText(s.captions.value(i));
         m_cmd[i]->setToolTip(s.toolTips.value(i));

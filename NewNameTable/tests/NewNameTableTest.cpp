@@ -229,6 +229,14 @@ TEST(NewNameTableFormat, ReadOnlyTableIsNotReplaced)
     }
     EXPECT_EQ(TestEnv::readFile(path), file);
     EXPECT_EQ(folderNames("ro"), QStringList{"Newname.dat"});
+
+    // An IconType the file cannot carry is refused before anything is written.
+    const QString other = TestEnv::writeFile("ov/Newname.dat", file);
+    NewNameTable o;
+    o.AddPath(W("ov"));
+    o.SetField(1, IconType_, 70000);
+    EXPECT_THROW(o.Save(1), Vb::VbError);
+    EXPECT_EQ(TestEnv::readFile(other), file);
 }
 
 TEST(NewNameTableLookup, FindInBothDirections)

@@ -39,7 +39,7 @@ TEST(frmDlgFO, ButtonsAnswerAndHide)
     EXPECT_FALSE(w.cmd(1)->isEnabled());
     EXPECT_FALSE(w.cmd(5)->isVisibleTo(&w));
     EXPECT_EQ(w.height(), 1575 / 15);
-    EXPECT_FALSE(w.Picture1->pixmap().isNull());
+    EXPECT_FALSE(w.Picture1->pixmap().isNull());   // the closed-folder picture
     w.show();
     EXPECT_NE(w.focusWidget(), w.cmd(1));   // the default button is disabled: no focus on it
     w.cmd(2)->click();
@@ -47,7 +47,11 @@ TEST(frmDlgFO, ButtonsAnswerAndHide)
     EXPECT_FALSE(w.isVisible());
 
     frmDlgFO esc;
-    esc.apply(clashSetup(false));
+    DlgFO::Setup file = clashSetup(false);
+    file.picturePath = WinPath::fromNative(TestEnv::writeFile("x.txt", "x"));
+    esc.apply(file);
+    EXPECT_FALSE(esc.Picture1->pixmap().isNull());   // the file's icon
+    EXPECT_TRUE(esc.cmd(1)->isEnabled());
     esc.show();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&esc, &key);
