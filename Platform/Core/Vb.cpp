@@ -484,7 +484,7 @@ QString FormatDate(const QDateTime &dt, const QString &pattern)
     if (p.isEmpty() || p == u"general date") {
         const bool noTime = t.msecsSinceStartOfDay() == 0;
         const bool noDate = d == QDate(1899, 12, 30);
-        if (noDate && !noTime)
+        if (noDate)
             return FormatDate(dt, QStringLiteral("h:nn:ss"));
         if (noTime)
             return FormatDate(dt, QStringLiteral("dd.mm.yyyy"));

@@ -103,6 +103,8 @@ TEST(VbFormat, DatesAndNumbers)
     EXPECT_EQ(FormatDate(t, "hh:nn"), "09:07");
     EXPECT_EQ(FormatDate(t, "dddd"), "четверг");
     EXPECT_EQ(FormatDate(t, "General Date"), "05.03.2026 9:07:03");
+    EXPECT_EQ(FormatDate(FromVbDate(0), "General Date"), "0:00:00");
+    EXPECT_EQ(FormatDate(FromVbDate(45000), "General Date"), "15.03.2023");
     EXPECT_EQ(FormatNumber(1234567.456, "#,##0.00"), "1 234 567,46");
     EXPECT_EQ(FormatNumber(5, "00"), "05");
     EXPECT_EQ(FormatNumber(0.5, "0"), "1");
