@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
@@ -37,6 +38,8 @@ struct Echo : QObject {
 
 bool makeCertificate(QString &cert, QString &key)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        return false;
     const QString dir = TestEnv::makeDir(QStringLiteral("cert"));
     cert = dir + "/cert.pem";
     key = dir + "/key.pem";
@@ -96,7 +99,8 @@ TEST(Winsock, TlsChecksTheCertificate)
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
     QString certPath, keyPath;
-    ASSERT_TRUE(makeCertificate(certPath, keyPath));
+    if (!makeCertificate(certPath, keyPath))
+        GTEST_SKIP() << "no openssl to make a test certificate";
     QFile kf(keyPath);
     kf.open(QIODevice::ReadOnly);
     const QSslKey key(&kf, QSsl::Rsa);

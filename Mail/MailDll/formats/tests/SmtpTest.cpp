@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -44,6 +45,8 @@ struct TestCertificate {
     bool ok = false;
     TestCertificate()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return;
         const QString dir = TestEnv::makeDir(QStringLiteral("cert"));
         cert = dir + QStringLiteral("/cert.pem");
         key = dir + QStringLiteral("/key.pem");
@@ -168,8 +171,9 @@ TEST_F(SmtpRealServer, SendsLetterServerStoresExactBytesWithCrLfAndRequiredHeade
         EXPECT_LT(static_cast<unsigned char>(c), 128);
     for (const QByteArray &line : head.split('\n')) {
         for (const QByteArray &word : line.trimmed().split(' ')) {
-            if (word.startsWith("=?"))
+            if (word.startsWith("=?")) {
                 EXPECT_LE(word.size(), 75);
+            }
         }
     }
 
@@ -216,7 +220,8 @@ TEST_F(SmtpRealServer, StartTlsWhenOfferedAndTlsOn465StyleConnect)
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
     TestCertificate cert;
-    ASSERT_TRUE(cert.ok);
+    if (!cert.ok)
+        GTEST_SKIP() << "no openssl to make a test certificate";
     RealServer server(QStringLiteral("starttls"), QStringLiteral("ivan"), QStringLiteral("pw"), &cert);
     ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
     m_sock.addCaCertificates(QSslCertificate::fromPath(cert.cert));
@@ -233,7 +238,8 @@ TEST_F(SmtpRealServer, StartTlsWithUntrustedCertificateFailsBeforeCredentials)
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
     TestCertificate cert;
-    ASSERT_TRUE(cert.ok);
+    if (!cert.ok)
+        GTEST_SKIP() << "no openssl to make a test certificate";
     RealServer server(QStringLiteral("starttls"), QStringLiteral("ivan"), QStringLiteral("pw"), &cert);
     ASSERT_TRUE(server.ready());
     EXPECT_FALSE(m_smtp.SMTPConnect(QStringLiteral("localhost"), server.port(), m_sock, m_status.panel(), true,
@@ -247,7 +253,8 @@ TEST_F(SmtpRealServer, ImplicitTlsFromTheStart)
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
     TestCertificate cert;
-    ASSERT_TRUE(cert.ok);
+    if (!cert.ok)
+        GTEST_SKIP() << "no openssl to make a test certificate";
     RealServer server(QStringLiteral("tls"), {}, {}, &cert);
     ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
     m_sock.addCaCertificates(QSslCertificate::fromPath(cert.cert));
