@@ -76,6 +76,7 @@ int vbKeyCode(int key, Qt::KeyboardModifiers mods)
         const char c = qwerty[key - 0x410];
         if (c >= 'A' && c <= 'Z')
             return c;
+        return table().value(c, 0);
     }
     return table().value(key, 0);
 }

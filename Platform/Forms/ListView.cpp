@@ -155,9 +155,9 @@ ListView::ListView(QWidget *parent, const QString &name, int index)
     m_iconView->setModel(m_model);
     m_reportView->setModel(m_model);
     m_reportView->setSelectionModel(m_iconView->selectionModel());
-    auto *delegate = new Delegate(this);
-    m_iconView->setItemDelegate(delegate);
-    m_reportView->setItemDelegate(delegate);
+    // One delegate per view: a delegate's editor signals reach every view that shares it.
+    m_iconView->setItemDelegate(new Delegate(this));
+    m_reportView->setItemDelegate(new Delegate(this));
 
     m_iconView->setUniformItemSizes(true);
     m_iconView->setLayoutMode(QListView::Batched);

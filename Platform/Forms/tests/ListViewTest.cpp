@@ -1,21 +1,501 @@
-// ListView: items by key and index with VB's errors, batching, sorting, find, hit test, events.
+// ListView: items by key and index with VB's errors, batched appends, sorting, find, hit
+// tests, and the events a user's mouse and keys raise on an offscreen list.
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
-#include "Platform/Core/VbError.h"
+#include "Platform/Forms/Twips.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTreeView>
+#include <QUrl>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace Forms;
 
-TEST(ListViewTest, Builds)
+namespace {
+
+int vbErrorOf(const std::function<void()> &f)
 {
-    ListView lv(nullptr, QStringLiteral("ListView1"));
-    lv.ListItems().Add(0, QStringLiteral("a"), QStringLiteral("A"));
-    EXPECT_EQ(lv.ListItems().Count(), 1);
+    try {
+        f();
+    } catch (const Vb::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QPixmap swatch(Qt::GlobalColor c, int size = 16)
+{
+    QPixmap p(size, size);
+    p.fill(c);
+    return p;
+}
+
+// A list in report view with the panel columns, shown offscreen.
+struct ReportList {
+    ReportList()
+    {
+        for (const char *h : {"Имя", "Тип", "Размер", "Дата"})
+            lv.ColumnHeaders().Add(0, {}, QString::fromUtf8(h), 1500);
+        lv.setView(ListView::lvwReport);
+        lv.resize(600, 300);
+        lv.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    }
+    ListItem *add(const QString &key, const QString &text, const QString &type = {})
+    {
+        ListItem *i = lv.ListItems().Add(0, key, text);
+        i->setSubItems(1, type);
+        return i;
+    }
+    QPoint centreOf(ListItem *item)
+    {
+        const QRect r = lv.ItemRect(item, ListView::lvirLabel);
+        return lv.reportView()->viewport()->mapFrom(&lv, r.center());
+    }
+    ListView lv;
+};
+
+} // namespace
+
+TEST(ListViewTest, KeysFollowVbRules)
+{
+    ListView lv;
+    auto &items = lv.ListItems();
+    items.Add(0, QStringLiteral("a"), QStringLiteral("A"));
+    EXPECT_EQ(vbErrorOf([&] { items.Add(0, QStringLiteral("a"), QStringLiteral("again")); }), 35602);
+    EXPECT_EQ(vbErrorOf([&] { items.Add(0, QStringLiteral("12"), QStringLiteral("number")); }), 35603);
+    EXPECT_EQ(vbErrorOf([&] { items.Item(QStringLiteral("missing")); }), 35601);
+    EXPECT_EQ(vbErrorOf([&] { items.Item(0); }), 35600);
+    EXPECT_EQ(vbErrorOf([&] { items.Item(2); }), 35600);
+    EXPECT_EQ(vbErrorOf([&] { items.Add(5, QStringLiteral("far")); }), 35600);
+    EXPECT_EQ(items.Count(), 1);  // refused adds leave nothing behind
+    // Keys are exact: another letter case is another key.
+    EXPECT_NO_THROW(items.Add(0, QStringLiteral("A"), QStringLiteral("upper")));
+    // Items without keys may repeat their texts.
+    items.Add(0, {}, QStringLiteral("A"));
+    items.Add(0, {}, QStringLiteral("A"));
+    EXPECT_EQ(items.Count(), 4);
+}
+
+TEST(ListViewTest, KeyLookupSurvivesInsertRemoveAndSort)
+{
+    ListView lv;
+    auto &items = lv.ListItems();
+    for (int i = 0; i < 50; ++i)
+        items.Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("item %1").arg(49 - i, 2, 10, QLatin1Char('0')));
+    items.Add(1, QStringLiteral("first"), QStringLiteral("zz first"));
+    EXPECT_EQ(items.Item(QStringLiteral("k0"))->Index(), 2);
+    items.Remove(QStringLiteral("k10"));
+    EXPECT_FALSE(items.Exists(QStringLiteral("k10")));
+    EXPECT_EQ(items.Item(QStringLiteral("k11"))->Index(), 12);
+    lv.setSorted(true);
+    EXPECT_EQ(items.Item(1)->Text(), QStringLiteral("item 00"));
+    EXPECT_EQ(items.Item(QStringLiteral("k49"))->Index(), 1);
+    EXPECT_EQ(items.Item(QStringLiteral("first"))->Index(), items.Count());
+    for (int i = 1; i <= items.Count(); ++i)
+        EXPECT_EQ(items.Item(i)->Index(), i);
+}
+
+TEST(ListViewTest, AppendsArePublishedInOneBatch)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    QSignalSpy inserted(lv.model(), &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 5000; ++i)
+        lv.ListItems().Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("f%1").arg(i));
+    EXPECT_EQ(lv.ListItems().Count(), 5000);
+    EXPECT_EQ(lv.model()->rowCount(), 0);  // not yet shown: nothing was asked of the view
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lv.model()->rowCount(), 5000);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 4999);
+}
+
+TEST(ListViewTest, ModelPassesTheModelTesterThroughEveryChange)
+{
+    ListView lv;
+    QAbstractItemModelTester tester(lv.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto &cols = lv.ColumnHeaders();
+    cols.Add(0, QStringLiteral("name"), QStringLiteral("Имя"));
+    cols.Add(0, QStringLiteral("type"), QStringLiteral("Тип"));
+    for (int i = 0; i < 30; ++i) {
+        ListItem *item = lv.ListItems().Add(0, {}, QStringLiteral("f%1").arg(i % 7));
+        item->setSubItems(1, QString::number(i));
+    }
+    lv.model()->flush();
+    lv.ListItems().Add(3, QStringLiteral("mid"), QStringLiteral("middle"));
+    lv.ListItems().Item(5)->setSelected(true);
+    lv.setSortKey(1);
+    lv.setSorted(true);
+    lv.ListItems().Remove(2);
+    cols.Add(2, {}, QStringLiteral("Размер"));
+    cols.Remove(1);
+    lv.ListItems().Item(1)->setText(QStringLiteral("renamed"));
+    lv.SortItems([](const ListItem *a, const ListItem *b) { return a->Text().size() < b->Text().size(); });
+    lv.ListItems().Clear();
+    cols.Clear();
+    EXPECT_EQ(lv.model()->rowCount(), 0);
+}
+
+TEST(ListViewTest, SortsAsTextByKeyAndOrderAndKeepsTheSelection)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Тип"));
+    const QStringList names = {QStringLiteral("ёж"), QStringLiteral("Еда"), QStringLiteral("жук"),
+                               QStringLiteral("Б"), QStringLiteral("ель")};
+    for (const QString &n : names)
+        lv.ListItems().Add(0, {}, n)->setSubItems(1, n.toUpper());
+    ListItem *jo = lv.ListItems().Item(1);
+    jo->setSelected(true);
+    lv.setSortKey(0);
+    lv.setSorted(true);
+    QStringList got;
+    for (ListItem *i : lv.ListItems())
+        got << i->Text();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("Б"), QStringLiteral("Еда"), QStringLiteral("ель"), QStringLiteral("ёж"),
+                                QStringLiteral("жук")}));
+    EXPECT_TRUE(jo->Selected());
+    EXPECT_EQ(lv.SelectedItem(), jo);
+    lv.setSortOrder(ListView::lvwDescending);
+    EXPECT_EQ(lv.ListItems().Item(1)->Text(), QStringLiteral("жук"));
+    // Items added while sorted take their place.
+    lv.ListItems().Add(0, {}, QStringLiteral("яблоко"))->setSubItems(1, QStringLiteral("Я"));
+    EXPECT_EQ(lv.ListItems().Item(1)->Text(), QStringLiteral("яблоко"));
+    EXPECT_EQ(lv.SelectedItem(), jo);
+}
+
+TEST(ListViewTest, SubItemsOutsideTheColumnsRaise380)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Тип"));
+    ListItem *item = lv.ListItems().Add(0, {}, QStringLiteral("a"));
+    item->setSubItems(1, QStringLiteral("txt"));
+    item->setSubItemTag(1, 42);
+    EXPECT_EQ(item->SubItems(1), QStringLiteral("txt"));
+    EXPECT_EQ(item->SubItemTag(1).toInt(), 42);
+    EXPECT_EQ(vbErrorOf([&] { item->SubItems(2); }), 380);
+    EXPECT_EQ(vbErrorOf([&] { item->setSubItems(0, {}); }), 380);
+}
+
+TEST(ListViewTest, FindItemMatchesTheBeginningOfTheText)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Тип"));
+    for (const char *t : {"Проект", "проекты 2004", "Проект старый", "Архив"})
+        lv.ListItems().Add(0, {}, QString::fromUtf8(t));
+    lv.ListItems().Item(4)->setSubItems(1, QStringLiteral("папка"));
+    lv.ListItems().Item(4)->setTag(QStringLiteral("tag7"));
+    struct Case {
+        const char *text;
+        int where, start, match, expected;
+    } cases[] = {
+        {"проект", ListView::lvwText, 1, ListView::lvwWholeWord, 1},
+        {"проект", ListView::lvwText, 2, ListView::lvwWholeWord, 3},  // "проекты" is not the whole word
+        {"проект", ListView::lvwText, 2, ListView::lvwPartial, 2},
+        {"проект", ListView::lvwText, 4, ListView::lvwPartial, 0},     // no wrap
+        {"ПАПКА", ListView::lvwText, 1, ListView::lvwWholeWord, 0},
+        {"ПАПКА", ListView::lvwSubItem, 1, ListView::lvwWholeWord, 4},
+        {"tag7", ListView::lvwTag, 1, ListView::lvwWholeWord, 4},
+        {"Архив", ListView::lvwText, 1, ListView::lvwWholeWord, 4},  // an equal text always matches
+    };
+    for (const Case &c : cases) {
+        ListItem *found = lv.FindItem(QString::fromUtf8(c.text), c.where, c.start, c.match);
+        EXPECT_EQ(found ? found->Index() : 0, c.expected) << c.text << " from " << c.start;
+    }
+}
+
+TEST(ListViewTest, PicturesComeFromTheListOfTheViewAndTheDisplayedImageKeepsTheKeys)
+{
+    ImageList large, small;
+    large.Add(QStringLiteral("Any_File"), Picture(swatch(Qt::red, 32)));
+    small.Add(QStringLiteral("Any_File"), Picture(swatch(Qt::green)));
+    small.Add(QStringLiteral("txt"), Picture(swatch(Qt::blue)));
+    ListView lv;
+    lv.setIcons(&large);
+    lv.setSmallIcons(&small);
+    ListItem *item = lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("Any_File"));
+    auto colourOf = [&](ListView &l) {
+        const QIcon icon = l.imageOf(item);
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    EXPECT_EQ(colourOf(lv), QColor(Qt::red));
+    lv.setView(ListView::lvwSmallIcon);
+    EXPECT_EQ(colourOf(lv), QColor(Qt::green));
+    item->setDisplayedImage(2);
+    EXPECT_EQ(colourOf(lv), QColor(Qt::blue));
+    EXPECT_EQ(item->SmallIcon(), QStringLiteral("Any_File"));
+    EXPECT_EQ(vbErrorOf([&] { lv.setView(4); }), 380);
+}
+
+TEST(ListViewTest, MouseClickRaisesVbEventsInOrderAndSelects)
+{
+    ReportList r;
+    ListItem *a = r.add(QStringLiteral("a"), QStringLiteral("alpha"));
+    ListItem *b = r.add(QStringLiteral("b"), QStringLiteral("beta"));
+    QStringList events;
+    QObject::connect(&r.lv, &ListView::MouseDown, [&](int button, int shift, double, double) {
+        events << QStringLiteral("MouseDown %1 %2").arg(button).arg(shift);
+    });
+    QObject::connect(&r.lv, &ListView::ItemClick, [&](ListItem *i) { events << QStringLiteral("ItemClick ") + i->Key(); });
+    QObject::connect(&r.lv, &ListView::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(&r.lv, &ListView::MouseUp, [&](int button, int, double, double) {
+        events << QStringLiteral("MouseUp %1").arg(button);
+    });
+    QObject::connect(&r.lv, &ListView::DblClick, [&] { events << QStringLiteral("DblClick"); });
+    r.lv.setLabelEdit(ListView::lvwManual);
+    QTest::mouseClick(r.lv.reportView()->viewport(), Qt::LeftButton, Qt::ShiftModifier, r.centreOf(b));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("MouseDown 1 1"), QStringLiteral("ItemClick b"), QStringLiteral("Click"),
+                                   QStringLiteral("MouseUp 1")}));
+    EXPECT_EQ(r.lv.SelectedItem(), b);
+    EXPECT_TRUE(b->Selected());
+    EXPECT_FALSE(a->Selected());
+    events.clear();
+    QTest::mouseClick(r.lv.reportView()->viewport(), Qt::RightButton, Qt::NoModifier, r.centreOf(a));
+    EXPECT_EQ(events, (QStringList{QStringLiteral("MouseDown 2 0"), QStringLiteral("MouseUp 2")}));
+    events.clear();
+    QTest::mouseDClick(r.lv.reportView()->viewport(), Qt::LeftButton, Qt::NoModifier, r.centreOf(a));
+    EXPECT_TRUE(events.contains(QStringLiteral("DblClick")));
+}
+
+TEST(ListViewTest, HitTestAndItemGeometryInTwips)
+{
+    ReportList r;
+    ListItem *a = r.add(QStringLiteral("a"), QStringLiteral("alpha"));
+    ListItem *b = r.add(QStringLiteral("b"), QStringLiteral("beta"));
+    const QRect ra = r.lv.ItemRect(a), rb = r.lv.ItemRect(b);
+    EXPECT_EQ(rb.top(), ra.bottom() + 1);
+    EXPECT_GE(ra.width(), Twips::toPixelsX(4 * 1500) - 2);  // bounds cover every column
+    const QPoint inB = r.lv.ItemRect(b, ListView::lvirLabel).center();
+    EXPECT_EQ(r.lv.HitTest(Twips::fromPixelsX(inB.x()), Twips::fromPixelsY(inB.y())), b);
+    EXPECT_EQ(r.lv.HitTest(Twips::fromPixelsX(inB.x()), Twips::fromPixelsY(280)), nullptr);
+    EXPECT_NEAR(b->Top(), Twips::fromPixelsY(rb.top()), 1e-9);
+    EXPECT_EQ(r.lv.GetFirstVisible(), a);
+}
+
+TEST(ListViewTest, KeysArriveAsVbCodesAndCanBeConsumed)
+{
+    ReportList r;
+    r.add(QStringLiteral("a"), QStringLiteral("alpha"));
+    r.add(QStringLiteral("b"), QStringLiteral("beta"));
+    r.lv.setSelectedItem(r.lv.ListItems().Item(1));
+    QWidget *view = r.lv.reportView();
+    view->setFocus();
+    QList<QPair<int, int>> downs;
+    QList<int> presses;
+    bool eatDown = false, eatChars = false;
+    QObject::connect(&r.lv, &ListView::KeyDown, [&](int &code, int shift) {
+        downs << qMakePair(code, shift);
+        if (eatDown)
+            code = 0;
+    });
+    QObject::connect(&r.lv, &ListView::KeyPress, [&](int &ascii) {
+        presses << ascii;
+        if (eatChars)
+            ascii = 0;
+    });
+    QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(view, Qt::Key_F5);
+    // Alt itself comes first (vbKeyMenu), as Windows reports it.
+    EXPECT_EQ(downs, (QList<QPair<int, int>>{{18, 4}, {70, 4}, {107, 0}, {116, 0}}));
+    // A consumed key leaves the list as it was.
+    eatDown = true;
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(r.lv.SelectedItem()->Index(), 1);
+    eatDown = false;
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(r.lv.SelectedItem()->Index(), 2);
+    // Typed characters: their code; a consumed one never reaches the list's own search.
+    presses.clear();
+    eatChars = true;
+    QTest::keyClick(view, Qt::Key_A, Qt::NoModifier);
+    QKeyEvent zhe(QEvent::KeyPress, 0x416, Qt::NoModifier, QStringLiteral("ж"));
+    QApplication::sendEvent(view, &zhe);
+    EXPECT_EQ(presses, (QList<int>{'a', 0x436}));
+    EXPECT_EQ(downs.last().first, 186);  // the Cyrillic key reports the code of its place (";")
+    EXPECT_EQ(r.lv.SelectedItem()->Index(), 2);
+}
+
+TEST(ListViewTest, LabelEditAsksBeforeAndCarriesTheNewTextAfter)
+{
+    ReportList r;
+    ListItem *a = r.add(QStringLiteral("a"), QStringLiteral("alpha"));
+    r.lv.setSelectedItem(a);
+    int cancelBefore = 1;
+    QObject::connect(&r.lv, &ListView::BeforeLabelEdit, [&](int &cancel) { cancel = cancelBefore; });
+    r.lv.StartLabelEdit();
+    EXPECT_EQ(r.lv.reportView()->findChild<QLineEdit *>(), nullptr);
+
+    cancelBefore = 0;
+    QString seen;
+    int cancelAfter = 0;
+    QObject::connect(&r.lv, &ListView::AfterLabelEdit, [&](int &cancel, QString &text) {
+        seen = text;
+        cancel = cancelAfter;
+        text = text.trimmed();
+    });
+    r.lv.StartLabelEdit();
+    auto *editor = r.lv.reportView()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("  омега "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits when the event loop runs
+    EXPECT_EQ(seen, QStringLiteral("  омега "));
+    EXPECT_EQ(a->Text(), QStringLiteral("омега"));
+
+    cancelAfter = 1;
+    r.lv.StartLabelEdit();
+    editor = r.lv.reportView()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("refused"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits when the event loop runs
+    EXPECT_EQ(a->Text(), QStringLiteral("омега"));
+}
+
+TEST(ListViewTest, HeaderClickReportsTheColumnAndHeaderIconsComeFromTheirList)
+{
+    ReportList r;
+    ImageList arrows;
+    arrows.Add(QStringLiteral("SrtUp1"), Picture(swatch(Qt::black)));
+    r.lv.setColumnHeaderIcons(&arrows);
+    ColumnHeader *clicked = nullptr;
+    QObject::connect(&r.lv, &ListView::ColumnClick, [&](ColumnHeader *h) { clicked = h; });
+    QHeaderView *header = r.lv.reportView()->header();
+    const int x = header->sectionViewportPosition(2) + header->sectionSize(2) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(clicked->Index(), 3);
+    EXPECT_FALSE(clicked->HasIcon());
+    clicked->setIcon(QStringLiteral("SrtUp1"));
+    EXPECT_FALSE(r.lv.model()->headerData(2, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+    clicked->setIcon(0);
+    EXPECT_FALSE(clicked->HasIcon());
+}
+
+TEST(ListViewTest, ColumnWidthsInPixelsAndTwips)
+{
+    ReportList r;
+    r.lv.SetColumnWidthPixels(1, 123);
+    EXPECT_EQ(r.lv.ColumnWidthPixels(1), 123);
+    EXPECT_EQ(r.lv.reportView()->header()->sectionSize(1), 123);
+    EXPECT_NEAR(r.lv.ColumnHeaders().Item(2)->Width(), Twips::fromPixelsX(123), 1e-9);
+    EXPECT_GT(r.lv.StringWidth(QStringLiteral("длинное имя файла")), r.lv.StringWidth(QStringLiteral("имя")));
+    // In list view the first column is the width of the list's columns.
+    r.lv.setView(ListView::lvwList);
+    r.lv.SetColumnWidthPixels(0, 200);
+    EXPECT_EQ(r.lv.ColumnWidthPixels(0), 200);
+    EXPECT_EQ(r.lv.iconView()->gridSize().width(), 200);
+}
+
+TEST(ListViewTest, ScrollingIsReported)
+{
+    ReportList r;
+    for (int i = 0; i < 200; ++i)
+        r.add({}, QStringLiteral("f%1").arg(i));
+    r.lv.model()->flush();
+    QCoreApplication::processEvents();
+    QSignalSpy scrolls(&r.lv, &ListView::Scroll);
+    r.lv.ScrollBy(0, 0);
+    EXPECT_EQ(scrolls.count(), 1);
+    r.lv.reportView()->verticalScrollBar()->setValue(20);
+    EXPECT_GE(scrolls.count(), 2);
+    ListItem *last = r.lv.ListItems().Item(200);
+    EXPECT_GT(r.lv.ItemRect(last).top(), r.lv.height());
+    last->EnsureVisible();
+    const QRect lr = r.lv.ItemRect(last);
+    EXPECT_LE(lr.bottom(), r.lv.height());
+    EXPECT_GE(lr.top(), 0);
+}
+
+TEST(ListViewTest, DragCarriesTheFileListTheHandlerGives)
+{
+    ReportList r;
+    r.add(QStringLiteral("a"), QStringLiteral("отчёт"), QStringLiteral("txt"));
+    QObject::connect(&r.lv, &ListView::OLEStartDrag, [](DataObject *data, int &allowed) {
+        data->Files() << QStringLiteral("C:\\tmp\\отчёт 1.txt");
+        data->SetData({}, vbCFFiles);
+        allowed = vbDropEffectCopy;
+    });
+    int allowed = 0;
+    DataObject data = r.lv.prepareDrag(&allowed);
+    EXPECT_EQ(allowed, vbDropEffectCopy);
+    std::unique_ptr<QMimeData> mime(data.toMimeData());
+    ASSERT_EQ(mime->urls().size(), 1);
+    EXPECT_EQ(mime->urls().first().toLocalFile(), QStringLiteral("/tmp/отчёт 1.txt"));
+    int completed = -1;
+    QObject::connect(&r.lv, &ListView::OLECompleteDrag, [&](int &effect) { completed = effect; });
+    r.lv.completeDrag(vbDropEffectMove);
+    EXPECT_EQ(completed, vbDropEffectMove);
+}
+
+TEST(ListViewTest, DropsFromOtherProgramsArriveAsWindowsPathsWithTheKeysHeld)
+{
+    ReportList r;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/user/a b.txt")), QUrl::fromLocalFile(QStringLiteral("/etc"))});
+    QWidget *viewport = r.lv.reportView()->viewport();
+    const QPointF at(20, 20);
+
+    // Without a drop mode the list refuses.
+    QDragMoveEvent refused(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    r.lv.setOLEDropMode(1);
+    int overShift = -1, overState = -1;
+    QObject::connect(&r.lv, &ListView::OLEDragOver, [&](DataObject *, int &effect, int, int shift, double, double, int state) {
+        overShift = shift;
+        overState = state;
+        effect = shift == vbShiftMask ? vbDropEffectMove : vbDropEffectCopy;
+    });
+    QStringList dropped;
+    QObject::connect(&r.lv, &ListView::OLEDragDrop, [&](DataObject *data, int &effect, int, int, double, double) {
+        if (data->GetFormat(vbCFFiles))
+            dropped = data->Files();
+        effect = vbDropEffectMove;
+    });
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(overShift, vbShiftMask);
+    EXPECT_EQ(overState, vbEnter);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+    ASSERT_EQ(dropped.size(), 2);
+    EXPECT_EQ(dropped.at(0), QStringLiteral("C:\\home\\user\\a b.txt"));
+    EXPECT_EQ(dropped.at(1), QStringLiteral("C:\\etc"));
+}
+
+TEST(ListViewTest, AHundredThousandItemsListWithOneInsertAndFindByKeyAtOnce)
+{
+    ReportList r;
+    QSignalSpy inserted(r.lv.model(), &QAbstractItemModel::rowsInserted);
+    for (int i = 0; i < 100000; ++i)
+        r.lv.ListItems().Add(0, QStringLiteral("k%1").arg(i), QStringLiteral("file %1").arg(i));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(r.lv.model()->rowCount(), 100000);
+    EXPECT_EQ(r.lv.ListItems().Item(QStringLiteral("k99999"))->Index(), 100000);
+    r.lv.ListItems().Item(QStringLiteral("k99999"))->setSelected(true);
+    EXPECT_EQ(r.lv.SelectedItem()->Key(), QStringLiteral("k99999"));
 }
