@@ -108,6 +108,21 @@ TEST(MimeCorpus, Rfc2231ContinuedNameInWindows1251)
     EXPECT_EQ(h.attFiles[0].fData, "DOCDATA");
 }
 
+TEST(MimeCorpus, PythonEmailPackageUtf8)
+{
+    const mailHeader h = parseFile("python-email-utf8.eml");
+    EXPECT_EQ(h.from, QStringLiteral("Мария Иванова <maria@example.net>"));
+    // That writer leaves two blanks only between its words, which RFC 2047 readers (Python's
+    // own included) drop.
+    EXPECT_EQ(h.subject, QStringLiteral("Очень длинная тема письма, которая не помещаетсяв одну строку "
+                                        "заголовка ипереносится"));
+    EXPECT_EQ(h.strDate, QStringLiteral("04.01.2006 11:00:00"));
+    EXPECT_TRUE(h.Message.startsWith(QStringLiteral("Текст письма в кодировке UTF-8.")));
+    ASSERT_EQ(h.attFiles.size(), 1);
+    EXPECT_EQ(h.attFiles[0].fname, QStringLiteral("смета 2006.xls"));  // only in Content-Disposition
+    EXPECT_EQ(h.attFiles[0].fData, QByteArray("\x00\x01" "binary\xff", 9));
+}
+
 TEST(MimeCorpus, BrokenLettersKeepWhatTheyHold)
 {
     {
