@@ -134,6 +134,10 @@ QString columnSql(const ColumnSchema &c)
     QString s = quoteId(c.name) + u' ' + columnDecl(c);
     if (c.autoIncrement())
         return s + QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    // A Yes/No field is never Null: a Null stored becomes its default (False unless set).
+    if (c.type == dbBoolean)
+        return s + QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT (%1)")
+                       .arg(c.defaultSql.isEmpty() ? QStringLiteral("0") : c.defaultSql);
     if (c.required)
         s += QStringLiteral(" NOT NULL");
     if (!c.defaultSql.isEmpty())
@@ -322,8 +326,25 @@ QVariant Connection::scalar(const QString &sql, Op op)
     return QVariant();
 }
 
+void Connection::checkSchemaVersion()
+{
+    Stmt st = prepare(QStringLiteral("PRAGMA schema_version"), Op::Read);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_ROW)
+        fail(rc, Op::Read);
+    const qint64 v = sqlite3_column_int64(st.s, 0);
+    if (v != cachedSchemaVersion) {
+        cachedSchemaVersion = v;
+        cachedNames.clear();
+        cachedSchemas.clear();
+    }
+}
+
 QStringList Connection::tableNames()
 {
+    checkSchemaVersion();
+    if (!cachedNames.isEmpty())
+        return cachedNames;
     QStringList names;
     Stmt st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
                                      "'sqlite!_%' ESCAPE '!' AND name NOT LIKE '!_!_jet!_%' ESCAPE '!' "
@@ -334,6 +355,7 @@ QStringList Connection::tableNames()
         names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.s, 0)));
     if (rc != SQLITE_DONE)
         fail(rc, Op::Read);
+    cachedNames = names;
     return names;
 }
 
@@ -350,6 +372,8 @@ TableSchema Connection::loadSchema(const QString &nameIn)
     const QString name = findTable(nameIn);
     if (name.isEmpty())
         Dao::raise(errItemNotFound);
+    if (auto it = cachedSchemas.constFind(name); it != cachedSchemas.constEnd())
+        return *it;
     TableSchema t;
     t.name = name;
     Stmt sqlSt = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='table' AND name=?"), Op::Read);
@@ -368,6 +392,11 @@ TableSchema Connection::loadSchema(const QString &nameIn)
         c.required = sqlite3_column_int(info.s, 3) != 0;
         if (sqlite3_column_type(info.s, 4) != SQLITE_NULL)
             c.defaultSql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.s, 4)));
+        if (c.type == dbBoolean) {
+            c.required = false;
+            if (c.defaultSql == u"0")
+                c.defaultSql.clear();
+        }
         const int pk = sqlite3_column_int(info.s, 5);
         if (pk == 1 && decl.compare(u"INTEGER", Qt::CaseInsensitive) == 0 && autoInc) {
             c.attributes |= dbAutoIncrField;
@@ -406,6 +435,7 @@ TableSchema Connection::loadSchema(const QString &nameIn)
             i.fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.s, 2)));
         t.indexes << i;
     }
+    cachedSchemas.insert(name, t);
     return t;
 }
 

@@ -3,6 +3,7 @@
 
 #include "Platform/Jet/Dao.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -94,6 +95,11 @@ public:
     QVariant scalar(const QString &sql, Op op = Op::Read);
 
     QStringList tableNames();
+    // Table names and layouts are kept until the schema version changes (here or elsewhere).
+    qint64 cachedSchemaVersion = -1;
+    QStringList cachedNames;
+    QHash<QString, TableSchema> cachedSchemas;
+    void checkSchemaVersion();
     // The stored name of a table (case-insensitive), empty when missing.
     QString findTable(const QString &name);
     TableSchema loadSchema(const QString &name);  // 3265 when missing

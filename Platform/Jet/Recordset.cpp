@@ -222,13 +222,13 @@ void RecordsetData::eraseRow(int row)
     cells.erase(cells.begin() + ptrdiff_t(row) * stride, cells.begin() + ptrdiff_t(row + 1) * stride);
 }
 
-void RecordsetData::start()
+void RecordsetData::start(Stmt prepared)
 {
     stopFetching();
     ids.clear();
     cells.clear();
     complete = false;
-    Stmt st = conn->prepare(sql, Op::Read);
+    Stmt st = prepared.s ? std::move(prepared) : conn->prepare(sql, Op::Read);
     stmt = st.release();
     conn->pending.push_back(this);
     pos = -1;
@@ -272,7 +272,7 @@ const QVariant &RecordsetData::stored(int col) const
 
 namespace {
 
-std::shared_ptr<RecordsetData> describe(std::shared_ptr<RecordsetData> d)
+Stmt describe(const std::shared_ptr<RecordsetData> &d)
 {
     Stmt probe = d->conn->prepare(d->sql, Op::Read);
     const int n = sqlite3_column_count(probe.s);
@@ -328,7 +328,7 @@ std::shared_ptr<RecordsetData> describe(std::shared_ptr<RecordsetData> d)
         if (!d->byName.contains(f))
             d->byName.insert(f, i);
     }
-    return d;
+    return probe;
 }
 
 } // namespace
@@ -370,8 +370,7 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
             }
         }
     }
-    describe(d);
-    d->start();
+    d->start(describe(d));
     return d;
 }
 
@@ -636,6 +635,8 @@ void Recordset::AddNew()
             if (!d.reserved[c.table])
                 d.reserved[c.table] = d.conn->reserveAutoNumber(d.tables[c.table]);
             d.buffer[i] = QVariant(static_cast<qlonglong>(d.reserved[c.table]));
+        } else if (c.type == dbBoolean && c.defaultSql.isEmpty()) {
+            d.buffer[i] = QVariant(false);
         } else if (!c.defaultSql.isEmpty()) {
             try {
                 d.buffer[i] = d.conn->scalar(QStringLiteral("SELECT ") + c.defaultSql);

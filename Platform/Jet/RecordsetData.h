@@ -68,7 +68,7 @@ struct RecordsetData {
     std::function<void()> reposition;
 
     ~RecordsetData();
-    void start();                       // runs the statement and reads the first row
+    void start(Stmt prepared = Stmt()); // runs the statement and reads the first row
     bool fetchOne();
     void fetchAll();
     bool ensure(int index);             // true when rows[index] exists

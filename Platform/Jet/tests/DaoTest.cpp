@@ -129,7 +129,7 @@ TEST_F(DaoTest, AddNewShowsTheAutoNumberBeforeUpdate)
     EXPECT_EQ(rs.EditMode(), dbEditAdd);
     const qint64 n = rs["N"].toLong();
     EXPECT_EQ(n, 4);
-    EXPECT_FALSE(rs["Deleted"].isNull() && false);
+    EXPECT_EQ(rs["Deleted"].Value(), QVariant(false));  // a Yes/No field starts as False
     rs["Name"] = QStringLiteral("Новая");
     rs.Update();
     EXPECT_EQ(rs.EditMode(), dbEditNone);
@@ -460,6 +460,44 @@ TEST_F(DaoTest, LockHeldByAnotherProcess)
     ASSERT_TRUE(p.waitForFinished(5000));
     db.Execute(QStringLiteral("Update PackItems Set Msg_N = 8 Where Pack_N = 1"));
     EXPECT_EQ(JetFixture::render(db.OpenRecordset(QStringLiteral("Select Msg_N From PackItems"))), QStringLiteral("8;8;7"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DaoTest, DynasetAddDeleteAndRequery)
+{
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From Packs Where Deleted = False Order By N"));
+    rs.MoveLast();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.AddNew();
+    rs["Name"] = QStringLiteral("added");
+    rs.Update();
+    EXPECT_EQ(rs["N"].toLong(), 3);  // the record current before AddNew stays current
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.setBookmark(rs.LastModified());
+    EXPECT_EQ(rs["Name"].toString(), QStringLiteral("added"));
+    EXPECT_FALSE(rs["Deleted"].toBool());  // Yes/No fields are never Null
+
+    rs.MoveFirst();
+    rs.Delete();
+    rs.MoveNext();
+    EXPECT_EQ(rs["N"].toLong(), 3);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.Requery();
+    EXPECT_EQ(JetFixture::render(rs, {QStringLiteral("Name")}), QStringLiteral("Free;added"));
+}
+
+TEST_F(DaoTest, SameFieldNameFromTwoTables)
+{
+    Recordset rs = db.OpenRecordset(QStringLiteral(
+        "Select Employees.[Personal ID], PersonalData.[Personal ID], FullName From Employees, PersonalData "
+        "Where Employees.[Personal ID] = PersonalData.[Personal ID]"));
+    EXPECT_EQ(rs.fieldNames(), (QStringList{QStringLiteral("Employees.Personal ID"), QStringLiteral("PersonalData.Personal ID"),
+                                            QStringLiteral("FullName")}));
+    EXPECT_EQ(rs["PersonalData.Personal ID"].toLong(), 1);
+    EXPECT_EQ(rs["FullName"].toString(), QStringLiteral("Иванов"));
 }
 
 } // namespace
