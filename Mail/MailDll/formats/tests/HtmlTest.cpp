@@ -64,6 +64,18 @@ TEST_F(HtmlParts, ExtractAttachmentsNamesWritesAndFindsTheHtmlRow)
     EXPECT_EQ(untouched, QStringList({"keep"}));
 }
 
+TEST_F(HtmlParts, AWriteFailureShowsTheErrorBoxAndStops)
+{
+    const QString blocker = TestEnv::writeFile("blocker", "a file where the folder should be");
+    QString folder = WinPath::fromNative(blocker);
+    QStringList names;
+    QList<bool> a;
+    QList<qint32> v;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("ExtractAttachments"));
+    EXPECT_EQ(PerivoHtml::ExtractAttachments({row("x.bin", "octet-stream", "1"), row("", "html", "<p>")}, names, a, v, folder), 2);
+    EXPECT_EQ(names.size(), 2);
+}
+
 TEST_F(HtmlParts, NamesCannotLeaveTheFolder)
 {
     const QString base = TestEnv::makeDir("scratch");

@@ -193,6 +193,25 @@ TEST_F(SmtpRealServer, SendsLetterServerStoresExactBytesWithCrLfAndRequiredHeade
     EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
 }
 
+TEST_F(SmtpRealServer, LargeLetterArrivesWhole)
+{
+    RealServer server(QStringLiteral("plain"));
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    mailHeader h = letter();
+    h.attFiles[0].fData = QByteArray(3 * 1024 * 1024, '.');
+    for (qsizetype i = 0; i < h.attFiles[0].fData.size(); i += 7)
+        h.attFiles[0].fData[i] = char(i & 255);
+    m_smtp.setReplyTimeout(20000);
+    ASSERT_TRUE(m_smtp.SendOneLetter(h, QStringLiteral("127.0.0.1"), server.port(), m_sock));
+    QByteArray raw;
+    for (int i = 0; i < 500 && (raw = server.letter(1)).isEmpty(); ++i)
+        QThread::msleep(20);
+    mailHeader back;
+    PerivoMime::GetSubItems(raw, back);
+    ASSERT_EQ(back.attFiles.size(), 1);
+    EXPECT_EQ(back.attFiles[0].fData, h.attFiles[0].fData);
+}
+
 TEST_F(SmtpRealServer, AuthLoginAcceptedAndRefused)
 {
     RealServer server(QStringLiteral("plain"), QStringLiteral("ivan"), QStringLiteral("секрет1"));
