@@ -1,6 +1,6 @@
 #pragma once
-// Path, file-name and code-page helpers the archive reader needs of the common library, kept
-// private to Druve until it links the common library itself. Paths are Windows paths.
+// The path, file-name and code-page helpers the archive reader takes from the common library and
+// the platform's code pages, under the names the readers use. Paths are Windows paths.
 
 #include <QByteArray>
 #include <QString>
