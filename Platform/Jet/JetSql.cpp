@@ -247,7 +247,7 @@ qsizetype operandEnd(const QList<Tok> &t, qsizetype start)
 }
 
 // Turns the lexed Jet tokens into SQLite tokens; function calls stay Word, keywords become Raw.
-QList<Tok> convert(const QList<Tok> &in, QString &limit)
+QList<Tok> convert(const QList<Tok> &in, QString &limit, bool &distinctRow)
 {
     QList<Tok> out;
     out.reserve(in.size());
@@ -268,8 +268,10 @@ QList<Tok> convert(const QList<Tok> &in, QString &limit)
             out.append({Num, lower == u"true" ? u"-1"_qs : u"0"_qs});
             continue;
         }
-        if (lower == u"distinctrow")
+        if (lower == u"distinctrow") {
+            distinctRow = true;
             continue;
+        }
         if (lower == u"mod") {
             out.append({Punct, u"%"_qs});
             continue;
@@ -408,10 +410,13 @@ QString render(const QList<Tok> &t)
     return s;
 }
 
-QList<Tok> translateTokens(const QString &jetSql)
+QList<Tok> translateTokens(const QString &jetSql, bool *distinctRowOut = nullptr)
 {
     QString limit;
-    QList<Tok> t = convert(lex(jetSql), limit);
+    bool distinctRow = false;
+    QList<Tok> t = convert(lex(jetSql), limit, distinctRow);
+    if (distinctRowOut)
+        *distinctRowOut = distinctRow;
     while (!t.isEmpty() && t.last().kind == Punct && t.last().text == u";")
         t.removeLast();
     rewriteConcat(t);
@@ -449,10 +454,11 @@ QString translateExpression(const QString &jetExpr,
     return render(t);
 }
 
-SelectInfo translateSelect(const QString &jetSql)
+SelectInfo translateSelect(const QString &jetSql, const QStringList &noRowid)
 {
     SelectInfo info;
-    QList<Tok> t = translateTokens(jetSql);
+    bool distinctRow = false;
+    QList<Tok> t = translateTokens(jetSql, &distinctRow);
     const QList<int> d = depths(t);
     info.updatable = !t.isEmpty() && isKw(t[0], u"select");
     qsizetype from = -1;
@@ -526,12 +532,57 @@ SelectInfo translateSelect(const QString &jetSql)
         if (info.tables.isEmpty())
             info.updatable = false;
     }
+    if (info.updatable && distinctRow) {
+        // DISTINCTROW: one row per combination of the records whose fields are selected, so
+        // tables joined only for the condition add no copies.
+        QSet<QString> selected;
+        bool all = false;
+        for (qsizetype i = 1; i < from && !all; ++i) {
+            if (t[i].kind == Punct && t[i].text == u"*" && !(i > 0 && t[i - 1].text == u"."))
+                all = true;
+            if (t[i].kind != Ident || (i > 0 && t[i - 1].kind == Punct && t[i - 1].text == u"."))
+                continue;
+            if (i + 1 < from && t[i + 1].kind == Punct && t[i + 1].text == u".")
+                selected.insert(t[i].text.toLower());
+            else if (!(i > 0 && isKw(t[i - 1], u"as")))
+                all = true;  // an unqualified field: its table is not known here
+        }
+        QStringList keys;
+        bool keyed = true;
+        for (qsizetype k = 0; k < info.aliases.size(); ++k)
+            if (selected.contains(info.aliases[k].toLower())) {
+                keys << info.aliases[k];
+                keyed = keyed && !noRowid.contains(info.aliases[k].toLower());
+            }
+        if (!all && keyed && !keys.isEmpty() && keys.size() < info.aliases.size()) {
+            const QList<int> dd = depths(t);
+            qsizetype at = t.size();
+            for (qsizetype i = fromEnd; i < t.size(); ++i)
+                if (dd[i] == 0 && (isKw(t[i], u"order") || isKw(t[i], u"limit"))) {
+                    at = i;
+                    break;
+                }
+            QList<Tok> group{Tok{Raw, u"GROUP"_qs}, Tok{Raw, u"BY"_qs}};
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                if (k)
+                    group << Tok{Punct, u","_qs};
+                group << Tok{Ident, keys[k]} << Tok{Punct, u"."_qs} << Tok{Raw, u"rowid"_qs};
+            }
+            for (qsizetype k = 0; k < group.size(); ++k)
+                t.insert(at + k, group[k]);
+        }
+    }
     if (info.updatable) {
         QList<Tok> extra;
         for (qsizetype k = 0; k < info.aliases.size(); ++k) {
-            extra << Tok{Punct, u","_qs} << Tok{Ident, info.aliases[k]} << Tok{Punct, u"."_qs}
-                  << Tok{Raw, u"rowid"_qs} << Tok{Raw, u"AS"_qs}
-                  << Tok{Ident, u"__rowid"_qs + QString::number(k)};
+            const bool has = !noRowid.contains(info.aliases[k].toLower());
+            info.hasRowid << has;
+            extra << Tok{Punct, u","_qs};
+            if (has)
+                extra << Tok{Ident, info.aliases[k]} << Tok{Punct, u"."_qs} << Tok{Raw, u"rowid"_qs};
+            else
+                extra << Tok{Raw, u"NULL"_qs};
+            extra << Tok{Raw, u"AS"_qs} << Tok{Ident, u"__rowid"_qs + QString::number(k)};
         }
         for (qsizetype k = 0; k < extra.size(); ++k)
             t.insert(from + k, extra[k]);

@@ -37,10 +37,13 @@ struct SelectInfo {
     QStringList tables;          // real table names, in FROM order
     QStringList aliases;         // the name each table is referred to by (alias or table)
     bool updatable = false;
+    QList<bool> hasRowid;        // per table
 };
 // Translates a SELECT and, when it is updatable, adds "<alias>".rowid AS "__rowid<i>" for each
 // table of the FROM clause behind the select list.
-SelectInfo translateSelect(const QString &jetSql);
+// Tables named in noRowid (lower case) cannot give their rowid (inside a parenthesised join on
+// the right of an outer join): they get Null and their fields stay read-only.
+SelectInfo translateSelect(const QString &jetSql, const QStringList &noRowid = {});
 
 // Registers the Jet functions, Like and the text collation on a connection.
 void registerFunctions(sqlite3 *db);

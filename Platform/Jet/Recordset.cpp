@@ -5,6 +5,8 @@
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Jet/RecordsetData.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <sqlite3.h>
 
@@ -301,7 +303,7 @@ Stmt describe(const std::shared_ptr<RecordsetData> &d)
                 if (d->tables[k].compare(t, Qt::CaseInsensitive) == 0)
                     found = k, ++hits;
             c.baseName = QString::fromUtf8(origin);
-            if (hits == 1) {
+            if (hits == 1 && d->rowidKnown[found]) {
                 c.table = found;
                 const TableSchema &s = d->schemas[found];
                 const int ci = s.columnIndex(c.baseName);
@@ -343,6 +345,7 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
     if (!table.isEmpty() && !source.contains(u' ')) {
         d->type = type == dbOpenDefault ? dbOpenTable : type;
         d->tables << table;
+        d->rowidKnown.push_back(true);
         d->schemas << conn->loadSchema(table);
         QStringList cols;
         for (const auto &c : d->schemas[0].columns)
@@ -357,10 +360,28 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         if (!src.contains(u' ') && !src.contains(u'('))
             Dao::raise(errInputTableNotFound, src);
         d->type = type == dbOpenDefault ? dbOpenDynaset : type;
-        JetSql::SelectInfo info = JetSql::translateSelect(source);
+        // A table whose rowid cannot be named is left read-only.
+        QStringList noRowid;
+        JetSql::SelectInfo info;
+        for (;;) {
+            info = JetSql::translateSelect(source, noRowid);
+            if (!info.updatable)
+                break;
+            sqlite3_stmt *probe = nullptr;
+            const QByteArray u = info.sql.toUtf8();
+            const int rc = sqlite3_prepare_v2(conn->db, u.constData(), int(u.size()), &probe, nullptr);
+            sqlite3_finalize(probe);
+            static const QRegularExpression bad(QStringLiteral("no such column: (.+)\.rowid"));
+            const auto m = bad.match(QString::fromUtf8(sqlite3_errmsg(conn->db)));
+            if (rc == SQLITE_OK || !m.hasMatch() || noRowid.contains(m.captured(1).toLower()))
+                break;
+            noRowid << m.captured(1).toLower();
+        }
         d->sql = info.sql;
         d->updatable = info.updatable && d->type == dbOpenDynaset;
         if (info.updatable) {
+            for (bool has : info.hasRowid)
+                d->rowidKnown.push_back(has);
             for (const QString &t : info.tables) {
                 const QString real = conn->findTable(t);
                 if (real.isEmpty())
@@ -775,7 +796,7 @@ void Recordset::Update()
 void Recordset::Delete()
 {
     RecordsetData &d = data();
-    if (!d.updatable)
+    if (!d.updatable || d.tables.isEmpty() || !d.rowidKnown[0])
         Dao::raise(errReadOnly);
     d.requireCurrent();
     Connection &c = *d.conn;

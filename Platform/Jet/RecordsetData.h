@@ -33,6 +33,7 @@ struct RecordsetData {
     bool open = true;
     QStringList tables;                 // base tables
     QList<TableSchema> schemas;         // their layouts
+    std::vector<bool> rowidKnown;       // per base table: its rowid is in the row
     int visible = 0;
     std::vector<RsColumn> cols;
     QHash<QString, int> byName;         // folded name -> column

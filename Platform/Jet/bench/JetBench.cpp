@@ -3,6 +3,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
+#include "Platform/Jet/JetSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ struct Fixture {
         for (int i = 0; i < kRows; ++i) {
             const QByteArray subject = QStringLiteral("Письмо номер %1 о проекте").arg(i).toUtf8();
             sqlite3_bind_text(st, 1, subject.constData(), int(subject.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, i % 3 ? "Inbox" : "Sent", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, i % 3 ? "Inbox" : "Sent", -1, SQLITE_STATIC);  // two in three
             sqlite3_bind_double(st, 3, 45000.0 + i / 100.0);
             sqlite3_bind_int(st, 4, i % 2 ? -1 : 0);
             sqlite3_bind_int(st, 5, 1000 + i);
@@ -65,13 +66,24 @@ Fixture &fixture()
 
 // The whole row, and the row without its date (whose local-time conversion costs the same on
 // both sides and hides the layer's own overhead).
-const char *const kQueries[] = {"SELECT * FROM Letters",
-                                "SELECT key, Subject, MailFolder, Read, Size FROM Letters"};
+// The last one is a letter list: a folder compared as text, in date order.
+struct Query {
+    const char *jet;
+    const char *sqlite;
+    int rows;
+};
+const Query kQueries[] = {
+    {"SELECT * FROM Letters", "SELECT * FROM Letters", kRows},
+    {"SELECT key, Subject, MailFolder, Read, Size FROM Letters", "SELECT key, Subject, MailFolder, Read, Size FROM Letters", kRows},
+    {"Select * From Letters Where [Letters].[MailFolder] = \"inbox\" Order By Letters.DateWrote Desc;",
+     "SELECT * FROM Letters WHERE MailFolder = 'inbox' ORDER BY DateWrote DESC", kRows * 2 / 3},
+};
 
 void BM_RecordsetRead(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const QString sql = QString::fromLatin1(kQueries[state.range(0)]);
+    const Query &q = kQueries[state.range(0)];
+    const QString sql = QString::fromLatin1(q.jet);
     Dao::Database db = Dao::DBEngine::OpenDatabase(f.winPath);
     for (auto _ : state) {
         Dao::Recordset rs = db.OpenRecordset(sql);
@@ -83,13 +95,13 @@ void BM_RecordsetRead(benchmark::State &state)
             ++rows;
             rs.MoveNext();
         }
-        if (rows != kRows)
+        if (rows != q.rows)
             state.SkipWithError("wrong row count");
         rs.Close();
     }
     db.Close();
 }
-BENCHMARK(BM_RecordsetRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsetRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same values a caller gets from the layer: Booleans as bool, dates as QDateTime.
 QVariant columnValue(sqlite3_stmt *s, int i)
@@ -110,12 +122,13 @@ QVariant columnValue(sqlite3_stmt *s, int i)
 void BM_RawSqliteRead(benchmark::State &state)
 {
     Fixture &f = fixture();
-    const char *sql = kQueries[state.range(0)];
+    const Query &q = kQueries[state.range(0)];
     sqlite3 *h = nullptr;
     sqlite3_open_v2(QFile::encodeName(f.native).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    JetSql::registerFunctions(h);  // the text collation of the columns
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        sqlite3_prepare_v2(h, q.sqlite, -1, &st, nullptr);
         const int n = sqlite3_column_count(st);
         qint64 rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -124,12 +137,12 @@ void BM_RawSqliteRead(benchmark::State &state)
             ++rows;
         }
         sqlite3_finalize(st);
-        if (rows != kRows)
+        if (rows != q.rows)
             state.SkipWithError("wrong row count");
     }
     sqlite3_close(h);
 }
-BENCHMARK(BM_RawSqliteRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

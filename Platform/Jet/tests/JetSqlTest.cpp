@@ -58,6 +58,11 @@ const Case kCases[] = {
      "Select distinctrow Letters.key, Projects.Project From Letters LEFT JOIN Projects ON (Letters.key = "
      "Projects.[Obj ID] and Projects.ObjType=0   ) Where   (Letters.[MailFolder] = \"inbox\")  ORDER BY Letters.key;",
      "", "1|C:\\Проекты\\А\\Sub;2|C:\\Projects2"},
+    {"DistinctRowThreeTableJoin",
+     "Select distinctrow Letters.key, Projects_1.Project FROM (Letters LEFT JOIN (PackItems LEFT JOIN Projects ON "
+     "(PackItems.Pack_N = Projects.[Obj ID])  )ON Letters.key = PackItems.Msg_N) LEFT JOIN Projects AS Projects_1 ON "
+     "Letters.key = Projects_1.[Obj ID] Where   (Letters.[MailFolder] = \"Inbox\")  ORDER BY Letters.key, Projects_1.Project;",
+     "", "1|C:\\Проекты\\А;1|C:\\Проекты\\А\\Sub;2|C:\\Projects2"},
     {"ConcatWithNull", R"(Select Letters.Subject & "-" & Letters.DateWrote & "-" as T From Letters Where key=3)", "",
      "Quote \"x\"--"},
     {"TrueFalse", "Select N From Packs Where Deleted=false Order By N", "", "1;3"},
