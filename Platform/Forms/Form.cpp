@@ -24,6 +24,8 @@ Form::Form(const QString &name, QWidget *owner)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_client, 1);
     m_client->setObjectName(QStringLiteral("__client"));
+    // VB's size of a new form.
+    resize(Twips::toPixelsX(4800), Twips::toPixelsY(3600));
 }
 
 Form::~Form()
@@ -46,12 +48,30 @@ void Form::setWidth(double t)
 {
     const int frame = frameGeometry().width() - width();
     resize(std::max(0, Twips::toPixelsX(t) - frame), height());
+    if (!isVisible())
+        m_outerWidth = t;
 }
 
 void Form::setHeight(double t)
 {
     const int frame = frameGeometry().height() - height();
     resize(width(), std::max(0, Twips::toPixelsY(t) - frame));
+    if (!isVisible())
+        m_outerHeight = t;
+}
+
+void Form::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // The frame is known only once the window is shown: an outer size set before applies now.
+    if (m_outerWidth >= 0 || m_outerHeight >= 0) {
+        const double w = m_outerWidth, h = m_outerHeight;
+        m_outerWidth = m_outerHeight = -1;
+        if (w >= 0)
+            setWidth(w);
+        if (h >= 0)
+            setHeight(h);
+    }
 }
 
 double Form::ScaleWidth() const { return Twips::fromPixelsX(m_client->width()); }
@@ -158,11 +178,14 @@ void Form::hideEvent(QHideEvent *e)
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
-        && event != m_lastPreviewed) {
+    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && (w == this || isAncestorOf(w))) {
+        // A key the receiver passes on reaches its parents as the same event: preview it once.
+        const bool propagated = event == m_lastPreviewed && m_lastTarget && w && w != m_lastTarget
+            && w->isAncestorOf(m_lastTarget);
+        if (w && !propagated && (w == this || isAncestorOf(w))) {
             m_lastPreviewed = event;
+            m_lastTarget = w;
             auto *k = static_cast<QKeyEvent *>(event);
             int code = vbKeyCode(k->key(), k->modifiers());
             const int shift = shiftState(k->modifiers());

@@ -10,6 +10,7 @@
 #include "Platform/Core/VbError.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QMenuBar;
@@ -131,6 +132,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     void changeEvent(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,10 +142,13 @@ private:
     QWidget *m_client;
     QMenuBar *m_menuBar = nullptr;
     QList<Menu *> m_menus;
+    double m_outerWidth = -1;
+    double m_outerHeight = -1;
     bool m_loaded = false;
     bool m_keyPreview = false;
     bool m_unloading = false;
     const QEvent *m_lastPreviewed = nullptr;
+    QPointer<QWidget> m_lastTarget;
 };
 
 // The VB statements Load and Unload.
