@@ -180,7 +180,7 @@ private:
     std::shared_ptr<TableData> m_d;
 };
 
-// One field of the current record of a recordset.
+// One field of the current record of a recordset; valid while its recordset lives.
 class Field {
 public:
     QString Name() const;

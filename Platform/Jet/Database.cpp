@@ -50,7 +50,8 @@ std::shared_ptr<Connection> connect(const QString &winPath, const QString &nativ
         c->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), Op::Open);
     // The first read: a file that is no database, or one held exclusively, fails here.
     c->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"), Op::Open);
-    if (mode != Mode::ReadOnly) {
+    // A write-protected file opens read-only and keeps its journal mode.
+    if (mode != Mode::ReadOnly && sqlite3_db_readonly(db, "main") != 1) {
         c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Open);
         c->exec(QStringLiteral("PRAGMA synchronous=NORMAL"), Op::Open);
     }

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace Dao;
 
@@ -498,6 +499,33 @@ TEST_F(DaoTest, SameFieldNameFromTwoTables)
                                             QStringLiteral("FullName")}));
     EXPECT_EQ(rs["PersonalData.Personal ID"].toLong(), 1);
     EXPECT_EQ(rs["FullName"].toString(), QStringLiteral("Иванов"));
+}
+
+} // namespace
+
+namespace {
+
+// Settings set again on every start must not rewrite a table that already has them.
+TEST_F(DaoTest, SameSettingsAgainChangeNothing)
+{
+    TableDef packs = db.TableDefs()(QStringLiteral("Packs"));
+    packs.Fields()(QStringLiteral("Deleted")).setDefaultValue(QStringLiteral("False"));
+    packs.Fields()(QStringLiteral("Comments")).setAllowZeroLength(true);
+    packs.Fields()(QStringLiteral("Comments")).setRequired(false);
+    sqlite3_stmt *st = nullptr;
+    auto schemaVersion = [&] {
+        sqlite3_prepare_v2(db.handle(), "PRAGMA schema_version", -1, &st, nullptr);
+        sqlite3_step(st);
+        const qint64 v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    const qint64 before = schemaVersion();
+    packs.Fields()(QStringLiteral("Deleted")).setDefaultValue(QStringLiteral("False"));
+    packs.Fields()(QStringLiteral("Comments")).setAllowZeroLength(true);
+    packs.Fields()(QStringLiteral("Comments")).setRequired(false);
+    packs.Fields()(QStringLiteral("Name")).setAllowZeroLength(false);
+    EXPECT_EQ(schemaVersion(), before);
 }
 
 } // namespace
