@@ -453,6 +453,32 @@ void ListViewModel::applyOrder(const std::function<void()> &reorder)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+namespace {
+
+// Sort weight of a folded character, as the text comparison orders them ("ё" right after "е").
+inline quint32 weightOf(char16_t u)
+{
+    return u == u'ё' ? (quint32(u'е') << 1) | 1 : quint32(u) << 1;
+}
+
+// Folded texts compared as the system compares text; each text is folded once per sort.
+int compareFolded(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const quint32 wa = weightOf(pa[i]), wb = weightOf(pb[i]);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace
+
 void ListViewModel::sortByColumn(int key, bool descending)
 {
     auto textOf = [key](const ListItem *i) -> const QString & {
@@ -462,10 +488,18 @@ void ListViewModel::sortByColumn(int key, bool descending)
         return key - 1 < i->m_sub.size() ? i->m_sub.at(key - 1) : empty;
     };
     applyOrder([&] {
-        std::stable_sort(m_items.begin(), m_items.end(), [&](const auto &a, const auto &b) {
-            const int c = Vb::TextCompare(textOf(a.get()), textOf(b.get()));
+        std::vector<std::pair<QString, std::unique_ptr<ListItem>>> keyed;
+        keyed.reserve(m_items.size());
+        for (auto &item : m_items) {
+            QString folded = Vb::FoldCase(textOf(item.get()));
+            keyed.emplace_back(std::move(folded), std::move(item));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+            const int c = compareFolded(a.first, b.first);
             return descending ? c > 0 : c < 0;
         });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            m_items[i] = std::move(keyed[i].second);
     });
 }
 
