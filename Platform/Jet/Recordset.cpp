@@ -341,8 +341,11 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
     auto d = std::make_shared<RecordsetData>();
     d->conn = conn;
     d->source = source;
-    const QString table = conn->findTable(source.trimmed());
-    if (!table.isEmpty() && !source.contains(u' ')) {
+    QString name = source.trimmed();
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    const QString table = conn->findTable(name);
+    if (!table.isEmpty()) {
         d->type = type == dbOpenDefault ? dbOpenTable : type;
         d->tables << table;
         d->rowidKnown.push_back(true);

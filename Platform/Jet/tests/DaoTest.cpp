@@ -529,3 +529,29 @@ TEST_F(DaoTest, SameSettingsAgainChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A file another process has open is never replaced by its compacted copy.
+TEST_F(DaoTest, CompactionWaitsForOtherProcesses)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "sqlite3 shell not installed";
+    db.Close();
+    QProcess p;
+    p.start(shell, {WinPath::toNative(JetFixture::path())});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write("SELECT 'open', count(*) FROM PackItems;\n");
+    QByteArray out;
+    while (!out.contains("open") && p.waitForReadyRead(5000))
+        out += p.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("open"));
+    EXPECT_EQ(errorOf([] { DBEngine::CompactInPlace(JetFixture::path()); }), errExclusive);
+    p.write(".quit\n");
+    ASSERT_TRUE(p.waitForFinished(5000));
+    DBEngine::CompactInPlace(JetFixture::path());
+    EXPECT_EQ(DBEngine::OpenDatabase(JetFixture::path()).OpenRecordset(QStringLiteral("Letters")).RecordCount(), 3);
+}
+
+} // namespace
