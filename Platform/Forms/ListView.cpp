@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Forms/CollectionKeys.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListViewModel.h"
@@ -234,6 +235,7 @@ void ListView::setArrange(int arrange)
 
 void ListView::applyView()
 {
+    setFocusProxy(currentView());
     if (m_view == lvwReport) {
         m_stack->setCurrentWidget(m_reportView);
     } else {
@@ -307,6 +309,21 @@ QIcon ListView::imageOf(const ListItem *item) const
     if (item->DisplayedImage() > 0)
         return list->iconAt(item->DisplayedImage());
     return list->iconOf(m_view == lvwIcon ? item->Icon() : item->SmallIcon());
+}
+
+int ListView::ShownImage(const ListItem *item) const
+{
+    if (item->DisplayedImage() > 0)
+        return item->DisplayedImage();
+    ImageList *list = m_view == lvwIcon ? m_icons.data() : m_smallIcons.data();
+    if (!list)
+        return 0;
+    const QString key = m_view == lvwIcon ? item->Icon() : item->SmallIcon();
+    if (isNumberLike(key)) {
+        const int i = key.trimmed().toInt();
+        return i >= 1 && i <= list->Count() ? i : 0;
+    }
+    return list->IndexOf(key);
 }
 
 QIcon ListView::subItemImageOf(const ListItem *item, int column) const

@@ -120,6 +120,9 @@ public:
     int ColumnWidthPixels(int column0) const;                   // LVM_GETCOLUMNWIDTH
     QRect ItemRect(const ListItem *item, int portion = lvirBounds) const;   // LVM_GETITEMRECT
     QRect SubItemRect(const ListItem *item, int subItem, int portion = lvirBounds) const;
+    // LVM_GETITEM image: the 1-based position of the picture an item shows in the image list of
+    // the current view (its displayed image, else its key's position); 0 for none.
+    int ShownImage(const ListItem *item) const;
     // LVM_SCROLL: scrolls by pixels and always reports Scroll, also for 0, 0.
     void ScrollBy(int dx, int dy);
     // Pixel size of the client area of the items.

@@ -33,15 +33,17 @@ void BM_Fill(benchmark::State &state)
     for (auto _ : state) {
         ListView lv;
         makeColumns(lv);
-        lv.setView(ListView::lvwReport);
+        lv.setView(int(state.range(1)));
         lv.resize(800, 600);
         lv.show();
         fill(lv, int(state.range(0)));
         QCoreApplication::processEvents();
+        lv.grab();  // the first paint lays the items out
         benchmark::DoNotOptimize(lv.ListItems().Count());
     }
 }
-BENCHMARK(BM_Fill)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Arguments: item count, view (0 icons, 1 small icons, 2 list, 3 report).
+BENCHMARK(BM_Fill)->Args({100000, 3})->Args({100000, 2})->Args({100000, 0})->Unit(benchmark::kMillisecond);
 
 void BM_Sort(benchmark::State &state)
 {

@@ -237,8 +237,10 @@ TEST(ListViewTest, PicturesComeFromTheListOfTheViewAndTheDisplayedImageKeepsTheK
     EXPECT_EQ(colourOf(lv), QColor(Qt::red));
     lv.setView(ListView::lvwSmallIcon);
     EXPECT_EQ(colourOf(lv), QColor(Qt::green));
+    EXPECT_EQ(lv.ShownImage(item), 1);
     item->setDisplayedImage(2);
     EXPECT_EQ(colourOf(lv), QColor(Qt::blue));
+    EXPECT_EQ(lv.ShownImage(item), 2);
     EXPECT_EQ(item->SmallIcon(), QStringLiteral("Any_File"));
     EXPECT_EQ(vbErrorOf([&] { lv.setView(4); }), 380);
 }
