@@ -12,6 +12,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Screen.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/TabStrip.h"
 #include "Platform/Forms/Timer.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -388,4 +390,21 @@ TEST(ControlsTest, VbKeyCodesBothWays)
     EXPECT_FALSE(keypad);
     EXPECT_EQ(shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
     EXPECT_EQ(modifiers(6), Qt::ControlModifier | Qt::AltModifier);
+}
+
+TEST(ControlsTest, ScreenPointerAndWindowLock)
+{
+    EXPECT_GT(Screen::Width(), 0);
+    EXPECT_DOUBLE_EQ(Screen::TwipsPerPixelX(), Twips::perPixelX());
+    Screen::setMousePointer(11);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::setMousePointer(0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QWidget a, b;
+    LockWindowUpdate(&a);
+    EXPECT_FALSE(a.updatesEnabled());
+    LockWindowUpdate(&b);  // one window at a time
+    EXPECT_TRUE(a.updatesEnabled());
+    LockWindowUpdate(nullptr);
+    EXPECT_TRUE(b.updatesEnabled());
 }
