@@ -175,20 +175,30 @@ bool RecordsetData::fetchOne()
             }
             stride = n;
             ids.push_back(nextId++);
-            // Whole numbers and Booleans are kept as the caller reads them.
             for (int i = 0; i < n; ++i) {
-                if (i < visible && sqlite3_column_type(stmt, i) == SQLITE_INTEGER) {
-                    const int t = cols[size_t(i)].type;
-                    const qint64 v = sqlite3_column_int64(stmt, i);
-                    if (t == dbBoolean)
-                        cells.emplace_back(v != 0);
-                    else if ((t == dbLong || t == dbInteger || t == dbByte) && v >= INT_MIN && v <= INT_MAX)
-                        cells.emplace_back(int(v));
-                    else
-                        cells.emplace_back(qlonglong(v));
-                } else {
-                    cells.emplace_back(Connection::column(stmt, i));
+                Cell c;
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER:
+                    c.kind = Cell::Int;
+                    c.i = sqlite3_column_int64(stmt, i);
+                    break;
+                case SQLITE_FLOAT:
+                    c.kind = Cell::Real;
+                    c.d = sqlite3_column_double(stmt, i);
+                    break;
+                case SQLITE_TEXT:
+                case SQLITE_BLOB: {
+                    const bool text = sqlite3_column_type(stmt, i) == SQLITE_TEXT;
+                    const char *p = text ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
+                                         : static_cast<const char *>(sqlite3_column_blob(stmt, i));
+                    c.kind = text ? Cell::Text : Cell::Blob;
+                    c.len = quint32(sqlite3_column_bytes(stmt, i));
+                    c.p = arena.add(p, c.len);
+                    break;
                 }
+                default: break;
+                }
+                cells.push_back(c);
             }
             return true;
         }
@@ -221,7 +231,7 @@ int RecordsetData::indexOfId(qint64 id) const
 void RecordsetData::eraseRow(int row)
 {
     ids.erase(ids.begin() + row);
-    cells.erase(cells.begin() + ptrdiff_t(row) * stride, cells.begin() + ptrdiff_t(row + 1) * stride);
+    cells.erase(size_t(row) * stride, size_t(stride));
 }
 
 void RecordsetData::start(Stmt prepared)
@@ -229,6 +239,7 @@ void RecordsetData::start(Stmt prepared)
     stopFetching();
     ids.clear();
     cells.clear();
+    arena.clear();
     complete = false;
     Stmt st = prepared.s ? std::move(prepared) : conn->prepare(sql, Op::Read);
     stmt = st.release();
@@ -264,12 +275,74 @@ void RecordsetData::moved()
         reposition();
 }
 
-const QVariant &RecordsetData::stored(int col) const
+QVariant RecordsetData::stored(int col) const
 {
     if (editMode != dbEditNone)
         return buffer[col];
     requireCurrent();
-    return cell(pos, col);
+    return value(pos, col);
+}
+
+QVariant RecordsetData::value(int row, int col) const
+{
+    const Cell &c = cell(row, col);
+    switch (c.kind) {
+    case Cell::Int: return QVariant(qlonglong(c.i));
+    case Cell::Real: return QVariant(c.d);
+    case Cell::Text: return QVariant(QString::fromUtf8(c.p, c.len));
+    case Cell::Blob: return QVariant(QByteArray(c.p, c.len));
+    default: return QVariant();
+    }
+}
+
+Cell RecordsetData::makeCell(const QVariant &v)
+{
+    Cell c;
+    if (!v.isValid() || v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        c.kind = Cell::Int;
+        c.i = v.toBool() ? -1 : 0;
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        c.kind = Cell::Int;
+        c.i = v.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.kind = Cell::Real;
+        c.d = v.toDouble();
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        c.kind = Cell::Blob;
+        c.len = quint32(b.size());
+        c.p = arena.add(b.constData(), size_t(b.size()));
+        break;
+    }
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        c.kind = Cell::Text;
+        c.len = quint32(u.size());
+        c.p = arena.add(u.constData(), size_t(u.size()));
+    }
+    }
+    return c;
+}
+
+void RecordsetData::bindCell(sqlite3_stmt *s, int i, const Cell &c) const
+{
+    switch (c.kind) {
+    case Cell::Int: sqlite3_bind_int64(s, i, c.i); break;
+    case Cell::Real: sqlite3_bind_double(s, i, c.d); break;
+    case Cell::Text: sqlite3_bind_text(s, i, c.p, int(c.len), SQLITE_STATIC); break;
+    case Cell::Blob: sqlite3_bind_blob(s, i, c.p, int(c.len), SQLITE_STATIC); break;
+    default: sqlite3_bind_null(s, i); break;
+    }
 }
 
 namespace {
@@ -423,6 +496,7 @@ void Recordset::Close()
     m_d->open = false;
     m_d->ids.clear();
     m_d->cells.clear();
+    m_d->arena.clear();
 }
 
 bool Recordset::EOF_() const { return data().eof; }
@@ -593,7 +667,7 @@ void find(RecordsetData &d, const QString &criteria, int from, int step)
     for (int i = from; i >= 0 && i < d.count(); i += step) {
         sqlite3_reset(st.s);
         for (size_t k = 0; k < used.size(); ++k)
-            Connection::bind(st.s, int(k) + 1, d.cell(i, used[k]));
+            d.bindCell(st.s, int(k) + 1, d.cell(i, used[k]));
         const int rc = sqlite3_step(st.s);
         if (rc != SQLITE_ROW)
             d.conn->fail(rc, Op::Read, criteria);
@@ -637,7 +711,9 @@ void Recordset::Edit()
     if (!d.updatable)
         Dao::raise(errReadOnly);
     d.requireCurrent();
-    d.buffer.assign(d.cells.begin() + ptrdiff_t(d.pos) * d.stride, d.cells.begin() + ptrdiff_t(d.pos + 1) * d.stride);
+    d.buffer.clear();
+    for (int i = 0; i < d.stride; ++i)
+        d.buffer.push_back(d.value(d.pos, i));
     d.dirty.assign(d.buffer.size(), false);
     d.editRow = d.ids[d.pos];
     d.editMode = dbEditInProgress;
@@ -706,7 +782,7 @@ void Recordset::Update()
                 int k = 1;
                 for (int i : idx)
                     Connection::bind(st.s, k++, d.buffer[i]);
-                Connection::bind(st.s, k, d.cell(at, d.visible + t));
+                d.bindCell(st.s, k, d.cell(at, d.visible + t));
                 const int rc = sqlite3_step(st.s);
                 if (rc != SQLITE_DONE)
                     c.fail(rc, Op::Write, d.tables[t]);
@@ -717,12 +793,13 @@ void Recordset::Update()
             if (!d.dirty[i])
                 continue;
             const int t = d.cols[i].table;
-            const QVariant rid = d.cell(at, d.visible + t);
+            const qint64 rid = d.cell(at, d.visible + t).i;
+            const Cell fresh = d.makeCell(d.buffer[i]);
             for (int r = 0; r < d.count(); ++r)
-                if (d.cell(r, d.visible + t) == rid)
+                if (d.cell(r, d.visible + t).i == rid)
                     for (int j = 0; j < d.visible; ++j)
                         if (d.cols[j].table == t && Vb::TextEquals(d.cols[j].baseName, d.cols[i].baseName))
-                            d.cell(r, j) = d.buffer[i];
+                            d.cell(r, j) = fresh;
         }
         d.lastModified = d.editRow;
         d.editMode = dbEditNone;
@@ -786,8 +863,8 @@ void Recordset::Update()
         d.lastModified = newId;
         d.stride = int(row.size());
         d.ids.push_back(newId);
-        for (QVariant &v : row)
-            d.cells.push_back(std::move(v));
+        for (const QVariant &v : row)
+            d.cells.push_back(d.makeCell(v));
         if (d.eof)
             d.pos = d.count();
     }
@@ -803,9 +880,8 @@ void Recordset::Delete()
         Dao::raise(errReadOnly);
     d.requireCurrent();
     Connection &c = *d.conn;
-    const QVariant rid = d.cell(d.pos, d.visible);
     Stmt st = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteId(d.tables[0])), Op::Write);
-    Connection::bind(st.s, 1, rid);
+    d.bindCell(st.s, 1, d.cell(d.pos, d.visible));
     const int rc = sqlite3_step(st.s);
     if (rc != SQLITE_DONE)
         c.fail(rc, Op::Write, d.tables[0]);
@@ -887,25 +963,31 @@ int Field::Attributes() const { return m_d->cols[m_index].attributes; }
 
 QVariant Field::Value() const
 {
-    const RsColumn &c = m_d->cols[m_index];
-    const QVariant &v = m_d->stored(m_index);
-    // Most values are stored as they are read.
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        if (c.text())
-            return v;
-        break;
-    case QMetaType::Int:
-        if (c.type == dbLong || c.type == dbInteger || c.type == dbByte)
-            return v;
-        break;
-    case QMetaType::Bool:
+    const RecordsetData &d = *m_d;
+    const RsColumn &c = d.cols[m_index];
+    if (d.editMode != dbEditNone)
+        return toDao(c, d.buffer[m_index]);
+    d.requireCurrent();
+    const Cell &x = d.cell(d.pos, m_index);
+    switch (x.kind) {
+    case Cell::Null: return QVariant();
+    case Cell::Int:
         if (c.type == dbBoolean)
-            return v;
+            return QVariant(x.i != 0);
+        if ((c.type == dbLong || c.type == dbInteger || c.type == dbByte) && x.i >= INT_MIN && x.i <= INT_MAX)
+            return QVariant(int(x.i));
+        break;
+    case Cell::Real:
+        if (c.type == dbDate)
+            return QVariant(Vb::FromVbDate(x.d));
+        break;
+    case Cell::Text:
+        if (c.text())
+            return QVariant(QString::fromUtf8(x.p, x.len));
         break;
     default: break;
     }
-    return toDao(c, v);
+    return toDao(c, d.value(d.pos, m_index));
 }
 
 bool Field::isNull() const

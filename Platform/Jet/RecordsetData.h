@@ -7,10 +7,65 @@
 #include <QHash>
 #include <QSet>
 
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Dao {
+
+struct Cell {
+    enum Kind : quint8 { Null, Int, Real, Text, Blob };
+    Kind kind = Null;
+    quint32 len = 0;
+    union {
+        qint64 i = 0;
+        double d;
+        const char *p;  // into the arena
+    };
+};
+
+// Cells in fixed chunks: no reallocation while rows come, and chunks small enough for the
+// allocator to reuse.
+struct CellStore {
+    static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift;
+    std::vector<std::unique_ptr<Cell[]>> chunks;
+    size_t size = 0;
+    Cell &operator[](size_t i) { return chunks[i >> kShift][i & (kChunk - 1)]; }
+    const Cell &operator[](size_t i) const { return chunks[i >> kShift][i & (kChunk - 1)]; }
+    void push_back(const Cell &c)
+    {
+        if ((size >> kShift) == chunks.size())
+            chunks.emplace_back(new Cell[kChunk]);
+        (*this)[size++] = c;
+    }
+    void erase(size_t from, size_t n)
+    {
+        for (size_t i = from; i + n < size; ++i)
+            (*this)[i] = (*this)[i + n];
+        size -= n;
+    }
+    void clear() { chunks.clear(); size = 0; }
+};
+
+// Bytes of texts and binaries; blocks never move, so cells point into them.
+struct Arena {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    size_t used = 0, capacity = 0;
+    const char *add(const char *p, size_t n)
+    {
+        if (n > capacity - used) {
+            capacity = std::max<size_t>(n, 60000);
+            blocks.emplace_back(new char[capacity]);
+            used = 0;
+        }
+        char *d = blocks.back().get() + used;
+        if (n)
+            std::memcpy(d, p, n);
+        used += n;
+        return d;
+    }
+    void clear() { blocks.clear(); used = capacity = 0; }
+};
 
 struct RsColumn {
     QString name;
@@ -43,11 +98,17 @@ struct RecordsetData {
     // Rows read so far: ids (bookmarks) and their cells, visible columns then one rowid per
     // base table, stride cells per row.
     std::vector<qint64> ids;
-    std::deque<QVariant> cells;
+    // Cells are small values; texts and binaries live in one arena, so a row costs no
+    // allocation of its own.
+    CellStore cells;
+    Arena arena;
     int stride = 0;
     int count() const { return int(ids.size()); }
-    QVariant &cell(int row, int col) { return cells[size_t(row) * stride + col]; }
-    const QVariant &cell(int row, int col) const { return cells[size_t(row) * stride + col]; }
+    Cell &cell(int row, int col) { return cells[size_t(row) * stride + col]; }
+    const Cell &cell(int row, int col) const { return cells[size_t(row) * stride + col]; }
+    QVariant value(int row, int col) const;            // as stored: qlonglong, double, QString, QByteArray
+    Cell makeCell(const QVariant &stored);
+    void bindCell(sqlite3_stmt *s, int index, const Cell &c) const;
     int indexOfId(qint64 id) const;
     void eraseRow(int row);
     qint64 nextId = 1;
@@ -78,7 +139,7 @@ struct RecordsetData {
     bool hasCurrent() const { return !bof && !eof && !deletedCurrent && pos >= 0 && pos < count(); }
     void requireCurrent() const;
     void moved();
-    const QVariant &stored(int col) const;  // value of the current row or the edit buffer
+    QVariant stored(int col) const;     // value of the current row or the edit buffer, as stored
 };
 
 QVariant toDao(const RsColumn &c, const QVariant &stored);
