@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Dao {
@@ -113,6 +114,29 @@ void vacuumInto(Connection &c, const QString &tmp)
     if (f.open(QIODevice::ReadWrite)) {
         f.flush();
         ::fsync(f.handle());
+    }
+}
+
+// The compacted copy keeps what the file system kept for the old file: permissions and
+// extended attributes (the file attributes of the system live there).
+void copyFileMetadata(const QString &from, const QString &to)
+{
+    QFile::setPermissions(to, QFile::permissions(from));
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    const ssize_t n = ::listxattr(f.constData(), nullptr, 0);
+    if (n <= 0)
+        return;
+    QByteArray names(n, '\0');
+    const ssize_t got = ::listxattr(f.constData(), names.data(), size_t(n));
+    for (const QByteArray &name : names.left(got > 0 ? got : 0).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t len = ::getxattr(f.constData(), name.constData(), nullptr, 0);
+        if (len < 0)
+            continue;
+        QByteArray value(len, '\0');
+        if (::getxattr(f.constData(), name.constData(), value.data(), size_t(len)) == len)
+            ::setxattr(t.constData(), name.constData(), value.constData(), size_t(len), 0);
     }
 }
 
@@ -332,6 +356,7 @@ void DBEngine::CompactInPlace(const QString &path)
     auto c = holdAlone(path, native);
     const QString tmp = tempBeside(native);
     vacuumInto(*c, tmp);
+    copyFileMetadata(native, tmp);
     // Still holding the old file alone, the compacted copy takes its name.
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(native).constData()) != 0) {
         QFile::remove(tmp);

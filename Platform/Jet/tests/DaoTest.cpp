@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/xattr.h>
 
 using namespace Dao;
 
@@ -365,7 +366,13 @@ TEST_F(DaoTest, CompactionKeepsDataAndAutoNumbers)
     rs.CancelUpdate();
     copy.Close();
 
+    const QByteArray native = QFile::encodeName(TestEnv::home() + QStringLiteral("/Email.mdb"));
+    const bool xattrs = ::setxattr(native.constData(), "user.test", "h", 1, 0) == 0;
     DBEngine::CompactInPlace(src);
+    if (xattrs) {
+        char value[4] = {};
+        EXPECT_EQ(::getxattr(native.constData(), "user.test", value, sizeof value), 1);
+    }
     Database again = DBEngine::OpenDatabase(src);
     again.Execute(R"(INSERT INTO Letters (Subject, MailFolder) VALUES ("after", "Inbox"))");
     EXPECT_EQ(JetFixture::render(again.OpenRecordset(QStringLiteral(R"(Select key From Letters Where Subject = "after")"))),
