@@ -5,8 +5,10 @@
 // Handled: [T].[f] and [T]![f], bracketed names (blanks, hyphens, @), keyword column names,
 // double-quoted literals, True/False (-1/0), #m/d/yyyy [h:n:s]# dates (days since 1899-12-30),
 // "&" concatenation with Null as "", IIf, IsNull, CDate, StrComp, Left/Right/Mid, InStr, Len,
-// UCase/LCase, Trim, Nz, Val, Format-free conversions, Like with Jet wildcards, DISTINCTROW,
-// TOP n, DELETE * FROM, UNION with ORDER BY in a member other than the last.
+// UCase/LCase, Trim, Nz, Val, CStr/CLng/CInt/CDbl/CBool, Year/Month/Day, Now, Date, Like with
+// Jet wildcards, DISTINCTROW, TOP n, DELETE * FROM, UNION with ORDER BY in its first member.
+// Jet DDL (ALTER TABLE ADD/DROP COLUMN, CREATE/DROP TABLE, CREATE INDEX) is run by the database
+// itself, since it changes the field settings the layer keeps.
 
 #include <QDateTime>
 #include <QString>
