@@ -206,7 +206,15 @@ ListView::ListView(QWidget *parent, const QString &name, int index)
     applyView();
 }
 
-ListView::~ListView() = default;
+ListView::~ListView()
+{
+    // Views (and any open label editor) go while the list is whole, and commit nothing.
+    m_model->detach();
+    delete m_reportView;
+    delete m_iconView;
+    m_iconView = nullptr;
+    m_reportView = nullptr;
+}
 
 QAbstractItemView *ListView::currentView() const
 {

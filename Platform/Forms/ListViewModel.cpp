@@ -20,7 +20,7 @@ namespace Forms {
 
 int ListItem::Index() const
 {
-    if (m_model && m_model->hasPending() && m_model->view()->Sorted())
+    if (m_model && m_model->hasPending() && m_model->view() && m_model->view()->Sorted())
         m_model->flush();
     return m_row + 1;
 }
@@ -99,7 +99,7 @@ void ListItem::setSubItemReportIcon(int j, const QString &keyOrIndex)
 
 void ListItem::setSelected(bool selected)
 {
-    if (!m_model) {
+    if (!m_model || !m_model->view()) {
         m_selected = selected;
         return;
     }
@@ -117,7 +117,7 @@ void ListItem::setSelected(bool selected)
 
 void ListItem::EnsureVisible()
 {
-    if (!m_model)
+    if (!m_model || !m_model->view())
         return;
     m_model->view()->currentView()->scrollTo(m_model->indexOf(this));
     emit m_model->view()->Scroll();
@@ -251,7 +251,7 @@ QModelIndex ListViewModel::indexOf(const ListItem *item, int column)
 QVariant ListViewModel::data(const QModelIndex &index, int role) const
 {
     const ListItem *item = itemOf(index);
-    if (!item)
+    if (!item || !m_view)
         return {};
     const int c = index.column();
     switch (role) {
@@ -297,7 +297,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
 bool ListViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     ListItem *item = itemOf(index);
-    if (!item)
+    if (!item || !m_view)
         return false;
     if (role == Qt::EditRole && index.column() == 0) {
         m_view->viewCommitLabel(item, value.toString());
@@ -314,7 +314,7 @@ bool ListViewModel::setData(const QModelIndex &index, const QVariant &value, int
 
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
+    if (!m_view || orientation != Qt::Horizontal || section < 0 || section >= int(m_columns.size()))
         return QAbstractTableModel::headerData(section, orientation, role);
     const ColumnHeader *h = m_columns[size_t(section)].get();
     switch (role) {
@@ -334,7 +334,7 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags ListViewModel::flags(const QModelIndex &index) const
 {
-    if (!itemOf(index))
+    if (!itemOf(index) || !m_view)
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled
         | Qt::ItemNeverHasChildren;
@@ -395,6 +395,8 @@ void ListViewModel::queueFlush()
 void ListViewModel::flush()
 {
     m_flushQueued = false;
+    if (!m_view)
+        return;
     const int total = count();
     if (m_published >= total)
         return;
@@ -543,7 +545,8 @@ ColumnHeader *ListViewModel::addColumn(int index, const QString &key, const QStr
         endInsertColumns();
     else
         emit headerDataChanged(Qt::Horizontal, 0, 0);
-    m_view->applyHeaderWidths();
+    if (m_view)
+        m_view->applyHeaderWidths();
     return raw;
 }
 
@@ -587,7 +590,8 @@ void ListViewModel::itemChanged(const ListItem *item, int column)
 void ListViewModel::columnChanged(const ColumnHeader *column)
 {
     emit headerDataChanged(Qt::Horizontal, column->m_index - 1, column->m_index - 1);
-    m_view->applyHeaderWidths();
+    if (m_view)
+        m_view->applyHeaderWidths();
 }
 
 void ListViewModel::setColumnWidthQuiet(int section, double twips)

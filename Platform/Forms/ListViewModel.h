@@ -27,6 +27,8 @@ public:
     QStringList mimeTypes() const override;
 
     ListView *view() const { return m_view; }
+    // The list is going away: the model answers nothing more and takes no edits.
+    void detach() { m_view = nullptr; }
     ListItem *itemAt(int row) const { return m_items[size_t(row)].get(); }
     ListItem *itemOf(const QModelIndex &index) const;
     QModelIndex indexOf(const ListItem *item, int column = 0);

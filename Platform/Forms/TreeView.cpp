@@ -179,7 +179,7 @@ int TreeViewModel::columnCount(const QModelIndex &) const { return 1; }
 QVariant TreeViewModel::data(const QModelIndex &index, int role) const
 {
     const Node *n = nodeOf(index);
-    if (!n)
+    if (!n || !m_view)
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -215,7 +215,7 @@ QVariant TreeViewModel::data(const QModelIndex &index, int role) const
 bool TreeViewModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     Node *n = nodeOf(index);
-    if (!n)
+    if (!n || !m_view)
         return false;
     if (role == Qt::EditRole) {
         m_view->commitLabel(n, value.toString());
@@ -232,7 +232,7 @@ bool TreeViewModel::setData(const QModelIndex &index, const QVariant &value, int
 
 Qt::ItemFlags TreeViewModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !m_view)
         return {};
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     if (m_view->Checkboxes())
@@ -355,7 +355,10 @@ TreeView::TreeView(QWidget *parent, const QString &name, int index)
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &i) { emit Collapse(m_model->nodeOf(i)); });
 }
 
-TreeView::~TreeView() = default;
+TreeView::~TreeView()
+{
+    m_model->detach();
+}
 
 void TreeView::setImageList(ImageList *list)
 {

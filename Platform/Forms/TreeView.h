@@ -114,6 +114,8 @@ public:
     Node *nodeOf(const QModelIndex &index) const;
     QModelIndex indexOf(const Node *node) const;
     TreeView *view() const { return m_view; }
+    // The tree is going away: the model answers nothing more and takes no edits.
+    void detach() { m_view = nullptr; }
     const std::vector<Node *> &siblingsOf(const Node *node) const;
     int rowOf(const Node *node) const;
 
