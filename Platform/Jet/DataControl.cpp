@@ -22,6 +22,7 @@ void DataControl::setDatabaseName(const QString &path)
 void DataControl::close()
 {
     if (m_recordset.isValid()) {
+        m_recordset.setRepositionHandler({});
         m_recordset.Close();
         m_recordset = Recordset();
     }
@@ -39,6 +40,7 @@ void DataControl::Refresh()
     if (!m_database.isOpen())
         m_database = DBEngine::OpenDatabase(m_databaseName, m_exclusive, m_readOnly, m_connect);
     if (m_recordset.isValid()) {
+        m_recordset.setRepositionHandler({});
         m_recordset.Close();
         m_recordset = Recordset();
     }
@@ -56,6 +58,8 @@ void DataControl::Refresh()
 
 void DataControl::setRecordset(const Recordset &rs)
 {
+    if (m_recordset.isValid())
+        m_recordset.setRepositionHandler({});
     m_recordset = rs;
     if (m_recordset.isValid()) {
         hook();

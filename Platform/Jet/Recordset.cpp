@@ -931,7 +931,8 @@ QStringList Recordset::fieldNames() const
 
 void Recordset::setRepositionHandler(std::function<void()> handler)
 {
-    data().reposition = std::move(handler);
+    if (m_d)
+        m_d->reposition = std::move(handler);
 }
 
 QString Field::Name() const { return m_d->cols[m_index].name; }
