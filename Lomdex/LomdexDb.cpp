@@ -75,6 +75,22 @@ void unbind(DataControl &c)
     c.Refresh();
 }
 
+void settle(Recordset &rs)
+{
+    if (!rs.isValid() || !rs.isOpen())
+        return;
+    QByteArray mark;
+    try {
+        if (rs.AbsolutePosition() >= 0)
+            mark = rs.Bookmark();
+        if (rs.RecordCount() > 0 || rs.AbsolutePosition() >= 0 || !rs.eof())
+            rs.MoveLast();
+        if (!mark.isEmpty())
+            rs.setBookmark(mark);
+    } catch (const Vb::VbError &) {
+    }
+}
+
 bool hasRow(DataControl &c)
 {
     Recordset &rs = c.recordset();

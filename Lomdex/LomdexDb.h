@@ -198,6 +198,10 @@ void setShellRequest(ShellRequest request);
 // Binds a data control: DatabaseName, optionally Connect "Access", RecordSource; Refresh.
 void bind(Dao::DataControl &c, const QString &source, bool access = true);
 void unbind(Dao::DataControl &c);
+// Reads the rest of a recordset before it writes, keeping its current row, so its write
+// starts from the data other connections have stored meanwhile.
+void settle(Dao::Recordset &rs);
+inline void settle(Dao::DataControl &c) { settle(c.recordset()); }
 // The recordset has a current row.
 bool hasRow(Dao::DataControl &c);
 QString fieldStr(Dao::DataControl &c, const QString &name);

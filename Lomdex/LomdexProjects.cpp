@@ -130,6 +130,7 @@ bool DeleteObjectProjectRow(DataControl &projects, const QString &project, bool 
 {
     if (!FindObjectProjectRow(projects, project, inArchive, ownerId, ownerType))
         return false;
+    Lomdex::settle(projects.recordset());
     projects.recordset().Delete();
     projects.Refresh();
     projects.setDatabaseName(QString());
@@ -151,6 +152,7 @@ void createFolder(const QString &winPath)
 void MoveProjectRowArchive(DataControl &projects, const QString &project, bool &inArchive)
 {
     Recordset &rs = projects.recordset();
+    Lomdex::settle(rs);
     rs.Edit();
     const QString converted = ConvertPath(project, inArchive);
     rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(converted));
@@ -182,6 +184,7 @@ void MovePersonProjectsArchive(DataControl &owner, DataControl &projects, bool &
         const qint64 count = rs.RecordCount();
         for (qint64 i = 1; i <= count; ++i) {
             const QString converted = ConvertPath(NullConvStr(rs.value(QStringLiteral("Project"))), inArchive);
+            Lomdex::settle(rs);
             rs.Edit();
             rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(converted));
             rs.setValue(QStringLiteral("InsArcPrj"), !inArchive);
@@ -236,6 +239,7 @@ void PersonProjectsCommand(const QString &key, bool archiveState, DataControl &p
         AbFilterProject() = path;
         const qint32 person = fieldLng(personalFull, QStringLiteral("Personal ID"));
         Recordset &rs = projects.recordset();
+        Lomdex::settle(rs);
         rs.AddNew();
         rs.setValue(QStringLiteral("Owner ID"), person);
         rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
@@ -253,6 +257,7 @@ void PersonProjectsCommand(const QString &key, bool archiveState, DataControl &p
         rs.MoveLast();
         for (int i = list.count(); i >= 1; --i) {
             if (list.item(i).selected)
+                Lomdex::settle(rs);
                 rs.Delete();
             if (i > 1)
                 rs.MovePrevious();

@@ -101,6 +101,7 @@ int DeleteResourceLink(DataControl &resources, DataControl &links, qint32 resour
         notFound();
         return 0;
     }
+    Lomdex::settle(rs);
     rs.Delete();
     links.Refresh();
     const QString remembered = links.RecordSource();
@@ -126,6 +127,7 @@ int DeleteResourceRecord(qint32 id, DataControl &resources)
         notFound();
         return 0;
     }
+    Lomdex::settle(rs);
     rs.Delete();
     resources.Refresh();
     return 2;
@@ -145,6 +147,7 @@ bool DeleteResourceLinksOfOwner(qint32 owner, qint32 kind, DataControl &resource
         const qint32 id = fieldLng(links, QStringLiteral("Resource ID"));
         if (tried.contains(id)) {
             // A link that cannot be removed (no resource number): take it away directly.
+            Lomdex::settle(links.recordset());
             links.recordset().Delete();
             links.Refresh();
             continue;
@@ -168,6 +171,7 @@ void DeleteBoundRecords(DataControl &data)
     rs.MoveLast();
     const qint64 count = rs.RecordCount();
     for (qint64 i = 1; i <= count; ++i) {
+        Lomdex::settle(rs);
         rs.Delete();
         if (i < count)
             rs.MovePrevious();
@@ -186,6 +190,7 @@ void DeletePersonResourceLinks(DataControl &links, DataControl &resources, qint3
     QList<qint32> ids;
     for (qint64 i = 1; i <= count; ++i) {
         ids << fieldLng(links, QStringLiteral("Resource ID"));
+        Lomdex::settle(rs);
         rs.Delete();
         if (i < count)
             rs.MovePrevious();
@@ -224,6 +229,7 @@ void DeletePersonRecord(qint32 person, DataControl &personData, DataControl &wor
         rs.MoveLast();
         const qint64 count = rs.RecordCount();
         for (qint64 i = 1; i <= count; ++i) {
+            Lomdex::settle(rs);
             rs.Edit();
             rs.setValue(QStringLiteral("Personal ID"), 0);
             rs.Update();
@@ -236,6 +242,7 @@ void DeletePersonRecord(qint32 person, DataControl &personData, DataControl &wor
     DeleteBoundRecords(work);
     work.setRecordSource(remembered);
     work.Refresh();
+    Lomdex::settle(personData.recordset());
     personData.recordset().Delete();
     deleteAllOf(projects, ProjectsOfPersonSql(person));
     deleteAllOf(photo, dbPhoto::PhotoOfPersonSql(person));
@@ -295,7 +302,7 @@ bool FindRoomRecord(DataControl &rooms, qint32 id)
         return false;
     Recordset &rs = rooms.recordset();
     rs.MoveLast();
-    rs.FindPrevious(QStringLiteral("[Room ID]=") + n(id));
+    rs.FindLast(QStringLiteral("[Room ID]=") + n(id));
     return !rs.NoMatch();
 }
 

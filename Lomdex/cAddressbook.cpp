@@ -126,6 +126,7 @@ void cAddressbook::FolderMoved(DataControl &DataProjects, const QString &fromPrj
     rs.MoveLast();
     const qint64 count = rs.RecordCount();
     for (qint64 i = 1; i <= count; ++i) {
+        Lomdex::settle(rs);
         rs.Edit();
         const QString path = NullConvStr(rs.value(QStringLiteral("Project")));
         rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(ReplaceLeadingFolder(path, fromPrj, toPrj)));
@@ -160,6 +161,7 @@ void cAddressbook::AddPersonbyStrMail(const QString &strMail, DataControl &DataP
     if (name.isEmpty())
         name = address;
     Dao::Recordset &pr = DataPersonalFull.recordset();
+    Lomdex::settle(pr);
     pr.AddNew();
     pr.setValue(QStringLiteral("FullName"), NullConv::strConvNull(name));
     const qint32 person = NullConvLng(pr.value(QStringLiteral("Personal ID")));
@@ -167,6 +169,7 @@ void cAddressbook::AddPersonbyStrMail(const QString &strMail, DataControl &DataP
     DataPersonalFull.Refresh();
     if (!address.isEmpty()) {
         Dao::Recordset &res = DataEmail.recordset();
+        Lomdex::settle(res);
         res.AddNew();
         res.setValue(QStringLiteral("ResourceString"), address);
         res.setValue(QStringLiteral("ResourceType"), rsEmail);
@@ -176,6 +179,7 @@ void cAddressbook::AddPersonbyStrMail(const QString &strMail, DataControl &DataP
         DataEmail.setRecordSource(QStringLiteral("ResourcesOwners"));
         DataEmail.Refresh();
         Dao::Recordset &links = DataEmail.recordset();
+        Lomdex::settle(links);
         links.AddNew();
         links.setValue(QStringLiteral("Owner ID"), person);
         links.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
@@ -187,6 +191,7 @@ void cAddressbook::AddPersonbyStrMail(const QString &strMail, DataControl &DataP
     }
     if (!m_rProject.isEmpty()) {
         Dao::Recordset &prj = DataProjects.recordset();
+        Lomdex::settle(prj);
         prj.AddNew();
         prj.setValue(QStringLiteral("Owner ID"), person);
         prj.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
@@ -264,6 +269,7 @@ void cAddressbook::FolderDeleted2(DataControl &DataProjects, DataControl &, Data
         return;
     DataProjects.recordset().MoveLast();
     while (hasRow(DataProjects)) {
+        Lomdex::settle(DataProjects.recordset());
         DataProjects.recordset().Delete();
         DataProjects.Refresh();
     }
@@ -301,6 +307,7 @@ void cAddressbook::FolderCopy(DataControl &DataProjectsSrc, DataControl &DataPro
                 const qint32 type = NullConvLng(src.value(QStringLiteral("OwnerType")));
                 if (!ProjectRowExists(owner, type, path, InsArcPrjTo, existing)) {
                     Dao::Recordset &dst = DataProjects.recordset();
+                    Lomdex::settle(dst);
                     dst.AddNew();
                     dst.setValue(QStringLiteral("Owner ID"), src.value(QStringLiteral("Owner ID")));
                     dst.setValue(QStringLiteral("OwnerType"), src.value(QStringLiteral("OwnerType")));
@@ -393,6 +400,7 @@ QString cAddressbook::RenameABObject(qint32 Object_ID, PhoneOwnerType ObjectType
                                                fieldStr(DataPersonal, field));
         if (!answer.isEmpty()) {
             Dao::Recordset &rs = DataPersonal.recordset();
+            Lomdex::settle(rs);
             rs.Edit();
             rs.setValue(field, NullConv::strConvNull(answer));
             rs.Update();
@@ -420,6 +428,7 @@ void cAddressbook::MoveABObject(qint32 Object_ID, PhoneOwnerType ObjectType, con
     }
     Dao::Recordset &rs = DataProjects.recordset();
     rs.MoveFirst();
+    Lomdex::settle(rs);
     rs.Edit();
     rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(rProjectTo));
     rs.Update();
@@ -494,6 +503,7 @@ QString cAddressbook::CreateOrganizationRecord(DataControl &dataOrgs, int kind, 
     if (Vb::Trim(answer).isEmpty())
         return {};
     Dao::Recordset &rs = dataOrgs.recordset();
+    Lomdex::settle(rs);
     rs.AddNew();
     if (answer != u"?")
         rs.setValue(QStringLiteral("Organization"), NullConv::strConvNull(answer));
@@ -504,6 +514,7 @@ QString cAddressbook::CreateOrganizationRecord(DataControl &dataOrgs, int kind, 
     if (!dataProjects || Vb::Trim(project).isEmpty())
         return answer;
     Dao::Recordset &prj = dataProjects->recordset();
+    Lomdex::settle(prj);
     prj.AddNew();
     prj.setValue(QStringLiteral("Owner ID"), newId);
     prj.setValue(QStringLiteral("OwnerType"), oOrganization_ID);
@@ -532,10 +543,12 @@ void cAddressbook::MoveABObject2(qint32 Object_ID, PhoneOwnerType ObjectType, co
                           Boxes::vbCritical, kTitle);
             return;
         }
+        Lomdex::settle(DataProjects.recordset());
         DataProjects.recordset().Edit();
     } else {
         bind(DataProjects, ProjectListOfOwnerSql(Object_ID, ObjectType));
         Dao::Recordset &rs = DataProjects.recordset();
+        Lomdex::settle(rs);
         rs.AddNew();
         rs.setValue(QStringLiteral("Owner ID"), Object_ID);
         rs.setValue(QStringLiteral("OwnerType"), ObjectType);

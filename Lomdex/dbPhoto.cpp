@@ -93,6 +93,7 @@ bool dbPhoto::AddPhoto(qint32 Personal_ID)
     if (!m_DataPhoto)
         Vb::raise(91);
     Dao::Recordset &rs = m_DataPhoto->recordset();
+    Lomdex::settle(rs);
     rs.AddNew();
     rs.setValue(QStringLiteral("Personal ID"), Personal_ID);
     QImage picture;
@@ -119,6 +120,7 @@ bool dbPhoto::DeletePhoto()
     try {
         if (!m_DataPhoto || !Lomdex::hasRow(*m_DataPhoto))
             return false;
+        Lomdex::settle(m_DataPhoto->recordset());
         m_DataPhoto->recordset().Delete();
         m_DataPhoto->Refresh();
         return true;
