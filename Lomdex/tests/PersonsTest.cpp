@@ -20,8 +20,10 @@ protected:
     }
     qint32 person(const QString &full, const QString &family = {}, const QString &given = {})
     {
+        // Empty texts are stored as Null, as the library writes them.
+        auto q = [](const QString &t) { return t.isEmpty() ? QStringLiteral("Null") : JetSql::quote(t); };
         return insert(QStringLiteral("INSERT INTO PersonalData (FullName, FirstName, MiddleName) VALUES (%1, %2, %3)")
-                          .arg(JetSql::quote(full), JetSql::quote(family), JetSql::quote(given)),
+                          .arg(q(full), q(family), q(given)),
                       QStringLiteral("PersonalData"), QStringLiteral("Personal ID"));
     }
     qint32 org(const QString &name, qint32 parent)
@@ -257,7 +259,7 @@ TEST_F(PersonsTest, DeletingAPersonTakesWhatHangsOnHim)
               QStringLiteral("%1;%2").arg(shared).arg(shared + 1));
     EXPECT_NE(own, shared);
     EXPECT_EQ(rows(QStringLiteral("SELECT [Owner ID], OwnerType FROM ResourcesOwners ORDER BY 1")),
-              QStringLiteral("%1|0;%2|1").arg(other).arg(o));
+              QStringLiteral("%1|1;%2|0").arg(o).arg(other));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Job ID], [Personal ID] FROM Employees ORDER BY 1")), QStringLiteral("1|0;2|0"));
     EXPECT_EQ(rows(QStringLiteral("SELECT OwnerType, Project FROM Projects")), QStringLiteral("1|Проекты\\Б"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("0"));
