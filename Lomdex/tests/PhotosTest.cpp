@@ -1,0 +1,181 @@
+// Photos as BMP images inside the database, their look-up by e-mail and the size helpers.
+
+#include "Lomdex/dbPhoto.h"
+#include "Lomdex/tests/AbFixture.h"
+
+#include "Platform/Jet/DataControl.h"
+#include "Platform/Settings/CodePage.h"
+
+#include <QImage>
+
+using namespace Dao;
+using namespace Lomdex;
+
+namespace {
+
+class PhotosTest : public AbFixture::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        create();
+        exec(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (\"Иванов\")"));
+    }
+    QString picture(const QString &name, int w, int h, QRgb color, const char *format)
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(color);
+        const QString native = TestEnv::home() + u'/' + name;
+        img.save(native, format);
+        return AbFixture::winOf(native);
+    }
+    bool add(dbPhoto &photo, const QString &file)
+    {
+        Boxes::FileDialogAnswer a;
+        a.cancelled = false;
+        a.fileName = file;
+        TestEnv::boxes().answerFile(a);
+        return photo.AddPhoto(1);
+    }
+    DataControl data, other;
+    QImage full, scaled;
+};
+
+TEST_F(PhotosTest, PhotosRoundTripAsBitmapsAndTheNewestIsFoundByEmail)
+{
+    bind(data, dbPhoto::PhotoOfPersonSql(1));
+    dbPhoto photo;
+    photo.setDataPhoto(&data);
+    photo.setPicPhoto(&full);
+    ASSERT_TRUE(add(photo, picture(QStringLiteral("red.png"), 320, 240, qRgb(255, 0, 0), "PNG")));
+    EXPECT_EQ(full.size(), QSize(320, 240));
+    ASSERT_TRUE(add(photo, picture(QStringLiteral("green.bmp"), 40, 30, qRgb(0, 255, 0), "BMP")));
+    ASSERT_TRUE(add(photo, picture(QStringLiteral("blue.jpg"), 64, 48, qRgb(0, 0, 255), "JPG")));
+
+    // Every stored picture is a complete bitmap file image.
+    Database db = open();
+    Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Photo FROM Photo ORDER BY [Photo ID]"));
+    int n = 0;
+    while (!rs.eof()) {
+        const QByteArray bytes = rs.field(0).Value().toByteArray();
+        EXPECT_TRUE(bytes.startsWith("BM"));
+        ++n;
+        rs.MoveNext();
+    }
+    rs.Close();
+    db.Close();
+    EXPECT_EQ(n, 3);
+
+    // Newest first.
+    data.Refresh();
+    EXPECT_EQ(dbPhoto::fromField(data.recordset().value(QStringLiteral("Photo"))).size(), QSize(64, 48));
+
+    exec(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (\"iv\"\"an@x.ru\", 2)"));
+    exec(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 0)"));
+    dbPhoto finder;
+    ASSERT_TRUE(finder.FindPhotoByEmail(QStringLiteral("iv\"an@x.ru"), other));
+    const QByteArray stored = other.recordset().value(QStringLiteral("Photo")).toByteArray();
+    const QImage newest = dbPhoto::fromField(stored);
+    EXPECT_EQ(newest.size(), QSize(64, 48));
+    EXPECT_EQ(other.recordset().value(QStringLiteral("FullName")).toString(), QStringLiteral("Иванов"));
+    double w = 0, h = 0, depth = 0;
+    dbPhoto::GetBMPDimensions(CodePage::fromAnsi(stored.mid(stored.indexOf("BM"))), w, h, &depth);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_EQ(depth, 24);
+    EXPECT_FALSE(finder.FindPhotoByEmail(QStringLiteral("nobody@x.ru"), other));
+
+    // Deleting the current photo leaves the older ones.
+    data.Refresh();
+    EXPECT_TRUE(photo.DeletePhoto());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("2"));
+}
+
+TEST_F(PhotosTest, AddressOfAPositionFindsThePhotoOfItsPerson)
+{
+    exec(QStringLiteral("INSERT INTO Photo ([Personal ID], Photo) VALUES (1, Null)"));
+    exec(QStringLiteral("INSERT INTO Employees ([Job ID], [Personal ID]) VALUES (1, 1)"));
+    exec(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (\"desk@x.ru\", 2)"));
+    exec(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 4)"));
+    exec(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (\"org@x.ru\", 2)"));
+    exec(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (2, 1, 1)"));
+    dbPhoto finder;
+    EXPECT_TRUE(finder.FindPhotoByEmail(QStringLiteral("desk@x.ru"), other));
+    EXPECT_FALSE(finder.FindPhotoByEmail(QStringLiteral("org@x.ru"), other));
+}
+
+TEST_F(PhotosTest, CancelledOrUnreadablePictureAddsNothing)
+{
+    bind(data, dbPhoto::PhotoOfPersonSql(1));
+    dbPhoto photo;
+    photo.setDataPhoto(&data);
+    TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{});
+    EXPECT_FALSE(photo.AddPhoto(1));
+    TestEnv::writeFile(QStringLiteral("bad.jpg"), QByteArray("no picture here"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Недопустимый формат изображения"));
+    EXPECT_FALSE(add(photo, AbFixture::winOf(TestEnv::home() + QStringLiteral("/bad.jpg"))));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("0"));
+}
+
+TEST_F(PhotosTest, ScaledPictureIsFittedAndCentred)
+{
+    double w = 0, h = 0, dx = -1, dy = -1;
+    dbPhoto::GetNewDimensions(100, 200, 120, 160, w, h, &dx, &dy);
+    EXPECT_EQ(std::tuple(w, h, dx, dy), std::tuple(80.0, 160.0, 20.0, 0.0));
+    dbPhoto::GetNewDimensions(200, 100, 120, 160, w, h, &dx, &dy);
+    EXPECT_EQ(std::tuple(w, h, dx, dy), std::tuple(120.0, 60.0, 0.0, 50.0));
+    EXPECT_THROW(dbPhoto::GetNewDimensions(0, 100, 120, 160, w, h), Vb::VbError);
+    EXPECT_THROW(dbPhoto::GetBMPDimensions(QStringLiteral("BM"), w, h), Vb::VbError);
+
+    full = QImage(100, 200, QImage::Format_RGB32);
+    full.fill(qRgb(255, 0, 0));
+    scaled = QImage(120, 160, QImage::Format_RGB32);
+    scaled.fill(qRgb(255, 255, 255));
+    dbPhoto photo;
+    photo.setPicPhoto(&full);
+    photo.setScaledPhoto(&scaled);
+    ASSERT_TRUE(photo.ScalingPhoto());
+    EXPECT_EQ(scaled.pixel(60, 80), qRgb(255, 0, 0));
+    EXPECT_EQ(scaled.pixel(5, 80), qRgb(255, 255, 255));
+    full = QImage();
+    EXPECT_FALSE(photo.ScalingPhoto());
+}
+
+TEST_F(PhotosTest, PersonListShowsThumbnailsUnderTheirKeys)
+{
+    exec(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (\"Без фото\")"));
+    QImage img(30, 40, QImage::Format_RGB32);
+    img.fill(qRgb(0, 0, 255));
+    Database db = open();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Photo"));
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Personal ID"), 1);
+    rs.setValue(QStringLiteral("Photo"), dbPhoto::toBmp(img));
+    rs.Update();
+    rs.Close();
+    db.Close();
+
+    bind(other, QStringLiteral("PersonalData"));
+    AbList list;
+    list.setView(0);
+    list.icons()->add(QStringLiteral("User"), {});
+    dbPhoto loader;
+    loader.setPicPhoto(&full);
+    PhotoBoxes boxes{&full, &scaled, [&] {
+                         bind(data, dbPhoto::PhotoOfPersonSql(fieldLng(other, QStringLiteral("Personal ID"))));
+                         loader.loadCurrent(data);
+                     }};
+    FillPersonList(list, other, nullptr, 1, QStringLiteral("User"), true, &boxes, 1395, 1860);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(2).icon, QStringLiteral("ID_1"));
+    EXPECT_EQ(list.item(2).smallIcon, QStringLiteral("User"));
+    EXPECT_EQ(list.item(1).icon, QStringLiteral("User"));
+    EXPECT_EQ(list.icons()->keys, QStringList({QStringLiteral("User"), QStringLiteral("ID_1")}));
+
+    // Photos asked for without picture boxes: nothing is listed.
+    AbList empty;
+    FillPersonList(empty, other, nullptr, 1, QStringLiteral("User"), true, nullptr, 1395, 1860);
+    EXPECT_EQ(empty.count(), 0);
+}
+
+} // namespace
