@@ -1,0 +1,83 @@
+#include "Tovrel/projects/PackageHost.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Quenta/ShellLink.h"
+
+#include <QFile>
+
+namespace Pkg {
+
+QString PackageHost::browseFolder(const QString &start, const QString &caption, QWidget *)
+{
+    Boxes::FileDialogRequest r;
+    r.kind = Boxes::FileDialogRequest::Folder;
+    r.title = caption;
+    r.initDir = start;
+    const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
+    return a.cancelled ? QString() : a.fileName;
+}
+
+int PackageHost::inputNameAndComments(NameRequest &request, QWidget *)
+{
+    QVariantMap args;
+    args[QStringLiteral("name")] = request.name;
+    args[QStringLiteral("comments")] = request.comments;
+    args[QStringLiteral("caption")] = request.caption;
+    args[QStringLiteral("nameLabel")] = request.nameLabel;
+    args[QStringLiteral("picture")] = request.pictureKey;
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("InputNameAndComments"), args);
+    const int result = answer.value(QStringLiteral("result"), 0).toInt();
+    if (result == 1) {
+        request.name = answer.value(QStringLiteral("name")).toString();
+        request.comments = answer.value(QStringLiteral("comments")).toString();
+    } else if (result == 255) {
+        request.name.clear();
+        request.comments.clear();
+    }
+    return result;
+}
+
+bool PackageHost::readShortcut(const QString &file, ShortcutInfo &info)
+{
+    QFile f(WinPath::toNative(file));
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        const ShellLink link = ShellLink::parse(f.readAll());
+        info.target = link.targetPath();
+        if (info.target.isEmpty())
+            info.target = file;
+        info.workingFolder = link.workingDir;
+        info.arguments = link.arguments;
+        info.iconFile = link.iconLocation;
+        info.iconIndex = link.iconIndex;
+        info.showCommand = link.showCommand;
+        info.description = link.name;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString PackageHost::findExecutable(const QString &, const QString &)
+{
+    return {};
+}
+
+namespace {
+PackageHost *g_host = nullptr;
+}
+
+PackageHost &packageHost()
+{
+    static PackageHost fallback;
+    return g_host ? *g_host : fallback;
+}
+
+void setPackageHost(PackageHost *host)
+{
+    g_host = host;
+}
+
+} // namespace Pkg
