@@ -53,7 +53,7 @@ struct Arena {
     size_t used = 0, capacity = 0;
     const char *add(const char *p, size_t n)
     {
-        if (n > capacity - used) {
+        if (blocks.empty() || n > capacity - used) {
             capacity = std::max<size_t>(n, 60000);
             blocks.emplace_back(new char[capacity]);
             used = 0;

@@ -562,3 +562,12 @@ TEST_F(DaoTest, CompactionWaitsForOtherProcesses)
 }
 
 } // namespace
+
+TEST(DaoRows, AnEmptyTextAsTheFirstValueRead)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("empty.mdb")));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select \"\" As a, \"x\" As b"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(QStringLiteral("a")).Value().toString(), QString());
+    EXPECT_EQ(rs.field(QStringLiteral("b")).Value().toString(), QStringLiteral("x"));
+}
