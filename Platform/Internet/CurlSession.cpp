@@ -1,0 +1,180 @@
+#include "Platform/Internet/CurlSession.h"
+
+namespace {
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+} // namespace
+
+CurlSession::CurlSession()
+{
+    static CurlGlobal global;
+    m_multi = curl_multi_init();
+    m_easy = curl_easy_init();
+}
+
+CurlSession::~CurlSession()
+{
+    finish();
+    curl_easy_cleanup(m_easy);
+    curl_multi_cleanup(m_multi);
+}
+
+void CurlSession::prepare()
+{
+    finish();
+    curl_easy_reset(m_easy);
+    received.clear();
+    sink = nullptr;
+    toSend.clear();
+    uploadEnd = false;
+    readPaused = false;
+    replyLines.clear();
+    headerLines.clear();
+    headersDone = false;
+    transferStarted = false;
+    m_done = false;
+    m_result = CURLE_OK;
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlSession::writeCb);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlSession::readCb);
+    curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlSession::headerCb);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &CurlSession::debugCb);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
+}
+
+void CurlSession::start()
+{
+    curl_multi_add_handle(m_multi, m_easy);
+    m_running = true;
+}
+
+bool CurlSession::drive(const std::function<bool()> &until)
+{
+    while (m_running && !m_done) {
+        if (until && until())
+            return false;
+        int still = 0;
+        const CURLMcode mc = curl_multi_perform(m_multi, &still);
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(m_multi, &left)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_easy) {
+                m_done = true;
+                m_result = msg->data.result;
+            }
+        }
+        if (m_done)
+            break;
+        if (mc != CURLM_OK) {
+            m_done = true;
+            m_result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (until && until())
+            return false;
+        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+    }
+    return true;
+}
+
+CURLcode CurlSession::perform()
+{
+    start();
+    drive();
+    finish();
+    return m_result;
+}
+
+void CurlSession::finish()
+{
+    if (m_running) {
+        curl_multi_remove_handle(m_multi, m_easy);
+        m_running = false;
+    }
+}
+
+void CurlSession::dropConnections()
+{
+    finish();
+    curl_multi_cleanup(m_multi);
+    m_multi = curl_multi_init();
+    // The easy handle may hold a connection of its own after leaving the multi handle.
+    CURL *fresh = curl_easy_init();
+    curl_easy_cleanup(m_easy);
+    m_easy = fresh;
+}
+
+size_t CurlSession::writeCb(char *data, size_t size, size_t n, void *p)
+{
+    auto *s = static_cast<CurlSession *>(p);
+    const size_t len = size * n;
+    s->transferStarted = true;
+    if (s->sink)
+        return s->sink(data, len) ? len : 0;
+    s->received.append(data, qsizetype(len));
+    return len;
+}
+
+size_t CurlSession::readCb(char *data, size_t size, size_t n, void *p)
+{
+    auto *s = static_cast<CurlSession *>(p);
+    s->transferStarted = true;
+    const size_t room = size * n;
+    if (s->toSend.isEmpty()) {
+        if (s->uploadEnd)
+            return 0;
+        s->readPaused = true;
+        return CURL_READFUNC_PAUSE;
+    }
+    const size_t len = qMin(room, size_t(s->toSend.size()));
+    memcpy(data, s->toSend.constData(), len);
+    s->toSend.remove(0, qsizetype(len));
+    return len;
+}
+
+size_t CurlSession::headerCb(char *data, size_t size, size_t n, void *p)
+{
+    auto *s = static_cast<CurlSession *>(p);
+    const size_t len = size * n;
+    QByteArray line(data, qsizetype(len));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.startsWith("HTTP/")) {
+        s->headerLines.clear();
+        s->headersDone = false;
+    }
+    if (line.isEmpty())
+        s->headersDone = true;
+    else
+        s->headerLines.append(line);
+    return len;
+}
+
+int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, void *p)
+{
+    auto *s = static_cast<CurlSession *>(p);
+    if (type == CURLINFO_HEADER_OUT) {
+        // The command itself is not kept: it may hold a password.
+        s->replyLines.clear();
+        if (s->onStatus) {
+            s->onStatus(30);
+            s->onStatus(31);
+        }
+    } else if (type == CURLINFO_HEADER_IN) {
+        QByteArray line(data, qsizetype(size));
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        s->replyLines.append(line);
+        if (line.startsWith("150") || line.startsWith("125"))
+            s->transferStarted = true;
+        if (s->onStatus) {
+            s->onStatus(40);
+            s->onStatus(41);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// One libcurl transfer handle in a multi handle of its own, driven synchronously on the
+// calling thread. The multi handle keeps the live connection between operations, so an FTP
+// control connection stays logged in from one call to the next.
+
+#include <QByteArray>
+#include <QList>
+
+#include <curl/curl.h>
+
+#include <functional>
+
+class CurlSession {
+public:
+    CurlSession();
+    ~CurlSession();
+    CurlSession(const CurlSession &) = delete;
+    CurlSession &operator=(const CurlSession &) = delete;
+
+    CURL *easy() const { return m_easy; }
+
+    // Ends any operation, resets the options and installs the callbacks; then set options.
+    void prepare();
+    // Starts the prepared operation.
+    void start();
+    // Runs until `until` holds (false) or the operation ends (true).
+    bool drive(const std::function<bool()> &until = {});
+    // Runs a whole operation: start, drive to its end; the result.
+    CURLcode perform();
+    // Takes the operation out of the multi handle (aborts it when still running).
+    void finish();
+    // Closes the live connections (the next operation connects again).
+    void dropConnections();
+
+    bool running() const { return m_running; }
+    bool done() const { return m_done; }
+    CURLcode result() const { return m_result; }
+
+    // Received body bytes not yet taken; the sink, when set, gets them instead.
+    QByteArray received;
+    std::function<bool(const char *, size_t)> sink;
+    // Bytes queued for an upload; `uploadEnd` set: no more will come.
+    QByteArray toSend;
+    bool uploadEnd = false;
+    bool readPaused = false;
+    // Reply lines of the last command sent (FTP) or header lines of the last answer (HTTP).
+    QList<QByteArray> replyLines;
+    QList<QByteArray> headerLines;
+    bool headersDone = false;
+    // Set when the server has accepted a data transfer (a 125/150 reply or the first bytes).
+    bool transferStarted = false;
+    // Status events: 30/31 when a command goes out, 40/41 when a reply comes in.
+    std::function<void(unsigned status)> onStatus;
+
+private:
+    static size_t writeCb(char *data, size_t size, size_t n, void *self);
+    static size_t readCb(char *data, size_t size, size_t n, void *self);
+    static size_t headerCb(char *data, size_t size, size_t n, void *self);
+    static int debugCb(CURL *, curl_infotype type, char *data, size_t size, void *self);
+
+    CURLM *m_multi = nullptr;
+    CURL *m_easy = nullptr;
+    bool m_running = false;
+    bool m_done = false;
+    CURLcode m_result = CURLE_OK;
+};

@@ -1,0 +1,422 @@
+#include "Platform/Internet/UrlCache.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/FtpListing.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMutex>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <map>
+
+namespace WinInet {
+
+namespace {
+
+// One line of the index: url, file name, size, modified, accessed, use count, headers.
+struct IndexEntry {
+    QString url;
+    QString file;  // name inside the cache folder
+    quint64 size = 0;
+    qint64 modified = 0;  // ms since the epoch, UTC
+    qint64 accessed = 0;
+    quint32 useCount = 0;
+    QString headers;
+};
+
+QString escape(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescape(const QString &s)
+{
+    QString out;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            const QChar n = s[++i];
+            out += n == u't' ? QChar(u'\t') : n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+QString nativeFolder()
+{
+    return WinPath::toNative(UrlCacheFolder());
+}
+
+QString indexPath()
+{
+    return nativeFolder() + QStringLiteral("/index.txt");
+}
+
+QList<IndexEntry> readIndex()
+{
+    QList<IndexEntry> out;
+    QFile f(indexPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QStringList cols = QString::fromUtf8(raw).split(u'\t');
+        if (cols.size() < 7)
+            continue;  // damaged or empty line
+        IndexEntry e;
+        e.url = unescape(cols[0]);
+        e.file = unescape(cols[1]);
+        bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+        e.size = cols[2].toULongLong(&ok1);
+        e.modified = cols[3].toLongLong(&ok2);
+        e.accessed = cols[4].toLongLong(&ok3);
+        e.useCount = cols[5].toUInt(&ok4);
+        e.headers = unescape(cols[6]);
+        if (!ok1 || !ok2 || !ok3 || !ok4 || e.url.isEmpty() || e.file.isEmpty() || e.file.contains(u'/')
+            || e.file.startsWith(u'.'))
+            continue;
+        out.append(e);
+    }
+    return out;
+}
+
+bool writeIndex(const QList<IndexEntry> &entries)
+{
+    QDir().mkpath(nativeFolder());
+    QSaveFile f(indexPath());
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const IndexEntry &e : entries) {
+        const QString line = escape(e.url) + u'\t' + escape(e.file) + u'\t' + QString::number(e.size) + u'\t'
+                             + QString::number(e.modified) + u'\t' + QString::number(e.accessed) + u'\t'
+                             + QString::number(e.useCount) + u'\t' + escape(e.headers) + u'\n';
+        f.write(line.toUtf8());
+    }
+    return f.commit();
+}
+
+// Serialises index changes between threads and between programs of the user.
+class IndexLock {
+public:
+    IndexLock() : m_file(nativeFolder() + QStringLiteral("/index.lock"))
+    {
+        m_mutex.lock();
+        QDir().mkpath(nativeFolder());
+        m_file.setStaleLockTime(30000);
+        m_file.tryLock(10000);
+    }
+    ~IndexLock()
+    {
+        m_file.unlock();
+        m_mutex.unlock();
+    }
+
+private:
+    static inline QMutex m_mutex;
+    QLockFile m_file;
+};
+
+// A cache file name from the address: its last segment, made a valid file name, with "[n]".
+QString makeFileName(const QString &url, const QList<IndexEntry> &taken)
+{
+    const QUrl u(url);
+    QString leaf = QUrl::fromPercentEncoding(u.path(QUrl::FullyEncoded).section(u'/', -1).toUtf8());
+    QString clean;
+    for (QChar c : leaf)
+        clean += (c < QChar(32) || QStringLiteral("\\/:*?\"<>|").contains(c)) ? QChar(u'_') : c;
+    clean = clean.trimmed();
+    while (clean.startsWith(u'.'))
+        clean.remove(0, 1);
+    if (clean.isEmpty())
+        clean = QStringLiteral("index.htm");
+    clean = clean.left(100);
+    const int dot = clean.lastIndexOf(u'.');
+    const QString base = dot > 0 ? clean.left(dot) : clean;
+    const QString ext = dot > 0 ? clean.mid(dot) : QString();
+    for (int n = 1;; ++n) {
+        const QString name = base + u'[' + QString::number(n) + u']' + ext;
+        bool used = QFileInfo::exists(nativeFolder() + u'/' + name);
+        for (const IndexEntry &e : taken)
+            used = used || e.file.compare(name, Qt::CaseInsensitive) == 0;
+        if (!used)
+            return name;
+    }
+}
+
+FILETIME fileTimeOfMs(qint64 ms)
+{
+    return ms ? FtpListing::toFileTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) : FILETIME();
+}
+
+INTERNET_CACHE_ENTRY_INFO infoOf(const IndexEntry &e)
+{
+    INTERNET_CACHE_ENTRY_INFO info;
+    info.lpszSourceUrlName = e.url;
+    info.lpszLocalFileName = UrlCacheFolder() + u'\\' + WinPath::nameFromNative(e.file);
+    info.CacheEntryType = NORMAL_CACHE_ENTRY;
+    info.dwUseCount = e.useCount;
+    info.dwSizeLow = DWORD(e.size & 0xffffffffu);
+    info.dwSizeHigh = DWORD(e.size >> 32);
+    info.LastModifiedTime = fileTimeOfMs(e.modified);
+    info.LastAccessTime = fileTimeOfMs(e.accessed);
+    info.LastSyncTime = fileTimeOfMs(e.modified);
+    info.lpHeaderInfo = e.headers;
+    const int dot = e.file.lastIndexOf(u'.');
+    info.lpszFileExtension = dot > 0 ? e.file.mid(dot + 1) : QString();
+    info.dwStructSize = DWORD(sizeof(INTERNET_CACHE_ENTRY_INFO));
+    return info;
+}
+
+// The size a caller's buffer must have for an entry.
+DWORD sizeNeeded(const INTERNET_CACHE_ENTRY_INFO &i)
+{
+    return DWORD(sizeof(INTERNET_CACHE_ENTRY_INFO))
+           + DWORD((i.lpszSourceUrlName.size() + i.lpszLocalFileName.size() + i.lpHeaderInfo.size()
+                    + i.lpszFileExtension.size() + 4) * 2);
+}
+
+bool giveEntry(const INTERNET_CACHE_ENTRY_INFO &i, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)
+{
+    const DWORD need = sizeNeeded(i);
+    if (!info || !size || *size < need) {
+        if (size)
+            *size = need;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return false;
+    }
+    *info = i;
+    info->dwStructSize = need;
+    *size = need;
+    SetLastError(0);
+    return true;
+}
+
+bool fileExists(const IndexEntry &e)
+{
+    return QFileInfo(nativeFolder() + u'/' + e.file).isFile();
+}
+
+// Normal form of an address for lookups (the fragment plays no part).
+QString key(const QString &url)
+{
+    QUrl u(url.trimmed());
+    u.setFragment(QString());
+    return u.toString(QUrl::FullyEncoded);
+}
+
+struct CacheFind {
+    QList<INTERNET_CACHE_ENTRY_INFO> entries;
+    int next = 0;
+};
+QMutex g_findMutex;
+std::map<HINTERNET, CacheFind> g_finds;
+HINTERNET g_nextFind = 0xCA000004;
+
+} // namespace
+
+QString UrlCacheFolder()
+{
+    return WinPath::profileFolder() + QStringLiteral("\\Application Data\\Tovrel\\Internet Cache");
+}
+
+QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries()
+{
+    QList<INTERNET_CACHE_ENTRY_INFO> out;
+    for (const IndexEntry &e : readIndex())
+        if (fileExists(e))
+            out.append(infoOf(e));
+    return out;
+}
+
+bool CommitUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers)
+{
+    const QString k = key(url);
+    if (k.isEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    IndexLock lock;
+    QList<IndexEntry> entries = readIndex();
+    QString oldFile;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (entries[i].url == k) {
+            oldFile = entries[i].file;
+            entries.removeAt(i);
+        }
+    }
+    IndexEntry e;
+    e.url = k;
+    e.file = oldFile.isEmpty() ? makeFileName(k, entries) : oldFile;
+    e.size = quint64(bytes.size());
+    e.modified = e.accessed = QDateTime::currentMSecsSinceEpoch();
+    e.useCount = 1;
+    e.headers = headers;
+    QSaveFile f(nativeFolder() + u'/' + e.file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        SetLastError(112);
+        return false;
+    }
+    entries.append(e);
+    if (!writeIndex(entries)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    SetLastError(0);
+    return true;
+}
+
+bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)
+{
+    const QString k = key(url);
+    for (const IndexEntry &e : readIndex()) {
+        if (e.url == k && fileExists(e))
+            return giveEntry(infoOf(e), info, size);
+    }
+    if (size)
+        *size = 0;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+}
+
+bool DeleteUrlCacheEntry(const QString &url)
+{
+    const QString k = key(url);
+    IndexLock lock;
+    QList<IndexEntry> entries = readIndex();
+    bool found = false;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (entries[i].url == k) {
+            QFile::remove(nativeFolder() + u'/' + entries[i].file);
+            entries.removeAt(i);
+            found = true;
+        }
+    }
+    if (!found) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    if (!writeIndex(entries)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    SetLastError(0);
+    return true;
+}
+
+HINTERNET FindFirstUrlCacheEntry(const QString &, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)
+{
+    CacheFind find;
+    find.entries = urlCacheEntries();
+    if (find.entries.isEmpty()) {
+        SetLastError(ERROR_NO_MORE_ITEMS);
+        return 0;
+    }
+    if (!giveEntry(find.entries.first(), info, size))
+        return 0;
+    find.next = 1;
+    QMutexLocker lock(&g_findMutex);
+    const HINTERNET h = g_nextFind;
+    g_nextFind += 4;
+    g_finds.emplace(h, std::move(find));
+    return h;
+}
+
+bool FindNextUrlCacheEntry(HINTERNET find, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)
+{
+    QMutexLocker lock(&g_findMutex);
+    auto it = g_finds.find(find);
+    if (it == g_finds.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    CacheFind &f = it->second;
+    if (f.next >= f.entries.size()) {
+        SetLastError(ERROR_NO_MORE_ITEMS);
+        return false;
+    }
+    if (!giveEntry(f.entries[f.next], info, size))
+        return false;
+    ++f.next;
+    return true;
+}
+
+bool FindCloseUrlCache(HINTERNET find)
+{
+    QMutexLocker lock(&g_findMutex);
+    if (g_finds.erase(find) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    SetLastError(0);
+    return true;
+}
+
+qint32 URLDownloadToCacheFile(void *, const QString &url, QString *fileName, DWORD, void *)
+{
+    if (!fileName || url.trimmed().isEmpty())
+        return E_INVALIDARG;
+    INTERNET_CACHE_ENTRY_INFO info;
+    DWORD size = 1u << 30;
+    if (InetIsOffline(0)) {
+        if (!GetUrlCacheEntryInfo(url, &info, &size))
+            return INET_E_RESOURCE_NOT_FOUND;
+        *fileName = info.lpszLocalFileName;
+        return S_OK;
+    }
+    const HINTERNET session = InternetOpen(QStringLiteral("Tovrel"), INTERNET_OPEN_TYPE_PRECONFIG);
+    if (!session)
+        return E_FAIL;
+    const HINTERNET file = InternetOpenUrl(session, url, {}, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE);
+    if (!file) {
+        InternetCloseHandle(session);
+        return INET_E_RESOURCE_NOT_FOUND;
+    }
+    bool ok = false;
+    const QString status = HttpQueryInfo(file, HTTP_QUERY_STATUS_CODE, &ok);
+    QByteArray body;
+    bool readOk = true;
+    for (;;) {
+        char buf[65536];
+        DWORD got = 0;
+        if (!InternetReadFile(file, buf, sizeof buf, &got)) {
+            readOk = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        body.append(buf, qsizetype(got));
+    }
+    const QString headers = HttpQueryInfo(file, HTTP_QUERY_RAW_HEADERS_CRLF);
+    InternetCloseHandle(session);
+    // An HTTP error answer is not the resource; an FTP address has no status.
+    if (!readOk || (ok && !status.startsWith(u'2')))
+        return INET_E_DOWNLOAD_FAILURE;
+    if (!CommitUrlCacheEntry(url, body, headers))
+        return E_FAIL;
+    size = 1u << 30;
+    if (!GetUrlCacheEntryInfo(url, &info, &size))
+        return E_FAIL;
+    *fileName = info.lpszLocalFileName;
+    return S_OK;
+}
+
+} // namespace WinInet

@@ -1,0 +1,61 @@
+#pragma once
+// The URL cache: downloaded addresses kept as files of the cache folder
+// "<settings folder>\Internet Cache", listed in its index file "index.txt" (one entry a line,
+// written to a new file and renamed over the old; a damaged line is skipped).
+
+#include "Platform/Internet/WinInet.h"
+
+#include <QList>
+#include <QString>
+
+namespace WinInet {
+
+constexpr DWORD NORMAL_CACHE_ENTRY = 0x00000001;
+constexpr qint32 S_OK = 0;
+constexpr qint32 E_FAIL = qint32(0x80004005u);
+constexpr qint32 E_INVALIDARG = qint32(0x80070057u);
+constexpr qint32 INET_E_RESOURCE_NOT_FOUND = qint32(0x800C0005u);
+constexpr qint32 INET_E_DOWNLOAD_FAILURE = qint32(0x800C0008u);
+
+// One cache entry (times as file times, UTC).
+struct INTERNET_CACHE_ENTRY_INFO {
+    DWORD dwStructSize = 0;
+    QString lpszSourceUrlName;
+    QString lpszLocalFileName;  // Windows path of the cached file
+    DWORD CacheEntryType = NORMAL_CACHE_ENTRY;
+    DWORD dwUseCount = 0;
+    DWORD dwHitRate = 0;
+    DWORD dwSizeLow = 0;
+    DWORD dwSizeHigh = 0;
+    FILETIME LastModifiedTime;
+    FILETIME ExpireTime;
+    FILETIME LastAccessTime;
+    FILETIME LastSyncTime;
+    QString lpHeaderInfo;
+    QString lpszFileExtension;
+};
+
+// The cache folder (Windows path).
+QString UrlCacheFolder();
+
+// Downloads an address into the cache and gives the local file (Windows path). Offline, a
+// cached copy is given and nothing is fetched. S_OK or an error result; nothing is cached on
+// failure.
+qint32 URLDownloadToCacheFile(void *caller, const QString &url, QString *fileName,
+                              DWORD reserved = 0, void *callback = nullptr);
+// The entry of an address. Without a buffer, or with *size too small: false,
+// ERROR_INSUFFICIENT_BUFFER and the size needed in *size. Not cached: false,
+// ERROR_FILE_NOT_FOUND and *size 0.
+bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
+// Stores a file's bytes as the entry of an address (replacing an older entry).
+bool CommitUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers = {});
+bool DeleteUrlCacheEntry(const QString &url);
+// Enumeration in index order; the pattern is ignored (every entry).
+HINTERNET FindFirstUrlCacheEntry(const QString &pattern, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
+bool FindNextUrlCacheEntry(HINTERNET find, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
+bool FindCloseUrlCache(HINTERNET find);
+
+// All entries whose file still exists.
+QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries();
+
+} // namespace WinInet

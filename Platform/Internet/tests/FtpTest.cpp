@@ -1,0 +1,337 @@
+#include "Platform/Internet/WinInet.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/tests/PeerServer.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace WinInet;
+
+namespace {
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+class FtpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        resetForTests();
+        m_root = TestEnv::makeDir(QStringLiteral("ftproot"));
+        TestEnv::writeFile(QStringLiteral("ftproot/a.txt"), "hello");
+        TestEnv::writeFile(QStringLiteral("ftproot/sub/b.bin"), "0123456789");
+        ASSERT_TRUE(m_server.startFtp(m_root));
+        // Short time-outs: a test that hangs fails instead.
+        const DWORD ms = 5000;
+        InternetSetOption(0, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
+        InternetSetOption(0, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+        m_open = InternetOpen(QStringLiteral("Товрель"), INTERNET_OPEN_TYPE_PRECONFIG);
+        ASSERT_NE(m_open, 0u);
+    }
+
+    void TearDown() override
+    {
+        resetForTests();
+        m_server.stop();
+    }
+
+    HINTERNET connect(const QString &password = QStringLiteral("pass"))
+    {
+        return InternetConnect(m_open, QStringLiteral("127.0.0.1"), m_server.port(), QStringLiteral("user"),
+                               password, INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+    }
+
+    QStringList names(HINTERNET c, const QString &pattern, DWORD *endError = nullptr)
+    {
+        QStringList out;
+        WIN32_FIND_DATA d;
+        HINTERNET f = FtpFindFirstFile(c, pattern, &d);
+        if (!f) {
+            if (endError)
+                *endError = GetLastError();
+            return out;
+        }
+        do
+            out << d.cFileName + (d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY ? QStringLiteral("/") : QString());
+        while (InternetFindNextFile(f, &d));
+        if (endError)
+            *endError = GetLastError();
+        InternetCloseHandle(f);
+        out.sort();
+        return out;
+    }
+
+    QString local(const QString &relative) { return WinPath::fromNative(TestEnv::home() + u'/' + relative); }
+
+    PeerServer m_server;
+    QString m_root;
+    HINTERNET m_open = 0;
+};
+
+} // namespace
+
+TEST_F(FtpTest, ListsGetsAndPutsWithStatusOnTheCallingThread)
+{
+    QList<DWORD> statuses;
+    const auto thread = QThread::currentThread();
+    bool sameThread = true;
+    InternetSetStatusCallback(m_open, [&](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
+        statuses << status;
+        sameThread = sameThread && QThread::currentThread() == thread;
+    });
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u) << GetLastError();
+    QString cwd;
+    ASSERT_TRUE(FtpGetCurrentDirectory(c, cwd));
+    EXPECT_EQ(cwd, QStringLiteral("/"));
+
+    DWORD end = 0;
+    EXPECT_EQ(names(c, QStringLiteral("*"), &end), (QStringList{"a.txt", "sub/"}));
+    EXPECT_EQ(end, ERROR_NO_MORE_FILES);
+    WIN32_FIND_DATA d;
+    HINTERNET f = FtpFindFirstFile(c, QStringLiteral("sub/b.bin"), &d);
+    ASSERT_NE(f, 0u);
+    EXPECT_EQ(d.nFileSizeLow, 10u);
+    EXPECT_NE(d.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_NE(d.ftLastWriteTime.dwHighDateTime, 0u);
+    InternetCloseHandle(f);
+    // A folder named without wildcards gives its own entry.
+    EXPECT_EQ(names(c, QStringLiteral("sub")), QStringList{"sub/"});
+    EXPECT_EQ(names(c, QStringLiteral("missing.txt"), &end), QStringList());
+    EXPECT_EQ(end, ERROR_NO_MORE_FILES);
+
+    ASSERT_TRUE(FtpGetFile(c, QStringLiteral("sub/b.bin"), local(QStringLiteral("got.bin")), false));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/got.bin")), QByteArray("0123456789"));
+    EXPECT_FALSE(FtpGetFile(c, QStringLiteral("sub/b.bin"), local(QStringLiteral("got.bin")), true));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    // A failed download leaves the existing local file as it was.
+    EXPECT_FALSE(FtpGetFile(c, QStringLiteral("nothere.bin"), local(QStringLiteral("got.bin")), false));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/got.bin")), QByteArray("0123456789"));
+
+    const QByteArray big = randomBytes(300000);
+    TestEnv::writeFile(QStringLiteral("up.bin"), big);
+    ASSERT_TRUE(FtpPutFile(c, local(QStringLiteral("up.bin")), QStringLiteral("/sub/up.bin")));
+    EXPECT_EQ(TestEnv::readFile(m_root + QStringLiteral("/sub/up.bin")), big);
+
+    EXPECT_TRUE(sameThread);
+    for (DWORD s : {INTERNET_STATUS_SENDING_REQUEST, INTERNET_STATUS_REQUEST_SENT,
+                    INTERNET_STATUS_RECEIVING_RESPONSE, INTERNET_STATUS_RESPONSE_RECEIVED})
+        EXPECT_TRUE(statuses.contains(s)) << s;
+    EXPECT_TRUE(InternetCloseHandle(c));
+    EXPECT_FALSE(InternetCloseHandle(c));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(FtpTest, RemoteFolderAndFileOperations)
+{
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u);
+    ASSERT_TRUE(FtpCreateDirectory(c, QStringLiteral("Новая папка")));
+    EXPECT_TRUE(QFileInfo(m_root + QStringLiteral("/Новая папка")).isDir());
+    ASSERT_TRUE(FtpSetCurrentDirectory(c, QStringLiteral("/Новая папка")));
+    QString cwd;
+    FtpGetCurrentDirectory(c, cwd);
+    EXPECT_EQ(cwd, QStringLiteral("/Новая папка"));
+
+    // Names relative to the current folder.
+    TestEnv::writeFile(QStringLiteral("x.txt"), "x");
+    ASSERT_TRUE(FtpPutFile(c, local(QStringLiteral("x.txt")), QStringLiteral("x.txt")));
+    EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("/Новая папка/x.txt")));
+    ASSERT_TRUE(FtpRenameFile(c, QStringLiteral("x.txt"), QStringLiteral("y.txt")));
+    EXPECT_EQ(names(c, QStringLiteral("*")), QStringList{"y.txt"});
+    ASSERT_TRUE(FtpDeleteFile(c, QStringLiteral("y.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_root + QStringLiteral("/Новая папка/y.txt")));
+
+    // Refusals carry the server's reply.
+    EXPECT_FALSE(FtpDeleteFile(c, QStringLiteral("y.txt")));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    DWORD length = 0;
+    EXPECT_FALSE(InternetGetLastResponseInfo(nullptr, nullptr, &length));
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    QByteArray reply(int(length) + 1, '\0');
+    DWORD size = length + 1;
+    DWORD error = 0;
+    ASSERT_TRUE(InternetGetLastResponseInfo(&error, reply.data(), &size));
+    EXPECT_EQ(size, length);
+    EXPECT_TRUE(reply.startsWith("550")) << reply.constData();
+    EXPECT_FALSE(FtpSetCurrentDirectory(c, QStringLiteral("/nowhere")));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    FtpGetCurrentDirectory(c, cwd);
+    EXPECT_EQ(cwd, QStringLiteral("/Новая папка"));
+    // A name cannot smuggle a second command.
+    EXPECT_FALSE(FtpDeleteFile(c, QStringLiteral("a\r\nDELE /a.txt")));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_TRUE(QFileInfo::exists(m_root + QStringLiteral("/a.txt")));
+
+    ASSERT_TRUE(FtpSetCurrentDirectory(c, QStringLiteral("..")));
+    FtpGetCurrentDirectory(c, cwd);
+    EXPECT_EQ(cwd, QStringLiteral("/"));
+    ASSERT_TRUE(FtpRemoveDirectory(c, QStringLiteral("Новая папка")));
+    EXPECT_FALSE(QFileInfo::exists(m_root + QStringLiteral("/Новая папка")));
+    EXPECT_FALSE(FtpRemoveDirectory(c, QStringLiteral("sub")));  // not empty
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+}
+
+TEST_F(FtpTest, RefusedLoginGivesTheServersReply)
+{
+    EXPECT_EQ(connect(QStringLiteral("wrong")), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    const QString reply = InternetGetLastResponseInfo();
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("530"))) << reply.toStdString();
+    EXPECT_FALSE(reply.contains(QStringLiteral("wrong")));
+    // Nobody listens on a fresh port.
+    const int port = PeerServer::freePort();
+    EXPECT_EQ(InternetConnect(m_open, QStringLiteral("127.0.0.1"), port, QStringLiteral("user"),
+                              QStringLiteral("pass"), INTERNET_SERVICE_FTP, 0, 0),
+              0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_CANNOT_CONNECT);
+}
+
+TEST_F(FtpTest, StreamedTransfersRawCommandsAndResume)
+{
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u);
+    const QByteArray data = randomBytes(200000);
+    TestEnv::writeFile(QStringLiteral("ftproot/data.bin"), data);
+
+    // Download through a data handle, as much as is available each time.
+    HINTERNET h = FtpOpenFile(c, QStringLiteral("/data.bin"), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    ASSERT_NE(h, 0u) << GetLastError();
+    EXPECT_FALSE(FtpDeleteFile(c, QStringLiteral("a.txt")));
+    EXPECT_EQ(GetLastError(), ERROR_FTP_TRANSFER_IN_PROGRESS);
+    QByteArray got;
+    for (;;) {
+        DWORD avail = 0;
+        ASSERT_TRUE(InternetQueryDataAvailable(h, &avail));
+        QByteArray buf(int(avail < 1 ? 2048 : avail), '\0');
+        DWORD n = 0;
+        ASSERT_TRUE(InternetReadFile(h, buf.data(), DWORD(buf.size()), &n));
+        if (n == 0)
+            break;
+        got += buf.left(int(n));
+    }
+    EXPECT_TRUE(InternetCloseHandle(h));
+    EXPECT_EQ(got, data);
+
+    // Upload through "STOR" in 4096-byte blocks.
+    HINTERNET up = 0;
+    ASSERT_TRUE(FtpCommand(c, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("STOR /copy.bin"), 0, &up));
+    ASSERT_NE(up, 0u);
+    for (int pos = 0; pos < data.size(); pos += 4096) {
+        DWORD written = 0;
+        const QByteArray block = data.mid(pos, 4096);
+        ASSERT_TRUE(InternetWriteFile(up, block.constData(), DWORD(block.size()), &written));
+        EXPECT_EQ(written, DWORD(block.size()));
+    }
+    EXPECT_TRUE(InternetCloseHandle(up));
+    EXPECT_EQ(TestEnv::readFile(m_root + QStringLiteral("/copy.bin")), data);
+
+    // Resumed upload: the server holds 400 of 1000 bytes; "REST 400", then "APPE".
+    const QByteArray thousand = randomBytes(1000);
+    TestEnv::writeFile(QStringLiteral("ftproot/part.bin"), thousand.left(400));
+    ASSERT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 400")));
+    ASSERT_TRUE(FtpCommand(c, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE /part.bin"), 0, &up));
+    DWORD written = 0;
+    ASSERT_TRUE(InternetWriteFile(up, thousand.constData() + 400, 600, &written));
+    EXPECT_TRUE(InternetCloseHandle(up));
+    EXPECT_EQ(TestEnv::readFile(m_root + QStringLiteral("/part.bin")), thousand);
+
+    // Resumed download: "REST 300", then "RETR" gives the bytes from 300 on.
+    ASSERT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 300")));
+    ASSERT_TRUE(FtpCommand(c, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR /part.bin"), 0, &h));
+    got.clear();
+    for (QByteArray b; !(b = InternetReadFile(h, 2048)).isEmpty();)
+        got += b;
+    InternetCloseHandle(h);
+    EXPECT_EQ(got, thousand.mid(300));
+
+    // The resume probe ("REST 1", then "REST 0") leaves the next download whole.
+    ASSERT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 1")));
+    FtpCommand(c, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 0"));
+    h = FtpOpenFile(c, QStringLiteral("part.bin"), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    ASSERT_NE(h, 0u);
+    got.clear();
+    for (QByteArray b; !(b = InternetReadFile(h, 4096)).isEmpty();)
+        got += b;
+    InternetCloseHandle(h);
+    EXPECT_EQ(got, thousand);
+    // An offset left on the server does not cut a whole-file download.
+    ASSERT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 5")));
+    ASSERT_TRUE(FtpGetFile(c, QStringLiteral("part.bin"), local(QStringLiteral("part.bin")), false));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/part.bin")), thousand);
+
+    // A refused raw transfer, then "QUIT": the connection logs in again for the next call.
+    EXPECT_FALSE(FtpCommand(c, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR /none.bin"), 0, &h));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    EXPECT_EQ(h, 0u);
+    EXPECT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT")));
+    h = FtpOpenFile(c, QStringLiteral("/a.txt"), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(InternetReadFile(h, 100), QByteArray("hello"));
+    InternetCloseHandle(h);
+    // Closing the connection closes its handles.
+    h = FtpOpenFile(c, QStringLiteral("/data.bin"), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    ASSERT_NE(h, 0u);
+    EXPECT_TRUE(InternetCloseHandle(c));
+    EXPECT_FALSE(InternetReadFile(h, nullptr, 0, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(FtpTest, DroppedConnectionEndsWithAnError)
+{
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u);
+    const QByteArray data = randomBytes(20 << 20);
+    TestEnv::writeFile(QStringLiteral("ftproot/huge.bin"), data);
+    HINTERNET h = FtpOpenFile(c, QStringLiteral("/huge.bin"), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    ASSERT_NE(h, 0u);
+    EXPECT_FALSE(InternetReadFile(h, 4096).isEmpty());
+    m_server.stop();
+    qint64 total = 0;
+    bool failed = false;
+    for (;;) {
+        char buf[65536];
+        DWORD n = 0;
+        if (!InternetReadFile(h, buf, sizeof buf, &n)) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    EXPECT_TRUE(failed) << total;
+    EXPECT_NE(GetLastError(), 0u);
+    InternetCloseHandle(h);
+    // The next command meets the dead server and fails too.
+    WIN32_FIND_DATA d;
+    EXPECT_EQ(FtpFindFirstFile(c, QStringLiteral("*"), &d), 0u);
+    const DWORD e = GetLastError();
+    EXPECT_TRUE(e == ERROR_INTERNET_CANNOT_CONNECT || e == ERROR_FTP_DROPPED) << e;
+}
+
+TEST_F(FtpTest, SilentServerTimesOut)
+{
+    QTcpServer silent;  // accepts connections into its backlog and never greets
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const DWORD ms = 1000;
+    ASSERT_TRUE(InternetSetOption(m_open, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms));
+    EXPECT_EQ(InternetConnect(m_open, QStringLiteral("127.0.0.1"), silent.serverPort(), QStringLiteral("user"),
+                              QStringLiteral("pass"), INTERNET_SERVICE_FTP, 0, 0),
+              0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+}
