@@ -1,0 +1,138 @@
+// The mail database file: where it lives, the one-time move of an older copy, obtaining it for
+// the structure run, and hiding it.
+
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/PerivoInternal.h"
+
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
+#include "Quenta/cQuenta.h"
+
+#ifdef PERIVO_HAS_FORMATS
+#include "Mail/MailDll/formats/cArcPrj.h"
+#define PERIVO_HAS_ARCPRJ 1
+#endif
+
+using namespace PerivoDb;
+
+namespace {
+
+QString &libraryAppPath()
+{
+    static QString path;
+    return path;
+}
+
+void addHidden(const QString &path)
+{
+    const int attrs = Files::GetAttr(path);
+    Files::SetAttr(path, (attrs & Files::kStoredBits) | Files::vbHidden);
+}
+
+} // namespace
+
+Perivo::Perivo()
+{
+#ifdef PERIVO_HAS_ARCPRJ
+    static const bool wired = [] {
+        cArcPrj::setRootProvider([](const QString &appPath, bool InsArcPrj) {
+            cQuenta &q = cQuenta::instance();
+            q.setAppPath(appPath);
+            return InsArcPrj ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        });
+        return true;
+    }();
+    (void)wired;
+#endif
+}
+
+Perivo::~Perivo() = default;
+
+QString Perivo::AppPath() const
+{
+    return libraryAppPath();
+}
+
+void Perivo::setAppPath(const QString &path)
+{
+    libraryAppPath() = path;
+#ifdef PERIVO_HAS_ARCPRJ
+    cArcPrj::setAppPath(path);
+#endif
+}
+
+QString Perivo::GetDataBaseFolder()
+{
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(AppPath());
+    return q.GetProjectsRoot();
+}
+
+QString Perivo::GetDatabaseName()
+{
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(AppPath());
+    const QString older = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("email.mdb");
+    const QString path = q.PathAndSlash(GetDataBaseFolder()) + QStringLiteral("Email.mdb");
+    const bool olderExists = Fso::FileExists(older);
+    const bool exists = Fso::FileExists(path);
+    if (exists || !olderExists)
+        return path;
+    Fso::MoveFile(older, path);
+    Vb::DoEvents();
+    addHidden(path);
+    return path;
+}
+
+Dao::Database Perivo::openDb()
+{
+    return Dao::DBEngine::OpenDatabase(GetDatabaseName());
+}
+
+void Perivo::hideDatabase()
+{
+    try {
+        const QString path = GetDatabaseName();
+        addHidden(path);
+    } catch (...) {
+    }
+}
+
+void Perivo::CorrectDB(const QString &FilePath)
+{
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(AppPath());
+    const QString backup = q.GetdbResPath(FilePath);
+    Dao::Database db;
+    if (Fso::FileExists(FilePath)) {
+        db = Dao::DBEngine::OpenDatabase(FilePath);
+    } else if (backup != FilePath && Fso::FileExists(backup)) {
+        Fso::CopyFile(backup, FilePath, false);
+        db = Dao::DBEngine::OpenDatabase(FilePath);
+    } else {
+        db = Dao::DBEngine::CreateDatabase(FilePath, Dao::dbLangGeneral, Dao::dbVersion30 | Dao::dbEncrypt);
+    }
+    const bool finished = runStructure(db);
+    try {
+        if (db.isOpen())
+            db.Close();
+    } catch (...) {
+    }
+    if (finished) {
+        // The file the run worked on, and the library's own path when that is another one.
+        try {
+            addHidden(FilePath);
+        } catch (...) {
+        }
+        hideDatabase();
+    }
+}
+
+std::unique_ptr<Dao::DataControl> Perivo::CreatedbData()
+{
+    auto dc = std::make_unique<Dao::DataControl>();
+    dc->setDatabaseName(GetDatabaseName());
+    dc->setConnect(QStringLiteral("Access"));
+    return dc;
+}
