@@ -240,6 +240,11 @@ TEST_F(FtpTest, StreamedTransfersRawCommandsAndResume)
     EXPECT_TRUE(InternetCloseHandle(up));
     EXPECT_EQ(TestEnv::readFile(m_root + QStringLiteral("/copy.bin")), data);
 
+    // An upload the server refuses fails when it is opened.
+    EXPECT_EQ(FtpOpenFile(c, QStringLiteral("/nodir/x.bin"), GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_EXTENDED_ERROR);
+    EXPECT_TRUE(InternetGetLastResponseInfo().startsWith(u'5'));
+
     // Resumed upload: the server holds 400 of 1000 bytes; "REST 400", then "APPE".
     const QByteArray thousand = randomBytes(1000);
     TestEnv::writeFile(QStringLiteral("ftproot/part.bin"), thousand.left(400));
