@@ -12,6 +12,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -517,8 +518,11 @@ void PackageEditor::cmdAnalyse(const QString &commandLine, QString &filePath)
     } else {
         filePath = commandLine;
     }
-    if (filePath.isEmpty())
+    if (filePath.isEmpty()) {
         filePath = cQuenta::instance().AppPath();
+        if (filePath.isEmpty())
+            filePath = WinPath::fromNative(QCoreApplication::applicationDirPath());
+    }
     stNumber = 0;
     const int s = int(commandLine.indexOf(QLatin1String("/S:")));
     if (s >= 0)

@@ -1,0 +1,390 @@
+#include "Tovrel/projects/plans/PlanFile.h"
+
+#include "Tovrel/projects/plans/PlanDates.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Settings/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+namespace PlanFile {
+
+namespace {
+
+constexpr int kMaxCols = 1024;
+
+[[noreturn]] void damaged(const QString &what)
+{
+    Vb::raise(errDamagedPlan, QStringLiteral("Файл плана повреждён: ") + what);
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &b) : m_b(b) {}
+    qint64 left() const { return m_b.size() - m_pos; }
+    void need(qint64 n) const
+    {
+        if (n < 0 || n > left())
+            damaged(QStringLiteral("файл кончается раньше времени"));
+    }
+    const char *take(qint64 n)
+    {
+        need(n);
+        const char *p = m_b.constData() + m_pos;
+        m_pos += n;
+        return p;
+    }
+    quint8 u8() { return quint8(*take(1)); }
+    qint16 i16() { return qFromLittleEndian<qint16>(take(2)); }
+    qint32 i32() { return qFromLittleEndian<qint32>(take(4)); }
+    float f32() { float f; std::memcpy(&f, take(4), 4); return f; }
+    double f64() { double d; std::memcpy(&d, take(8), 8); return d; }
+    void skip(qint64 n) { take(n); }
+    // Version 2: int16 length + bytes; version 1 (and below): bytes up to a NUL.
+    QString text(qint32 version, qint64 *consumed = nullptr)
+    {
+        if (version >= 2) {
+            const qint16 n = i16();
+            if (n < 0)
+                damaged(QStringLiteral("отрицательная длина текста"));
+            if (consumed)
+                *consumed = 2 + n;
+            return CodePage::fromAnsi(QByteArray(take(n), n));
+        }
+        const qint64 end = m_b.indexOf('\0', m_pos);
+        if (end < 0)
+            damaged(QStringLiteral("текст без завершающего нуля"));
+        const qint64 n = end - m_pos;
+        if (consumed)
+            *consumed = n + 1;
+        QByteArray bytes(take(n), n);
+        skip(1);
+        return CodePage::fromAnsi(bytes);
+    }
+
+private:
+    const QByteArray &m_b;
+    qint64 m_pos = 0;
+};
+
+class Writer {
+public:
+    QByteArray b;
+    void u8(int v) { b.append(char(quint8(v))); }
+    void i16(qint16 v) { char x[2]; qToLittleEndian(v, x); b.append(x, 2); }
+    void i32(qint32 v) { char x[4]; qToLittleEndian(v, x); b.append(x, 4); }
+    void f32(float v) { char x[4]; std::memcpy(x, &v, 4); b.append(x, 4); }
+    void f64(double v) { char x[8]; std::memcpy(x, &v, 8); b.append(x, 8); }
+    void text(const QString &t, int *overflows)
+    {
+        QByteArray bytes = CodePage::toAnsi(t);
+        if (bytes.size() > 32767) {
+            bytes.truncate(32767);
+            if (overflows)
+                ++*overflows;
+        }
+        i16(qint16(bytes.size()));
+        b.append(bytes);
+    }
+};
+
+double percentOf(double part, double total)
+{
+    return total == 0 ? 0 : Vb::RoundHalfEven(part * 100.0 / total);
+}
+
+// A whole number that fits [lo, hi]; out-of-range values are clamped and counted.
+qint64 fit(double v, qint64 lo, qint64 hi, int *overflows)
+{
+    const double r = Vb::RoundHalfEven(v);
+    if (!std::isfinite(r) || r < double(lo) || r > double(hi)) {
+        if (overflows)
+            ++*overflows;
+        return !std::isfinite(r) ? 0 : (r < double(lo) ? lo : hi);
+    }
+    return qint64(r);
+}
+
+} // namespace
+
+ReadResult decode(const QByteArray &bytes, PlanModel &target)
+{
+    Reader in(bytes);
+    PlanModel m;
+    ReadResult res;
+    in.skip(4);  // magic, not checked
+    res.version = in.i32();
+    qint64 T = in.i16();
+    const qint32 W = in.i32();
+    const qint32 H = in.i32();
+    const qint32 C = in.i32();
+    const qint32 R = in.i32();
+    if (C < 1 || C >= kMaxCols)
+        damaged(QStringLiteral("неверное число столбцов"));
+    if (R < 2 || R > in.left())
+        damaged(QStringLiteral("неверное число строк"));
+    FlexGridModel &g = m.grid();
+    g.setCols(C + 1);
+    g.setRows(R);
+    m.setColumnTypes(QVector<qint32>(C, 0));
+    m.redimTags(C + 1, R);
+    for (int r = 0; r < R; ++r)
+        g.setRowHeight(r, Vb::RoundHalfEven(in.u8() * double(H) / 100.0));
+    const qint32 curCol = in.i32();
+    const qint32 curRow = in.i32();
+    if (res.version >= 1) {
+        qint64 used = 0;
+        res.title = in.text(res.version, &used);
+        res.hasTitle = true;
+        T -= used;
+    }
+    if (T > 0)
+        in.skip(T);
+    QVector<qint32> types(C);
+    for (int c = 0; c < C; ++c) {
+        in.skip(4);  // "CLMN", not checked
+        g.setTextMatrix(0, c, in.text(res.version));
+        in.skip(1);
+        g.setColWidth(c, Vb::RoundHalfEven(in.u8() * double(W) / 100.0));
+        types[c] = in.u8();
+        in.skip(2);
+    }
+    m.setColumnTypes(types);
+    m.ColAlignment(0, 0);
+    if (C > 2)
+        m.ColAlignment(2, 0);
+    QVector<bool> leftAligned(C, false);
+    for (int r = 1; r < R; ++r) {
+        for (int c = 0; c < C; ++c) {
+            const int code = types[c];
+            switch (code) {
+            case Plan::tcByte0:
+            case Plan::tcByte: {
+                const int v = in.u8();
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, QString::number(v));
+                break;
+            }
+            case Plan::tcInt16: {
+                const int v = in.i16();
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, QString::number(v));
+                break;
+            }
+            case Plan::tcInt32:
+            case Plan::tcNumber: {
+                const qint32 v = in.i32();
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, QString::number(v));
+                break;
+            }
+            case Plan::tcSingle: {
+                const float v = in.f32();
+                m.setTag(c, r, double(v));
+                g.setTextMatrix(r, c, Vb::CStr(double(v)));
+                break;
+            }
+            case Plan::tcDouble: {
+                const double v = in.f64();
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, Vb::CStr(v));
+                break;
+            }
+            case Plan::tcDate: {
+                const double v = in.f64();
+                if (!std::isfinite(v) || std::abs(v) > 2958465.0)
+                    damaged(QStringLiteral("неверная дата"));
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, PlanDates::text(v));
+                break;
+            }
+            case Plan::tcText:
+            case Plan::tcTarget:
+            case Plan::tcText92:
+            case Plan::tcExt: {
+                const QString t = in.text(res.version);
+                m.setTag(c, r, t);
+                g.setTextMatrix(r, c, t);
+                leftAligned[c] = true;
+                break;
+            }
+            case Plan::tcKind:
+                m.setTag(c, r, int(in.u8()));
+                leftAligned[c] = true;
+                break;
+            case Plan::tcLaunchType:
+            case Plan::tcPriority: {
+                const int v = in.u8();
+                const int count = int((code == Plan::tcPriority ? Plan::priorityItems() : Plan::launchTypeItems()).size());
+                if (v >= count)
+                    damaged(code == Plan::tcPriority ? QStringLiteral("неверный приоритет")
+                                                     : QStringLiteral("неверный тип запуска"));
+                m.setTag(c, r, v);
+                g.setRow(r);
+                g.setCol(c);
+                g.setCellPictureAlignment(4);
+                g.setCellPicture(code == Plan::tcPriority ? Plan::kPriorList : Plan::kTypeList, v + 1);
+                break;
+            }
+            case Plan::tcState: {
+                const int v = in.u8();
+                m.setTag(c, r, v);
+                g.setTextMatrix(r, c, Plan::stateText(v));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    for (int c = 0; c < C; ++c)
+        if (leftAligned[c])
+            m.ColAlignment(c, 0);
+    if (curRow >= 0 && curRow < g.Rows())
+        g.setRow(curRow);
+    if (curCol >= 0 && curCol < g.Cols())
+        g.setCol(curCol);
+
+    // Commit: copy into the caller's model.
+    FlexGridModel &t = target.grid();
+    t.setCols(g.Cols());
+    t.setRows(g.Rows());
+    t.Clear();
+    for (int r = 0; r < g.Rows(); ++r) {
+        t.setRowHeight(r, g.RowHeight(r));
+        for (int c = 0; c < g.Cols(); ++c) {
+            const auto &cell = g.cell(r, c);
+            t.setTextMatrix(r, c, cell.text);
+            t.setRow(r);
+            t.setCol(c);
+            t.setCellAlignment(cell.alignment);
+            t.setCellPictureAlignment(cell.pictureAlignment);
+            t.setCellPicture(cell.pictureList, cell.picture);
+        }
+    }
+    for (int c = 0; c < g.Cols(); ++c)
+        t.setColWidth(c, c < C ? g.ColWidth(c) : 0);
+    t.setRow(g.Row());
+    t.setCol(g.Col());
+    target.setColumnTypes(m.columnTypes());
+    target.redimTags(C + 1, R);
+    for (int c = 0; c <= C; ++c)
+        for (int r = 0; r <= R; ++r)
+            target.setTag(c, r, m.tag(c, r));
+    target.Ver = res.version;
+    return res;
+}
+
+QByteArray encode(const PlanModel &m, const QString &title, int *overflows)
+{
+    const FlexGridModel &g = m.grid();
+    Writer w;
+    const QByteArray titleBytes = CodePage::toAnsi(title);
+    double W = 0, H = 0;
+    for (int c = 0; c < g.Cols(); ++c)
+        W += g.ColWidth(c);
+    for (int r = 0; r < g.Rows(); ++r)
+        H += g.RowHeight(r);
+    w.b.append("SPRJ", 4);
+    w.i32(2);
+    w.i16(qint16(fit(titleBytes.size() + 2, 0, 32767, overflows)));
+    w.i32(qint32(fit(W, INT32_MIN, INT32_MAX, overflows)));
+    w.i32(qint32(fit(H, INT32_MIN, INT32_MAX, overflows)));
+    w.i32(g.Cols() - 1);
+    w.i32(g.Rows());
+    for (int r = 0; r < g.Rows(); ++r)
+        w.u8(int(fit(percentOf(g.RowHeight(r), H), 0, 255, overflows)));
+    w.i32(g.Col());
+    w.i32(g.Row());
+    w.text(title, overflows);
+    const int C = g.Cols() - 1;
+    for (int c = 0; c < C; ++c) {
+        w.b.append("CLMN", 4);
+        w.text(g.TextMatrix(0, c), overflows);
+        w.u8(g.ColWidth(c) > 0 ? 255 : 0);
+        w.u8(int(fit(percentOf(g.ColWidth(c), W), 0, 255, overflows)));
+        w.u8(int(fit(m.columnType(c + 1), 0, 255, overflows)));
+        w.i16(0);
+    }
+    for (int r = 1; r < g.Rows(); ++r) {
+        for (int c = 0; c < C; ++c) {
+            const QString text = g.TextMatrix(r, c);
+            switch (m.columnType(c + 1)) {
+            case Plan::tcByte0:
+            case Plan::tcByte: w.u8(int(fit(Vb::Val(text), 0, 255, overflows))); break;
+            case Plan::tcInt16: w.i16(qint16(fit(Vb::Val(text), INT16_MIN, INT16_MAX, overflows))); break;
+            case Plan::tcInt32:
+            case Plan::tcNumber: w.i32(qint32(fit(Vb::Val(text), INT32_MIN, INT32_MAX, overflows))); break;
+            case Plan::tcSingle: w.f32(float(Vb::Val(text))); break;
+            case Plan::tcDouble: w.f64(Vb::Val(text)); break;
+            case Plan::tcDate: {
+                double d = 0;
+                if (text.isEmpty() || !PlanDates::parse(text, d))
+                    d = 0;
+                w.f64(d);
+                break;
+            }
+            case Plan::tcText:
+            case Plan::tcTarget:
+            case Plan::tcText92:
+            case Plan::tcExt: w.text(text, overflows); break;
+            case Plan::tcKind: {
+                const QVariant t = m.tag(c, r);
+                w.u8(int(fit(Vb::Val(t.isValid() ? t.toString() : QString()), 0, 255, overflows)));
+                break;
+            }
+            case Plan::tcLaunchType:
+            case Plan::tcPriority:
+            case Plan::tcState: w.u8(int(fit(Plan::tagNumber(m.tag(c, r)), 0, 255, overflows))); break;
+            default: break;
+            }
+        }
+    }
+    return w.b;
+}
+
+ReadResult read(const QString &path, PlanModel &model)
+{
+    QFile f(WinPath::toNative(path));
+    if (!f.exists())
+        Vb::raise(Vb::errFileNotFound);
+    if (!f.open(QIODevice::ReadOnly))
+        Vb::raise(Vb::errPermissionDenied);
+    return decode(f.readAll(), model);
+}
+
+void writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QString native = WinPath::toNative(path);
+    if (QFileInfo::exists(native))
+        Files::SetAttr(path, 0);
+    QSaveFile f(native);
+    if (!f.open(QIODevice::WriteOnly))
+        Vb::raise(Vb::errPermissionDenied);
+    if (f.write(bytes) != bytes.size())
+        Vb::raise(Vb::errDiskFull);
+    if (!f.commit())
+        Vb::raise(Vb::errPathFileAccess);
+    Files::SetAttr(path, Files::vbHidden);
+}
+
+bool write(const QString &path, const PlanModel &model, const QString &title, int *overflows)
+{
+    const QString native = WinPath::toNative(path);
+    const bool isNew = !QFileInfo::exists(native);
+    QDir().mkpath(QFileInfo(native).absolutePath());
+    writeAtomically(path, encode(model, title, overflows));
+    return isNew;
+}
+
+} // namespace PlanFile
