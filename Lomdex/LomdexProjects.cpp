@@ -63,7 +63,7 @@ QString &AbCurrentProject()
 
 int &AbFilterMode()
 {
-    static int mode = AllPersons;
+    static int mode = AddrFiltr::AllPersons;
     return mode;
 }
 
@@ -235,7 +235,7 @@ void PersonProjectsCommand(const QString &key, bool archiveState, DataControl &p
         if (answer.value(QStringLiteral("Cancel"), true).toBool())
             return;
         const QString path = answer.value(QStringLiteral("Path")).toString();
-        AbFilterMode() = CurPrj;
+        AbFilterMode() = AddrFiltr::CurPrj;
         AbFilterProject() = path;
         const qint32 person = fieldLng(personalFull, QStringLiteral("Personal ID"));
         Recordset &rs = projects.recordset();

@@ -2,6 +2,7 @@
 // request to the shell.
 
 #include "Lomdex/LomdexDb.h"
+#include "Lomdex/NullConv.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -81,7 +82,7 @@ void CompactAddressDatabase()
         Files::SetAttr(path, Files::vbHidden);
     } catch (const Vb::VbError &e) {
         if (e.number() != errExclusive)
-            Boxes::msgError(e.number(), QStringLiteral("LOMDEX.dll\\CompressDB"), e.description());
+            NullConv::msgError(e, QStringLiteral("LOMDEX.dll\\CompressDB"));
     }
     step(QString());
 }

@@ -15,8 +15,11 @@ enum PhoneOwnerType : int {
 // Kind of a Resources row.
 enum ResourceType : int { rsPhone = 0, rsWebPage = 1, rsEmail = 2 };
 
-// Which persons the lists show.
-enum AddrFiltr : int { AllPersons = 0, NoPrj = 1, CurPrj = 2 };
+// Which persons the lists show (AddrFiltr::NoPrj...; scoped, as the mail library's filter of
+// letters uses the same names).
+namespace AddrFiltr {
+enum Value : int { AllPersons = 0, NoPrj = 1, CurPrj = 2 };
+}
 
 // Which kinds of object Navigate lists (bits).
 enum Filtr2 : int {

@@ -1,6 +1,7 @@
 #pragma once
-// Null-safe reads and writes of field values and the sender-text helpers the address book
-// takes from the mail library (kept here until the mail library's own can be linked).
+// Null-safe reads and writes of field values, the error box and the sender-text helpers the
+// address book takes from the mail library: the mail library's own when it is linked, else
+// equivalents of the same rules.
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -8,7 +9,28 @@
 #include <QString>
 #include <QVariant>
 
+#ifdef LOMDEX_HAS_PERIVO
+#include "Mail/MailDll/Perivo.h"
+#else
+#include "Platform/Core/Boxes.h"
+#endif
+
 namespace NullConv {
+
+#ifdef LOMDEX_HAS_PERIVO
+// The library's one mail-library object, made on first use.
+inline Perivo &mail()
+{
+    static Perivo p;
+    return p;
+}
+inline QString NullConvStr(const QVariant &v) { return mail().NullConvStr(v); }
+inline qint32 NullConvLng(const QVariant &v) { return mail().NullConvLng(v); }
+inline QVariant strConvNull(const QString &v) { return mail().strConvNull(v); }
+inline QVariant lngConvNull(qint32 v) { return mail().lngConvNull(v); }
+inline QString strBoolean(bool v) { return mail().strBoolean(v); }
+inline void msgError(const Vb::VbError &e, const QString &context) { mail().msgError(e, context); }
+#else
 
 // "" for Null, else the value's text.
 inline QString NullConvStr(const QVariant &v)
@@ -40,6 +62,12 @@ inline QVariant strConvNull(const QString &v) { return v.isEmpty() ? QVariant() 
 inline QVariant lngConvNull(qint32 v) { return v == 0 ? QVariant() : QVariant(v); }
 // "True"/"False".
 inline QString strBoolean(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+// "Ошибка № n в пп context" + line break + description.
+inline void msgError(const Vb::VbError &e, const QString &context)
+{
+    Boxes::msgError(e.number(), context, e.description());
+}
+#endif
 
 // The name part of a sender text: before the first "<", double quotes removed, trimmed;
 // empty without "<".

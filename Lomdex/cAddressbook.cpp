@@ -96,13 +96,13 @@ void cAddressbook::Navigate(AbList &ListView1, DataControl &DataPersonal, DataCo
     if (m_Flags2 & ShowPersons) {
         LibraryAppPath() = m_AppPath;
         DataPersonal.setDatabaseName(GetDatabasename());
-        DataPersonal.setRecordSource(m_Flags == NoPrj ? UnsortedPersonsSql() : PersonsOfProjectSql(m_rProject, m_InsArcPrj));
+        DataPersonal.setRecordSource(m_Flags == AddrFiltr::NoPrj ? UnsortedPersonsSql() : PersonsOfProjectSql(m_rProject, m_InsArcPrj));
         DataPersonal.Refresh();
         FillPersonList(ListView1, DataPersonal, DataEmail, 2, Icon, false, nullptr, 1395, 1860);
     }
     if (m_Flags2 & (ShowOrg | ShowSubDiv))
         FillOfficeObjectList(oOrganization_ID, DataPersonal, ListView1, m_rProject, m_InsArcPrj, DataEmail, m_Flags2);
-    if (m_Flags == NoPrj)
+    if (m_Flags == AddrFiltr::NoPrj)
         return;
     if (m_Flags2 & ShowJobTitles)
         FillOfficeObjectList(oJob_ID, DataPersonal, ListView1, m_rProject, m_InsArcPrj, DataEmail, m_Flags2);
@@ -325,7 +325,7 @@ void cAddressbook::FolderCopy(DataControl &DataProjectsSrc, DataControl &DataPro
         unbind(DataProjects);
         unbind(DataProjectsSrc);
     } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("LOMDEX.DLL\\cAddressbook.FolderCopy"), e.description());
+        NullConv::msgError(e, QStringLiteral("LOMDEX.DLL\\cAddressbook.FolderCopy"));
     }
 }
 

@@ -122,7 +122,7 @@ private:
 
     QString m_rProject;
     bool m_InsArcPrj = false;
-    int m_Flags = AllPersons;
+    int m_Flags = AddrFiltr::AllPersons;
     QString m_AppPath;
     int m_Flags2 = ShowPersons | ShowOrg | ShowSubDiv | ShowJobTitles | ShowEmployees;
 };

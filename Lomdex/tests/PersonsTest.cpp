@@ -213,7 +213,7 @@ TEST_F(PersonsTest, NavigateListsPersonsAndOfficeObjectsOfTheProject)
     list.smallIcons()->add(QStringLiteral("Org"), {});
     list.smallIcons()->add(QStringLiteral("SubDiv"), {});
     book.setRProject(prj);
-    book.setFlags(CurPrj);
+    book.setFlags(AddrFiltr::CurPrj);
     book.setFlags2(ShowPersons | ShowOrg);
     bind(c2, QString());
     book.Navigate(list, c1, &c2);
@@ -227,11 +227,51 @@ TEST_F(PersonsTest, NavigateListsPersonsAndOfficeObjectsOfTheProject)
     EXPECT_EQ(list.item(3).icon, QStringLiteral("Org"));  // the subdivision needs ShowSubDiv
 
     AbList none;
-    book.setFlags(NoPrj);
+    book.setFlags(AddrFiltr::NoPrj);
     book.setFlags2(ShowPersons);
     book.Navigate(none, c1, nullptr);
     ASSERT_EQ(none.count(), 1);
     EXPECT_EQ(none.item(1).tag.toInt(), unsorted);
+}
+
+TEST_F(PersonsTest, NavigateListsJobTitlesAndEmployeesWithTheirNumbers)
+{
+    const QString prj = QStringLiteral("Проекты\\А");
+    const qint32 p = person(QStringLiteral("Петров"));
+    const qint32 o = org(QStringLiteral("Рога"), 0);
+    const qint32 job = insert(QStringLiteral("INSERT INTO JobTitles ([Organization ID], JobTitle) VALUES (%1, \"Бухгалтер\")").arg(o),
+                              QStringLiteral("JobTitles"), QStringLiteral("Job ID"));
+    const qint32 emp = insert(QStringLiteral("INSERT INTO Employees ([Job ID], [Personal ID]) VALUES (%1, %2)").arg(job).arg(p),
+                              QStringLiteral("Employees"), QStringLiteral("Employee ID"));
+    projectLink(job, oJob_ID, prj);
+    projectLink(emp, oEmployees_ID, prj);
+    resource(QStringLiteral("desk@x.ru"), rsEmail, emp, oEmployees_ID);
+    AbList list;
+    list.setColumnHeaders(4);
+    for (const char *k : {"Org", "SubDiv", "JobTitle", "Employee"})
+        list.smallIcons()->add(QString::fromUtf8(k), {});
+    book.setRProject(prj);
+    book.setFlags(AddrFiltr::CurPrj);
+    book.setFlags2(ShowJobTitles | ShowEmployees);
+    bind(c2, QString());
+    book.Navigate(list, c1, &c2);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(1).text, QStringLiteral("Бухгалтер"));
+    EXPECT_EQ(list.item(1).tag.toInt(), job);
+    EXPECT_EQ(list.item(1).subItemTag(1).toInt(), o);
+    EXPECT_EQ(list.item(2).text, QStringLiteral("Петров"));
+    EXPECT_EQ(list.item(2).icon, QStringLiteral("Employee"));
+    EXPECT_EQ(list.item(2).tag.toInt(), emp);
+    EXPECT_EQ(list.item(2).subItem(1), QStringLiteral(" Организация - Работник"));
+    EXPECT_EQ(list.item(2).subItemTag(1).toInt(), p);
+    EXPECT_EQ(list.item(2).subItem(2), QStringLiteral("desk@x.ru"));
+    EXPECT_EQ(list.item(2).subItemTag(2).toInt(), job);
+    EXPECT_EQ(list.item(2).subItemTag(3).toInt(), o);
+
+    // Without the picture keys the kind is silently left out.
+    AbList bare;
+    book.Navigate(bare, c1, &c2);
+    EXPECT_EQ(bare.count(), 0);
 }
 
 TEST_F(PersonsTest, DeletingAPersonTakesWhatHangsOnHim)

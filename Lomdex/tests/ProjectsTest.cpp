@@ -62,7 +62,7 @@ TEST_F(ProjectsTest, FolderPathsWithQuotesAndPatternCharactersAreTakenAsText)
               QStringLiteral("Проекты\\Б\\Итоги;Проекты\\Заказ"));
     book.setRProject(QStringLiteral("Проекты\\x\" or \"1\"=\"1"));
     AbList list;
-    book.setFlags(CurPrj);
+    book.setFlags(AddrFiltr::CurPrj);
     book.setFlags2(ShowPersons);
     exec(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (\"Кто\")"));
     book.Navigate(list, c1);
@@ -165,7 +165,7 @@ TEST_F(ProjectsTest, PersonProjectListAddsTheLinkInTheRootItWasPickedIn)
     EXPECT_EQ(links(), QStringLiteral("1|0|Архив\\Старый|True"));
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.item(1).icon, QStringLiteral("ArcProjects"));
-    EXPECT_EQ(AbFilterMode(), CurPrj);
+    EXPECT_EQ(AbFilterMode(), AddrFiltr::CurPrj);
 
     // "InsArcPrj" sends the chosen link to the other root; "Del" removes the selected ones.
     list.item(1).selected = true;
