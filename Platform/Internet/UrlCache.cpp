@@ -136,7 +136,7 @@ private:
 };
 
 // A cache file name from the address: its last segment, made a valid file name, with "[n]".
-QString makeFileName(const QString &url, const QList<IndexEntry> &taken)
+QString makeFileName(const QString &url, const QList<IndexEntry> &taken, const QString &forcedExt = {})
 {
     const QUrl u(url);
     QString leaf = QUrl::fromPercentEncoding(u.path(QUrl::FullyEncoded).section(u'/', -1).toUtf8());
@@ -151,7 +151,15 @@ QString makeFileName(const QString &url, const QList<IndexEntry> &taken)
     clean = clean.left(100);
     const int dot = clean.lastIndexOf(u'.');
     const QString base = dot > 0 ? clean.left(dot) : clean;
-    const QString ext = dot > 0 ? clean.mid(dot) : QString();
+    QString ext = dot > 0 ? clean.mid(dot) : QString();
+    if (!forcedExt.isEmpty()) {
+        QString e = forcedExt;
+        e.remove(u'.');
+        for (QChar &c : e)
+            if (c < QChar(32) || QStringLiteral("\\/:*?\"<>|").contains(c))
+                c = u'_';
+        ext = u'.' + e.left(20);
+    }
     for (int n = 1;; ++n) {
         const QString name = base + u'[' + QString::number(n) + u']' + ext;
         bool used = QFileInfo::exists(nativeFolder() + u'/' + name);
@@ -247,34 +255,28 @@ QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries()
     return out;
 }
 
-bool CommitUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers)
+namespace {
+
+// Registers `file` (a name of the cache folder, already written) as the entry of `k`.
+bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 size, qint64 modified,
+                   const QString &headers)
 {
-    const QString k = key(url);
-    if (k.isEmpty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    IndexLock lock;
     QList<IndexEntry> entries = readIndex();
-    QString oldFile;
     for (int i = entries.size() - 1; i >= 0; --i) {
         if (entries[i].url == k) {
-            oldFile = entries[i].file;
+            if (entries[i].file.compare(file, Qt::CaseInsensitive) != 0)
+                QFile::remove(nativeFolder() + u'/' + entries[i].file);
             entries.removeAt(i);
         }
     }
     IndexEntry e;
     e.url = k;
-    e.file = oldFile.isEmpty() ? makeFileName(k, entries) : oldFile;
-    e.size = quint64(bytes.size());
-    e.modified = e.accessed = QDateTime::currentMSecsSinceEpoch();
+    e.file = file;
+    e.size = size;
+    e.modified = modified ? modified : QDateTime::currentMSecsSinceEpoch();
+    e.accessed = QDateTime::currentMSecsSinceEpoch();
     e.useCount = 1;
     e.headers = headers;
-    QSaveFile f(nativeFolder() + u'/' + e.file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        SetLastError(112);
-        return false;
-    }
     entries.append(e);
     if (!writeIndex(entries)) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -282,6 +284,75 @@ bool CommitUrlCacheEntry(const QString &url, const QByteArray &bytes, const QStr
     }
     SetLastError(0);
     return true;
+}
+
+} // namespace
+
+bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers)
+{
+    const QString k = key(url);
+    if (k.isEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    IndexLock lock;
+    QString file;
+    const QList<IndexEntry> entries = readIndex();
+    for (const IndexEntry &e : entries)
+        if (e.url == k)
+            file = e.file;
+    if (file.isEmpty())
+        file = makeFileName(k, entries);
+    QSaveFile f(nativeFolder() + u'/' + file);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        SetLastError(112);
+        return false;
+    }
+    return registerEntry(lock, k, file, quint64(bytes.size()), 0, headers);
+}
+
+bool CreateUrlCacheEntry(const QString &url, DWORD, const QString &extension, QString *fileName, DWORD)
+{
+    const QString k = key(url);
+    if (k.isEmpty() || !fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    IndexLock lock;
+    const QString name = makeFileName(k, readIndex(), extension);
+    QFile f(nativeFolder() + u'/' + name);
+    if (!f.open(QIODevice::WriteOnly)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    *fileName = UrlCacheFolder() + u'\\' + WinPath::nameFromNative(name);
+    SetLastError(0);
+    return true;
+}
+
+bool CommitUrlCacheEntry(const QString &url, const QString &localFile, FILETIME, FILETIME lastModifiedTime,
+                         DWORD, const QString &headers, const QString &, const QString &)
+{
+    const QString k = key(url);
+    const QString native = WinPath::toNative(localFile);
+    const QFileInfo fi(native);
+    if (k.isEmpty() || !fi.isFile()) {
+        SetLastError(k.isEmpty() ? ERROR_INVALID_PARAMETER : ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    const qint64 modified = lastModifiedTime.dwHighDateTime || lastModifiedTime.dwLowDateTime
+                                ? FtpListing::fromFileTime(lastModifiedTime).toMSecsSinceEpoch()
+                                : 0;
+    if (WinPath::samePath(WinPath::fromNative(fi.absolutePath()), UrlCacheFolder())) {
+        IndexLock lock;
+        return registerEntry(lock, k, fi.fileName(), quint64(fi.size()), modified, headers);
+    }
+    QFile in(native);
+    if (!in.open(QIODevice::ReadOnly)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return StoreUrlCacheEntry(url, in.readAll(), headers);
 }
 
 bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)
@@ -410,7 +481,7 @@ qint32 URLDownloadToCacheFile(void *, const QString &url, QString *fileName, DWO
     // An HTTP error answer is not the resource; an FTP address has no status.
     if (!readOk || (ok && !status.startsWith(u'2')))
         return INET_E_DOWNLOAD_FAILURE;
-    if (!CommitUrlCacheEntry(url, body, headers))
+    if (!StoreUrlCacheEntry(url, body, headers))
         return E_FAIL;
     size = 1u << 30;
     if (!GetUrlCacheEntryInfo(url, &info, &size))

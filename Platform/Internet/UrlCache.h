@@ -47,8 +47,17 @@ qint32 URLDownloadToCacheFile(void *caller, const QString &url, QString *fileNam
 // ERROR_INSUFFICIENT_BUFFER and the size needed in *size. Not cached: false,
 // ERROR_FILE_NOT_FOUND and *size 0.
 bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
-// Stores a file's bytes as the entry of an address (replacing an older entry).
-bool CommitUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers = {});
+// Stores bytes as the entry of an address (replacing an older entry).
+bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers = {});
+// Reserves a new (empty) file of the cache folder for an address; its Windows path.
+bool CreateUrlCacheEntry(const QString &url, DWORD expectedSize, const QString &extension, QString *fileName,
+                         DWORD reserved = 0);
+// Makes a file the entry of an address: a file of the cache folder is taken as it is, another
+// one is copied in. The older entry of the address goes.
+bool CommitUrlCacheEntry(const QString &url, const QString &localFile, FILETIME expireTime = {},
+                         FILETIME lastModifiedTime = {}, DWORD entryType = NORMAL_CACHE_ENTRY,
+                         const QString &headers = {}, const QString &extension = {},
+                         const QString &originalUrl = {});
 bool DeleteUrlCacheEntry(const QString &url);
 // Enumeration in index order; the pattern is ignored (every entry).
 HINTERNET FindFirstUrlCacheEntry(const QString &pattern, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);

@@ -596,7 +596,7 @@ void finishCacheCopy(DataHandle &d)
     QString headers;
     for (const QByteArray &l : d.curl->headerLines)
         headers += QString::fromLatin1(l) + QStringLiteral("\r\n");
-    CommitUrlCacheEntry(d.url, d.cacheCopy, headers);
+    StoreUrlCacheEntry(d.url, d.cacheCopy, headers);
     d.cacheCopy.clear();
 }
 

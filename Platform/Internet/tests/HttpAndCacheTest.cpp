@@ -156,6 +156,31 @@ TEST_F(HttpTest, DownloadToCacheAndEntryInfo)
     EXPECT_EQ(urlCacheEntries().size(), 1);
 }
 
+TEST_F(HttpTest, PagesWrittenIntoTheCache)
+{
+    // Reserve a file, write it, commit it: the page becomes the address's entry.
+    const QString address = QStringLiteral("http://example.invalid/news/today.php?id=1");
+    QString file;
+    ASSERT_TRUE(CreateUrlCacheEntry(address, 0, QStringLiteral("html"), &file));
+    EXPECT_TRUE(file.endsWith(QStringLiteral(".html"))) << file.toStdString();
+    TestEnv::writeFile(WinPath::toNative(file).mid(TestEnv::home().size() + 1), "<p>saved</p>");
+    ASSERT_TRUE(CommitUrlCacheEntry(address, file, {}, {}, NORMAL_CACHE_ENTRY, {}, {}, address));
+    INTERNET_CACHE_ENTRY_INFO info;
+    DWORD size = 1u << 20;
+    ASSERT_TRUE(GetUrlCacheEntryInfo(address, &info, &size));
+    EXPECT_TRUE(WinPath::samePath(info.lpszLocalFileName, file));
+    EXPECT_EQ(info.dwSizeLow, 12u);
+    // A file from elsewhere is copied in over the entry.
+    TestEnv::writeFile(QStringLiteral("page2.htm"), "second");
+    ASSERT_TRUE(CommitUrlCacheEntry(address, WinPath::fromNative(TestEnv::home() + QStringLiteral("/page2.htm"))));
+    size = 1u << 20;
+    ASSERT_TRUE(GetUrlCacheEntryInfo(address, &info, &size));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(info.lpszLocalFileName)), QByteArray("second"));
+    EXPECT_TRUE(WinPath::isAtOrUnder(info.lpszLocalFileName, UrlCacheFolder()));
+    EXPECT_EQ(urlCacheEntries().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/page2.htm")));
+}
+
 TEST_F(HttpTest, DamagedIndexLinesAreSkipped)
 {
     QString file;
