@@ -232,6 +232,19 @@ TEST_F(PersonsTest, NavigateListsPersonsAndOfficeObjectsOfTheProject)
     book.Navigate(none, c1, nullptr);
     ASSERT_EQ(none.count(), 1);
     EXPECT_EQ(none.item(1).tag.toInt(), unsorted);
+
+    // Organisations without a project: a person's link of the same number does not count.
+    const qint32 free = org(QStringLiteral("Свободная"), 0);
+    exec(QStringLiteral("DELETE FROM Projects WHERE OwnerType=1 AND [Owner ID]=%1").arg(free));
+    projectLink(free, oPersonal_ID, prj);
+    AbList orgs;
+    orgs.smallIcons()->add(QStringLiteral("Org"), {});
+    orgs.smallIcons()->add(QStringLiteral("SubDiv"), {});
+    book.setRProject(QString());
+    book.setFlags2(ShowOrg | ShowJobTitles);
+    book.Navigate(orgs, c1, nullptr);
+    ASSERT_EQ(orgs.count(), 1);
+    EXPECT_EQ(orgs.item(1).tag.toInt(), free);
 }
 
 TEST_F(PersonsTest, NavigateListsJobTitlesAndEmployeesWithTheirNumbers)
