@@ -143,15 +143,6 @@ T *lookupAs(HINTERNET h, bool setErrors = true)
     return t;
 }
 
-HINTERNET handleOf(const Handle *p)
-{
-    QMutexLocker lock(&g_mutex);
-    for (const auto &[h, owned] : g_handles)
-        if (owned.get() == p)
-            return h;
-    return 0;
-}
-
 HINTERNET addHandle(std::unique_ptr<Handle> h)
 {
     QMutexLocker lock(&g_mutex);
@@ -442,6 +433,9 @@ bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<
             c.mlsd = false;
             continue;
         }
+        // A folder the server cannot find or open has no entries to give.
+        if (last.startsWith("550") || last.startsWith("450"))
+            return fail(ERROR_NO_MORE_FILES);
         return fail(mapCurlError(rc, c.curl, true));
     }
     return fail(ERROR_INTERNET_EXTENDED_ERROR);

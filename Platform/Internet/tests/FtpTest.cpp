@@ -110,8 +110,11 @@ TEST_F(FtpTest, ListsGetsAndPutsWithStatusOnTheCallingThread)
     InternetCloseHandle(f);
     // A folder named without wildcards gives its own entry.
     EXPECT_EQ(names(c, QStringLiteral("sub")), QStringList{"sub/"});
-    EXPECT_EQ(names(c, QStringLiteral("missing.txt"), &end), QStringList());
-    EXPECT_EQ(end, ERROR_NO_MORE_FILES);
+    for (const char *missing : {"missing.txt", "nodir/missing.txt", "nodir/*"}) {
+        end = 0;
+        EXPECT_EQ(names(c, QString::fromLatin1(missing), &end), QStringList());
+        EXPECT_EQ(end, ERROR_NO_MORE_FILES) << missing;
+    }
 
     ASSERT_TRUE(FtpGetFile(c, QStringLiteral("sub/b.bin"), local(QStringLiteral("got.bin")), false));
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/got.bin")), QByteArray("0123456789"));
