@@ -336,6 +336,28 @@ TEST_F(PersonsTest, DeletingAPersonTakesWhatHangsOnHim)
     book.DeletePerson(99, c1, c2, c3);
 }
 
+TEST_F(PersonsTest, SharedResourcesGoWithTheirLastLinkAndBrokenLinksEndTheWalk)
+{
+    const qint32 phone = resource(QStringLiteral("+7 1"), rsPhone, 5, oOrganization_ID);
+    link(phone, 6, oRoom_ID);
+    exec(QStringLiteral("INSERT INTO ResourcesOwners ([Owner ID], OwnerType) VALUES (5, 1)"));
+    bind(c1, QStringLiteral("Resources"));
+    bind(c2, QStringLiteral("ResourcesOwners"));
+    EXPECT_EQ(DeleteResourceLink(c1, c2, phone, 6, oRoom_ID), 1);
+    EXPECT_EQ(c2.RecordSource(), QStringLiteral("ResourcesOwners"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ресурс не найден в базе!"));
+    EXPECT_EQ(DeleteResourceLink(c1, c2, phone, 6, oRoom_ID), 0);
+
+    // The owner's walk removes his links, the resource with its last link, and a link
+    // without a resource number without going round it for ever.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ресурс не найден в базе!"));
+    EXPECT_TRUE(DeleteResourceLinksOfOwner(5, oOrganization_ID, c1, c2));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM ResourcesOwners")), QStringLiteral("0"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Resources")), QStringLiteral("0"));
+    EXPECT_EQ(c2.RecordSource(), QStringLiteral("ResourcesOwners"));
+    EXPECT_TRUE(DeleteResourceLinksOfOwner(0, oOrganization_ID, c1, c2));
+}
+
 TEST_F(PersonsTest, RenameAsksForTheNewNameAndEmployeesCannotBeRenamed)
 {
     const qint32 o = org(QStringLiteral("Рога"), 0);
