@@ -186,3 +186,12 @@ TEST_F(RecycleTest, DisbandingAMissingPackChangesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 2);
 }
+
+TEST_F(RecycleTest, RulesOfAPack)
+{
+    EXPECT_EQ(rows(p.GetRulesRecordsource2(intoPack, QStringLiteral("2")), {"Pack_N", "Action"}), QStringLiteral("2|1"));
+    auto rules = control(QStringLiteral("SELECT * FROM Rules"));
+    p.DeletePackRules(rules.get(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QStringLiteral("2"));
+    EXPECT_EQ(p.NullConvLng(rules->recordset().value(QStringLiteral("Pack_N"))), 2);
+}
