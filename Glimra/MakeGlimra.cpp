@@ -1,6 +1,24 @@
 #include "Glimra/MakeGlimra.h"
 
-#include <QWidget>
+#include "Glimra/GlimraDraw.h"
+#include "Glimra/GlimraPainters.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/UpDown.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 
 MakeGlimra &MakeGlimra::instance()
 {
@@ -8,41 +26,134 @@ MakeGlimra &MakeGlimra::instance()
     return glimra;
 }
 
-void MakeGlimra::remember(QWidget *control, const char *kind)
+bool MakeGlimra::themeActive()
 {
-    if (!control)
-        return;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry &e) { return e.control.isNull(); }),
-                    m_entries.end());
-    for (Entry &e : m_entries)
-        if (e.control == control) {
-            e.kind = QString::fromLatin1(kind);
-            return;
-        }
-    m_entries.append({control, QString::fromLatin1(kind)});
+    const QByteArray setting = qgetenv("TOVREL_VISUAL_STYLE").trimmed().toLower();
+    if (setting == "0" || setting == "off" || setting == "classic")
+        return false;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()); app && app->style())
+        if (app->style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0)
+            return false;
+    return QCoreApplication::instance() != nullptr;
 }
 
-void MakeGlimra::MakeXPStatusBar(QWidget *c) { remember(c, "StatusBar"); }
-void MakeGlimra::MakeXPProgressbar(QWidget *c) { remember(c, "Progressbar"); }
-void MakeGlimra::MakeXPListview(QWidget *c) { remember(c, "Listview"); }
-void MakeGlimra::MakeXPToolbar(QWidget *c) { remember(c, "Toolbar"); }
-void MakeGlimra::MakeXPButton(QWidget *c) { remember(c, "Button"); }
-void MakeGlimra::MakeXPButtonEx(QWidget *c, int, int, QWidget *) { remember(c, "ButtonEx"); }
-void MakeGlimra::MakeXPSStab(QWidget *c) { remember(c, "SStab"); }
-void MakeGlimra::MakeXPFrame(QWidget *c) { remember(c, "Frame"); }
-void MakeGlimra::MakeTransparentPicture(QWidget *c) { remember(c, "TransparentPicture"); }
+void MakeGlimra::MakeXPProgressbar(QWidget *c)
+{
+    if (themeActive() && qobject_cast<QProgressBar *>(c))
+        GlimraPainters::instance().watch(c, "Progress");
+}
+
+void MakeGlimra::MakeXPStatusBar(QWidget *c)
+{
+    if (themeActive() && qobject_cast<Forms::StatusBar *>(c))
+        GlimraPainters::instance().watch(c, "Status");
+}
+
+void MakeGlimra::MakeXPSStab(QWidget *c)
+{
+    auto *tabs = qobject_cast<QTabWidget *>(c);
+    if (!themeActive() || !tabs)
+        return;
+    QTabBar *bar = tabs->tabBar();
+    bar->setProperty("TabHot", -1);
+    bar->setMouseTracking(true);
+    GlimraPainters::instance().watch(c, "SStab");
+    GlimraPainters::instance().watch(bar, "TabBar");
+}
+
+void MakeGlimra::MakeXPButton(QWidget *c) { MakeXPButtonEx(c, vbDefaultAlign, vbDefaultAlign, nullptr); }
+
+void MakeGlimra::MakeXPButtonEx(QWidget *c, int imageAlignment, int textAlignment, QWidget *pictureBox)
+{
+    if (!themeActive() || !c || !kindOf(c).isEmpty())
+        return;
+    if (!qobject_cast<Forms::CommandButton *>(c) && !qobject_cast<Forms::CheckBox *>(c) && !qobject_cast<Forms::OptionButton *>(c))
+        return;
+    c->setProperty("ImageAlign", imageAlignment);
+    c->setProperty("TextAlign", textAlignment);
+    if (auto *box = qobject_cast<Forms::PictureBox *>(pictureBox)) {
+        // The themed button draws the picture itself; the stand-in box goes out of sight.
+        const Forms::Picture picture = box->Picture().isNull() ? box->Image() : box->Picture();
+        c->setProperty("GlimraPicture", picture.pixmap());
+        box->hide();
+    }
+    GlimraPainters::instance().watch(c, "Button");
+}
+
+void MakeGlimra::MakeXPUpDown(QWidget *c)
+{
+    auto *upDown = qobject_cast<Forms::UpDown *>(c);
+    if (!themeActive() || !upDown)
+        return;
+    for (QToolButton *arrow : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        GlimraPainters::instance().watch(arrow, "UpDownArrow");
+    c->setProperty("Glimra", QStringLiteral("UpDown"));
+}
+
+void MakeGlimra::MakeXPListview(QWidget *c)
+{
+    auto *list = qobject_cast<Forms::ListView *>(c);
+    if (!themeActive() || !list || !kindOf(c).isEmpty())
+        return;
+    c->setProperty("Glimra", QStringLiteral("Listview"));
+    GlimraPainters::instance().watch(list->iconView(), "ListviewFrame");
+    GlimraPainters::instance().watch(list->reportView(), "ListviewFrame");
+    QHeaderView *header = list->reportView()->header();
+    header->viewport()->setMouseTracking(true);
+    GlimraPainters::instance().watch(header->viewport(), "Header");
+}
+
+void MakeGlimra::MakeXPToolbar(QWidget *c)
+{
+    auto *bar = qobject_cast<QToolBar *>(c);
+    if (!themeActive() || !bar || !kindOf(c).isEmpty())
+        return;
+    GlimraPainters::instance().watch(c, "Toolbar");
+    for (QToolButton *b : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        GlimraPainters::instance().watch(b, "ToolbarButton");
+}
+
+void MakeGlimra::MakeXPFrame(QWidget *c)
+{
+    if (themeActive() && qobject_cast<QGroupBox *>(c))
+        GlimraPainters::instance().watch(c, "Frame");
+}
+
+void MakeGlimra::MakeXPData(QObject *, QWidget *) {}
+
+void MakeGlimra::MakeTransparentPicture(QWidget *c)
+{
+    auto *box = qobject_cast<Forms::PictureBox *>(c);
+    if (!box)
+        return;
+    const QSize size = box->size().expandedTo(QSize(1, 1));
+    if (box->Picture().type() != Forms::Picture::vbPicTypeIcon) {
+        // What the box shows now, with its BackColor left out, becomes its icon picture.
+        QImage shown(size, QImage::Format_ARGB32);
+        shown.fill(GlimraDraw::TranslateColor(box->BackColor()));
+        {
+            QPainter p(&shown);
+            p.drawPixmap(0, 0, box->Image().pixmap());
+        }
+        const QImage masked = GlimraDraw::MaskedImage(shown, GlimraDraw::TranslateColor(box->BackColor()));
+        box->setPicture(Forms::Picture(QPixmap::fromImage(masked), Forms::Picture::vbPicTypeIcon));
+        box->Cls();
+    }
+    // The box's persistent image: what the container shows under it, the icon over that.
+    QPixmap ground(size);
+    ground.fill(GlimraDraw::TranslateColor(box->BackColor()));
+    {
+        QPainter p(&ground);
+        GlimraDraw::FillParentBackground(p, box);
+        p.drawPixmap(0, 0, box->Picture().pixmap());
+    }
+    box->Cls();
+    box->PaintPicture(Forms::Picture(ground), 0, 0);
+}
 
 bool MakeGlimra::isRegistered(const QWidget *control) const { return !kindOf(control).isEmpty(); }
 
 QString MakeGlimra::kindOf(const QWidget *control) const
 {
-    for (const Entry &e : m_entries)
-        if (e.control && e.control == control)
-            return e.kind;
-    return {};
-}
-
-int MakeGlimra::registeredCount() const
-{
-    return int(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry &e) { return !e.control.isNull(); }));
+    return control ? control->property("Glimra").toString() : QString();
 }

@@ -1,19 +1,363 @@
+#include "Glimra/GlimraDraw.h"
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/OleColor.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/UpDown.h"
 
-#include <QWidget>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
-TEST(MakeGlimraTest, RemembersEachControlOnceUntilItIsDestroyed)
+namespace {
+
+// Each test chooses the visual style through the setting; the window is white so that what a
+// painter leaves unpainted is easy to tell.
+class Themed : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        style(true);
+        QPalette pal = window.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        window.setPalette(pal);
+        window.resize(400, 300);
+    }
+    void TearDown() override { qunsetenv("TOVREL_VISUAL_STYLE"); }
+    static void style(bool on) { qputenv("TOVREL_VISUAL_STYLE", on ? "on" : "off"); }
+    static QImage shot(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QPixmap solid(int w, int h, const QColor &c)
+    {
+        QPixmap p(w, h);
+        p.fill(c);
+        return p;
+    }
+    QWidget window;
+};
+
+TEST_F(Themed, WithoutAVisualStyleNoControlIsTouched)
 {
+    style(false);
+    auto *button = new Forms::CommandButton(&window, QStringLiteral("Command1"));
+    button->setCaption(QStringLiteral("Пуск"));
+    button->setGeometry(10, 10, 90, 30);
+    auto *frame = new Forms::Frame(&window, QStringLiteral("Frame1"));
+    frame->setCaption(QStringLiteral("Рамка"));
+    frame->setGeometry(10, 50, 150, 60);
+    auto *progress = new Forms::ProgressBar(&window, QStringLiteral("ProgressBar1"));
+    progress->setGeometry(10, 120, 150, 20);
+    progress->setValue(40);
+    auto *status = new Forms::StatusBar(&window, QStringLiteral("StatusBar1"));
+    status->setGeometry(0, 270, 400, 24);
+    status->Panels().Add(0, QStringLiteral("a"), QStringLiteral("Готово"));
+    auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"));
+    tabs->setGeometry(200, 10, 180, 120);
+    auto *list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+    list->setGeometry(200, 140, 180, 100);
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+    window.show();
+    const QList<QWidget *> all{button, frame, progress, status, tabs, list, bar, upDown};
+    QList<QImage> before;
+    for (QWidget *w : all)
+        before << shot(w);
+
     MakeGlimra &g = MakeGlimra::instance();
-    const int before = g.registeredCount();
-    auto *list = new QWidget;
+    g.MakeXPButton(button);
+    g.MakeXPButtonEx(button, MakeGlimra::TopLeft, MakeGlimra::BottomRight, nullptr);
+    g.MakeXPFrame(frame);
+    g.MakeXPProgressbar(progress);
+    g.MakeXPStatusBar(status);
+    g.MakeXPSStab(tabs);
     g.MakeXPListview(list);
-    g.MakeXPListview(list);
-    EXPECT_EQ(g.registeredCount(), before + 1);
-    EXPECT_EQ(g.kindOf(list), QStringLiteral("Listview"));
-    delete list;
-    EXPECT_EQ(g.registeredCount(), before);
-    g.MakeXPButton(nullptr);  // nothing handed, nothing kept
-    EXPECT_EQ(g.registeredCount(), before);
+    g.MakeXPToolbar(bar);
+    g.MakeXPUpDown(upDown);
+    for (int i = 0; i < all.size(); ++i) {
+        EXPECT_FALSE(g.isRegistered(all[i])) << i;
+        EXPECT_EQ(shot(all[i]), before[i]) << i;
+    }
 }
+
+TEST_F(Themed, OnlyTheThreeButtonKindsAreTakenAsButtons)
+{
+    auto *label = new Forms::Label(&window, QStringLiteral("Label1"));
+    auto *frame = new Forms::Frame(&window, QStringLiteral("Frame1"));
+    auto *check = new Forms::CheckBox(&window, QStringLiteral("Check1"));
+    auto *option = new Forms::OptionButton(&window, QStringLiteral("Option1"));
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPButton(label);
+    g.MakeXPButton(frame);
+    g.MakeXPButton(check);
+    g.MakeXPButtonEx(option);
+    g.MakeXPButton(nullptr);
+    EXPECT_FALSE(g.isRegistered(label));
+    EXPECT_FALSE(g.isRegistered(frame));
+    EXPECT_EQ(g.kindOf(check), QStringLiteral("Button"));
+    EXPECT_EQ(g.kindOf(option), QStringLiteral("Button"));
+    EXPECT_EQ(option->property("ImageAlign").toInt(), 0);
+    EXPECT_EQ(option->property("TextAlign").toInt(), 0);
+}
+
+// The picture of a themed button stands where its image alignment puts it (button 100 by 40,
+// picture 16 by 16); the stand-in picture box is hidden.
+TEST_F(Themed, ButtonPictureFollowsItsAlignment)
+{
+    struct Case {
+        int align;
+        QPoint topLeft;
+    } cases[] = {
+        {MakeGlimra::TopLeft, {5, 5}},
+        {MakeGlimra::TopRight, {79, 5}},
+        {MakeGlimra::MiddleCenter, {42, 12}},
+        {MakeGlimra::BottomLeft, {5, 19}},
+        {MakeGlimra::BottomRight, {79, 19}},
+        {MakeGlimra::vbDefaultAlign, {42, 12}},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *button = new Forms::CommandButton(&form, QStringLiteral("Command1"));
+        button->setGeometry(0, 0, 100, 40);
+        auto *box = new Forms::PictureBox(&form, QStringLiteral("Picture1"));
+        box->setPicture(Forms::Picture(solid(16, 16, Qt::red)));
+        form.show();
+        MakeGlimra::instance().MakeXPButtonEx(button, c.align, MakeGlimra::MiddleLeft, box);
+        EXPECT_TRUE(box->isHidden());
+        const QImage img = shot(button);
+        const QPoint p = c.topLeft;
+        EXPECT_EQ(img.pixelColor(p), QColor(Qt::red)) << c.align;
+        EXPECT_EQ(img.pixelColor(p + QPoint(15, 15)), QColor(Qt::red)) << c.align;
+        EXPECT_NE(img.pixelColor(p - QPoint(1, 1)), QColor(Qt::red)) << c.align;
+        EXPECT_NE(img.pixelColor(p + QPoint(16, 16)), QColor(Qt::red)) << c.align;
+    }
+}
+
+TEST_F(Themed, ButtonStatesAndStyleSwitchedOff)
+{
+    auto *button = new Forms::CommandButton(&window, QStringLiteral("Command1"));
+    button->setGeometry(0, 0, 90, 30);
+    auto *twin = new Forms::CommandButton(&window, QStringLiteral("Command2"));
+    twin->setGeometry(0, 40, 90, 30);
+    window.show();
+    const QImage own = shot(twin);
+    MakeGlimra::instance().MakeXPButton(button);
+    const QImage normal = shot(button);
+    EXPECT_NE(normal, own);
+    EXPECT_EQ(normal.pixelColor(45, 0), GlimraDraw::Look::border);  // the themed face's edge
+
+    // Hot: the pointer over the button gives the hot rim.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(button->property("Hot").toInt(), 1);
+    const QImage hot = shot(button);
+    EXPECT_NE(hot, normal);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_FALSE(button->property("Hot").isValid());
+    EXPECT_EQ(shot(button), normal);
+
+    // Disabled: the caption is greyed, not drawn in the window's colour.
+    button->setCaption(QStringLiteral("ЖЖЖЖ"));
+    button->setEnabled(false);
+    const QImage disabled = shot(button);
+    bool grey = false;
+    for (int x = 0; x < disabled.width() && !grey; ++x)
+        for (int y = 0; y < disabled.height() && !grey; ++y)
+            grey = disabled.pixelColor(x, y) == GlimraDraw::Look::disabledText;
+    EXPECT_TRUE(grey);
+
+    // The style switched off: the button paints itself again.
+    button->setCaption({});
+    button->setEnabled(true);
+    style(false);
+    EXPECT_EQ(shot(button), own);
+}
+
+TEST_F(Themed, FrameCaptionInterruptsTheBoxLine)
+{
+    auto *frame = new Forms::Frame(&window, QStringLiteral("Frame1"));
+    frame->setCaption(QStringLiteral("Параметры"));
+    frame->setGeometry(10, 10, 200, 80);
+    window.show();
+    MakeGlimra::instance().MakeXPFrame(frame);
+    EXPECT_EQ(MakeGlimra::instance().kindOf(frame), QStringLiteral("Frame"));
+    const QImage img = shot(frame);
+    const double size = frame->font().pointSizeF();
+    const int top = int(std::nearbyint(size * 0.5 * 2540 / 1440));
+    const int width = QFontMetrics(frame->font()).boundingRect(frame->Caption()).width();
+    const QColor white(Qt::white);
+    EXPECT_NE(img.pixelColor(5, top), white);                // the line left of the caption
+    EXPECT_EQ(img.pixelColor(9, top), white);                // 2 pixels of gap before it
+    EXPECT_EQ(img.pixelColor(10 + width + 1, top), white);   // and after it
+    EXPECT_NE(img.pixelColor(10 + width + 8, top), white);   // the line goes on
+    EXPECT_NE(img.pixelColor(0, 40), white);                 // the box's left side
+}
+
+TEST_F(Themed, ProgressFillFollowsValue)
+{
+    struct Case {
+        double min, max, value;
+        bool vertical;
+        QPoint filled;    // a point that shows the fill, or (-1, -1) for none
+        QPoint empty;
+    } cases[] = {
+        {0, 100, 50, false, {50, 10}, {150, 10}},
+        {0, 100, 0, false, {-1, -1}, {10, 10}},
+        {0, 100, 100, false, {196, 10}, {198, 10}},
+        {0, 100, 50, true, {10, 150}, {10, 50}},
+    };
+    for (const Case &c : cases) {
+        QWidget form;
+        auto *bar = new Forms::ProgressBar(&form, QStringLiteral("ProgressBar1"));
+        bar->setMax(c.max);
+        bar->setValue(c.value);
+        bar->setMin(c.min);
+        bar->setScrolling(1);
+        if (c.vertical) {
+            bar->setOrientation(Qt::Vertical);
+            bar->setGeometry(0, 0, 20, 200);
+        } else {
+            bar->setGeometry(0, 0, 200, 20);
+        }
+        form.show();
+        MakeGlimra::instance().MakeXPProgressbar(bar);
+        const QImage img = shot(bar);
+        if (c.filled.x() >= 0)
+            EXPECT_EQ(img.pixelColor(c.filled), GlimraDraw::Look::chunk) << c.value;
+        EXPECT_NE(img.pixelColor(c.empty), GlimraDraw::Look::chunk) << c.value;
+    }
+}
+
+TEST_F(Themed, StatusBarDrawsSeparatorsBetweenPanelsOnly)
+{
+    auto separators = [](const QImage &img) {
+        int runs = 0;
+        bool in = false;
+        const int y = img.height() / 2;
+        for (int x = 0; x < img.width() - 16; ++x) {
+            const bool line = img.pixelColor(x, y) == GlimraDraw::Look::statusLine;
+            runs += line && !in;
+            in = line;
+        }
+        return runs;
+    };
+    auto *bar = new Forms::StatusBar(&window, QStringLiteral("StatusBar1"));
+    bar->setGeometry(0, 0, 400, 24);
+    for (int i = 0; i < 3; ++i)
+        bar->Panels().Add(0, {}, QStringLiteral("П%1").arg(i))->setWidth(1500);
+    window.show();
+    MakeGlimra::instance().MakeXPStatusBar(bar);
+    EXPECT_EQ(separators(shot(bar)), 2);
+    bar->setStyle(Forms::StatusBar::sbrSimple);
+    bar->setSimpleText(QStringLiteral("Готово"));
+    EXPECT_EQ(separators(shot(bar)), 0);
+    // The texts are the painter's: the panels' own labels draw nothing over them.
+    EXPECT_EQ(MakeGlimra::instance().kindOf(bar->Panels().Item(1)->label()), QStringLiteral("StatusText"));
+}
+
+TEST_F(Themed, TabUnderThePointerIsHotUnlessCurrent)
+{
+    auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, 3);
+    for (int i = 0; i < 3; ++i)
+        tabs->setTabCaption(i, QStringLiteral("Вкладка %1").arg(i));
+    tabs->setGeometry(0, 0, 380, 200);
+    window.show();
+    MakeGlimra::instance().MakeXPSStab(tabs);
+    QTabBar *bar = tabs->tabBar();
+    auto move = [&](int tab) {
+        const QPointF at = bar->tabRect(tab).center();
+        QMouseEvent e(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &e);
+    };
+    const QImage plain = shot(bar);
+    move(1);
+    EXPECT_EQ(bar->property("TabHot").toInt(), 1);
+    EXPECT_NE(shot(bar), plain);
+    move(0);  // the current tab is never hot
+    EXPECT_EQ(bar->property("TabHot").toInt(), -1);
+    move(2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(bar->property("TabHot").toInt(), -1);
+    EXPECT_EQ(shot(bar), plain);
+}
+
+TEST_F(Themed, TransparentPictureShowsTheContainerThroughItsBackColour)
+{
+    for (bool themed : {false, true}) {
+        style(themed);
+        QWidget form;
+        QPalette pal = form.palette();
+        pal.setColor(QPalette::Window, QColor(0, 160, 0));
+        form.setPalette(pal);
+        auto *box = new Forms::PictureBox(&form, QStringLiteral("Picture1"));
+        box->setBorderStyle(0);
+        box->setGeometry(0, 0, 20, 20);
+        box->setBackColor(Forms::RGB(255, 0, 255));
+        QPixmap bitmap = solid(20, 20, QColor(255, 0, 255));
+        {
+            QPainter p(&bitmap);
+            p.fillRect(5, 5, 10, 10, Qt::blue);
+        }
+        box->setPicture(Forms::Picture(bitmap));
+        form.show();
+        MakeGlimra::instance().MakeTransparentPicture(box);
+        ASSERT_EQ(box->Picture().type(), Forms::Picture::vbPicTypeIcon);
+        const QImage icon = box->Picture().pixmap().toImage();
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(icon.pixelColor(10, 10), QColor(Qt::blue));
+        const Forms::Picture converted = box->Picture();
+        MakeGlimra::instance().MakeTransparentPicture(box);  // an icon is not converted again
+        EXPECT_TRUE(box->Picture() == converted);
+        const QImage shown = shot(box);
+        EXPECT_EQ(shown.pixelColor(1, 1), QColor(0, 160, 0)) << themed;
+        EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::blue)) << themed;
+    }
+}
+
+TEST_F(Themed, OtherKindsAreRegisteredAndPainted)
+{
+    auto *list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+    list->setGeometry(0, 0, 200, 100);
+    list->setView(Forms::ListView::lvwReport);
+    list->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->Buttons().Add(0, QStringLiteral("k"), QStringLiteral("Кнопка"));
+    auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+    upDown->setGeometry(250, 0, 20, 40);
+    window.show();
+    const QImage listBefore = shot(list), barBefore = shot(bar), upBefore = shot(upDown);
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPListview(list);
+    g.MakeXPToolbar(bar);
+    g.MakeXPUpDown(upDown);
+    EXPECT_EQ(g.kindOf(list), QStringLiteral("Listview"));
+    EXPECT_EQ(g.kindOf(bar), QStringLiteral("Toolbar"));
+    EXPECT_EQ(g.kindOf(upDown), QStringLiteral("UpDown"));
+    EXPECT_NE(shot(list), listBefore);
+    EXPECT_NE(shot(bar), barBefore);
+    EXPECT_NE(shot(upDown), upBefore);
+    EXPECT_EQ(shot(list).pixelColor(0, 50), GlimraDraw::Look::listBorder);
+}
+
+TEST(GlimraHelpers, ColoursAndPackedPositions)
+{
+    EXPECT_EQ(GlimraDraw::TranslateColor(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(GlimraDraw::TranslateColor(0x8000000F), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(GlimraDraw::LoWord(20 * 65536 + 5), 5);
+    EXPECT_EQ(GlimraDraw::HiWord(20 * 65536 + 5), 20);
+    QImage img(2, 1, QImage::Format_RGB32);
+    img.setPixelColor(0, 0, QColor(192, 192, 192));
+    img.setPixelColor(1, 0, QColor(1, 2, 3));
+    const QImage masked = GlimraDraw::MaskedImage(img, QColor(192, 192, 192));
+    EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
+    EXPECT_EQ(masked.pixelColor(1, 0), QColor(1, 2, 3));
+}
+
+} // namespace

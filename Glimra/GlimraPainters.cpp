@@ -1,0 +1,734 @@
+#include "Glimra/GlimraPainters.h"
+
+#include "Glimra/GlimraDraw.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDate>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <cmath>
+
+using namespace GlimraDraw;
+
+namespace {
+
+// Nearest integer, halves to the even neighbour.
+int rnd(double v) { return int(std::nearbyint(v)); }
+
+QString kindOf(const QObject *o) { return o->property("Glimra").toString(); }
+bool flag(const QObject *o, const char *name) { return o->property(name).toInt() != 0; }
+
+void face(QPainter &p, const QRect &r, const QColor &line, const QColor &top, const QColor &bottom, double radius = 3)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, r.top(), 0, r.bottom());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(line);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.restore();
+}
+
+// BP_PUSHBUTTON in states 1 normal, 2 hot, 3 pressed, 4 disabled, 5 defaulted.
+void pushButtonFace(QPainter &p, const QRect &r, int state)
+{
+    switch (state) {
+    case 3: face(p, r, Look::border, Look::pressedTop, Look::pressedBottom); break;
+    case 4: face(p, r, Look::disabledBorder, Look::disabledFace, Look::disabledFace); break;
+    default: face(p, r, Look::border, Look::faceTop, Look::faceBottom); break;
+    }
+    if (state == 2 || state == 5) {
+        p.save();
+        p.setPen(QPen(state == 2 ? Look::hot : Look::defaulted, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(r).adjusted(2, 2, -2, -2), 2, 2);
+        p.restore();
+    }
+}
+
+// ---- Buttons ----
+
+struct TextPlace {
+    QRect rect;
+    int flags;
+};
+
+TextPlace captionPlace(int align, int L, int R, int B, int h, int S, bool hasPicture)
+{
+    const int wrap = Qt::TextWordWrap | Qt::TextShowMnemonic;
+    switch (align) {
+    case 0:
+        return hasPicture ? TextPlace{QRect(QPoint(L, B - h - 5), QPoint(R, B)), wrap | Qt::AlignHCenter}
+                          : TextPlace{QRect(L, rnd((B - h) / 2.0), R - L, h), wrap | Qt::AlignHCenter};
+    case MakeGlimra::TopLeft: return {QRect(QPoint(L + 5, 5), QPoint(R, B)), wrap};
+    case MakeGlimra::TopCenter: return {QRect(QPoint(L, 5), QPoint(R, B)), wrap | Qt::AlignHCenter};
+    case MakeGlimra::TopRight: return {QRect(QPoint(L, 5), QPoint(R - 5, B)), wrap | Qt::AlignRight};
+    case MakeGlimra::MiddleLeft: return {QRect(QPoint(L + 5, rnd(B / 2.0 - S)), QPoint(R, B)), wrap};
+    case MakeGlimra::MiddleCenter: return {QRect(QPoint(L, rnd(B / 2.0 - S)), QPoint(R, B)), wrap | Qt::AlignHCenter};
+    case MakeGlimra::MiddleRight: return {QRect(QPoint(L, rnd(B / 2.0 - S)), QPoint(R - 5, B)), wrap | Qt::AlignRight};
+    case MakeGlimra::BottomLeft: return {QRect(QPoint(L + 5, rnd(B - S - 10.0)), QPoint(R, B)), wrap};
+    case MakeGlimra::BottomCenter: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R, B)), wrap | Qt::AlignHCenter};
+    case MakeGlimra::BottomRight: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R - 5, B)), wrap | Qt::AlignRight};
+    default: return {QRect(L, rnd((B - h) / 2.0), R - L, h), Qt::TextShowMnemonic};
+    }
+}
+
+// Left edge x and bottom edge y of a picture w by h; plain: a check box or option button that is
+// not graphical (its caption area starts at L).
+QPoint picturePlace(int align, int L, int R, int B, int w, int h, bool plain)
+{
+    switch (align) {
+    case 0: return {rnd((R - w) / 2.0), rnd((B - h) / 2.0 + h)};
+    case MakeGlimra::TopLeft: return {plain ? L : 5, h + 5};
+    case MakeGlimra::TopCenter: return {rnd((R - w) / 2.0), h + 5};
+    case MakeGlimra::TopRight: return {R - w - 5, h + 5};
+    case MakeGlimra::MiddleLeft: return {plain ? L + 5 : 5, rnd(B / 2.0 + h / 2.0)};
+    case MakeGlimra::MiddleCenter: return {rnd((R - w) / 2.0), rnd(B / 2.0 + h / 2.0)};
+    case MakeGlimra::MiddleRight: return {R - w - 5, rnd(B / 2.0 + h / 2.0)};
+    case MakeGlimra::BottomLeft: return {plain ? L + 5 : 5, B - 5};
+    case MakeGlimra::BottomCenter: return {rnd((R - w) / 2.0), B - 5};
+    case MakeGlimra::BottomRight: return {R - w - 5, B - 5};
+    default: return {0, 0};
+    }
+}
+
+void paintButton(QAbstractButton *b)
+{
+    QPainter p(b);
+    const bool check = qobject_cast<QCheckBox *>(b) != nullptr;
+    const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
+    const bool command = !check && !radio;
+    const int value = check ? int(static_cast<QCheckBox *>(b)->checkState()) : (b->isChecked() ? 1 : 0);
+    const bool mixed = check && value == Qt::PartiallyChecked;
+    const bool checked = value != 0;
+    const bool pushed = b->isDown();
+    const bool focused = b->hasFocus();
+    const bool hot = flag(b, "Hot");
+    const int imageAlign = b->property("ImageAlign").toInt();
+    const int textAlign = command ? b->property("TextAlign").toInt() : int(MakeGlimra::MiddleLeft);
+    const int R = b->width(), B = b->height();
+
+    p.fillRect(b->rect(), containerColor(b->parentWidget()));
+    FillParentBackground(p, b);
+
+    int state;
+    if (!b->isEnabled())
+        state = command ? 4 : mixed ? 12 : checked ? 8 : 4;
+    else if (hot && !pushed)
+        state = command ? 2 : mixed ? 10 : checked ? 6 : 2;
+    else if (checked)
+        state = command ? 3 : pushed ? (mixed ? 11 : 7) : (mixed ? 9 : 5);
+    else if (pushed)
+        state = 3;
+    else if (focused)
+        state = command ? 5 : 1;
+    else
+        state = 1;
+
+    int L = 0, right = R;
+    const bool rightGlyph = b->layoutDirection() == Qt::RightToLeft;
+    if (command) {
+        pushButtonFace(p, b->rect(), state);
+    } else {
+        const QRect column = rightGlyph ? QRect(R - 13, 0, 13, B) : QRect(0, 0, 13, B);
+        DrawCheckGlyph(p, column, radio, state);
+        if (rightGlyph)
+            right = R - 13;
+        else
+            L = check ? 11 : 10;
+    }
+
+    if (focused && !check) {
+        p.save();
+        p.setPen(QPen(Look::text, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        const QRect area(QPoint(L, 0), QPoint(right - 1, B - 1));
+        p.drawRect(command ? area.adjusted(3, 3, -3, -3) : area.adjusted(3, 0, -3, 0));
+        p.restore();
+    }
+
+    QPixmap picture = b->property("GlimraPicture").value<QPixmap>();
+    if (picture.isNull() && !b->icon().isNull())
+        picture = b->icon().pixmap(b->iconSize());
+    const QString caption = b->text();
+    if (!caption.isEmpty()) {
+        p.setFont(b->font());
+        const int S = rnd(b->font().pointSizeF() > 0 ? b->font().pointSizeF() : 8);
+        const int h = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).height();
+        const TextPlace place = captionPlace(textAlign, L, right, B, h, S, !picture.isNull());
+        // Disabled captions are greyed (the desktop colour would be unreadable on the face).
+        p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
+        p.drawText(place.rect, place.flags, caption);
+    }
+    if (!picture.isNull()) {
+        const int w = picture.width(), h = picture.height();
+        const QPoint at = picturePlace(imageAlign, L, right, B, w, h, !command);
+        if (b->isEnabled())
+            p.drawPixmap(at.x(), at.y() - h, picture);
+        else
+            DrawDisabledPicture(p, picture, at.x(), at.y() - h);
+    }
+}
+
+// ---- Frames ----
+
+void paintFrame(QGroupBox *frame)
+{
+    QPainter p(frame);
+    p.fillRect(frame->rect(), containerColor(frame->parentWidget()));
+    FillParentBackground(p, frame);
+    p.setFont(frame->font());
+    const double size = frame->font().pointSizeF() > 0 ? frame->font().pointSizeF() : 8;
+    QRect box = frame->rect();
+    box.setTop(rnd(size * 0.5 * 2540 / 1440));
+    QRegion clip(frame->rect());
+    const QString caption = frame->title();
+    if (!caption.isEmpty()) {
+        QRect text = p.fontMetrics().boundingRect(QRect(box.left() + 10, 0, box.width(), box.height()), Qt::TextShowMnemonic, caption);
+        text.setRight(text.right() + 2);
+        p.setPen(frame->isEnabled() ? Look::groupText : Look::disabledText);
+        p.drawText(text, Qt::TextShowMnemonic, caption);
+        text.setBottom(rnd(2540 * size / 1440 + text.top()));
+        text.setLeft(text.left() - 2);
+        clip -= QRegion(text);
+    }
+    p.setClipRegion(clip);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Look::groupLine);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+}
+
+// ---- Progress bars and status bars ----
+
+void paintProgress(QProgressBar *bar)
+{
+    QPainter p(bar);
+    p.fillRect(bar->rect(), containerColor(bar->parentWidget()));
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    face(p, bar->rect(), Look::trough, QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), 2);
+    double value = bar->value(), min = bar->minimum(), max = bar->maximum();
+    bool smooth = false;
+    if (auto *f = qobject_cast<Forms::ProgressBar *>(bar)) {
+        value = f->Value();
+        min = f->Min();
+        max = f->Max();
+        smooth = f->Scrolling() == 1;
+    }
+    // Max equal to Min fills nothing (no division by zero).
+    const double fraction = max > min ? std::clamp((value - min) / (max - min), 0.0, 1.0) : 0.0;
+    QRect fill = bar->rect().adjusted(3, 3, -3, -3);
+    if (fill.isEmpty())
+        return;
+    if (!vertical)
+        fill.setRight(rnd(fill.width() * fraction + fill.left()) - 1);
+    else
+        fill.setTop(rnd(-fill.height() * fraction + fill.bottom() + 1));
+    if (fill.isEmpty())
+        return;
+    p.setClipRect(fill);
+    if (smooth) {
+        p.fillRect(fill, Look::chunk);
+        return;
+    }
+    const int step = 10, chunk = 8;
+    if (!vertical)
+        for (int x = fill.left(); x <= fill.right(); x += step)
+            p.fillRect(QRect(x, fill.top(), chunk, fill.height()), Look::chunk);
+    else
+        for (int y = fill.bottom(); y >= fill.top(); y -= step)
+            p.fillRect(QRect(fill.left(), y - chunk + 1, fill.width(), chunk), Look::chunk);
+}
+
+void paintStatus(Forms::StatusBar *bar)
+{
+    for (QLabel *label : bar->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        GlimraPainters::instance().watch(label, "StatusText");
+    QPainter p(bar);
+    const QRect client = bar->rect();
+    p.fillRect(client, containerColor(bar->parentWidget()));
+    p.fillRect(client, Look::status);
+    p.setPen(Look::statusLine);
+    p.drawLine(client.topLeft(), client.topRight());
+    p.setFont(bar->font());
+    p.setPen(Look::text);
+    QRect text = client;
+    text.setLeft(2);
+    auto draw = [&](const QRect &r, const QString &s) {
+        p.setPen(Look::text);
+        p.drawText(r, Qt::AlignVCenter | Qt::TextSingleLine, p.fontMetrics().elidedText(s, Qt::ElideRight, r.width()));
+    };
+    if (bar->Style() == Forms::StatusBar::sbrNormal) {
+        const double width = bar->Width() > 0 ? bar->Width() : 1;
+        double offset = 0;
+        double fraction = 0;
+        const int count = bar->Panels().Count();
+        for (int i = 1; i <= count; ++i) {
+            Forms::Panel *panel = bar->Panels().Item(i);
+            int picture = 0;
+            if (!panel->Picture().isNull()) {
+                picture = client.height();
+                p.drawPixmap(QRect(rnd(client.right() * fraction + 2), 2, picture - 4, picture - 4), panel->Picture().pixmap());
+            }
+            offset += panel->Width();
+            fraction = offset / width;
+            const int edge = rnd(client.right() * fraction);
+            text.setRight(edge);
+            QString s = panel->Text();
+            if (panel->Style() == Forms::Panel::sbrDate)
+                s = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+            else if (panel->Style() == Forms::Panel::sbrTime)
+                s = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+            text.setLeft(text.left() + picture + 1);
+            draw(text, s);
+            text.setLeft(edge);
+            if (i < count) {
+                p.setPen(Look::statusLine);
+                p.drawLine(edge - 1, client.top() + 3, edge - 1, client.bottom() - 2);
+                p.setPen(Qt::white);
+                p.drawLine(edge, client.top() + 3, edge, client.bottom() - 2);
+            }
+        }
+    } else {
+        draw(text, bar->SimpleText());
+    }
+    // Size gripper in the bottom right corner.
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col <= row; ++col) {
+            const QPoint dot(client.right() - 3 - 4 * col, client.bottom() - 3 - 4 * (2 - row));
+            p.fillRect(QRect(dot, QSize(2, 2)), Look::statusLine);
+        }
+}
+
+// ---- Up-down controls ----
+
+void paintArrow(QToolButton *arrow)
+{
+    QWidget *upDown = arrow->parentWidget();
+    QPainter p(arrow);
+    p.fillRect(arrow->rect(), containerColor(upDown ? upDown->parentWidget() : nullptr));
+    const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
+    const bool pushed = upDown && flag(upDown, up ? "UPushed" : "DPushed");
+    const bool hot = flag(arrow, "Hot");
+    if (!arrow->isEnabled())
+        face(p, arrow->rect(), Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
+    else if (pushed)
+        face(p, arrow->rect(), Look::border, Look::pressedTop, Look::pressedBottom, 2);
+    else if (hot)
+        face(p, arrow->rect(), Look::hot, Look::hotLight, Look::faceBottom, 2);
+    else
+        face(p, arrow->rect(), Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
+    const QPointF c = QRectF(arrow->rect()).center();
+    QPolygonF tri;
+    switch (arrow->arrowType()) {
+    case Qt::UpArrow: tri << c + QPointF(-3.5, 2) << c + QPointF(3.5, 2) << c + QPointF(0, -2); break;
+    case Qt::DownArrow: tri << c + QPointF(-3.5, -2) << c + QPointF(3.5, -2) << c + QPointF(0, 2); break;
+    case Qt::LeftArrow: tri << c + QPointF(2, -3.5) << c + QPointF(2, 3.5) << c + QPointF(-2, 0); break;
+    default: tri << c + QPointF(-2, -3.5) << c + QPointF(-2, 3.5) << c + QPointF(2, 0); break;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(arrow->isEnabled() ? QColor(0x4D, 0x61, 0x85) : Look::disabledBorder);
+    p.drawPolygon(tri);
+}
+
+// ---- Tabbed dialogs ----
+
+void paintTabPane(QTabWidget *tabs)
+{
+    QPainter p(tabs);
+    p.fillRect(tabs->rect(), containerColor(tabs->parentWidget()));
+    FillParentBackground(p, tabs);
+    QRect pane = tabs->rect();
+    const QRect bar = tabs->tabBar()->geometry();
+    if (tabs->tabPosition() == QTabWidget::South)
+        pane.setBottom(bar.top() - 1 + 2);
+    else if (tabs->tabPosition() == QTabWidget::North)
+        pane.setTop(bar.bottom() + 1 - 2);
+    p.setPen(Look::tabBorder);
+    QLinearGradient g(0, pane.top(), 0, pane.bottom());
+    g.setColorAt(0, Look::tabBody);
+    g.setColorAt(1, QColor(0xF4, 0xF3, 0xEE));
+    p.setBrush(g);
+    p.drawRect(pane.adjusted(0, 0, -1, -1));
+}
+
+void paintTabBar(QTabBar *bar)
+{
+    QPainter p(bar);
+    p.fillRect(bar->rect(), containerColor(bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr));
+    const int hot = bar->property("TabHot").isValid() ? bar->property("TabHot").toInt() : -1;
+    const bool bottom = bar->shape() == QTabBar::RoundedSouth || bar->shape() == QTabBar::TriangularSouth;
+    p.setFont(bar->font());
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        QRect r = bar->tabRect(i);
+        const bool current = i == bar->currentIndex();
+        if (!current)
+            r = bottom ? r.adjusted(0, 0, 0, -2) : r.adjusted(0, 2, 0, 0);
+        else
+            r = bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2);
+        QLinearGradient g(0, r.top(), 0, r.bottom());
+        g.setColorAt(0, current ? QColor(Qt::white) : Look::faceTop);
+        g.setColorAt(1, current ? Look::tabBody : QColor(0xEC, 0xEB, 0xE6));
+        p.setPen(Look::tabBorder);
+        p.setBrush(g);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (current || i == hot) {
+            const QRect edge = bottom ? QRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 3) : QRect(r.left() + 1, r.top(), r.width() - 2, 3);
+            p.fillRect(edge, current ? Look::tabSelected : Look::tabHot);
+        }
+        QRect text = r;
+        if (!bar->tabIcon(i).isNull()) {
+            const QSize is = bar->iconSize();
+            p.drawPixmap(r.left() + 10, r.top() + (r.height() - is.height()) / 2, bar->tabIcon(i).pixmap(is));
+            text.setLeft(r.left() + 10 + is.width());
+        }
+        p.setPen(bar->isTabEnabled(i) ? Look::text : Look::disabledText);
+        p.drawText(text.adjusted(0, current ? -2 : 0, 0, 0), Qt::AlignCenter | Qt::TextShowMnemonic, bar->tabText(i));
+    }
+}
+
+// ---- List views ----
+
+void paintListFrame(QWidget *view)
+{
+    QPainter p(view);
+    p.setPen(Look::listBorder);
+    DrawRectOutline(p, view->rect());
+    auto *list = qobject_cast<Forms::ListView *>(view->parentWidget());
+    p.setPen(list ? TranslateColor(list->BackColor()) : view->palette().color(QPalette::Base));
+    DrawRectOutline(p, view->rect().adjusted(1, 1, -1, -1));
+}
+
+void paintHeader(QHeaderView *header)
+{
+    QWidget *port = header->viewport();
+    QPainter p(port);
+    const QRect all = port->rect();
+    p.fillRect(all, Look::header);
+    const int hot = header->property("hHotNumber").toInt();
+    const int pressed = header->property("hPressed").toInt();
+    QAbstractItemModel *model = header->model();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const QRect r(header->sectionViewportPosition(logical), 0, header->sectionSize(logical), all.height());
+        if (visual + 1 == pressed)
+            p.fillRect(r, Look::headerLine);
+        p.fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), visual + 1 == hot ? Look::hot : Look::headerLine);
+        p.setPen(Look::headerLine);
+        p.drawLine(r.right(), r.top() + 3, r.right(), r.bottom() - 4);
+        if (!model)
+            continue;
+        QRect text = r.adjusted(6, 0, -6, -3);
+        const QIcon icon = model->headerData(logical, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull()) {
+            const QSize is(16, 16);
+            p.drawPixmap(text.left(), r.top() + (r.height() - 3 - is.height()) / 2, icon.pixmap(is));
+            text.setLeft(text.left() + is.width() + 3);
+        }
+        const int align = model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+        const QString caption = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        p.setPen(Look::text);
+        p.setFont(header->font());
+        p.drawText(text, (align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft) | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(caption, Qt::ElideRight, text.width()));
+    }
+}
+
+// ---- Toolbars ----
+
+void paintToolbar(QToolBar *bar)
+{
+    QPainter p(bar);
+    p.fillRect(bar->rect(), containerColor(bar->parentWidget()));
+    QLinearGradient g(0, 0, 0, bar->height());
+    g.setColorAt(0, QColor(0xFA, 0xF9, 0xF5));
+    g.setColorAt(1, Look::toolbar);
+    p.fillRect(bar->rect(), g);
+}
+
+void paintToolButton(QToolButton *b)
+{
+    QPainter p(b);
+    const bool menuOpen = flag(b, "PopupMenu");
+    const bool hot = flag(b, "Hot") && !menuOpen && b->isEnabled();
+    const bool pressed = b->isDown();
+    const bool checked = b->isCheckable() && b->isChecked();
+    const bool split = b->popupMode() == QToolButton::MenuButtonPopup;
+    QRect area = b->rect();
+    const QRect arrow = split ? QRect(area.right() - 13, area.top(), 14, area.height()) : QRect();
+    if (split)
+        area.setRight(arrow.left() - 1);
+    auto part = [&](const QRect &r, bool isHot, bool isPressed) {
+        if (isPressed)
+            face(p, r, Look::toolBorder, Look::toolPressed, Look::toolPressed, 2);
+        else if (checked && isHot)
+            face(p, r, Look::toolBorder, Look::toolPressed, Look::toolHot, 2);
+        else if (checked)
+            face(p, r, Look::toolBorder, QColor(0xE1, 0xE6, 0xF0), QColor(0xE1, 0xE6, 0xF0), 2);
+        else if (isHot)
+            face(p, r, Look::toolBorder, Look::toolHot, Look::toolHot, 2);
+    };
+    part(area, hot, pressed);
+    if (split) {
+        part(arrow, hot || menuOpen, menuOpen);
+        const QPointF c = QRectF(arrow).center();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(b->isEnabled() ? Look::text : Look::disabledText);
+        p.drawPolygon(QPolygonF({c + QPointF(-3, -1.5), c + QPointF(3, -1.5), c + QPointF(0, 1.5)}));
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    const QSize is = b->iconSize();
+    const bool hasIcon = !b->icon().isNull() && b->toolButtonStyle() != Qt::ToolButtonTextOnly;
+    const QString caption = b->toolButtonStyle() == Qt::ToolButtonIconOnly ? QString() : b->text();
+    const int t = caption.isEmpty() ? 0 : p.fontMetrics().height();
+    QRect text = area;
+    if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+        const int ix = area.left() + 5, iy = area.top() + (area.height() - is.height()) / 2;
+        if (hasIcon)
+            p.drawPixmap(ix, iy, b->icon().pixmap(is, QIcon::Normal));
+        text = QRect(QPoint(ix + (hasIcon ? is.width() + 3 : 0), area.top()), QPoint(area.right() - 5, area.bottom()));
+        p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        return;
+    }
+    const int ix = rnd(area.left() + area.width() / 2.0 - is.width() / 2.0);
+    const int iy = rnd(area.top() + area.height() / 2.0 - is.height() / 2.0 - t / 2.0);
+    if (hasIcon)
+        p.drawPixmap(ix, iy, b->icon().pixmap(is, QIcon::Normal));
+    if (!caption.isEmpty()) {
+        text.setTop(hasIcon ? iy + is.height() : area.top() + 2);
+        p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
+        p.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, caption);
+    }
+}
+
+// Kinds whose painting follows the visual style message by message.
+bool followsStyle(const QString &kind)
+{
+    return kind == QLatin1String("Status") || kind == QLatin1String("StatusText") || kind == QLatin1String("Progress")
+           || kind == QLatin1String("SStab") || kind == QLatin1String("TabBar") || kind == QLatin1String("Button")
+           || kind == QLatin1String("ButtonEx");
+}
+
+void setHot(QObject *o, bool on)
+{
+    if (on == flag(o, "Hot"))
+        return;
+    o->setProperty("Hot", on ? QVariant(1) : QVariant());
+    if (auto *w = qobject_cast<QWidget *>(o))
+        w->update();
+}
+
+} // namespace
+
+GlimraPainters &GlimraPainters::instance()
+{
+    static GlimraPainters painters;
+    return painters;
+}
+
+void GlimraPainters::watch(QWidget *w, const char *kind)
+{
+    if (!w || !kindOf(w).isEmpty())
+        return;
+    w->setProperty("Glimra", QString::fromLatin1(kind));
+    w->installEventFilter(this);
+    w->update();
+}
+
+bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
+{
+    const QString kind = kindOf(watched);
+    if (kind.isEmpty() || (followsStyle(kind) && !MakeGlimra::themeActive()))
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    const QEvent::Type type = event->type();
+
+    // Hot tracking, shared by the kinds that show it.
+    if (type == QEvent::Enter || type == QEvent::HoverEnter)
+        setHot(watched, true);
+    else if (type == QEvent::Leave || type == QEvent::HoverLeave)
+        setHot(watched, false);
+
+    if (kind == QLatin1String("Button") || kind == QLatin1String("ButtonEx")) {
+        if (type == QEvent::Paint) {
+            paintButton(static_cast<QAbstractButton *>(w));
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("Frame")) {
+        if (type == QEvent::Paint) {
+            paintFrame(static_cast<QGroupBox *>(w));
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("Progress")) {
+        if (type == QEvent::Paint) {
+            paintProgress(static_cast<QProgressBar *>(w));
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("Status")) {
+        if (type == QEvent::Paint) {
+            if (auto *bar = qobject_cast<Forms::StatusBar *>(w)) {
+                paintStatus(bar);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (kind == QLatin1String("StatusText"))
+        return type == QEvent::Paint;  // the status bar draws the texts itself
+    if (kind == QLatin1String("UpDownArrow")) {
+        auto *arrow = static_cast<QToolButton *>(w);
+        QWidget *upDown = w->parentWidget();
+        const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
+        if (upDown && type == QEvent::MouseButtonPress) {
+            upDown->setProperty(up ? "UPushed" : "DPushed", 1);
+            setHot(watched, false);
+            w->update();
+        } else if (upDown && type == QEvent::MouseButtonRelease) {
+            upDown->setProperty(up ? "UPushed" : "DPushed", QVariant());
+            w->update();
+        } else if (type == QEvent::Paint) {
+            paintArrow(arrow);
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("SStab")) {
+        if (type == QEvent::Paint) {
+            paintTabPane(static_cast<QTabWidget *>(w));
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("TabBar")) {
+        auto *bar = static_cast<QTabBar *>(w);
+        switch (type) {
+        case QEvent::Paint:
+            paintTabBar(bar);
+            return true;
+        case QEvent::MouseMove: {
+            const int at = bar->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            const int hot = at == bar->currentIndex() ? -1 : at;
+            if (hot != bar->property("TabHot").toInt()) {
+                bar->setProperty("TabHot", hot);
+                bar->update();
+            }
+            return false;
+        }
+        case QEvent::Leave:
+            bar->setProperty("TabHot", -1);
+            bar->update();
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            bar->setProperty("TabHot", -1);
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (kind == QLatin1String("ListviewFrame")) {
+        if (type == QEvent::Paint) {
+            paintListFrame(w);
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("Header")) {
+        auto *header = static_cast<QHeaderView *>(w->parentWidget());
+        switch (type) {
+        case QEvent::Paint:
+            paintHeader(header);
+            return true;
+        case QEvent::MouseMove: {
+            const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            const int hot = logical < 0 ? 0 : header->visualIndex(logical) + 1;
+            if (hot != header->property("hHotNumber").toInt()) {
+                header->setProperty("hHotNumber", hot);
+                w->update();
+            }
+            return false;
+        }
+        case QEvent::MouseButtonPress: {
+            const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            header->setProperty("hPressed", logical < 0 ? 0 : header->visualIndex(logical) + 1);
+            w->update();
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            header->setProperty("hPressed", QVariant());
+            w->update();
+            return false;
+        case QEvent::Leave:
+            header->setProperty("hHotNumber", QVariant());
+            header->setProperty("hPressed", QVariant());
+            w->update();
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (kind == QLatin1String("Toolbar")) {
+        if (type == QEvent::ChildAdded || type == QEvent::ChildPolished) {
+            if (auto *b = qobject_cast<QToolButton *>(static_cast<QChildEvent *>(event)->child()))
+                watch(b, "ToolbarButton");
+        } else if (type == QEvent::Paint) {
+            for (QToolButton *b : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                watch(b, "ToolbarButton");
+            paintToolbar(static_cast<QToolBar *>(w));
+            return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("ToolbarButton")) {
+        auto *b = static_cast<QToolButton *>(w);
+        if (type == QEvent::Paint) {
+            b->setProperty("PopupMenu", b->menu() && b->menu()->isVisible() ? QVariant(1) : QVariant());
+            paintToolButton(b);
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress)
+            setHot(watched, false);
+        return false;
+    }
+    return false;
+}
