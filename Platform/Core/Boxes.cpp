@@ -93,12 +93,12 @@ QVariantMap Dialog(const QString &name, const QVariantMap &arguments)
 QString msgErrorText(int number, const QString &context, const QString &description)
 {
     return QStringLiteral("Ошибка № ") + QString::number(number) + QStringLiteral(" в пп ") + context
-           + u'\n' + description;
+           + QStringLiteral("\r\n") + description;
 }
 
 void msgError(int number, const QString &context, const QString &description)
 {
-    MsgBox(msgErrorText(number, context, description), vbCritical);
+    MsgBox(msgErrorText(number, context, description), vbCritical, QStringLiteral("Perivo"));
 }
 
 QString moduleErrorText(const QString &context, int number, const QString &description)

@@ -84,7 +84,7 @@ FileDialogAnswer FileDialog(const FileDialogRequest &request);
 QVariantMap Dialog(const QString &name, const QVariantMap &arguments = {});
 
 // The two error boxes of the system, built once.
-// "Ошибка № <n> в пп <context>" + line break + description (the mail library's form).
+// "Ошибка № <n> в пп <context>" + CR LF + description, captioned "Perivo" (the mail library's form).
 QString msgErrorText(int number, const QString &context, const QString &description);
 void msgError(int number, const QString &context, const QString &description);
 // "Ошибка в модуле <context> " + line break + number + two blanks + description.

@@ -22,10 +22,11 @@ TEST(Boxes, UnexpectedBoxIsRecorded)
 TEST(Boxes, ErrorBoxForms)
 {
     EXPECT_EQ(Boxes::msgErrorText(53, "Perivo.RereadPacksData", "File not found"),
-              "Ошибка № 53 в пп Perivo.RereadPacksData\nFile not found");
+              "Ошибка № 53 в пп Perivo.RereadPacksData\r\nFile not found");
     EXPECT_EQ(Boxes::moduleErrorText("Form1.Form_Load", 76, "Path not found"),
               "Ошибка в модуле Form1.Form_Load \n76  Path not found");
     TestEnv::boxes().answerMsg(Boxes::vbOK, "Ошибка № 5");
     Boxes::msgError(5, "x", "y");
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, "Perivo");
 }
