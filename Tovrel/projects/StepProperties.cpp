@@ -78,7 +78,7 @@ void StepProperties::textChanged(Box box)
         QImage image;
         const qint32 number = qint32(roundEven(num(m_text[IconNumber])));
         const bool byNumber = box == IconNumber;
-        if (cQuenta::instance().Icon_Extract2(m_text[IconFile], image, IconSize::Icon32, number, false, byNumber))
+        if (!m_text[IconFile].isEmpty() && cQuenta::instance().Icon_Extract2(m_text[IconFile], image, IconSize::Icon32, number, false, byNumber))
             picture1 = image;
         break;
     }
@@ -206,7 +206,7 @@ void StepProperties::showOwnIcon()
     picture1 = QImage();
     QImage image;
     const QString file = m_text[IconFile].trimmed();
-    if (cQuenta::instance().Icon_Extract2(file, image, IconSize::Icon32,
+    if (!file.isEmpty() && cQuenta::instance().Icon_Extract2(file, image, IconSize::Icon32,
                                           qint32(roundEven(num(m_text[IconNumber]))), false, true))
         picture1 = image;
     upDownMax = std::max(0, iconCount(m_text[IconFile]) - 1);

@@ -1,0 +1,38 @@
+#pragma once
+// The step properties dialog window: shows StepProperties and forwards its controls' events.
+
+#include "Tovrel/projects/StepProperties.h"
+
+#include "Platform/Forms/Form.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/UpDown.h"
+
+namespace Pkg {
+
+class frmPackItemProp : public Forms::Form {
+    Q_OBJECT
+public:
+    frmPackItemProp(PackageEditor *frmPar, QWidget *owner = nullptr);
+
+    StepProperties &props() { return m_props; }
+
+    Forms::TextBox *txtName, *txtApp, *txtArg, *txtWork, *txtIconFile, *txtIconNumber, *txtComments, *txtItemNumber;
+    Forms::Label *lblName, *lblApp, *lblArg, *lblWork, *lblIconFile, *lblIconNumber, *lblButtons, *lblWindow,
+        *lblComments, *lblItemNumber;
+    Forms::Frame *Frame1;
+    Forms::PictureBox *Picture1, *Picture2;
+    Forms::UpDown *UpDown1;
+    Forms::ComboBox *cmbButtonDefault, *cmbButtonsView, *cmbWindow;
+    Forms::CommandButton *cmdOK, *cmdCancel, *cmdClose, *cmdPrev, *cmdNext, *cmdHelp;
+    Forms::Label *Lbl(int i) const { return Controls<Forms::Label>(QStringLiteral("Lbl"), i); }
+    Forms::PictureBox *Picture3(int i) const { return Controls<Forms::PictureBox>(QStringLiteral("Picture3"), i); }
+    Forms::CommandButton *cmdBrowse(int i) const { return Controls<Forms::CommandButton>(QStringLiteral("cmdBrowse"), i); }
+
+private:
+    void refresh();
+    StepProperties m_props;
+    bool m_showing = false;
+};
+
+} // namespace Pkg

@@ -1,0 +1,286 @@
+// The package windows built headless and driven through their controls.
+
+#include "Tovrel/projects/frmPackItemProp.h"
+#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/frmSelect.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/Twips.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace Pkg;
+
+namespace {
+
+PackageStep step(const QString &kind, const QString &name, std::initializer_list<QString> values = {})
+{
+    PackageStep s;
+    s.kind = kind;
+    s.name = name;
+    int k = 1;
+    for (const QString &v : values)
+        s.v(k++) = v;
+    return s;
+}
+
+class Window : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        home = WinPath::fromNative(TestEnv::home());
+        std::vector<PackageStep> steps = {step(kGoto, "Переход", {"3"}), step(kMsgbox, "Вопрос", {"", "", "", "0", "3", "2", "m"}),
+                                          step(kNop, "Пусто")};
+        TestEnv::writeFile("package.dat", PackageFile::build("Мой пакет", "примечание", 1, steps));
+        form.editor().folderPath = home;
+        form.editor().ReadPackage(home + "\\package.dat");
+        form.editor().PackMenu();
+        form.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+    Forms::ListItem *item(int i) { return form.ListView1->ListItems().Item(i); }
+
+    QString home;
+    frmPackage form;
+};
+
+} // namespace
+
+TEST_F(Window, ShowsThePackage)
+{
+    EXPECT_EQ(form.Caption(), "Мой пакет");
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 3);
+    EXPECT_EQ(item(1)->Text(), "Переход");
+    EXPECT_EQ(item(1)->Icon(), kGoto);
+    EXPECT_EQ(item(1)->SubItems(1), "3");
+    EXPECT_EQ(item(3)->SubItems(8), "3");
+    EXPECT_TRUE(item(1)->Selected());
+    EXPECT_EQ(form.txtComments->Text(), "примечание");
+    EXPECT_TRUE(form.menu("mnuOpen")->Visible());
+    EXPECT_EQ(form.menu("mnuOpenPackage", 1)->Caption(), "Мой пакет ()");
+    EXPECT_TRUE(form.menu("mnuOpenPackage", 1)->Checked());
+    EXPECT_EQ(form.lblNumber->Caption(), "");
+}
+
+TEST_F(Window, CaptionsFollowTheClickedStep)
+{
+    QTest::mouseClick(form.ListView1->currentView()->viewport(), Qt::LeftButton, {},
+                      form.ListView1->ItemRect(item(2)).center());
+    EXPECT_EQ(form.editor().list().selected(), 2);
+    EXPECT_EQ(form.ListView1->ColumnHeaders().Item(2)->Text(), "Yes: Перейти к п.№");
+    EXPECT_EQ(form.ListView1->ColumnHeaders().Item(4)->Text(), "Cancel:Перейти к п.№");
+    EXPECT_EQ(form.ListView1->ColumnHeaders().Item(1)->Text(), "Имя");
+    EXPECT_FALSE(form.cmdAdd(7)->isEnabled());
+}
+
+TEST_F(Window, ButtonsAddDeleteAndMove)
+{
+    TestEnv::boxes().answerDialog("InputNameAndComments", {{"result", 1}, {"name", "Ничего"}, {"comments", "c"}});
+    form.cmdAdd(5)->click();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 4);
+    EXPECT_EQ(item(2)->Text(), "Ничего");
+    EXPECT_EQ(item(2)->Icon(), kNop);
+    EXPECT_EQ(item(1)->SubItems(1), "4");
+    EXPECT_TRUE(item(2)->Selected());
+    form.cmdUp->click();
+    EXPECT_EQ(item(1)->Text(), "Ничего");
+    EXPECT_EQ(item(2)->SubItems(1), "4");
+    form.cmdDel->click();
+    EXPECT_EQ(form.ListView1->ListItems().Count(), 3);
+    EXPECT_EQ(item(1)->Text(), "Переход");
+    EXPECT_EQ(item(1)->SubItems(1), "3");
+    EXPECT_EQ(item(1)->SubItems(8), "1");
+}
+
+TEST_F(Window, RunButtonAndEditLock)
+{
+    bool lockedDuringRun = false;
+    TestEnv::boxes().answerMsg(Boxes::vbNo, "m");
+    form.editor().list().at(2).v(5) = "4";
+    QObject::connect(&form.editor(), &PackageEditor::captionChanged, [&] {
+        if (form.editor().caption() == "Пакет [Вопрос]")
+            lockedDuringRun = !form.FrameAdd->isEnabled() && !form.cmdDel->isEnabled();
+    });
+    form.editor().list().select(2);
+    form.cmdExe->click();
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_TRUE(form.FrameAdd->isEnabled());
+    EXPECT_EQ(form.Caption(), "Пакет");
+}
+
+TEST_F(Window, InPlaceEditing)
+{
+    form.editor().selectStep(3);
+    const CellGeometry g = form.geometry();
+    form.ClickX = g.rowLeft + g.widths[0] + 30;   // column 2
+    form.ClickY = item(3)->Top() + 10;
+    int cancel = 0;
+    form.ListView1_BeforeLabelEdit(cancel);
+    EXPECT_EQ(cancel, 1);
+    ASSERT_TRUE(form.txtCorr->isVisible());
+    EXPECT_EQ(form.txtCorr->Tag().toInt(), 2);
+    QTest::keyClicks(form.txtCorr, "12");
+    EXPECT_EQ(form.editor().list().at(3).v(1), "12");
+    EXPECT_EQ(item(3)->SubItems(1), "12");
+    QTest::keyClick(form.txtCorr, Qt::Key_Return);
+    EXPECT_FALSE(form.txtCorr->isVisible());
+    EXPECT_EQ(form.editor().list().at(3).v(1), "12");
+
+    // column 8 keeps the editor open on Enter and takes a line break
+    double offset = 0;
+    for (int i = 0; i < 7; ++i)
+        offset += g.widths[size_t(i)];
+    form.ClickX = g.rowLeft + offset + 30;
+    form.ListView1_BeforeLabelEdit(cancel);
+    ASSERT_EQ(form.txtCorr->Tag().toInt(), 8);
+    QTest::keyClicks(form.txtCorr, "a");
+    QTest::keyClick(form.txtCorr, Qt::Key_Return);
+    EXPECT_TRUE(form.txtCorr->isVisible());
+    EXPECT_EQ(form.editor().list().at(3).v(7), "a\r\n");
+    QTest::keyClick(form.txtCorr, Qt::Key_Escape);
+    EXPECT_FALSE(form.txtCorr->isVisible());
+
+    // left of the row (the number column) opens nothing
+    form.ClickX = g.rowLeft - 30;
+    form.ListView1_BeforeLabelEdit(cancel);
+    EXPECT_FALSE(form.txtCorr->isVisible());
+}
+
+TEST(CellGeometryTest, ColumnsAndBoxes)
+{
+    CellGeometry g;
+    g.rowLeft = 100;
+    g.widths = {1000, 500, 0, 400, 100, 100, 100, 100, 300};
+    g.listWidth = 1800;
+    g.rowHeight = 240;
+    g.firstTop = -60;
+    g.imageWidthTwips = 240;
+    EXPECT_EQ(g.columnAt(50), 0);
+    EXPECT_EQ(g.columnAt(100), 1);
+    EXPECT_EQ(g.columnAt(1099), 1);
+    EXPECT_EQ(g.columnAt(1100), 2);
+    EXPECT_EQ(g.columnAt(1600), 4);   // a column of width 0 is never chosen
+    EXPECT_EQ(g.columnAt(2399), 8);
+    EXPECT_EQ(g.columnAt(2400), 0);
+    double left = 0, width = 0, top = 0, height = 0;
+    g.cellBox(1, left, width);
+    EXPECT_DOUBLE_EQ(left, 100 + 15 + 240);
+    EXPECT_DOUBLE_EQ(width, 1000 - 240);
+    g.cellBox(4, left, width);        // reaches past the list's right edge
+    EXPECT_DOUBLE_EQ(left, 1600 + 15);
+    EXPECT_DOUBLE_EQ(width, 200);
+    g.rowLeft = -300;                 // scrolled to the right: cut at the left edge
+    g.cellBox(1, left, width);
+    EXPECT_DOUBLE_EQ(left, 15 + 240);
+    EXPECT_DOUBLE_EQ(width, 700 - 240);
+    g.rowBox(500, top, height);
+    EXPECT_DOUBLE_EQ(top, 240 * 2 - 60 + 24);
+    EXPECT_DOUBLE_EQ(height, 252);
+}
+
+TEST_F(Window, CloseBoxSavesAndHides)
+{
+    form.editor().list().at(1).name = "Изменён";
+    form.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Loaded());
+    PackageData d;
+    ASSERT_EQ(PackageFile::read(home + "\\package.dat", d), PackageFile::Ok);
+    EXPECT_EQ(d.records[0].step.name, "Изменён");
+}
+
+TEST_F(Window, ViewMenusSwitchTheList)
+{
+    form.menu("mnuViewReport")->Click();
+    EXPECT_EQ(form.ListView1->View(), Forms::ListView::lvwReport);
+    EXPECT_TRUE(form.menu("mnuPopReport")->Checked());
+    EXPECT_FALSE(form.menu("mnuViewList")->Checked());
+    form.ListView1->SetFocus();
+    QTest::keyClick(form.ListView1->currentView(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(form.ListView1->View(), Forms::ListView::lvwList);
+}
+
+TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
+{
+    form.editor().list().insert(3, step(kEnd, "End q"));
+    form.editor().list().CorrectRef(3, PackageList::Inserted);
+    form.editor().selectStep(2);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        frmPackItemProp *dlg = form.itemProp();
+        ASSERT_NE(dlg, nullptr);
+        seen = true;
+        EXPECT_EQ(dlg->txtName->Text(), "Вопрос");
+        EXPECT_EQ(dlg->lblApp->Caption(), "Yes: Перейти к п.№");
+        EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
+        dlg->cmbButtonsView->setListIndex(4);      // Yes / No
+        EXPECT_FALSE(dlg->txtWork->isVisible());
+        dlg->txtComments->setText("Продолжить?");
+        dlg->cmdOK->click();
+        EXPECT_EQ(dlg->Lbl(1)->Caption(), "Yes:");
+        dlg->cmdNext->click();
+        EXPECT_EQ(dlg->txtName->Text(), "Yes:");
+        EXPECT_EQ(dlg->lblApp->Caption(), "Следующий селектор");
+        dlg->cmdClose->click();
+    });
+    form.editor().mnuEditProp_Click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(form.itemProp(), nullptr);
+    const PackageList &l = form.editor().list();
+    ASSERT_EQ(l.count(), 6);
+    EXPECT_EQ(l.at(2).v(7), "Продолжить?");
+    EXPECT_EQ(l.at(3).name, "Yes:");
+    EXPECT_EQ(l.at(4).name, "No:");
+    EXPECT_EQ(l.at(4).v(1), "5");
+    EXPECT_EQ(l.at(1).v(1), "6");                  // the Goto still names "Пусто"
+    EXPECT_EQ(item(6)->Text(), "Пусто");
+}
+
+TEST(ChoiceDialog, BuildsOneOptionPerChoice)
+{
+    frmSelect dlg;
+    const double okTop = dlg.cmdOK->Top();
+    const double height = dlg.Height();
+    dlg.build({{"caption", "Выбор"}, {"prompt", "Что?"}, {"options", QStringList({"A", "B", "C"})},
+               {"pictures", QStringList({kNop, kGoto, ""})}, {"default", 2}},
+              {{kNop, frmPackage::stepPicture(kNop)}});
+    EXPECT_EQ(dlg.Caption(), "Выбор");
+    EXPECT_EQ(dlg.lblTilte->Caption(), "Что?");
+    EXPECT_EQ(dlg.opt(3)->Caption(), "C");
+    EXPECT_TRUE(dlg.opt(2)->Value());
+    EXPECT_EQ(dlg.optNumber, 2);
+    EXPECT_NEAR(dlg.cmdOK->Top(), okTop + 2 * 530, 2 * Forms::Twips::perPixelY());
+    EXPECT_NEAR(dlg.cmdCancel->Top(), dlg.cmdOK->Top(), 1);
+    EXPECT_NEAR(dlg.Height(), height + 2 * 530, 2 * Forms::Twips::perPixelY());
+    EXPECT_NEAR(dlg.opt(3)->Top() - dlg.opt(2)->Top(), 530, Forms::Twips::perPixelY());
+    dlg.Show();
+    dlg.opt(1)->click();
+    EXPECT_EQ(dlg.optNumber, 1);
+    dlg.cmdOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.answer().value("Cancel").toBool(), false);
+    EXPECT_EQ(dlg.answer().value("optNumber").toInt(), 1);
+    dlg.Show();
+    dlg.cmdCancel->click();
+    EXPECT_TRUE(dlg.Cancel);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST(PackagePropertiesDialog, FillsAndAnswers)
+{
+    frmPackageProp dlg;
+    dlg.fill({{"txtTitle", "T"}, {"txtFileName", "package.dat"}, {"txtFolder", "C:\\p"}, {"txtVersion", "0.0.0.1"},
+              {"txtComments", "c"}});
+    EXPECT_TRUE(dlg.txtFolder->Locked());
+    dlg.Show();
+    dlg.txtTitle->setText("Новое имя");
+    dlg.cmdOk->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.answer().value("OKFlag").toBool(), true);
+    EXPECT_EQ(dlg.answer().value("txtTitle").toString(), "Новое имя");
+}
