@@ -1,0 +1,49 @@
+#include "Tovrel/dialogs/ShellLink.h"
+
+namespace Dialogs {
+
+namespace {
+
+// No main window: keeps the variables and does nothing else.
+class DetachedShell : public ShellLink {
+public:
+    ShellVars &vars() override { return m_vars; }
+    QString Dir1Root() override { return m_root; }
+    void setDir1Root(const QString &root) override { m_root = root; }
+    QString Dir1Path() override { return m_path; }
+    void setDir1Path(const QString &path) override { m_path = path; }
+    void Navigate(const QString &, const QString &, int, int) override {}
+    Forms::ListView *panel(int) override { return nullptr; }
+    bool panelVisible(int) override { return false; }
+    void ListView1_KeyDown(int, int, int) override {}
+    void ListView1_DblClick(int) override {}
+    Forms::ImageList *ImageListFiltr() override { return nullptr; }
+    QWidget *mainWindow() override { return nullptr; }
+
+private:
+    ShellVars m_vars;
+    QString m_root;
+    QString m_path;
+};
+
+ShellLink *&current()
+{
+    static DetachedShell detached;
+    static ShellLink *link = &detached;
+    return link;
+}
+
+} // namespace
+
+ShellLink &shell()
+{
+    return *current();
+}
+
+void setShellLink(ShellLink *link)
+{
+    static ShellLink *detached = current();
+    current() = link ? link : detached;
+}
+
+} // namespace Dialogs

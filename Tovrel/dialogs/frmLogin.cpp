@@ -1,0 +1,63 @@
+#include "Tovrel/dialogs/frmLogin.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Forms/PlainControls.h"
+
+#include <QFont>
+
+namespace Dialogs {
+
+frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), owner)
+{
+    setCaption(QStringLiteral("Получение доступа к ресурсу"));
+    setWidth(5880);
+    setHeight(1815);
+    lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
+    lblComments->setCaption(QStringLiteral("Доступ к ресурсу ограничен. Необходимо ввести пароль"));
+    lblComments->Move(720, 60, 5115, 555);
+    lblComments->setWordWrap(true);
+    auto *user = new Forms::Label(this, QStringLiteral("lblLabels"), 0);
+    user->setCaption(QStringLiteral("Пользователь:"));
+    user->Move(120, 870, 1395, 270);
+    auto *pass = new Forms::Label(this, QStringLiteral("lblLabels"), 1);
+    pass->setCaption(QStringLiteral("Пароль:"));
+    pass->Move(120, 1380, 1395, 270);
+    txtUserName = new Forms::TextBox(this, QStringLiteral("txtUserName"));
+    txtUserName->Move(1590, 855, 2925, 345);
+    txtPassword = new Forms::TextBox(this, QStringLiteral("txtPassword"));
+    txtPassword->Move(1590, 1365, 2925, 345);
+    txtPassword->setPasswordChar(QStringLiteral("*"));
+    cmdOK = new Forms::CommandButton(this, QStringLiteral("cmdOK"));
+    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->setDefaultButton(true);
+    cmdOK->Move(4650, 840, 1140, 390);
+    cmdCancel = new Forms::CommandButton(this, QStringLiteral("cmdCancel"));
+    cmdCancel->setCaption(QStringLiteral("Cancel"));
+    cmdCancel->setCancel(true);
+    cmdCancel->Move(4650, 1350, 1140, 390);
+    connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
+        LoginSucceeded = true;
+        Hide();
+    });
+    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
+        LoginSucceeded = false;
+        Hide();
+    });
+}
+
+void registerLoginDialog()
+{
+    Boxes::registerDialog(QStringLiteral("frmLogin"), [](const QVariantMap &args) {
+        frmLogin dlg;
+        dlg.lblComments->setCaption(args.value(QStringLiteral("Comments")).toString());
+        dlg.txtUserName->setText(args.value(QStringLiteral("UserName")).toString());
+        dlg.txtUserName->setLocked(true);
+        dlg.Show(Forms::vbModal);
+        QVariantMap answer;
+        answer.insert(QStringLiteral("LoginSucceeded"), dlg.LoginSucceeded);
+        answer.insert(QStringLiteral("Password"), dlg.txtPassword->Text());
+        return answer;
+    });
+}
+
+} // namespace Dialogs

@@ -1,0 +1,269 @@
+// The folder browser over a real folder tree, and the network logon over a fake network.
+
+#include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/TreeView.h"
+#include "tests/support/TestEnv.h"
+#include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/dialogs/modLAN.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using namespace Dialogs;
+
+namespace {
+
+QString win(const QString &native)
+{
+    return WinPath::fromNative(native);
+}
+
+// Проекты/A/B, Проекты/Z, Проекты/.hidden
+QString makeProjects()
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("Data/Проекты"));
+    TestEnv::makeDir(QStringLiteral("Data/Проекты/A/B"));
+    TestEnv::makeDir(QStringLiteral("Data/Проекты/Z"));
+    TestEnv::makeDir(QStringLiteral("Data/Проекты/.hidden"));
+    TestEnv::writeFile(QStringLiteral("Data/Проекты/A/dirinfo"), QByteArray("\xce \xef\xf0\xee\xe5\xea\xf2\xe5 A\r\n"));
+    return win(root);
+}
+
+QStringList childTexts(Forms::Node *n)
+{
+    QStringList out;
+    for (Forms::Node *c : n->children())
+        out << c->Text();
+    return out;
+}
+
+} // namespace
+
+TEST(frmBrowse, OpensTheTreeDownToAPathAndReturnsTheChoice)
+{
+    const QString root = makeProjects();
+    frmBrowse b;
+    b.Root = root;
+    b.ShowHidden = false;
+    Forms::Load(&b);
+    b.TreeView1_DblClick();  // the first fill: the root node, filled
+    ASSERT_EQ(b.TreeView1->Nodes().Count(), 3);
+    Forms::Node *top = b.TreeView1->Nodes().Item(1);
+    EXPECT_EQ(top->Text(), QStringLiteral("Проекты"));
+    EXPECT_EQ(childTexts(top), QStringList({QStringLiteral("A"), QStringLiteral("Z")}));  // hidden left out
+    EXPECT_EQ(top->Image(), QStringLiteral("OpenFold"));
+
+    b.FindPath(QStringLiteral("Проекты\\A\\B"));
+    Forms::Node *sel = b.TreeView1->SelectedItem();
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->Text(), QStringLiteral("B"));
+    EXPECT_TRUE(WinPath::samePath(b.GetNodePath(sel), root + QStringLiteral("\\A\\B")));
+    b.showDetails(sel);
+    EXPECT_EQ(b.txtPath->Text(), QStringLiteral("Проекты\\A\\B"));
+    EXPECT_TRUE(b.cmdOK->isEnabled());
+    // Opening a node that has children adds nothing.
+    Forms::Node *a = sel->Parent();
+    const int count = b.TreeView1->Nodes().Count();
+    b.TreeView1->setSelectedItem(a);
+    b.TreeView1_DblClick();
+    EXPECT_EQ(b.TreeView1->Nodes().Count(), count);
+    b.showDetails(a);
+    EXPECT_EQ(b.txtDirinfo->toPlainText(), QStringLiteral("О проекте A\n"));
+
+    b.OKFlag = false;
+    b.cFlag = false;
+    b.cmdOK_Click();
+    EXPECT_TRUE(b.OKFlag);
+    EXPECT_FALSE(b.cFlag);
+    EXPECT_EQ(b.Path, QStringLiteral("Проекты\\A"));
+    b.panelNumber = 2;
+    b.ShowArchives = true;
+    Forms::Unload(&b);
+    EXPECT_EQ(b.panelNumber, 0);
+    EXPECT_FALSE(b.ShowArchives);
+    EXPECT_FALSE(b.cFlag);  // OK was pressed
+}
+
+TEST(frmBrowse, NewFolderCommentAndDelete)
+{
+    const QString root = makeProjects();
+    frmBrowse b;
+    b.Root = root;
+    Forms::Load(&b);
+    b.TreeView1_DblClick();
+    b.FindPath(QStringLiteral("Проекты\\Z"));
+    Forms::Node *z = b.TreeView1->SelectedItem();
+    ASSERT_EQ(z->Text(), QStringLiteral("Z"));
+
+    // A name Windows does not allow is made under a valid disk name and keeps its display name.
+    TestEnv::boxes().answerInput(QStringLiteral("Отчёт: итог"), QStringLiteral("Введите имя папки"));
+    b.newFolder();
+    Forms::Node *made = b.TreeView1->SelectedItem();
+    ASSERT_NE(made, z);
+    EXPECT_EQ(made->Text(), QStringLiteral("Отчёт: итог"));
+    const QString disk = made->Tag().toString();
+    EXPECT_FALSE(disk.isEmpty());
+    EXPECT_FALSE(disk.contains(u':'));
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(root + QStringLiteral("\\Z\\") + disk)).isDir());
+    EXPECT_EQ(z->Image(), QStringLiteral("OpenFold"));
+
+    // Cancel in the input box makes nothing.
+    TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя папки"));
+    b.TreeView1->setSelectedItem(z);
+    const int count = b.TreeView1->Nodes().Count();
+    b.newFolder();
+    EXPECT_EQ(b.TreeView1->Nodes().Count(), count);
+
+    // A comment typed for Z is saved when the box loses the focus; an empty one deletes the file.
+    b.showDetails(z);
+    b.txtDirinfo->setPlainText(QStringLiteral("Новый"));
+    b.saveComment();
+    const QString dirinfo = WinPath::toNative(root + QStringLiteral("\\Z\\dirinfo"));
+    EXPECT_EQ(TestEnv::readFile(dirinfo), QByteArray("\xcd\xee\xe2\xfb\xe9\r\n"));
+    b.showDetails(z);
+    EXPECT_EQ(b.txtDirinfo->toPlainText(), QStringLiteral("Новый\n"));
+    // Saved again with the break it was loaded with: the file ends with two breaks.
+    b.txtDirinfo->setPlainText(QStringLiteral("Новый!\n"));
+    b.saveComment();
+    EXPECT_EQ(TestEnv::readFile(dirinfo), QByteArray("\xcd\xee\xe2\xfb\xe9!\r\n\r\n"));
+    b.txtDirinfo->setPlainText(QString());
+    b.saveComment();
+    EXPECT_FALSE(QFile::exists(dirinfo));
+
+    // Shift+Delete deletes the new folder at once; Path becomes its parent folder.
+    b.TreeView1->setSelectedItem(made);
+    b.showDetails(made);
+    b.DeleteSelectedObject(1);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(root + QStringLiteral("\\Z\\") + disk)));
+    EXPECT_EQ(b.TreeView1->Nodes().Count(), count - 1);
+    EXPECT_TRUE(WinPath::samePath(b.Path, root + QStringLiteral("\\Z")));
+}
+
+TEST(frmBrowse, FilterButtonsToggleTheirFlags)
+{
+    frmBrowse b;
+    Forms::Load(&b);
+    const bool works = b.BrowseFiltr().ShowWorks;
+    b.Toolbar1_ButtonClick(QStringLiteral("Work"));
+    EXPECT_NE(b.BrowseFiltr().ShowWorks, works);
+    EXPECT_EQ(b.Toolbar1->Buttons().Item(QStringLiteral("Work"))->Value(), works ? 0 : 1);
+    b.Toolbar1_ButtonClick(QStringLiteral("Work"));
+    EXPECT_EQ(b.BrowseFiltr().ShowWorks, works);
+    const panelFiltr before = b.BrowseFiltr();
+    b.Toolbar1_ButtonClick(QStringLiteral("ApplyFiltr"));
+    EXPECT_EQ(b.BrowseFiltr().ShowFiles, before.ShowFiles);
+    EXPECT_EQ(frmBrowse::strImage(3, 1), QStringLiteral("Disk"));
+    EXPECT_EQ(frmBrowse::strImage(3, 2), QStringLiteral("Printer"));
+    EXPECT_EQ(frmBrowse::strImage(2, 0), QStringLiteral("Server"));
+    EXPECT_EQ(frmBrowse::strImage(7, 0), QString());
+}
+
+namespace {
+
+// A network with one server and a share that takes the password "secret".
+class FakeNetwork : public NetworkConnections {
+public:
+    int openEnum(const NetResource &c, QList<NetResource> &out, int &enumError) override
+    {
+        enumError = 0;
+        if (c.lpRemoteName.isEmpty()) {
+            out << NetResource{2, 0, 2, 2, {}, QStringLiteral("\\\\SERVER"), QStringLiteral("Сервер"), {}};
+        } else {
+            out << NetResource{2, 2, 3, 1, {}, QStringLiteral("\\\\SERVER\\lp"), {}, {}};
+            out << NetResource{2, 1, 3, 1, {}, QStringLiteral("\\\\SERVER\\docs"), {}, {}};
+        }
+        return 0;
+    }
+    int addConnection(const QString &remote, const QString &password) override
+    {
+        attempts << password;
+        if (!remote.startsWith(QLatin1String("\\\\SERVER\\docs"), Qt::CaseInsensitive))
+            return ERROR_BAD_NET_NAME_;
+        return password == QLatin1String("secret") ? 0 : ERROR_INVALID_PASSWORD_;
+    }
+    int cancelConnection(const QString &name, bool force) override
+    {
+        cancelled << name;
+        EXPECT_FALSE(force);
+        return 0;
+    }
+    QString userName() override { return QStringLiteral("ivan"); }
+    QStringList attempts, cancelled;
+};
+
+struct NetworkScope {
+    FakeNetwork *fake = new FakeNetwork;
+    std::unique_ptr<NetworkConnections> previous = setNetwork(std::unique_ptr<NetworkConnections>(fake));
+    ~NetworkScope() { setNetwork(std::move(previous)); }
+};
+
+} // namespace
+
+TEST(modLAN, AsksForAPasswordUntilItIsTakenOrCancelled)
+{
+    NetworkScope net;
+    EXPECT_EQ(modLAN::Connect(QStringLiteral("\\\\OTHER\\x")), ERROR_BAD_NET_NAME_);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    net.fake->attempts.clear();
+
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), true},
+                                                   {QStringLiteral("Password"), QStringLiteral("wrong")}})
+        .answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), true},
+                                                   {QStringLiteral("Password"), QStringLiteral("secret")}});
+    EXPECT_EQ(modLAN::Connect(QStringLiteral("\\\\SERVER\\docs")), 0);
+    EXPECT_EQ(net.fake->attempts, QStringList({QString(), QStringLiteral("wrong"), QStringLiteral("secret")}));
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.front().arguments.value(QStringLiteral("Comments")).toString(),
+              QStringLiteral("Введите пароль для доступа к ресурсу \r\n\\\\SERVER\\docs"));
+    EXPECT_EQ(shown.front().arguments.value(QStringLiteral("UserName")).toString(), QStringLiteral("ivan"));
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), false}});
+    EXPECT_EQ(modLAN::Connect(QStringLiteral("\\\\SERVER\\docs")), ERROR_INVALID_PASSWORD_);
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Отсоединиться от ресурса "));
+    EXPECT_EQ(modLAN::Disconnect(QStringLiteral("\\\\SERVER\\docs"), true), -1);
+    EXPECT_TRUE(net.fake->cancelled.isEmpty());
+    EXPECT_EQ(modLAN::Disconnect(QStringLiteral("\\\\SERVER\\docs"), false), 0);
+    EXPECT_EQ(net.fake->cancelled, QStringList({QStringLiteral("\\\\SERVER\\docs")}));
+}
+
+TEST(frmBrowse, BrowsesTheNetworkAndReportsARefusedShare)
+{
+    NetworkScope net;
+    frmBrowse b;
+    Forms::Load(&b);
+    b.TreeView1_DblClick();
+    Forms::Node *all = b.TreeView1->Nodes().Find(QStringLiteral("Вся сеть"));
+    ASSERT_NE(all, nullptr);
+    b.TreeView1->setSelectedItem(all);
+    b.TreeView1_DblClick();
+    ASSERT_EQ(all->Children(), 1);
+    Forms::Node *server = all->Child();
+    b.showDetails(server);
+    EXPECT_EQ(b.txtDirinfo->toPlainText(), QStringLiteral("Сервер"));
+    EXPECT_FALSE(b.cmdOK->isEnabled());
+    b.TreeView1->setSelectedItem(server);
+    b.TreeView1_DblClick();
+    // The printer is not shown, yet it counts in the Tag of the share after it.
+    ASSERT_EQ(server->Children(), 1);
+    Forms::Node *docs = server->Child();
+    EXPECT_EQ(docs->Text(), QStringLiteral("docs"));
+    EXPECT_EQ(docs->Tag().toInt(), 2);
+    EXPECT_EQ(b.GetNodePath(docs), QStringLiteral("\\\\SERVER\\docs"));
+
+    b.TreeView1->setSelectedItem(docs);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), false}});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось подключиться к ресурсу"));
+    b.TreeView1_DblClick();
+    EXPECT_EQ(docs->Children(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
+              QStringLiteral("Не удалось подключиться к ресурсу\r\n\\\\SERVER\\docs"));
+}
