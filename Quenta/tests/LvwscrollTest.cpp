@@ -1,0 +1,67 @@
+// Column widths fitted to the texts of a list view, and the item search by text, icon key and tag.
+
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/Lvwscroll.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Forms::ListView;
+
+class LvwscrollTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+        lv.ColumnHeaders().Add(0, {}, QStringLiteral("Очень длинный заголовок столбца"));
+    }
+    ListView lv;
+    Lvwscroll &s = Lvwscroll::instance();
+};
+
+TEST_F(LvwscrollTest, WidthsAreTheWidestTextPlus48)
+{
+    lv.setView(ListView::lvwReport);
+    lv.ListItems().Add(0, {}, QStringLiteral("коротко"))->setSubItems(1, QStringLiteral("x"));
+    lv.ListItems().Add(0, {}, QStringLiteral("гораздо более длинное имя"))->setSubItems(1, QStringLiteral("y"));
+    EXPECT_EQ(s.MaxItemWidth(&lv), lv.StringWidth(QStringLiteral("гораздо более длинное имя")) + 48);
+    // The header is wider than every text of the second column.
+    EXPECT_EQ(s.MaxSubItemWidth(&lv, 1), lv.StringWidth(QStringLiteral("Очень длинный заголовок столбца")) + 48);
+    s.SetMaxColWidthAll(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(1), s.MaxSubItemWidth(&lv, 1));
+    EXPECT_EQ(lv.ColumnWidthPixels(0), s.MaxItemWidth(&lv));
+    // A sub-item beyond the columns reaches the caller.
+    EXPECT_THROW(s.MaxSubItemWidth(&lv, 5), Vb::VbError);
+}
+
+TEST_F(LvwscrollTest, EmptyListGetsTheHeaderWidthAndIconViewsAreLeftAlone)
+{
+    lv.setView(ListView::lvwList);
+    EXPECT_EQ(s.MaxItemWidth(&lv), lv.StringWidth(QStringLiteral("Имя")) + 48);
+    lv.setView(ListView::lvwIcon);
+    lv.SetColumnWidthPixels(0, 77);
+    s.SetMaxColWidth(&lv);
+    s.SetMaxColWidthAll(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(0), 77);
+}
+
+TEST_F(LvwscrollTest, FindListitemMatchesTextIconAndTag)
+{
+    lv.ListItems().Add(0, {}, QStringLiteral(".."), QStringLiteral("Root"));
+    Forms::ListItem *up = lv.ListItems().Add(0, {}, QStringLiteral(".."), QStringLiteral("DirUp"));
+    Forms::ListItem *doc = lv.ListItems().Add(0, {}, QStringLiteral("Документ"), QStringLiteral("File"));
+    doc->setTag(QStringLiteral("a"));
+    EXPECT_EQ(s.FindListitem(&lv, QStringLiteral("DirUp"), QStringLiteral("..")), up->Index());
+    EXPECT_TRUE(up->Selected());
+    const QVariant other(QStringLiteral("b"));
+    EXPECT_EQ(s.FindListitem(&lv, QStringLiteral("File"), QStringLiteral("Документ"), &other), 0);
+    EXPECT_TRUE(up->Selected());
+    const QVariant tag(QStringLiteral("a"));
+    EXPECT_EQ(s.FindListitem(&lv, QStringLiteral("File"), QStringLiteral("документ"), &tag), doc->Index());
+    EXPECT_FALSE(up->Selected());
+    EXPECT_TRUE(doc->Selected());
+}
+
+} // namespace

@@ -1,0 +1,727 @@
+#include "Tovrel/main/Form1.h"
+
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Timer.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/VersionInfo.h"
+#include "Quenta/cArcInfo.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/PowerSession.h"
+#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/frmSplash.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+bool folderExists(const QString &winPath)
+{
+    return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+}
+
+// The loaded windows of the program other than the main window.
+QList<Forms::Form *> otherLoadedForms(const Forms::Form *main)
+{
+    QList<Forms::Form *> list;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *f = qobject_cast<Forms::Form *>(w);
+        if (f && f != main && f->Loaded())
+            list.append(f);
+    }
+    return list;
+}
+
+} // namespace
+
+Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiteral("Form1"), owner), m_instance(instance)
+{
+    setCaption(QStringLiteral("Товрель"));
+    setWidth(11895);
+    setHeight(6585);
+    setKeyPreview(true);
+    buildControls();
+    shutDown = [](bool atx) { return PowerSession::ShutDownPC(atx); };
+    reboot = [] { return PowerSession::RebootPC(); };
+    logOff = [] { return PowerSession::LogOffUser(); };
+    suspend = [] { return PowerSession::SuspendPC(); };
+    connect(this, &Forms::Form::Load, this, &Form1::Form_Load);
+    connect(this, &Forms::Form::Activate, this, &Form1::Form_Activate);
+    connect(this, &Forms::Form::Resize, this, &Form1::Form_Resize);
+    connect(this, &Forms::Form::QueryUnload, this, &Form1::Form_QueryUnload);
+}
+
+Form1::~Form1()
+{
+    if (m_splash)
+        delete m_splash.data();
+}
+
+Forms::CommandButton *Form1::button(const QString &name) const
+{
+    return Controls<Forms::CommandButton>(name);
+}
+
+void Form1::buildControls()
+{
+    m_toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
+    m_toolbar1->Move(0, 0, 11775, 360);
+    struct ToolButton { const char *key; const char *caption; int style; const char *tip; };
+    static const ToolButton buttons[] = {
+        {"Service", "Сервис", Forms::Button::tbrCheck, "Сервисная панель"},
+        {"Folders", "Папки", Forms::Button::tbrCheck, "Папки"},
+        {"App", "Приложения", Forms::Button::tbrCheck, "Список приложений"},
+        {"Path1Visible", "Окно просмотра", Forms::Button::tbrDropdown, "Окно просмотра"},
+        {"Work", "Рабочий каталог", Forms::Button::tbrDropdown, "Рабочий каталог"},
+        {"Offline", "Автономно", Forms::Button::tbrCheck, "Автономный/Подключённый режим"},
+        {"Dial-Up", "Соединения", Forms::Button::tbrDefault, "Соединения"},
+        {"Exit", "Выход", Forms::Button::tbrDropdown, "Выход"},
+    };
+    for (const ToolButton &b : buttons) {
+        Forms::Button *button = m_toolbar1->Buttons().Add(0, QString::fromLatin1(b.key), QString::fromUtf8(b.caption), b.style);
+        button->setToolTipText(QString::fromUtf8(b.tip));
+    }
+
+    m_status = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
+    m_status->Move(0, 5880, 11775, 270);
+    static const std::pair<const char *, double> panels[] = {
+        {"Status", 5000}, {"Command", 1500}, {"Size", 800}, {"WeekDay", 500}, {"Data", 1150}, {"Time", 950}};
+    for (const auto &p : panels)
+        m_status->Panels().Add(0, QString::fromLatin1(p.first))->setWidth(p.second);
+
+    m_frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
+    m_frame1->Move(0, 360, 1335, 5955);
+    m_picture5 = AddControl<Forms::PictureBox>(QStringLiteral("Picture5"), m_frame1);
+    m_picture5->Move(0, 30, 1365, 1365);
+    m_picture5->setBorderStyle(0);
+    struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; };
+    static const SideButton power[] = {
+        {"Command1", "    Выключить", 0, "piccmdPower", 60},
+        {"Command4", "        Перезагрузить", 350, "piccmdReload", 390},
+        {"Command6", "       Пользователь", 690, "piccmdUser", 750},
+        {"Command5", " Усыпить", 1030, "piccmdSleep", 1080},
+    };
+    for (const SideButton &b : power) {
+        auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name), m_picture5);
+        c->Move(0, b.top, 1335, 360);
+        c->setCaption(QString::fromUtf8(b.caption));
+        auto *pic = AddControl<Forms::PictureBox>(QString::fromLatin1(b.pic), m_picture5);
+        pic->Move(60, b.picTop, 240, 240);
+        pic->setBorderStyle(0);
+        pic->hide();
+    }
+    m_lv[2] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), m_frame1, 2);
+    m_lv[2]->Move(0, 1410, 1335, 2325);
+    m_picture6 = AddControl<Forms::PictureBox>(QStringLiteral("Picture6"), m_frame1);
+    m_picture6->Move(1050, 1440, 255, 315);
+    m_picture6->setBorderStyle(0);
+    auto *add23 = AddControl<Forms::CommandButton>(QStringLiteral("cmdAdd2_3"), m_picture6);
+    add23->Move(0, 0, 255, 315);
+    add23->setCaption(QStringLiteral(">"));
+    m_picture4 = AddControl<Forms::PictureBox>(QStringLiteral("Picture4"), m_frame1);
+    m_picture4->Move(60, 4215, 1275, 1125);
+    m_picture4->setBorderStyle(0);
+    static const SideButton lower[] = {
+        {"cmdStart", "Пуск  ", 0, "piccmdStart", 60},
+        {"Command3", "Архив", 360, "piccmdArch", 420},
+        {"Command2", "     Проекты", 720, "piccmdPrj", 780},
+    };
+    for (const SideButton &b : lower) {
+        auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name), m_picture4);
+        c->Move(0, b.top, 1275, 375);
+        c->setCaption(QString::fromUtf8(b.caption));
+        auto *pic = AddControl<Forms::PictureBox>(QString::fromLatin1(b.pic), m_picture4);
+        pic->Move(60, b.picTop, 240, 240);
+        pic->setBorderStyle(0);
+        pic->hide();
+    }
+
+    m_lv[3] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), nullptr, 3);
+    m_lv[3]->Move(1320, 3960, 1755, 1935);
+    m_lv[1] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), nullptr, 1);
+    m_lv[1]->Move(3060, 780, 7035, 5115);
+    m_picture2 = AddControl<Forms::PictureBox>(QStringLiteral("Picture2"));
+    m_picture2->Move(3000, 420, 4935, 330);
+    m_picture2->setBorderStyle(0);
+    m_txtTemplate = AddControl<Forms::TextBox>(QStringLiteral("txtTemplate"), m_picture2);
+    m_txtTemplate->Move(0, 0, 795, 330);
+    m_txtTemplate->setText(QStringLiteral("*.*"));
+    m_toolbar2 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar2"), m_picture2);
+    m_toolbar2->Move(780, 0, 4545, 330);
+    m_imgArr = AddControl<Forms::Image>(QStringLiteral("ImgArr"));
+    m_imgArr->Move(8100, 420, 240, 240);
+    struct CopyButton { const char *name; const char *caption; double left; double width; };
+    static const CopyButton copies[] = {
+        {"cmdAddApp", ">>", 2700, 315}, {"cmdAdd1_4", ">", 9120, 255}, {"cmdAdd", "<<", 9390, 375}, {"cmdAddMainW", "<", 9780, 255}};
+    for (const CopyButton &b : copies) {
+        auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name));
+        c->Move(b.left, 420, b.width, 315);
+        c->setCaption(QString::fromLatin1(b.caption));
+    }
+    m_frame2 = AddControl<Forms::Frame>(QStringLiteral("Frame2"));
+    m_frame2->Move(10080, 420, 1815, 5475);
+    m_frame2->setCaption(QStringLiteral("Список Приложений"));
+    m_lv[4] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), m_frame2, 4);
+    m_lv[4]->Move(0, 360, 1755, 5115);
+    m_progress = AddControl<Forms::ProgressBar>(QStringLiteral("ProgressBar1"));
+    m_progress->Move(7800, 5910, 1215, 255);
+    m_progress->hide();
+    m_picture3 = AddControl<Forms::PictureBox>(QStringLiteral("Picture3"));
+    m_picture3->Move(1830, 720, 615, 345);
+    m_picture3->hide();
+    m_timer1 = new Forms::Timer(this, QStringLiteral("Timer1"));
+    m_timer1->setEnabled(false);
+    connect(m_timer1, &Forms::Timer::Tick, this, &Form1::Timer1_Timer);
+
+    // Panels 1 and 4 list in report view with these columns.
+    for (int panel : {1, 4}) {
+        auto &cols = m_lv[panel]->ColumnHeaders();
+        cols.Add(0, QStringLiteral("Name"), QStringLiteral("Имя"), 3000);
+        cols.Add(0, QStringLiteral("Type"), QStringLiteral("Тип"), 2000);
+        cols.Add(0, QStringLiteral("Size"), QStringLiteral("Размер"), 1440);
+        cols.Add(0, QStringLiteral("Date"), QStringLiteral("Изменён"), 2000);
+    }
+    for (int panel = 1; panel <= 4; ++panel)
+        m_lv[panel]->setView(Forms::ListView::lvwList);
+
+    connect(button(QStringLiteral("Command1")), &Forms::CommandButton::Click, this, &Form1::Command1_Click);
+    connect(button(QStringLiteral("Command4")), &Forms::CommandButton::Click, this, &Form1::Command4_Click);
+    connect(button(QStringLiteral("Command6")), &Forms::CommandButton::Click, this, &Form1::Command6_Click);
+    connect(button(QStringLiteral("Command5")), &Forms::CommandButton::Click, this, &Form1::Command5_Click);
+    connect(m_toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
+        if (b->Key() == QLatin1String("Exit"))
+            close();
+    });
+}
+
+bool Form1::secondCopy() const
+{
+    return m_instance && m_instance->isSecondCopy();
+}
+
+void Form1::caption(const QString &text)
+{
+    if (m_splash)
+        m_splash->setStatus(text);
+}
+
+void Form1::scaleToScreen(double screenWidthTwips)
+{
+    const double k = screenWidthTwips / 12000.0;
+    if (k >= 1)
+        setWidth(Width() * k);
+    wt0 = m_lv[1]->Top();
+    ww0 = m_lv[1]->Width() * k;
+    m_lv[1]->setWidth(ww0);
+    wh0 = m_lv[1]->Height();
+    wl0 = m_lv[1]->Left() * k;
+    m_lv[1]->setLeft(wl0);
+    f1l0 = m_frame1->Left() * k;
+    m_frame1->setLeft(f1l0);
+    const double w = m_frame1->Width() * k;
+    m_frame1->setWidth(w);
+    m_lv[2]->setWidth(w);
+    for (const char *name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "cmdStart"})
+        button(QString::fromLatin1(name))->setWidth(w);
+    w3l0 = m_lv[3]->Left() * k;
+    m_lv[3]->setLeft(w3l0);
+    if (m_label4)
+        m_label4->setLeft(w3l0);
+    m_lv[3]->setWidth(m_lv[3]->Width() * k);
+    f2l0 = m_frame2->Left() * k;
+    m_frame2->setLeft(f2l0);
+    f2w0 = m_frame2->Width() * k;
+    m_frame2->setWidth(f2w0);
+    m_lv[4]->setWidth(f2w0);
+    double others = 0;
+    for (int i = 2; i <= 6; ++i)
+        others += m_status->Panels().Item(i)->Width();
+    const double first = m_status->Width() - others - 80;
+    if (first > 0)
+        m_status->Panels().Item(1)->setWidth(first);
+}
+
+void Form1::Form_Load()
+{
+    // A second copy loads nothing; its first activation closes it.
+    if (secondCopy())
+        return;
+    if (m_instance)
+        m_instance->registerService();
+    for (int i = 0; i < 4; ++i) {
+        ArcInfoObjects[i] = std::make_unique<cArcInfo>();
+        ArcInfoObjects[i]->setArcType(Archive(i));
+    }
+    cQuenta::instance().setAppPath(m_appPath);
+    cOptions().setAppPath(m_appPath);
+    themed = true;
+    try {
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPStatusBar(m_status);
+        g.MakeXPProgressbar(m_progress);
+        for (int i = 1; i <= 4; ++i)
+            g.MakeXPListview(m_lv[i]);
+        g.MakeXPToolbar(m_toolbar1);
+        g.MakeXPToolbar(m_toolbar2);
+    } catch (...) {
+        themed = false;
+    }
+    m_label4 = AddControl<Forms::Label>(QStringLiteral("Label4"));
+    m_label4->setCaption(QStringLiteral(" Кэш:"));
+    m_label4->setAlignment(0);
+    m_label4->setAutoFillBackground(true);
+    m_label4->Move(1380, 480, 1215);
+    m_label4->show();
+    ToolbarButtonValues.fill(0);
+
+    m_splash = new frmSplash();
+    m_splash->Show(Forms::vbModeless);
+    Vb::DoEvents();
+
+    // The browser's version: a missing program counts as old.
+    qint32 major = 0, minor = 0, third = 0, fourth = 0;
+    const QString ie = QuentaSettings::GetIEPath();
+    if (QFileInfo(WinPath::toNative(ie)).isFile())
+        VersionInfo::GetFileVersion(ie, major, minor, third, fourth);
+    isIE3 = major < 4 || (major == 4 && minor < 72);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));
+
+    ShellSettings::StartupHooks hooks;
+    hooks.caption = [this](const QString &text) { caption(text); };
+    hooks.openSettings = [this] { AppProp(0); };
+    ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
+    m_loadedSettings = true;
+
+    // Restoring the panels as the last run left them.
+    try {
+        cOptions copt;
+        const QString cur = copt.Path().CurrentProject();
+        m_state.Path4 = copt.Path().iPath(4);
+        m_state.WorkCaption = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("WorkCaption"), QString());
+        m_state.Path1 = copt.Path().iPath(1);
+        const QString p1 = m_state.Path1;
+        const QString tmpl = copt.Path().Templates(1);
+        m_state.Template = tmpl;
+        m_state.Template4 = copt.Path().Templates(4);
+        m_state.Root_dir = copt.Path().Roots(1);
+        m_state.Root_dir4 = copt.Path().Roots(4);
+        m_state.Par_dir4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir4"), QString());
+        m_state.Par_dir = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir"), QString());
+        m_state.Instr = QuentaSettings::iniNumber(ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Instr"), QStringLiteral("1"))) != 0;
+        m_toolbar1->setVisible(m_state.Instr);
+        m_state.history.Create(m_state.NumPrj);
+        const QString srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
+        const QString appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
+        const int srv = QuentaSettings::iniNumber(srvText);
+        const int app = QuentaSettings::iniNumber(appText);
+        const QString work = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Work"), QString());
+        m_state.ViewWork = QuentaSettings::iniNumber(work) == 1;
+        m_state.WN = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("WorkNumber"), QStringLiteral("-1"), 255);
+        m_state.WN4 = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QStringLiteral("-1"), 255);
+        ShellSettings::ReadLayout(m_state);
+        applyLayoutSettings();
+        if (isIE3 && m_state.webViewFlag == 0)
+            m_state.webViewFlag = 1;
+        m_state.View_App = qint16(app);
+        m_state.View_Srv = qint16(srv);
+        auto record = [this](const QString &key, int value) {
+            Forms::Button *b = m_toolbar1->Buttons().Item(key);
+            b->setValue(value ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+            ToolbarButtonValues[b->Index()] = qint16(value);
+        };
+        record(QStringLiteral("Service"), srv);
+        m_frame1->setVisible(srv != 0);
+        record(QStringLiteral("Folders"), 0);
+        record(QStringLiteral("App"), app);
+        m_frame2->setVisible(app != 0);
+        // Hidden frames give their room to the view window.
+        const double offSrv = ShellHelpers::IsOffFlag(srvText) * m_frame1->Width();
+        const double offApp = ShellHelpers::IsOffFlag(appText) * m_frame2->Width();
+        m_lv[1]->setWidth(ww0 + offSrv + offApp);
+        m_lv[1]->setLeft(wl0 - offSrv);
+        m_lv[3]->setLeft(m_lv[3]->Left() - offSrv);
+        m_label4->setLeft(m_label4->Left() - offSrv);
+        if (!m_state.Instr) {
+            const double h = m_toolbar1->Height();
+            for (Forms::Control *c : ControlList())
+                if (c != m_toolbar1 && c->Container() == client() && c != m_status)
+                    c->setTop(c->Top() - h);
+        }
+        fold = m_state.prj;
+        fold_old = m_state.prj;
+        // The right panel: the application list.
+        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
+        if (!m_state.ViewWork && app == 1 && folderExists(apps)) {
+            m_state.WN4 = QStringLiteral("-1");
+            caption(QStringLiteral("Формирование Списка Приложений ..."));
+            m_state.Template4 = QStringLiteral("*.*");
+            m_state.Path4 = apps;
+        }
+        setTop(0);
+        Form_Resize();
+        // The current project in the view window.
+        if (p1.isEmpty())
+            m_state.Path1 = cur;
+        const QString wnKept = m_state.WN;
+        const QString wn4Kept = m_state.WN4;
+        if (!WinPath::samePath(cur, m_state.DirPath) || m_state.DirPath.isEmpty()) {
+            if (folderExists(cur)) {
+                caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
+                const QString root = ShellHelpers::RootOfProject(cur, m_state.prj, m_state.ArcPrj);
+                if (!root.isEmpty())
+                    m_state.DirRoot = root;
+                setDir1Path(cur);
+            } else if (folderExists(m_state.prj)) {
+                caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
+                setDir1Root(m_state.prj);
+            } else {
+                Boxes::MsgBox(QStringLiteral("Указанный в файле инициализации каталог ") + QStringLiteral("\r\n") +
+                                  m_state.prj + QStringLiteral("\r\n") + QStringLiteral("не существует "),
+                              Boxes::vbCritical);
+            }
+        } else {
+            caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
+            Dir1_Change();
+        }
+        const QString rel = cQuenta::instance().Rel_Path(m_state.DirPath, m_state.DirRoot);
+        if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirPath, m_state.DirRoot))
+            m_status->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
+        else
+            m_status->Panels().Item(QStringLiteral("Status"))->setText(rel);
+        PanelStatusText[1][0] = m_status->Panels().Item(QStringLiteral("Status"))->Text();
+        PanelStatusText[1][2] = PanelStatusText[1][0];
+        m_state.WN = wnKept.isEmpty() ? QStringLiteral("0") : wnKept;
+        if (m_state.Template.isEmpty())
+            m_state.Template = QStringLiteral("*.*");
+        m_state.WN4 = wn4Kept;
+        if (folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath)) {
+            m_state.Path1 = p1;
+            m_state.Template = tmpl;
+        }
+        m_timer1->setInterval(1000);
+        m_timer1->setEnabled(true);
+        Timer1_Timer();
+        // The quick-launch folder of the desktop.
+        const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
+                                                     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                                     QStringLiteral("AppData"));
+        const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
+        if (!appData.isEmpty() && folderExists(quick))
+            caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
+        if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
+            QDir().mkdir(WinPath::toNative(m_state.AppList));
+        Ind_listview = 1;
+        Form_Resize();
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
+    }
+    if (m_splash) {
+        Forms::Unload(m_splash);
+        m_splash->deleteLater();
+    }
+}
+
+void Form1::applyLayoutSettings()
+{
+    for (int panel = 1; panel <= 4; ++panel) {
+        const PanelView &v = m_state.panels[panel];
+        if (v.View >= 0 && v.View <= 3)
+            m_lv[panel]->setView(v.View);
+        else
+            Boxes::moduleError(QStringLiteral("Form1.Form_load"), 380, QStringLiteral("Invalid property value"));
+        m_lv[panel]->setSortKey(v.SortKey);
+        m_lv[panel]->setSortOrder(v.SortOrder);
+        m_lv[panel]->setTextBackground(v.TextBackground);
+        if (panel == 1 || panel == 4) {
+            auto &cols = m_lv[panel]->ColumnHeaders();
+            for (int c = 0; c < 4 && c < cols.Count(); ++c)
+                cols.Item(c + 1)->setWidth(v.Widths[c]);
+        }
+    }
+    m_toolbar1->setStyle(m_state.ToolbarStyle);
+}
+
+void Form1::collectLayout()
+{
+    for (int panel = 1; panel <= 4; ++panel) {
+        PanelView &v = m_state.panels[panel];
+        v.View = m_lv[panel]->View();
+        v.SortKey = m_lv[panel]->SortKey();
+        v.SortOrder = m_lv[panel]->SortOrder();
+        v.TextBackground = m_lv[panel]->TextBackground();
+        if (panel == 1 || panel == 4) {
+            auto &cols = m_lv[panel]->ColumnHeaders();
+            for (int c = 0; c < 4 && c < cols.Count(); ++c)
+                v.Widths[c] = cols.Item(c + 1)->Width();
+        }
+    }
+    m_state.WorkCaption = m_frame2->Caption();
+    m_state.ToolbarStyle = m_toolbar1->Style();
+    m_state.Instr = m_toolbar1->isVisibleTo(this) || m_state.Instr;
+}
+
+void Form1::Form_Activate()
+{
+    if (secondCopy()) {
+        if (!m_activated) {
+            m_activated = true;
+            QMetaObject::invokeMethod(this, [this] { Forms::Unload(this); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    for (const char *name : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6", "cmdStart"})
+        button(QString::fromLatin1(name))->update();
+    m_status->update();
+    Lvwscroll::instance().SetMaxColWidth(m_lv[1]);
+    if (m_frame2->isVisibleTo(this))
+        Lvwscroll::instance().SetMaxColWidth(m_lv[4]);
+    Form_Resize();
+    if (!m_activated) {
+        m_activated = true;
+        if (Forms::Button *dial = m_toolbar1->Buttons().Item(QStringLiteral("Dial-Up")))
+            dial->setToolTipText(QStringLiteral("Соединения"));
+        if (firstShown)
+            firstShown();
+    }
+}
+
+void Form1::Form_Resize()
+{
+    if (m_inResize || !m_lv[1])
+        return;
+    m_inResize = true;
+    // The bars aligned to the top and the bottom follow the client area.
+    const double innerW = ScaleWidth();
+    const double innerH = ScaleHeight();
+    m_toolbar1->setWidth(innerW);
+    m_status->setWidth(innerW);
+    m_status->setTop(std::max(0.0, innerH - m_status->Height()));
+    const double outerW = Width();
+    const double outerH = Height();
+    const double statusH = m_status->Height();
+    try {
+        double h = innerH - m_lv[1]->Top() - statusH;
+        if (h >= 0)
+            m_lv[1]->setHeight(h);
+        h = innerH - m_lv[3]->Top() - statusH;
+        if (h >= 0)
+            m_lv[3]->setHeight(h);
+        const double lv3Height = m_lv[3]->Height();
+        h = outerH - m_frame2->Top();
+        if (h >= 0)
+            m_frame2->setHeight(h);
+        h = innerH - m_frame1->Top() - statusH;
+        if (h >= 0)
+            m_frame1->setHeight(h);
+        m_lv[2]->setHeight(std::max(0.0, m_frame1->Height() - m_picture4->Height() - m_lv[2]->Top()));
+        const bool frame2Visible = m_frame2->isVisibleTo(this);
+        if (frame2Visible)
+            m_lv[1]->setWidth(std::max(0.0, m_frame2->Left() - m_lv[1]->Left()));
+        else
+            m_lv[1]->setWidth(std::max(0.0, m_frame2->Left() + m_frame2->Width() - m_lv[1]->Left()));
+        m_lv[4]->setHeight(lv3Height);
+        m_lv[3]->setTop(m_lv[1]->Top());
+        m_lv[3]->setHeight(m_lv[1]->Height());
+        m_picture2->setLeft(m_lv[1]->Left());
+        double filterWidth = 0;
+        for (int i = 1; i <= m_toolbar2->Buttons().Count(); ++i)
+            if (m_toolbar2->Buttons().Item(i)->Visible())
+                filterWidth += m_toolbar2->ButtonWidth();
+        m_picture2->setWidth(m_txtTemplate->Width() + filterWidth);
+        m_imgArr->setLeft(m_picture2->Left() + m_picture2->Width());
+        m_imgArr->setTop(m_picture2->Top() + m_toolbar2->Top() + (m_picture2->Height() - m_imgArr->Height()) * 0.5);
+        Controls<Forms::PictureBox>(QStringLiteral("piccmdArch"))->setTop(button(QStringLiteral("Command3"))->Top() + 60);
+        Controls<Forms::PictureBox>(QStringLiteral("piccmdStart"))->setTop(button(QStringLiteral("cmdStart"))->Top() + 60);
+        Controls<Forms::PictureBox>(QStringLiteral("piccmdPrj"))->setTop(button(QStringLiteral("Command2"))->Top() + 60);
+        if (frame2Visible) {
+            const double w = outerW - m_frame2->Left() - 150;
+            if (w > 0) {
+                m_frame2->setWidth(w);
+                m_lv[4]->setWidth(std::max(0.0, m_frame2->Width() - m_lv[4]->Left()));
+            }
+            if (m_state.IconExtractFlag)
+                Lvwscroll::instance().SetMaxColWidth(m_lv[4]);
+        } else {
+            const double w = innerW - m_lv[1]->Left();
+            if (w > 0)
+                m_lv[1]->setWidth(w);
+        }
+        auto *addMainW = button(QStringLiteral("cmdAddMainW"));
+        auto *add = button(QStringLiteral("cmdAdd"));
+        auto *addApp = button(QStringLiteral("cmdAddApp"));
+        auto *add14 = button(QStringLiteral("cmdAdd1_4"));
+        addMainW->setLeft(m_lv[1]->Left() + m_lv[1]->Width() - addMainW->Width());
+        add->setLeft(addMainW->Left() - add->Width());
+        addApp->setLeft(m_lv[1]->Left() - addApp->Width());
+        add14->setLeft(add->Left() - add14->Width());
+        double others = 0;
+        for (int i = 2; i <= 6; ++i)
+            others += m_status->Panels().Item(i)->Width();
+        const double w = outerW - others - 200;
+        if (w > 0)
+            m_status->Panels().Item(1)->setWidth(w);
+        if (m_state.IconExtractFlag)
+            Lvwscroll::instance().SetMaxColWidth(m_lv[1]);
+        m_picture4->setTop(m_frame1->Height() - m_picture4->Height());
+        m_picture4->setLeft(0);
+        m_picture4->setWidth(m_frame1->Width());
+        m_picture5->setWidth(m_frame1->Width());
+        m_picture6->setLeft(m_lv[2]->Width() - m_picture6->Width());
+        if (Forms::Panel *cmd = m_status->Panels().Item(QStringLiteral("Command")))
+            m_progress->Move(cmd->Left() + 30, m_status->Top() + 30, std::max(0.0, cmd->Width() - 60), std::max(0.0, statusH - 45));
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("Form1.Form_Resize"), e.number(), e.description());
+    }
+    m_inResize = false;
+}
+
+void Form1::setDir1Root(const QString &root)
+{
+    m_state.DirRoot = root;
+    m_state.DirPath = root;
+    Dir1_Change();
+}
+
+void Form1::setDir1Path(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 3 && p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    m_state.DirPath = p;
+    Dir1_Change();
+}
+
+void Form1::Dir1_Change()
+{
+    fold_old = fold;
+    fold = m_state.DirPath;
+    m_state.Path1 = m_state.DirPath;
+    m_state.WN = QStringLiteral("-1");
+    m_state.Template = QStringLiteral("*.*");
+    m_state.WN4 = QStringLiteral("-1");
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), m_state.DirPath);
+    cQuenta &q = cQuenta::instance();
+    Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
+    if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.prj)) {
+        if (WinPath::samePath(m_state.DirPath, m_state.DirRoot))
+            status->setText(QStringLiteral("Проекты"));
+        else
+            status->setText(q.Rel_Path(m_state.DirPath, m_state.DirRoot));
+    } else if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj)) {
+        QString root = m_state.DirRoot;
+        status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
+    }
+    PanelStatusText[1][0] = status->Text();
+}
+
+void Form1::Timer1_Timer()
+{
+    const ShellHelpers::ClockTexts t = ShellHelpers::clockTexts(QDateTime::currentDateTime());
+    m_status->Panels().Item(QStringLiteral("Time"))->setText(t.Time);
+    Forms::Panel *day = m_status->Panels().Item(QStringLiteral("WeekDay"));
+    if (day->Text() != t.WeekDay)
+        day->setText(t.WeekDay);
+    Forms::Panel *date = m_status->Panels().Item(QStringLiteral("Data"));
+    if (date->Text() != t.Data)
+        date->setText(t.Data);
+}
+
+void Form1::AppProp(int tab)
+{
+    setMousePointer(11);
+    const qint32 result = cOptions().ChangeDlg(tab, cOptions::vbModal);
+    if (result == 1 && m_loadedSettings)
+        ShellSettings::GetOptions(m_state, isIE3);
+    setMousePointer(0);
+}
+
+void Form1::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    Q_UNUSED(UnloadMode);
+    if (secondCopy())
+        return;
+    if (m_instance)
+        m_instance->unregisterService();
+    Cancel = 1;
+    Vb::DoEvents();
+    if (pbFlag) {
+        Cancel = 0;
+        return;
+    }
+    try {
+        for (Forms::Form *f : otherLoadedForms(this))
+            Forms::Unload(f);
+        // A window that refuses to unload does not hold the close for ever.
+        Vb::WaitUntil([this] { return otherLoadedForms(this).isEmpty(); }, unloadWaitMs);
+    } catch (const Vb::VbError &e) {
+        if (e.number() != 364)
+            Boxes::moduleError(QStringLiteral("Form1.QueryUnload"), e.number(), e.description());
+    }
+    if (m_state.auto_s != 1 || !m_loadedSettings) {
+        Cancel = 0;
+        return;
+    }
+    collectLayout();
+    int busy = -1;
+    ShellSettings::Save_ini(m_state, busy, true);
+    Vb::WaitUntil([&busy] { return busy == 0; }, -1);
+    Cancel = 0;
+}
+
+void Form1::sideButton(const char *name, std::function<qint32()> request, const QString &refusal)
+{
+    Q_UNUSED(name);
+    int cancel = 1;
+    Form_QueryUnload(cancel, 0);
+    pbFlag = true;
+    if (request() != 0) {
+        Forms::Unload(this);
+    } else if (!refusal.isEmpty()) {
+        Boxes::MsgBox(refusal, Boxes::vbCritical);
+    }
+}
+
+void Form1::Command1_Click()
+{
+    sideButton("Command1", [this] { return shutDown(m_state.ATXFlag); },
+               QStringLiteral("Выключение компьютера не возможно. Одна или несколько задач не отвечают"));
+}
+
+void Form1::Command4_Click()
+{
+    sideButton("Command4", [this] { return reboot(); },
+               QStringLiteral("Перезагрузка компьютера не возможна. Одна или несколько задач не отвечают"));
+}
+
+void Form1::Command6_Click()
+{
+    sideButton("Command6", [this] { return logOff(); },
+               QStringLiteral("Завершение сеанса не возможно. Одна или несколько задач не отвечают"));
+}
+
+void Form1::Command5_Click()
+{
+    suspend();
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Form1: the shell's main window. A side frame of big buttons with the quick-launch list, the
+// application cache, the view window, the right frame with the right panel, the filter strip
+// and copy buttons, the main toolbar and the status bar with its clock. The load reads the
+// settings (ShellSettings) and restores the layout; the close saves it.
+
+#include "Platform/Forms/Form.h"
+#include "Tovrel/main/ShellState.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace Forms {
+class CommandButton;
+class Frame;
+class Image;
+class Label;
+class ListView;
+class PictureBox;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+class Timer;
+class Toolbar;
+}
+class cArcInfo;
+class ShellInstance;
+class frmSplash;
+
+class Form1 : public Forms::Form {
+    Q_OBJECT
+public:
+    // instance: the single-instance guard of the program (nullptr: the window takes none).
+    explicit Form1(ShellInstance *instance = nullptr, QWidget *owner = nullptr);
+    ~Form1() override;
+
+    // The program folder (AppPath) handed to the libraries.
+    QString appPath() const { return m_appPath; }
+    void setAppPath(const QString &path) { m_appPath = path; }
+
+    ShellState &state() { return m_state; }
+
+    // The events of the window, callable as procedures.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Dir1_Change();
+    void Timer1_Timer();
+    // Sets the view window's folder model (Dir1.Root, Dir1.Path) and runs its change event.
+    void setDir1Root(const QString &root);
+    void setDir1Path(const QString &path);
+    // The side buttons: close first, then ask for the session end.
+    void Command1_Click();  // "Выключить"
+    void Command4_Click();  // "Перезагрузить"
+    void Command6_Click();  // "Пользователь"
+    void Command5_Click();  // "Усыпить"
+    // The settings command "Настройка" (tab 0).
+    void AppProp(int tab);
+
+    // Controls of the window.
+    Forms::ListView *ListView1(int panel) const { return m_lv[panel]; }
+    Forms::Toolbar *Toolbar1() const { return m_toolbar1; }
+    Forms::Toolbar *Toolbar2() const { return m_toolbar2; }
+    Forms::StatusBar *StatusBar1() const { return m_status; }
+    Forms::Frame *Frame1() const { return m_frame1; }
+    Forms::Frame *Frame2() const { return m_frame2; }
+    Forms::PictureBox *Picture2() const { return m_picture2; }
+    Forms::PictureBox *Picture4() const { return m_picture4; }
+    Forms::PictureBox *Picture5() const { return m_picture5; }
+    Forms::PictureBox *Picture6() const { return m_picture6; }
+    Forms::Image *ImgArr() const { return m_imgArr; }
+    Forms::TextBox *txtTemplate() const { return m_txtTemplate; }
+    Forms::CommandButton *button(const QString &name) const;
+    Forms::ProgressBar *ProgressBar1() const { return m_progress; }
+    Forms::Timer *Timer1() const { return m_timer1; }
+    Forms::Label *Label4() const { return m_label4; }
+
+    // Set by the side buttons after their own close (the second close is the short one).
+    bool pbFlag = false;
+    bool isIE3 = true;
+    bool themed = false;
+    int Ind_listview = 1;
+    QString fold;
+    QString fold_old;
+    // Per panel: status text, its tool tip and the short title (1..4).
+    std::array<std::array<QString, 3>, 5> PanelStatusText{};
+    std::array<qint16, 32> ToolbarButtonValues{};
+    std::array<std::unique_ptr<cArcInfo>, 4> ArcInfoObjects;
+
+    // How long the close waits for the other windows to unload (milliseconds).
+    int unloadWaitMs = 10000;
+    // Session-end requests of the side buttons (tests replace them).
+    std::function<qint32(bool atx)> shutDown;
+    std::function<qint32()> reboot;
+    std::function<qint32()> logOff;
+    std::function<qint32()> suspend;
+    // Called once when the window is shown for the first time.
+    std::function<void()> firstShown;
+
+    // The layout values that a save writes, copied from the controls.
+    void collectLayout();
+    // The design-time values scaled to the screen (the load does it once).
+    void scaleToScreen(double screenWidthTwips);
+    bool secondCopy() const;
+
+private:
+    void buildControls();
+    void applyLayoutSettings();
+    void caption(const QString &text);
+    void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
+
+    ShellInstance *m_instance;
+    QString m_appPath;
+    ShellState m_state;
+    std::array<Forms::ListView *, 5> m_lv{};
+    Forms::Toolbar *m_toolbar1 = nullptr;
+    Forms::Toolbar *m_toolbar2 = nullptr;
+    Forms::StatusBar *m_status = nullptr;
+    Forms::Frame *m_frame1 = nullptr;
+    Forms::Frame *m_frame2 = nullptr;
+    Forms::PictureBox *m_picture2 = nullptr;
+    Forms::PictureBox *m_picture3 = nullptr;
+    Forms::PictureBox *m_picture4 = nullptr;
+    Forms::PictureBox *m_picture5 = nullptr;
+    Forms::PictureBox *m_picture6 = nullptr;
+    Forms::Image *m_imgArr = nullptr;
+    Forms::TextBox *m_txtTemplate = nullptr;
+    Forms::ProgressBar *m_progress = nullptr;
+    Forms::Timer *m_timer1 = nullptr;
+    Forms::Label *m_label4 = nullptr;
+    QPointer<frmSplash> m_splash;
+    double wt0 = 0, ww0 = 0, wh0 = 0, wl0 = 0, f1l0 = 0, w3l0 = 0, f2l0 = 0, f2w0 = 0;
+    bool m_activated = false;
+    bool m_loadedSettings = false;
+    bool m_inResize = false;
+};

@@ -1,0 +1,144 @@
+#include "Tovrel/main/ShellInstance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+QString runtimeFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir;
+}
+
+// The peer of a connected local socket runs as this user.
+bool sameUser(QLocalSocket *socket)
+{
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == getuid();
+}
+
+} // namespace
+
+ShellInstance::ShellInstance(QObject *parent) : QObject(parent) {}
+
+ShellInstance::~ShellInstance()
+{
+    unregisterService();
+}
+
+QString ShellInstance::serviceName()
+{
+    // In the user's own runtime folder, beside the lock: other users cannot reach it.
+    return runtimeFolder() + QStringLiteral("/Tovrel.exe-webNavigate");
+}
+
+QString ShellInstance::lockPath()
+{
+    return runtimeFolder() + QStringLiteral("/Tovrel-%1.lock").arg(getuid());
+}
+
+bool ShellInstance::acquire()
+{
+    m_lock = std::make_unique<QLockFile>(lockPath());
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        m_second = false;
+        return true;
+    }
+    m_second = true;
+    m_lock.reset();
+    return false;
+}
+
+bool ShellInstance::registerService()
+{
+    if (m_server)
+        return true;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock says no other copy runs, so a socket left behind is a dead one.
+    QLocalServer::removeServer(serviceName());
+    if (!m_server->listen(serviceName())) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &ShellInstance::onConnection);
+    return true;
+}
+
+void ShellInstance::unregisterService()
+{
+    if (!m_server)
+        return;
+    m_server->close();
+    // A close asked for over the service runs inside one of the server's sockets.
+    m_server->deleteLater();
+    m_server = nullptr;
+}
+
+bool ShellInstance::serviceRegistered() const
+{
+    return m_server && m_server->isListening();
+}
+
+void ShellInstance::onConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!sameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+                if (line == QLatin1String("quit")) {
+                    socket->write("ok\n");
+                    socket->flush();
+                    QMetaObject::invokeMethod(this, &ShellInstance::quitRequested, Qt::QueuedConnection);
+                } else if (line.startsWith(QLatin1String("webNavigate "))) {
+                    socket->write("ok\n");
+                    socket->flush();
+                    const QString address = line.mid(12);
+                    QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); },
+                                              Qt::QueuedConnection);
+                } else {
+                    socket->write("unknown\n");
+                }
+                socket->flush();
+            }
+            // Over-long lines without an end are not kept.
+            if (socket->bytesAvailable() > 65536)
+                socket->abort();
+        });
+    }
+}
+
+bool ShellInstance::send(const QString &line, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serviceName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(line.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    if (!socket.waitForReadyRead(timeoutMs))
+        return false;
+    return socket.readLine().startsWith("ok");
+}

@@ -1,0 +1,44 @@
+#pragma once
+// One shell per user: a lock file in the user's runtime folder says whether a copy runs, and
+// a local socket of the running copy stands in for the DDE service "Tovrel.exe" / topic
+// "webNavigate". Only peers of the same user are served. Lines: "webNavigate <address>" and
+// "quit".
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+class ShellInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit ShellInstance(QObject *parent = nullptr);
+    ~ShellInstance() override;
+
+    // Takes the lock; false when another copy holds it (a second copy).
+    bool acquire();
+    bool isSecondCopy() const { return m_second; }
+    // Registers the service (DdeNameService DNS_REGISTER) and withdraws it.
+    bool registerService();
+    void unregisterService();
+    bool serviceRegistered() const;
+
+    // The socket name of the service for this user, and the lock file.
+    static QString serviceName();
+    static QString lockPath();
+    // Sends one line to a running copy; false when none answers.
+    static bool send(const QString &line, int timeoutMs = 2000);
+
+signals:
+    void navigateRequested(const QString &address);
+    void quitRequested();
+
+private:
+    void onConnection();
+
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_second = false;
+};

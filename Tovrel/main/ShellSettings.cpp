@@ -1,0 +1,355 @@
+#include "Tovrel/main/ShellSettings.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ShellSettings {
+
+namespace {
+
+const QString kPath = QStringLiteral("Path");
+const QString kView = QStringLiteral("View");
+const QString kWeb = QStringLiteral("Web");
+const QString kService = QStringLiteral("Service");
+const char *const kPanelSections[5] = {nullptr, "MainWindow", "QuickStWindow", "CacheWindow", "RightWindow"};
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString num(double v) { return QString::number(v, 'g', 15); }
+QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('\\') + key; }
+
+bool folderExists(const QString &winPath)
+{
+    return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+}
+
+void makeFolder(const QString &winPath)
+{
+    if (!winPath.isEmpty())
+        QDir().mkpath(WinPath::toNative(winPath));
+}
+
+void write(const QString &section, const QString &key, const QString &value)
+{
+    QuentaSettings::IniWrite(section, key, value);
+}
+
+// A common setting: written only when the shell's copy is not the value it read.
+void writeMirrored(ShellState *state, const QHash<QString, QString> &read, const QString &section,
+                   const QString &key, const QString &value)
+{
+    const auto it = read.constFind(keyOf(section, key));
+    if (it != read.constEnd() && *it == value)
+        return;
+    write(section, key, value);
+    if (state)
+        state->readValues.insert(keyOf(section, key), value);
+}
+
+} // namespace
+
+QString IniPath()
+{
+    return cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Tovrel.ini");
+}
+
+QString ReadKey(const QString &section, const QString &key, const QString &defaultValue, int buffer)
+{
+    return Profile::GetPrivateProfileString(section, key, defaultValue, buffer, IniPath());
+}
+
+void GetOptions(ShellState &state, bool isIE3)
+{
+    cOptions copt;
+    auto &read = state.readValues;
+    auto step = [](const char *context, const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QString::fromLatin1(context), e.description());
+        }
+    };
+    const char *ctx = "Form1.GetOptions";
+    state.prevPrj = state.prj;
+    state.prevArcPrj = state.ArcPrj;
+    state.prevAppList = state.AppList;
+    step(ctx, [&] {
+        state.prj = copt.Path().ProjectsRoot();
+        read.insert(keyOf(kPath, QStringLiteral("Projects")), state.prj);
+    });
+    step(ctx, [&] {
+        state.ArcPrj = copt.Path().ArchiveProjectsRoot();
+        read.insert(keyOf(kPath, QStringLiteral("ArcProjects")), state.ArcPrj);
+    });
+    step(ctx, [&] {
+        state.AppList = copt.Path().Applications();
+        read.insert(keyOf(kPath, QStringLiteral("Applications")), state.AppList);
+    });
+    step(ctx, [&] {
+        state.webViewFlag = int(copt.WebOptions().BrowserType());
+        read.insert(keyOf(kWeb, QStringLiteral("browser")), QString::number(state.webViewFlag));
+        state.SaveHTMLPath = copt.WebOptions().WebArcPath();
+        read.insert(keyOf(kWeb, QStringLiteral("WEBArchive")), state.SaveHTMLPath);
+        state.extWebPath = copt.WebOptions().OtherBrowserPath();
+        read.insert(keyOf(kWeb, QStringLiteral("browserPath")), state.extWebPath);
+        state.extWebName = copt.WebOptions().OtherBrowserName();
+        read.insert(keyOf(kWeb, QStringLiteral("browserName")), state.extWebName);
+    });
+    step(ctx, [&] {
+        state.fullscr = copt.MiscOptions().FullScreen() ? 1 : 0;
+        read.insert(keyOf(kView, QStringLiteral("FullScreen")), QString::number(state.fullscr));
+        state.auto_s = copt.MiscOptions().AutoSave() ? 1 : 0;
+        read.insert(keyOf(kView, QStringLiteral("Auto_s")), QString::number(state.auto_s));
+        const qint32 len = copt.MiscOptions().HistoryLen();
+        state.NumPrj = qint16(len > 0 ? std::min<qint32>(len, 32767) : 1);
+        read.insert(keyOf(kView, QStringLiteral("Num_prj")), QString::number(state.NumPrj));
+        state.foldersizeFlag = copt.MiscOptions().CalculateFolderSize();
+        read.insert(keyOf(kView, QStringLiteral("CalculateFolderSize")), flag(state.foldersizeFlag));
+        state.IconExtractFlag = copt.MiscOptions().ExtractAllIcon();
+        read.insert(keyOf(kView, QStringLiteral("ExtractAllIcon")), flag(state.IconExtractFlag));
+    });
+    step(ctx, [&] {
+        state.UserCommandList.clear();
+        state.UserCommandTargets.clear();
+        for (int n = 1;; ++n) {
+            const cUserCommand uc = copt.UserCommands(n);
+            QString caption = uc.Caption();
+            const QString command = uc.Command();
+            if (caption.isEmpty() && command.isEmpty())
+                break;
+            if (caption.isEmpty())
+                caption = QStringLiteral("Команда без названия");
+            state.UserCommandList.append({caption, command});
+            state.UserCommandTargets.append(command);
+        }
+        state.userCommandsRead = true;
+        state.userCommandsAsRead = state.UserCommandList;
+    });
+    step(ctx, [&] {
+        if (!(int(copt.WebOptions().BrowserType()) == 2 || isIE3))
+            state.ForceIECacheFlag = copt.WebOptions().WriteToIECacheForce();
+        read.insert(keyOf(kWeb, QStringLiteral("WritetoIECacheForce")), flag(state.ForceIECacheFlag));
+    });
+    step(ctx, [&] {
+        state.ATXFlag = copt.MiscOptions().PowerSupplyUnitType() == PowerSupplyUnitTypes::ATX;
+        read.insert(keyOf(kService, QStringLiteral("ATX")), flag(state.ATXFlag));
+    });
+    step(ctx, [&] {
+        const qint32 L = copt.MiscOptions().HistoryLen();
+        state.history.Resize(std::min<qint32>(L, 32767));
+    });
+    step(ctx, [&] {
+        state.ToolbarStyle = copt.MiscOptions().ToolbarStyle();
+        read.insert(keyOf(kView, QStringLiteral("ToolbarStyle")), QString::number(state.ToolbarStyle));
+    });
+}
+
+void Save_ini(const ShellState &state, int &busy)
+{
+    ShellState copy = state;
+    Save_ini(copy, busy, false);
+}
+
+void Save_ini(ShellState &state, int &busy, bool rememberWritten)
+{
+    busy = -1;
+    const QHash<QString, QString> read = state.readValues;
+    ShellState *remember = rememberWritten ? &state : nullptr;
+    auto mirrored = [&](const QString &section, const QString &key, const QString &value) {
+        writeMirrored(remember, read, section, key, value);
+    };
+    try {
+        mirrored(kPath, QStringLiteral("Projects"), state.prj);
+        mirrored(kPath, QStringLiteral("ArcProjects"), state.ArcPrj);
+        mirrored(kPath, QStringLiteral("Applications"), state.AppList);
+        write(kPath, QStringLiteral("CurrentProject"), state.DirPath);
+        write(kPath, QStringLiteral("Work"), state.Path4);
+        write(kPath, QStringLiteral("WorkCaption"), state.WorkCaption);
+        write(kPath, QStringLiteral("Path1"), state.Path1);
+        write(kPath, QStringLiteral("Template"), state.Template);
+        write(kPath, QStringLiteral("Template4"), state.Template4);
+        write(kPath, QStringLiteral("Root"), state.Root_dir);
+        write(kPath, QStringLiteral("Root4"), state.Root_dir4);
+        write(kPath, QStringLiteral("Par_dir"), state.Par_dir);
+        write(kPath, QStringLiteral("Par_dir4"), state.Par_dir4);
+        mirrored(kView, QStringLiteral("FullScreen"), QString::number(state.fullscr));
+        mirrored(kView, QStringLiteral("Auto_s"), QString::number(state.auto_s));
+        mirrored(kView, QStringLiteral("Num_prj"), QString::number(state.NumPrj));
+        write(kView, QStringLiteral("Srv"), QString::number(state.View_Srv));
+        write(kView, QStringLiteral("Instr"), flag(state.Instr));
+        write(kView, QStringLiteral("App"), QString::number(state.View_App));
+        write(kView, QStringLiteral("Work"), flag(state.ViewWork));
+        mirrored(kView, QStringLiteral("CalculateFolderSize"), flag(state.foldersizeFlag));
+        mirrored(kView, QStringLiteral("ExtractAllIcon"), flag(state.IconExtractFlag));
+        write(kView, QStringLiteral("WorkNumber"), state.WN);
+        write(kView, QStringLiteral("WorkNumber4"), state.WN4);
+        mirrored(kView, QStringLiteral("ToolbarStyle"), QString::number(state.ToolbarStyle));
+        for (int panel : {1, 4, 3, 2}) {
+            const QString section = QString::fromLatin1(kPanelSections[panel]);
+            const PanelView &v = state.panels[panel];
+            write(section, QStringLiteral("View"), QString::number(v.View));
+            write(section, QStringLiteral("LargeIconOnly"), QString::number(v.LargeIconOnly));
+            write(section, QStringLiteral("SortKey"), QString::number(v.SortKey));
+            write(section, QStringLiteral("SortOrder"), QString::number(v.SortOrder));
+            write(section, QStringLiteral("textBackground"), QString::number(v.TextBackground));
+            if (panel == 1 || panel == 4)
+                for (int c = 0; c < 4; ++c)
+                    write(section, QStringLiteral("Width%1").arg(c + 1), num(v.Widths[c]));
+        }
+        mirrored(kWeb, QStringLiteral("browser"), QString::number(state.webViewFlag));
+        mirrored(kWeb, QStringLiteral("browserName"), state.extWebName);
+        mirrored(kWeb, QStringLiteral("browserPath"), state.extWebPath);
+        mirrored(kWeb, QStringLiteral("WEBArchive"), state.SaveHTMLPath);
+        mirrored(kWeb, QStringLiteral("WritetoIECacheForce"), flag(state.ForceIECacheFlag));
+        mirrored(kService, QStringLiteral("ATX"), flag(state.ATXFlag));
+        // The user commands are a common setting too: rewritten only when the list changed.
+        if (!state.userCommandsRead || state.UserCommandList != state.userCommandsAsRead) {
+            const int count = int(state.UserCommandList.size());
+            for (int n = 1; n <= count; ++n) {
+                const QString section = QStringLiteral("UserCommand%1").arg(n);
+                write(section, QStringLiteral("Caption"), state.UserCommandList[n - 1].Caption);
+                write(section, QStringLiteral("Command"),
+                      n <= state.UserCommandTargets.size() ? state.UserCommandTargets[n - 1] : QString());
+            }
+            const QString end = QStringLiteral("UserCommand%1").arg(count + 1);
+            write(end, QStringLiteral("Caption"), QString());
+            write(end, QStringLiteral("Command"), QString());
+            if (remember) {
+                state.userCommandsRead = true;
+                state.userCommandsAsRead = state.UserCommandList;
+            }
+        }
+        Files::SetAttr(IniPath(), Files::vbHidden);
+    } catch (const Vb::VbError &e) {
+        if (e.number() > 0)
+            Boxes::moduleError(QStringLiteral("Save_ini"), e.number(), e.description());
+    }
+    busy = 0;
+}
+
+void New_ini(ShellState &state, const std::function<void(const QString &)> &notice)
+{
+    const QString text = QStringLiteral("Создаётся новый файл инициализации");
+    if (notice)
+        notice(text);
+    else
+        Boxes::MsgBox(text, Boxes::vbInformation);
+    cQuenta &q = cQuenta::instance();
+    const QString p = q.GetPrivatePath();
+    state.prj = q.PathAndSlash(p) + QStringLiteral("Проекты");
+    state.ArcPrj = q.PathAndSlash(p) + QStringLiteral("Архив законченных проектов");
+    const QString app = QuentaSettings::appPath();
+    if (!WinPath::samePath(p, app)) {
+        makeFolder(q.PathAndSlash(p) + QStringLiteral("Application Data\\Tovrel"));
+        state.AppList = q.PathAndSlash(p) + QStringLiteral("Application Data\\Tovrel\\Applications");
+    } else {
+        state.AppList = q.PathAndSlash(app) + QStringLiteral("Applications");
+    }
+    makeFolder(state.AppList);
+    state.Path1 = state.prj;
+    state.fullscr = 1;
+    state.auto_s = 1;
+    state.NumPrj = 5;
+    state.WN = QStringLiteral("-1");
+    state.WN4 = QStringLiteral("-1");
+    state.Instr = true;
+    state.IconExtractFlag = true;
+    state.ToolbarStyle = 1;
+    for (int panel : {1, 4, 3, 2}) {
+        state.panels[panel].View = 2;
+        state.panels[panel].LargeIconOnly = 1;
+    }
+    state.history.Create(5);
+    if (folderExists(state.prj)) {
+        state.DirRoot = state.prj;
+        state.DirPath = state.prj;
+    }
+    state.panels[1].SortKey = 1;
+    state.panels[4].SortKey = 1;
+    // A new file: every key is written.
+    state.readValues.clear();
+    state.userCommandsRead = false;
+    int busy = 0;
+    Save_ini(state, busy, true);
+}
+
+void ReadLayout(ShellState &state)
+{
+    for (int panel : {1, 4, 3, 2}) {
+        const QString section = QString::fromLatin1(kPanelSections[panel]);
+        PanelView &v = state.panels[panel];
+        const QString view = ReadKey(section, QStringLiteral("View"), QStringLiteral("2"), 4);
+        v.View = view.isEmpty() ? 2 : QuentaSettings::iniNumber(view);
+        const bool bigDefault = panel == 1 || panel == 4;
+        v.LargeIconOnly = QuentaSettings::iniNumber(
+            ReadKey(section, QStringLiteral("LargeIconOnly"), bigDefault ? QStringLiteral("1") : QStringLiteral("0"), 3));
+        const QString sortKey = ReadKey(section, QStringLiteral("SortKey"), QStringLiteral("1"), 3);
+        if (!sortKey.isEmpty())
+            v.SortKey = QuentaSettings::iniNumber(sortKey);
+        const QString sortOrder = ReadKey(section, QStringLiteral("SortOrder"), QStringLiteral("0"), 3);
+        if (!sortOrder.isEmpty())
+            v.SortOrder = QuentaSettings::iniNumber(sortOrder);
+        v.TextBackground = QuentaSettings::iniNumber(ReadKey(section, QStringLiteral("textBackground"), QStringLiteral("0"), 3));
+        if (panel == 1 || panel == 4) {
+            static const char *const defaults[4] = {"3000", "2000", "1440", "2000"};
+            for (int c = 0; c < 4; ++c) {
+                const QString text = ReadKey(section, QStringLiteral("Width%1").arg(c + 1), QString::fromLatin1(defaults[c]), 25);
+                bool ok = false;
+                const double w = text.trimmed().toDouble(&ok);
+                if (ok && w >= 0)
+                    v.Widths[c] = w;
+                else
+                    Boxes::moduleError(QStringLiteral("Form1.Form_load"), 13, QStringLiteral("Type mismatch"));
+            }
+        }
+    }
+}
+
+int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const StartupHooks &hooks)
+{
+    cQuenta &q = cQuenta::instance();
+    int passes = 0;
+    for (;;) {
+        ++passes;
+        if (hooks.caption)
+            hooks.caption(QStringLiteral("Инициализация ..."));
+        const QString folder = q.GetIniPath();
+        makeFolder(folder);
+        const QString ini = IniPath();
+        const QString nativeIni = WinPath::toNative(ini);
+        const QString programIni = WinPath::toNative(q.PathAndSlash(appPath) + QStringLiteral("Tovrel.ini"));
+        if (!QFileInfo::exists(nativeIni) && !appPath.isEmpty() && QFileInfo(programIni).isFile()
+            && !WinPath::samePath(ini, q.PathAndSlash(appPath) + QStringLiteral("Tovrel.ini"))) {
+            if (QFile::copy(programIni, nativeIni))
+                Files::SetAttr(ini, Files::vbHidden);
+        }
+        if (QFileInfo::exists(nativeIni)) {
+            GetOptions(state, isIE3);
+            if (folderExists(state.prj))
+                return passes;
+        }
+        New_ini(state, hooks.caption);
+        if (hooks.openSettings)
+            hooks.openSettings();
+        else
+            cOptions().ChangeDlg(0, cOptions::vbModal);
+        GetOptions(state, isIE3);
+        if (folderExists(state.prj)) {
+            state.DirRoot = state.prj;
+            if (state.DirPath.isEmpty())
+                state.DirPath = state.prj;
+        }
+    }
+}
+
+} // namespace ShellSettings

@@ -1,0 +1,39 @@
+#pragma once
+// The shell's side of Tovrel.ini: GetOptions copies the settings model into the main window's
+// state, Save_ini writes the state back key by key, New_ini makes a first settings file, and
+// EnsureSettings runs the start-up's settings loop until the projects root exists.
+
+#include "Tovrel/main/ShellState.h"
+
+#include <functional>
+
+namespace ShellSettings {
+
+// The full Windows path of Tovrel.ini.
+QString IniPath();
+// A key read directly with a read buffer of the given size (the start-up's own reads).
+QString ReadKey(const QString &section, const QString &key, const QString &defaultValue, int buffer = 1024);
+
+// Copies the settings model into the state (the web-archive, mail and user-command menus are
+// the window's part). isIE3: the installed browser is too old for the cache switch.
+void GetOptions(ShellState &state, bool isIE3);
+// Writes the keys the shell owns, and the common settings whose copies differ from what
+// GetOptions read; busy is -1 while it runs and 0 at the end.
+void Save_ini(const ShellState &state, int &busy);
+void Save_ini(ShellState &state, int &busy, bool rememberWritten);
+// Default state for a new file, the Applications folder made, then Save_ini. notice shows
+// "Создаётся новый файл инициализации" (in the splash when one is up).
+void New_ini(ShellState &state, const std::function<void(const QString &)> &notice = {});
+// Reads the layout keys of the four panel sections into the state (the start-up's reads).
+void ReadLayout(ShellState &state);
+
+struct StartupHooks {
+    std::function<void(const QString &)> caption;  // splash caption
+    std::function<void()> openSettings;            // the settings dialog on its first tab
+};
+// The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
+// settings folder, reads the file, and while the file or its projects root is missing writes
+// a default file and opens the settings dialog. Returns the number of passes.
+int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const StartupHooks &hooks);
+
+} // namespace ShellSettings

@@ -1,0 +1,260 @@
+// The main window built headless: load from a settings file, layout on resize, the clock,
+// the folder change, the close with and without saving, the bounded wait for other windows,
+// the side buttons, the second copy, and the least settings dialog driven through its controls.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Timer.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/frmOptions.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Form1Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    void writeIni(const QString &extra)
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\n") + extra));
+    }
+    std::unique_ptr<Form1> load()
+    {
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        form->setWidth(12000);
+        form->setHeight(8000);
+        QApplication::processEvents();
+        form->Form_Resize();
+        return form;
+    }
+    static QString key(const QString &section, const QString &k)
+    {
+        return Profile::GetPrivateProfileString(section, k, QStringLiteral("<none>"), ShellSettings::IniPath());
+    }
+
+    QString m_app;
+    QString m_projects;
+};
+
+// Twips that stand for the same pixel.
+constexpr double kPixel = 16;
+
+TEST_F(Form1Test, LayoutFillsTheWindowWithTheRightFrameHidden)
+{
+    writeIni(QStringLiteral("[View]\r\nSrv=1\r\nApp=0\r\n"));
+    auto form = load();
+    Forms::ListView *view = form->ListView1(1);
+    EXPECT_TRUE(form->Frame1()->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_NEAR(view->Left() + view->Width(), form->ScaleWidth(), kPixel);
+    const double statusH = form->StatusBar1()->Height();
+    EXPECT_NEAR(view->Top() + view->Height() + statusH, form->ScaleHeight(), kPixel);
+    EXPECT_NEAR(form->StatusBar1()->Top() + statusH, form->ScaleHeight(), kPixel);
+    // The cache column starts with the view window and is as high.
+    EXPECT_NEAR(form->ListView1(3)->Top(), view->Top(), kPixel);
+    EXPECT_NEAR(form->ListView1(3)->Height(), view->Height(), kPixel);
+    // The lower side group keeps to the side frame's bottom; the copy buttons end at the view's edge.
+    EXPECT_NEAR(form->Picture4()->Top() + form->Picture4()->Height(), form->Frame1()->Height(), kPixel);
+    EXPECT_NEAR(form->button(QStringLiteral("cmdAddMainW"))->Left() + form->button(QStringLiteral("cmdAddMainW"))->Width(),
+                view->Left() + view->Width(), kPixel);
+    EXPECT_NEAR(form->button(QStringLiteral("cmdAddApp"))->Left() + form->button(QStringLiteral("cmdAddApp"))->Width(),
+                view->Left(), kPixel);
+    // The status text panel takes what the five others leave.
+    double others = 0;
+    for (int i = 2; i <= 6; ++i)
+        others += form->StatusBar1()->Panels().Item(i)->Width();
+    EXPECT_NEAR(form->StatusBar1()->Panels().Item(1)->Width(), form->Width() - others - 200, kPixel);
+}
+
+TEST_F(Form1Test, LayoutWithTheRightFrameAndWithoutTheSideFrame)
+{
+    writeIni(QStringLiteral("[View]\r\nSrv=0\r\nApp=1\r\n"));
+    auto form = load();
+    EXPECT_FALSE(form->Frame1()->isVisibleTo(form.get()));
+    ASSERT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    Forms::ListView *view = form->ListView1(1);
+    EXPECT_NEAR(view->Left() + view->Width(), form->Frame2()->Left(), kPixel);
+    EXPECT_NEAR(form->Frame2()->Left() + form->Frame2()->Width(), form->Width() - 150, kPixel);
+    EXPECT_NEAR(form->ListView1(4)->Height(), form->ListView1(3)->Height(), kPixel);
+    // A narrower window than the right frame's left edge leaves the frame's width alone.
+    const double width = form->Frame2()->Width();
+    form->setWidth(form->Frame2()->Left() + 100);
+    QApplication::processEvents();
+    form->Form_Resize();
+    EXPECT_NEAR(form->Frame2()->Width(), width, kPixel);
+}
+
+TEST_F(Form1Test, LoadShowsTheProjectAndStartsTheClock)
+{
+    const QString sub = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом/Крыша")));
+    writeIni(QStringLiteral("CurrentProject=") + sub + QStringLiteral("\r\n"));
+    auto form = load();
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("Дом\\Крыша"));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirRoot, m_projects));
+    EXPECT_TRUE(form->Timer1()->Enabled());
+    EXPECT_EQ(form->Timer1()->Interval(), 1000);
+    for (const char *panel : {"Time", "WeekDay", "Data"})
+        EXPECT_FALSE(form->StatusBar1()->Panels().Item(QString::fromLatin1(panel))->Text().isEmpty()) << panel;
+    form->setDir1Root(m_projects);
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("Проекты"));
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), m_projects);
+    EXPECT_EQ(form->fold_old, sub);
+}
+
+TEST_F(Form1Test, CloseSavesTheLayoutOnlyWithAutoSave)
+{
+    writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n"));
+    auto form = load();
+    form->ListView1(1)->setView(Forms::ListView::lvwReport);
+    form->ListView1(1)->ColumnHeaders().Item(2)->setWidth(2400);
+    EXPECT_TRUE(Forms::Unload(form.get()));
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("3"));
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("Width2")), QStringLiteral("2400"));
+    EXPECT_EQ(key(QStringLiteral("QuickStWindow"), QStringLiteral("View")), QStringLiteral("2"));
+
+    writeIni(QStringLiteral("[View]\r\nAuto_s=0\r\n"));
+    auto second = load();
+    second->ListView1(1)->setView(Forms::ListView::lvwReport);
+    EXPECT_TRUE(Forms::Unload(second.get()));
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("<none>"));
+}
+
+TEST_F(Form1Test, CloseUnloadsOtherWindowsAndDoesNotWaitForeverForOneThatRefuses)
+{
+    writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n"));
+    auto form = load();
+    Forms::Form polite(QStringLiteral("frmPackage"));
+    polite.runLoad();
+    polite.show();
+    Forms::Form stubborn(QStringLiteral("frmStubborn"));
+    QObject::connect(&stubborn, &Forms::Form::QueryUnload, [](int &cancel, int) { cancel = 1; });
+    stubborn.runLoad();
+    stubborn.show();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(Forms::Unload(form.get()));
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(polite.Loaded());
+    EXPECT_TRUE(stubborn.Loaded());
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("2"));
+    stubborn.hide();
+}
+
+TEST_F(Form1Test, ShutDownButtonSavesOnceAndAsksLogindWithThePowerSupplyType)
+{
+    writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n[Service]\r\nATX=1\r\n"));
+    auto form = load();
+    QList<bool> requests;
+    form->shutDown = [&](bool atx) {
+        requests << atx;
+        // Another program writes after the shell's save.
+        QuentaSettings::IniWrite(QStringLiteral("MainWindow"), QStringLiteral("View"), QStringLiteral("9"));
+        return 0;
+    };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выключение компьютера не возможно"));
+    form->Command1_Click();
+    EXPECT_EQ(requests, QList<bool>{true});
+    EXPECT_TRUE(form->pbFlag);
+    EXPECT_TRUE(form->Loaded());
+    // The later close is the short one and writes nothing.
+    EXPECT_TRUE(Forms::Unload(form.get()));
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("9"));
+}
+
+TEST_F(Form1Test, AcceptedRestartUnloadsTheWindow)
+{
+    writeIni(QString());
+    auto form = load();
+    int reboots = 0;
+    form->reboot = [&] { return ++reboots; };
+    form->Command4_Click();
+    EXPECT_EQ(reboots, 1);
+    EXPECT_FALSE(form->Loaded());
+}
+
+TEST_F(Form1Test, ASecondCopyLoadsNothingAndClosesOnActivation)
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TestEnv::makeDir(QStringLiteral("run"))));
+    ShellInstance first;
+    ASSERT_TRUE(first.acquire());
+    ShellInstance second;
+    ASSERT_FALSE(second.acquire());
+    Form1 form(&second);
+    form.setAppPath(m_app);
+    form.runLoad();
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(ShellSettings::IniPath())));
+    form.show();
+    form.Form_Activate();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.Loaded());
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(ShellSettings::IniPath())));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(Form1Test, SettingsDialogMakesAndWritesTheChosenRoots)
+{
+    writeIni(QString());
+    frmOptions dialog;
+    dialog.runLoad();
+    EXPECT_EQ(dialog.txtProjects()->Text(), m_projects);
+    const QString projects = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Новые/Проекты"));
+    const QString archive = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Новые/Архив"));
+    dialog.txtProjects()->setText(projects);
+    dialog.txtArchive()->setText(QString());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("архива"));
+    dialog.cmdOK()->click();
+    EXPECT_EQ(dialog.Result, -1);
+    TestEnv::boxes().answerFile([&] {
+        Boxes::FileDialogAnswer a;
+        a.cancelled = false;
+        a.fileName = archive;
+        return a;
+    }());
+    dialog.cmdBrowseArchive()->click();
+    EXPECT_EQ(dialog.txtArchive()->Text(), archive);
+    dialog.cmdOK()->click();
+    EXPECT_EQ(dialog.Result, 1);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(projects)).isDir());
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(archive)).isDir());
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("Projects")), projects);
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("ArcProjects")), archive);
+}
+
+} // namespace

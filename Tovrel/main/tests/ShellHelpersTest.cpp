@@ -1,0 +1,227 @@
+// Shared helpers of the shell: file lists, folder chains, collections, name cleaning, flags,
+// the clock texts, the root of a project, power and session end, and the single-instance
+// service.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Process/Process.h"
+#include "Tovrel/main/PowerSession.h"
+#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace ShellHelpers;
+
+namespace {
+
+QString win(const QString &relative)
+{
+    return WinPath::fromNative(TestEnv::home() + QLatin1Char('/') + relative);
+}
+
+TEST(ShellHelpersTest, ListFilesTakesBothFoldersInMaskOrder)
+{
+    for (const char *f : {"a/1.txt", "a/2.txt", "a/3.doc", "b/4.txt", "b/5.doc"})
+        TestEnv::writeFile(QString::fromLatin1(f), "x");
+    TestEnv::writeFile(QStringLiteral("a/h.txt"), "x");
+    Files::SetAttr(win(QStringLiteral("a/h.txt")), Files::vbHidden);
+
+    QStringList files;
+    QString masks = QStringLiteral("*.txt , *.doc");
+    EXPECT_EQ(List_Files(files, win(QStringLiteral("a")), masks, false, win(QStringLiteral("b"))), 4);
+    ASSERT_EQ(files.size(), 6);
+    EXPECT_EQ(files[0], QString());
+    EXPECT_EQ(QStringList(files.mid(1, 2)).join(QLatin1Char(',')).count(QStringLiteral(".txt")), 2);
+    EXPECT_EQ(files[3], QStringLiteral("3.doc"));
+
+    QString empty;
+    EXPECT_EQ(List_Files(files, win(QStringLiteral("a")), empty, true), 5);
+    EXPECT_EQ(empty, QStringLiteral("*.*"));
+    EXPECT_TRUE(files.contains(QStringLiteral("h.txt")));
+
+    QString twice = QStringLiteral("*.doc,*.doc");
+    EXPECT_EQ(List_Files(files, QString(), twice, false, win(QStringLiteral("a"))), 1);
+    EXPECT_EQ(files, (QStringList{QString(), QStringLiteral("3.doc"), QStringLiteral("3.doc")}));
+}
+
+TEST(ShellHelpersTest, SplitCommaListKeepsEmptyItems)
+{
+    struct Row { const char *text; QStringList items; };
+    for (const Row &r : {Row{"a , b", {QStringLiteral("a"), QStringLiteral("b")}},
+                         Row{"a,", {QStringLiteral("a"), QString()}},
+                         Row{"a,,b", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+                         Row{"", {QString()}}}) {
+        QStringList list;
+        SplitCommaList(QString::fromLatin1(r.text), list);
+        EXPECT_EQ(list, r.items) << r.text;
+    }
+}
+
+TEST(ShellHelpersTest, CreateFolderMakesTheMissingParents)
+{
+    const QString path = win(QStringLiteral("X/Y/Z"));
+    QString err = QStringLiteral("unchanged");
+    EXPECT_TRUE(CreateFolder(path, err));
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(path)).isDir());
+    EXPECT_FALSE(CreateFolder(path, err));
+    EXPECT_EQ(err, QStringLiteral("unchanged"));
+}
+
+TEST(ShellHelpersTest, AttrStringShowsTheFourBits)
+{
+    TestEnv::writeFile(QStringLiteral("f.txt"), "x");
+    const QString f = win(QStringLiteral("f.txt"));
+    Files::SetAttr(f, Files::vbReadOnly | Files::vbHidden);
+    EXPECT_EQ(AttrString(f), QStringLiteral(" rh "));
+    Files::SetAttr(f, Files::vbArchive);
+    EXPECT_EQ(AttrString(f), QStringLiteral("a   "));
+}
+
+TEST(ShellHelpersTest, NameCleaningAndFlags)
+{
+    QString work = QStringLiteral("a,b;c ");
+    EXPECT_EQ(SeparatorsToBlanks(work), QStringLiteral("a b c"));
+    EXPECT_EQ(work, QStringLiteral("a b c"));
+    EXPECT_EQ(ReplaceUrlEscapes(QStringLiteral("x%3Ay%3Fz%3a")), QStringLiteral("x%20y%26z%3a"));
+    EXPECT_EQ(IsOffFlag(QStringLiteral("1")), 0);
+    EXPECT_EQ(IsOffFlag(QStringLiteral("0")), 1);
+    EXPECT_EQ(IsOffFlag(QString()), 1);
+    EXPECT_EQ(IsOffFlag(QString(QChar(0))), 1);
+    EXPECT_EQ(IsOffFlag(0), 1);
+    EXPECT_EQ(IsOffFlag(QStringLiteral("x")), 0);
+}
+
+TEST(ShellHelpersTest, CollectionsTreatAnAbsentOneAsEmpty)
+{
+    PathCollection absent;
+    ClearCollection(absent);
+    EXPECT_EQ(CollectionCount(absent), 0);
+    TestEnv::makeDir(QStringLiteral("there"));
+    PathCollection c = QStringList{win(QStringLiteral("gone")), win(QStringLiteral("there"))};
+    qint32 index = 0;
+    EXPECT_EQ(FirstExistingFolder(c, &index), win(QStringLiteral("there")));
+    EXPECT_EQ(index, 2);
+    PathCollection copy;
+    CopyCollection(copy, c);
+    EXPECT_EQ(CollectionCount(copy), 2);
+    CopyCollection(copy, absent);
+    EXPECT_EQ(CollectionCount(copy), 0);
+}
+
+TEST(ShellHelpersTest, ClockTexts)
+{
+    const ClockTexts sunday = clockTexts(QDateTime(QDate(2026, 12, 20), QTime(23, 59, 59)));
+    EXPECT_EQ(sunday.WeekDay, QStringLiteral("Вс"));
+    EXPECT_EQ(sunday.Time, QStringLiteral("23:59:59"));
+    EXPECT_EQ(sunday.Data, QStringLiteral("20.12.2026"));
+    const ClockTexts monday = clockTexts(QDateTime(QDate(2026, 12, 21), QTime(0, 0, 1)));
+    EXPECT_EQ(monday.WeekDay, QStringLiteral("Пн"));
+    EXPECT_EQ(monday.Time, QStringLiteral("0:00:01"));
+}
+
+TEST(ShellHelpersTest, TheRootOfAProjectIsFoundOnWholeComponents)
+{
+    const QString prj = QStringLiteral("C:\\home\\u\\Проекты");
+    const QString arc = QStringLiteral("C:\\home\\u\\Архив");
+    struct Row { const char *project; QString root; };
+    for (const Row &r : {Row{"C:\\home\\u\\Проекты\\A", prj}, Row{"c:\\HOME\\U\\проекты", prj},
+                         Row{"C:\\home\\u\\Проекты2\\A", QString()}, Row{"C:\\home\\u\\Архив\\B", arc},
+                         Row{"C:\\home\\u\\Архивы\\B", QString()}, Row{"D:\\x\\C:\\home\\u\\Проекты", QString()}})
+        EXPECT_EQ(RootOfProject(QString::fromUtf8(r.project), prj, arc), r.root) << r.project;
+    // An archive kept inside the projects root still counts as the archive.
+    const QString inner = prj + QStringLiteral("\\Архив");
+    EXPECT_EQ(RootOfProject(inner + QStringLiteral("\\B"), prj, inner), inner);
+}
+
+TEST(ShellHelpersTest, HelpWithoutTheHelpFileSaysSo)
+{
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    Help(win(QStringLiteral("app")), QStringLiteral("Intro_1.htm"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// --- power and session end ----------------------------------------------------------------
+
+class PowerSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto r = std::make_unique<Proc::RecordingRunner>();
+        r->onPath << QStringLiteral("systemctl") << QStringLiteral("loginctl");
+        m_runner = r.get();
+        m_previous = Proc::setRunner(std::move(r));
+    }
+    void TearDown() override { Proc::setRunner(std::move(m_previous)); }
+    QStringList lastCall() const
+    {
+        const Proc::StartRequest &r = m_runner->requests.back();
+        return QStringList{QFileInfo(r.program).fileName()} + r.arguments;
+    }
+    Proc::RecordingRunner *m_runner = nullptr;
+    std::unique_ptr<Proc::Runner> m_previous;
+};
+
+TEST_F(PowerSessionTest, EachRequestGoesToLogind)
+{
+    EXPECT_EQ(PowerSession::ShutDownPC(true), 1);
+    EXPECT_EQ(lastCall(), (QStringList{QStringLiteral("systemctl"), QStringLiteral("poweroff")}));
+    PowerSession::ShutDownPC(false);
+    EXPECT_EQ(lastCall(), (QStringList{QStringLiteral("systemctl"), QStringLiteral("halt")}));
+    PowerSession::RebootPC();
+    EXPECT_EQ(lastCall(), (QStringList{QStringLiteral("systemctl"), QStringLiteral("reboot")}));
+    PowerSession::SuspendPC();
+    EXPECT_EQ(lastCall(), (QStringList{QStringLiteral("systemctl"), QStringLiteral("suspend")}));
+    qputenv("XDG_SESSION_ID", "c7");
+    PowerSession::LogOffUser();
+    EXPECT_EQ(lastCall(), (QStringList{QStringLiteral("loginctl"), QStringLiteral("terminate-session"), QStringLiteral("c7")}));
+    qunsetenv("XDG_SESSION_ID");
+}
+
+TEST_F(PowerSessionTest, ARefusalIsReportedAsZero)
+{
+    m_runner->exitCodeValue = 1;
+    EXPECT_EQ(PowerSession::RebootPC(), 0);
+    m_runner->failing << QStringLiteral("systemctl");
+    EXPECT_EQ(PowerSession::ShutDownPC(true), 0);
+}
+
+// --- one copy per user --------------------------------------------------------------------
+
+TEST(ShellInstanceTest, ASecondCopyIsRefusedAndTheServiceAnswersTheFirst)
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TestEnv::makeDir(QStringLiteral("run"))));
+    QFile::setPermissions(TestEnv::home() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ShellInstance first;
+    ASSERT_TRUE(first.acquire());
+    ASSERT_TRUE(first.registerService());
+    ShellInstance second;
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.isSecondCopy());
+
+    QSignalSpy navigate(&first, &ShellInstance::navigateRequested);
+    QSignalSpy quit(&first, &ShellInstance::quitRequested);
+    bool answered = false;
+    // The peer runs on a thread of its own; the service answers from this one's event loop.
+    std::thread peer([&] { answered = ShellInstance::send(QStringLiteral("webNavigate http://example.org/a b"), 5000); });
+    ASSERT_TRUE(navigate.wait(5000));
+    peer.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(navigate.at(0).at(0).toString(), QStringLiteral("http://example.org/a b"));
+    std::thread peer2([&] { answered = ShellInstance::send(QStringLiteral("quit"), 5000); });
+    ASSERT_TRUE(quit.wait(5000));
+    peer2.join();
+
+    first.unregisterService();
+    EXPECT_FALSE(ShellInstance::send(QStringLiteral("quit"), 500));
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The shell's display-name tables: the same Newname.dat bytes as Welk, appending, saving over
+// a read-only file, purging vanished objects, the searches and the item kinds.
+
+#include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/ShellNames.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace ShellNames;
+
+namespace {
+
+QString folder(const QString &relative)
+{
+    return WinPath::fromNative(TestEnv::makeDir(relative));
+}
+
+QByteArray tableBytes(const QString &winFolder)
+{
+    return TestEnv::readFile(WinPath::toNative(winFolder + QStringLiteral("\\Newname.dat")));
+}
+
+TEST(ShellNamesTest, AppendedAndSavedFilesHoldWelksBytes)
+{
+    const QString a = folder(QStringLiteral("a"));
+    const QString b = folder(QStringLiteral("b"));
+    nnAppendRecord(a, QStringLiteral("a b&"), QString(), QStringLiteral("a:b?"), QString(), 1);
+    nnAppendRecord(a, QStringLiteral("Отчёт"), QStringLiteral("txt"), QStringLiteral("Отчёт*"), QStringLiteral("txt"), 0);
+
+    NewNameTable welk;
+    ASSERT_EQ(welk.AddPath(b, true), 1);
+    welk.AddItem(QStringLiteral("a b&"), QString(), QStringLiteral("a:b?"), QString(), 1, 1);
+    welk.AddItem(QStringLiteral("Отчёт"), QStringLiteral("txt"), QStringLiteral("Отчёт*"), QStringLiteral("txt"), 0, 1);
+    welk.Save(1);
+    ASSERT_FALSE(tableBytes(b).isEmpty());
+    EXPECT_EQ(tableBytes(a), tableBytes(b));
+    EXPECT_EQ(Files::GetAttr(a + QStringLiteral("\\Newname.dat")) & ~Files::vbArchive, Files::vbHidden);
+
+    NameTable t;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), t, 3);
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[1], (NameRecord{QStringLiteral("Отчёт"), QStringLiteral("txt"), QStringLiteral("Отчёт*"), QStringLiteral("txt"), 0, 3, false}));
+    const QString c = folder(QStringLiteral("c"));
+    nnSaveTable(t, 3, c);
+    EXPECT_EQ(tableBytes(c), tableBytes(a));
+}
+
+TEST(ShellNamesTest, AppendTwiceKeepsBothAndTheLookupTakesTheLast)
+{
+    const QString a = folder(QStringLiteral("a"));
+    nnAppendRecord(a, QStringLiteral("x"), QStringLiteral("txt"), QStringLiteral("первый"), QStringLiteral("txt"), 0);
+    nnAppendRecord(a, QStringLiteral("X"), QStringLiteral("TXT"), QStringLiteral("второй"), QStringLiteral("txt"), 0);
+    QString n, e;
+    qint32 icon = -1;
+    EXPECT_TRUE(nnLookupInFolder(a, QStringLiteral("x"), QStringLiteral("txt"), n, e, icon));
+    EXPECT_EQ(n, QStringLiteral("второй"));
+    EXPECT_EQ(icon, 0);
+    EXPECT_FALSE(nnLookupInFolder(a, QStringLiteral("y"), QString(), n, e, icon));
+}
+
+TEST(ShellNamesTest, AForeignFileIsNeitherReadNorAppendedTo)
+{
+    TestEnv::writeFile(QStringLiteral("f/Newname.dat"), "JUNKJUNKJUNK");
+    const QString f = WinPath::fromNative(TestEnv::home() + QStringLiteral("/f"));
+    NameTable t;
+    nnReadTable(f + QStringLiteral("\\Newname.dat"), t, 0);
+    EXPECT_TRUE(t.isEmpty());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Неправильный формат таблицы новых имён"));
+    nnAppendRecord(f, QStringLiteral("a"), QString(), QStringLiteral("b"), QString(), 1);
+    EXPECT_EQ(tableBytes(f), QByteArray("JUNKJUNKJUNK"));
+}
+
+TEST(ShellNamesTest, SaveReplacesAReadOnlyFileAndPurgeDropsVanishedObjects)
+{
+    const QString a = folder(QStringLiteral("a"));
+    TestEnv::makeDir(QStringLiteral("a/kept"));
+    nnAppendRecord(a, QStringLiteral("kept"), QString(), QStringLiteral("Оставлен"), QString(), 1);
+    nnAppendRecord(a, QStringLiteral("gone"), QString(), QStringLiteral("Удалён"), QString(), 1);
+    Files::SetAttr(a + QStringLiteral("\\Newname.dat"), Files::vbReadOnly | Files::vbSystem);
+    NameTable t;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), t, 0);
+    nnPurgeMissing(t, {a});
+    EXPECT_FALSE(t[0].Skipped);
+    EXPECT_TRUE(t[1].Skipped);
+    NameTable reread;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), reread, 0);
+    ASSERT_EQ(reread.size(), 1);
+    EXPECT_EQ(reread[0].NewName, QStringLiteral("Оставлен"));
+    EXPECT_EQ(Files::GetAttr(a + QStringLiteral("\\Newname.dat")) & ~Files::vbArchive, Files::vbHidden);
+    // The last record gone: no file remains.
+    t[0].Skipped = true;
+    nnSaveTable(t, 0, a);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(a + QStringLiteral("\\Newname.dat"))));
+}
+
+TEST(ShellNamesTest, SearchesAndKinds)
+{
+    NameTable t;
+    nnAddItemTo(t, QStringLiteral("abc"), QString(), QStringLiteral("ABC"), QString(), 1, 0);
+    nnAddItemTo(t, QStringLiteral("r"), QStringLiteral("txt"), QStringLiteral("Report"), QStringLiteral("txt"), 0, 2);
+    nnAddItemTo(t, QStringLiteral("r"), QStringLiteral("doc"), QStringLiteral("Report"), QStringLiteral("doc"), 0, 2);
+    QString n, e, w, x;
+    qint32 i = 0;
+    EXPECT_TRUE(nnFindNewNameIn(t, QStringLiteral("ABC"), QStringLiteral("ignored"), 0, 1, n, e, i));
+    EXPECT_EQ(i, 1);
+    i = 0;
+    EXPECT_FALSE(nnFindWinNameIn(t, w, x, 0, 1, QStringLiteral("abc"), QString(), i));
+    EXPECT_EQ(i, 0);
+    i = 0;
+    EXPECT_TRUE(nnFindWinNameIn(t, w, x, -1, 0, QStringLiteral("Report"), QStringLiteral("doc"), i));
+    EXPECT_EQ(i, 3);
+    EXPECT_EQ(x, QStringLiteral("doc"));
+    i = 2;
+    EXPECT_FALSE(nnFindNewNameIn(t, QStringLiteral("r"), QStringLiteral("txt"), -1, 0, n, e, i));
+    EXPECT_EQ(i, 2);
+
+    struct Row { const char *key; qint32 type; bool fits; };
+    for (const Row &r : {Row{"DirUp", 1, false}, Row{"CloseFold", 1, true}, Row{"Prj", 0, false}, Row{"Work", 4, true},
+                         Row{"FTP_CloseFold", 2, true}, Row{"FTP_CloseFold", 0, false}, Row{"txt", 0, true},
+                         Row{"url", 2, true}, Row{"txt", 1, false}, Row{"Package", 0, false}})
+        EXPECT_EQ(nnIconTypeMatches(QString::fromLatin1(r.key), r.type), r.fits) << r.key << r.type;
+}
+
+TEST(ShellNamesTest, SetNamesRevivesASkippedRecord)
+{
+    NameTable &t = panelTable(2);
+    t.clear();
+    nnAddItemTo(t, QStringLiteral("d"), QString(), QStringLiteral("Старое"), QString(), 1, 0);
+    t[0].Skipped = true;
+    EXPECT_EQ(nnSetNames(2, 0, QStringLiteral("D"), QString(), QStringLiteral("Новое"), QString(), 1), 1);
+    EXPECT_EQ(nnCount(2), 1);
+    EXPECT_FALSE(t[0].Skipped);
+    EXPECT_EQ(t[0].NewName, QStringLiteral("Новое"));
+    EXPECT_EQ(nnSetNames(7, 0, QStringLiteral("D"), QString(), QStringLiteral("x"), QString(), 1), 0);
+    t.clear();
+}
+
+TEST(ShellNamesTest, FolderDisplayNameComesFromTheParentsTable)
+{
+    const QString parent = folder(QStringLiteral("p"));
+    folder(QStringLiteral("p/a b&"));
+    folder(QStringLiteral("p/plain"));
+    nnAppendRecord(parent, QStringLiteral("a b&"), QString(), QStringLiteral("a:b?"), QString(), 1);
+    EXPECT_EQ(nnFolderDisplayName(parent + QStringLiteral("\\a b&")), QStringLiteral("a:b?"));
+    EXPECT_EQ(nnFolderDisplayName(parent + QStringLiteral("\\plain")), QStringLiteral("plain"));
+    EXPECT_EQ(nnFolderDisplayName(parent + QStringLiteral("\\missing")), QString());
+}
+
+} // namespace

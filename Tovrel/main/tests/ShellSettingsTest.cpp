@@ -1,0 +1,230 @@
+// The shell's settings file: a first file byte for byte, saves that keep what other programs
+// wrote, the start-up's settings loop, and the navigation history's resizing.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ShellSettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        QuentaSettings::setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    static QString iniNative() { return WinPath::toNative(ShellSettings::IniPath()); }
+    static QString iniText() { return CodePage::fromAnsi(TestEnv::readFile(iniNative())); }
+    static void writeIni(const QString &text)
+    {
+        QDir().mkpath(QFileInfo(iniNative()).path());
+        QFile f(iniNative());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(text));
+    }
+    static QString key(const QString &section, const QString &k)
+    {
+        return Profile::GetPrivateProfileString(section, k, QStringLiteral("<none>"), ShellSettings::IniPath());
+    }
+    static QString privateFolder() { return cQuenta::instance().PathAndSlash(cQuenta::instance().GetPrivatePath()); }
+};
+
+TEST_F(ShellSettingsTest, NewFileHoldsTheDefaultsByteForByte)
+{
+    ShellState state;
+    QStringList notices;
+    ShellSettings::New_ini(state, [&](const QString &t) { notices << t; });
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Создаётся новый файл инициализации")});
+
+    const QString p = privateFolder();
+    const QString panel = QStringLiteral("View=2\r\nLargeIconOnly=1\r\nSortKey=1\r\nSortOrder=0\r\ntextBackground=0\r\n");
+    const QString widths = QStringLiteral("Width1=3000\r\nWidth2=2000\r\nWidth3=1440\r\nWidth4=2000\r\n");
+    const QString expected =
+        QStringLiteral("[Path]\r\nProjects=") + p + QStringLiteral("Проекты\r\n") +
+        QStringLiteral("ArcProjects=") + p + QStringLiteral("Архив законченных проектов\r\n") +
+        QStringLiteral("Applications=") + p + QStringLiteral("Application Data\\Tovrel\\Applications\r\n") +
+        QStringLiteral("CurrentProject=\r\nWork=\r\nWorkCaption=Список Приложений\r\nPath1=") + p +
+        QStringLiteral("Проекты\r\nTemplate=\r\nTemplate4=\r\nRoot=\r\nRoot4=\r\nPar_dir=\r\nPar_dir4=\r\n"
+                       "[View]\r\nFullScreen=1\r\nAuto_s=1\r\nNum_prj=5\r\nSrv=0\r\nInstr=1\r\nApp=0\r\nWork=0\r\n"
+                       "CalculateFolderSize=0\r\nExtractAllIcon=1\r\nWorkNumber=-1\r\nWorkNumber4=-1\r\nToolbarStyle=1\r\n") +
+        QStringLiteral("[MainWindow]\r\n") + panel + widths + QStringLiteral("[RightWindow]\r\n") + panel + widths +
+        QStringLiteral("[CacheWindow]\r\n") + panel + QStringLiteral("[QuickStWindow]\r\n") + panel +
+        QStringLiteral("[Web]\r\nbrowser=0\r\nbrowserName=\r\nbrowserPath=\r\nWEBArchive=\r\nWritetoIECacheForce=0\r\n"
+                       "[Service]\r\nATX=0\r\n[UserCommand1]\r\nCaption=\r\nCommand=\r\n");
+    EXPECT_EQ(TestEnv::readFile(iniNative()), CodePage::toAnsi(expected));
+    EXPECT_EQ(Files::GetAttr(ShellSettings::IniPath()) & ~Files::vbArchive, Files::vbHidden);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(state.AppList)).isDir());
+    EXPECT_EQ(state.history.Steps(), 5);
+    // Neither root is made by the new file.
+    EXPECT_FALSE(QFileInfo(WinPath::toNative(state.prj)).exists());
+}
+
+TEST_F(ShellSettingsTest, SaveKeepsCommonSettingsOtherProgramsWroteAndWritesWhatTheShellChanged)
+{
+    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("P")));
+    writeIni(QStringLiteral("[Path]\r\nProjects=") + projects +
+             QStringLiteral("\r\n[Web]\r\nbrowserPath=C:\\old\\browser\r\n[View]\r\nNum_prj=7\r\n"
+                            "[UserCommand1]\r\nCaption=Блокнот\r\nCommand=C:\\bin\\np\r\n[UserCommand2]\r\nCaption=\r\nCommand=\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, false);
+    EXPECT_EQ(state.NumPrj, 7);
+    ASSERT_EQ(state.UserCommandList.size(), 1);
+
+    // Another program (the settings dialog of the mail client) writes meanwhile.
+    QuentaSettings::IniWrite(QStringLiteral("Web"), QStringLiteral("browserPath"), QStringLiteral("C:\\new\\browser"));
+    QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("Auto_s"), QStringLiteral("0"));
+    QuentaSettings::IniWrite(QStringLiteral("UserCommand1"), QStringLiteral("Caption"), QStringLiteral("Другая"));
+
+    state.ToolbarStyle = 0;                // changed by the shell
+    state.DirPath = projects;              // the shell's own keys
+    state.panels[1].View = 3;
+    int busy = 5;
+    ShellSettings::Save_ini(state, busy);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(key(QStringLiteral("Web"), QStringLiteral("browserPath")), QStringLiteral("C:\\new\\browser"));
+    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Auto_s")), QStringLiteral("0"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QStringLiteral("Другая"));
+    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("ToolbarStyle")), QStringLiteral("0"));
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("3"));
+    // Keys the shell never read keep their absence apart from what it owns.
+    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Num_prj")), QStringLiteral("7"));
+
+    // A user command list the shell changed is written whole, with its end marker.
+    state.UserCommandList.append({QStringLiteral("Калькулятор"), QStringLiteral("C:\\bin\\calc")});
+    state.UserCommandTargets.append(QStringLiteral("C:\\bin\\calc"));
+    ShellSettings::Save_ini(state, busy);
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QStringLiteral("Блокнот"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand2"), QStringLiteral("Command")), QStringLiteral("C:\\bin\\calc"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand3"), QStringLiteral("Caption")), QString());
+}
+
+TEST_F(ShellSettingsTest, GetOptionsReadsUserCommandsUpToTheFirstEmptyPair)
+{
+    writeIni(QStringLiteral("[UserCommand1]\r\nCaption=Один\r\nCommand=a\r\n[UserCommand2]\r\nCommand=b\r\n"
+                            "[UserCommand3]\r\nCaption=\r\nCommand=\r\n[UserCommand4]\r\nCaption=Четыре\r\nCommand=d\r\n"
+                            "[View]\r\nNum_prj=abc\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, false);
+    ASSERT_EQ(state.UserCommandList.size(), 2);
+    EXPECT_EQ(state.UserCommandList[1].Caption, QStringLiteral("Команда без названия"));
+    EXPECT_EQ(state.UserCommandTargets, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(state.NumPrj, 1);
+    EXPECT_EQ(state.history.Steps(), 1);
+}
+
+TEST_F(ShellSettingsTest, ForceCacheFlagKeepsItsValueForAnotherBrowserOrAnOldOne)
+{
+    writeIni(QStringLiteral("[Web]\r\nbrowser=2\r\nWritetoIECacheForce=1\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, false);
+    EXPECT_FALSE(state.ForceIECacheFlag);
+    writeIni(QStringLiteral("[Web]\r\nbrowser=0\r\nWritetoIECacheForce=1\r\n"));
+    ShellSettings::GetOptions(state, true);
+    EXPECT_FALSE(state.ForceIECacheFlag);
+    ShellSettings::GetOptions(state, false);
+    EXPECT_TRUE(state.ForceIECacheFlag);
+}
+
+TEST_F(ShellSettingsTest, FirstStartWritesTheFileAndOpensTheSettingsDialog)
+{
+    // The newcomer confirms the default roots in the dialog.
+    QDir().mkpath(WinPath::toNative(privateFolder() + QStringLiteral("Проекты")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    ShellState state;
+    QStringList captions;
+    ShellSettings::StartupHooks hooks;
+    hooks.caption = [&](const QString &t) { captions << t; };
+    const int passes = ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, hooks);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(captions.mid(0, 2), (QStringList{QStringLiteral("Инициализация ..."),
+                                               QStringLiteral("Создаётся новый файл инициализации")}));
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Tab")).toInt(), 0);
+    EXPECT_TRUE(WinPath::samePath(state.prj, privateFolder() + QStringLiteral("Проекты")));
+    EXPECT_TRUE(WinPath::samePath(state.DirRoot, state.prj));
+}
+
+TEST_F(ShellSettingsTest, ProgramFolderFileIsCopiedHiddenAndUsedWithoutTheDialog)
+{
+    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Work/Проекты")));
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects + QStringLiteral("\r\n")));
+    ShellState state;
+    EXPECT_EQ(ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, {}), 1);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    EXPECT_TRUE(QFileInfo::exists(iniNative()));
+    EXPECT_TRUE(Files::GetAttr(ShellSettings::IniPath()) & Files::vbHidden);
+    EXPECT_EQ(state.prj, projects);
+}
+
+// --- the navigation history ---------------------------------------------------------------
+
+NavigationHistory historyOf(int steps, const std::array<int, 5> &positions)
+{
+    NavigationHistory h;
+    h.Create(steps);
+    for (int p = 1; p <= 4; ++p) {
+        for (int s = 1; s <= steps; ++s)
+            h.setEntry(p, s, QStringLiteral("p%1s%2").arg(p).arg(s));
+        h.setHistoryPos(p, positions[p]);
+    }
+    return h;
+}
+
+TEST(NavigationHistoryTest, ShrinkingKeepsTheNewestStepsAroundEachPosition)
+{
+    NavigationHistory h = historyOf(10, {0, 10, 8, 2, 0});
+    h.Resize(5);
+    EXPECT_EQ(h.Steps(), 5);
+    struct Row { int panel; int pos; int firstKept; };
+    for (const Row &r : {Row{1, 5, 6}, Row{2, 3, 6}, Row{3, 1, 2}}) {
+        EXPECT_EQ(h.HistoryPos(r.panel), r.pos) << r.panel;
+        for (int s = 1; s <= 5; ++s)
+            EXPECT_EQ(h.Entry(r.panel, s), QStringLiteral("p%1s%2").arg(r.panel).arg(r.firstKept + s - 1));
+    }
+    EXPECT_EQ(h.HistoryPos(4), 0);
+}
+
+TEST(NavigationHistoryTest, GrowingKeepsEverything)
+{
+    NavigationHistory h = historyOf(3, {0, 3, 1, 2, 0});
+    h.Resize(6);
+    EXPECT_EQ(h.Steps(), 6);
+    EXPECT_EQ(h.HistoryPos(1), 3);
+    EXPECT_EQ(h.Entry(1, 3), QStringLiteral("p1s3"));
+    EXPECT_EQ(h.Entry(1, 6), QString());
+}
+
+TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
+{
+    NavigationHistory h = historyOf(10, {0, 9, 4, 1, 0});
+    h.Resize(0);
+    EXPECT_EQ(h.Steps(), 1);
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_LE(h.HistoryPos(p), h.Steps());
+        EXPECT_EQ(h.Entry(p, 1), QString());
+    }
+    h.setHistoryPos(1, 7);
+    EXPECT_EQ(h.HistoryPos(1), 1);
+    EXPECT_EQ(h.Entry(1, 7), QString());
+}
+
+} // namespace
