@@ -1,38 +1,84 @@
 #include "Mirvane/Mirvane.h"
 
+#include "Mirvane/MirvaneDraw.h"
+#include "Platform/Forms/ListView.h"
+
 #include <QWidget>
+
+void Mirvane::Registry::prune()
+{
+    lists.removeIf([](const QPointer<Forms::ListView> &l) { return l.isNull(); });
+    containers.removeIf([](const QPointer<QWidget> &c) { return c.isNull(); });
+}
+
+Mirvane::Registry &Mirvane::registry()
+{
+    thread_local Registry r;
+    r.prune();
+    return r;
+}
+
+bool Mirvane::drawsItems(const Forms::ListView *list)
+{
+    for (const auto &l : registry().lists)
+        if (l.data() == list)
+            return true;
+    return false;
+}
 
 void Mirvane::AddListview(QWidget *control)
 {
-    if (!control || !control->inherits("Forms::ListView"))
+    auto *list = qobject_cast<Forms::ListView *>(control);
+    if (!list || drawsItems(list))
         return;
-    QWidget *container = control->parentWidget();
-    for (Entry &e : m_entries)
-        if (e.container == container) {
-            if (!e.lists.contains(control))
-                e.lists << control;
-            return;
-        }
-    Entry e;
-    e.container = container;
-    e.lists << control;
-    m_entries.append(e);
+    Registry &r = registry();
+    r.lists.append(list);
+    // The container's hook answers the draw requests of the list views registered in it; the
+    // others keep their own drawing.
+    QPointer<Forms::ListView> guard(list);
+    list->setItemPainter([guard](QPainter *p, const QStyleOptionViewItem &option, Forms::ListItem *item, int column) {
+        if (!guard || !drawsItems(guard))
+            return false;
+        return MirvaneDraw::plTovrelDraw(p, option, item, column, guard);
+    });
+    QWidget *container = list->parentWidget();
+    if (container && !r.containers.contains(container))
+        r.containers.append(container);
+}
+
+void Mirvane::SetLvwStandard(QWidget *control)
+{
+    auto *list = qobject_cast<Forms::ListView *>(control);
+    if (!list || !drawsItems(list))
+        return;
+    registry().lists.removeAll(list);
+    list->setItemPainter({});
 }
 
 void Mirvane::UnSubClassContainer(QWidget *container)
 {
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&](const Entry &e) { return e.container.isNull() || e.container == container; }),
-                    m_entries.end());
+    Registry &r = registry();
+    if (!container || !r.containers.contains(container))
+        return;
+    r.containers.removeAll(container);
+    for (const auto &l : QList<QPointer<Forms::ListView>>(r.lists))
+        if (l && l->parentWidget() == container) {
+            r.lists.removeAll(l);
+            l->setItemPainter({});
+        }
 }
 
 bool Mirvane::isRegistered(const QWidget *listView) const
 {
-    for (const Entry &e : m_entries)
-        for (const auto &l : e.lists)
-            if (l && l == listView)
-                return true;
+    return drawsItems(qobject_cast<const Forms::ListView *>(listView));
+}
+
+bool Mirvane::isHooked(const QWidget *container) const
+{
+    for (const auto &c : registry().containers)
+        if (c && c == container)
+            return true;
     return false;
 }
 
-int Mirvane::containerCount() const { return int(m_entries.size()); }
+int Mirvane::containerCount() const { return int(registry().containers.size()); }

@@ -1,25 +1,223 @@
+#include "Glimra/GlimraDraw.h"
 #include "Mirvane/Mirvane.h"
+#include "Mirvane/MirvaneDraw.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
+#include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PlainControls.h"
 
+#include <QApplication>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
-TEST(MirvaneTest, RegistersListViewsByContainerAndReleasesThem)
+namespace {
+
+TEST(MirvaneRegistry, ContainersAreHookedOnceAndReleasedWithTheirListViews)
 {
     QWidget window;
+    auto *frame = new Forms::Frame(&window, QStringLiteral("Frame1"));
     auto *a = new Forms::ListView(&window, QStringLiteral("ListView1"));
     auto *b = new Forms::ListView(&window, QStringLiteral("ListView2"));
+    auto *c = new Forms::ListView(frame, QStringLiteral("ListView3"));
     auto *label = new Forms::Label(&window, QStringLiteral("Label1"));
     Mirvane m;
     m.AddListview(a);
+    m.AddListview(a);  // a second registration does nothing
     m.AddListview(b);
+    m.AddListview(c);
     m.AddListview(label);
-    EXPECT_TRUE(m.isRegistered(a));
-    EXPECT_TRUE(m.isRegistered(b));
+    m.AddListview(nullptr);
+    EXPECT_TRUE(m.isRegistered(a) && m.isRegistered(b) && m.isRegistered(c));
     EXPECT_FALSE(m.isRegistered(label));
-    EXPECT_EQ(m.containerCount(), 1);
+    EXPECT_TRUE(m.isHooked(&window));
+    EXPECT_TRUE(m.isHooked(frame));
+    EXPECT_EQ(m.containerCount(), 2);
+    EXPECT_TRUE(bool(a->itemPainter()));
+
+    // Another object of the same thread sees the same registry.
+    Mirvane other;
+    EXPECT_TRUE(other.isRegistered(c));
+
+    // One list view back to its own drawing; its container stays hooked.
+    m.SetLvwStandard(b);
+    EXPECT_FALSE(m.isRegistered(b));
+    EXPECT_FALSE(bool(b->itemPainter()));
+    EXPECT_TRUE(m.isHooked(&window));
+    m.SetLvwStandard(b);  // not registered: nothing
+
     m.UnSubClassContainer(&window);
     EXPECT_FALSE(m.isRegistered(a));
-    m.UnSubClassContainer(&window);  // the second call finds nothing left
+    EXPECT_FALSE(bool(a->itemPainter()));
+    EXPECT_TRUE(m.isRegistered(c));  // another container's list view stays
+    m.UnSubClassContainer(&window);  // the second call finds nothing
+    EXPECT_EQ(m.containerCount(), 1);
+
+    // Registered again after the release: hooked anew.
+    m.AddListview(a);
+    EXPECT_TRUE(m.isRegistered(a));
+    EXPECT_EQ(m.containerCount(), 2);
+
+    // A container destroyed while hooked drops out with its list views.
+    delete frame;
+    EXPECT_EQ(m.containerCount(), 1);
+    m.UnSubClassContainer(&window);
     EXPECT_EQ(m.containerCount(), 0);
 }
+
+// A report view with one item whose small icon is a 32-bit icon: an opaque blue square at
+// (2, 2)..(5, 5) and a half-transparent red square at (10, 10)..(13, 13).
+class ItemPainter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TOVREL_VISUAL_STYLE", "off");
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::transparent);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                icon.setPixelColor(2 + x, 2 + y, QColor(0, 0, 255));
+                icon.setPixelColor(10 + x, 10 + y, QColor(255, 0, 0, 128));
+            }
+        images.Add(0, QStringLiteral("file"), Forms::Picture(QPixmap::fromImage(icon), Forms::Picture::vbPicTypeIcon));
+        list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+        list->setGeometry(0, 0, 300, 120);
+        list->setView(Forms::ListView::lvwReport);
+        list->setSmallIcons(&images);
+        list->setBackColor(Forms::RGB(255, 255, 255));
+        list->setForeColor(0);
+        list->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 2250);
+        list->ColumnHeaders().Add(0, {}, QStringLiteral("Размер"), 1500);
+        item = list->ListItems().Add(0, QStringLiteral("k1"), QStringLiteral("Отчёт"), {}, QStringLiteral("file"));
+        item->setSubItems(1, QStringLiteral("12 КБ"));
+        window.show();
+        QApplication::processEvents();
+        mirvane.AddListview(list);
+    }
+    void TearDown() override
+    {
+        mirvane.UnSubClassContainer(&window);
+        qunsetenv("TOVREL_VISUAL_STYLE");
+    }
+    QRect cell(int column) const { return list->reportView()->visualRect(list->model()->indexOf(item, column)); }
+    QImage shot() const { return list->reportView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // The icon's top left corner in the viewport.
+    QPoint iconAt(int checkColumn = 0) const
+    {
+        const QRect r = cell(0);
+        return {r.left() + checkColumn, r.top() + (r.height() - 16) / 2};
+    }
+    static bool near(const QColor &a, const QColor &b)
+    {
+        return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4 && std::abs(a.blue() - b.blue()) <= 4;
+    }
+    static bool dark(const QColor &c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; }
+    static bool anyDark(const QImage &img, const QRect &r)
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (dark(img.pixelColor(x, y)))
+                    return true;
+        return false;
+    }
+
+    QWidget window;
+    Forms::ImageList images;
+    Forms::ListView *list = nullptr;
+    Forms::ListItem *item = nullptr;
+    Mirvane mirvane;
+};
+
+TEST_F(ItemPainter, DrawsTheIconWithItsAlphaAndTheTextsBesideIt)
+{
+    const QImage img = shot();
+    const QPoint icon = iconAt();
+    EXPECT_EQ(img.pixelColor(icon + QPoint(3, 3)), QColor(0, 0, 255));
+    const QColor half = img.pixelColor(icon + QPoint(11, 11));  // red at half strength over white
+    EXPECT_EQ(half.red(), 255);
+    EXPECT_GT(half.green(), 100);
+    EXPECT_LT(half.green(), 160);
+    EXPECT_EQ(img.pixelColor(icon + QPoint(8, 8)), QColor(Qt::white));  // transparent: the ground
+    const QRect label = cell(0).adjusted(16 + 3, 0, 0, 0);
+    EXPECT_TRUE(anyDark(img, label));
+    EXPECT_TRUE(anyDark(img, cell(1).adjusted(3, 0, 0, 0)));
+    EXPECT_FALSE(anyDark(img, QRect(cell(0).left(), cell(0).top(), 16, cell(0).height())));
+}
+
+TEST_F(ItemPainter, SelectionFollowsFocusAndHideSelection)
+{
+    auto *other = new Forms::TextBox(&window, QStringLiteral("Text1"));
+    other->setGeometry(0, 130, 100, 20);
+    other->show();
+    item->setSelected(true);
+    list->setFullRowSelect(true);
+    const QColor inactive = Forms::oleColor(0x8000000B);
+    const QPoint fillPoint(cell(0).left() + 16 + 1, cell(0).center().y());
+    const QPoint subPoint(cell(1).right() - 2, cell(1).center().y());
+
+    // Focused: the highlight colour under label and sub-items.
+    list->reportView()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(list->HasFocus());
+    QImage img = shot();
+    // (the view's own focus frame may tint the row slightly)
+    EXPECT_TRUE(near(img.pixelColor(fillPoint), Forms::oleColor(Forms::vbHighlight)));
+    EXPECT_TRUE(near(img.pixelColor(subPoint), Forms::oleColor(Forms::vbHighlight)));
+
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(list->HasFocus());
+    list->setHideSelection(true);
+    img = shot();
+    EXPECT_EQ(img.pixelColor(fillPoint), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(subPoint), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(iconAt() + QPoint(3, 3)), QColor(0, 0, 255));  // drawn plainly
+
+    list->setHideSelection(false);
+    img = shot();
+    EXPECT_EQ(img.pixelColor(fillPoint).rgb(), inactive.rgb());
+    EXPECT_EQ(img.pixelColor(subPoint).rgb(), inactive.rgb());
+    const QColor blended = img.pixelColor(iconAt() + QPoint(3, 3));
+    EXPECT_NE(blended, QColor(0, 0, 255));  // blended with the highlight colour
+    EXPECT_TRUE(anyDark(img, cell(0).adjusted(16 + 3, 0, 0, 0)));  // text in COLOR_WINDOWTEXT
+}
+
+TEST_F(ItemPainter, CheckBoxesFollowTheVisualStyle)
+{
+    struct Case {
+        const char *style;
+        QColor edge;
+    } cases[] = {{"off", QColor(0x80, 0x80, 0x80)}, {"on", GlimraDraw::Look::glyphBorder}};
+    list->setCheckboxes(true);
+    for (const Case &c : cases) {
+        qputenv("TOVREL_VISUAL_STYLE", c.style);
+        const QImage img = shot();
+        const QRect r = cell(0);
+        const int top = r.top() + (r.height() - 13) / 2;
+        EXPECT_EQ(img.pixelColor(r.left() + 2, top + 6), c.edge) << c.style;
+        EXPECT_EQ(img.pixelColor(iconAt(18) + QPoint(3, 3)), QColor(0, 0, 255)) << c.style;
+    }
+}
+
+TEST_F(ItemPainter, ReleasedListViewsDrawThemselves)
+{
+    const QImage drawn = shot();
+    mirvane.UnSubClassContainer(&window);
+    EXPECT_FALSE(bool(list->itemPainter()));
+    EXPECT_NE(shot(), drawn);
+}
+
+TEST(FitTextWithEllipsis, ShortensToWholeCharactersThatFit)
+{
+    const QFontMetrics fm(QApplication::font());
+    const QRect bounds(0, 0, 60, fm.height() * 2);
+    EXPECT_EQ(MirvaneDraw::FitTextWithEllipsis(fm, QStringLiteral("Дом"), bounds), QStringLiteral("Дом"));
+    EXPECT_EQ(MirvaneDraw::FitTextWithEllipsis(fm, QString(), bounds), QString());
+    const QString longText = QStringLiteral("Очень длинное имя файла для значка");
+    const QString fitted = MirvaneDraw::FitTextWithEllipsis(fm, longText, bounds);
+    ASSERT_TRUE(fitted.endsWith(QStringLiteral("...")));
+    EXPECT_TRUE(longText.startsWith(fitted.chopped(3)));
+    EXPECT_LE(fm.boundingRect(QRect(0, 0, 60, 1000), Qt::TextWordWrap | Qt::AlignHCenter, fitted).height(), bounds.height());
+    EXPECT_EQ(MirvaneDraw::FitTextWithEllipsis(fm, longText, QRect(0, 0, 60, 1)), QStringLiteral("..."));
+}
+
+} // namespace

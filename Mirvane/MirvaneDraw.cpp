@@ -1,0 +1,287 @@
+#include "Mirvane/MirvaneDraw.h"
+
+#include "Glimra/GlimraDraw.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/OleColor.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <cmath>
+
+namespace MirvaneDraw {
+
+namespace {
+
+int rnd(double v) { return int(std::nearbyint(v)); }
+
+QColor ole(qint64 value) { return Forms::oleColor(value & 0xFFFFFFFFLL); }
+
+// What one cell needs of its list view and item, read anew at every call.
+struct Cell {
+    Forms::ListView *list;
+    Forms::ListItem *item;
+    Forms::ImageList *images = nullptr;
+    int view = 0;
+    int W = 0, H = 0;
+    bool selected = false, focused = false, editing = false, report = false, fullRow = false;
+    bool hasPicture = false;
+    QColor back, fore, fill, selText;
+    bool noFill = false;
+};
+
+Cell cellOf(Forms::ListView *list, Forms::ListItem *item)
+{
+    Cell c{list, item};
+    c.view = list->View();
+    c.report = c.view == Forms::ListView::lvwReport;
+    c.images = c.view == Forms::ListView::lvwIcon ? list->Icons() : list->SmallIcons();
+    if (c.images) {
+        c.W = c.images->ImageWidth();
+        c.H = c.images->ImageHeight();
+    }
+    c.selected = item->Selected();
+    c.focused = list->HasFocus();
+    // A label is being edited while the view holds a visible line editor.
+    if (QAbstractItemView *v = list->currentView())
+        for (const QLineEdit *editor : v->viewport()->findChildren<QLineEdit *>())
+            c.editing = c.editing || editor->isVisible();
+    c.fullRow = list->FullRowSelect();
+    c.hasPicture = !list->Picture().isNull();
+    c.back = ole(list->BackColor());
+    c.fore = ole(item->ForeColor() == -1 ? list->ForeColor() : item->ForeColor());
+    c.fill = c.focused ? ole(Forms::vbHighlight) : ole(0x8000000B);
+    c.selText = c.focused ? ole(Forms::vbWindowBackground) : ole(Forms::vbWindowText);
+    c.noFill = !c.focused && list->HideSelection();
+    return c;
+}
+
+QPixmap iconPixmap(const QIcon &icon, int W, int H)
+{
+    if (icon.isNull() || W <= 0 || H <= 0)
+        return {};
+    return icon.pixmap(QSize(W, H));
+}
+
+void drawIcon(QPainter &p, const QPixmap &icon, int x, int y, int W, int H, bool blended)
+{
+    if (icon.isNull())
+        return;
+    if (blended)
+        DrawIconBlended(p, icon, x, y, W, H);
+    else
+        p.drawPixmap(QRect(x, y, W, H), icon);
+}
+
+void drawCheck(QPainter &p, const QRect &r, bool checked)
+{
+    if (MakeGlimra::themeActive()) {
+        GlimraDraw::DrawCheckGlyph(p, QRect(r.left() + (r.width() - 13) / 2, r.top(), 13, r.height()), false, checked ? 5 : 1);
+        return;
+    }
+    // Flat check box.
+    const QRect box(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13);
+    p.save();
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.setBrush(Qt::white);
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    if (checked) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolyline(QPolygon({box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 3)}));
+    }
+    p.restore();
+}
+
+void focusRect(QPainter &p, const QRect &r, const QColor &back)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(back, 1));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QPen(ole(Forms::vbWindowText), 1, Qt::DotLine));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+// Whether the column of the given 0-based number is shown first (it was not moved, for 0).
+bool shownFirst(const Forms::ListView *list, int column)
+{
+    const QHeaderView *header = list->reportView() ? list->reportView()->header() : nullptr;
+    return header && header->count() > column && header->visualIndex(column) == 0;
+}
+
+void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
+{
+    Forms::ListItem *item = c.item;
+    const QRect cell = option.rect;
+    const bool iconView = c.view == Forms::ListView::lvwIcon;
+    const bool columnsMoved = c.report && c.list->ColumnHeaders().Count() > 0 && !shownFirst(c.list, 0);
+    const bool checkboxes = c.list->Checkboxes();
+
+    QFont font = c.list->font();
+    font.setBold(item->Bold() && !c.editing && !(c.selected && c.report && !c.fullRow));
+    p.setFont(font);
+    const QFontMetrics fm(font);
+
+    // Icon and label rectangles.
+    QRect iconRect, label;
+    if (iconView) {
+        iconRect = QRect(cell.left(), cell.top() + 2, cell.width(), c.H);
+        label = QRect(QPoint(cell.left(), iconRect.bottom() + 3), cell.bottomRight());
+    } else {
+        iconRect = QRect(cell.left() + (checkboxes ? 18 : 0), cell.top(), c.W, cell.height());
+        if (columnsMoved && c.fullRow)
+            iconRect.translate(-2, 0);
+        label = QRect(QPoint(iconRect.left() + c.W, cell.top()), cell.bottomRight());
+    }
+
+    const QPixmap icon = iconPixmap(c.images ? c.images->iconAt(c.list->ShownImage(item)) : QIcon(), c.W, c.H);
+    if (!icon.isNull()) {
+        if (!c.selected && !c.hasPicture)
+            p.fillRect(iconRect, c.back);
+        const int left = iconView ? rnd(iconRect.left() + (iconRect.width() - c.W) / 2.0) : iconRect.left();
+        const int top = iconView ? iconRect.top() : iconRect.top() + (iconRect.height() - c.H) / 2;
+        iconRect.setLeft(left);
+        drawIcon(p, icon, left, top, c.W, c.H, c.selected && !c.editing && (c.focused || !c.list->HideSelection()));
+    }
+
+    if (checkboxes) {
+        QRect check = iconView ? QRect(QPoint(cell.left() + rnd((label.left() - cell.left()) / 4.0), iconRect.top()),
+                                       QPoint(iconRect.left() - 1, iconRect.bottom()))
+                               : QRect(QPoint(iconRect.left() - 18, cell.top()), QPoint(iconRect.left() - 1, cell.bottom()));
+        if (!c.selected && !c.hasPicture)
+            p.fillRect(check, c.back);
+        if (c.list->SelectedItem() == item)
+            check.adjust(0, 1, 0, -1);
+        drawCheck(p, check, item->Checked());
+    }
+
+    const QString text = item->Text();
+    QRect highlight = label;
+    if (!iconView)
+        label.setLeft(label.left() + 3);
+    if (!iconView && !(c.report && c.fullRow)) {
+        const int width = fm.horizontalAdvance(text) + 8;
+        highlight.setRight(std::min(highlight.left() + width - 1, label.right()));
+    }
+    if (c.report && c.fullRow)
+        highlight.setRight(cell.right());
+    if (c.selected && !c.editing) {
+        if (!c.noFill)
+            p.fillRect(highlight, c.fill);
+        p.setPen(c.selText);
+    } else {
+        if (!c.hasPicture || c.list->TextBackground() == 1)
+            p.fillRect(highlight, c.back);
+        p.setPen(c.fore);
+    }
+    QRect textRect = label;
+    if (c.selected && c.report && !c.fullRow)
+        textRect = highlight.adjusted(3, 0, 0, 0);
+    if (iconView)
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FitTextWithEllipsis(fm, text, textRect));
+    else
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   fm.elidedText(text, Qt::ElideRight, std::max(0, textRect.width())));
+
+    if (c.list->SelectedItem() == item && c.focused)
+        focusRect(p, c.report && c.fullRow ? cell : highlight, c.back);
+}
+
+void drawSubItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c, int column)
+{
+    QRect rect = option.rect;
+    QRect fill = rect;
+    const QPixmap icon = iconPixmap(c.list->subItemImageOf(c.item, column), c.W, c.H);
+    QRect iconRect = rect;
+    if (shownFirst(c.list, column)) {
+        if (!icon.isNull() && c.fullRow)
+            iconRect.setLeft(iconRect.left() + 2);
+        fill.setLeft(fill.left() + 2);
+    }
+    if (c.selected && c.fullRow) {
+        if (!c.noFill && !c.editing)
+            p.fillRect(fill, c.fill);
+    } else if (!c.hasPicture) {
+        p.fillRect(fill, c.back);
+    }
+    if (!icon.isNull()) {
+        drawIcon(p, icon, iconRect.left(), iconRect.top() + (iconRect.height() - c.H) / 2, c.W, c.H, c.selected && !c.editing);
+        rect.setLeft(rect.left() + c.W);
+    }
+    rect.setLeft(rect.left() + 3);
+    QFont font = c.list->font();
+    font.setBold(c.item->Bold() && !c.editing && !(c.selected && !c.fullRow));
+    p.setFont(font);
+    p.setPen(c.fullRow && c.selected && !c.editing ? c.selText : c.fore);
+    const QString text = c.item->SubItems(column);
+    p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width())));
+    if (c.list->SelectedItem() == c.item && c.focused && c.fullRow)
+        focusRect(p, option.rect, c.back);
+}
+
+bool g_boxOpen = false;
+
+} // namespace
+
+QString FitTextWithEllipsis(const QFontMetrics &metrics, const QString &text, const QRect &bounds)
+{
+    if (text.isEmpty())
+        return text;
+    const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
+    QString candidate = text;
+    for (int n = int(text.size()); n >= 1; --n) {
+        if (metrics.boundingRect(QRect(0, 0, bounds.width(), 1 << 20), flags, candidate).height() <= bounds.height())
+            return candidate;
+        candidate = text.left(n - 1) + QStringLiteral("...");
+    }
+    return QStringLiteral("...");
+}
+
+void DrawIconBlended(QPainter &p, const QPixmap &icon, int x, int y, int width, int height)
+{
+    if (icon.isNull() || width <= 0 || height <= 0)
+        return;
+    QImage blended = icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(width, height);
+    {
+        QPainter bp(&blended);
+        bp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QColor highlight = ole(Forms::vbHighlight);
+        highlight.setAlpha(128);
+        bp.fillRect(blended.rect(), highlight);
+    }
+    p.drawImage(x, y, blended);
+}
+
+bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListItem *item, int column, Forms::ListView *list)
+{
+    if (!p || !item || !list)
+        return false;
+    p->save();
+    try {
+        const Cell c = cellOf(list, item);
+        if (column == 0 || !c.report)
+            drawItem(*p, option, c);
+        else
+            drawSubItem(*p, option, c, column);
+    } catch (const Vb::VbError &e) {
+        // Repaints while the box is open draw without asking again.
+        if (!g_boxOpen) {
+            g_boxOpen = true;
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical, QStringLiteral("Ошибка в модуле modMirvane\\plTovrelDraw"));
+            g_boxOpen = false;
+        }
+    }
+    p->restore();
+    return true;
+}
+
+} // namespace MirvaneDraw
