@@ -1,0 +1,233 @@
+#include "PlanTestSupport.h"
+
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+
+#include <QtEndian>
+
+namespace {
+
+struct Bytes {
+    QByteArray b;
+    Bytes &raw(const QByteArray &x) { b += x; return *this; }
+    Bytes &u8(int v) { b += char(quint8(v)); return *this; }
+    Bytes &i16(qint16 v) { char x[2]; qToLittleEndian(v, x); b.append(x, 2); return *this; }
+    Bytes &i32(qint32 v) { char x[4]; qToLittleEndian(v, x); b.append(x, 4); return *this; }
+    Bytes &f64(double v) { b.append(reinterpret_cast<const char *>(&v), 8); return *this; }
+    Bytes &text(const QString &t) { const QByteArray a = CodePage::toAnsi(t); i16(qint16(a.size())); b += a; return *this; }
+    Bytes &zeros(int n) { b += QByteArray(n, '\0'); return *this; }
+};
+
+} // namespace
+
+// A new plan with its one empty task, saved: header, 13 column blocks, one row of 43 bytes.
+TEST_F(PlanFixture, NewPlanIsWrittenByteForByte)
+{
+    ctl->Form_Load();
+    ctl->grid().setRow(1);
+    ctl->grid().setCol(4);
+    ctl->mnuSprjSave_Click();
+
+    Bytes e;
+    e.raw("SPRJ").i32(2).i16(13).i32(487 + 3 * 633 + 7350).i32(960).i32(13).i32(2).u8(50).u8(50).i32(4).i32(1)
+        .text(QStringLiteral("План работы"));
+    const QStringList heads{QStringLiteral("№"), QStringLiteral("Приоритет"), QStringLiteral("Тип Запуска"),
+                            QStringLiteral("Состояние задачи"), QStringLiteral("Наименование")};
+    const int widths[] = {5, 7, 7, 7, 75};
+    const int types[] = {10, 130, 120, 150, 50, 23, 23, 23, 3, 100, 1, 90, 110};
+    for (int c = 0; c < 13; ++c) {
+        e.raw("CLMN").text(heads.value(c)).u8(c < 5 ? 255 : 0).u8(c < 5 ? widths[c] : 0).u8(types[c]).i16(0);
+    }
+    const int cellsAt = e.b.size();
+    e.i32(1).u8(0).u8(0).u8(0).text({}).f64(0).f64(0).f64(0).i32(0).u8(0).u8(0).text({}).text({});
+    EXPECT_EQ(e.b.size() - cellsAt, 43);
+
+    const QString file = nativeFile("SubPrj.dat");
+    EXPECT_EQ(TestEnv::readFile(file).toHex(' '), e.b.toHex(' '));
+    EXPECT_EQ(Files::GetAttr(WinPath::fromNative(file)) & Files::vbHidden, Files::vbHidden);
+    EXPECT_EQ(host.log.filter("AddPlan").value(0), QStringLiteral("AddPlan:План работы|SubPrj.dat"));
+}
+
+TEST_F(PlanFixture, TasksSurviveSaveAndLoad)
+{
+    ctl->Form_Load();
+    addTasks({QStringLiteral("Позвонить"), QStringLiteral("Отчёт")});
+    PlanModel &p = ctl->plan();
+    FlexGridModel &g = ctl->grid();
+    g.setRow(2);
+    p.setPriority(5);
+    p.setLaunchType(3);
+    g.setTextMatrix(2, Plan::colSpare8, "123456");
+    g.setTextMatrix(2, Plan::colSpare10, "200");
+    g.setTextMatrix(2, Plan::colTarget, "Word");
+    g.setTextMatrix(2, Plan::colTargetExt, "lnk");
+    p.setTag(Plan::colKind, 2, 3);
+    g.setRow(2);
+    ctl->txtDate_Change(0, "05.03.2025 9:07:00");
+    ctl->txtDate_Change(1, "not a date");
+    ctl->mnuSprjTaskStatReady_Click();
+    ctl->Form_QueryUnload();
+
+    PlanController again(host);
+    host.dir1 = folder();
+    again.Form_Load();
+    const FlexGridModel &h = again.grid();
+    ASSERT_EQ(h.Rows(), 3);
+    EXPECT_EQ(h.TextMatrix(1, 4), QStringLiteral("Позвонить"));
+    EXPECT_EQ(h.TextMatrix(2, 4), QStringLiteral("Отчёт"));
+    EXPECT_EQ(h.TextMatrix(2, 0), "2");
+    EXPECT_EQ(again.plan().tag(Plan::colPriority, 2).toInt(), 5);
+    EXPECT_EQ(h.cell(2, Plan::colPriority).picture, 6);
+    EXPECT_EQ(again.plan().tag(Plan::colLaunchType, 2).toInt(), 3);
+    EXPECT_EQ(h.TextMatrix(2, Plan::colState), QStringLiteral("выполнена"));
+    EXPECT_EQ(h.TextMatrix(2, Plan::colStart), "05.03.2025 9:07:00");
+    EXPECT_EQ(h.TextMatrix(2, Plan::colEnd), "");  // no date is stored as 0
+    EXPECT_EQ(h.TextMatrix(2, Plan::colSpare8), "123456");
+    EXPECT_EQ(h.TextMatrix(2, Plan::colSpare10), "200");
+    EXPECT_EQ(again.plan().tag(Plan::colKind, 2).toInt(), 3);
+    EXPECT_EQ(h.TextMatrix(2, Plan::colTarget), "Word");
+    EXPECT_EQ(again.frame().caption, QStringLiteral("План работы   [A\\B]"));
+    again.Form_QueryUnload();
+}
+
+// Every cut of a valid file and a few impossible values are refused; the plan stays as it was.
+TEST_F(PlanFixture, DamagedFilesAreRefused)
+{
+    ctl->Form_Load();
+    addTasks({QStringLiteral("один"), QStringLiteral("два")});
+    PlanModel &p = ctl->plan();
+    const QByteArray good = PlanFile::encode(p, QStringLiteral("План"));
+    for (int n = 0; n < good.size(); ++n) {
+        PlanModel m;
+        m.grid().setTextMatrix(1, 4, "keep");
+        EXPECT_THROW(PlanFile::decode(good.left(n), m), Vb::VbError) << n;
+        EXPECT_EQ(m.grid().TextMatrix(1, 4), "keep");
+        EXPECT_EQ(m.grid().Rows(), 2);
+    }
+    struct Case { const char *what; int offset; QByteArray bytes; };
+    const int R = 3;
+    const int titleAt = 34 + R;
+    const QList<Case> cases{
+        {"rows huge", 22, QByteArray::fromHex("ffffff7f")},
+        {"rows negative", 22, QByteArray::fromHex("ffffffff")},
+        {"columns zero", 18, QByteArray::fromHex("00000000")},
+        {"title length negative", titleAt, QByteArray::fromHex("00ff")},
+    };
+    for (const Case &c : cases) {
+        QByteArray bad = good;
+        bad.replace(c.offset, c.bytes.size(), c.bytes);
+        PlanModel m;
+        EXPECT_THROW(PlanFile::decode(bad, m), Vb::VbError) << c.what;
+    }
+    // A priority outside its list: the first task's priority byte.
+    PlanModel ok;
+    PlanFile::decode(good, ok);
+    QByteArray bad = good;
+    const int firstRow = good.size() - (43 + 4) - (43 + 3);  // rows of 43 bytes plus their texts
+    bad[firstRow + 4] = char(9);
+    PlanModel m;
+    EXPECT_THROW(PlanFile::decode(bad, m), Vb::VbError);
+}
+
+TEST_F(PlanFixture, DamagedPlanIsShownEmptyAndNeverOverwritten)
+{
+    const QByteArray junk = QByteArray("SPRJ") + QByteArray::fromHex("02000000 0d00 00000000");
+    TestEnv::writeFile("Projects/A/B/SubPrj.dat", junk);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("ReadSprj"));
+    ctl->Form_Load();
+    EXPECT_EQ(ctl->grid().Rows(), 2);
+    ctl->Text1_Change("typed");
+    ctl->Form_QueryUnload();
+    EXPECT_EQ(TestEnv::readFile(nativeFile("SubPrj.dat")), junk);
+}
+
+TEST_F(PlanFixture, VersionOneFileIsRead)
+{
+    Bytes v;
+    v.raw("SPRJ").i32(1).i16(5).i32(1000).i32(480).i32(2).i32(2).u8(50).u8(50).i32(1).i32(1)
+        .raw(CodePage::toAnsi(QStringLiteral("Мой"))).u8(0).u8(0xAA);  // one byte of the field left over
+    v.raw("CLMN").raw("N").u8(0).u8(0).u8(10).u8(10).i16(0);
+    v.raw("CLMN").raw(CodePage::toAnsi(QStringLiteral("Текст"))).u8(0).u8(0).u8(90).u8(50).i16(0);
+    v.i32(7).raw("abc").u8(0);
+    PlanModel m;
+    const PlanFile::ReadResult r = PlanFile::decode(v.b, m);
+    EXPECT_EQ(r.version, 1);
+    EXPECT_EQ(r.title, QStringLiteral("Мой"));
+    EXPECT_EQ(m.grid().Cols(), 3);
+    EXPECT_EQ(m.grid().TextMatrix(0, 1), QStringLiteral("Текст"));
+    EXPECT_EQ(m.grid().TextMatrix(1, 0), "7");
+    EXPECT_EQ(m.grid().TextMatrix(1, 1), "abc");
+    EXPECT_EQ(m.grid().ColWidth(1), 900);
+    EXPECT_EQ(SubPrj::ReadPlanTitle(WinPath::fromNative(TestEnv::writeFile("v1.dat", v.b))), "");
+}
+
+TEST_F(PlanFixture, PlanFileHelpers)
+{
+    struct Case { const char *bytes; bool plan; };
+    for (const Case &c : {Case{"SPR", false}, Case{"SPRJ", true}, Case{"sprjxxxx", false}, Case{"SPRJ and more", true}}) {
+        const QString f = WinPath::fromNative(TestEnv::writeFile("h/x.dat", c.bytes));
+        EXPECT_EQ(SubPrj::IsPlanFile(f), c.plan) << c.bytes;
+        EXPECT_EQ(SubPrj::ReadPlanTitle(f), "") << c.bytes;
+    }
+    EXPECT_FALSE(SubPrj::IsPlanFile(folder() + "\\none.dat"));
+
+    qint32 index = 0;
+    EXPECT_EQ(SubPrj::FreePlanFileName(folder(), index), "subprj.dat");
+    EXPECT_EQ(index, 1);
+    TestEnv::writeFile("Projects/A/B/subprj.dat", "SPRJ");
+    index = 5;
+    EXPECT_EQ(SubPrj::FreePlanFileName(folder(), index), "subprj5.dat");
+    EXPECT_EQ(index, 6);
+    TestEnv::writeFile("Projects/A/B/subprj1.dat", "SPRJ");
+    index = 0;
+    EXPECT_EQ(SubPrj::FreePlanFileName(folder(), index), "subprj2.dat");
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(SubPrj::FreePlanFileName(folder(), index), "subprj3.dat");
+}
+
+TEST_F(PlanFixture, RetitlingKeepsEveryCell)
+{
+    ctl->Form_Load();
+    addTasks({QStringLiteral("задача"), QStringLiteral("ещё")});
+    const QByteArray before = PlanFile::encode(ctl->plan(), QStringLiteral("Короткий"));
+    QString plan = WinPath::fromNative(TestEnv::writeFile("Projects/A/B/subprj1.dat", before));
+    QString title = QStringLiteral("Гораздо более длинный");
+    QString target;
+    ASSERT_TRUE(SubPrj::ChangeSprjTitle(title, plan, target));
+    EXPECT_EQ(target, plan);
+    const QByteArray after = TestEnv::readFile(WinPath::toNative(plan));
+    const int grow = CodePage::toAnsi(title).size() - CodePage::toAnsi(QStringLiteral("Короткий")).size();
+    EXPECT_EQ(after.size(), before.size() + grow);
+    const int rest = before.size() - (26 + 3 + 8 + 2 + 8);  // everything after the old title
+    EXPECT_EQ(after.right(rest), before.right(rest));
+    EXPECT_EQ(SubPrj::ReadPlanTitle(plan), title);
+
+    // A copy in another folder; the source stays.
+    QString copyTo = host.arc + "\\copy.dat";
+    QString empty;
+    ASSERT_TRUE(SubPrj::ChangeSprjTitle(empty, plan, copyTo));
+    EXPECT_EQ(empty, QStringLiteral("План работы"));
+    EXPECT_EQ(SubPrj::ReadPlanTitle(copyTo), QStringLiteral("План работы"));
+    EXPECT_EQ(SubPrj::ReadPlanTitle(plan), title);
+    EXPECT_EQ(Files::GetAttr(copyTo) & Files::vbHidden, Files::vbHidden);
+
+    // Version 1 and truncated headers: refused; a truncated header after the magic is reported.
+    QString v1 = WinPath::fromNative(TestEnv::writeFile("v1.dat", QByteArray("SPRJ") + QByteArray(30, '\1').replace(0, 4, QByteArray::fromHex("01000000"))));
+    QString t = "x", none;
+    EXPECT_FALSE(SubPrj::ChangeSprjTitle(t, v1, none));
+    QString cut = WinPath::fromNative(TestEnv::writeFile("cut.dat", before.left(30)));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SubPrj.ChangeSprjTitle"));
+    EXPECT_FALSE(SubPrj::ChangeSprjTitle(t, cut, none));
+}
+
+TEST(PlanDatesTest, TextsAndParsing)
+{
+    double d = 0;
+    EXPECT_TRUE(PlanDates::parse("05.03.2025 9:07:00", d));
+    EXPECT_EQ(PlanDates::text(d), "05.03.2025 9:07:00");
+    EXPECT_TRUE(PlanDates::parse("05.03.2025", d));
+    EXPECT_EQ(PlanDates::text(d), "05.03.2025");
+    EXPECT_EQ(PlanDates::text(0), "");
+    for (const char *bad : {"", "слово", "31.02.2025", "1.1.2025 25:00"})
+        EXPECT_FALSE(PlanDates::parse(bad, d)) << bad;
+}
