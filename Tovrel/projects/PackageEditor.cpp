@@ -762,6 +762,7 @@ void PackageEditor::closingRefresh()
 {
     RefreshColumnCaptions();
     emit listChanged();
+    emit fitColumnRequested();
 }
 
 void PackageEditor::cmdAdd_Click(int index)

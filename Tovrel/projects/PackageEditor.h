@@ -118,6 +118,8 @@ signals:
     void minimiseRequested();
     void pointerChanged(int mousePointer);
     void stepPropertiesRequested(bool isNew);
+    // The first column is to be fitted to its longest text.
+    void fitColumnRequested();
 
 private:
     enum StepOutcome { Next, EndRun, Failed };

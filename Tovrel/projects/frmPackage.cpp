@@ -4,6 +4,7 @@
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Forms/Twips.h"
+#include "Quenta/Lvwscroll.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -273,6 +274,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(&m_editor, &PackageEditor::minimiseRequested, this, [this] { setWindowStateValue(vbMinimized); });
     connect(&m_editor, &PackageEditor::pointerChanged, this, [this](int p) { ListView1->setMousePointer(p); });
     connect(&m_editor, &PackageEditor::stepPropertiesRequested, this, &frmPackage::showItemProp);
+    connect(&m_editor, &PackageEditor::fitColumnRequested, this, [this] { Lvwscroll::instance().SetMaxColWidth(ListView1); });
 
     connect(this, &Form::Load, this, [this] {
         m_minWidth = Width();

@@ -3,12 +3,16 @@
 #include "Tovrel/projects/frmPackItemProp.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/PackageWindows.h"
+
+#include "Platform/Process/Process.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Twips.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -283,4 +287,48 @@ TEST(PackagePropertiesDialog, FillsAndAnswers)
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.answer().value("OKFlag").toBool(), true);
     EXPECT_EQ(dlg.answer().value("txtTitle").toString(), "Новое имя");
+}
+
+TEST(Openers, RunAnItemEditAnotherAndCloseAll)
+{
+    auto r = std::make_unique<Proc::RecordingRunner>();
+    Proc::RecordingRunner *rec = r.get();
+    auto previous = Proc::setRunner(std::move(r));
+    const QString home = WinPath::fromNative(TestEnv::home());
+    PackageStep a = step("a.exe", "A", {"true", "", "", "", "0", "1"});
+    PackageStep b = step("b.exe", "B", {"true", "", "", "", "0", "1"});
+    TestEnv::writeFile("package.dat", PackageFile::build("P", {}, 2, {a, b}));
+
+    PackageWindows::runItem(home, "package.dat", nullptr);
+    EXPECT_EQ(rec->requests.size(), 2u);
+    EXPECT_TRUE(PackageWindows::openWindows().isEmpty() || !PackageWindows::openWindows().first()->isVisible());
+    PackageData d;
+    ASSERT_EQ(PackageFile::read(home + "\\package.dat", d), PackageFile::Ok);
+    EXPECT_EQ(d.selected, 1);   // saved with step 1 as its current step
+
+    // While the package is open for editing, running the same item opens no second window.
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(PackageWindows::openWindows().size(), 1);
+        PackageWindows::runItem(home, "PACKAGE.DAT", nullptr);
+        EXPECT_EQ(PackageWindows::openWindows().size(), 1);
+        EXPECT_EQ(rec->requests.size(), 2u);
+        checked = true;
+        PackageWindows::closeAll();
+    });
+    PackageWindows::editItem(home, "package.dat", nullptr);
+    EXPECT_TRUE(checked);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(PackageWindows::openWindows().isEmpty());
+    Proc::setRunner(std::move(previous));
+}
+
+TEST(Openers, NewPackageCancelledWritesNothing)
+{
+    const QString home = WinPath::fromNative(TestEnv::home());
+    TestEnv::boxes().answerInput("", "Введите имя Пакета");
+    PackageWindows::newPackage(home, nullptr);
+    EXPECT_FALSE(QFile::exists(TestEnv::home() + "/package.dat"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(PackageWindows::openWindows().isEmpty());
 }
