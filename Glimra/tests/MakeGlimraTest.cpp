@@ -346,6 +346,60 @@ TEST_F(Themed, OtherKindsAreRegisteredAndPainted)
     EXPECT_EQ(shot(list).pixelColor(0, 50), GlimraDraw::Look::listBorder);
 }
 
+// What lies under a control: the tab page's body, through a frame to what lies under the frame,
+// or the colour and the picture of a picture box.
+TEST_F(Themed, BackgroundUnderAControlIsWhatItsContainerShows)
+{
+    auto under = [](QWidget *control) {
+        QImage img(control->size(), QImage::Format_RGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        GlimraDraw::FillParentBackground(p, control);
+        p.end();
+        return img;
+    };
+    auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"));
+    tabs->setGeometry(0, 0, 200, 150);
+    auto *onPage = new Forms::CommandButton(tabs->page(0), QStringLiteral("Command1"));
+    onPage->setGeometry(5, 5, 40, 20);
+    auto *pageFrame = new Forms::Frame(tabs->page(0), QStringLiteral("Frame1"));
+    pageFrame->setGeometry(50, 5, 100, 80);
+    auto *inPageFrame = new Forms::CommandButton(pageFrame, QStringLiteral("Command2"));
+    inPageFrame->setGeometry(10, 20, 40, 20);
+    auto *frame = new Forms::Frame(&window, QStringLiteral("Frame2"));
+    QPalette red = frame->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    frame->setPalette(red);
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(210, 0, 150, 80);
+    auto *inFrame = new Forms::CommandButton(frame, QStringLiteral("Command3"));
+    inFrame->setGeometry(10, 20, 40, 20);
+    auto *box = new Forms::PictureBox(&window, QStringLiteral("Picture1"));
+    box->setGeometry(210, 100, 60, 60);
+    QPixmap picture = solid(60, 60, Qt::yellow);
+    {
+        QPainter p(&picture);
+        p.fillRect(20, 20, 10, 10, Qt::blue);
+    }
+    box->setPicture(Forms::Picture(picture));
+    auto *inBox = new Forms::CommandButton(box, QStringLiteral("Command4"));
+    inBox->setGeometry(20, 20, 30, 30);
+    window.show();
+
+    const QColor body = under(onPage).pixelColor(0, 0);
+    EXPECT_LT(std::abs(body.red() - GlimraDraw::Look::tabBody.red()), 12);
+    EXPECT_NE(body, QColor(Qt::white));
+    EXPECT_LT(std::abs(under(inPageFrame).pixelColor(0, 0).blue() - GlimraDraw::Look::tabBody.blue()), 12);
+    EXPECT_EQ(under(inFrame).pixelColor(5, 5), QColor(Qt::white));  // the window's colour, not the frame's
+    const QImage inPicture = under(inBox);
+    EXPECT_EQ(inPicture.pixelColor(5, 5), QColor(Qt::blue));   // the piece of the picture under it
+    EXPECT_EQ(inPicture.pixelColor(15, 15), QColor(Qt::yellow));
+
+    // Without a visual style a tab page has no body to show: nothing is painted.
+    style(false);
+    EXPECT_EQ(under(onPage).pixelColor(0, 0), QColor(Qt::black));
+}
+
 TEST(GlimraHelpers, ColoursAndPackedPositions)
 {
     EXPECT_EQ(GlimraDraw::TranslateColor(0x00FF0000), QColor(0, 0, 255));

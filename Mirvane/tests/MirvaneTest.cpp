@@ -206,6 +206,27 @@ TEST_F(ItemPainter, ReleasedListViewsDrawThemselves)
     EXPECT_NE(shot(), drawn);
 }
 
+TEST_F(ItemPainter, IconViewCentresTheIconOverItsLabel)
+{
+    Forms::ImageList large;
+    QPixmap blue(32, 32);
+    blue.fill(Qt::blue);
+    large.Add(0, QStringLiteral("file"), Forms::Picture(blue, Forms::Picture::vbPicTypeIcon));
+    list->setIcons(&large);
+    item->setIcon(QStringLiteral("file"));
+    item->setText(QStringLiteral("Очень длинное имя файла, которое не помещается под значком"));
+    list->setView(Forms::ListView::lvwIcon);
+    QApplication::processEvents();
+    const QRect r = list->iconView()->visualRect(list->model()->indexOf(item));
+    ASSERT_GT(r.width(), 34);
+    const QImage img = list->iconView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int left = r.left() + int(std::nearbyint((r.width() - 32) / 2.0));
+    EXPECT_EQ(img.pixelColor(left, r.top() + 2), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(left + 31, r.top() + 33), QColor(Qt::blue));
+    EXPECT_NE(img.pixelColor(left - 1, r.top() + 10), QColor(Qt::blue));
+    EXPECT_TRUE(anyDark(img, QRect(r.left(), r.top() + 36, r.width(), r.height() - 36)));
+}
+
 TEST(FitTextWithEllipsis, ShortensToWholeCharactersThatFit)
 {
     const QFontMetrics fm(QApplication::font());
