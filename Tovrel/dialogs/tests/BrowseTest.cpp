@@ -2,12 +2,14 @@
 
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 
 #include <QFile>
@@ -266,4 +268,40 @@ TEST(frmBrowse, BrowsesTheNetworkAndReportsARefusedShare)
     EXPECT_EQ(docs->Children(), 0);
     EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
               QStringLiteral("Не удалось подключиться к ресурсу\r\n\\\\SERVER\\docs"));
+}
+
+TEST(frmSelectFile, GathersNamesFromTheFolderTree)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("W"));
+    TestEnv::writeFile(QStringLiteral("W/b.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("W/a.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("W/.secret"), "x");  // hidden: never listed
+    TestEnv::writeFile(QStringLiteral("W/Sub/c.txt"), "x");
+    frmSelectFile p;
+    p.Path = win(root);
+    Forms::Load(&p);
+    EXPECT_TRUE(p.Cancel);
+    ASSERT_EQ(p.ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(p.ListView1->ListItems().Item(1)->Text(), QStringLiteral("a.doc"));
+    Forms::Node *top = p.TreeView1->Nodes().Item(QStringLiteral("N1"));
+    ASSERT_EQ(childTexts(top), QStringList({QStringLiteral("Sub")}));
+
+    p.ListView1->ListItems().Item(2)->setSelected(true);
+    p.moveRight();
+    p.ListView1->ListItems().Item(2)->setSelected(true);
+    p.moveRight();  // the same name twice stands twice
+    p.TreeView1_NodeClick(top->Child());
+    ASSERT_EQ(p.ListView1->ListItems().Count(), 1);
+    p.ListView1->ListItems().Item(1)->setSelected(true);
+    p.moveRight();
+    p.moveRight();  // nothing selected: nothing added
+    EXPECT_EQ(p.chosen(), QStringList({QStringLiteral("b.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+    p.ListView2->ListItems().Item(1)->setSelected(true);
+    p.moveLeft();
+    p.cmdOK_Click();
+    EXPECT_FALSE(p.Cancel);
+    EXPECT_EQ(p.chosen(), QStringList({QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+    EXPECT_EQ(p.Path, win(root));
+    Forms::Unload(&p);
+    EXPECT_TRUE(p.Cancel);  // any closing counts as Cancel
 }
