@@ -11,6 +11,9 @@
 #include "Platform/Forms/UpDown.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QTreeView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -398,6 +401,65 @@ TEST_F(Themed, BackgroundUnderAControlIsWhatItsContainerShows)
     // Without a visual style a tab page has no body to show: nothing is painted.
     style(false);
     EXPECT_EQ(under(onPage).pixelColor(0, 0), QColor(Qt::black));
+}
+
+TEST_F(Themed, HotAndPressedLooksFollowThePointer)
+{
+    auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+    upDown->setGeometry(0, 0, 20, 40);
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->setGeometry(0, 50, 300, 30);
+    bar->Buttons().Add(0, QStringLiteral("open"), QStringLiteral("Открыть"));
+    auto *list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+    list->setGeometry(0, 100, 300, 100);
+    list->setView(Forms::ListView::lvwReport);
+    list->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 1500);
+    list->ColumnHeaders().Add(0, {}, QStringLiteral("Размер"), 1500);
+    window.show();
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPUpDown(upDown);
+    g.MakeXPToolbar(bar);
+    g.MakeXPListview(list);
+    auto send = [](QWidget *w, QEvent::Type type, QPointF at = {2, 2}) {
+        if (type == QEvent::Enter || type == QEvent::Leave) {
+            QEvent e(type);
+            QApplication::sendEvent(w, &e);
+            return;
+        }
+        const Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, w->mapToGlobal(at), b, type == QEvent::MouseButtonPress ? b : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+
+    // Up-down: the arrow held down is drawn pressed until it is released.
+    auto *up = upDown->findChildren<QToolButton *>().first();
+    const QImage upNormal = shot(up);
+    send(up, QEvent::MouseButtonPress);
+    EXPECT_EQ(upDown->property("UPushed").toInt(), 1);
+    EXPECT_NE(shot(up), upNormal);
+    send(up, QEvent::MouseButtonRelease);
+    EXPECT_FALSE(upDown->property("UPushed").isValid());
+
+    // Toolbar: the button under the pointer is hot; leaving it clears the look.
+    QToolButton *button = nullptr;
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("Открыть"))
+            button = b;
+    ASSERT_TRUE(button);
+    EXPECT_EQ(g.kindOf(button), QStringLiteral("ToolbarButton"));
+    const QImage buttonNormal = shot(button);
+    send(button, QEvent::Enter);
+    EXPECT_NE(shot(button), buttonNormal);
+    send(button, QEvent::Leave);
+    EXPECT_EQ(shot(button), buttonNormal);
+
+    // Column header: the column under the pointer is hot (1-based), none after leaving.
+    QHeaderView *header = list->reportView()->header();
+    const int second = header->sectionViewportPosition(1) + 10;
+    send(header->viewport(), QEvent::MouseMove, QPointF(second, 5));
+    EXPECT_EQ(header->property("hHotNumber").toInt(), 2);
+    send(header->viewport(), QEvent::Leave);
+    EXPECT_EQ(header->property("hHotNumber").toInt(), 0);
 }
 
 TEST(GlimraHelpers, ColoursAndPackedPositions)
