@@ -20,6 +20,7 @@
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1Background.h"
 #include "Tovrel/main/PowerSession.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/main/ShellInstance.h"
@@ -283,6 +284,7 @@ void Form1::Form_Load()
             g.MakeXPListview(m_lv[i]);
         g.MakeXPToolbar(m_toolbar1);
         g.MakeXPToolbar(m_toolbar2);
+        MakeXPButtons();
     } catch (...) {
         themed = false;
     }
@@ -584,6 +586,8 @@ void Form1::Form_Resize()
             m_status->Panels().Item(1)->setWidth(w);
         if (m_state.IconExtractFlag)
             Lvwscroll::instance().SetMaxColWidth(m_lv[1]);
+        for (int n = 1; n <= 4; ++n)
+            StretchPicture(PanelBackground[n].picture, m_picture3, m_lv[n], PanelBackground[n].method);
         m_picture4->setTop(m_frame1->Height() - m_picture4->Height());
         m_picture4->setLeft(0);
         m_picture4->setWidth(m_frame1->Width());
@@ -595,6 +599,24 @@ void Form1::Form_Resize()
         Boxes::moduleError(QStringLiteral("Form1.Form_Resize"), e.number(), e.description());
     }
     m_inResize = false;
+}
+
+void Form1::MakeXPButtons()
+{
+    if (!themed)
+        return;
+    static const std::pair<const char *, const char *> buttons[] = {
+        {"Command1", "piccmdPower"}, {"Command4", "piccmdReload"}, {"Command6", "piccmdUser"}, {"Command5", "piccmdSleep"},
+        {"cmdStart", "piccmdStart"}, {"Command3", "piccmdArch"},   {"Command2", "piccmdPrj"}};
+    try {
+        MakeGlimra &g = MakeGlimra::instance();
+        for (const auto &[button, picture] : buttons) {
+            auto *box = Controls<Forms::PictureBox>(QString::fromLatin1(picture));
+            box->hide();
+            g.MakeXPButtonEx(this->button(QString::fromLatin1(button)), MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, box);
+        }
+    } catch (...) {
+    }
 }
 
 void Form1::setDir1Root(const QString &root)

@@ -49,6 +49,8 @@ public:
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Dir1_Change();
     void Timer1_Timer();
+    // The side buttons handed to the themed drawing, their picture boxes hidden.
+    void MakeXPButtons();
     // Sets the view window's folder model (Dir1.Root, Dir1.Path) and runs its change event.
     void setDir1Root(const QString &root);
     void setDir1Path(const QString &path);
@@ -88,6 +90,12 @@ public:
     // Per panel: status text, its tool tip and the short title (1..4).
     std::array<std::array<QString, 3>, 5> PanelStatusText{};
     std::array<qint16, 32> ToolbarButtonValues{};
+    // Per panel: the background picture file and its picture method (1..4).
+    struct Background {
+        QString picture;
+        qint32 method = 327680;
+    };
+    std::array<Background, 5> PanelBackground{};
     std::array<std::unique_ptr<cArcInfo>, 4> ArcInfoObjects;
 
     // How long the close waits for the other windows to unload (milliseconds).

@@ -6,6 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/VbFiles.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDir>
@@ -113,6 +114,70 @@ bool CreateFolder(const QString &pathIn, QString &errText)
     return false;
 }
 
+void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList)
+{
+    cQuenta &q = cQuenta::instance();
+    const QChar nul(0);
+    auto add = [&](const QString &from, const QString &to) {
+        fromList += from + nul;
+        toList += to + nul;
+    };
+    try {
+        for (int i = 1; i < targets.size(); ++i) {
+            const QString source = i < sources.size() ? sources.at(i) : QString();
+            const QString target = targets.at(i);
+            const QFileInfo src(WinPath::toNative(source));
+            if (source.isEmpty() || !src.exists())
+                return;
+            if (src.isDir() && isFolder(target)) {
+                const QDir dir(src.filePath());
+                QStringList subSources{QString()}, subTargets{QString()};
+                for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                    const QString winName = WinPath::nameFromNative(name);
+                    subSources << q.PathAndSlash(source) + winName;
+                    subTargets << q.PathAndSlash(target) + winName;
+                }
+                if (subTargets.size() > 1)
+                    Concat(subSources, subTargets, fromList, toList);
+                for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                    const QString winName = WinPath::nameFromNative(name);
+                    add(q.PathAndSlash(source) + winName, q.PathAndSlash(target) + winName);
+                }
+            } else {
+                add(source, target);
+            }
+        }
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле Concat ") + QStringLiteral("\r\n") + QString::number(e.number()) +
+                          QLatin1Char(' ') + e.description(),
+                      Boxes::vbCritical);
+    }
+}
+
+void Concat_rel(const QString &folder, const QString &base, QString &list)
+{
+    cQuenta &q = cQuenta::instance();
+    const bool drive = base.size() == 2 && base.endsWith(QLatin1Char(':'));
+    const QString sep = (base.isEmpty() || base.endsWith(QLatin1Char('\\'))) ? QString() : QStringLiteral("\\");
+    const QString full = folder.isEmpty() ? base : base + sep + folder;
+    if (!isFolder(full))
+        return;
+    const QDir dir(WinPath::toNative(full));
+    auto quoted = [](const QString &p) { return QStringLiteral(" \"") + p + QLatin1Char('"'); };
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = q.PathAndSlash(full) + WinPath::nameFromNative(name);
+        list += quoted(drive ? path : q.Rel_Path(path, base));
+    }
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        const QString path = q.PathAndSlash(full) + WinPath::nameFromNative(name);
+        const QString rel = q.Rel_Path(path, base);
+        if (QDir(WinPath::toNative(path)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            list += quoted(rel);
+        else
+            Concat_rel(rel, base, list);
+    }
+}
+
 QString SeparatorsToBlanks(QString &text)
 {
     text.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
@@ -160,6 +225,26 @@ void CopyCollection(PathCollection &target, const PathCollection &source)
     const qint32 n = CollectionCount(source);
     for (qint32 i = 0; i < n; ++i)
         target->append(source->at(i));
+}
+
+QString Shell32Path()
+{
+    return cQuenta::instance().PathAndSlash(cQuenta::instance().GetSysDirectory()) + QStringLiteral("Shell32.dll");
+}
+
+void RegWriteString(quint32 root, const QString &subKey, const QString &valueName, const QString &data)
+{
+    if (!Registry::createKey(root, subKey))
+        return;
+    Registry::setString(root, subKey, valueName, data);
+}
+
+QString GetProgIdServerPath(const QString &progId)
+{
+    const QString clsid = Registry::readString(Registry::HKEY_CLASSES_ROOT, progId + QStringLiteral("\\CLSID"), QString());
+    if (clsid.isEmpty())
+        return {};
+    return Registry::readString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("CLSID\\") + clsid + QStringLiteral("\\InProcServer32"), QString());
 }
 
 qint16 IsOffFlag(const QVariant &value)

@@ -25,12 +25,27 @@ QString AttrString(const QString &path);
 // (errText then tells why, for the caller to show).
 bool CreateFolder(const QString &path, QString &errText);
 
+// Pairs of source and target paths into the two NUL-separated lists of one multi-target file
+// operation; a folder copied onto an existing folder merges file by file. sources and targets
+// are parallel and 1-based (element 0 unused).
+void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList);
+// Every file below base\folder as a blank and a quoted path relative to base (full paths when
+// base is a drive such as "D:"); empty subfolders as their relative paths.
+void Concat_rel(const QString &folder, const QString &base, QString &list);
+
 QString SeparatorsToBlanks(QString &text);
 QString ReplaceUrlEscapes(const QString &text);
 void ClearCollection(PathCollection &collection);
 qint32 CollectionCount(const PathCollection &collection);
 QString FirstExistingFolder(const PathCollection &collection, qint32 *index = nullptr);
 void CopyCollection(PathCollection &target, const PathCollection &source);
+
+// The Windows icon library Shell32.dll in the system folder.
+QString Shell32Path();
+// Writes a REG_SZ value (the key made when missing); failures are silent.
+void RegWriteString(quint32 root, const QString &subKey, const QString &valueName, const QString &data);
+// The in-process server file of a program identifier, "" when not registered.
+QString GetProgIdServerPath(const QString &progId);
 
 // 0 for 1, 1 for 0, "" or a NUL, 0 for anything else.
 qint16 IsOffFlag(const QVariant &value);

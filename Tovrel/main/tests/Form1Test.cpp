@@ -13,6 +13,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
@@ -255,6 +256,25 @@ TEST_F(Form1Test, SettingsDialogMakesAndWritesTheChosenRoots)
     EXPECT_TRUE(QFileInfo(WinPath::toNative(archive)).isDir());
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("Projects")), projects);
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("ArcProjects")), archive);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1Test, FirstStartOnAFreshHomeAsksForTheRootsAndGoesOn)
+{
+    // No settings file: the dialog confirms roots that the user made exist.
+    const QString projects = cQuenta::instance().PathAndSlash(cQuenta::instance().GetPrivatePath()) + QStringLiteral("Проекты");
+    QDir().mkpath(WinPath::toNative(projects));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    auto form = load();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(ShellSettings::IniPath())));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirRoot, projects));
+    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Num_prj")), QStringLiteral("5"));
+    EXPECT_TRUE(Forms::Unload(form.get()));
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
 }
 
 } // namespace
