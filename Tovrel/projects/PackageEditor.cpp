@@ -133,12 +133,9 @@ PackageFile::Status PackageEditor::ReadPackage(const QString &path)
     PackageData data;
     const PackageFile::Status status = PackageFile::read(path, data);
     m_lastRead = status;
-    if (status == PackageFile::BadVersion || status == PackageFile::Ok || status == PackageFile::Damaged) {
-        v1 = data.version[0];
-        v2 = data.version[1];
-        v3 = data.version[2];
-        v4 = data.version[3];
-    }
+    quint8 *version[4] = {&v1, &v2, &v3, &v4};
+    for (int i = 0; i < data.versionRead; ++i)
+        *version[i] = data.version[i];
     if (status == PackageFile::Ok || status == PackageFile::Damaged) {
         ClearListview();
         if (data.hasTitle) {
@@ -338,6 +335,7 @@ void PackageEditor::run()
     if (n > 0) {
         emit pointerChanged(11);
         int j = m_list.selected() >= 1 ? m_list.selected() : 1;
+        qint64 steps = 0;
         for (;;) {
             if (m_editFlag) {
                 if (j > 1 && m_list.inRange(j))
@@ -360,6 +358,10 @@ void PackageEditor::run()
             ++j;
             if (j > n)
                 break;
+            // Jumps, selectors and empty steps never wait: a cycle of them still lets the
+            // stop command through.
+            if (++steps % 64 == 0)
+                Vb::DoEvents();
         }
         if (!failed && rFlag && m_list.count() > 0)
             selectStep(1);

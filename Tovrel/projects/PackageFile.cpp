@@ -55,6 +55,7 @@ PackageFile::Status PackageFile::parse(const QByteArray &b, PackageData &data, i
         if (pos >= b.size())
             return BadVersion;
         data.version[i] = quint8(b[pos++]);
+        data.versionRead = i + 1;
     }
     if (data.version[0] != 1 || data.version[1] != 0 || data.version[2] != 0 || data.version[3] != 0)
         return BadVersion;

@@ -26,6 +26,7 @@ struct PackageData {
     qint16 selected = 0;
     std::vector<FileRecord> records;
     // How far the reading came.
+    int versionRead = 0;   // version bytes the file held
     bool hasTitle = false;
     bool hasComments = false;
 };

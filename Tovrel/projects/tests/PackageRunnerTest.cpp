@@ -258,6 +258,17 @@ TEST_F(Runner, StopDuringAPauseSelectsThePause)
     EXPECT_EQ(ed.list().selected(), 2);
 }
 
+TEST_F(Runner, ACycleOfJumpsCanBeStopped)
+{
+    add(step(kGoto, "there", {"2"}));
+    add(step(kGoto, "back", {"1"}));
+    add(step(kNop, "never"));
+    QTimer::singleShot(100, &ed, [this] { ed.cmdStop_Click(); });
+    runFrom(1);
+    EXPECT_FALSE(ran.contains("never"));
+    EXPECT_TRUE(ed.editFlag());
+}
+
 TEST_F(Runner, ShortAndNegativePauses)
 {
     add(step(kPause, "zero", {"0"}));

@@ -1,0 +1,134 @@
+#include "Tovrel/projects/plans/frmDate.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+
+using namespace Forms;
+
+frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
+{
+    setCaption(QStringLiteral("Ввод Даты для Задачи Плана"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWidth(6345);
+    setHeight(3045);
+    Calendar1 = new Calendar(this, QStringLiteral("Calendar1"));
+    Calendar1->Move(0, 0, 4155, 2715);
+    Label1 = new Label(this, QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("Время:"));
+    Label1->Move(4320, 120, 1695, 195);
+    const QStringList tips{QStringLiteral("Часы"), QStringLiteral("Минуты"), QStringLiteral("Секунды")};
+    TextBox **boxes[3] = {&txtHour, &txtMin, &txtSec};
+    UpDown **ups[3] = {&UpDownHour, &UpDownMin, &UpDownSec};
+    const char *names[3] = {"Hour", "Min", "Sec"};
+    for (int i = 0; i < 3; ++i) {
+        auto *t = new TextBox(this, QStringLiteral("txt") + QLatin1String(names[i]));
+        t->Move(4320 + i * 660, 360, 375, 315);
+        t->setToolTipText(tips[i]);
+        t->setAlignment(Qt::AlignCenter);
+        t->setFrame(false);
+        t->setStyleSheet(QStringLiteral("background-color: #C0FFC0"));
+        auto *u = new UpDown(this, QStringLiteral("UpDown") + QLatin1String(names[i]));
+        u->Move(4695 + i * 660, 360, 240, 315);
+        u->setMin(0);
+        u->setMax(i == 0 ? 23 : 59);
+        u->setBuddyControl(t);
+        u->setSyncBuddy(true);
+        *boxes[i] = t;
+        *ups[i] = u;
+    }
+    cmdOK = new CommandButton(this, QStringLiteral("cmdOK"));
+    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->setToolTipText(QStringLiteral("OK"));
+    cmdOK->Move(4320, 2160, 855, 435);
+    cmdOK->setDefaultButton(true);
+    cmdCancel = new CommandButton(this, QStringLiteral("cmdCancel"));
+    cmdCancel->setCaption(QStringLiteral("Отмена"));
+    cmdCancel->setToolTipText(QStringLiteral("Отмена"));
+    cmdCancel->Move(5280, 2160, 855, 435);
+    cmdCancel->setCancel(true);
+    Calendar1->DayLength = 1;
+    Calendar1->FirstDay = 1;
+    Calendar1->MonthLength = 0;
+
+    connect(this, &Form::Activate, this, [this] { myDay = Calendar1->Day(); });
+    connect(Calendar1, &Calendar::Click, this, [this] { myDay = Calendar1->Day(); });
+    connect(Calendar1, &Calendar::NewMonth, this, &frmDate::CorrectDay);
+    connect(Calendar1, &Calendar::NewYear, this, &frmDate::CorrectDay);
+    connect(cmdOK, &CommandButton::Click, this, &frmDate::cmdOK_Click);
+    connect(cmdCancel, &CommandButton::Click, this, &frmDate::cmdCancel_Click);
+}
+
+void frmDate::CorrectDay()
+{
+    const int d = myDay;
+    if (!isVisible())
+        return;  // the focus cannot move yet: the caller is still setting the date
+    cmdOK->setFocus();
+    try {
+        Calendar1->setDay(d > 1 ? myDay - 1 : myDay + 1);
+    } catch (const Vb::VbError &) {
+    }
+    try {
+        Calendar1->setDay(d);
+    } catch (const Vb::VbError &) {
+    }
+    myDay = Calendar1->Day();
+}
+
+void frmDate::cmdOK_Click()
+{
+    if (Calendar1->Day() == 0) {
+        CorrectDay();
+        if (Calendar1->Day() == 0) {
+            Boxes::MsgBox(QStringLiteral("Выберите день"), Boxes::vbExclamation);
+            return;
+        }
+    }
+    Cancel = false;
+    OK = true;
+    Hide();
+}
+
+void frmDate::cmdCancel_Click()
+{
+    OK = false;
+    Cancel = true;
+    Hide();
+}
+
+std::function<void(frmDate &)> &frmDate::modalHook()
+{
+    static std::function<void(frmDate &)> hook;
+    return hook;
+}
+
+bool frmDate::pick(DatePick &p, QWidget *owner)
+{
+    frmDate dlg(owner);
+    dlg.setCaption(p.caption);
+    try {
+        dlg.Calendar1->setYear(p.year);
+        dlg.Calendar1->setMonth(p.month);
+        dlg.Calendar1->setDay(p.day);
+    } catch (const Vb::VbError &) {
+    }
+    dlg.UpDownHour->setValue(p.hour);
+    dlg.UpDownMin->setValue(p.minute);
+    dlg.UpDownSec->setValue(p.second);
+    if (modalHook()) {
+        dlg.show();
+        dlg.myDay = dlg.Calendar1->Day();
+        modalHook()(dlg);
+    } else {
+        dlg.Show(vbModal, owner);
+    }
+    if (!dlg.OK)
+        return false;
+    p.year = dlg.Calendar1->Year();
+    p.month = dlg.Calendar1->Month();
+    p.day = dlg.Calendar1->Day();
+    p.hourText = dlg.txtHour->text();
+    p.minuteText = dlg.txtMin->text();
+    p.secondText = dlg.txtSec->text();
+    return true;
+}
