@@ -6,7 +6,10 @@
 
 #include "Platform/Jet/JetSql.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <optional>
 
 namespace Lomdex {
 
@@ -79,13 +82,18 @@ QString EmployeesOfProjectSql(const QString &folder, bool inArchive)
         + QStringLiteral(" and (PersonalData.[Personal ID]=Employees.[Personal ID]) and (JobTitles.[Job ID]=Employees.[Job ID]) );");
 }
 
-QString EmailsOfOwnerSql(qint32 owner, qint32 kind)
+namespace {
+// The e-mail query over a field list of Resources read once for a whole fill.
+QString emailsOfOwnerSql(qint32 owner, qint32 kind, const QString &resourceFields)
 {
-    return QStringLiteral("Select ") + fl("Resources")
+    return QStringLiteral("Select ") + resourceFields
         + QStringLiteral(", ResourcesOwners.[Owner ID], ResourcesOwners.[OwnerType]  From ResourcesOwners INNER JOIN "
                          "[Resources] ON ResourcesOwners.[Resource ID] = [Resources].[Resource ID]  Where [Owner ID]=")
         + n(owner) + QStringLiteral(" and [OwnerType]=") + n(kind) + QStringLiteral(" and [ResourceType]=2;");
 }
+} // namespace
+
+QString EmailsOfOwnerSql(qint32 owner, qint32 kind) { return emailsOfOwnerSql(owner, kind, fl("Resources")); }
 
 void FillPersonList(AbList &list, DataControl &persons, DataControl *emails, int emailSubItem, const QString &icon,
                     bool photos, PhotoBoxes *boxes, double thumbWidth, double thumbHeight)
@@ -120,6 +128,7 @@ void FillPersonList(AbList &list, DataControl &persons, DataControl *emails, int
         *boxes->scaledPhoto = thumb;
     }
     Recordset &rs = persons.recordset();
+    std::optional<QHash<qint32, QString>> firstEmails;
     for (qint64 i = 1; i <= count; ++i) {
         const QVariant idValue = rs.value(QStringLiteral("Personal ID"));
         const qint32 id = NullConvLng(idValue);
@@ -149,10 +158,25 @@ void FillPersonList(AbList &list, DataControl &persons, DataControl *emails, int
         item.text = name;
         item.tag = id;
         if (emails && list.columnHeaders() > 1) {
-            emails->setRecordSource(EmailsOfOwnerSql(id, oPersonal_ID));
-            emails->Refresh();
-            if (hasRow(*emails))
-                list.setSubItem(index, emailSubItem, fieldStr(*emails, QStringLiteral("ResourceString")));
+            if (!firstEmails) {
+                // One query for the whole list: the first address of each person, in the
+                // order the database returns them.
+                firstEmails.emplace();
+                emails->setRecordSource(QStringLiteral("Select ") + fl("Resources")
+                                        + QStringLiteral(", ResourcesOwners.[Owner ID], ResourcesOwners.[OwnerType]  From "
+                                                         "ResourcesOwners INNER JOIN [Resources] ON ResourcesOwners.[Resource ID] = "
+                                                         "[Resources].[Resource ID]  Where [OwnerType]=0 and [ResourceType]=2;"));
+                emails->Refresh();
+                Recordset &er = emails->recordset();
+                while (er.isValid() && !er.eof()) {
+                    const qint32 owner = NullConvLng(er.value(QStringLiteral("Owner ID")));
+                    if (!firstEmails->contains(owner))
+                        firstEmails->insert(owner, NullConvStr(er.value(QStringLiteral("ResourceString"))));
+                    er.MoveNext();
+                }
+            }
+            if (auto it = firstEmails->constFind(id); it != firstEmails->constEnd())
+                list.setSubItem(index, emailSubItem, *it);
             if (emailSubItem > 1)
                 list.setSubItem(index, 1, QStringLiteral(" Человек"));
         }
@@ -197,6 +221,7 @@ void FillOfficeObjectList(int ownerKind, DataControl &data, AbList &list, const 
     Recordset &rs = data.recordset();
     rs.MoveLast();
     const qint64 count = rs.RecordCount();
+    QString resourceFields;
     for (qint64 i = 1; i <= count; ++i) {
         QString text, key;
         qint32 number = 0;
@@ -241,7 +266,9 @@ void FillOfficeObjectList(int ownerKind, DataControl &data, AbList &list, const 
                 list.setSubItemTag(index, 3, NullConvLng(rs.value(QStringLiteral("Organization ID"))));
             }
             if (emails && list.columnHeaders() > 1) {
-                bind(*emails, EmailsOfOwnerSql(number, ownerKind));
+                if (resourceFields.isEmpty())
+                    resourceFields = fl("Resources");
+                bind(*emails, emailsOfOwnerSql(number, ownerKind, resourceFields));
                 if (hasRow(*emails))
                     list.setSubItem(index, 2, fieldStr(*emails, QStringLiteral("ResourceString")));
             }
