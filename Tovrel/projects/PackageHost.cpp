@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Process/CommandLine.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/ShellLink.h"
 
 #include <QFile>
@@ -60,9 +62,25 @@ bool PackageHost::readShortcut(const QString &file, ShortcutInfo &info)
     }
 }
 
-QString PackageHost::findExecutable(const QString &, const QString &)
+QString PackageHost::findExecutable(const QString &document, const QString &)
 {
-    return {};
+    const int dot = int(document.lastIndexOf(QLatin1Char('.')));
+    if (dot < 0 || document.indexOf(QLatin1Char('\\'), dot) >= 0)
+        return {};
+    const QString type = Registry::readString(Registry::HKEY_CLASSES_ROOT, document.mid(dot), {});
+    if (type.isEmpty())
+        return {};
+    const QString command =
+        Registry::readString(Registry::HKEY_CLASSES_ROOT, type + QStringLiteral("\\shell\\open\\command"), {});
+    const QStringList argv = Proc::CommandLineToArgv(Registry::ExpandEnvironmentStrings(command));
+    return argv.isEmpty() ? QString() : argv.first();
+}
+
+QString PackageHost::programsFolder()
+{
+    return Registry::readString(Registry::HKEY_CURRENT_USER,
+                                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                QStringLiteral("Programs"));
 }
 
 namespace {

@@ -47,10 +47,11 @@ public:
     virtual int inputNameAndComments(NameRequest &request, QWidget *owner);
     // ReadShortcut: false when the shortcut cannot be read.
     virtual bool readShortcut(const QString &file, ShortcutInfo &info);
-    // FindExecutable: the program registered to open a document, "" when none.
+    // FindExecutable: the program registered to open a document, "" when none (the default
+    // reads the document type's open command from the registry).
     virtual QString findExecutable(const QString &document, const QString &folder);
     // The user's Programs folder, where the application picker starts.
-    virtual QString programsFolder() { return {}; }
+    virtual QString programsFolder();
 };
 
 // The installed host (the default one unless the shell installed its own; not owned).

@@ -3,6 +3,8 @@
 #include "Tovrel/projects/frmPackage.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
 #include <QFile>
@@ -135,7 +137,9 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
         connect(cmdBrowse(i), &CommandButton::Click, this, [this, i] { m_props.cmdBrowse_Click(i); });
     connect(cmdHelp, &CommandButton::Click, this, [] {
         const QString help = cQuenta::instance().PathAndSlash(cQuenta::instance().AppPath()) + "Tovrel.chm";
-        if (!QFile::exists(help))
+        if (QFile::exists(WinPath::toNative(help)))
+            Proc::ShellOpen(help);
+        else
             Boxes::MsgBox("Файл справки не найден!", Boxes::vbInformation, "Tovrel");
     });
     connect(&m_props, &StepProperties::changed, this, &frmPackItemProp::refresh);

@@ -5,6 +5,7 @@
 #include "Tovrel/projects/PackageHost.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Registry.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -335,4 +336,18 @@ TEST_F(Editor, HelpWithoutItsFile)
     TestEnv::boxes().answerMsg(Boxes::vbOK, "Файл справки не найден!");
     ed.mnuHelp_Click();
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbInformation);
+}
+
+TEST(Host, RegisteredOpenCommandAndProgramsFolder)
+{
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, ".pkgdoc", {}, "pkgdocfile");
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, "pkgdocfile\\shell\\open\\command", {},
+                        "\"C:\\Program Files\\Viewer\\view.exe\" \"%1\"");
+    PackageHost host;
+    EXPECT_EQ(host.findExecutable("C:\\docs\\a.pkgdoc", "C:\\docs"), "C:\\Program Files\\Viewer\\view.exe");
+    EXPECT_EQ(host.findExecutable("C:\\docs\\a.none", "C:\\docs"), "");
+    EXPECT_EQ(host.findExecutable("C:\\docs.d\\noext", "C:\\docs"), "");
+    Registry::setString(Registry::HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                        "Programs", "C:\\Programs");
+    EXPECT_EQ(host.programsFolder(), "C:\\Programs");
 }

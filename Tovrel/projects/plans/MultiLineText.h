@@ -1,0 +1,23 @@
+#pragma once
+// MultiLineText: a text box with MultiLine set (the window layer's TextBox is single-line):
+// Text, Change, KeyDown with VB key codes, GotFocus and LostFocus.
+
+#include "Platform/Forms/Control.h"
+
+#include <QPlainTextEdit>
+
+class MultiLineText : public QPlainTextEdit, public Forms::Control {
+    Q_OBJECT
+public:
+    explicit MultiLineText(QWidget *parent = nullptr, const QString &name = {}, int index = -1);
+    QString Text() const { return toPlainText(); }
+    // Sets the text as code does (Change follows, as in VB).
+    void setText(const QString &text);
+
+signals:
+    void Change();
+    void KeyDown(int &KeyCode, int Shift);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};

@@ -1,0 +1,61 @@
+#include "Tovrel/projects/plans/frmSprjProp.h"
+
+#include "Tovrel/projects/plans/PlanController.h"
+
+using namespace Forms;
+
+frmSprjProp::frmSprjProp(PlanController &plan, QWidget *owner) : Form(QStringLiteral("frmSprjProp"), owner), m_plan(plan)
+{
+    setCaption(QStringLiteral("Свойства"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setWidth(7200);
+    setHeight(1560);
+    auto label = [this](const char *name, const QString &caption, double top) {
+        auto *l = new Label(this, QString::fromLatin1(name));
+        l->setCaption(caption);
+        l->Move(60, top, 1635, 255);
+    };
+    label("Label1", QStringLiteral("Наименование:"), 60);
+    label("Label4", QStringLiteral("Составной проект:"), 420);
+    label("Label2", QStringLiteral("Имя файла:"), 780);
+    label("Label3", QStringLiteral("Версия формата:"), 1140);
+    txtTitle = new TextBox(this, QStringLiteral("txtTitle"));
+    txtTitle->Move(1740, 0, 5355, 315);
+    txtPrj = new TextBox(this, QStringLiteral("txtPrj"));
+    txtPrj->Move(1740, 360, 5355, 315);
+    txtPrj->setEnabled(false);
+    txtFileName = new TextBox(this, QStringLiteral("txtFileName"));
+    txtFileName->Move(1740, 720, 2235, 315);
+    txtFileName->setEnabled(false);
+    txtVer = new TextBox(this, QStringLiteral("txtVer"));
+    txtVer->Move(1740, 1140, 2235, 285);
+    txtVer->setEnabled(false);
+    cmdOK = new CommandButton(this, QStringLiteral("cmdOK"));
+    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->Move(4140, 1140, 915, 315);
+    cmdOK->setDefaultButton(true);
+    cmdCancel = new CommandButton(this, QStringLiteral("cmdCancel"));
+    cmdCancel->setCaption(QStringLiteral("Отмена"));
+    cmdCancel->Move(6240, 1140, 855, 315);
+    cmdCancel->setCancel(true);
+    cmdHelp = new CommandButton(this, QStringLiteral("cmdHelp"));
+    cmdHelp->setCaption(QStringLiteral("Справка"));
+    cmdHelp->Move(6240, 780, 855, 315);
+    connect(this, &Form::Load, this, &frmSprjProp::Form_Load);
+    connect(cmdOK, &CommandButton::Click, this, [this] {
+        m_plan.setTitleFromProperties(txtTitle->text());
+        Hide();
+    });
+    connect(cmdCancel, &CommandButton::Click, this, [this] { Hide(); });
+}
+
+void frmSprjProp::Form_Load()
+{
+    txtTitle->setText(m_plan.plan().sTitle);
+    QString folder = m_plan.host().Dir1Path();
+    while (folder.endsWith(u'\\'))
+        folder.chop(1);
+    txtPrj->setText(folder.section(u'\\', -1));
+    txtFileName->setText(m_plan.plan().sFileName);
+    txtVer->setText(QString::number(m_plan.plan().Ver));
+}

@@ -1,0 +1,96 @@
+#include "Tovrel/projects/plans/frmTask.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+using namespace Forms;
+
+namespace {
+QPointer<frmTask> g_card;
+}
+
+frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidth(2700);
+    setHeight(1020);
+    txtTask = new MultiLineText(this, QStringLiteral("txtTask"));
+    txtTask->Move(0, 0, 2355, 1035);
+    txtTask->setFrameShape(QFrame::NoFrame);
+    txtTask->setStyleSheet(QStringLiteral("background-color: palette(tooltip-base); color: palette(tooltip-text)"));
+    cmdClose = new CommandButton(this, QStringLiteral("cmdClose"));
+    cmdClose->setCaption(QStringLiteral("x"));
+    cmdClose->setToolTipText(QStringLiteral("Закрыть"));
+    cmdClose->Move(2400, 0, 315, 255);
+    cmdForward = new CommandButton(this, QStringLiteral("cmdForward"));
+    cmdForward->setCaption(QStringLiteral("→"));
+    cmdForward->setToolTipText(QStringLiteral("Следующая задача этого проекта"));
+    cmdForward->Move(2400, 480, 315, 255);
+    cmdBack = new CommandButton(this, QStringLiteral("cmdBack"));
+    cmdBack->setCaption(QStringLiteral("←"));
+    cmdBack->setToolTipText(QStringLiteral("Предыдущая задача этого проекта"));
+    cmdBack->Move(2400, 780, 315, 255);
+    mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
+    mnuPop->setVisible(false);
+    mnuPopReady = AddMenu(QStringLiteral("mnuPopReady"), QStringLiteral("Пометить как выполненное"), mnuPop);
+    if (menuBar())
+        menuBar()->hide();
+
+    txtTask->setText(card.text());
+    connect(txtTask, &MultiLineText::Change, this, [this] {
+        if (!m_filling)
+            m_card.txtTask_Change(txtTask->Text());
+    });
+    connect(&card, &TaskCard::textChanged, this, [this](const QString &t) {
+        m_filling = true;
+        txtTask->setText(t);
+        m_filling = false;
+    });
+    connect(cmdClose, &CommandButton::Click, this, [this] { m_card.Close(); });
+    connect(&card, &TaskCard::closed, this, [this] { close(); });
+    connect(cmdForward, &CommandButton::Click, this, [this] { m_card.cmdForward_Click(); });
+    connect(cmdBack, &CommandButton::Click, this, [this] { m_card.cmdBack_Click(); });
+    connect(mnuPopReady, &Menu::Click, this, [this] { m_card.mnuPopReady_Click(); });
+    connect(this, &Form::MouseDown, this, [this](int button, int, double x, double y) {
+        if (button == 2)
+            PopupMenu(mnuPop, x, y);
+    });
+    connect(this, &Form::Resize, this, &frmTask::layout);
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        move(r.right() - frameGeometry().width(), r.bottom() - frameGeometry().height());
+    }
+}
+
+void frmTask::layout()
+{
+    const double w = Width() - cmdClose->Width() - 90 - 60;
+    if (w > 0)
+        txtTask->setWidth(w);
+    const double h = Height() - 105;
+    if (h > 0)
+        txtTask->setHeight(h);
+    const double left = txtTask->Left() + txtTask->Width() + 45;
+    cmdClose->setLeft(left);
+    cmdBack->setLeft(left);
+    cmdForward->setLeft(left);
+}
+
+frmTask *frmTask::current() { return g_card.data(); }
+
+void frmTask::attachToCard()
+{
+    static bool attached = false;
+    if (attached)
+        return;
+    attached = true;
+    TaskCard &card = TaskCard::instance();
+    QObject::connect(&card, &TaskCard::shown, [&card] {
+        if (!g_card)
+            g_card = new frmTask(card);
+        g_card->Show();
+        g_card->raise();
+    });
+}

@@ -1,0 +1,32 @@
+#pragma once
+// frmTask: the topmost task card window over TaskCard: the task's text, close, previous and
+// next task of the same target, and the context menu "Пометить как выполненное". It has no
+// owner; the launch of a task shows it.
+
+#include "Tovrel/projects/plans/MultiLineText.h"
+#include "Tovrel/projects/plans/TaskCard.h"
+
+#include "Platform/Forms/Form.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+
+class frmTask : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmTask(TaskCard &card);
+
+    // Makes the card's window follow TaskCard::instance() (the shell calls it once).
+    static void attachToCard();
+    // The card's window while it is loaded.
+    static frmTask *current();
+
+    MultiLineText *txtTask;
+    Forms::CommandButton *cmdClose, *cmdForward, *cmdBack;
+    Forms::Menu *mnuPop, *mnuPopReady;
+
+    void layout();
+
+private:
+    TaskCard &m_card;
+    bool m_filling = false;
+};
