@@ -278,3 +278,228 @@ qint32 nnSetNames(int panel, qint32 pathNumber, const QString &WinName, const QS
 }
 
 } // namespace ShellNames
+
+#include "NewNameTable/DlgFO.h"
+#include "Platform/FileOperation/FileOperation.h"
+
+namespace ShellNames {
+
+namespace {
+
+QString joined(const QString &folder, const QString &name, const QString &extension)
+{
+    return cQuenta::instance().PathAndSlash(folder) + name + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+}
+
+} // namespace
+
+qint32 nnAskExists(const QString &path, qint32 preferred, const QString &displayName)
+{
+    try {
+        DlgFO::Setup s = DlgFO::Setup::design();
+        const bool isFile = entryExists(path, false);
+        const bool isFolder = entryExists(path, true);
+        QString name = displayName;
+        if (name.isEmpty()) {
+            try {
+                name = cQuenta::instance().FileTitle(path);
+            } catch (const Vb::VbError &) {
+            }
+        }
+        QString kind;
+        if (isFile) {
+            kind = QStringLiteral("Файл");
+            s.picture = QStringLiteral("file");
+            s.picturePath = path;
+        } else if (isFolder) {
+            kind = QStringLiteral("Папка");
+            s.picture = QStringLiteral("folder");
+        }
+        s.label = kind + QLatin1Char('\n') + name + QLatin1Char('\n') + QStringLiteral("Уже существует!");
+        s.captions[0] = QStringLiteral("Заменить");
+        s.enabled[0] = !isFolder;
+        s.captions[1] = QStringLiteral("Переименовать");
+        s.captions[2] = QStringLiteral("Дублировать имя");
+        s.toolTips[2] = QStringLiteral("Создать файл с таким же именем");
+        s.captions[3] = QStringLiteral("Отменить");
+        s.cancelButton = 4;
+        switch (preferred) {
+        case 0: s.cmdDefault = 4; break;
+        case 1: s.cmdDefault = 1; break;
+        case 2: s.cmdDefault = 2; break;
+        case 4: s.cmdDefault = 3; break;
+        default: s.cmdDefault = 0; break;
+        }
+        s.heightTwips = 1575;
+        switch (DlgFO::cmdNumber(Boxes::Dialog(DlgFO::kName, DlgFO::toArguments(s)))) {
+        case 1: return 1;
+        case 2: return 2;
+        case 3: return 4;
+        default: return 0;
+        }
+    } catch (...) {
+        return 0;
+    }
+}
+
+void nnGenerateFSOName(const QString &folder, const QString &name, const QString &extension, QString &diskName,
+                       QString &diskExtension)
+{
+    QString candidate = name;
+    while (QFileInfo::exists(WinPath::toNative(joined(folder, candidate, extension))))
+        candidate.prepend(QLatin1Char('_'));
+    diskName = candidate;
+    diskExtension = extension;
+}
+
+bool nnNameTakenIn(const QString &folder, const QString &name, const QString &extension, const NameTable &table,
+                   qint32 pathNumber, QString &diskName, QString &diskExtension, qint32 &index, bool diskTestOff)
+{
+    const QString path = joined(folder, name, extension);
+    const bool isDir = entryExists(path, true);
+    const bool isFile = entryExists(path, false);
+    if (index <= 0 && !diskTestOff && (isDir || isFile)) {
+        if (isDir && !isFile) {
+            nnGenerateFSOName(folder, name, extension, diskName, diskExtension);
+            return false;
+        }
+        if (folder.isEmpty())
+            return false;
+        diskName = name;
+        diskExtension = extension;
+        return true;
+    }
+    return nnFindWinNameIn(table, diskName, diskExtension, pathNumber, 0, name, extension, index);
+}
+
+bool nnNameTaken(const QString &folder, const QString &name, const QString &extension, QString &diskName,
+                 QString &diskExtension, qint32 &index, bool diskTestOff)
+{
+    NameTable t;
+    nnReadTable(fileOf(folder), t, 0);
+    return nnNameTakenIn(folder, name, extension, t, 0, diskName, diskExtension, index, diskTestOff);
+}
+
+bool nnFolderNameTakenIn(const QString &folder, const QString &name, const NameTable &table, qint32 pathNumber,
+                         QString &diskName, qint32 &index, bool diskTestOff)
+{
+    const QString path = joined(folder, name, QString());
+    const bool isDir = entryExists(path, true);
+    const bool isFile = entryExists(path, false);
+    if (index <= 0 && !diskTestOff && (isDir || isFile)) {
+        if (isFile && !isDir) {
+            QString ext;
+            nnGenerateFSOName(folder, name, QString(), diskName, ext);
+            return false;
+        }
+        if (folder.isEmpty())
+            return false;
+        diskName = name;
+        return true;
+    }
+    QString ext;
+    return nnFindWinNameIn(table, diskName, ext, pathNumber, 1, name, QString(), index);
+}
+
+bool nnFolderNameTaken(const QString &folder, const QString &name, QString &diskName, qint32 &index, bool diskTestOff)
+{
+    NameTable t;
+    nnReadTable(fileOf(folder), t, 0);
+    return nnFolderNameTakenIn(folder, name, t, 0, diskName, index, diskTestOff);
+}
+
+qint32 nnFindPairIn(const NameTable &table, const QString &newName, const QString &newExtension, const QString &winName,
+                    const QString &winExtension, qint32 pathNumber, qint32 IconType)
+{
+    qint32 index = 0;
+    QString w, e;
+    while (nnFindWinNameIn(table, w, e, pathNumber, IconType, newName, newExtension, index)) {
+        if (Vb::TextEquals(w, winName) && Vb::TextEquals(e, winExtension))
+            return index;
+    }
+    return 0;
+}
+
+qint32 nnFindPairInFolder(const QString &folder, const QString &newName, const QString &newExtension,
+                          const QString &winName, const QString &winExtension, qint32 IconType)
+{
+    NameTable t;
+    nnReadTable(fileOf(folder), t, 0);
+    return nnFindPairIn(t, newName, newExtension, winName, winExtension, 0, IconType);
+}
+
+bool nnCreateFolder(const QString &folder, QString &displayName, QString &diskName)
+{
+    QString candidate = displayName;
+    candidate = cQuenta::instance().ReplNotAllowedSymb(candidate).trimmed();
+    if (candidate.isEmpty())
+        return false;
+    QString taken;
+    qint32 index = 0;
+    // The display name itself is looked for: an object of that name, or a folder record.
+    const QString path = joined(folder, displayName, QString());
+    const bool onDisk = QFileInfo::exists(WinPath::toNative(path));
+    NameTable t;
+    nnReadTable(fileOf(folder), t, 0);
+    const bool inTable = nnFindWinNameIn(t, taken, taken, 0, 1, displayName, QString(), index);
+    if (onDisk || inTable) {
+        switch (nnAskExists(joined(folder, candidate, QString()), 2, displayName)) {
+        case 2: {
+            const QString answer = Boxes::InputBox(QStringLiteral("Введите имя папки"), QStringLiteral("Создание нового каталога"));
+            displayName = answer;
+            if (answer.isEmpty())
+                return false;
+            return nnCreateFolder(folder, displayName, diskName);
+        }
+        case 4: {
+            QString ext;
+            nnGenerateFSOName(folder, candidate, QString(), candidate, ext);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    const QString native = WinPath::toNative(joined(folder, candidate, QString()));
+    if (QFileInfo::exists(native) || !QDir().mkdir(native)) {
+        Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(75) + QStringLiteral(" в пп nnCreateFolder ") +
+                          QStringLiteral("\r\n") + QStringLiteral("Path/File access error"),
+                      Boxes::vbCritical);
+        return false;
+    }
+    if (candidate != displayName)
+        nnAppendRecord(folder, candidate, QString(), displayName, QString(), 1);
+    diskName = candidate;
+    return true;
+}
+
+bool nnDeleteFSOI(const QString &folder, const QString &diskName, const QString &diskExtension, NameTable &table,
+                  qint32 index, int flags)
+{
+    QString name = diskName;
+    QString ext = diskExtension;
+    if (index > 0 && index <= table.size()) {
+        name = table.at(index - 1).WinName;
+        ext = table.at(index - 1).WinExtension;
+    }
+    const QString path = joined(folder, name, ext);
+    const bool wasFolder = entryExists(path, true);
+    if (!wasFolder && !entryExists(path, false))
+        return false;
+    try {
+        FileOperation(FileOperation::FO_DELETE, {path}, {}, flags & 0xFFFF).run();
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnDeleteFSOI ") +
+                          QStringLiteral("\r\n") + e.description(),
+                      Boxes::vbCritical);
+    }
+    if (entryExists(path, wasFolder))
+        return false;
+    if (index > 0 && index <= table.size()) {
+        table[index - 1].Skipped = true;
+        nnSaveTable(table, table.at(index - 1).pathNumber, folder);
+    }
+    return true;
+}
+
+} // namespace ShellNames

@@ -58,3 +58,35 @@ qint32 nnSetNames(int panel, qint32 pathNumber, const QString &WinName, const QS
                   const QString &NewName, const QString &NewExtension, qint32 IconType);
 
 } // namespace ShellNames
+
+// Name clashes, free names, new folders and deletion under display names.
+namespace ShellNames {
+
+// The name-clash question (Welk's dialog frmDlgFO, first row): 0 Cancel, 1 Заменить,
+// 2 Переименовать, 4 Дублировать имя.
+qint32 nnAskExists(const QString &path, qint32 preferred, const QString &displayName);
+// Whether a file display name is taken in folder (by an object of that very name on disk or by
+// a record of the table); the names on disk go to the out-values.
+bool nnNameTakenIn(const QString &folder, const QString &name, const QString &extension, const NameTable &table,
+                   qint32 pathNumber, QString &diskName, QString &diskExtension, qint32 &index, bool diskTestOff);
+bool nnNameTaken(const QString &folder, const QString &name, const QString &extension, QString &diskName,
+                 QString &diskExtension, qint32 &index, bool diskTestOff);
+bool nnFolderNameTakenIn(const QString &folder, const QString &name, const NameTable &table, qint32 pathNumber,
+                         QString &diskName, qint32 &index, bool diskTestOff);
+bool nnFolderNameTaken(const QString &folder, const QString &name, QString &diskName, qint32 &index, bool diskTestOff);
+// "_" put in front until no file or folder of that name exists.
+void nnGenerateFSOName(const QString &folder, const QString &name, const QString &extension, QString &diskName,
+                       QString &diskExtension);
+// The record that shows that display name for that name on disk; 0 when none.
+qint32 nnFindPairIn(const NameTable &table, const QString &newName, const QString &newExtension, const QString &winName,
+                    const QString &winExtension, qint32 pathNumber, qint32 IconType);
+qint32 nnFindPairInFolder(const QString &folder, const QString &newName, const QString &newExtension,
+                          const QString &winName, const QString &winExtension, qint32 IconType);
+// A new folder under a display name (the user settles a clash); diskName gets its name on disk.
+bool nnCreateFolder(const QString &folder, QString &displayName, QString &diskName);
+// Deletes a file or folder through the shell's file operation and drops its record (index > 0:
+// the record's names are used, the record is skipped and the folder's file rewritten).
+bool nnDeleteFSOI(const QString &folder, const QString &diskName, const QString &diskExtension, NameTable &table,
+                  qint32 index, int flags);
+
+} // namespace ShellNames
