@@ -16,6 +16,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
+#include "Platform/Forms/Twips.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/DriveList.h"
@@ -188,6 +189,7 @@ frmBrowse::frmBrowse(QWidget *owner) : Forms::Form(QStringLiteral("frmBrowse"), 
     txtDirinfo->setObjectName(QStringLiteral("txtDirinfo"));
     txtDirinfo->setToolTip(QStringLiteral("Описание текущего объекта"));
     txtDirinfo->installEventFilter(this);
+    setDirinfoGeometry(1380, 3480, 5115, 795);
     cmdOK = new Forms::CommandButton(this, QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(6540, 3480, 975, 375);
@@ -398,15 +400,23 @@ void frmBrowse::onKeyDown(int &KeyCode, int Shift)
     }
 }
 
+void frmBrowse::setDirinfoGeometry(double left, double top, double width, double height)
+{
+    txtDirinfo->setGeometry(Forms::Twips::toPixelsX(left), Forms::Twips::toPixelsY(top), Forms::Twips::toPixelsX(std::max(0.0, width)),
+                            Forms::Twips::toPixelsY(std::max(0.0, height)));
+}
+
 void frmBrowse::onResize()
 {
-    const double room0 = (txtDirinfo->geometry().bottom() + 1) * 15.0 - TreeView1->Height() - TreeView1->Top() + 30;
-    double room = std::max(room0, 1200.0);
+    const double dirBottom = Forms::Twips::fromPixelsY(txtDirinfo->geometry().y() + txtDirinfo->height());
+    double room = dirBottom - (TreeView1->Top() + TreeView1->Height()) + 30;
     Picture2->setVisible(panelNumber != 0);
     lblFiltr->setVisible(panelNumber != 0);
     if (panelNumber != 0)
         room += Picture2->Height();
-    const double treeH = std::max(0.0, ScaleHeight() - room);
+    const double treeH = ScaleHeight() - room;
+    if (treeH < 0)
+        return;  // a window too small for the tree: the layout stays as it was
     TreeView1->setHeight(treeH);
     TreeView1->setWidth(ScaleWidth());
     Label1->setTop(treeH + 105);
@@ -414,10 +424,11 @@ void frmBrowse::onResize()
     txtPath->setWidth(std::max(0.0, Width() - txtPath->Left() - 135));
     cmdCancel->setLeft(txtPath->Left() + txtPath->Width() - cmdCancel->Width());
     cmdOK->setLeft(cmdCancel->Left());
+    const double dirLeft = Forms::Twips::fromPixelsX(txtDirinfo->geometry().x());
     const double dirTop = txtPath->Top() + txtPath->Height() + 45;
+    const double dirW = std::max(0.0, cmdCancel->Left() - dirLeft - 120);
     lblComments->setTop(dirTop);
-    const double dirW = std::max(0.0, cmdCancel->Left() - 1380 - 120);
-    txtDirinfo->setGeometry(int(1380 / 15), int(dirTop / 15), int(dirW / 15), int(795 / 15));
+    setDirinfoGeometry(dirLeft, dirTop, dirW, 795);
     Picture2->setTop(dirTop + 795 + 45);
     Picture2->setWidth(dirW);
     Toolbar1->setWidth(Toolbar1_v_width() + 30);

@@ -107,6 +107,7 @@ private:
     int archiveIndex(const QString &path) const;
     void showButtons();
     void layoutToolbar2(bool two);
+    void setDirinfoGeometry(double left, double top, double width, double height);
 
     panelFiltr m_filtr;
     QString m_loadedComment;

@@ -3,6 +3,7 @@
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
@@ -12,6 +13,7 @@
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -304,4 +306,22 @@ TEST(frmSelectFile, GathersNamesFromTheFolderTree)
     EXPECT_EQ(p.Path, win(root));
     Forms::Unload(&p);
     EXPECT_TRUE(p.Cancel);  // any closing counts as Cancel
+}
+
+TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
+{
+    frmBrowse b;
+    b.resize(600, 400);
+    b.Show();
+    QCoreApplication::processEvents();
+    b.panelNumber = 0;
+    emit b.Activate();
+    EXPECT_TRUE(b.Picture2->isHidden());
+    const double tree = b.TreeView1->Height();
+    b.panelNumber = 2;
+    emit b.Activate();
+    EXPECT_FALSE(b.Picture2->isHidden());
+    EXPECT_FALSE(b.lblFiltr->isHidden());
+    EXPECT_NEAR(b.TreeView1->Height(), tree - b.Picture2->Height(), 30);
+    b.Hide();
 }

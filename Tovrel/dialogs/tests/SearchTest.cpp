@@ -15,9 +15,11 @@
 #include "Tovrel/dialogs/FileSearch.h"
 #include "Tovrel/dialogs/FindMask.h"
 #include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/dialogs/frmFind.h"
 
 #include <QDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Dialogs;
@@ -314,5 +316,43 @@ TEST(frmFind, CancelStopsTheRunAndASecondRunDropsTheOldIcons)
     EXPECT_EQ(f.ImageList1->Count(), images);  // the first run's icons were removed
     for (const char *k : {"Any_File", "CloseFold", "Work", "Relative", "Package", "Plans"})
         EXPECT_TRUE(f.ImageList1->Exists(QString::fromLatin1(k)));
+    setShellLink(nullptr);
+}
+
+TEST(frmFind, StartFolderChosenInTheFolderBrowser)
+{
+    const QString start = makeTree();
+    FakeShell fake;
+    fake.v.Path1 = start;
+    fake.v.Par_dir = QStringLiteral("C:\\w");
+    fake.v.prj = start + QStringLiteral("\\Projects");
+    fake.root = QStringLiteral("C:\\view");
+    setShellLink(&fake);
+    frmFind f;
+    Forms::Load(&f);
+    // The user types a folder under the projects root into the path box and presses OK.
+    auto choose = [](const QString &path) {
+        QTimer::singleShot(0, [path] {
+            frmBrowse &b = frmBrowse::instance();
+            b.txtPath->setText(path);
+            b.cmdOK->click();
+        });
+    };
+    choose(start + QStringLiteral("\\Projects\\Cache"));
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.StartPlace.Path, start + QStringLiteral("\\Projects\\Cache"));
+    EXPECT_EQ(f.txtStartPath->Text(), QStringLiteral("Projects\\Cache"));
+    EXPECT_EQ(f.StartPlace.Root, fake.v.prj);
+    EXPECT_EQ(f.StartPlace.WN, -1);
+    EXPECT_FALSE(frmBrowse::instance().OKFlag);
+    EXPECT_TRUE(frmBrowse::instance().ShowHidden);
+
+    // A start under neither root becomes a place shaped like a work.
+    choose(start);
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.StartPlace.Root_dir, start);
+    EXPECT_EQ(f.StartPlace.Par_dir, fake.path);
+    EXPECT_EQ(f.StartPlace.Root, QStringLiteral("C:\\view"));
+    EXPECT_EQ(f.txtStartPath->Text(), start);
     setShellLink(nullptr);
 }
