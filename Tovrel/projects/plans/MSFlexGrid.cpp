@@ -85,13 +85,13 @@ void MSFlexGrid::syncGeometry()
     if (!m_model)
         return;
     for (int c = 0; c < m_model->Cols(); ++c) {
-        const int px = Forms::toPixelsX(m_model->ColWidth(c));
+        const int px = Forms::Twips::toPixelsX(m_model->ColWidth(c));
         setColumnHidden(c, px == 0);
         if (px > 0)
             setColumnWidth(c, px);
     }
     for (int r = 0; r < m_model->Rows(); ++r)
-        setRowHeight(r, std::max(1, Forms::toPixelsY(m_model->RowHeight(r))));
+        setRowHeight(r, std::max(1, Forms::Twips::toPixelsY(m_model->RowHeight(r))));
 }
 
 void MSFlexGrid::syncCurrent()
@@ -105,22 +105,22 @@ void MSFlexGrid::syncCurrent()
 
 double MSFlexGrid::CellLeft() const
 {
-    return Forms::fromPixelsX(columnViewportPosition(m_model->Col()));
+    return Forms::Twips::fromPixelsX(columnViewportPosition(m_model->Col()));
 }
 
 double MSFlexGrid::CellTop() const
 {
-    return Forms::fromPixelsY(rowViewportPosition(m_model->Row()));
+    return Forms::Twips::fromPixelsY(rowViewportPosition(m_model->Row()));
 }
 
 double MSFlexGrid::CellWidth() const
 {
-    return Forms::fromPixelsX(columnWidth(m_model->Col()));
+    return Forms::Twips::fromPixelsX(columnWidth(m_model->Col()));
 }
 
 double MSFlexGrid::CellHeight() const
 {
-    return Forms::fromPixelsY(rowHeight(m_model->Row()));
+    return Forms::Twips::fromPixelsY(rowHeight(m_model->Row()));
 }
 
 void MSFlexGrid::keyReleaseEvent(QKeyEvent *e)

@@ -1,6 +1,7 @@
 #include "Tovrel/projects/plans/frmTask.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -331,4 +333,33 @@ TEST(Openers, NewPackageCancelledWritesNothing)
     EXPECT_FALSE(QFile::exists(TestEnv::home() + "/package.dat"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(PackageWindows::openWindows().isEmpty());
+}
+
+TEST_F(Window, RenameEditsTheNameInPlace)
+{
+    form.menu("mnuViewReport")->Click();
+    form.editor().selectStep(2);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(form.txtCorr->isVisible());
+        EXPECT_EQ(form.txtCorr->Tag().toInt(), 1);
+        form.txtCorr->setText("Спросить");
+        QTest::keyClick(form.txtCorr, Qt::Key_Return);
+    });
+    form.mnuEditRename_Click();
+    EXPECT_EQ(form.editor().list().at(2).name, "Спросить");
+    EXPECT_EQ(item(2)->Text(), "Спросить");
+    EXPECT_EQ(form.ListView1->View(), Forms::ListView::lvwReport);
+    EXPECT_EQ(form.ListView1->reportView()->header()->visualIndex(8), 0);   // "№" shown first
+}
+
+TEST_F(Window, NeverSmallerThanItsLoadSize)
+{
+    const double w = form.Width(), h = form.Height();
+    form.setWidth(w - 1500);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(form.Width(), w, 2 * Forms::Twips::perPixelX());
+    form.setHeight(h + 1500);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(form.ListView1->Height(), 3615 + 1500, 2 * Forms::Twips::perPixelY());
+    EXPECT_NEAR(form.txtComments->Top(), form.ListView1->Height() + 45, 2 * Forms::Twips::perPixelY());
 }
