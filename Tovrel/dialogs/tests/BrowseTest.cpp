@@ -10,10 +10,13 @@
 #include "tests/support/TestEnv.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/dialogs/frmLogin.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -324,4 +327,28 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
     EXPECT_FALSE(b.lblFiltr->isHidden());
     EXPECT_NEAR(b.TreeView1->Height(), tree - b.Picture2->Height(), 30);
     b.Hide();
+}
+
+TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
+{
+    registerLoginDialog();
+    const Boxes::DialogFactory factory = Boxes::registeredDialog(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(factory);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dlg = qobject_cast<frmLogin *>(w);
+            if (!dlg || !dlg->isVisible())
+                continue;
+            EXPECT_EQ(dlg->lblComments->Caption(), modLAN::requestText(QStringLiteral("\\\\S\\d")));
+            EXPECT_TRUE(dlg->txtUserName->Locked());
+            EXPECT_EQ(dlg->txtUserName->Text(), QStringLiteral("ivan"));
+            EXPECT_EQ(dlg->txtPassword->echoMode(), QLineEdit::Password);
+            dlg->txtPassword->setText(QStringLiteral("pw"));
+            dlg->cmdOK->click();
+        }
+    });
+    const QVariantMap answer = factory({{QStringLiteral("Comments"), modLAN::requestText(QStringLiteral("\\\\S\\d"))},
+                                        {QStringLiteral("UserName"), QStringLiteral("ivan")}});
+    EXPECT_TRUE(answer.value(QStringLiteral("LoginSucceeded")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("Password")).toString(), QStringLiteral("pw"));
 }
