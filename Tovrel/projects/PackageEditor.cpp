@@ -163,12 +163,13 @@ PackageFile::Status PackageEditor::ReadPackage(const QString &path)
         }
         emit listChanged();
     }
+    m_damagedPath = status == PackageFile::Damaged ? path : QString();
+    m_protectedPath = status == PackageFile::Ok || status == PackageFile::Damaged ? QString() : path;
     if (status != PackageFile::Ok) {
-        m_damagedPath = status == PackageFile::Damaged ? path : QString();
-        Boxes::MsgBox(PackageFile::statusText(status) + QStringLiteral("\r\n") + path, Boxes::vbExclamation,
-                      QStringLiteral("Пакет"));
-    } else {
-        m_damagedPath.clear();
+        QString text = PackageFile::statusText(status) + QStringLiteral("\r\n") + path;
+        if (!m_protectedPath.isEmpty())
+            text += QStringLiteral("\r\nФайл не будет перезаписан.");
+        Boxes::MsgBox(text, Boxes::vbExclamation, QStringLiteral("Пакет"));
     }
     return status;
 }
@@ -187,8 +188,17 @@ void PackageEditor::addBackupOfDamaged(const QString &path)
     m_damagedPath.clear();
 }
 
+bool PackageEditor::isProtected(const QString &path) const
+{
+    return !m_protectedPath.isEmpty() && WinPath::samePath(m_protectedPath, path);
+}
+
 bool PackageEditor::SavePackage(const QString &path)
 {
+    // A file that is no package of this format keeps its contents: the steps on view are
+    // another package's.
+    if (isProtected(path))
+        return false;
     const bool existed = fileExists(path);
     addBackupOfDamaged(path);
     const QByteArray image = PackageFile::build(PackTitle, Comments, qint16(m_list.selected()), m_list.steps());
@@ -228,7 +238,7 @@ void PackageEditor::cmdSave_Click()
             host.showPackageItem(FName, PackTitle, Comments);
         focusList();
         PackMenu();
-    } else if (!FName.isEmpty() && fileExists(packagePath())) {
+    } else if (!FName.isEmpty() && fileExists(packagePath()) && !isProtected(packagePath())) {
         QFile::remove(WinPath::toNative(packagePath()));
         if (onView)
             host.removePackageItem(FName);

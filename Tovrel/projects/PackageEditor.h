@@ -135,6 +135,7 @@ private:
     void closingRefresh();
     void addApplication();
     void addBackupOfDamaged(const QString &path);
+    bool isProtected(const QString &path) const;
 
     PackageList m_list;
     QMap<QString, QImage> m_appIcons;
@@ -146,6 +147,7 @@ private:
     int m_runDepth = 0;
     PackageFile::Status m_lastRead = PackageFile::Ok;
     QString m_damagedPath;
+    QString m_protectedPath;   // a file that could not be read as a package: never written over
 };
 
 // The parent folder of a Windows path (a drive root keeps its backslash).

@@ -19,8 +19,9 @@ void MultiLineText::setText(const QString &text)
 void MultiLineText::keyPressEvent(QKeyEvent *e)
 {
     int code = Forms::vbKeyCode(e->key(), e->modifiers());
+    const int pressed = code;
     emit KeyDown(code, Forms::shiftState(e->modifiers()));
-    if (code == 0)
-        return;
+    if (pressed != 0 && code == 0)
+        return;  // consumed by the handler
     QPlainTextEdit::keyPressEvent(e);
 }

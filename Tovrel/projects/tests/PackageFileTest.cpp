@@ -197,6 +197,13 @@ TEST(PackageFile, ReaderOfTheWindowOnDamagedFiles)
     EXPECT_EQ(ed.FName, QStringLiteral("package1.dat"));
     EXPECT_EQ(ed.v1, 2);
 
+    // Leaving it writes nothing over the file of another format, nor deletes it.
+    const QByteArray v2 = TestEnv::readFile(TestEnv::home() + QStringLiteral("/package1.dat"));
+    EXPECT_FALSE(ed.SavePackage(folder + QStringLiteral("\\package1.dat")));
+    ed.list().clear();
+    ed.cmdSave_Click();
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/package1.dat")), v2);
+
     // A missing file changes nothing.
     EXPECT_EQ(ed.ReadPackage(folder + QStringLiteral("\\package9.dat")), PackageFile::Missing);
     EXPECT_EQ(ed.FName, QStringLiteral("package1.dat"));

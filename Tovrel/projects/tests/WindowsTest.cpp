@@ -363,3 +363,11 @@ TEST_F(Window, NeverSmallerThanItsLoadSize)
     EXPECT_NEAR(form.ListView1->Height(), 3615 + 1500, 2 * Forms::Twips::perPixelY());
     EXPECT_NEAR(form.txtComments->Top(), form.ListView1->Height() + 45, 2 * Forms::Twips::perPixelY());
 }
+
+TEST_F(Window, CommentsKeepTheirLineBreaks)
+{
+    form.txtComments->setText("first\r\nsecond");
+    EXPECT_EQ(form.editor().Comments, "first\r\nsecond");
+    form.editor().setComments("x\r\ny");
+    EXPECT_EQ(form.txtComments->Text(), "x\r\ny");
+}
