@@ -108,6 +108,7 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Первая"));
     QTest::mouseClick(card->cmdForward, Qt::LeftButton);
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Вторая"));
+    card->txtTask->moveCursor(QTextCursor::End);
     QTest::keyClicks(card->txtTask, "!");
     EXPECT_EQ(c.grid().TextMatrix(2, Plan::colName), QStringLiteral("Вторая!"));
     QTest::mouseClick(card->cmdClose, Qt::LeftButton);
