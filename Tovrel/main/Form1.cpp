@@ -672,11 +672,64 @@ void Form1::Timer1_Timer()
 
 void Form1::AppProp(int tab)
 {
+    cOptions copt;
+    copt.setAppPath(m_appPath);
+    cQuenta &q = cQuenta::instance();
+    const QString oldPrj = copt.Path().ProjectsRoot();
+    const QString oldArc = copt.Path().ArchiveProjectsRoot();
+    const QString cur = copt.Path().CurrentProject();
+    const bool inArc = !m_state.ArcPrj.isEmpty() && !m_state.DirRoot.isEmpty() &&
+                       WinPath::isAtOrUnder(m_state.DirRoot, m_state.ArcPrj);
+    const QString rel = cur.isEmpty() ? QString() : q.GetPrjRelPath(cur);
     setMousePointer(11);
-    const qint32 result = cOptions().ChangeDlg(tab, cOptions::vbModal);
-    if (result == 1 && m_loadedSettings)
+    const qint32 result = copt.ChangeDlg(tab, cOptions::vbModal);
+    if (result == 1) {
         ShellSettings::GetOptions(m_state, isIE3);
+        RefreshAfterChangeOptions();
+        if (cur.isEmpty()) {
+            Ind_listview = 1;
+        } else {
+            const QString oldRoot = inArc ? oldArc : oldPrj;
+            const QString newRoot = inArc ? m_state.ArcPrj : m_state.prj;
+            if (!WinPath::samePath(oldRoot, newRoot)) {
+                setDir1Root(newRoot);
+                const QString target = q.PathAndSlash(newRoot) + rel;
+                if (!rel.isEmpty() && folderExists(target))
+                    setDir1Path(target);
+            }
+        }
+    }
     setMousePointer(0);
+}
+
+void Form1::RefreshAfterChangeOptions()
+{
+    cQuenta &q = cQuenta::instance();
+    try {
+        const QString rel = m_state.DirRoot.isEmpty() ? QString() : q.Rel_Path(m_state.DirPath, m_state.DirRoot);
+        const QString keptTemplate = m_state.Template;
+        const QString keptPath1 = m_state.Path1;
+        const QString keptWN = m_state.WN;
+        const QString keptParDir = m_state.Par_dir;
+        const QString ini = WinPath::toNative(ShellSettings::IniPath());
+        Vb::WaitUntil([&ini] { return QFileInfo::exists(ini); }, settingsWaitMs);
+        const QString root = m_state.DirRoot;
+        if (root.isEmpty() || WinPath::samePath(root, m_state.prevPrj))
+            m_state.DirRoot = m_state.prj;
+        else if (WinPath::samePath(root, m_state.prevArcPrj))
+            m_state.DirRoot = m_state.ArcPrj;
+        setDir1Path(q.PathAndSlash(m_state.DirRoot) + rel);
+        if (!keptParDir.isEmpty()) {
+            m_state.Template = keptTemplate;
+            m_state.Path1 = keptPath1;
+            m_state.WN = keptWN;
+            m_state.Par_dir = m_state.DirPath;
+        }
+        if (m_frame2->isVisibleTo(this) && WinPath::samePath(m_state.Path4, m_state.prevAppList))
+            m_state.Path4 = m_state.AppList;
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("Form1.RefreshAfterChangeOptions"), e.description());
+    }
 }
 
 void Form1::Form_QueryUnload(int &Cancel, int UnloadMode)

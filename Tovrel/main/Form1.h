@@ -59,8 +59,13 @@ public:
     void Command4_Click();  // "Перезагрузить"
     void Command6_Click();  // "Пользователь"
     void Command5_Click();  // "Усыпить"
-    // The settings command "Настройка" (tab 0).
+    // The settings dialog on a tab; after OK the settings are applied and the view window
+    // follows a changed root.
     void AppProp(int tab);
+    // Re-roots the view window after the settings changed.
+    void RefreshAfterChangeOptions();
+    // How long the refresh waits for Tovrel.ini to appear (milliseconds).
+    int settingsWaitMs = 5000;
 
     // Controls of the window.
     Forms::ListView *ListView1(int panel) const { return m_lv[panel]; }

@@ -278,3 +278,58 @@ TEST_F(Form1Test, FirstStartOnAFreshHomeAsksForTheRootsAndGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+// A settings dialog that moves the projects root, as the user would on OK.
+class MovingRootDialog : public Boxes::BoxProvider {
+public:
+    QString newRoot;
+    int shown = 0;
+    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+    QVariantMap dialog(const QString &name, const QVariantMap &) override
+    {
+        ++shown;
+        if (name != QLatin1String("frmOptions"))
+            return {};
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), newRoot);
+        return {{QStringLiteral("Result"), 1}};
+    }
+};
+
+TEST_F(Form1Test, ANewProjectsRootInTheDialogReRootsTheViewWindowAtTheSameFolder)
+{
+    const QString sub = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    writeIni(QStringLiteral("CurrentProject=") + sub + QStringLiteral("\r\n"));
+    auto form = load();
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, sub));
+    const QString moved = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Новые/Проекты/Дом")));
+    auto dialog = std::make_unique<MovingRootDialog>();
+    const QString newRoot = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Новые/Проекты"));
+    dialog->newRoot = newRoot;
+    MovingRootDialog *d = dialog.get();
+    auto previous = Boxes::setProvider(std::move(dialog));
+    form->AppProp(0);
+    EXPECT_EQ(d->shown, 1);
+    Boxes::setProvider(std::move(previous));
+    EXPECT_TRUE(WinPath::samePath(form->state().prj, newRoot));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirRoot, newRoot));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, moved));
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("Дом"));
+    EXPECT_EQ(form->MousePointer(), 0);
+}
+
+TEST_F(Form1Test, CancelInTheDialogChangesNothing)
+{
+    writeIni(QString());
+    auto form = load();
+    const QString before = form->state().DirPath;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), -1}});
+    form->AppProp(0);
+    EXPECT_EQ(form->state().DirPath, before);
+    EXPECT_EQ(form->MousePointer(), 0);
+}
+
+} // namespace
