@@ -51,6 +51,8 @@ public:
     virtual Forms::ImageList *ImageListFiltr() = 0;
     // The main window, owner of the modal dialogs (may be null).
     virtual QWidget *mainWindow() = 0;
+    // The program's themed flag: controls are handed to the themed drawing only when it is set.
+    virtual bool themed() { return false; }
 };
 
 // The link in force; a plain record with no panels until the shell sets its own.

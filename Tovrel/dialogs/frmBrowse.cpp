@@ -1,6 +1,7 @@
 #include "Tovrel/dialogs/frmBrowse.h"
 
 #include "Druve/ArcFileTable.h"
+#include "Glimra/MakeGlimra.h"
 #include "Druve/ArcViewControl.h"
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/Boxes.h"
@@ -282,6 +283,24 @@ void frmBrowse::onLoad()
     m_archives.clear();
     m_archiveNodes.clear();
     Toolbar1->setImageList(shell().ImageListFiltr());
+    if (shell().themed()) {
+        cQuenta &q = cQuenta::instance();
+        const std::pair<const char *, int> library[] = {{"AllNetwork", 2}, {"Domain", 3}};
+        for (const auto &[key, number] : library) {
+            QImage icon;
+            const QString k = QString::fromLatin1(key);
+            if (q.Get32bitIcon(number, IconSize::Icon16, icon) && !icon.isNull()) {
+                const int at = ImageList1->IndexOf(k);
+                ImageList1->Remove(at);
+                ImageList1->Add(at, k, Forms::Picture(QPixmap::fromImage(icon)));
+            }
+        }
+        try {
+            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
+            MakeGlimra::instance().MakeXPToolbar(Toolbar2);
+        } catch (...) {
+        }
+    }
     if (Forms::ImageList *pictures = Toolbar1->imageList()) {
         for (const FilterButton &b : kFilterButtons)
             if (pictures->Exists(QString::fromLatin1(b.picture)))

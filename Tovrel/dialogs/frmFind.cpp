@@ -1,5 +1,7 @@
 #include "Tovrel/dialogs/frmFind.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -203,6 +205,15 @@ QString frmFind::iniFile() const
 void frmFind::onLoad()
 {
     UnloadAfterSearch = false;
+    if (shell().themed()) {
+        try {
+            MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
+            MakeGlimra::instance().MakeXPListview(ListView1);
+            m_mirvane = std::make_unique<Mirvane>();
+            m_mirvane->AddListview(ListView1);
+        } catch (...) {
+        }
+    }
     InitStWindows(shell().vars().Ind_listview);
     const QString text = Profile::GetPrivateProfileString(QStringLiteral("Find"), QStringLiteral("View"),
                                                          QStringLiteral("2"), 255, iniFile());
@@ -335,6 +346,13 @@ void frmFind::onResize()
 
 void frmFind::onQueryUnload(int &Cancel, int UnloadMode)
 {
+    if (m_mirvane) {
+        try {
+            m_mirvane->UnSubClassContainer(ListView1->parentWidget());
+        } catch (...) {
+        }
+        m_mirvane.reset();
+    }
     if (!m_search.Searching())
         return;
     m_search.stop();

@@ -7,6 +7,10 @@
 #include "Platform/Forms/Form.h"
 #include "Tovrel/dialogs/FileSearch.h"
 
+#include <memory>
+
+class Mirvane;
+
 namespace Forms {
 class CheckBox;
 class CommandButton;
@@ -91,6 +95,7 @@ private:
     void goTo(Forms::ListItem *hit, int &lookedIn, bool &movedOutside);
 
     FileSearch m_search;
+    std::unique_ptr<Mirvane> m_mirvane;
     bool m_closed = false;
 };
 

@@ -1,6 +1,8 @@
 #include "Tovrel/dialogs/frmSelectFile.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/DoEvents.h"
+#include "Tovrel/dialogs/ShellLink.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
@@ -145,6 +147,12 @@ void frmSelectFile::onLoad()
     root->setExpandedImage(QStringLiteral("OpenFold"));
     TreeView1->setSelectedItem(root);
     TreeView1_NodeClick(root);
+    if (shell().themed()) {
+        try {
+            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
+        } catch (...) {
+        }
+    }
 }
 
 void frmSelectFile::setDir1Path(const QString &path)
