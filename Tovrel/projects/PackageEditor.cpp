@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 #include <QThread>
@@ -507,7 +508,12 @@ PackageEditor::StepOutcome PackageEditor::runStep(int &j)
     if (!wholeNumber(step.v(6), &show))
         return Failed;
     const QString program = Registry::ExpandEnvironmentStrings(step.v(1));
-    const QStringList arguments = Proc::SplitParameters(step.v(2));
+    // A document's path (an argument that is a whole Windows path) reaches the program native.
+    QStringList arguments = Proc::SplitParameters(step.v(2));
+    static const QRegularExpression drivePath(QStringLiteral("^[A-Za-z]:\\\\"));
+    for (QString &a : arguments)
+        if (drivePath.match(a).hasMatch())
+            a = WinPath::toNative(a);
     selectStep(j);
     focusList();
     if (!program.trimmed().isEmpty())

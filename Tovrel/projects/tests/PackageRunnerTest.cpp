@@ -123,6 +123,14 @@ TEST_F(Recording, FromTheSelectedStepWithTheFirstSelectedAfterwards)
     EXPECT_EQ(rec->released.size(), 3);
 }
 
+TEST_F(Recording, ADocumentPathReachesTheProgramNative)
+{
+    add(app("doc", "true", "\"C:\\docs\\a b.txt\" -x C:rel"));
+    runFrom(1);
+    ASSERT_EQ(rec->requests.size(), 1u);
+    EXPECT_EQ(rec->requests[0].arguments, QStringList({WinPath::toNative("C:\\docs\\a b.txt"), "-x", "C:rel"}));
+}
+
 TEST_F(Recording, AShowCodeThatIsNoNumberEndsTheRunWithoutTheFlags)
 {
     add(app("1", "true"));
