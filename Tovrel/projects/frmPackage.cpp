@@ -195,7 +195,17 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         m_editor.list().select(item->Index());
         m_editor.ListView1_ItemClick(item->Index());
     });
-    connect(ListView1, &ListView::KeyDown, this, [this](int &key, int shift) {
+    // The keys move the list's selection: the step list follows it as it does a click.
+    auto pullSelection = [this] {
+        ListItem *item = ListView1->SelectedItem();
+        if (item && !m_syncing && item->Index() != m_editor.list().selected()) {
+            m_editor.list().select(item->Index());
+            m_editor.ListView1_ItemClick(item->Index());
+        }
+    };
+    connect(ListView1, &ListView::KeyUp, this, [pullSelection](int &, int) { pullSelection(); });
+    connect(ListView1, &ListView::KeyDown, this, [this, pullSelection](int &key, int shift) {
+        pullSelection();
         if (key == 13 && shift == 0)
             m_editor.cmdExe_Click();
         else if (key == 84 && shift == 4)

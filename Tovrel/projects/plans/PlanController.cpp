@@ -289,7 +289,21 @@ void PlanController::MSFlexGrid1_EnterCell()
             case Plan::kindRelative: m_frame.image2Key = QStringLiteral("Relative"); break;
             case Plan::kindPackage: m_frame.image2Key = QStringLiteral("Package"); break;
             case Plan::kindFile:
-            case Plan::kindApp: m_frame.image2Key = extensionKey(ext, name.isEmpty()); break;
+            case Plan::kindApp: {
+                m_frame.image2Icon = QImage();
+                if (ext == u"lnk" || ext == u"pif" || ext == u"exe" || ext == u"url") {
+                    const QString file = Q().PathAndSlash(p.Path) + (kind == Plan::kindApp ? QStringLiteral("Cache\\") : QString())
+                                         + name + u'.' + ext;
+                    QImage icon;
+                    if (Fso::FileExists(file) && Q().Icon_Extract2(file, icon, IconSize::Icon32) && !icon.isNull()) {
+                        m_frame.image2Icon = icon;
+                        m_frame.image2Key.clear();
+                        break;
+                    }
+                }
+                m_frame.image2Key = extensionKey(ext, name.isEmpty());
+                break;
+            }
             case Plan::kindWeb: m_frame.image2Key = QStringLiteral("htm"); break;
             default: break;
             }

@@ -9,6 +9,7 @@
 
 #include "NewNameTable/NewNameTable.h"
 
+#include <QImage>
 #include <QObject>
 #include <QVector>
 #include <functional>
@@ -40,7 +41,8 @@ public:
         QString caption;
         QString txtDataStart, txtDataEnd, txtDataLastStart, txtPrjName;
         QString Label5, Label8, lblTypePrj;
-        QString image2Key;          // picture of the launch target ("" for an empty one)
+        QString image2Key;          // picture of the launch target ("" for an empty one or image2Icon)
+        QImage image2Icon;          // the target file's own icon, when it has one
         int imgPrior = 1, imgSprjType = 1;
         int cmbPriority = 0, cmbSprjType = 0;
         bool text1Visible = false, imageCombo1Visible = false, imageCombo2Visible = false;

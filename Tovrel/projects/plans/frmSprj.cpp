@@ -4,7 +4,10 @@
 #include "Tovrel/projects/plans/frmSprjProp.h"
 #include "Tovrel/projects/plans/frmTask.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Files/Fso.h"
+#include "Quenta/cQuenta.h"
 #include "Platform/Forms/KeyCodes.h"
 
 #include <QMenu>
@@ -90,6 +93,10 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     frmTask::attachToCard();
 
     connect(this, &Form::Load, this, [this] {
+        if (!m_themedPicturesSet && MakeGlimra::themeActive()) {
+            LoadPriorityIcons();
+            m_themedPicturesSet = true;
+        }
         m_bottomMargin = Height() - (Frame1->Top() + Frame1->Height() + 255);
         m_ctl.Form_Load();
     });
@@ -326,7 +333,9 @@ void frmSprj::refresh()
     Label5->setCaption(f.Label5);
     Label8->setCaption(f.Label8);
     lblTypePrj->setCaption(f.lblTypePrj);
-    if (ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
+    if (!f.image2Icon.isNull())
+        Image2->setPicture(Picture(QPixmap::fromImage(f.image2Icon)));
+    else if (ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
         Image2->setPicture(img->Picture());
     else if (f.image2Key.isEmpty())
         Image2->setPicture(Picture());
@@ -409,6 +418,39 @@ void frmSprj::Form_Resize()
     if (z > 0)
         lblPlansCount->setLeft(z);
     lblPlansCount->setTop(lblPlNumber->Top());
+}
+
+void frmSprj::OpenPlan(ProjectChoice &choice)
+{
+    if (choice.sFile.isEmpty())
+        return;
+    if (!Loaded()) {
+        // The first load reads the chosen plan from the chosen folder.
+        m_ctl.host().setDir1Path(choice.Path);
+        m_ctl.plan().sFileName = choice.sFile;
+        m_ctl.plan().sTitle = choice.sTitle;
+        if (m_ctl.host().Par_dir().isEmpty())
+            m_ctl.host().SelectPlanItem(choice.sFile);
+        Show();
+        return;
+    }
+    m_ctl.OpenPlan(choice);
+    Form_Resize();
+    Show();
+}
+
+void frmSprj::LoadPriorityIcons()
+{
+    const QString file = cQuenta::instance().PathAndSlash(m_ctl.host().AppPath()) + QStringLiteral("Priority.icl");
+    if (m_ctl.host().AppPath().isEmpty() || !Fso::FileExists(file))
+        return;
+    for (int p = 7; p >= 1; --p) {
+        QImage icon;
+        if (!cQuenta::instance().Icon_Extract2(file, icon, IconSize::Icon32, p - 1, false, true) || icon.isNull())
+            continue;
+        ImageListPrior->Remove(p);
+        ImageListPrior->Add(p, QString(), Picture(QPixmap::fromImage(icon)));
+    }
 }
 
 void frmSprj::mnuSprjProp_Click()

@@ -50,6 +50,10 @@ public:
     void rebuildPlanMenu();
     void Form_Resize();
     void mnuSprjProp_Click();
+    // Puts the plan chosen in the project navigator into the window and shows it.
+    void OpenPlan(ProjectChoice &choice);
+    // The themed priority pictures: icons 0..6 of "Priority.icl" in the program folder.
+    void LoadPriorityIcons();
 
 private:
     void buildMenus();
@@ -59,4 +63,5 @@ private:
     PlanController m_ctl;
     double m_bottomMargin = -1;
     bool m_filling = false;
+    bool m_themedPicturesSet = false;
 };

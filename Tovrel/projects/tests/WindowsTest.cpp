@@ -83,6 +83,14 @@ TEST_F(Window, CaptionsFollowTheClickedStep)
     EXPECT_FALSE(form.cmdAdd(7)->isEnabled());
 }
 
+TEST_F(Window, ArrowKeysMoveTheSelectedStep)
+{
+    form.ListView1->SetFocus();
+    QTest::keyClick(form.ListView1->currentView(), Qt::Key_Down);
+    EXPECT_EQ(form.editor().list().selected(), 2);
+    EXPECT_EQ(form.ListView1->ColumnHeaders().Item(2)->Text(), "Yes: Перейти к п.№");
+}
+
 TEST_F(Window, ButtonsAddDeleteAndMove)
 {
     TestEnv::boxes().answerDialog("InputNameAndComments", {{"result", 1}, {"name", "Ничего"}, {"comments", "c"}});

@@ -341,3 +341,48 @@ TEST_F(TaskCommands, PlanMenuNewPlanAndArchiveCopy)
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
     ctl->mnuSprjHelp_Click();
 }
+
+// Column 13 points into the display-name records of the plan's folder and its "Cache".
+TEST_F(TaskCommands, TargetsFindTheirDisplayNames)
+{
+    TestEnv::makeDir("Projects/A/B/Cache");
+    {
+        NewNameTable t;
+        const qint32 own = t.AddPath(folder(), true);
+        t.AddItem("f1", "txt", QStringLiteral("Первый"), "txt", 0, own);
+        t.AddItem("dir", "", QStringLiteral("Папка?"), "", 1, own);
+        t.Save(own);
+        NewNameTable c;
+        const qint32 cache = c.AddPath(folder() + "\\Cache", true);
+        c.AddItem("ftp", "url", QStringLiteral("Сервер"), "", 2, cache);
+        c.Save(cache);
+    }
+    TestEnv::writeFile("Projects/A/B/Cache/ftp.url", "[InternetShortcut]\r\nURL=ftp://example.org/\r\n");
+    ctl->Form_QueryUnload();
+    host.dir1 = WinPath::fromNative(folderNative);
+    ctl->Form_Load();
+    addTasks({"dir", "file", "ftp", "package"});
+    struct Row { int kind; const char *name; const char *ext; const char *index; };
+    const Row rows[] = {{0, "dir", "", "2"}, {2, "F1", "TXT", "1"}, {3, "ftp", "url", "3"}, {5, "f1", "txt", "0"}};
+    for (int r = 1; r <= 4; ++r) {
+        const Row &x = rows[r - 1];
+        ctl->plan().setTag(Plan::colKind, r, x.kind);
+        ctl->plan().setTag(Plan::colTarget, r, QString::fromLatin1(x.name));
+        ctl->plan().setTag(Plan::colTargetExt, r, QString::fromLatin1(x.ext));
+        ctl->grid().setTextMatrix(r, Plan::colTarget, QString::fromLatin1(x.name));
+    }
+    ctl->RefreshTargetNames();
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(text(r, Plan::colNameIndex), QString::fromLatin1(rows[r - 1].index)) << r;
+    ctl->grid().setRow(1);
+    ctl->MSFlexGrid1_EnterCell();
+    EXPECT_EQ(ctl->frame().txtPrjName, QStringLiteral("Папка?"));
+    EXPECT_EQ(ctl->frame().image2Key, "CloseFold");
+    ctl->grid().setRow(3);
+    ctl->MSFlexGrid1_EnterCell();
+    EXPECT_EQ(ctl->frame().Label5, QStringLiteral("Запустить Приложение:"));
+    ctl->grid().setRow(4);
+    ctl->MSFlexGrid1_EnterCell();
+    EXPECT_EQ(ctl->frame().txtPrjName, "f1");
+    EXPECT_EQ(ctl->frame().image2Key, "Package");
+}

@@ -162,3 +162,22 @@ TEST(DateDialog, KeepsTheDayAcrossMonthsAndAnswersTheChoice)
     EXPECT_FALSE(frmDate::pick(p, nullptr));
     frmDate::modalHook() = nullptr;
 }
+
+TEST_F(PlanWindows, LayoutFollowsTheWindowSize)
+{
+    frmSprj w(host);
+    w.Show();
+    w.setWidth(120);
+    w.Form_Resize();
+    EXPECT_GE(w.Width(), 250);
+    w.setWidth(12000);
+    w.setHeight(8000);
+    w.Form_Resize();
+    double s = 0;
+    for (int c = 0; c <= 3; ++c)
+        s += w.MSFlexGrid1->ColWidth(c);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), w.MSFlexGrid1->Width() - s, 1);
+    EXPECT_NEAR(w.MSFlexGrid1->Height(), w.Frame1->Top() - w.MSFlexGrid1->Top(), 20);
+    EXPECT_GT(w.Frame1->Top(), 4620);
+    EXPECT_NEAR(w.cmdPrjNav->Left(), w.txtPrjName->Left() + w.txtPrjName->Width() + 60, 20);
+}
