@@ -1026,15 +1026,7 @@ void frmBrowse::DeleteSelectedObject(int shift)
                                          q.Ext_file(tag), qint16(pn), qint16(файл));
     }
     bool gone = false;
-    if (shift != 1) {
-        const int answer = Boxes::MsgBox(
-            QStringLiteral("Удалить \"") + N->Text() + QStringLiteral("\" в корзину?"),
-            Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Удаление"));
-        if (answer != Boxes::vbYes) {
-            TreeView1->SetFocus();
-            return;
-        }
-    }
+    // Without Shift the file operation asks the system's question and moves the object to the Trash.
     if (index > 0)
         gone = table.DeleteFSO(index, {}, qint16(shift == 1 ? 1 : 0));
     else

@@ -2,6 +2,7 @@
 
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -143,6 +144,15 @@ TEST(frmBrowse, NewFolderCommentAndDelete)
     b.saveComment();
     EXPECT_FALSE(QFile::exists(dirinfo));
 
+    // Delete without Shift asks first; No keeps the folder and its node.
+    TestEnv::boxes().answerMsg(Boxes::vbNo);
+    b.TreeView1->setSelectedItem(made);
+    b.showDetails(made);
+    int key = Forms::vbKeyF1 + 7;  // F8
+    emit b.KeyDown(key, 0);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(root + QStringLiteral("\\Z\\") + disk)).isDir());
+    EXPECT_EQ(b.TreeView1->Nodes().Count(), count);
     // Shift+Delete deletes the new folder at once; Path becomes its parent folder.
     b.TreeView1->setSelectedItem(made);
     b.showDetails(made);
