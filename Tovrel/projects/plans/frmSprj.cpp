@@ -44,16 +44,16 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     setWidth(9855);
     setHeight(6390);
 
-    ImageListPrior = new ImageList(QStringLiteral("ImageListPrior"), this);
+    ImageListPrior = new Forms::ImageList(QStringLiteral("ImageListPrior"), this);
     const QColor prior[7] = {QColor(200, 30, 30), QColor(220, 90, 20), QColor(220, 160, 0), QColor(120, 160, 0),
                              QColor(30, 140, 60), QColor(30, 110, 170), QColor(110, 110, 110)};
     for (int i = 0; i < 7; ++i)
         ImageListPrior->Add(QString(), Picture(tile(prior[i], QString::number(i + 1))));
-    ImageListTypeSprj = new ImageList(QStringLiteral("ImageListTypeSprj"), this);
+    ImageListTypeSprj = new Forms::ImageList(QStringLiteral("ImageListTypeSprj"), this);
     const QStringList typeText{QStringLiteral("Р"), QStringLiteral("А"), QStringLiteral("П"), QStringLiteral("В")};
     for (int i = 0; i < 4; ++i)
         ImageListTypeSprj->Add(i == 0 ? QStringLiteral("Вручную") : QString(), Picture(tile(QColor(70, 90, 140), typeText[i])));
-    ImageListExtPrj = new ImageList(QStringLiteral("ImageListExtPrj"), this);
+    ImageListExtPrj = new Forms::ImageList(QStringLiteral("ImageListExtPrj"), this);
     for (const char *k : {"bat", "com", "dll", "lnk", "pif", "CloseFold", "Work", "Relative", "doc", "xls", "mdb", "ppt",
                           "bmp", "hlp", "htm", "vbp", "txt", "other", "noprj", "Package"})
         ImageListExtPrj->Add(QString::fromLatin1(k), Picture(tile(QColor(90, 120, 90), QString::fromLatin1(k).left(3))));
@@ -335,7 +335,7 @@ void frmSprj::refresh()
     lblTypePrj->setCaption(f.lblTypePrj);
     if (!f.image2Icon.isNull())
         Image2->setPicture(Picture(QPixmap::fromImage(f.image2Icon)));
-    else if (ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
+    else if (Forms::ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
         Image2->setPicture(img->Picture());
     else if (f.image2Key.isEmpty())
         Image2->setPicture(Picture());

@@ -140,6 +140,12 @@ TEST_F(Editor, AddingSelectors)
 
 TEST_F(Editor, AddingTheSimpleKinds)
 {
+    // the add-selector command finds no selected step in an empty list
+    TestEnv::boxes().answerMsg(Boxes::vbOK, "frmPackage.cmdAdd_Click");
+    ed.cmdAdd_Click(7);
+    EXPECT_EQ(ed.list().count(), 0);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith("Ошибка № 91"));
+
     int props = 0;
     QObject::connect(&ed, &PackageEditor::stepPropertiesRequested, [&](bool isNew) { props += isNew ? 10 : 1; });
     ed.cmdAdd_Click(1);               // empty list: the question becomes row 1, its End row 2
