@@ -70,6 +70,30 @@ Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiter
     connect(this, &Forms::Form::Activate, this, &Form1::Form_Activate);
     connect(this, &Forms::Form::Resize, this, &Form1::Form_Resize);
     connect(this, &Forms::Form::QueryUnload, this, &Form1::Form_QueryUnload);
+    connect(this, &Forms::Form::KeyDown, this, &Form1::Form_KeyDown);
+}
+
+void Form1::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (Ind_listview == 0)
+        Ind_listview = 1;
+    auto run = [&KeyCode](const std::function<void()> &command) {
+        if (command)
+            command();
+        KeyCode = 0;
+    };
+    if (KeyCode == 113 && Shift == 0) {
+        if (!m_state.UserCommandList.isEmpty() && popupUserMenu)
+            popupUserMenu();
+    } else if (KeyCode == 72 && Shift == 4) {
+        run(mnuSrvHistory_Click);
+    } else if (KeyCode == 69 && Shift == 2) {
+        run(Ind_listview == 4 ? mnuRightIECache_Click : mnuLeftIECache_Click);
+    } else if (KeyCode == 67 && Shift == 4) {
+        run(mnuAppAddtoCash_Click);
+    } else if (KeyCode == 69 && Shift == 4) {
+        run(mnuSrvMail_Click);
+    }
 }
 
 Form1::~Form1()

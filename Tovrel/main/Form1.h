@@ -110,6 +110,15 @@ public:
     std::function<qint32()> reboot;
     std::function<qint32()> logOff;
     std::function<qint32()> suspend;
+    // The commands behind the window's own shortcuts (their menus come with the commands).
+    std::function<void()> mnuSrvHistory_Click;    // Alt+H
+    std::function<void()> mnuLeftIECache_Click;   // Ctrl+E outside the right panel
+    std::function<void()> mnuRightIECache_Click;  // Ctrl+E in the right panel
+    std::function<void()> mnuAppAddtoCash_Click;  // Alt+C
+    std::function<void()> mnuSrvMail_Click;       // Alt+E
+    std::function<void()> popupUserMenu;          // F2, when there are user commands
+    // Key preview: the main window's shortcuts (KeyCode 0 consumes the key).
+    void Form_KeyDown(int &KeyCode, int Shift);
     // Called once when the window is shown for the first time.
     std::function<void()> firstShown;
 

@@ -1,6 +1,16 @@
 #include "Tovrel/main/frmAbout.h"
 
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/VersionInfo.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellHelpers.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 
@@ -44,4 +54,61 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     m_ok->setDefaultButton(true);
     m_ok->setCancel(true);
     connect(m_ok, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
+    m_sysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
+    m_sysInfo->Move(5000, 4650, 1260, 345);
+    m_sysInfo->setCaption(QStringLiteral("&System Info..."));
+    connect(m_sysInfo, &Forms::CommandButton::Click, this, [] { StartSysInfo(); });
+    m_comp = AddControl<Forms::CommandButton>(QStringLiteral("cmdComp"));
+    m_comp->Move(5000, 5100, 1260, 345);
+    m_comp->setCaption(QStringLiteral("&Компоненты..."));
+    connect(m_comp, &Forms::CommandButton::Click, this, [this] {
+        Boxes::MsgBox(ComponentVersions(appPath), Boxes::vbOKOnly, QStringLiteral("Версии компонентов"));
+    });
+    connect(this, &Forms::Form::Load, this, [this] {
+        setCaption(ProgramTitle());
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        m_version->setCaption(ProgramVersionLine() + QStringLiteral(" от ") +
+                              program.lastModified().toString(QStringLiteral("dd.MM.yyyy H:mm:ss")));
+    });
+}
+
+QString ComponentVersions(const QString &appPath)
+{
+    struct Component { const char *name; const char *progId; };
+    static const Component table[] = {
+        {"tovrel.exe", nullptr}, {"email.exe", nullptr}, {"perivo.dll", "TovrelMail.Perivo"},
+        {"lomdex.dll", "Lomdex.cAddressbook"}, {"quenta.dll", "Quenta.cQuenta"}, {"welk.dll", "Welk.NewNameTable"},
+        {"druve.dll", "Druve.ArcFileTable"}, {"tamsil.ocx", "Tamsil.Progressbar"}, {"vcard.dll", "Kervo.vcard"},
+        {"glimra.dll", "GlimraDraw.MakeGlimra"}, {"mirvane.dll", "Mirvane.Mirvane"}, {"recycle.exe", nullptr},
+        {"sorvik.exe", nullptr}};
+    cQuenta &q = cQuenta::instance();
+    QString text;
+    for (const Component &c : table) {
+        const QString name = QString::fromLatin1(c.name);
+        QString file;
+        if (c.progId) {
+            file = ShellHelpers::GetProgIdServerPath(QString::fromLatin1(c.progId));
+        } else {
+            file = q.PathAndSlash(appPath) + name;
+            // The programs here carry no ".exe".
+            const QString bare = q.PathAndSlash(appPath) + name.left(name.size() - 4);
+            if (!QFileInfo::exists(WinPath::toNative(file)) && QFileInfo::exists(WinPath::toNative(bare)))
+                file = bare;
+        }
+        qint32 v[4] = {0, 0, 0, 0};
+        if (!file.isEmpty())
+            VersionInfo::GetFileVersion(file, v[0], v[1], v[2], v[3]);
+        text += name + (name.size() < 10 ? QStringLiteral("\t\t") : QStringLiteral("\t")) + QStringLiteral(": v.") +
+                QStringLiteral("%1.%2.%3.%4").arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void StartSysInfo()
+{
+    const QString path = Registry::readString(Registry::HKEY_LOCAL_MACHINE,
+                                              QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
+    if (!path.isEmpty() && Proc::StartCommandLine(path) > 0)
+        return;
+    Boxes::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
 }

@@ -16,13 +16,24 @@ public:
     Forms::Label *lblVersion() const { return m_version; }
     Forms::Label *lblDescription() const { return m_description; }
     Forms::CommandButton *cmdOK() const { return m_ok; }
+    Forms::CommandButton *cmdComp() const { return m_comp; }
+    Forms::CommandButton *cmdSysInfo() const { return m_sysInfo; }
+    // The program folder the component list looks in.
+    QString appPath;
 
 private:
     Forms::Label *m_title;
     Forms::Label *m_version;
     Forms::Label *m_description;
     Forms::CommandButton *m_ok;
+    Forms::CommandButton *m_comp;
+    Forms::CommandButton *m_sysInfo;
 };
+
+// The lines of the component list: name, one or two tabs, ": v." and the four numbers.
+QString ComponentVersions(const QString &appPath);
+// Starts the registered system information program, or says it is unavailable.
+void StartSysInfo();
 
 // "Товрель" and "Версия 1.0.0" as the about and splash windows show them.
 QString ProgramTitle();

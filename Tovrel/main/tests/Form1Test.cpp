@@ -17,6 +17,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "tests/support/TestEnv.h"
 
@@ -330,6 +331,48 @@ TEST_F(Form1Test, CancelInTheDialogChangesNothing)
     form->AppProp(0);
     EXPECT_EQ(form->state().DirPath, before);
     EXPECT_EQ(form->MousePointer(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1Test, ShortcutsOfTheMainWindow)
+{
+    writeIni(QString());
+    auto form = load();
+    QStringList ran;
+    form->mnuSrvHistory_Click = [&] { ran << QStringLiteral("history"); };
+    form->mnuLeftIECache_Click = [&] { ran << QStringLiteral("left cache"); };
+    form->mnuRightIECache_Click = [&] { ran << QStringLiteral("right cache"); };
+    form->popupUserMenu = [&] { ran << QStringLiteral("user menu"); };
+    struct Row { int key; int shift; int panel; int keyAfter; };
+    for (const Row &r : {Row{72, 4, 1, 0}, Row{72, 5, 1, 72}, Row{69, 2, 4, 0}, Row{69, 2, 1, 0}, Row{69, 6, 1, 69},
+                         Row{113, 0, 1, 113}}) {
+        int key = r.key;
+        form->Ind_listview = r.panel;
+        form->Form_KeyDown(key, r.shift);
+        EXPECT_EQ(key, r.keyAfter) << r.key << " " << r.shift;
+    }
+    // F2 without user commands does nothing.
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("history"), QStringLiteral("right cache"), QStringLiteral("left cache")}));
+    form->state().UserCommandList.append({QStringLiteral("Блокнот"), QStringLiteral("np")});
+    int f2 = 113;
+    form->Form_KeyDown(f2, 0);
+    EXPECT_EQ(f2, 113);
+    EXPECT_EQ(ran.last(), QStringLiteral("user menu"));
+}
+
+TEST_F(Form1Test, ComponentListOfTheAboutWindow)
+{
+    const QString text = ComponentVersions(m_app);
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 13);
+    EXPECT_EQ(lines[0], QStringLiteral("tovrel.exe\t: v.0.0.0.0"));
+    // The system's own libraries are registered and carry the program's version.
+    EXPECT_EQ(lines[2], QStringLiteral("perivo.dll\t: v.") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(".0"));
+    EXPECT_EQ(lines[7], QStringLiteral("tamsil.ocx\t: v.0.0.0.0"));
+    EXPECT_EQ(lines[8], QStringLiteral("vcard.dll\t\t: v.0.0.0.0"));
 }
 
 } // namespace
