@@ -8,6 +8,9 @@
 // Members without an error trap of their own raise Vb::VbError to the caller (say so below);
 // the others show their box and return an empty or zero result.
 
+#include "Mail/MailDll/formats/MailCodePage.h"
+#include "Mail/MailDll/formats/MailRecords.h"
+#include "Mail/MailDll/formats/PerivoHtml.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Core/VbError.h"
@@ -17,6 +20,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+class PerivoSmtp;
+class Winsock;
 
 // Filter of the letter and pack record sources: the low three bits are the mode.
 enum projectFiltr : int {
@@ -47,10 +54,29 @@ struct PerivoEmpty {
 };
 Q_DECLARE_METATYPE(PerivoEmpty)
 
+// The text of a reply to a stored letter, as the composer takes it over.
+struct PerivoReplyDraft {
+    QString Subject;      // "Re: ..." counted
+    QString Recipients;   // "\"Name\"<addr>" or the address
+    QString lastFrom;     // the letter's To: the account that received it
+    QString Initials;
+    QString Body;         // greeting, date line, quoted text
+    int dType = -1;       // 0 plain, 1 html, -1 the composer keeps its format
+    qint32 PackNumber = 0;  // the row's Pack_N when the row has no Project field
+    bool hasProject = false;
+    QVariant Project;     // Null for none
+    bool InsArcPrj = false;
+};
+
 class Perivo {
+    // The SMTP dialogue of this instance; declared first, m_State and rqStat refer into it.
+    std::unique_ptr<PerivoSmtp> m_smtp;
+
 public:
     Perivo();
     ~Perivo();
+    Perivo(const Perivo &) = delete;
+    Perivo &operator=(const Perivo &) = delete;
 
     static QVariant Empty();
     static bool isEmpty(const QVariant &v);
@@ -173,12 +199,126 @@ public:
     bool FindLetterByKey(Dao::Recordset &RS, qint32 key);
     bool FindPackByNumber(Dao::Recordset &RS, qint32 number);
 
+    // --- Base64, encoded header words, the mailer name ----------------------------------------
+    QString GetMailer() const;
+    QString CodeMailer(const QString &Mailer) const;
+    QString CreateStrField(const QString &FieldName, const QString &value) const;
+    QString AsciiToBase64(const QString &sSource) const;
+    QString Base64ToAscii(const QString &sSource) const;
+    qint32 CalcBase64strSize(qint32 lngStr) const;
+    QString SplitMsg(const QString &strMsg, const QString &Delim = QStringLiteral("\n"), qint32 MaxLen = 72,
+                     qint32 Len1 = 72) const;
+
+    // --- MIME writer and parser ----------------------------------------------------------------
+    QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim = "\n") const;
+    void GetSubItems(QByteArrayView Text, mailHeader &mHeader) const;
+    void ExtractParts(QByteArrayView msgBody, mailHeader &mHeader) const;
+    qint32 GetUboundAttFiles(const mailHeader &mHeader) const;
+    QStringList mSplit(const QString &str, const QString &Delim) const;
+
+    // --- Quoted-printable and charset names ------------------------------------------------------
+    QByteArray Decode_quoted_printable(QByteArrayView Text) const;
+    QString Decode_quoted_printable(const QString &Text) const;
+    QString Code_quoted_printable(const QString &Text) const;
+    MailCodePage::Code GetCPfromStr(const QString &str) const;
+    QString GetStrFromCPcode(int CP) const;
+    void GetCP_CM(const QString &str, QString &CodePage, QString &Method, QString &Rest,
+                  QString *strStart = nullptr) const;
+
+    // --- SMTP client -----------------------------------------------------------------------------
+    // The step whose reply is awaited and the verdict on it, shared with the caller's POP3
+    // dialogue; the socket's owner sets rqStat to ErrRq on an error, a close or a stop.
+    WinsockStates &m_State;
+    RequestStat &rqStat;
+    // The dialogue itself (wiring to a socket, reply time-out, hello name, last reply).
+    PerivoSmtp &smtp() { return *m_smtp; }
+    bool SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &Winsock1,
+                     const std::function<void(const QString &)> &Panel1 = {}, bool isAuth = false,
+                     const QString &User = {}, const QString &Password = {}, const QString &strHello = {});
+    bool SendLetter(mailHeader &mHeader, Winsock &Winsock1, const std::function<void(const QString &)> &Panel1 = {});
+    bool SMTPDisconnect(Winsock &Winsock1, const std::function<void(const QString &)> &Panel1 = {},
+                        const QString &SMTPserver = {});
+    bool SendOneLetter(mailHeader &mHeader, const QString &SMTPserver, int SMTPport, Winsock &Winsock1,
+                       const std::function<void(const QString &)> &Panel1 = {}, bool isAuth = false,
+                       const QString &User = {}, const QString &Password = {});
+    void WaitRq();
+    void Winsock_DataArrival(qint32 bytesTotal, Winsock &Winsock1);
+
+    // --- Stored letters (database errors raise) ----------------------------------------------------
+    // Stores a parsed letter as a Letters row, one Files row per part (data as bytes), and the
+    // project and pack links asked for, all or nothing. Texts longer than their field are cut.
+    // An empty to takes Account (or "?"); a to that does not name Account takes Account.
+    // Returns the new letter's key.
+    qint32 StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject = {},
+                       bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {});
+    // A stored letter read back as its record: the Letters fields, Date as strDate, and every
+    // Files row as an element of attFiles in row order. False when there is no such letter.
+    bool ReadLetter(qint32 MsgN, mailHeader &mHeader);
+    // The record a stored letter is sent from: text/plain, text/html of its only HTML part, or
+    // multipart (related, or mixed with an attachment) with its parts in the letter view's order.
+    bool GetOutgoingLetter(qint32 MsgN, mailHeader &mHeader);
+    // After a successful send: MailFolder "Sent" and DateWrote the current GMT time.
+    void MarkLetterSent(qint32 MsgN);
+
+    // --- Letter parts to files, the HTML form of a stored letter ------------------------------------
+    // Writes the Files rows of Data1's recordset into FolderPath (mFiles when empty). FileNames,
+    // IsAttachments and AVPChk get one element per row, element 0 for the last row. Returns the
+    // 1-based position of the HTML body row, 0 for none. Errors show the box "ExtractAttachments".
+    qint32 ExtractAttachments(Dao::DataControl &Data1, QStringList &FileNames, QList<bool> &IsAttachments,
+                              QList<qint32> &AVPChk, QString &FolderPath);
+    // The same for the parts of a stored letter.
+    qint32 ExtractAttachments(qint32 MsgN, QStringList &FileNames, QList<bool> &IsAttachments,
+                              QList<qint32> &AVPChk, QString &FolderPath);
+    // The HTML of the row Data1 stands on, its references pointed at the part files in FolderPath;
+    // the recordset is left on its first row. "" without a current row; other errors show the
+    // box "CreateHTML".
+    QString CreateHTML(Dao::DataControl &Data1, const QString &FolderPath, QString *CodePage = nullptr,
+                       bool ForSaving = false);
+    // The same for a stored letter's HTML body; "" when it has none.
+    QString CreateHTML(qint32 MsgN, const QString &FolderPath, QString *CodePage = nullptr, bool ForSaving = false);
+    QString RecodeHTML(const QByteArray &html, QString &text) const;
+    PerivoHtml::MhtPage LoadMHT(const QString &FilePath);
+    QString GetUnicodeHTMLString(const QString &s) const;
+    QString docBlanc() const;
+    QString DocBlancHeader() const;
+    QString GetName(const QString &strEmail) const;
+    QString GetEmail(const QString &str) const;
+    void ClearMailFiles();
+    // The scratch folder of letter parts, in the settings folder of the program in AppPath.
+    QString MailFilesFolder();
+
+    // --- Base URL and reference rewriting --------------------------------------------------------
+    QString GetBaseUrl(QString &HtmlDoc, int Flags = 0) const;
+    void ConvertAllReftoLocal(QString &HtmlDoc) const;
+    QString ConvertReftoAbs(const QString &href, const QString &BaseURL) const;
+    QString GetShortLocation(const QString &ContentLocation, const QString &BaseURL) const;
+
+    // --- Replies ------------------------------------------------------------------------------------
+    QString GetInitials(const QString &strEmail) const;
+    QString InsertQuoting(const QString &Initials, const QString &strMsg) const;
+    qint32 GetWordStartPosition(qint32 start, const QString &str) const;
+    QString InsBlkQuote() const;
+    QString GetReplySubject(const QString &subject) const;
+    // The reply to the letter row DataTb1 stands on. HtmlPosition is the view's tag (above 0 for
+    // an HTML letter, whose rendered text the caller passes in HtmlText). Errors raise.
+    PerivoReplyDraft ReplyText(Dao::DataControl &DataTb1, qint32 HtmlPosition = 0, const QString &HtmlText = {});
+    // The reply to a stored letter (an HTML letter is quoted from its Message text).
+    PerivoReplyDraft ReplyText(qint32 MsgN);
+
+    // --- Mail settings ---------------------------------------------------------------------------
+    int GetDefaultDocType();
+    qint32 GetMsgListCount();
+
     // Test seam: called at named points of the structure run ("Projects.row", "PackItems.row",
     // "Projects.drop", ...); a hook that throws acts as an engine failure there.
     static void setStructureHook(std::function<void(const QString &point)> hook);
 
 private:
     friend struct PerivoPrivate;
+    // Hands AppPath to cQuenta and its settings folder to the formats.
+    void wireSettings();
+    QList<FilesRow> readFilesRows(Dao::Recordset &rs);
+    QList<FilesRow> letterFilesRows(qint32 MsgN);
     Dao::Database openDb();
     void hideDatabase();
     bool runStructure(Dao::Database &db);

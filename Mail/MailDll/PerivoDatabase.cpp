@@ -9,20 +9,13 @@
 #include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
 
-#ifdef PERIVO_HAS_FORMATS
+#include "Mail/MailDll/formats/PerivoHtml.h"
+#include "Mail/MailDll/formats/PerivoSmtp.h"
 #include "Mail/MailDll/formats/cArcPrj.h"
-#define PERIVO_HAS_ARCPRJ 1
-#endif
 
 using namespace PerivoDb;
 
 namespace {
-
-QString &libraryAppPath()
-{
-    static QString path;
-    return path;
-}
 
 void addHidden(const QString &path)
 {
@@ -33,8 +26,8 @@ void addHidden(const QString &path)
 } // namespace
 
 Perivo::Perivo()
+    : m_smtp(std::make_unique<PerivoSmtp>()), m_State(m_smtp->m_State), rqStat(m_smtp->rqStat)
 {
-#ifdef PERIVO_HAS_ARCPRJ
     static const bool wired = [] {
         cArcPrj::setRootProvider([](const QString &appPath, bool InsArcPrj) {
             cQuenta &q = cQuenta::instance();
@@ -44,22 +37,25 @@ Perivo::Perivo()
         return true;
     }();
     (void)wired;
-#endif
 }
 
 Perivo::~Perivo() = default;
 
 QString Perivo::AppPath() const
 {
-    return libraryAppPath();
+    return cArcPrj::AppPath();
 }
 
 void Perivo::setAppPath(const QString &path)
 {
-    libraryAppPath() = path;
-#ifdef PERIVO_HAS_ARCPRJ
     cArcPrj::setAppPath(path);
-#endif
+}
+
+void Perivo::wireSettings()
+{
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(AppPath());
+    PerivoHtml::setSettingsFolder(q.GetIniPath());
 }
 
 QString Perivo::GetDataBaseFolder()
