@@ -22,6 +22,7 @@ namespace PlanFile {
 namespace {
 
 constexpr int kMaxCols = 1024;
+constexpr qint64 kMaxCells = 4000000;  // far beyond any plan; bounds the memory a damaged file can ask for
 
 [[noreturn]] void damaged(const QString &what)
 {
@@ -133,6 +134,8 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
         damaged(QStringLiteral("неверное число столбцов"));
     if (R < 2 || R > in.left())
         damaged(QStringLiteral("неверное число строк"));
+    if (qint64(R) * (C + 1) > kMaxCells)
+        damaged(QStringLiteral("слишком много ячеек"));
     FlexGridModel &g = m.grid();
     g.setCols(C + 1);
     g.setRows(R);
@@ -161,7 +164,7 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
     }
     m.setColumnTypes(types);
     m.ColAlignment(0, 0);
-    if (C > 2)
+    if (C >= 2)
         m.ColAlignment(2, 0);
     QVector<bool> leftAligned(C, false);
     for (int r = 1; r < R; ++r) {

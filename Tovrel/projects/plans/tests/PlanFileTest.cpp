@@ -231,3 +231,16 @@ TEST(PlanDatesTest, TextsAndParsing)
     for (const char *bad : {"", "слово", "31.02.2025", "1.1.2025 25:00"})
         EXPECT_FALSE(PlanDates::parse(bad, d)) << bad;
 }
+
+// A header that asks for a huge grid of empty cells is refused before anything is allocated.
+TEST(PlanFileLimits, HugeGridOfEmptyCellsIsRefused)
+{
+    QByteArray b("SPRJ");
+    auto i32 = [&](qint32 v) { char x[4]; qToLittleEndian(v, x); b.append(x, 4); };
+    i32(2);
+    b.append("\x02\x00", 2);
+    i32(0); i32(0); i32(1000); i32(100000);
+    b.append(QByteArray(100000 + 8 + 2, '\0'));
+    PlanModel m;
+    EXPECT_THROW(PlanFile::decode(b, m), Vb::VbError);
+}

@@ -181,3 +181,25 @@ TEST_F(PlanWindows, LayoutFollowsTheWindowSize)
     EXPECT_GT(w.Frame1->Top(), 4620);
     EXPECT_NEAR(w.cmdPrjNav->Left(), w.txtPrjName->Left() + w.txtPrjName->Width() + 60, 20);
 }
+
+TEST_F(PlanWindows, OpeningThroughTheNavigatorWhileClosedWritesNothingBehind)
+{
+    const QString first = folder();
+    const QString other = WinPath::fromNative(TestEnv::makeDir("Projects/C"));
+    host.dir1 = other;
+    writeTwoTasks(host);
+    host.dir1 = first;
+    frmSprj w(host);
+    ProjectChoice c;
+    c.Action = 1;
+    c.Path = other;
+    c.sFile = "SubPrj.dat";
+    c.sTitle = QStringLiteral("План работы");
+    w.OpenPlan(c);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(host.dir1, other);
+    EXPECT_EQ(w.MSFlexGrid1->Rows(), 3);
+    EXPECT_FALSE(QFile::exists(nativeFile("SubPrj.dat")));
+    w.mnuSprjExit->action()->trigger();
+    EXPECT_FALSE(QFile::exists(nativeFile("SubPrj.dat")));
+}
