@@ -888,8 +888,9 @@ void PackageEditor::cmdAdd_Click(int index)
     case 7: {
         const int q = m_list.selected();
         if (q == 0) {
-            Boxes::msgError(91, QStringLiteral("frmPackage.cmdAdd_Click"),
-                            QStringLiteral("Object variable or With block variable not set"));
+            Boxes::MsgBox(Boxes::msgErrorText(91, QStringLiteral("frmPackage.cmdAdd_Click"),
+                                              QStringLiteral("Object variable or With block variable not set")),
+                          Boxes::vbOKOnly, kProgramTitle);
             closingRefresh();
             return;
         }

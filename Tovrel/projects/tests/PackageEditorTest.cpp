@@ -145,6 +145,7 @@ TEST_F(Editor, AddingTheSimpleKinds)
     ed.cmdAdd_Click(7);
     EXPECT_EQ(ed.list().count(), 0);
     EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith("Ошибка № 91"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
 
     int props = 0;
     QObject::connect(&ed, &PackageEditor::stepPropertiesRequested, [&](bool isNew) { props += isNew ? 10 : 1; });
