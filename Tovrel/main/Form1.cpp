@@ -397,9 +397,26 @@ void Form1::Form_Load()
         }
         fold = m_state.prj;
         fold_old = m_state.prj;
-        // The right panel: the application list.
+        // The right panel: a work of the current project, or the application list.
         const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
-        if (!m_state.ViewWork && app == 1 && folderExists(apps)) {
+        Chk_work = false;
+        if (m_state.ViewWork) {
+            if (m_state.Par_dir4.toUpper() != cur.toUpper())
+                m_state.WN4 = QStringLiteral("-1");
+            caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
+                                                                 : QStringLiteral("Обзор папки в Правой панели ..."));
+            m_frame2->setCaption(m_state.WorkCaption);
+            Chk_work = true;
+            cQuenta &q = cQuenta::instance();
+            if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
+                q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
+                QString rel = q.Rel_Path(m_state.Path4, m_state.Root_dir4);
+                if (!rel.isEmpty())
+                    rel.prepend(QLatin1Char('\\'));
+                PanelStatusText[4][0] = QStringLiteral("WebArchive") + rel;
+                PanelStatusText[4][2] = QStringLiteral("WebArchive");
+            }
+        } else if (app == 1 && folderExists(apps)) {
             m_state.WN4 = QStringLiteral("-1");
             caption(QStringLiteral("Формирование Списка Приложений ..."));
             m_state.Template4 = QStringLiteral("*.*");
@@ -454,8 +471,13 @@ void Form1::Form_Load()
                                                      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
                                                      QStringLiteral("AppData"));
         const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
-        if (!appData.isEmpty() && folderExists(quick))
+        if (!appData.isEmpty() && folderExists(quick)) {
             caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
+        } else {
+            caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
+                                   "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
+            Vb::WaitUntil([] { return false; }, quickLaunchNoticeMs);
+        }
         if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
             QDir().mkdir(WinPath::toNative(m_state.AppList));
         Ind_listview = 1;

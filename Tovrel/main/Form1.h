@@ -103,6 +103,10 @@ public:
     std::array<Background, 5> PanelBackground{};
     std::array<std::unique_ptr<cArcInfo>, 4> ArcInfoObjects;
 
+    // How long the start-up holds the notice of a missing quick-launch folder (milliseconds).
+    int quickLaunchNoticeMs = 1000;
+    // The right panel shows a work (Chk_work).
+    bool Chk_work = false;
     // How long the close waits for the other windows to unload (milliseconds).
     int unloadWaitMs = 10000;
     // Session-end requests of the side buttons (tests replace them).

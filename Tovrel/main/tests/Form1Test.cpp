@@ -57,6 +57,7 @@ protected:
         auto form = std::make_unique<Form1>();
         form->setAppPath(m_app);
         form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
         form->runLoad();
         form->show();
         QApplication::processEvents();
@@ -121,6 +122,20 @@ TEST_F(Form1Test, LayoutWithTheRightFrameAndWithoutTheSideFrame)
     QApplication::processEvents();
     form->Form_Resize();
     EXPECT_NEAR(form->Frame2()->Width(), width, kPixel);
+}
+
+TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
+{
+    const QString web = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Web")));
+    writeIni(QStringLiteral("Par_dir4=C:\\elsewhere\r\nRoot4=") + web + QStringLiteral("\r\nWork=") + web +
+             QStringLiteral("\\a\\b\r\nWorkCaption=Сайты\r\n[View]\r\nWork=1\r\nApp=1\r\nWorkNumber4=2\r\n[Web]\r\nWEBArchive=") + web +
+             QStringLiteral("\r\n"));
+    auto form = load();
+    EXPECT_EQ(form->state().WN4, QStringLiteral("-1"));
+    EXPECT_TRUE(form->Chk_work);
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Сайты"));
+    EXPECT_EQ(form->PanelStatusText[4][0], QStringLiteral("WebArchive\\a\\b"));
+    EXPECT_EQ(form->PanelStatusText[4][2], QStringLiteral("WebArchive"));
 }
 
 TEST_F(Form1Test, LoadShowsTheProjectAndStartsTheClock)
