@@ -58,6 +58,11 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
                           "bmp", "hlp", "htm", "vbp", "txt", "other", "noprj", "Package"})
         ImageListExtPrj->Add(QString::fromLatin1(k), Picture(tile(QColor(90, 120, 90), QString::fromLatin1(k).left(3))));
 
+    ImlMenu = new Forms::ImageList(QStringLiteral("ImlMenu"), this);
+    for (const char *k : {"Save", "OpenFile", "Execute", "Del", "Copy", "Paste", "Prop", "New", "Up", "Down"})
+        ImlMenu->Add(QString::fromLatin1(k), Picture(tile(QColor(60, 100, 160), QString::fromLatin1(k).left(2))));
+    PopMenu1 = new Forms::PopMenu(this);
+
     MSFlexGrid1 = new MSFlexGrid(this, QStringLiteral("MSFlexGrid1"));
     MSFlexGrid1->Move(0, 0, 9735, 4575);
     MSFlexGrid1->addImageList(Plan::kPriorList, ImageListPrior);
@@ -99,6 +104,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
         }
         m_bottomMargin = Height() - (Frame1->Top() + Frame1->Height() + 255);
         m_ctl.Form_Load();
+        InitPlanMenus();
     });
     connect(this, &Form::Activate, this, [this] {
         m_ctl.MenuPlans();
@@ -106,7 +112,11 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
         MSFlexGrid1->setFocus();
     });
     connect(this, &Form::Resize, this, &frmSprj::Form_Resize);
-    connect(this, &Form::QueryUnload, this, [this](int &, int) { m_ctl.Form_QueryUnload(); });
+    connect(this, &Form::QueryUnload, this, [this](int &, int) {
+        m_ctl.Form_QueryUnload();
+        m_themedPicturesSet = false;
+        m_popMenuAttached = false;
+    });
     connect(this, &Form::KeyDown, this, [this](int &key, int shift) {
         if (key == 122 && shift == 0 && WindowState() != vbMinimized)
             setWindowStateValue(WindowState() == vbMaximized ? vbNormal : vbMaximized);
@@ -437,6 +447,25 @@ void frmSprj::OpenPlan(ProjectChoice &choice)
     m_ctl.OpenPlan(choice);
     Form_Resize();
     Show();
+}
+
+void frmSprj::InitPlanMenus()
+{
+    if (m_popMenuAttached) {
+        PopMenu1->ReadMenus();
+        return;
+    }
+    PopMenu1->Attach(this, false);
+    PopMenu1->setImageList(ImlMenu);
+    const std::pair<const char *, const char *> pictures[] = {
+        {"Save", "mnuSprjSave"}, {"Prop", "mnuSprjProp"}, {"Execute", "mnuSprjTaskExecute"},
+        {"New", "mnuSubprjEditNew"}, {"Del", "mnuSubprjEditDel"}, {"Copy", "mnuSprjEditCopy"},
+        {"Paste", "mnuSprjEditPaste"}, {"Up", "mnuSubprjEditUp"}, {"Down", "mnuSubprjEditDown"},
+        {"OpenFile", "mnuSprjOpenBrowse"}};
+    for (const auto &[key, item] : pictures)
+        if (Forms::ListImage *img = ImlMenu->Item(QString::fromLatin1(key)))
+            PopMenu1->setItemIcon(QString::fromLatin1(item), img->Index() - 1);
+    m_popMenuAttached = true;
 }
 
 void frmSprj::LoadPriorityIcons()

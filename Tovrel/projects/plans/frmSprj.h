@@ -12,6 +12,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
 
@@ -35,7 +36,8 @@ public:
     Forms::TextBox *txtDataStart, *txtDataEnd, *txtDataLastStart, *txtPrjName;
     Forms::CommandButton *cmdDate0, *cmdDate1, *cmdPrjNav, *cmdInputUrl;
     Forms::PictureBox *Image2;
-    Forms::ImageList *ImageListPrior, *ImageListTypeSprj, *ImageListExtPrj;
+    Forms::ImageList *ImageListPrior, *ImageListTypeSprj, *ImageListExtPrj, *ImlMenu;
+    Forms::PopMenu *PopMenu1;
 
     Forms::Menu *mnuSprjFo, *mnuSprjNew, *mnuSprjOpen, *lp, *mnuSprjOpenBrowse, *mnuSprjSave, *mnuSprjSaveAs,
         *mnuSprjSaveRez, *mnuSprjProp;
@@ -54,6 +56,8 @@ public:
     void OpenPlan(ProjectChoice &choice);
     // The themed priority pictures: icons 0..6 of "Priority.icl" in the program folder.
     void LoadPriorityIcons();
+    // Gives the menu items their pictures (once per opening; later the control re-reads the menus).
+    void InitPlanMenus();
 
 private:
     void buildMenus();
@@ -64,4 +68,5 @@ private:
     double m_bottomMargin = -1;
     bool m_filling = false;
     bool m_themedPicturesSet = false;
+    bool m_popMenuAttached = false;
 };

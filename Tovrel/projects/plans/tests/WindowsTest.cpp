@@ -203,3 +203,13 @@ TEST_F(PlanWindows, OpeningThroughTheNavigatorWhileClosedWritesNothingBehind)
     w.mnuSprjExit->action()->trigger();
     EXPECT_FALSE(QFile::exists(nativeFile("SubPrj.dat")));
 }
+
+TEST_F(PlanWindows, MenuItemsCarryTheirPictures)
+{
+    frmSprj w(host);
+    w.Show();
+    EXPECT_FALSE(w.mnuSprjSave->action()->icon().isNull());
+    EXPECT_FALSE(w.mnuSubprjEditDown->action()->icon().isNull());
+    EXPECT_TRUE(w.mnuSprjSaveAs->action()->icon().isNull());
+    EXPECT_EQ(w.mnuSprjTaskExecute->Caption(), QStringLiteral("Запустить") + QString(39, u' ') + QStringLiteral("Shift+Enter"));
+}
