@@ -90,20 +90,27 @@ QStringList sortedNames(QStringList names)
     return names;
 }
 
-// The archive reader's tree view over the browser's tree: node 1 is the node being opened.
+// The archive reader's tree view over the browser's tree: the selected node and the nodes the
+// reader adds are numbered from 1 in the order the reader first meets them.
 class BrowseArcTree : public ArcTreeView {
 public:
-    BrowseArcTree(Forms::TreeView *tree, Forms::Node *target, Forms::Form *form)
-        : m_tree(tree), m_form(form)
-    {
-        m_nodes.push_back(target);
-    }
+    BrowseArcTree(Forms::TreeView *tree, Forms::Form *form) : m_tree(tree), m_form(form) {}
     void setWaitPointer(bool wait) override { m_form->setMousePointer(wait ? 11 : 0); }
-    int selectedNode() const override { return 1; }
+    int selectedNode() const override
+    {
+        Forms::Node *sel = m_tree->SelectedItem();
+        if (!sel)
+            return 0;
+        for (size_t i = 0; i < m_nodes.size(); ++i)
+            if (m_nodes[i] == sel)
+                return int(i) + 1;
+        m_nodes.push_back(sel);
+        return int(m_nodes.size());
+    }
     int addChild(int parent, const QString &text, const QString &image, const QString &selectedImage) override
     {
-        if (parent < 1 || parent > int(m_nodes.size()))
-            return 0;
+        if (parent < 1 || parent > int(m_nodes.size()) || m_nodes[size_t(parent - 1)] != m_tree->SelectedItem())
+            return 0;  // only the node being opened takes children
         Forms::Node *n = m_tree->Nodes().Add(m_nodes[size_t(parent - 1)], Forms::NodeCollection::tvwChild, {}, text,
                                              image, selectedImage);
         m_nodes.push_back(n);
@@ -113,7 +120,7 @@ public:
 private:
     Forms::TreeView *m_tree;
     Forms::Form *m_form;
-    std::vector<Forms::Node *> m_nodes;
+    mutable std::vector<Forms::Node *> m_nodes;
 };
 
 QString ArcTypeName(Archive a)
@@ -281,7 +288,8 @@ bool frmBrowse::eventFilter(QObject *watched, QEvent *event)
 void frmBrowse::onLoad()
 {
     m_archives.clear();
-    m_archiveNodes.clear();
+    m_archivePaths.clear();
+    m_archiveViews.clear();
     Toolbar1->setImageList(shell().ImageListFiltr());
     if (shell().themed()) {
         cQuenta &q = cQuenta::instance();
@@ -380,7 +388,8 @@ void frmBrowse::onQueryUnload(int &, int)
     ShowArchives = false;
     ShowPrinters = false;
     m_archives.clear();
-    m_archiveNodes.clear();
+    m_archivePaths.clear();
+    m_archiveViews.clear();
     m_resources.clear();
     m_detailsNode = nullptr;
     TreeView1->Nodes().Clear();
@@ -723,8 +732,7 @@ QString frmBrowse::strImage(quint32 dwDisplayType, quint32 dwType)
 int frmBrowse::archiveIndex(const QString &path) const
 {
     for (size_t i = 0; i < m_archives.size(); ++i)
-        if (m_archives[i]->ArcFilePath().compare(path, Qt::CaseInsensitive) == 0 ||
-            m_archives[i]->aPath().compare(path, Qt::CaseInsensitive) == 0)
+        if (m_archivePaths[i].compare(path, Qt::CaseInsensitive) == 0)
             return int(i) + 1;
     return 0;
 }
@@ -807,12 +815,7 @@ void frmBrowse::TreeView1_DblClick()
             const int k = archiveIndex(A);
             if (k == 0)
                 return;
-            BrowseArcTree view(TreeView1, N, this);
-            ArcFileTable *t = m_archives[size_t(k - 1)].get();
-            t->ReadList(A, &view);  // rebinds the reader to this node and shows the top folder
-            while (N->Children() > 0)
-                TreeView1->Nodes().Remove(N->Child()->Index());
-            t->CurrentDir(I);
+            m_archives[size_t(k - 1)]->CurrentDir(I);
             if (N->Children() > 0)
                 N->setExpanded(true);
             return;
@@ -828,12 +831,13 @@ void frmBrowse::TreeView1_DblClick()
         if (archiveIndex(A) > 0)
             return;
         auto table = std::make_unique<ArcFileTable>();
-        table->setAPath(A);
+        table->setAPath(QString());
         table->setFtitle(N->Tag().toString().isEmpty() ? N->Text() : N->Tag().toString());
         ArcFileTable *t = table.get();
         m_archives.push_back(std::move(table));
-        BrowseArcTree view(TreeView1, N, this);
-        t->ReadList(A, &view);
+        m_archivePaths.push_back(A);
+        m_archiveViews.push_back(std::make_unique<BrowseArcTree>(TreeView1, this));
+        t->ReadList(A, m_archiveViews.back().get());
         if (N->Children() > 0)
             N->setExpanded(true);
         showDetails(N);

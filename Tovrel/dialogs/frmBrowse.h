@@ -13,6 +13,7 @@
 #include <vector>
 
 class ArcFileTable;
+class ArcTreeView;
 
 namespace Forms {
 class CommandButton;
@@ -114,7 +115,8 @@ private:
     Forms::Node *m_detailsNode = nullptr;
     QHash<Forms::Node *, NetResource> m_resources;
     std::vector<std::unique_ptr<ArcFileTable>> m_archives;
-    std::vector<Forms::Node *> m_archiveNodes;
+    std::vector<QString> m_archivePaths;  // the archive file of each object
+    std::vector<std::unique_ptr<ArcTreeView>> m_archiveViews;  // one view per archive object
 };
 
 } // namespace Dialogs

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Dialogs;
@@ -361,4 +362,45 @@ TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
                                         {QStringLiteral("UserName"), QStringLiteral("ivan")}});
     EXPECT_TRUE(answer.value(QStringLiteral("LoginSucceeded")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("Password")).toString(), QStringLiteral("pw"));
+}
+
+TEST(frmBrowse, OpensTheFoldersOfAZipArchive)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("Arc"));
+    TestEnv::writeFile(QStringLiteral("src/top/inner/x.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("src/other/y.txt"), "y");
+    TestEnv::writeFile(QStringLiteral("Arc/plain.txt"), "z");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/src"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-qr"), root + QStringLiteral("/Box.ZIP"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(30000));
+    ASSERT_EQ(zip.exitCode(), 0);
+
+    frmBrowse b;
+    b.Root = win(root);
+    b.ShowFiles = false;
+    b.ShowArchives = true;  // archives only: the text file is left out, the capital ZIP is taken
+    Forms::Load(&b);
+    b.TreeView1_DblClick();
+    Forms::Node *top = b.TreeView1->Nodes().Item(QStringLiteral("Root"));
+    ASSERT_EQ(childTexts(top), QStringList({QStringLiteral("Box.ZIP")}));
+    Forms::Node *box = top->Child();
+    b.TreeView1->setSelectedItem(box);
+    b.TreeView1_DblClick();
+    QStringList folders = childTexts(box);
+    folders.sort();
+    ASSERT_EQ(folders, QStringList({QStringLiteral("other"), QStringLiteral("top")}));
+    Forms::Node *topFolder = box->Child()->Text() == QLatin1String("top") ? box->Child() : box->Child()->Next();
+    b.TreeView1->setSelectedItem(topFolder);
+    b.TreeView1_DblClick();
+    EXPECT_EQ(childTexts(topFolder), QStringList({QStringLiteral("inner")}));
+    b.showDetails(topFolder);
+    EXPECT_TRUE(b.Toolbar2->isHidden());  // no command inside an archive
+    EXPECT_TRUE(b.cmdOK->isEnabled());
+    EXPECT_EQ(b.txtPath->Text(), QStringLiteral("Arc\\Box.ZIP\\top"));
+    // A second double-click on the opened archive adds nothing.
+    const int count = b.TreeView1->Nodes().Count();
+    b.TreeView1->setSelectedItem(box);
+    b.TreeView1_DblClick();
+    EXPECT_EQ(b.TreeView1->Nodes().Count(), count);
 }
