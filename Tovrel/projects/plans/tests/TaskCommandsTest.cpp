@@ -53,7 +53,14 @@ TEST_F(TaskCommands, DeleteMoveAndMark)
     ctl->grid().setRow(2);
     ctl->mnuSubprjEditDown_Click();  // last row: nothing
     EXPECT_EQ(names(), QStringList({"5", "1"}));
-    EXPECT_TRUE(ctl->MSFlexGrid1_KeyUp(40, 4) || true);
+    ctl->grid().setRow(1);
+    EXPECT_TRUE(ctl->MSFlexGrid1_KeyUp(40, 4));  // Alt+Down
+    EXPECT_EQ(names(), QStringList({"1", "5"}));
+    EXPECT_EQ(ctl->grid().Row(), 2);
+    EXPECT_TRUE(ctl->MSFlexGrid1_KeyUp(38, 4));  // Alt+Up
+    EXPECT_EQ(names(), QStringList({"5", "1"}));
+    EXPECT_FALSE(ctl->MSFlexGrid1_KeyUp(38, 5));  // Alt+Shift+Up: nothing
+    EXPECT_EQ(names(), QStringList({"5", "1"}));
 
     ctl->grid().setRow(1);
     ctl->mnuSprjTaskStatReady_Click();
