@@ -356,3 +356,31 @@ TEST(frmFind, StartFolderChosenInTheFolderBrowser)
     EXPECT_EQ(f.txtStartPath->Text(), start);
     setShellLink(nullptr);
 }
+
+TEST(frmFind, CloseDuringASearchWaitsForTheRunToUnwind)
+{
+    const QString start = makeTree();
+    FakeShell fake;
+    fake.v.Path1 = start + QStringLiteral("\\Projects");
+    fake.root = start;  // no work on view: the start shows from the root folder's own name on
+    setShellLink(&fake);
+    frmFind f;
+    f.Show();
+    EXPECT_EQ(f.txtStartPath->Text(), QStringLiteral("Start\\Projects"));
+    f.txtTemplate->setText(QStringLiteral("*"));
+    bool refused = false;
+    auto hitHandler = f.search().onHit;
+    f.search().onHit = [&](const FindHit &h) {
+        hitHandler(h);
+        if (!refused) {
+            refused = !f.close();  // the user's close box
+        }
+    };
+    f.cmdGoSearch_Click();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(f.ListView1->ListItems().Count(), 1);
+    EXPECT_EQ(f.StatusBar1->Panels().Item(2)->Text(), QStringLiteral("Прервано. Найдено 1"));
+    EXPECT_FALSE(f.Loaded());  // unloaded once the run had unwound
+    EXPECT_FALSE(f.UnloadAfterSearch);
+    setShellLink(nullptr);
+}
