@@ -301,8 +301,11 @@ void ListView::applyHeaderWidths()
 
 static void watchImages(ListView *self, ImageList *list, ListViewModel *model)
 {
-    if (list)
-        QObject::connect(list, &ImageList::Changed, self, [model] { model->refreshAll(); }, Qt::UniqueConnection);
+    if (!list)
+        return;
+    // One connection per list: a lambda cannot be made unique by Qt itself.
+    QObject::disconnect(list, &ImageList::Changed, self, nullptr);
+    QObject::connect(list, &ImageList::Changed, self, [model] { model->refreshAll(); });
 }
 
 void ListView::setIcons(ImageList *list) { m_icons = list; watchImages(this, list, m_model); applyIconSizes(); m_model->refreshAll(); }

@@ -240,10 +240,11 @@ void Toolbar::setImageList(ImageList *list)
     m_images = list;
     if (list) {
         setIconSize(QSize(list->ImageWidth() > 0 ? list->ImageWidth() : 16, list->ImageHeight() > 0 ? list->ImageHeight() : 16));
+        disconnect(list, &ImageList::Changed, this, nullptr);
         connect(list, &ImageList::Changed, this, [this] {
             for (int i = 1; i <= m_buttons.Count(); ++i)
                 m_buttons.Item(i)->applyImage();
-        }, Qt::UniqueConnection);
+        });
     }
     for (int i = 1; i <= m_buttons.Count(); ++i)
         m_buttons.Item(i)->applyImage();

@@ -243,6 +243,13 @@ TEST(ListViewTest, PicturesComeFromTheListOfTheViewAndTheDisplayedImageKeepsTheK
     EXPECT_EQ(lv.ShownImage(item), 2);
     EXPECT_EQ(item->SmallIcon(), QStringLiteral("Any_File"));
     EXPECT_EQ(vbErrorOf([&] { lv.setView(4); }), 380);
+
+    // A picture added to a list in use shows at once, also after the list was set twice.
+    lv.setSmallIcons(&small);
+    QApplication::processEvents();
+    QSignalSpy changed(lv.model(), &QAbstractItemModel::dataChanged);
+    small.Add(QStringLiteral("doc"), Picture(swatch(Qt::yellow)));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST(ListViewTest, MouseClickRaisesVbEventsInOrderAndSelects)
