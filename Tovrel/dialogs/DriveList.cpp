@@ -40,7 +40,7 @@ bool isReady(const QString &letter)
 
 bool isSystemFolder(const QString &windowsPath)
 {
-    for (const QString native : {QStringLiteral("/usr"), QStringLiteral("/usr/bin")})
+    for (const QString &native : {QStringLiteral("/usr"), QStringLiteral("/usr/bin")})
         if (WinPath::samePath(windowsPath, WinPath::fromNative(native)))
             return true;
     return false;

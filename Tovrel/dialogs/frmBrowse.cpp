@@ -885,8 +885,6 @@ void frmBrowse::showDetails(Forms::Node *N)
             Toolbar2->setVisible(true);
             layoutToolbar2(true);
             const QString F = GetNodePath(N);
-            const QString windows = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-            Q_UNUSED(windows);
             if (DriveList::isSystemFolder(F)) {
                 bDel->setVisible(false);
                 layoutToolbar2(false);

@@ -376,7 +376,6 @@ void frmFind::onKeyDown(int &KeyCode, int Shift)
 
 void frmFind::goTo(Forms::ListItem *hit, int &lookedIn, bool &movedOutside)
 {
-    cQuenta &q = cQuenta::instance();
     ShellLink &s = shell();
     ShellVars &v = s.vars();
     const QString kind = hit->Icon();

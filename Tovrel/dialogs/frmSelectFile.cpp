@@ -235,9 +235,9 @@ QString frmSelectFile::nodeFolder(Forms::Node *node) const
     QStringList chain;
     for (Forms::Node *n = node; n; n = n->Parent())
         chain.prepend(n->Text());
-    if (isDriveRoot(Path) || Path.startsWith(QLatin1String("\\\\")) && Path.count(u'\\') <= 3)
-        return chain.join(u'\\').replace(QLatin1String("\\\\"), QLatin1String("\\")).prepend(
-            Path.startsWith(QLatin1String("\\\\")) ? QStringLiteral("\\") : QString());
+    const bool shareRoot = Path.startsWith(QLatin1String("\\\\")) && Path.count(u'\\') <= 3;
+    if (isDriveRoot(Path) || shareRoot)
+        return chain.join(u'\\');  // the root node's text is the drive or share itself
     QString root = Path;
     const QString parent = cQuenta::instance().Dir_parent(root);
     return cQuenta::instance().PathAndSlash(parent) + chain.join(u'\\');
