@@ -309,6 +309,7 @@ void Database::Rollback()
     } else {
         c.exec(QStringLiteral("ROLLBACK TO jet_trans%1; RELEASE jet_trans%1").arg(c.transDepth), Op::Write);
     }
+    c.forgetSchema();
 }
 
 // --- DBEngine ------------------------------------------------------------------------------

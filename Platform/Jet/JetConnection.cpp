@@ -84,8 +84,8 @@ QString columnDecl(const ColumnSchema &c)
 void parseDecl(const QString &declIn, ColumnSchema &c)
 {
     const QString decl = declIn.toUpper();
-    const QString first = decl.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0,
-                                       QString::SectionSkipEmpty);
+    static const QRegularExpression word(QStringLiteral("[^\\s(]+"));
+    const QString first = word.match(decl).captured(0);
     c.allowZeroLength = !decl.contains(QStringLiteral("NOZLS"));
     c.size = 0;
     if (first == u"TEXT" || first == u"VARCHAR" || first == u"CHAR" || first == u"NVARCHAR") {
@@ -193,6 +193,7 @@ void Connection::close()
     if (!db)
         return;
     finishPending(true);
+    forgetSchema();
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -328,16 +329,64 @@ QVariant Connection::scalar(const QString &sql, Op op)
 
 void Connection::checkSchemaVersion()
 {
-    Stmt st = prepare(QStringLiteral("PRAGMA schema_version"), Op::Read);
+    static const QString pragma = QStringLiteral("PRAGMA schema_version");
+    Stmt st = acquire(pragma, Op::Read);
     const int rc = sqlite3_step(st.s);
     if (rc != SQLITE_ROW)
         fail(rc, Op::Read);
     const qint64 v = sqlite3_column_int64(st.s, 0);
+    release(st.release(), pragma);
     if (v != cachedSchemaVersion) {
+        forgetSchema();
         cachedSchemaVersion = v;
-        cachedNames.clear();
-        cachedSchemas.clear();
     }
+}
+
+void Connection::forgetSchema()
+{
+    cachedSchemaVersion = -1;
+    cachedNames.clear();
+    cachedSchemas.clear();
+    cachedPlans.clear();
+    for (sqlite3_stmt *s : std::as_const(idleStmts))
+        sqlite3_finalize(s);
+    idleStmts.clear();
+}
+
+Stmt Connection::acquire(const QString &sql, Op op)
+{
+    check();
+    if (auto it = idleStmts.find(sql); it != idleStmts.end()) {
+        sqlite3_stmt *s = *it;
+        idleStmts.erase(it);
+        return Stmt(s);
+    }
+    sqlite3_stmt *s = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, u.constData(), static_cast<int>(u.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                                      nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, op, sql);
+    return Stmt(s);
+}
+
+void Connection::release(sqlite3_stmt *s, const QString &sql)
+{
+    if (!s)
+        return;
+    if (!db || idleStmts.contains(sql)) {
+        sqlite3_finalize(s);
+        return;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    constexpr qsizetype kIdleLimit = 32;
+    if (idleStmts.size() >= kIdleLimit) {
+        for (sqlite3_stmt *o : std::as_const(idleStmts))
+            sqlite3_finalize(o);
+        idleStmts.clear();
+    }
+    idleStmts.insert(sql, s);
 }
 
 QStringList Connection::tableNames()
@@ -480,6 +529,7 @@ void Connection::atomically(const std::function<void()> &f, Op op)
             const QByteArray s = (QStringLiteral("ROLLBACK TO ") + sp + QStringLiteral("; RELEASE ") + sp).toUtf8();
             sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr);
         }
+        forgetSchema();
         throw;
     }
     exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + sp, op);

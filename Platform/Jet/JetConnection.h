@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -51,6 +52,8 @@ struct FieldData {
 struct IndexData {
     IndexSchema idx;
 };
+
+struct RecordsetPlan;
 
 struct TableData {
     QString name;
@@ -99,7 +102,19 @@ public:
     qint64 cachedSchemaVersion = -1;
     QStringList cachedNames;
     QHash<QString, TableSchema> cachedSchemas;
+    // What opening a recordset works out (translation, base tables, fields), by requested
+    // type and source text; kept with the table layouts.
+    QHash<QString, std::shared_ptr<const RecordsetPlan>> cachedPlans;
     void checkSchemaVersion();
+    // Drops every cached layout, plan and idle statement (after a rollback, which can take the
+    // schema version back to a value seen before).
+    void forgetSchema();
+
+    // Idle prepared statements by SQL text: a recordset takes one to run and gives it back when
+    // it has read its rows.
+    QHash<QString, sqlite3_stmt *> idleStmts;
+    Stmt acquire(const QString &sql, Op op);
+    void release(sqlite3_stmt *s, const QString &sql);
     // The stored name of a table (case-insensitive), empty when missing.
     QString findTable(const QString &name);
     TableSchema loadSchema(const QString &name);  // 3265 when missing

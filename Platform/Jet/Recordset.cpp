@@ -155,7 +155,7 @@ void RecordsetData::unregister()
 void RecordsetData::stopFetching()
 {
     if (stmt) {
-        sqlite3_finalize(stmt);
+        conn->release(stmt, sql);
         stmt = nullptr;
     }
     complete = true;
@@ -202,9 +202,13 @@ bool RecordsetData::fetchOne()
             }
             return true;
         }
-        stopFetching();
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);  // not kept: its error stays the connection's message
+            stmt = nullptr;
+            stopFetching();
             conn->fail(rc, Op::Read, sql);
+        }
+        stopFetching();
     }
     return false;
 }
@@ -241,7 +245,7 @@ void RecordsetData::start(Stmt prepared)
     cells.clear();
     arena.clear();
     complete = false;
-    Stmt st = prepared.s ? std::move(prepared) : conn->prepare(sql, Op::Read);
+    Stmt st = prepared.s ? std::move(prepared) : conn->acquire(sql, Op::Read);
     stmt = st.release();
     conn->pending.push_back(this);
     pos = -1;
@@ -349,7 +353,7 @@ namespace {
 
 Stmt describe(const std::shared_ptr<RecordsetData> &d)
 {
-    Stmt probe = d->conn->prepare(d->sql, Op::Read);
+    Stmt probe = d->conn->acquire(d->sql, Op::Read);
     const int n = sqlite3_column_count(probe.s);
     QList<QString> names;
     for (int i = 0; i < n; ++i) {
@@ -414,6 +418,22 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
     auto d = std::make_shared<RecordsetData>();
     d->conn = conn;
     d->source = source;
+    conn->checkSchemaVersion();
+    const QString key = QString::number(type) + u'\n' + source;
+    if (auto it = conn->cachedPlans.constFind(key); it != conn->cachedPlans.constEnd()) {
+        const RecordsetPlan &p = **it;
+        d->type = p.type;
+        d->sql = p.sql;
+        d->updatable = p.updatable;
+        d->tables = p.tables;
+        d->schemas = p.schemas;
+        d->rowidKnown = p.rowidKnown;
+        d->visible = p.visible;
+        d->cols = p.cols;
+        d->byName = p.byName;
+        d->start();
+        return d;
+    }
     QString name = source.trimmed();
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
@@ -467,7 +487,22 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
             }
         }
     }
-    d->start(describe(d));
+    Stmt probe = describe(d);
+    auto plan = std::make_shared<RecordsetPlan>();
+    plan->type = d->type;
+    plan->sql = d->sql;
+    plan->updatable = d->updatable;
+    plan->tables = d->tables;
+    plan->schemas = d->schemas;
+    plan->rowidKnown = d->rowidKnown;
+    plan->visible = d->visible;
+    plan->cols = d->cols;
+    plan->byName = d->byName;
+    constexpr qsizetype kPlanLimit = 256;
+    if (conn->cachedPlans.size() >= kPlanLimit)
+        conn->cachedPlans.clear();
+    conn->cachedPlans.insert(key, std::move(plan));
+    d->start(std::move(probe));
     return d;
 }
 

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,18 +26,29 @@ struct Cell {
     };
 };
 
-// Cells in fixed chunks: no reallocation while rows come, and chunks small enough for the
-// allocator to reuse.
+// Cells in chunks that double in size from a small first one: no reallocation while rows
+// come, and a recordset of a few rows allocates little.
 struct CellStore {
-    static constexpr size_t kShift = 12, kChunk = size_t(1) << kShift;
+    static constexpr size_t kFirstShift = 8, kFirst = size_t(1) << kFirstShift;
     std::vector<std::unique_ptr<Cell[]>> chunks;
     size_t size = 0;
-    Cell &operator[](size_t i) { return chunks[i >> kShift][i & (kChunk - 1)]; }
-    const Cell &operator[](size_t i) const { return chunks[i >> kShift][i & (kChunk - 1)]; }
+    // Chunk k holds kFirst << k cells, starting at kFirst * (2^k - 1).
+    static size_t chunkOf(size_t i) { return size_t(std::bit_width((i >> kFirstShift) + 1)) - 1; }
+    static size_t chunkStart(size_t k) { return kFirst * ((size_t(1) << k) - 1); }
+    Cell &operator[](size_t i)
+    {
+        const size_t k = chunkOf(i);
+        return chunks[k][i - chunkStart(k)];
+    }
+    const Cell &operator[](size_t i) const
+    {
+        const size_t k = chunkOf(i);
+        return chunks[k][i - chunkStart(k)];
+    }
     void push_back(const Cell &c)
     {
-        if ((size >> kShift) == chunks.size())
-            chunks.emplace_back(new Cell[kChunk]);
+        if (size == chunkStart(chunks.size()))
+            chunks.emplace_back(new Cell[kFirst << chunks.size()]);
         (*this)[size++] = c;
     }
     void erase(size_t from, size_t n)
@@ -47,14 +60,17 @@ struct CellStore {
     void clear() { chunks.clear(); size = 0; }
 };
 
-// Bytes of texts and binaries; blocks never move, so cells point into them.
+// Bytes of texts and binaries; blocks never move, so cells point into them. Blocks double from
+// a small first one up to kMaxBlock.
 struct Arena {
+    static constexpr size_t kFirstBlock = 2048, kMaxBlock = 65536;
     std::vector<std::unique_ptr<char[]>> blocks;
     size_t used = 0, capacity = 0;
     const char *add(const char *p, size_t n)
     {
         if (blocks.empty() || n > capacity - used) {
-            capacity = std::max<size_t>(n, 60000);
+            const size_t next = blocks.empty() ? kFirstBlock : std::min(capacity * 2, kMaxBlock);
+            capacity = std::max(n, next);
             blocks.emplace_back(new char[capacity]);
             used = 0;
         }
@@ -78,6 +94,18 @@ struct RsColumn {
     bool text() const { return type == dbText || type == dbMemo; }
 };
 
+// What opening a recordset of one source works out, kept by the connection for the next open.
+struct RecordsetPlan {
+    int type = dbOpenDynaset;
+    QString sql;
+    bool updatable = false;
+    QStringList tables;
+    QList<TableSchema> schemas;
+    std::vector<bool> rowidKnown;
+    int visible = 0;
+    std::vector<RsColumn> cols;
+    QHash<QString, int> byName;
+};
 
 struct RecordsetData {
     std::shared_ptr<Connection> conn;

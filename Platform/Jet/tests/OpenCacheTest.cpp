@@ -1,0 +1,130 @@
+// What a connection keeps between two opens of the same text (translation, layouts, prepared
+// statements) never outlives a change of the schema, here or through another connection, nor
+// mixes the rows of two recordsets of the same text.
+
+#include "Platform/Jet/tests/JetFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace Dao;
+
+namespace {
+
+const QString kPacks = QStringLiteral("Select * From Packs Order By N");
+
+void addField(Database &db, const QString &table, const QString &field, int type = dbLong)
+{
+    TableDef td = db.TableDefs()(table);
+    td.Fields().Append(td.CreateField(field, type));
+}
+
+TEST(OpenCache, SchemaChangesBetweenTwoOpensOfTheSameText)
+{
+    Database db = JetFixture::create();
+    Database other = DBEngine::OpenDatabase(JetFixture::path());
+    const QStringList before = {"N", "Name", "Deleted", "Comments"};
+    EXPECT_EQ(db.OpenRecordset(kPacks).fieldNames(), before);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Packs")).fieldNames(), before);
+    EXPECT_EQ(other.OpenRecordset(kPacks).fieldNames(), before);
+
+    // Here: a new field through the layer.
+    addField(db, QStringLiteral("Packs"), QStringLiteral("Shelf"));
+    db.Execute(QStringLiteral("Update Packs Set Shelf = N * 10"));
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(kPacks), {"Name", "Shelf"}),
+              QStringLiteral("Отчёты|10;Archive|20;Free|30"));
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Packs")).fieldNames(), before + QStringList{"Shelf"});
+
+    // The other connection sees the layout it did not make; its writes show through too.
+    EXPECT_EQ(JetFixture::render(other.OpenRecordset(kPacks), {"Name", "Shelf"}),
+              QStringLiteral("Отчёты|10;Archive|20;Free|30"));
+    other.Execute(R"(Update Packs Set Name = "Renamed" Where N = 2)");
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(kPacks), {"Name"}), QStringLiteral("Отчёты;Renamed;Free"));
+
+    // The other connection drops the table and makes it again with other fields and types.
+    sqlite3_exec(other.handle(), "DROP TABLE Packs; CREATE TABLE Packs (N LONG INTEGER, Label TEXT(20)); "
+                                 "INSERT INTO Packs VALUES (7, 'seven');",
+                 nullptr, nullptr, nullptr);
+    Recordset rs = db.OpenRecordset(kPacks);
+    EXPECT_EQ(rs.fieldNames(), (QStringList{"N", "Label"}));
+    EXPECT_EQ(rs.field(QStringLiteral("Label")).Size(), 20);
+    EXPECT_EQ(JetFixture::render(rs), QStringLiteral("7|seven"));
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(QStringLiteral("Packs"))), QStringLiteral("7|seven"));
+}
+
+TEST(OpenCache, RolledBackLayoutIsForgotten)
+{
+    Database db = JetFixture::create();
+    db.OpenRecordset(kPacks).Close();
+    db.BeginTrans();
+    sqlite3_exec(db.handle(), "ALTER TABLE Packs ADD COLUMN Inside LONG INTEGER", nullptr, nullptr, nullptr);
+    EXPECT_TRUE(db.OpenRecordset(kPacks).fieldNames().contains(QStringLiteral("Inside")));
+    db.Rollback();
+    // The same number of changes again, to a different layout, with no open between: the
+    // schema version is the one seen inside the transaction.
+    sqlite3_exec(db.handle(), "ALTER TABLE Packs ADD COLUMN After TEXT(10)", nullptr, nullptr, nullptr);
+    const QStringList names = db.OpenRecordset(kPacks).fieldNames();
+    EXPECT_TRUE(names.contains(QStringLiteral("After")));
+    EXPECT_FALSE(names.contains(QStringLiteral("Inside")));
+}
+
+TEST(OpenCache, TwoRecordsetsOfTheSameTextReadApart)
+{
+    Database db = JetFixture::create();
+    const QString sql = QStringLiteral("Select Subject From Letters Order By key");
+    Recordset first = db.OpenRecordset(sql);  // reads its rows as it moves
+    ASSERT_FALSE(first.eof());
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(sql)), QStringLiteral("Привет;Hello;Quote \"x\""));
+    Recordset second = db.OpenRecordset(sql);
+    second.MoveNext();
+    EXPECT_EQ(JetFixture::render(first), QStringLiteral("Привет;Hello;Quote \"x\""));
+    EXPECT_EQ(JetFixture::render(second), QStringLiteral("Hello;Quote \"x\""));
+    // A recordset still reading when its text is opened again after an edit of its table.
+    Recordset reading = db.OpenRecordset(sql);
+    db.Execute(R"(Update Letters Set Subject = "Changed" Where key = 1)");
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset(sql)), QStringLiteral("Changed;Hello;Quote \"x\""));
+    reading.Requery();
+    EXPECT_EQ(JetFixture::render(reading), QStringLiteral("Changed;Hello;Quote \"x\""));
+}
+
+// Many rows and long values: the row store grows block by block and keeps every value in place.
+TEST(OpenCache, LargeRecordsetsKeepEveryValue)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("big.mdb")));
+    JetFixture::table(db, "T", {{"N", dbLong}, {"S", dbMemo}});
+    constexpr int kRows = 3000;
+    auto text = [](int i) { return QString(i % 500 == 0 ? 70000 : i % 37, QChar(u'a' + i % 26)) + QString::number(i); };
+    sqlite3 *h = db.handle();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO T VALUES (?, ?)", -1, &ins, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray u = text(i).toUtf8();
+        sqlite3_bind_int(ins, 1, i);
+        sqlite3_bind_text(ins, 2, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select N, S From T Order By N"));
+    rs.MoveLast();
+    ASSERT_EQ(rs.RecordCount(), kRows);
+    int bad = 0;
+    for (int i = kRows - 1; i >= 0; --i, rs.MovePrevious())
+        if (rs["N"].Value().toInt() != i || rs["S"].Value().toString() != text(i))
+            ++bad;
+    EXPECT_EQ(bad, 0);
+    // Deleting rows moves the later ones down in the store.
+    rs.MoveFirst();
+    rs.Move(1000);
+    rs.Delete();
+    rs.MoveFirst();
+    rs.Move(1000);
+    EXPECT_EQ(rs["N"].Value().toInt(), 1001);
+    rs.MoveLast();
+    EXPECT_EQ(rs["S"].Value().toString(), text(kRows - 1));
+}
+
+} // namespace
