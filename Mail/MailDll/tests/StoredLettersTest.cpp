@@ -322,6 +322,22 @@ TEST_F(StoredLetters, ReplyToAStoredLetter)
     EXPECT_EQ(d.Body, QStringLiteral("Здравствуйте, Иван Петров!\r\nВы написали 02.01.2006 7:11:12  :\r\n\r\n"
                                      "И П>Строка один\r\nИ П>Строка два\r\n\r\n"));
 
+    // A pack's letter row (no Project field) takes the pack over.
+    exec({QStringLiteral("INSERT INTO Packs (Name) VALUES (\"П\")")});
+    mailHeader packed = h;
+    const qint32 k2 = p.StoreLetter(packed, QStringLiteral("Inbox"), 0, {}, false, 1);
+    Dao::DataControl data;
+    data.setDatabaseName(m_path);
+    data.setRecordSource(QStringLiteral("SELECT Letters.*, PackItems.Pack_N FROM Letters INNER JOIN PackItems ON "
+                                        "Letters.[key] = PackItems.Msg_N WHERE Letters.[key]=")
+                         + QString::number(k2));
+    data.Refresh();
+    const PerivoReplyDraft inPack = p.ReplyText(data);
+    data.close();
+    EXPECT_EQ(inPack.PackNumber, 1);
+    EXPECT_FALSE(inPack.hasProject);
+    EXPECT_EQ(inPack.Body, d.Body);
+
     // A letter without sender, text or date: the bare greeting, 1 January 1980, the prefix alone.
     mailHeader bare;
     bare.Content_Type = QStringLiteral("text");
