@@ -22,6 +22,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/main/PowerSession.h"
+#include "Tovrel/main/ShellDatabases.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
@@ -324,6 +325,13 @@ void Form1::Form_Load()
     m_splash->Show(Forms::vbModeless);
     Vb::DoEvents();
 
+    // The mail database, when the projects root exists already.
+    try {
+        ShellDatabases::CheckMailDatabase(m_appPath, [this](const QString &t) { caption(t); });
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
+    }
+
     // The browser's version: a missing program counts as old.
     qint32 major = 0, minor = 0, third = 0, fourth = 0;
     const QString ie = QuentaSettings::GetIEPath();
@@ -394,6 +402,11 @@ void Form1::Form_Load()
             for (Forms::Control *c : ControlList())
                 if (c != m_toolbar1 && c->Container() == client() && c != m_status)
                     c->setTop(c->Top() - h);
+        }
+        try {
+            ShellDatabases::CheckAddressBook(m_appPath, [this](const QString &t) { caption(t); });
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
         }
         fold = m_state.prj;
         fold_old = m_state.prj;

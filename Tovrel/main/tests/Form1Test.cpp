@@ -15,6 +15,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellDatabases.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/frmAbout.h"
@@ -388,6 +389,23 @@ TEST_F(Form1Test, ComponentListOfTheAboutWindow)
     EXPECT_EQ(lines[2], QStringLiteral("perivo.dll\t: v.") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(".0"));
     EXPECT_EQ(lines[7], QStringLiteral("tamsil.ocx\t: v.0.0.0.0"));
     EXPECT_EQ(lines[8], QStringLiteral("vcard.dll\t\t: v.0.0.0.0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1Test, StartUpChecksBothDatabasesInTheProjectsRoot)
+{
+    if (!ShellDatabases::HasMailLibrary() || !ShellDatabases::HasAddressBookLibrary())
+        GTEST_SKIP() << "the database libraries are not configured";
+    writeIni(QString());
+    auto form = load();
+    const QString root = TestEnv::home() + QStringLiteral("/Проекты/");
+    QStringList files = QDir(root).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(files.contains(QStringLiteral("Email.mdb"), Qt::CaseInsensitive)) << files.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(files.contains(QStringLiteral("AddressBook.mdb"), Qt::CaseInsensitive)) << files.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
 
 } // namespace
