@@ -128,3 +128,30 @@ TEST(cSelectOptionTest, AModalShowGoesThroughTheBoxLayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(cSelectOptionTest, CentredOnTheOwnersSizeWhereverItStands)
+{
+    QWidget owner;
+    owner.move(200, 100);
+    owner.resize(Forms::Twips::toPixelsX(12000), Forms::Twips::toPixelsY(8000));
+    cSelectOption picker;
+    picker.StartUpPosition = 1;
+    picker.AddOption(QStringLiteral("А"));
+    picker.AddOption(QStringLiteral("Б"));
+    frmSelectOption *form = picker.window();
+    double left = -1, top = -1, width = 0, height = 0;
+    clickWhenShown(form, [&] {
+        left = form->Left();
+        top = form->Top();
+        width = form->Width();
+        height = form->Height();
+        return form->cmdOK();
+    });
+    picker.Show(0, &owner);
+    EXPECT_NEAR(left, 12000 / 2.0 - width / 2, 32);
+    EXPECT_NEAR(top, 8000 / 2.0 - height / 2, 32);
+}
+
+} // namespace

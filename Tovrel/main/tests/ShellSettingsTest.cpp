@@ -228,3 +228,44 @@ TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
 }
 
 } // namespace
+
+namespace {
+
+// The settings dialog: cancelled first, then confirmed with a projects root the user made.
+class CancelThenConfirm : public Boxes::BoxProvider {
+public:
+    QString root;
+    int shown = 0;
+    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+    QVariantMap dialog(const QString &, const QVariantMap &) override
+    {
+        if (++shown == 1)
+            return {{QStringLiteral("Result"), -1}};
+        QDir().mkpath(WinPath::toNative(root));
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), root);
+        return {{QStringLiteral("Result"), 1}};
+    }
+};
+
+TEST_F(ShellSettingsTest, ACancelledDialogComesBackAfterTheDefaultFileIsWrittenAgain)
+{
+    auto provider = std::make_unique<CancelThenConfirm>();
+    provider->root = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Мои проекты"));
+    const QString root = provider->root;
+    CancelThenConfirm *p = provider.get();
+    auto previous = Boxes::setProvider(std::move(provider));
+    ShellState state;
+    QStringList captions;
+    ShellSettings::StartupHooks hooks;
+    hooks.caption = [&](const QString &t) { captions << t; };
+    ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, hooks);
+    const int shown = p->shown;
+    Boxes::setProvider(std::move(previous));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(captions.count(QStringLiteral("Создаётся новый файл инициализации")), 2);
+    EXPECT_EQ(state.prj, root);
+}
+
+} // namespace
