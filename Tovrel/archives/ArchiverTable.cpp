@@ -1,0 +1,142 @@
+#include "Tovrel/archives/ArchiverTable.h"
+
+#include "Platform/Core/VbError.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Core/WinPath.h"
+#include "Quenta/cArcInfo.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char *const kPrefix[ArchiverTable::KindCount] = {"Zip", "Rar", "Arj", "Cab"};
+const char *const kExt[ArchiverTable::KindCount] = {"zip", "rar", "arj", "cab"};
+
+struct Defaults {
+    const char *pack;
+    const char *unpack;
+    const char *keys[5];  // PackKeys, UnPackKeys, UnpackKeysFullPath, SFXKey, DelKey
+};
+
+// The archivers of this system: zip/unzip, rar with unrar-free for extracting, arj, gcab.
+const Defaults kDefaults[ArchiverTable::KindCount] = {
+    {"zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d"}},
+    {"rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d"}},
+    {"arj", "arj", {"u", "e -u -y", "x -u -y", "-je", "d"}},
+    {"gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " "}},
+};
+
+// The program in the program folder when it is there, else the one on the search path, else
+// the program folder joined with the name.
+QString defaultProgram(const QString &programFolder, const char *name)
+{
+    const QString program = QString::fromLatin1(name);
+    const QString inFolder = cQuenta::instance().PathAndSlash(programFolder) + program;
+    if (!programFolder.isEmpty() && QFileInfo::exists(WinPath::toNative(inFolder)))
+        return inFolder;
+    const QString found = Proc::runner().findExecutable(program);
+    return found.isEmpty() ? inFolder : WinPath::fromNative(found);
+}
+
+} // namespace
+
+ArchiverRecord &ArchiverTable::record(int kind)
+{
+    if (kind < 0 || kind >= KindCount)
+        Vb::raise(Vb::errSubscriptOutOfRange);
+    return m_records[size_t(kind)];
+}
+
+const ArchiverRecord &ArchiverTable::record(int kind) const
+{
+    return const_cast<ArchiverTable *>(this)->record(kind);
+}
+
+int ArchiverTable::kindOfExtension(const QString &ext)
+{
+    for (int k = 0; k < KindCount; ++k)
+        if (ext.compare(QLatin1String(kExt[k]), Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+QString ArchiverTable::extensionOfKind(int kind)
+{
+    return kind >= 0 && kind < KindCount ? QString::fromLatin1(kExt[kind]) : QString();
+}
+
+void ArchiverTable::InitArchivers(const QString &programFolder)
+{
+    for (int k = 0; k < KindCount; ++k) {
+        const Defaults &d = kDefaults[k];
+        ArchiverRecord &r = m_records[size_t(k)];
+        r.PackPath = defaultProgram(programFolder, d.pack);
+        r.UnPackPath = defaultProgram(programFolder, d.unpack);
+        r.PackKeys = QString::fromLatin1(d.keys[0]);
+        r.UnPackKeys = QString::fromLatin1(d.keys[1]);
+        r.UnpackKeysFullPath = QString::fromLatin1(d.keys[2]);
+        r.SFXKey = QString::fromLatin1(d.keys[3]);
+        r.DelKey = QString::fromLatin1(d.keys[4]);
+        r.setListDelimPack(QStringLiteral(" "));
+        r.setListDelimUnPack(QStringLiteral(" "));
+    }
+}
+
+void ArchiverTable::GetArcOptions()
+{
+    for (int k = 0; k < KindCount; ++k) {
+        cArcInfo info;
+        info.setArcType(static_cast<Archive>(k));
+        ArchiverRecord &r = m_records[size_t(k)];
+        r.DelKey = info.delKey();
+        r.setListDelimPack(info.ListDelimPack());
+        r.setListDelimUnPack(info.ListDelimUnPack());
+        r.PackKeys = info.packKeys();
+        r.PackPath = info.packPath();
+        r.SFXKey = info.sfxKey();
+        r.UnPackKeys = info.UnpackKeys();
+        r.UnpackKeysFullPath = info.UnpackKeysFullPath();
+        r.UnPackPath = info.UnpackPath();
+    }
+}
+
+bool ArchiverTable::Save_Arc_ini() const
+{
+    const QString file = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Tovrel.ini");
+    constexpr int kAttempts = 5;
+    bool all = true;
+    auto write = [&](const QString &key, const QString &value) {
+        for (int attempt = 0; attempt < kAttempts; ++attempt)
+            if (Profile::WritePrivateProfileString(QStringLiteral("Arc"), key, value, file))
+                return;
+        all = false;
+    };
+    // Kind order of the file: Rar, Zip, Arj, Cab.
+    for (int k : {1, 0, 2, 3}) {
+        const ArchiverRecord &r = m_records[size_t(k)];
+        const QString p = QString::fromLatin1(kPrefix[k]);
+        write(p + QStringLiteral("PackPath"), r.PackPath);
+        write(p + QStringLiteral("PackKeys"), r.PackKeys);
+        write(p + QStringLiteral("UnPackKeys"), r.UnPackKeys);
+        write(p + QStringLiteral("UnpackKeysFullPath"), r.UnpackKeysFullPath);
+        write(p + QStringLiteral("SFXKey"), r.SFXKey);
+        write(p + QStringLiteral("DelKey"), r.DelKey);
+        write(p + QStringLiteral("ListDelimPack"), r.ListDelimPack());
+        if (k <= 1) {
+            write(p + QStringLiteral("UnPackPath"), r.UnPackPath);
+            write(p + QStringLiteral("ListDelimUnPack"), r.ListDelimUnPack());
+        } else {
+            write(p + QStringLiteral("ListDelimUnPack"), r.ListDelimUnPack());
+            write(p + QStringLiteral("UnPackPath"), r.UnPackPath);
+        }
+    }
+    try {
+        Files::SetAttr(file, Files::vbHidden);
+    } catch (const Vb::VbError &) {
+        all = false;
+    }
+    return all;
+}

@@ -1,0 +1,173 @@
+#include "Tovrel/archives/PanelArchives.h"
+
+#include "Tovrel/archives/ArchiverCommand.h"
+#include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/archives/FormsArcViews.h"
+
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/cQuenta.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+}
+
+PanelArchives::PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QObject *parent)
+    : QObject(parent), m_table(table), m_host(host)
+{
+    for (int i = 0; i < 4; ++i) {
+        const int panel = i + 1;
+        auto object = std::make_unique<ArcFileTable>();
+        ArcFileTable *o = object.get();
+        connect(o, &ArcFileTable::StatusTextChange, this, [this, panel](const QString &t) { m_host.ArcStatusText(panel, t); });
+        connect(o, &ArcFileTable::ProgressChange, this,
+                [this, panel](quint8 p, quint8 mn, quint8 mx) { m_host.ArcProgress(panel, p, mn, mx); });
+        connect(o, &ArcFileTable::ToolTipTextChange, this, [this, panel](const QString &t) { m_host.ArcToolTip(panel, t); });
+        connect(o, &ArcFileTable::HideProgressbar, this, [this, panel] { m_host.ArcHideProgress(panel); });
+        connect(o, &ArcFileTable::Busy, this, [this, panel](bool b) { m_host.ArcBusy(panel, b); });
+        o->setListFilledHandler([](ArcListView *view) {
+            if (auto *v = dynamic_cast<FormsArcListView *>(view))
+                ExtensionIcons::AssignExtensionIcons(v->list(), false);
+        });
+        m_objects[size_t(i)] = std::move(object);
+    }
+}
+
+PanelArchives::~PanelArchives() = default;
+
+void PanelArchives::check(int panel) const
+{
+    if (panel < 1 || panel > 4)
+        Vb::raise(Vb::errSubscriptOutOfRange);
+}
+
+ArcFileTable &PanelArchives::arcFO(int panel)
+{
+    check(panel);
+    return *m_objects[size_t(panel - 1)];
+}
+
+void PanelArchives::setPanelList(int panel, Forms::ListView *list)
+{
+    check(panel);
+    auto view = std::make_unique<FormsArcListView>(list);
+    view->setPointerHandler([this](bool wait) { m_host.setWaitPointer(wait); });
+    m_views[size_t(panel - 1)] = std::move(view);
+}
+
+qint16 PanelArchives::GetArcFlag(int panel) const
+{
+    check(panel);
+    return m_flags[size_t(panel - 1)];
+}
+
+void PanelArchives::SetArcFlag(int panel, qint16 value)
+{
+    check(panel);
+    m_flags[size_t(panel - 1)] = value;
+}
+
+QString PanelArchives::tempFolder() const
+{
+    return cQuenta::instance().PathAndSlash(m_host.programFolder()) + QStringLiteral("Temp");
+}
+
+bool PanelArchives::OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner)
+{
+    check(panel);
+    if (panel != 1 && panel != 4)
+        return false;
+    FormsArcListView *view = m_views[size_t(panel - 1)].get();
+    if (!view)
+        return false;
+    if (QFileInfo(WinPath::toNative(tempFolder())).isDir())
+        cQuenta::instance().Del_Folder(tempFolder());
+    SetArcFlag(panel, -1);
+    ArcFileTable &o = arcFO(panel);
+    o.setAPath(inner);
+    o.setFtitle(title);
+    o.setPreDefinedIconsCount(m_host.predefinedIconCount());
+    const bool ok = o.ReadList(filePath, view);
+    if (!ok)
+        SetArcFlag(panel, 0);
+    return ok;
+}
+
+void PanelArchives::LeaveArchive(int panel, bool fromHistory)
+{
+    SetArcFlag(panel, 0);
+    if (!fromHistory)
+        return;
+    m_host.ArcStatusText(panel, QStringLiteral("Очистка памяти"));
+    arcFO(panel).Clear();
+    m_host.ArcStatusText(panel, QStringLiteral("Удаление временных файлов"));
+    if (QFileInfo(WinPath::toNative(tempFolder())).isDir())
+        cQuenta::instance().Del_Folder(tempFolder());
+}
+
+QString PanelArchives::SelectedMemberPath(int panel)
+{
+    check(panel);
+    FormsArcListView *view = m_views[size_t(panel - 1)].get();
+    if (!view)
+        return {};
+    Forms::ListItem *item = view->list()->SelectedItem();
+    if (!item)
+        return {};
+    const QString type = item->SubItems(1);
+    const QString ext = type == kNoExtension || type.isEmpty() ? QString() : u'.' + type;
+    const QString aPath = arcFO(panel).aPath();
+    return (aPath.isEmpty() ? QString() : aPath + u'\\') + item->Text() + ext;
+}
+
+bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
+{
+    m_host.setWaitPointer(true);
+    if (panel != 1 && panel != 4) {
+        m_host.setWaitPointer(false);
+        return false;
+    }
+    ArcFileTable &o = arcFO(panel);
+    const QString kind = ArcFileTable::ExtFromArctype(o.aType());
+    const int k = ArchiverTable::kindOfExtension(kind);
+    const QString member = SelectedMemberPath(panel);
+    const bool whole = kind == QLatin1String("cab");
+    auto fail = [this] {
+        m_host.setWaitPointer(false);
+        return false;
+    };
+    if (k < 0 || (!whole && !ArchiverCommand::isSafeMemberPath(member)))
+        return fail();
+    if (whole) {
+        // The whole cabinet lands in Temp: every member has to stay inside it.
+        for (int i = 1; i <= o.EntryCount(); ++i)
+            if (!ArchiverCommand::isSafeMemberPath(o.entry(i).FullPath))
+                return fail();
+    }
+    const QString temp = tempFolder();
+    QDir().mkpath(WinPath::toNative(temp));
+    m_host.ArcStatusText(panel, whole ? QStringLiteral("Полная распаковка архива") : QStringLiteral("Распаковка архива"));
+    const ArchiverRecord &r = m_table.record(k);
+    const ArchiverCommand c = ArchiverCommand::extract(r, true, o.ArcFilePath(),
+                                                       whole ? QStringList() : QStringList{member}, temp,
+                                                       Proc::SW_SHOWNOACTIVATE);
+    const bool ok = c.run([this] { return m_host.mainWindowGone(); });
+    const QString target = cQuenta::instance().PathAndSlash(temp) + member;
+    if (extracted)
+        *extracted = whole ? temp : target;
+    if (!ok)
+        return fail();
+    if (whole)
+        m_host.setWaitPointer(false);
+    else if (!QFileInfo::exists(WinPath::toNative(target)))
+        return fail();
+    return true;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The archive objects of the four panels: each panel can show the inside of an archive file as
+// a folder (the archive table lists it into the panel's list); the panel's flag tells the
+// panel commands that its items are archive members; the selected member is extracted into the
+// folder Temp of the program folder with the external archiver, so it can be opened.
+
+#include "Druve/ArcFileTable.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+
+class ArchiverTable;
+class FormsArcListView;
+
+namespace Forms {
+class ListView;
+}
+
+// What the main window gives the panels' archive objects.
+class ArcPanelHost {
+public:
+    virtual ~ArcPanelHost() = default;
+    // The five events of a panel's archive object, with the panel number.
+    virtual void ArcStatusText(int panel, const QString &text) = 0;
+    virtual void ArcProgress(int panel, quint8 progress, quint8 minimum, quint8 maximum) = 0;
+    virtual void ArcToolTip(int panel, const QString &text) = 0;
+    virtual void ArcHideProgress(int panel) = 0;
+    virtual void ArcBusy(int panel, bool busy) = 0;
+    // The main window's wait pointer.
+    virtual void setWaitPointer(bool wait) = 0;
+    // The folder of the shell's program (Windows path).
+    virtual QString programFolder() const = 0;
+    // The number of predefined images at the start of the panels' image lists.
+    virtual int predefinedIconCount() const = 0;
+    // True once the main window is gone (a running archiver is then no longer waited for).
+    virtual bool mainWindowGone() const { return false; }
+};
+
+class PanelArchives : public QObject {
+    Q_OBJECT
+public:
+    PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QObject *parent = nullptr);
+    ~PanelArchives() override;
+
+    // The archive object of panel 1..4 (Vb::VbError(9) for another number).
+    ArcFileTable &arcFO(int panel);
+    // The list view of a panel; its archive object lists into it.
+    void setPanelList(int panel, Forms::ListView *list);
+
+    qint16 GetArcFlag(int panel) const;
+    void SetArcFlag(int panel, qint16 value);
+
+    // The scratch folder Temp of the program folder (Windows path, no trailing backslash).
+    QString tempFolder() const;
+
+    // Opens an archive file in panel 1 or 4: Temp is deleted, the flag set, the folder inner
+    // (the root when empty) listed. False (flag 0) when the file is not a readable archive.
+    bool OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner = {});
+    // The panel leaves its archive; fromHistory also empties the object and deletes Temp.
+    void LeaveArchive(int panel, bool fromHistory = false);
+
+    // The member path inside the archive of the item selected in the panel ("" when none).
+    QString SelectedMemberPath(int panel);
+    // Extracts the member selected in panel 1 or 4 into Temp with its folders (a cabinet is
+    // extracted whole). extracted receives Temp\member. False when nothing was extracted: no
+    // member, a member name that would leave Temp, or a failed archiver run.
+    bool DeArcSelItem(int panel, QString *extracted = nullptr);
+
+private:
+    void check(int panel) const;
+
+    const ArchiverTable &m_table;
+    ArcPanelHost &m_host;
+    std::array<std::unique_ptr<ArcFileTable>, 4> m_objects;
+    std::array<std::unique_ptr<FormsArcListView>, 4> m_views;
+    std::array<qint16, 4> m_flags{};
+};
