@@ -1,0 +1,91 @@
+#pragma once
+// cJpeg: a baseline sequential JPEG encoder (8-bit samples, AAN floating-point DCT, Huffman
+// tables computed for each image) writing a JFIF 1.01 file. Settings first (Quality,
+// SetSamplingFrequencies, Comment), then SampleHDC, then CreateArray or SaveFile.
+// Faults raise Vb::VbError: 1 with a description, 9 for a missing sampled picture.
+
+#include "Lomdex/cImage.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class cJpeg {
+public:
+    cJpeg();
+
+    void setQuality(qint32 vData);
+    qint32 Quality() const { return m_quality; }
+    // H2, V2, H3, V3 all 0: one (grey) component.
+    void SetSamplingFrequencies(qint32 H1, qint32 V1, qint32 H2, qint32 V2, qint32 H3, qint32 V3);
+    // Samples lWidth x lHeight from (lSrcLeft, lSrcTop) of a surface; 0, or 1 when the
+    // working bitmap cannot be made.
+    qint32 SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint32 lSrcLeft = 0, qint32 lSrcTop = 0);
+    void setComment(const QString &Value);
+    QString Comment() const { return m_comment; }
+    // The whole JFIF file of the sampled picture.
+    void CreateArray(QByteArray &arr);
+    // 0 written; 1 empty name; 2 a file of that name exists (left untouched).
+    qint32 SaveFile(const QString &FileName);
+
+    // The quantisation values of table 0 or 1 in zig-zag order.
+    std::array<quint16, 64> quantTable(int id) const { return m_qt[id].values; }
+    // Component i's quantised coefficients, 64 per block in zig-zag order, blocks in raster order.
+    const std::vector<qint16> &coefficients(int i) const { return m_comp.at(i).data; }
+    int componentCount() const { return int(m_comp.size()); }
+
+    // A picture as JFIF bytes with the initial settings (empty for a null picture).
+    static QByteArray encode(const QImage &picture, qint32 quality = 75);
+
+private:
+    struct Component {
+        qint32 id = 0, H = 1, V = 1, tq = 0;
+        qint32 pw = 0, ph = 0;  // padded sample grid
+        std::vector<qint16> data;
+        bool sampled = false;
+    };
+    struct QTable {
+        std::array<quint16, 64> values{};
+        std::array<float, 64> factors{};
+    };
+    struct HTable {
+        std::array<quint8, 16> bits{};
+        std::vector<quint8> vals;
+        std::array<qint32, 256> mask{};  // 2^(length-1); 0 when no code
+        std::array<qint32, 256> code{};  // -1 when no code
+        std::array<qint32, 256> len{};
+    };
+    struct Scan {
+        std::vector<int> comps;
+        bool interleaved = false;
+    };
+
+    void computeTables();
+    void fdct(float *d);
+    std::vector<Scan> groupScans() const;
+    void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);
+    static qint64 shareBits(const std::array<qint64, 257> &freq, const HTable &t, bool dc);
+    void putByte(quint8 b);
+    void putBits(qint32 value, int n);
+    void flushBits();
+    void putWord(int w);
+    void codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac);
+    void writeScan(const Scan &scan);
+
+    std::array<quint16, 64> m_baseY{}, m_baseC{};
+    std::array<double, 8> m_f{};
+    std::array<int, 64> m_zz{};
+    qint32 m_precision = 0, m_height = 0, m_width = 0;
+    qint32 m_hmax = 1, m_vmax = 1;
+    std::array<QTable, 4> m_qt;
+    std::array<HTable, 4> m_dc, m_ac;
+    std::vector<Component> m_comp;
+    qint32 m_quality = 75;
+    QString m_comment;
+    // Output
+    QByteArray m_buf;
+    qint32 m_pos = 0, m_bitByte = 0, m_bitMask = 128;
+};
