@@ -174,8 +174,24 @@ bool cImage::CopyStdPicture(const QImage &TheStdPicture, qint16 &iBitCount)
     }
     if (!Create(TheStdPicture.width(), TheStdPicture.height(), iBitCount))
         return false;
-    if (m_bitCount != 24 && passedZero && TheStdPicture.colorCount() > 0)
+    if (m_bitCount != 24 && passedZero && TheStdPicture.colorCount() > 0) {
         setColorTable(TheStdPicture.colorTable());
+        // The picture's own indices into its own colours.
+        if (TheStdPicture.colorCount() <= m_table.size()) {
+            for (qint32 y = 0; y < m_height; ++y) {
+                uchar *line = reinterpret_cast<uchar *>(m_bits.data()) + qint64(m_height - 1 - y) * BytesPerScanLine();
+                for (qint32 x = 0; x < m_width; ++x) {
+                    const int index = TheStdPicture.pixelIndex(x, y);
+                    if (m_bitCount == 8)
+                        line[x] = uchar(index);
+                    else if (m_bitCount == 1 && index)
+                        line[x >> 3] |= uchar(0x80 >> (x & 7));
+                }
+            }
+            if (m_bitCount == 8 || m_bitCount == 1)
+                return true;
+        }
+    }
     for (qint32 y = 0; y < m_height; ++y)
         for (qint32 x = 0; x < m_width; ++x)
             setPixel(x, y, TheStdPicture.pixel(x, y));

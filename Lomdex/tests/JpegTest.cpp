@@ -76,6 +76,16 @@ QByteArray encode(const QImage &img, cJpeg &jpeg)
 
 QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
 
+// Inside the scans every FF is followed by 00.
+void expectStuffed(const QByteArray &f)
+{
+    const int scan = int(f.indexOf(QByteArray::fromHex("FFDA")));
+    ASSERT_GT(scan, 0);
+    for (int i = scan + 14; i < f.size() - 2; ++i)
+        if (uchar(f[i]) == 0xFF)
+            ASSERT_TRUE(f[i + 1] == '\0' || uchar(f[i + 1]) == 0xDA) << i;
+}
+
 // Offset of the first marker FF xx after the header segments.
 int find(const QByteArray &bytes, const QByteArray &what) { return int(bytes.indexOf(what)); }
 
@@ -149,11 +159,7 @@ TEST(JpegFile, InitialSettingsWriteTheJfifLayout)
     EXPECT_EQ(f.count(hex("FFC4")), 4);
     EXPECT_EQ(find(f, hex("FFDA000C03010002110311003F00")) > sof, true);
     EXPECT_EQ(f.right(2), hex("FFD9"));
-    // Inside the scan every FF is followed by 00.
-    const int scan = find(f, hex("FFDA")) + 14;
-    for (int i = scan; i < f.size() - 2; ++i)
-        if (uchar(f[i]) == 0xFF)
-            ASSERT_EQ(f[i + 1], '\0') << i;
+    expectStuffed(f);
     // The same bytes on every call.
     QByteArray again;
     j.CreateArray(again);
@@ -235,8 +241,10 @@ TEST(JpegFile, PicturesDecodeCloseToTheSource)
     cJpeg j;
     j.setQuality(100);
     j.SetSamplingFrequencies(1, 1, 1, 1, 1, 1);
-    const QImage back = decode(encode(noise, j));
-    EXPECT_GT(psnr(noise, back), 35);
+    const QByteArray noisy = encode(noise, j);
+    EXPECT_GT(noisy.count(hex("FF00")), 0);
+    expectStuffed(noisy);
+    EXPECT_GT(psnr(noise, decode(noisy)), 35);
     // Luminance 4 x 4 goes into a scan of its own.
     cJpeg k;
     k.SetSamplingFrequencies(4, 4, 1, 1, 1, 1);
@@ -244,6 +252,24 @@ TEST(JpegFile, PicturesDecodeCloseToTheSource)
     EXPECT_EQ(f.count(hex("FFDA")), 2);
     EXPECT_NE(find(f, hex("FFDA0008010100003F00")), -1);
     EXPECT_GT(psnr(pattern(40, 40), decode(f)), 20);  // chrominance at a quarter in each direction
+}
+
+// Every real block ends with a nonzero last coefficient while the MCU still needs dummy
+// blocks coded with end-of-block: the luminance table must have that symbol all the same.
+TEST(JpegFile, DummyBlocksAlwaysHaveAnEndOfBlockCode)
+{
+    QImage board(8, 8, QImage::Format_RGB888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            board.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    cJpeg j;
+    j.setQuality(100);
+    const QByteArray f = encode(board, j);
+    ASSERT_EQ(j.coefficients(0).size(), 64u);
+    EXPECT_NE(j.coefficients(0)[63], 0);
+    const QImage back = decode(f);
+    ASSERT_EQ(back.size(), QSize(8, 8));
+    EXPECT_GT(psnr(board, back, true), 20);
 }
 
 TEST(JpegFile, SaveFileNeverWritesOverAFile)
