@@ -177,7 +177,8 @@ bool RecordsetData::fetchOne()
             ids.push_back(nextId++);
             for (int i = 0; i < n; ++i) {
                 Cell c;
-                switch (sqlite3_column_type(stmt, i)) {
+                const int kind = sqlite3_column_type(stmt, i);
+                switch (kind) {
                 case SQLITE_INTEGER:
                     c.kind = Cell::Int;
                     c.i = sqlite3_column_int64(stmt, i);
@@ -188,7 +189,7 @@ bool RecordsetData::fetchOne()
                     break;
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
-                    const bool text = sqlite3_column_type(stmt, i) == SQLITE_TEXT;
+                    const bool text = kind == SQLITE_TEXT;
                     const char *p = text ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
                                          : static_cast<const char *>(sqlite3_column_blob(stmt, i));
                     c.kind = text ? Cell::Text : Cell::Blob;
