@@ -540,7 +540,6 @@ void Form1::collectLayout()
     }
     m_state.WorkCaption = m_frame2->Caption();
     m_state.ToolbarStyle = m_toolbar1->Style();
-    m_state.Instr = m_toolbar1->isVisibleTo(this) || m_state.Instr;
 }
 
 void Form1::Form_Activate()

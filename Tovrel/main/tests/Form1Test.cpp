@@ -409,3 +409,25 @@ TEST_F(Form1Test, StartUpChecksBothDatabasesInTheProjectsRoot)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Form1Test, AHiddenSideFrameGivesItsWidthToTheViewWindow)
+{
+    writeIni(QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+    auto shown = load();
+    const double left = shown->ListView1(1)->Left();
+    const double cacheLeft = shown->ListView1(3)->Left();
+    const double labelLeft = shown->Label4()->Left();
+    const double frameWidth = shown->Frame1()->Width();
+    writeIni(QStringLiteral("[View]\r\nSrv=0\r\nApp=1\r\nInstr=0\r\n"));
+    auto hidden = load();
+    EXPECT_NEAR(hidden->ListView1(1)->Left(), left - frameWidth, kPixel);
+    EXPECT_NEAR(hidden->ListView1(3)->Left(), cacheLeft - frameWidth, kPixel);
+    EXPECT_NEAR(hidden->Label4()->Left(), labelLeft - frameWidth, kPixel);
+    // Without the toolbar the controls below it move up by its height.
+    EXPECT_FALSE(hidden->Toolbar1()->isVisibleTo(hidden.get()));
+    EXPECT_NEAR(hidden->ListView1(1)->Top(), shown->ListView1(1)->Top() - shown->Toolbar1()->Height(), kPixel);
+}
+
+} // namespace
