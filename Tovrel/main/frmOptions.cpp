@@ -119,9 +119,8 @@ QVariantMap frmOptions::run(const QVariantMap &arguments)
 
 void frmOptions::registerWindow()
 {
-    static bool done = false;
-    if (done)
+    // The full settings dialog of the common library takes precedence when it is registered.
+    if (Boxes::registeredDialog(kName))
         return;
-    done = true;
     Boxes::registerDialog(kName, &frmOptions::run);
 }

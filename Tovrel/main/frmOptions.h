@@ -28,7 +28,7 @@ public:
     static const QString kName;  // "frmOptions"
 
     explicit frmOptions(QWidget *owner = nullptr);
-    // Registers the dialog with the box layer (once per process).
+    // Registers the dialog with the box layer, unless a settings dialog is registered already.
     static void registerWindow();
     static QVariantMap run(const QVariantMap &arguments);
 
