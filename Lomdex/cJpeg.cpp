@@ -670,7 +670,8 @@ qint32 cJpeg::SaveFile(const QString &FileName)
     if (FileName.isEmpty())
         return 1;
     const QString native = WinPath::toNative(FileName);
-    if (QFileInfo(native).exists() || QFileInfo(native).isSymLink())
+    const QFileInfo info(native);
+    if ((info.exists() && !info.isDir()) || info.isSymLink())
         return 2;
     QByteArray bytes;
     CreateArray(bytes);

@@ -81,12 +81,14 @@ void expectStuffed(const QByteArray &f)
 {
     const int scan = int(f.indexOf(QByteArray::fromHex("FFDA")));
     ASSERT_GT(scan, 0);
-    for (int i = scan + 14; i < f.size() - 2; ++i)
-        if (uchar(f[i]) == 0xFF)
+    for (int i = scan + 14; i < f.size() - 2; ++i) {
+        if (uchar(f[i]) == 0xFF) {
             ASSERT_TRUE(f[i + 1] == '\0' || uchar(f[i + 1]) == 0xDA) << i;
+        }
+    }
 }
 
-// Offset of the first marker FF xx after the header segments.
+// Offset of a byte string; -1 when it is not there.
 int find(const QByteArray &bytes, const QByteArray &what) { return int(bytes.indexOf(what)); }
 
 } // namespace

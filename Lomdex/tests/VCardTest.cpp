@@ -372,3 +372,29 @@ TEST_F(ImportTest, ExportedCardImportsAgain)
               QStringLiteral("anna@home.ru|4;8-800|4;http://nii.ru|4"));
     EXPECT_EQ(count("Photo"), QStringLiteral("1"));
 }
+
+TEST_F(ImportTest, OrganisationChoiceAndSharingOfResources)
+{
+    // A stored person with an e-mail address and a phone; a stored organisation A with unit B.
+    import(file("BEGIN:VCARD\r\nN:Орлов;Олег\r\nEMAIL:desk@a.ru\r\nTEL:100\r\nEND:VCARD\r\n"), QString());
+    exec(QStringLiteral("INSERT INTO Organizations (Organization) VALUES (\"А\")"));
+    exec(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES (\"Б\", 1)"));
+    orgs.Refresh();
+    // A card of a new person in A / B without title: e-mail goes to B, the work phone too.
+    answer(1);
+    import(file("BEGIN:VCARD\r\nN:Лосев;Лев\r\nORG:а;б\r\nEMAIL:desk@a.ru\r\nTEL:100\r\nTEL;WORK:200\r\nEND:VCARD\r\n"),
+           QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(count("Organizations"), QStringLiteral("2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString, [Owner ID], OwnerType FROM Resources INNER JOIN ResourcesOwners ON "
+                                  "Resources.[Resource ID]=ResourcesOwners.[Resource ID] "
+                                  "ORDER BY ResourcesOwners.[Resource ID], ResourcesOwners.[Owner ID]")),
+              QStringLiteral("desk@a.ru|1|0;desk@a.ru|2|1;100|1|0;100|2|0;200|2|1"));
+    // Option 2 makes a second A at the top with its own B, job title and employee record.
+    answer(2);
+    import(file("BEGIN:VCARD\r\nN:Зуев;Захар\r\nORG:А;Б\r\nTITLE:Кассир\r\nEND:VCARD\r\n"), QString());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Organization, [Parent ID] FROM Organizations ORDER BY [Organization ID]")),
+              QStringLiteral("А|<null>;Б|1;А|<null>;Б|3"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT JobTitle, [Organization ID] FROM JobTitles")), QStringLiteral("Кассир|4"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Job ID], [Personal ID] FROM Employees")), QStringLiteral("1|3"));
+}
