@@ -71,6 +71,33 @@ void VcardOperation::ImportFromVCF(const QString &Project, bool InsArcPrj, const
     }
 }
 
+bool VcardOperation::ImportForWindow(const QString &Project, bool InsArcPrj)
+{
+    if (!DataPhoto) {
+        ImportFromVCF(Project, InsArcPrj, QString());
+        return false;
+    }
+    const QString remembered = DataPhoto->RecordSource();
+    bool bound = false;
+    try {
+        if (remembered.isEmpty()) {
+            Lomdex::bind(*DataPhoto, QStringLiteral("Photo"));
+            bound = true;
+        }
+    } catch (const Vb::VbError &e) {
+        NullConv::msgError(e, kContext);
+        return false;
+    }
+    ImportFromVCF(Project, InsArcPrj, QString());
+    try {
+        DataPhoto->setRecordSource(remembered);
+        DataPhoto->Refresh();
+    } catch (const Vb::VbError &e) {
+        NullConv::msgError(e, kContext);
+    }
+    return bound;
+}
+
 int VcardOperation::choose(const QStringList &options, const QString &prompt, bool *cancelled)
 {
     cSelectOption picker;

@@ -36,6 +36,11 @@ public:
     // is no card gets a warning; failures of the database end the import with the error box.
     void ImportFromVCF(const QString &Project, bool InsArcPrj, const QString &FilePath);
 
+    // The import button of the address book window: the file is chosen by the user; a
+    // DataPhoto without record source is bound to the Photo table for the import and given its
+    // record source back afterwards. True when it was bound (the photo placeholder goes).
+    bool ImportForWindow(const QString &Project, bool InsArcPrj);
+
     // The card last read.
     VCard &card() { return m_card; }
 

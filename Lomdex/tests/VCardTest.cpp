@@ -398,3 +398,29 @@ TEST_F(ImportTest, OrganisationChoiceAndSharingOfResources)
     EXPECT_EQ(rows(QStringLiteral("SELECT JobTitle, [Organization ID] FROM JobTitles")), QStringLiteral("Кассир|4"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Job ID], [Personal ID] FROM Employees")), QStringLiteral("1|3"));
 }
+
+TEST_F(ImportTest, WindowImportBindsAnEmptyPhotoControlForTheImportOnly)
+{
+    Dao::DataControl noPhoto;
+    noPhoto.setDatabaseName(dbPath);
+    VcardOperation op;
+    op.DataPersonal = &persons, op.DataOrg = &orgs, op.DataJobTitle = &jobs, op.DataEmployee = &employees;
+    op.DataAddresses = &addresses, op.DataAddressesOwners = &addressOwners, op.DataRes = &resources;
+    op.DataResOwners = &resOwners, op.DataRooms = &rooms, op.DataPhoto = &noPhoto, op.DataProjects = &projects;
+    op.picPhoto = &picture;
+    Boxes::FileDialogAnswer chosen;
+    chosen.cancelled = false;
+    chosen.fileName = file(fullCard());
+    TestEnv::boxes().answerFile(chosen);
+    EXPECT_TRUE(op.ImportForWindow(QString(), false));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(noPhoto.RecordSource(), QString());
+    EXPECT_EQ(count("Photo"), QStringLiteral("1"));
+    // The user cancels the file choice: nothing changes.
+    TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{});
+    VcardOperation again;
+    again.DataPersonal = &persons, again.DataPhoto = &photos;
+    EXPECT_FALSE(again.ImportForWindow(QString(), false));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(count("PersonalData"), QStringLiteral("1"));
+}
