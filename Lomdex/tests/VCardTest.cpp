@@ -424,3 +424,16 @@ TEST_F(ImportTest, WindowImportBindsAnEmptyPhotoControlForTheImportOnly)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
     EXPECT_EQ(count("PersonalData"), QStringLiteral("1"));
 }
+
+TEST_F(ImportTest, AFailureOnTheWayEndsTheImportWithTheErrorBox)
+{
+    VcardOperation op;
+    op.DataPersonal = &persons, op.DataPhoto = &photos;  // no organisation control lent
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("VcardOperation.ImportFromVCF"));
+    op.ImportFromVCF(QString(), false, file("BEGIN:VCARD\r\nN:Ким;Ли\r\nORG:Фирма\r\nEND:VCARD\r\n"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // The person saved before the failure stays.
+    EXPECT_EQ(count("PersonalData"), QStringLiteral("1"));
+    EXPECT_EQ(count("Organizations"), QStringLiteral("0"));
+}
