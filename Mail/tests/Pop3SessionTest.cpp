@@ -1,0 +1,341 @@
+// The POP3 session against a real POP3 server on loopback (tests/server/pop3_server.py), received
+// into a real Email.mdb made by the mail library.
+
+#include "Mail/Pop3Session.h"
+#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Platform/Socket/Winsock.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+namespace {
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+QString python()
+{
+    const QByteArray p = qgetenv("TOVREL_PYTHON");
+    return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
+}
+
+// A self-signed certificate for localhost, made with openssl.
+struct TestCertificate {
+    QString cert, key;
+    bool ok = false;
+    TestCertificate()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return;
+        const QString dir = TestEnv::makeDir(QStringLiteral("cert"));
+        cert = dir + QStringLiteral("/cert.pem");
+        key = dir + QStringLiteral("/key.pem");
+        QProcess p;
+        p.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
+                 "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
+        ok = p.waitForFinished(30000) && p.exitCode() == 0 && QFile::exists(cert);
+    }
+};
+
+const QByteArray kPlain =
+    "From: =?windows-1251?B?yOLg7SDP5fLw7uI=?= <ivan@example.org>\r\n"
+    "To: box@example.org\r\n"
+    "Subject: first\r\n"
+    "Date: Mon, 21 Dec 2026 10:00:00 +0300\r\n"
+    "\r\n"
+    "Line one\r\n"
+    ".hidden line\r\n"
+    "..two dots\r\n"
+    ".\r\n"
+    "end\r\n";
+
+QByteArray attachmentBytes()
+{
+    QByteArray b;
+    for (int i = 0; i < 256; ++i)
+        b += char(i);
+    return b;
+}
+
+QByteArray multipartLetter()
+{
+    return "From: anna@example.org\r\n"
+           "To: someone-else@example.org\r\n"
+           "Subject: with a file\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"XYZ\"\r\n"
+           "\r\n"
+           "--XYZ\r\n"
+           "Content-Type: text/plain; charset=us-ascii\r\n"
+           "\r\n"
+           "see the file\r\n"
+           "--XYZ\r\n"
+           "Content-Type: application/octet-stream; name=\"data.bin\"\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "Content-Disposition: attachment; filename=\"data.bin\"\r\n"
+           "\r\n"
+           + attachmentBytes().toBase64() + "\r\n"
+           "--XYZ--\r\n";
+}
+
+QByteArray simpleLetter(int n)
+{
+    return "From: sender" + QByteArray::number(n) + "@example.org\r\nTo: box@example.org\r\nSubject: letter "
+           + QByteArray::number(n) + "\r\n\r\nbody " + QByteArray::number(n) + "\r\n";
+}
+
+// The POP3 server in a child process; letters from a folder of the test's home.
+class Pop3Server {
+public:
+    explicit Pop3Server(const QList<QByteArray> &letters, const QStringList &extra = {})
+    {
+        const QString dir = TestEnv::makeDir(QStringLiteral("pop3-letters"));
+        for (int i = 0; i < letters.size(); ++i)
+            TestEnv::writeFile(dir + QStringLiteral("/%1.eml").arg(i + 1, 3, 10, QLatin1Char('0')), letters[i]);
+        m_log = TestEnv::home() + QStringLiteral("/pop3.log");
+        m_port = freePort();
+        QStringList args{TestEnv::sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")), "--port",
+                         QString::number(m_port), "--letters", dir, "--log", m_log, "--user", "box",
+                         "--password", "пароль1"};
+        args << extra;
+        m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+        m_proc.start(python(), args);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && !m_ready) {
+            m_proc.waitForReadyRead(200);
+            m_ready = m_proc.readAllStandardOutput().contains("READY") || m_ready;
+            if (m_proc.state() == QProcess::NotRunning)
+                break;
+        }
+    }
+    ~Pop3Server()
+    {
+        m_proc.kill();
+        m_proc.waitForFinished(5000);
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    // The command lines the client sent, PASS included.
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QByteArray &l : TestEnv::readFile(m_log).split('\n'))
+            if (!l.isEmpty())
+                out << QString::fromUtf8(l);
+        return out;
+    }
+    // Messages the server deleted at QUIT ("" when the session did not end with QUIT).
+    QString deleted() const
+    {
+        if (!QFile::exists(m_log + ".deleted"))
+            return QStringLiteral("-");
+        return QString::fromUtf8(TestEnv::readFile(m_log + ".deleted")).trimmed().replace(u'\n', u' ');
+    }
+    QString stderrText() { return QString::fromLocal8Bit(m_proc.readAllStandardError()); }
+
+private:
+    QProcess m_proc;
+    QString m_log;
+    int m_port = 0;
+    bool m_ready = false;
+};
+
+}  // namespace
+
+class Pop3Session_ : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        s = std::make_unique<Pop3Session>(p, m_sock);
+        s->User = QStringLiteral("box");
+        s->Password = QStringLiteral("пароль1");
+        s->POPserver = QStringLiteral("127.0.0.1");
+        s->strEmail = QStringLiteral("box@example.org");
+        s->setReplyTimeout(10000);
+        s->setStatusPanel([this](const QString &t, bool error) { statuses << (error ? QStringLiteral("!") : QString()) + t; });
+    }
+    bool start(const Pop3Server &server)
+    {
+        s->POPport = server.port();
+        return s->Start();
+    }
+    QStringList sentCommands(const Pop3Server &server) const
+    {
+        QStringList out;
+        for (const QString &c : server.commands())
+            if (!c.startsWith(u"CAPA") && !c.startsWith(u"USER") && !c.startsWith(u"PASS"))
+                out << c;
+        return out;
+    }
+
+    Winsock m_sock;
+    std::unique_ptr<Pop3Session> s;
+    QStringList statuses;
+};
+
+TEST_F(Pop3Session_, ReceivesEveryLetterExactlyDeletesEachAfterStoringAndEndsWithQuit)
+{
+    Pop3Server server({kPlain, multipartLetter(), simpleLetter(3)});
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    ASSERT_TRUE(start(server)) << statuses.join('\n').toStdString();
+    EXPECT_EQ(s->ServerMsgCount, 3);
+    ASSERT_EQ(s->items.size(), 3);
+    EXPECT_EQ(s->items[0].subject, QStringLiteral("first"));
+    EXPECT_EQ(s->items[0].from, QStringLiteral("Иван Петров <ivan@example.org>"));
+    EXPECT_FALSE(s->items[0].date.isEmpty());
+    EXPECT_TRUE(s->items[1].date.isEmpty());
+    EXPECT_EQ(s->items[1].size, multipartLetter().size());
+    EXPECT_EQ(sentCommands(server), (QStringList{"STAT", "TOP 1 0", "TOP 2 0", "TOP 3 0", "LIST"}));
+
+    ASSERT_TRUE(s->Execute()) << statuses.join('\n').toStdString();
+    EXPECT_TRUE(s->finished());
+    EXPECT_EQ(sentCommands(server).mid(5),
+              (QStringList{"RETR 3", "DELE 3", "RETR 2", "DELE 2", "RETR 1", "DELE 1", "QUIT"}));
+    EXPECT_EQ(server.deleted(), QStringLiteral("1 2 3"));
+
+    mailHeader first;
+    ASSERT_TRUE(p.ReadLetter(s->items[0].storedKey, first));
+    EXPECT_EQ(first.Message, QStringLiteral("Line one\r\n.hidden line\r\n..two dots\r\n.\r\nend\r\n"));
+    EXPECT_EQ(first.to, QStringLiteral("box@example.org"));
+    mailHeader second;
+    ASSERT_TRUE(p.ReadLetter(s->items[1].storedKey, second));
+    EXPECT_EQ(second.to, QStringLiteral("box@example.org")) << "a letter not naming the account is stored to it";
+    ASSERT_FALSE(second.attFiles.isEmpty());
+    bool found = false;
+    for (const AttachFile &a : second.attFiles)
+        if (a.fname == u"data.bin") {
+            found = true;
+            EXPECT_EQ(a.fData, attachmentBytes());
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(rows("SELECT [MailFolder] FROM [Letters] ORDER BY [key]", {"MailFolder"}),
+              QStringLiteral("Inbox;Inbox;Inbox"));
+    // Email.mht holds the last letter received (message 1), as the server holds it.
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(Pop3Session::MhtPath())), kPlain + "\r\n");
+    for (const QString &t : statuses)
+        EXPECT_FALSE(t.contains(u"пароль1")) << t.toStdString();
+}
+
+TEST_F(Pop3Session_, FirstPageHoldsHighestNumbersAndLeavesSessionOpen)
+{
+    QList<QByteArray> letters;
+    for (int i = 1; i <= 7; ++i)
+        letters << simpleLetter(i);
+    Pop3Server server(letters);
+    ASSERT_TRUE(server.ready());
+    s->MsgListCount = 3;
+    ASSERT_TRUE(start(server));
+    EXPECT_EQ(s->FirstMsg, 5);
+    EXPECT_EQ(sentCommands(server), (QStringList{"STAT", "TOP 5 0", "TOP 6 0", "TOP 7 0", "LIST"}));
+    s->items[1].receive = false;  // delete message 6 unread
+    s->items[2].remove = false;   // keep message 7 on the server
+    ASSERT_TRUE(s->Execute());
+    EXPECT_FALSE(s->finished());
+    EXPECT_EQ(sentCommands(server).mid(5), (QStringList{"RETR 7", "DELE 6", "RETR 5", "DELE 5"}));
+    EXPECT_EQ(rows("SELECT [Subject] FROM [Letters] ORDER BY [key]", {"Subject"}), QStringLiteral("letter 7;letter 5"));
+    s->Cancel();
+    EXPECT_EQ(server.commands().last(), QStringLiteral("QUIT"));
+    EXPECT_EQ(server.deleted(), QStringLiteral("5 6"));
+}
+
+TEST_F(Pop3Session_, LetterWhoseStoringFailsStaysOnServer)
+{
+    Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)});
+    ASSERT_TRUE(server.ready());
+    s->setStore([this](mailHeader &h, qint32 size) {
+        if (h.subject == u"letter 2")
+            Vb::raise(3022, QStringLiteral("disk full"));
+        return p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s->strEmail);
+    });
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("frmHeaderList.cmdOK_click"));
+    ASSERT_TRUE(start(server));
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(sentCommands(server).mid(5),
+              (QStringList{"RETR 3", "DELE 3", "RETR 2", "RETR 1", "DELE 1", "QUIT"}));
+    EXPECT_EQ(server.deleted(), QStringLiteral("1 3"));
+    EXPECT_EQ(rows("SELECT [Subject] FROM [Letters] ORDER BY [key]", {"Subject"}), QStringLiteral("letter 3;letter 1"));
+}
+
+TEST_F(Pop3Session_, DroppedOrSilentServerDuringRetrEndsTheWaitAndDeletesNothingFurther)
+{
+    for (const QString &mode : {QStringLiteral("--drop-retr"), QStringLiteral("--silent-retr")}) {
+        SCOPED_TRACE(mode.toStdString());
+        exec({"DELETE FROM [Files]", "DELETE FROM [Letters]"});
+        const QByteArray big = "Subject: big\r\n\r\n" + QByteArray(20000, 'x') + "\r\n";
+        Pop3Server server({simpleLetter(1), big, simpleLetter(3)}, {mode, "2"});
+        ASSERT_TRUE(server.ready());
+        s->setReplyTimeout(1500);
+        ASSERT_TRUE(start(server));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(s->Execute());
+        EXPECT_LT(t.elapsed(), 8000);
+        EXPECT_EQ(sentCommands(server).mid(5), (QStringList{"RETR 3", "DELE 3", "RETR 2"}));
+        EXPECT_EQ(server.deleted(), QStringLiteral("-")) << "no QUIT: the server applies no DELE";
+        EXPECT_EQ(rows("SELECT [Subject] FROM [Letters]", {"Subject"}), QStringLiteral("letter 3"));
+        // Pressing "Выполнить" again over the closed socket fails at once.
+        t.restart();
+        EXPECT_FALSE(s->Execute());
+        EXPECT_LT(t.elapsed(), 1000);
+        s->Close();
+        QFile::remove(TestEnv::home() + QStringLiteral("/pop3.log"));
+    }
+}
+
+TEST_F(Pop3Session_, RefusedPasswordShowsServerReplyAndListsNothing)
+{
+    Pop3Server server({simpleLetter(1)});
+    ASSERT_TRUE(server.ready());
+    s->Password = QStringLiteral("wrong");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("-ERR invalid login"));
+    EXPECT_FALSE(start(server));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("!Ошибка при передаче пароля")));
+    EXPECT_TRUE(s->items.isEmpty());
+    EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+}
+
+TEST_F(Pop3Session_, UpgradesWithStlsWhenOfferedBeforeSendingTheName)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS";
+    TestCertificate cert;
+    if (!cert.ok)
+        GTEST_SKIP() << "no openssl to make a test certificate";
+    Pop3Server server({simpleLetter(1)}, {"--cert", cert.cert, "--key", cert.key, "--require-tls"});
+    ASSERT_TRUE(server.ready());
+    m_sock.addCaCertificates(QSslCertificate::fromPath(cert.cert));
+    s->POPserver = QStringLiteral("localhost");
+    ASSERT_TRUE(start(server)) << statuses.join('\n').toStdString();
+    EXPECT_TRUE(m_sock.isEncrypted());
+    EXPECT_EQ(server.commands().mid(0, 3), (QStringList{"CAPA", "STLS", "USER box"}));
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(server.deleted(), QStringLiteral("1"));
+}
+
+TEST_F(Pop3Session_, UntrustedCertificateSendsNoName)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS";
+    TestCertificate cert;
+    if (!cert.ok)
+        GTEST_SKIP() << "no openssl to make a test certificate";
+    Pop3Server server({simpleLetter(1)}, {"--cert", cert.cert, "--key", cert.key});
+    ASSERT_TRUE(server.ready());
+    s->POPserver = QStringLiteral("localhost");
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    EXPECT_FALSE(start(server));
+    for (const QString &c : server.commands())
+        EXPECT_FALSE(c.startsWith(u"USER") || c.startsWith(u"PASS")) << c.toStdString();
+}
