@@ -1,0 +1,111 @@
+#include "Quenta/frmArcPropState.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cArcInfo.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFileInfo>
+
+namespace {
+
+cArcInfo info(int i)
+{
+    cArcInfo a;
+    a.setArcType(Archive(i));
+    a.setAppPath(QuentaSettings::appPath());
+    return a;
+}
+
+QString shown(const QString &path)
+{
+    return QuentaSettings::AppRelativePath(path, QuentaSettings::appPath(), 0);
+}
+
+QString stored(const QString &box)
+{
+    return QuentaSettings::AppRelativePath(box, QuentaSettings::appPath(), -1);
+}
+
+} // namespace
+
+void frmArcPropState::fill()
+{
+    for (int i = 0; i < 4; ++i) {
+        const cArcInfo a = info(i);
+        Boxes &b = Tabs[size_t(i)];
+        b.txtPackPath = shown(a.packPath());
+        b.txtUnpackPath = shown(a.UnpackPath());
+        b.txtKeyPack = a.packKeys();
+        b.txtSFXKey = a.sfxKey();
+        b.txtDelKey = a.delKey();
+        b.txtPackDelim = a.ListDelimPack();
+        b.txtKeyUnpack = a.UnpackKeys();
+        b.txtKeyUnpack2 = a.UnpackKeysFullPath();
+        b.txtUnpackDelim = a.ListDelimUnPack();
+    }
+    const QString rar = QuentaSettings::GetProgramForExt(QStringLiteral("rar"));
+    const QFileInfo fi(WinPath::toNative(rar));
+    WinRarPath = !rar.isEmpty() && fi.isFile() && fi.fileName().toLower() == QStringLiteral("winrar.exe") ? rar
+                                                                                                           : QString();
+}
+
+void frmArcPropState::setDefaults(int i)
+{
+    static const Boxes defaults[4] = {
+        {"zip.exe", "-u", "-A", "-d", " ", "unzip.exe", "-u -j", "-u", " "},
+        {"rar.exe", "u", "-sfx", "d", " ", "unrar.exe", "e -u", "x -u", " "},
+        {"arj32.exe", "u", "-je", "d", " ", "arj32.exe", "e -u -y", "x -u -y", " "},
+        {"cabarc.exe", "-p N", "", "", " ", "cabarc.exe", "-p x", "-p x", " "},
+    };
+    if (i >= 0 && i < 4)
+        Tabs[size_t(i)] = defaults[i];
+}
+
+void frmArcPropState::useWinRar(int i)
+{
+    if (i < 0 || i > 3 || WinRarPath.isEmpty())
+        return;
+    Boxes &b = Tabs[size_t(i)];
+    b.txtUnpackPath = WinRarPath;
+    b.txtKeyUnpack = QStringLiteral("e -u");
+    b.txtKeyUnpack2 = QStringLiteral("x -u");
+    b.txtUnpackDelim = QStringLiteral(" ");
+    if (i <= 1) {
+        b.txtPackPath = WinRarPath;
+        b.txtKeyPack = QStringLiteral("u");
+        b.txtSFXKey = i == 0 ? QStringLiteral("-sfxZip.sfx") : QStringLiteral("-sfx");
+        b.txtPackDelim = QStringLiteral(" ");
+        b.txtDelKey = QStringLiteral("d");
+    }
+}
+
+void frmArcPropState::browsed(int i, bool pack, const QString &file)
+{
+    if (i < 0 || i > 3 || file.isEmpty())
+        return;
+    (pack ? Tabs[size_t(i)].txtPackPath : Tabs[size_t(i)].txtUnpackPath) = shown(file);
+}
+
+QString frmArcPropState::programFile(const QString &box)
+{
+    const QString path = stored(box);
+    return !path.isEmpty() && QFileInfo(WinPath::toNative(path)).isFile() ? path : QString();
+}
+
+void frmArcPropState::apply() const
+{
+    for (int i = 0; i < 4; ++i) {
+        cArcInfo a = info(i);
+        const Boxes &b = Tabs[size_t(i)];
+        a.setpackPath(stored(b.txtPackPath));
+        a.setUnpackPath(stored(b.txtUnpackPath));
+        a.setpackKeys(b.txtKeyPack);
+        a.setsfxKey(b.txtSFXKey);
+        a.setdelKey(b.txtDelKey);
+        a.setListDelimPack(b.txtPackDelim);
+        a.setUnpackKeys(b.txtKeyUnpack);
+        a.setUnpackKeysFullPath(b.txtKeyUnpack2);
+        a.setListDelimUnPack(b.txtUnpackDelim);
+    }
+}

@@ -1,0 +1,323 @@
+// The settings window, the archiver settings window and the folder browser built headless and
+// driven through their controls.
+
+#include "Quenta/QuentaHooks.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/Relatives.h"
+#include "Quenta/cArcInfo.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/frmArcProp.h"
+#include "Quenta/frmBrowse.h"
+#include "Quenta/frmOptions.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/TreeView.h"
+#include "Platform/Settings/Registry.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Windows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(app);
+        base = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("disk")));
+    }
+    void TearDown() override
+    {
+        setRootMoveHandlers({});
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    QString win(const QString &rel) const { return base + u'\\' + rel; }
+    QString mkdir(const QString &rel) const
+    {
+        QDir().mkpath(WinPath::toNative(win(rel)));
+        return win(rel);
+    }
+    static QString iniNative() { return WinPath::toNative(QuentaSettings::IniFile()); }
+    static QByteArray iniBytes() { return TestEnv::readFile(iniNative()); }
+    void setRoots()
+    {
+        cPath p;
+        p.setProjectsRoot(mkdir(QStringLiteral("Проекты")));
+        p.setArchiveProjectsRoot(mkdir(QStringLiteral("Архив")));
+        p.setApplications(mkdir(QStringLiteral("Applications")));
+    }
+    // Runs the settings dialog; drive is called once the window is shown.
+    static int runOptions(int tab, std::function<void(Quenta::frmOptions *)> drive)
+    {
+        QTimer::singleShot(0, [drive] {
+            Quenta::frmOptions *w = Quenta::frmOptions::current();
+            ASSERT_NE(w, nullptr);
+            drive(w);
+        });
+        return Quenta::frmOptions::run({{QStringLiteral("Tab"), tab}, {QStringLiteral("Modal"), 1}})
+            .value(QStringLiteral("Result"))
+            .toInt();
+    }
+
+    QString app, base;
+};
+
+TEST_F(Windows, SettingsOkWritesWhatTheSettingsModelWrites)
+{
+    setRoots();
+    const QString prj = cPath().ProjectsRoot(), arc = cPath().ArchiveProjectsRoot(), apps = cPath().Applications();
+    QFile::remove(iniNative());
+    cPath p;
+    p.setProjectsRoot(prj);
+    p.setArchiveProjectsRoot(arc);
+    p.setApplications(apps);
+    const QString browsed = mkdir(QStringLiteral("Other"));
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                  {{QStringLiteral("Cancel"), false},
+                                   {QStringLiteral("Path"), browsed},
+                                   {QStringLiteral("NodeName"), QStringLiteral("Other")}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmArcProp"), {{QStringLiteral("Result"), -1}});
+
+    const int result = runOptions(1, [&](Quenta::frmOptions *w) {
+        w->txtFolderName(0)->setText(QStringLiteral("Мои проекты"));
+        EXPECT_EQ(w->txtPath(0)->Text(), base + QStringLiteral("\\Мои проекты"));
+        w->cmdBrowsePrj(1)->click();
+        EXPECT_EQ(w->txtPath(1)->Text(), browsed + QStringLiteral("\\Архив"));
+        w->cmdAdd()->click();
+        w->txtNameCommand()->setText(QStringLiteral("Редактор"));
+        int enter = 13;
+        emit w->txtNameCommand()->KeyDown(enter, 0);
+        w->txtCommand()->setText(QStringLiteral("\"C:\\bin\\edit\""));
+        EXPECT_EQ(w->txtCommand()->Text(), QStringLiteral("C:\\bin\\edit"));
+        EXPECT_EQ(w->ListView1()->ListItems().Item(1)->SubItems(1), QStringLiteral("C:\\bin\\edit"));
+        w->optWeb(2)->click();
+        w->txtBrowserPath()->setText(QStringLiteral("C:\\bin\\links"));
+        w->tbFlat()->click();
+        w->Text1()->setText(QStringLiteral("3.5"));
+        w->chkFolderSize()->click();
+        w->cmdArcProp()->click();
+        w->cmdOk()->click();
+    });
+    EXPECT_EQ(result, 1);
+    const QByteArray written = iniBytes();
+
+    QFile::remove(iniNative());
+    p.setProjectsRoot(base + QStringLiteral("\\Мои проекты"));
+    p.setArchiveProjectsRoot(browsed + QStringLiteral("\\Архив"));
+    p.setApplications(apps);
+    cMisc m;
+    m.setAutoSave(true);
+    m.setCalculateFolderSize(false);
+    m.setExtractAllIcon(true);
+    m.setFullScreen(true);
+    m.setHistoryLen(4);
+    m.setPowerSupplyUnitType(PowerSupplyUnitTypes::AT);
+    m.setToolbarStyle(1);
+    wOptions o;
+    o.setBrowserType(BrowserTypes::brOther);
+    o.setOtherBrowserName(QString());
+    o.setOtherBrowserPath(QStringLiteral("C:\\bin\\links"));
+    o.setWebArcPath(QString());
+    cUserCommand c(1);
+    c.setCaption(QStringLiteral("Редактор"));
+    c.setCommand(QStringLiteral("C:\\bin\\edit"));
+    EXPECT_EQ(written, iniBytes());
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(base + QStringLiteral("\\Мои проекты"))).isDir());
+}
+
+TEST_F(Windows, SettingsCloseWritesNothing)
+{
+    setRoots();
+    const QByteArray before = iniBytes();
+    const int result = runOptions(0, [&](Quenta::frmOptions *w) {
+        w->txtFolderName(0)->setText(QStringLiteral("Другие"));
+        w->chkMove(0)->click();
+        w->Check1()->click();
+        w->optMail(2)->click();
+        w->cmdCancel()->click();
+    });
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(win(QStringLiteral("Проекты")))).isDir());
+}
+
+TEST_F(Windows, ArchiverSettingsWriteOnOkOnly)
+{
+    TestEnv::writeFile(QStringLiteral("app/rar"), "#!");
+    auto run = [](std::function<void(Quenta::frmArcProp *)> drive) {
+        QTimer::singleShot(0, [drive] { drive(Quenta::frmArcProp::current()); });
+        return Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt();
+    };
+    EXPECT_EQ(run([](Quenta::frmArcProp *w) {
+                  w->tab(3).cmdDefault->click();
+                  w->Command1()->click();
+              }),
+              -1);
+    EXPECT_FALSE(QFileInfo::exists(iniNative()));
+    EXPECT_EQ(run([](Quenta::frmArcProp *w) {
+                  EXPECT_EQ(w->tab(1).txtPackPath->Text(), QStringLiteral("rar"));  // in the program folder
+                  EXPECT_FALSE(w->tab(0).cmdWinRar->isVisible());
+                  w->tab(3).cmdDefault->click();
+                  EXPECT_EQ(w->tab(3).txtSFXKey->Text(), QString());
+                  w->tab(0).txtPackDelim->setText(QStringLiteral(";"));
+                  w->tab(2).txtPackPath->setText(QStringLiteral("C:\\tools\\arj.exe"));
+                  w->cmdOK()->click();
+              }),
+              1);
+    cArcInfo a;
+    a.setAppPath(app);
+    a.setArcType(Archive::zip);
+    EXPECT_EQ(a.ListDelimPack(), QStringLiteral(";"));
+    a.setArcType(Archive::rar);
+    EXPECT_EQ(a.packPath(), app + QStringLiteral("\\rar"));
+    a.setArcType(Archive::arj);
+    EXPECT_EQ(a.packPath(), QStringLiteral("C:\\tools\\arj.exe"));
+    a.setArcType(Archive::cab);
+    EXPECT_EQ(a.sfxKey(), QString());
+    EXPECT_EQ(a.delKey(), QString());
+    EXPECT_EQ(a.UnpackKeysFullPath(), QStringLiteral("-p x"));
+}
+
+class Browser : public Windows {
+protected:
+    void SetUp() override
+    {
+        Windows::SetUp();
+        root = mkdir(QStringLiteral("Проекты"));
+        mkdir(QStringLiteral("Проекты\\Дом\\Крыша"));
+        mkdir(QStringLiteral("Проекты\\Сад"));
+        TestEnv::writeFile(QStringLiteral("disk/Проекты/Дом/dirinfo"), "Comments\r\n");
+        cPath().setProjectsRoot(root);
+        cPath().setArchiveProjectsRoot(mkdir(QStringLiteral("Архив")));
+        Relatives r;
+        r.setAppPath(app);
+        r.Read(root + QStringLiteral("\\Дом"));
+        r.AddItem({QStringLiteral("Сосед"), QStringLiteral("Сад")});
+        r.Save();
+    }
+    QVariantMap runBrowser(const QVariantMap &args, std::function<void(Quenta::frmBrowse *)> drive)
+    {
+        QTimer::singleShot(0, [drive] {
+            Quenta::frmBrowse *w = Quenta::frmBrowse::current();
+            ASSERT_NE(w, nullptr);
+            w->activate();
+            drive(w);
+        });
+        return Quenta::frmBrowse::run(args);
+    }
+    static Forms::Node *child(Forms::Node *n, const QString &text)
+    {
+        for (Forms::Node *c : n->children())
+            if (c->Text() == text)
+                return c;
+        return nullptr;
+    }
+    QString root;
+};
+
+TEST_F(Browser, ProjectTreeOpensDownToThePathAndHandsItBack)
+{
+    const QVariantMap answer = runBrowser(
+        {{QStringLiteral("Root"), root}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Дом")},
+         {QStringLiteral("AppPath"), app}, {QStringLiteral("Title"), QStringLiteral("Выбор")}},
+        [&](Quenta::frmBrowse *w) {
+            Forms::Node *sel = w->TreeView1()->SelectedItem();
+            ASSERT_NE(sel, nullptr);
+            EXPECT_EQ(sel->Text(), QStringLiteral("Дом"));
+            EXPECT_EQ(w->txtPath()->Text(), QStringLiteral("Проекты\\Дом"));
+            EXPECT_EQ(w->txtDirinfo()->Text(), QStringLiteral("Comments"));
+            EXPECT_EQ(w->lblComments()->Caption(), QStringLiteral("О проекте:"));
+            // Children: the sub-folder, then the relative-project link.
+            ASSERT_EQ(sel->Children(), 2);
+            EXPECT_EQ(sel->children()[0]->Text(), QStringLiteral("Крыша"));
+            EXPECT_EQ(sel->children()[1]->Image(), QStringLiteral("Relative"));
+            EXPECT_TRUE(w->Toolbar1()->Buttons().Item(QStringLiteral("Work"))->Visible()
+                        || !w->Toolbar1()->isVisible());
+            w->TreeView1()->setSelectedItem(sel->children()[1]);
+            w->TreeView1_NodeClick(sel->children()[1]);
+            EXPECT_EQ(w->txtPath()->Text(), QStringLiteral("Проекты\\Сад"));
+            w->TreeView1_DblClick();  // goes to the related project
+            EXPECT_EQ(w->TreeView1()->SelectedItem()->Text(), QStringLiteral("Сад"));
+            w->TreeView1_NodeClick(w->TreeView1()->SelectedItem());
+            w->cmdOK()->click();
+        });
+    EXPECT_FALSE(answer.value(QStringLiteral("Cancel")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("Path")).toString(), QStringLiteral("Проекты\\Сад"));
+    EXPECT_EQ(answer.value(QStringLiteral("NodeName")).toString(), QStringLiteral("Сад"));
+}
+
+TEST_F(Browser, WholeComputerTreeFindsAFullPath)
+{
+    const QString target = win(QStringLiteral("Проекты\\Дом\\Крыша"));
+    const QVariantMap answer = runBrowser({{QStringLiteral("Path"), target}, {QStringLiteral("AppPath"), app}},
+                                          [&](Quenta::frmBrowse *w) {
+                                              EXPECT_EQ(w->txtPath()->Text(), target);
+                                              EXPECT_EQ(w->lblComments()->Caption(), QStringLiteral("Комментарии:"));
+                                              w->cmdCancel()->click();
+                                          });
+    EXPECT_TRUE(answer.value(QStringLiteral("Cancel")).toBool());
+    EXPECT_FALSE(answer.contains(QStringLiteral("Path")));
+    EXPECT_EQ(answer.value(QStringLiteral("NodeName")).toString(), QStringLiteral("Крыша"));
+}
+
+TEST_F(Browser, FolderOperationsAndCommentsReachTheDiskAndTheMailLibrary)
+{
+    QStringList deleted;
+    RootMoveHandlers h;
+    h.mailFolderDeleted = [&](const QString &key, bool arc, int permanent) {
+        deleted << QStringLiteral("%1 %2 %3").arg(key).arg(arc).arg(permanent);
+    };
+    setRootMoveHandlers(h);
+    TestEnv::boxes().answerInput(QStringLiteral("Новая"), QStringLiteral("Введите имя папки"));
+    runBrowser({{QStringLiteral("Root"), root}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")},
+                {QStringLiteral("AppPath"), app}},
+               [&](Quenta::frmBrowse *w) {
+                   w->CreateFolderInSelected();
+                   Forms::Node *made = w->TreeView1()->SelectedItem();
+                   ASSERT_EQ(made->Text(), QStringLiteral("Новая"));
+                   EXPECT_TRUE(made->Tag().toString().isEmpty());
+                   EXPECT_TRUE(QFileInfo(WinPath::toNative(win(QStringLiteral("Проекты\\Сад\\Новая")))).isDir());
+                   w->txtDirinfo()->setText(QStringLiteral("Заметка"));
+                   w->saveComments();
+                   EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(win(QStringLiteral("Проекты\\Сад\\Новая\\dirinfo")))));
+                   w->DeleteSelectedNode(1);
+                   EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(win(QStringLiteral("Проекты\\Сад\\Новая")))));
+                   w->cmdCancel()->click();
+               });
+    EXPECT_EQ(deleted, QStringList{QStringLiteral("Проекты\\Сад\\Новая 0 1")});
+}
+
+TEST_F(Browser, FilterButtonsStartFromTheCallersFilterAndComeBackOnOk)
+{
+    QVariantMap filter{{QStringLiteral("ShowFiles"), true}, {QStringLiteral("Template"), QStringLiteral(" *.doc ")}};
+    const QVariantMap answer = runBrowser(
+        {{QStringLiteral("Root"), root}, {QStringLiteral("AppPath"), app}, {QStringLiteral("ShowPanelFiltr"), true},
+         {QStringLiteral("tbFiltr"), filter}},
+        [&](Quenta::frmBrowse *w) {
+            EXPECT_EQ(w->Toolbar1()->Buttons().Item(QStringLiteral("File"))->Value(), 1);
+            EXPECT_FALSE(w->Toolbar1()->Buttons().Item(QStringLiteral("UseTemplSubfld"))->Visible());
+            w->txtTemplate()->setText(QStringLiteral("*.txt"));
+            w->filterButtonClick(QStringLiteral("ApplyFiltr"));
+            EXPECT_EQ(w->txtTemplate()->Text(), QStringLiteral(" *.doc "));
+            w->filterButtonClick(QStringLiteral("ShowHidden"));
+            w->txtTemplate()->setText(QStringLiteral(" *.txt"));
+            w->ok();
+        });
+    const QVariantMap f = answer.value(QStringLiteral("tbFiltr")).toMap();
+    EXPECT_TRUE(f.value(QStringLiteral("ShowFiles")).toBool());
+    EXPECT_TRUE(f.value(QStringLiteral("ShowHidden")).toBool());
+    EXPECT_EQ(f.value(QStringLiteral("Template")).toString(), QStringLiteral("*.txt"));
+}
+
+} // namespace
