@@ -330,8 +330,9 @@ bool ArcPacker::run(int kind, bool samePanel)
     const QString working = merged ? staging : source;
     m_host.setStatusText(QStringLiteral("Упаковка архива"));
     const QString archive = join(dest, diskName + ext);
-    const ArchiverCommand command = ArchiverCommand::pack(rec, sfx, archive, entries, working,
+    ArchiverCommand command = ArchiverCommand::pack(rec, sfx, archive, entries, working,
                                                           kind == 3 ? Proc::SW_SHOWNORMAL : Proc::SW_SHOWNOACTIVATE);
+    command.successCodes = ArchiverCommand::successCodesOf(kind);
     if (!command.run([this] { return m_host.mainWindowGone(); }) || !fileExists(archive)) {
         Boxes::MsgBox(QStringLiteral("При создании архива произошла ошибка"), Boxes::vbCritical);
         return false;

@@ -18,7 +18,7 @@ bool ArchiverCommand::run(const std::function<bool()> &stop, int *exitCode) cons
     const bool ended = Proc::RunAndWait(program, arguments, workingFolder, show, stop, -1, &code);
     if (exitCode)
         *exitCode = code;
-    return ended && code == 0;
+    return ended && successCodes.contains(code);
 }
 
 QStringList ArchiverCommand::switches(const QString &keys)
@@ -74,4 +74,9 @@ ArchiverCommand ArchiverCommand::extract(const ArchiverRecord &r, bool withFolde
     c.workingFolder = workingFolder;
     c.show = show;
     return c;
+}
+
+QList<int> ArchiverCommand::successCodesOf(int kind)
+{
+    return kind == 2 ? QList<int>{0, 1} : QList<int>{0};
 }

@@ -8,6 +8,7 @@
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cQuenta.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -105,7 +106,9 @@ void ArchiverTable::GetArcOptions()
 
 bool ArchiverTable::Save_Arc_ini() const
 {
-    const QString file = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Tovrel.ini");
+    const QString folder = cQuenta::instance().GetIniPath();
+    QDir().mkpath(WinPath::toNative(folder));
+    const QString file = cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Tovrel.ini");
     constexpr int kAttempts = 5;
     bool all = true;
     auto write = [&](const QString &key, const QString &value) {

@@ -156,9 +156,10 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
     QDir().mkpath(WinPath::toNative(temp));
     m_host.ArcStatusText(panel, whole ? QStringLiteral("Полная распаковка архива") : QStringLiteral("Распаковка архива"));
     const ArchiverRecord &r = m_table.record(k);
-    const ArchiverCommand c = ArchiverCommand::extract(r, true, o.ArcFilePath(),
+    ArchiverCommand c = ArchiverCommand::extract(r, true, o.ArcFilePath(),
                                                        whole ? QStringList() : QStringList{member}, temp,
                                                        Proc::SW_SHOWNOACTIVATE);
+    c.successCodes = ArchiverCommand::successCodesOf(k);
     const bool ok = c.run([this] { return m_host.mainWindowGone(); });
     const QString target = cQuenta::instance().PathAndSlash(temp) + member;
     if (extracted)

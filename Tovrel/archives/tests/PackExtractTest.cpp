@@ -1,0 +1,255 @@
+#include "ArchiveWork.h"
+
+#include "tests/support/TestEnv.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Core/VbError.h"
+#include "Tovrel/archives/ArchiverCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReport = QStringLiteral("Отчёт за год");
+
+// A source folder: a file with blanks and Cyrillic in its name, a folder with a sub-folder and
+// an empty sub-folder.
+void makeSource()
+{
+    TestEnv::writeFile(QStringLiteral("src/Отчёт за год.txt"), "report");
+    TestEnv::writeFile(QStringLiteral("src/data/a.txt"), "alpha");
+    TestEnv::writeFile(QStringLiteral("src/data/sub/b.txt"), "beta");
+    TestEnv::makeDir(QStringLiteral("src/data/empty"));
+    TestEnv::writeFile(QStringLiteral("src/left out.txt"), "not selected");
+}
+
+void selectSource(ArchiveWork &w)
+{
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.folder[4] = ArchiveWork::win(QStringLiteral("out"));
+    TestEnv::makeDir(QStringLiteral("out"));
+    w.addItem(1, QStringLiteral(".."), QStringLiteral("DirUp"), {});
+    w.addItem(1, QStringLiteral("data"), QStringLiteral("CloseFold"), {});
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    w.addItem(1, QStringLiteral("left out"), QStringLiteral("Any_File"), QStringLiteral("txt"), false);
+}
+
+void answerName(const QString &name)
+{
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputNameAndFlags"),
+                                  {{QStringLiteral("OKFlag"), true}, {QStringLiteral("name"), name}});
+}
+
+QString native(const QString &relative)
+{
+    return QDir(TestEnv::home()).filePath(relative);
+}
+
+QStringList membersIn(ArchiveWork &w, int panel)
+{
+    QStringList out;
+    for (Forms::ListItem *item : w.list[panel]->ListItems())
+        out << item->Text() + u'|' + item->SubItems(1);
+    return out;
+}
+
+Forms::ListItem *itemNamed(ArchiveWork &w, int panel, const QString &text)
+{
+    for (Forms::ListItem *item : w.list[panel]->ListItems())
+        if (item->Text() == text)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+class PackAndList : public ::testing::TestWithParam<int> {};
+
+// Packs the selection with the real archiver, lists the archive back into the real list of
+// the other panel and extracts a member with its folders.
+TEST_P(PackAndList, SelectionPackedListedAndExtracted)
+{
+    const int kind = GetParam();
+    makeSource();
+    ArchiveWork w;
+    selectSource(w);
+    if (kind == 3)
+        w.table.record(3).UnpackKeysFullPath = QStringLiteral("-x");
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("Новый: архив"));
+    ASSERT_TRUE(packer.Arc(kind, false));
+
+    const QString ext = ArchiverTable::extensionOfKind(kind);
+    // ":" is not allowed in a Windows name: the disk name has a blank, the display name stays.
+    const QString diskName = QStringLiteral("Новый  архив.") + ext;
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("out/") + diskName)));
+    ASSERT_EQ(w.appended.size(), 1);
+    EXPECT_EQ(w.appended.first(), w.folder[4] + u'|' + diskName + u'|' + QStringLiteral("Новый: архив.") + ext);
+    EXPECT_EQ(w.relisted, QList<int>{4});
+    EXPECT_EQ(w.waitDepth, 0);
+    for (Forms::ListItem *item : w.list[1]->ListItems())
+        EXPECT_FALSE(item->Selected());
+
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(4, w.list[4].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(4, w.folder[4] + u'\\' + diskName, diskName));
+    EXPECT_EQ(panels.GetArcFlag(4), -1);
+    const QStringList root = membersIn(w, 4);
+    EXPECT_TRUE(root.contains(QStringLiteral("data|"))) << root.join(u',').toStdString();
+    EXPECT_FALSE(root.contains(QStringLiteral("left out|txt")));
+    if (kind == 0)  // zip keeps the names as UTF-8
+        EXPECT_TRUE(root.contains(kReport + QStringLiteral("|txt"))) << root.join(u',').toStdString();
+
+    // Into data\sub and extract b.txt with its folders.
+    QString sub = QStringLiteral("data\\sub");
+    panels.arcFO(4).CurrentDir(sub);
+    Forms::ListItem *b = itemNamed(w, 4, QStringLiteral("b"));
+    ASSERT_NE(b, nullptr) << membersIn(w, 4).join(u',').toStdString();
+    w.list[4]->setSelectedItem(b);
+    QString extracted;
+    ASSERT_TRUE(panels.DeArcSelItem(4, &extracted));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("app/Temp/data/sub/b.txt"))), QByteArray("beta"));
+    if (kind != 3)
+        EXPECT_EQ(extracted, panels.tempFolder() + QStringLiteral("\\data\\sub\\b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, PackAndList, ::testing::Values(0, 2, 3),
+                         [](const auto &info) { return ArchiverTable::extensionOfKind(info.param).toStdString(); });
+
+TEST(Packing, NameTakenGetsLeadingUnderscoresAndOneFileOffersItsName)
+{
+    makeSource();
+    TestEnv::writeFile(QStringLiteral("src/Отчёт за год.zip"), "old");
+    TestEnv::writeFile(QStringLiteral("src/_Отчёт за год.zip"), "old");
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    ArcPacker packer(w.table, w);
+    answerName(kReport);
+    ASSERT_TRUE(packer.Arc(0, true));
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("name")).toString(), kReport);
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("caption")).toString(), QStringLiteral("Создание zip - архива"));
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("deleteSources")).toInt(), 4);
+    EXPECT_EQ(packer.lastArchive(), w.folder[1] + QStringLiteral("\\__Отчёт за год.zip"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("src/Отчёт за год.zip"))), QByteArray("old"));
+    // A display-name record shows the new file under the typed name.
+    ASSERT_EQ(w.appended.size(), 1);
+    EXPECT_EQ(w.appended.first(), w.folder[1] + QStringLiteral("|__Отчёт за год.zip|Отчёт за год.zip"));
+    Forms::ListItem *sel = w.list[1]->SelectedItem();
+    ASSERT_NE(sel, nullptr);
+    EXPECT_EQ(sel->Text() + u'.' + sel->SubItems(1), QStringLiteral("Отчёт за год.zip"));
+}
+
+TEST(Packing, FailedArchiverRunIsReportedAndNothingIsRelisted)
+{
+    makeSource();
+    ArchiveWork w;
+    selectSource(w);
+    w.table.record(0).PackKeys = QStringLiteral("--no-such-switch");
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("x"));
+    TestEnv::boxes().answerMsg(1, QStringLiteral("При создании архива произошла ошибка"));
+    EXPECT_FALSE(packer.Arc(0, false));
+    EXPECT_TRUE(w.relisted.isEmpty());
+    EXPECT_TRUE(w.appended.isEmpty());
+    EXPECT_EQ(w.waitDepth, 0);
+}
+
+TEST(Packing, MissingProgramOtherPanelAndHiddenRightPanel)
+{
+    makeSource();
+    ArchiveWork w;
+    selectSource(w);
+    ArcPacker packer(w.table, w);
+    w.table.record(1).PackPath = ArchiveWork::win(QStringLiteral("app/rar.exe"));
+    TestEnv::boxes().answerMsg(1, QStringLiteral("необходимый для упаковки архива"));
+    EXPECT_FALSE(packer.Arc(1, true));
+    w.current = 2;
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Создание архива из файлов в панели №2 не реализовано!"));
+    EXPECT_FALSE(packer.Arc(0, true));
+    // Alt from the view window while the right panel is hidden: nothing, no box.
+    w.current = 1;
+    w.rightShown = false;
+    EXPECT_FALSE(packer.Arc(0, false));
+    // Cancelled name window: nothing is made.
+    w.rightShown = true;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputNameAndFlags"), {{QStringLiteral("OKFlag"), false}});
+    EXPECT_FALSE(packer.Arc(0, true));
+    EXPECT_TRUE(QDir(native(QStringLiteral("out"))).isEmpty());
+    EXPECT_EQ(w.waitDepth, 0);
+}
+
+TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
+{
+    makeSource();
+    ArchiveWork w;
+    const QString archive = native(QStringLiteral("m.zip"));
+    ASSERT_TRUE(ArchiveWork::pythonZip(archive, {QStringLiteral("dir one/Отчёт за год.txt"), QStringLiteral("top")}));
+    const QString win = WinPath::fromNative(archive);
+    TestEnv::makeDir(QStringLiteral("flat"));
+    TestEnv::makeDir(QStringLiteral("tree"));
+    ArchiverCommand flat = ArchiverCommand::extract(w.table.record(0), false, win, {QStringLiteral("dir one\\Отчёт за год.txt")},
+                                                    ArchiveWork::win(QStringLiteral("flat")), 4);
+    ASSERT_TRUE(flat.run());
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("flat/Отчёт за год.txt"))));
+    ArchiverCommand tree = ArchiverCommand::extract(w.table.record(0), true, win, {}, ArchiveWork::win(QStringLiteral("tree")), 4);
+    ASSERT_TRUE(tree.run());
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("tree/dir one/Отчёт за год.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("tree/top"))));
+
+    // A member at the root without extension: its path is the bare name.
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(1, w.list[1].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(1, win, QStringLiteral("m.zip")));
+    Forms::ListItem *top = itemNamed(w, 1, QStringLiteral("top"));
+    ASSERT_NE(top, nullptr);
+    w.list[1]->setSelectedItem(top);
+    EXPECT_EQ(panels.SelectedMemberPath(1), QStringLiteral("top"));
+    QString extracted;
+    ASSERT_TRUE(panels.DeArcSelItem(1, &extracted));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(extracted)), QByteArray("member top"));
+    // A member the archive does not hold is a failed run, not a success.
+    top->setText(QStringLiteral("missing"));
+    EXPECT_FALSE(panels.DeArcSelItem(1));
+    EXPECT_EQ(w.waitDepth, 0);
+    // Leaving through the history empties the object and deletes Temp.
+    panels.LeaveArchive(1, true);
+    EXPECT_EQ(panels.GetArcFlag(1), 0);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(panels.tempFolder())));
+    EXPECT_THROW(panels.GetArcFlag(5), Vb::VbError);
+}
+
+TEST(Extracting, HostileMemberNamesNeverLeaveTemp)
+{
+    ArchiveWork w;
+    const QString archive = native(QStringLiteral("evil.zip"));
+    ASSERT_TRUE(ArchiveWork::pythonZip(archive, {QStringLiteral("../../escaped.txt"), QStringLiteral("ok.txt")}));
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(1, w.list[1].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(1, WinPath::fromNative(archive), QStringLiteral("evil.zip")));
+
+    // Whatever folder the reader makes of "..", a member path through it is refused.
+    panels.arcFO(1).setAPath(QStringLiteral("..\\.."));
+    w.addItem(1, QStringLiteral("escaped"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    w.list[1]->setSelectedItem(w.list[1]->ListItems().Item(w.list[1]->ListItems().Count()));
+    EXPECT_FALSE(panels.DeArcSelItem(1));
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("escaped.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("app/escaped.txt"))));
+
+    // A cabinet is extracted whole, its members checked first.
+    TestEnv::writeFile(QStringLiteral("cab/ok.txt"), "ok");
+    ArchiverCommand make = ArchiverCommand::pack(w.table.record(3), false, ArchiveWork::win(QStringLiteral("c.cab")),
+                                                 {QStringLiteral("ok.txt")}, ArchiveWork::win(QStringLiteral("cab")), 1);
+    ASSERT_TRUE(make.run());
+    w.table.record(3).UnpackKeysFullPath = QStringLiteral("-x");
+    ASSERT_TRUE(panels.OpenArchiveFile(1, ArchiveWork::win(QStringLiteral("c.cab")), QStringLiteral("c.cab")));
+    w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("ok")));
+    ASSERT_TRUE(panels.DeArcSelItem(1));
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/ok.txt"))));
+}
