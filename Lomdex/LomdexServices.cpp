@@ -2,6 +2,7 @@
 // request to the shell.
 
 #include "Lomdex/LomdexDb.h"
+#include "Lomdex/cJpeg.h"
 #include "Lomdex/NullConv.h"
 
 #include "Platform/Core/Boxes.h"
@@ -136,11 +137,7 @@ QString GetTempFilePath()
 
 QByteArray PictureToJpegBytes(const QImage &picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 75);
-    return bytes;
+    return cJpeg::encode(picture);
 }
 
 // --- Web pages -----------------------------------------------------------------------------
