@@ -16,6 +16,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/tests/MemoryNameTable.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -318,6 +319,68 @@ TEST_F(Browser, FilterButtonsStartFromTheCallersFilterAndComeBackOnOk)
     EXPECT_TRUE(f.value(QStringLiteral("ShowFiles")).toBool());
     EXPECT_TRUE(f.value(QStringLiteral("ShowHidden")).toBool());
     EXPECT_EQ(f.value(QStringLiteral("Template")).toString(), QStringLiteral("*.txt"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace QuentaTestSupport;
+
+TEST_F(Browser, ListingShowsDisplayNamesAndFilesWithTheirIconKeys)
+{
+    Disk disk;
+    disk.saved[(root + QStringLiteral("\\Сад")).toUpper()] = {
+        QuentaNameEntry{QStringLiteral("Grusha"), {}, QStringLiteral("Груша?"), {}, 1, 1, false},
+        QuentaNameEntry{QStringLiteral("plan"), QStringLiteral("txt"), QStringLiteral("План:"), QStringLiteral("txt"), 0, 1, false}};
+    setNameTableFactory([&disk] { return std::make_unique<MemoryTable>(disk); });
+    mkdir(QStringLiteral("Проекты\\Сад\\Grusha"));
+    mkdir(QStringLiteral("Проекты\\Сад\\.secret"));
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Сад/plan.txt"), "p");
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Сад/b.txt"), "b");
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Сад/.c.txt"), "c");
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Сад/tool"), "t");
+    runBrowser({{QStringLiteral("Root"), root}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")},
+                {QStringLiteral("AppPath"), app}, {QStringLiteral("ShowFiles"), true}},
+               [&](Quenta::frmBrowse *w) {
+                   Forms::Node *sad = w->TreeView1()->SelectedItem();
+                   ASSERT_EQ(sad->Text(), QStringLiteral("Сад"));
+                   QStringList shown, images, tags;
+                   for (Forms::Node *c : sad->children()) {
+                       shown << c->Text();
+                       images << c->Image();
+                       tags << c->Tag().toString();
+                   }
+                   // The hidden folder is left out; hidden files are listed with the hidden mark.
+                   EXPECT_EQ(shown, (QStringList{QStringLiteral("Груша?"), QStringLiteral(".c.txt"), QStringLiteral("b.txt"),
+                                                 QStringLiteral("План:.txt"), QStringLiteral("tool")}));
+                   EXPECT_EQ(tags[0], QStringLiteral("Grusha"));
+                   EXPECT_EQ(tags[3], QStringLiteral("plan.txt"));
+                   EXPECT_EQ(images[1].endsWith(QStringLiteral("?h")), true);
+                   EXPECT_EQ(images[2], images[3]);  // two text files share one icon
+                   EXPECT_TRUE(images[4] == QStringLiteral("tool") || images[4] == QStringLiteral("File"));
+                   // A file node hands back its path; the path of a display-named folder uses the disk name.
+                   w->TreeView1()->setSelectedItem(sad->children()[2]);
+                   w->TreeView1_NodeClick(sad->children()[2]);
+                   EXPECT_EQ(w->txtPath()->Text(), QStringLiteral("Проекты\\Сад\\b.txt"));
+                   EXPECT_TRUE(w->cmdOK()->isEnabled());
+                   EXPECT_EQ(w->GetNodePath(sad->children()[0]), root + QStringLiteral("\\Сад\\Grusha"));
+                   w->cmdCancel()->click();
+               });
+    setNameTableFactory({});
+}
+
+TEST_F(Browser, WholeComputerFilterShowsTheTemplateButtonNotTheProjectOnes)
+{
+    runBrowser({{QStringLiteral("AppPath"), app}, {QStringLiteral("ShowPanelFiltr"), true}}, [&](Quenta::frmBrowse *w) {
+        Forms::ButtonCollection &b = w->Toolbar1()->Buttons();
+        EXPECT_FALSE(b.Item(QStringLiteral("Work"))->Visible());
+        EXPECT_FALSE(b.Item(QStringLiteral("Package"))->Visible());
+        EXPECT_TRUE(b.Item(QStringLiteral("UseTemplSubfld"))->Visible());
+        EXPECT_EQ(w->txtTemplate()->Text(), QString());  // the caller passed no filter
+        EXPECT_GT(w->TreeView1()->Nodes().Count(), 0);    // the drives
+        w->cmdCancel()->click();
+    });
 }
 
 } // namespace
