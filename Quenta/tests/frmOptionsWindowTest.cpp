@@ -9,6 +9,8 @@
 #include "Quenta/frmArcProp.h"
 #include "Quenta/frmBrowse.h"
 #include "Quenta/frmOptions.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Platform/Forms/SSTab.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
@@ -381,6 +383,53 @@ TEST_F(Browser, WholeComputerFilterShowsTheTemplateButtonNotTheProjectOnes)
         EXPECT_GT(w->TreeView1()->Nodes().Count(), 0);    // the drives
         w->cmdCancel()->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+// Answers the named windows with the windows registered for them, every other box from the script.
+class RegisteredWindows : public Boxes::BoxProvider {
+public:
+    int msgBox(const QString &p, int s, const QString &t) override { return TestEnv::boxes().msgBox(p, s, t); }
+    QString inputBox(const QString &p, const QString &t, const QString &d) override
+    {
+        return TestEnv::boxes().inputBox(p, t, d);
+    }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &r) override
+    {
+        return TestEnv::boxes().fileDialog(r);
+    }
+    QVariantMap dialog(const QString &name, const QVariantMap &args) override
+    {
+        auto f = Boxes::registeredDialog(name);
+        return f ? f(args) : QVariantMap{};
+    }
+};
+
+TEST_F(Windows, ChangeDlgOpensTheRegisteredSettingsWindow)
+{
+    setRoots();
+    registerQuentaDialogs();
+    auto previous = Boxes::setProvider(std::make_unique<RegisteredWindows>());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    QTimer::singleShot(0, [] {
+        Quenta::frmOptions *w = Quenta::frmOptions::current();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->SSTab1()->Tab(), 2);
+        int f1 = 112;
+        emit w->KeyDown(f1, 0);
+        EXPECT_EQ(f1, 0);
+        int shiftF1 = 112;
+        emit w->KeyDown(shiftF1, 1);  // with Shift: nothing
+        w->Check2()->click();
+        w->cmdOk()->click();
+    });
+    const qint32 result = cOptions().ChangeDlg(2, cOptions::vbModal);
+    Boxes::setProvider(std::move(previous));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(cMisc().AutoSave());
 }
 
 } // namespace
