@@ -6,6 +6,8 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Core/VbError.h"
 #include "Tovrel/archives/ArchiverCommand.h"
+#include "Tovrel/archives/FormsArcViews.h"
+#include "Platform/Forms/TreeView.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,4 +254,51 @@ TEST(Extracting, HostileMemberNamesNeverLeaveTemp)
     w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("ok")));
     ASSERT_TRUE(panels.DeArcSelItem(1));
     EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/ok.txt"))));
+}
+
+TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
+{
+    makeSource();
+    TestEnv::writeFile(QStringLiteral("alt/data/c.txt"), "gamma");
+    TestEnv::writeFile(QStringLiteral("alt/from alt.txt"), "alt file");
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.altFolders[1] = {ArchiveWork::win(QStringLiteral("missing")), ArchiveWork::win(QStringLiteral("alt"))};
+    w.addItem(1, QStringLiteral("data"), QStringLiteral("CloseFold"), {});
+    Forms::ListItem *fromAlt = w.addItem(1, QStringLiteral("from alt"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    fromAlt->setSubItems(5, QStringLiteral("2"));
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("merged"));
+    // The second copy of "data" merges into the first in the staging folder.
+    TestEnv::boxes().answerMsg(6, QStringLiteral("уже содержит папку \"data\""));
+    ASSERT_TRUE(packer.Arc(0, true));
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("app/Temp/Copy"))));
+
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(4, w.list[4].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(4, packer.lastArchive(), QStringLiteral("merged.zip")));
+    EXPECT_TRUE(membersIn(w, 4).contains(QStringLiteral("from alt|txt"))) << membersIn(w, 4).join(u',').toStdString();
+    panels.arcFO(4).CurrentDir(QStringLiteral("data"));
+    const QStringList data = membersIn(w, 4);
+    EXPECT_TRUE(data.contains(QStringLiteral("a|txt")) && data.contains(QStringLiteral("c|txt"))
+                && data.contains(QStringLiteral("sub|")) && data.contains(QStringLiteral("empty|")))
+        << data.join(u',').toStdString();
+}
+
+TEST(ArchiveViews, TreeViewGetsTheFoldersUnderItsSelectedNode)
+{
+    makeSource();
+    ArchiveWork w;
+    const QString archive = native(QStringLiteral("t.zip"));
+    ASSERT_TRUE(ArchiveWork::pythonZip(archive, {QStringLiteral("one/x.txt"), QStringLiteral("two/three/y.txt")}));
+    Forms::TreeView tree;
+    Forms::Node *root = tree.Nodes().Add(nullptr, Forms::NodeCollection::tvwLast, QStringLiteral("r"), QStringLiteral("t.zip"));
+    tree.setSelectedItem(root);
+    FormsArcTreeView view(&tree);
+    ArcFileTable table;
+    ASSERT_TRUE(table.ReadList(WinPath::fromNative(archive), &view));
+    QStringList children;
+    for (Forms::Node *n = root->Child(); n; n = n->Next())
+        children << n->Text();
+    EXPECT_EQ(children, (QStringList{"one", "two"}));
 }
