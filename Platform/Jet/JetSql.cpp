@@ -454,6 +454,110 @@ QString translateExpression(const QString &jetExpr,
     return render(t);
 }
 
+namespace {
+
+bool isWord(const Tok &t, const char16_t *w)
+{
+    return t.kind == Word && t.text.compare(QString::fromUtf16(w), Qt::CaseInsensitive) == 0;
+}
+
+// Splits tokens [from, to) at commas of depth 0 (relative to from).
+QList<QPair<qsizetype, qsizetype>> splitTop(const QList<Tok> &t, qsizetype from, qsizetype to)
+{
+    QList<QPair<qsizetype, qsizetype>> parts;
+    int depth = 0;
+    qsizetype start = from;
+    for (qsizetype i = from; i < to; ++i) {
+        if (t[i].kind != Punct)
+            continue;
+        if (t[i].text == u"(")
+            ++depth;
+        else if (t[i].text == u")")
+            --depth;
+        else if (depth == 0 && t[i].text == u",") {
+            parts.append({start, i});
+            start = i + 1;
+        }
+    }
+    parts.append({start, to});
+    return parts;
+}
+
+// True when the lexed Jet expression [from, to) gives only True, False, Null or fields through
+// IIf; the fields go to fields, the Boolean literals count in literals.
+bool booleanResult(const QList<Tok> &t, qsizetype from, qsizetype to, QList<QPair<QString, QString>> &fields,
+                   int &literals, bool top)
+{
+    const qsizetype n = to - from;
+    if (top && !(n >= 1 && isWord(t[from], u"iif")))
+        return false;
+    if (n == 1 && (isWord(t[from], u"true") || isWord(t[from], u"false"))) {
+        ++literals;
+        return true;
+    }
+    if (n == 1 && isWord(t[from], u"null"))
+        return true;
+    const auto name = [](const Tok &k) { return (k.kind == Word || k.kind == Ident) && !isWord(k, u"iif"); };
+    if (n == 1 && name(t[from])) {
+        fields.append({QString(), t[from].text});
+        return true;
+    }
+    if (n == 3 && name(t[from]) && t[from + 1].kind == Punct && t[from + 1].text == u"."
+        && name(t[from + 2])) {
+        fields.append({t[from].text, t[from + 2].text});
+        return true;
+    }
+    if (n >= 4 && isWord(t[from], u"iif") && t[from + 1].kind == Punct && t[from + 1].text == u"("
+        && t[to - 1].kind == Punct && t[to - 1].text == u")") {
+        const auto args = splitTop(t, from + 2, to - 1);
+        return args.size() == 3 && args[0].second > args[0].first
+               && booleanResult(t, args[1].first, args[1].second, fields, literals, false)
+               && booleanResult(t, args[2].first, args[2].second, fields, literals, false);
+    }
+    return false;
+}
+
+QList<SelectInfo::BooleanItem> booleanItems(const QList<Tok> &t)
+{
+    QList<SelectInfo::BooleanItem> items;
+    if (t.isEmpty() || !isWord(t[0], u"select"))
+        return items;
+    qsizetype i = 1;
+    if (i < t.size() && (isWord(t[i], u"distinct") || isWord(t[i], u"distinctrow")))
+        ++i;
+    if (i + 1 < t.size() && isWord(t[i], u"top") && t[i + 1].kind == Num) {
+        i += 2;
+        if (i < t.size() && isWord(t[i], u"percent"))
+            ++i;
+    }
+    qsizetype end = i;
+    int depth = 0;
+    for (; end < t.size(); ++end) {
+        if (t[end].kind == Punct && t[end].text == u"(")
+            ++depth;
+        else if (t[end].kind == Punct && t[end].text == u")")
+            --depth;
+        else if (depth == 0 && isWord(t[end], u"from"))
+            break;
+    }
+    const auto parts = splitTop(t, i, end);
+    for (int c = 0; c < parts.size(); ++c) {
+        auto [a, b] = parts[c];
+        if (b > a && t[b - 1].kind == Punct && t[b - 1].text == u"*")
+            break;  // the columns behind a star are not known here
+        if (b - a >= 2 && isWord(t[b - 2], u"as"))
+            b -= 2;
+        SelectInfo::BooleanItem item;
+        item.column = c;
+        int literals = 0;
+        if (booleanResult(t, a, b, item.fields, literals, true) && (literals > 0 || !item.fields.isEmpty()))
+            items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
 SelectInfo translateSelect(const QString &jetSql, const QStringList &noRowid)
 {
     SelectInfo info;
@@ -588,6 +692,7 @@ SelectInfo translateSelect(const QString &jetSql, const QStringList &noRowid)
             t.insert(from + k, extra[k]);
     }
     info.sql = render(t);
+    info.booleanItems = booleanItems(lex(jetSql));
     return info;
 }
 

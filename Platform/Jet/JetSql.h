@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <functional>
@@ -40,6 +42,13 @@ struct SelectInfo {
     QStringList aliases;         // the name each table is referred to by (alias or table)
     bool updatable = false;
     QList<bool> hasRowid;        // per table
+    // Select-list items that are IIf(…) giving only True, False, Null or fields (table or
+    // alias as written, field): Boolean when every such field is.
+    struct BooleanItem {
+        int column = 0;
+        QList<QPair<QString, QString>> fields;
+    };
+    QList<BooleanItem> booleanItems;
 };
 // Translates a SELECT and, when it is updatable, adds "<alias>".rowid AS "__rowid<i>" for each
 // table of the FROM clause behind the select list.

@@ -438,6 +438,9 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
     QString name = source.trimmed();
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
+    // Computed items that give a Boolean, and the tables their fields are looked up in.
+    QList<JetSql::SelectInfo::BooleanItem> booleanItems;
+    QStringList booleanTables, booleanAliases;
     const QString table = conn->findTable(name);
     if (!table.isEmpty()) {
         d->type = type == dbOpenDefault ? dbOpenTable : type;
@@ -475,6 +478,9 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
             noRowid << m.captured(1).toLower();
         }
         d->sql = info.sql;
+        booleanItems = info.booleanItems;
+        booleanTables = info.tables;
+        booleanAliases = info.aliases;
         d->updatable = info.updatable && d->type == dbOpenDynaset;
         if (info.updatable) {
             for (bool has : info.hasRowid)
@@ -489,6 +495,27 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         }
     }
     Stmt probe = describe(d);
+    for (const auto &item : booleanItems) {
+        if (item.column >= d->visible || d->cols[item.column].table >= 0)
+            continue;
+        bool boolean = true;
+        for (const auto &[qualifier, field] : item.fields) {
+            int hits = 0, type = -1;
+            for (int k = 0; k < booleanTables.size(); ++k) {
+                if (!qualifier.isEmpty() && !Vb::TextEquals(booleanAliases[k], qualifier))
+                    continue;
+                const QString real = conn->findTable(booleanTables[k]);
+                if (real.isEmpty())
+                    continue;
+                const TableSchema s = conn->loadSchema(real);
+                if (const int ci = s.columnIndex(field); ci >= 0)
+                    ++hits, type = s.columns[ci].type;
+            }
+            boolean = boolean && hits == 1 && type == dbBoolean;
+        }
+        if (boolean)
+            d->cols[item.column].type = dbBoolean;
+    }
     auto plan = std::make_shared<RecordsetPlan>();
     plan->type = d->type;
     plan->sql = d->sql;

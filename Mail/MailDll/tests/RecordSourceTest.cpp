@@ -127,7 +127,7 @@ TEST_F(RecordSourceTest, LetterLists)
     }
     // A letter without a project row reads False, not Null.
     EXPECT_EQ(rows(p.GetRecordSource(QStringLiteral("x"), {}, NoPrj + AllmFolders), {"key", "InsArcPrj"}),
-              QStringLiteral("5|0"));  // False, not Null
+              QStringLiteral("5|F"));  // False, not Null
     // The sort column is a name: text that is not one fails and changes nothing.
     EXPECT_THROW(rows(p.GetRecordSource(QStringLiteral("Inbox"), {}, Allmsg, QStringLiteral("key; DELETE FROM Letters")),
                       {"key"}),

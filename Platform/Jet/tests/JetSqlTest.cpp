@@ -54,6 +54,11 @@ const Case kCases[] = {
      "Select *, Null as Project,False as InsArcPrj From Packs  WHERE (Packs.N NOT IN  (SELECT N FROM Packs INNER JOIN "
      "Projects ON Packs.N=Projects.[Obj ID] WHERE Projects.ObjType=1)) order by Packs.[N] desc ;",
      "N|Name|Project|InsArcPrj", "3|Free||0;2|Archive||0"},
+    {"IIfOfBooleansIsBoolean",
+     "Select Letters.key, IIf([Read], False, True) As Unread, iif( IsNull([Projects].[InsArcPrj]) ,False,"
+     "[Projects].[InsArcPrj]) as InsArcPrj, IIf([Read], 1, 0) As n From Letters LEFT JOIN Projects ON "
+     "(Letters.key = Projects.[Obj ID] and Projects.ObjType=0) Order By Letters.key",
+     "", "1|False|False|1;2|True|False|0;3|True|True|0"},
     {"DistinctRowLeftJoin",
      "Select distinctrow Letters.key, Projects.Project From Letters LEFT JOIN Projects ON (Letters.key = "
      "Projects.[Obj ID] and Projects.ObjType=0   ) Where   (Letters.[MailFolder] = \"inbox\")  ORDER BY Letters.key;",
