@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -348,7 +349,9 @@ bool Pop3Session::Execute()
             }
             const QByteArray letter = strMessage;
             {
-                QSaveFile f(WinPath::toNative(MhtPath()));
+                const QString mht = WinPath::toNative(MhtPath());
+                QDir().mkpath(QFileInfo(mht).absolutePath());
+                QSaveFile f(mht);
                 if (f.open(QIODevice::WriteOnly)) {
                     f.write(letter + "\r\n");
                     f.commit();
