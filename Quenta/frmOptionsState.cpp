@@ -337,13 +337,19 @@ void frmOptionsState::applyRoot(int i, QuentaNameTable &table)
     const bool changed = newPath.compare(oldPath, Qt::CaseInsensitive) != 0;
     bool moved = false;
     if (chkMove[size_t(i)] && !failed && changed && (i != 1 || folderExists(oldPath))) {
-        SHFILEOPSTRUCT op;
-        op.wFunc = FileOperation::FO_MOVE;
-        op.pFrom = FileOperation::joinList({oldPath});
-        op.pTo = FileOperation::joinList({newPath});
-        op.fFlags = FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR;
-        if (SHFileOperation(op) != 0 || op.fAnyOperationsAborted) {
+        FileOperation op(FileOperation::FO_MOVE, {oldPath}, {newPath},
+                         FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
+        const FileOperation::Result r = op.run();
+        if (!r.ok() || r.aborted) {
             failed = true;
+            // The engine reports nothing itself: say why the root stays where it was.
+            QStringList why;
+            for (const FileOperation::ItemResult &item : r.items)
+                if (item.outcome == FileOperation::Outcome::Failed
+                    || item.outcome == FileOperation::Outcome::SourceMissing)
+                    why << (item.message.isEmpty() ? item.source : item.message);
+            if (!why.isEmpty())
+                Boxes::MsgBox(why.join(QStringLiteral("\r\n")), Boxes::vbCritical);
         } else if (i < 2) {
             moved = true;
             const QString oldName = fileTitle(oldPath);

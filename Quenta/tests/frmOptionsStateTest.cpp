@@ -384,3 +384,21 @@ TEST_F(OptionsState, MailChoiceFollowsTheSuitesProgram)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OptionsState, AMoveThatFailsSaysSoAndKeepsTheRoot)
+{
+    const QString prj = win(QStringLiteral("gone"));  // stored, but no longer on disk
+    setRoots(prj, mkdir(QStringLiteral("A")), mkdir(QStringLiteral("Apps")));
+    frmOptionsState s = filled();
+    s.txtPath[0] = win(QStringLiteral("new"));
+    s.chkMove[0] = true;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("gone"));
+    s.apply();
+    EXPECT_EQ(cPath().ProjectsRoot(), prj);
+    EXPECT_FALSE(isDir(win(QStringLiteral("new"))));
+    EXPECT_FALSE(calls.log.join(u' ').contains(QStringLiteral("mail ")));
+}
+
+} // namespace
