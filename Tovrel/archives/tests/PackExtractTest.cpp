@@ -8,6 +8,7 @@
 #include "Tovrel/archives/ArchiverCommand.h"
 #include "Tovrel/archives/FormsArcViews.h"
 #include "Platform/Forms/TreeView.h"
+#include "Platform/Process/Process.h"
 
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,11 @@ TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
     EXPECT_EQ(panels.GetArcFlag(1), 0);
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(panels.tempFolder())));
     EXPECT_THROW(panels.GetArcFlag(5), Vb::VbError);
+    // A file that is no archive leaves the panel out of archive mode.
+    const QString bad = TestEnv::writeFile(QStringLiteral("bad.zip"), "not an archive at all");
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Формат архива не соответствует")).answerMsg(1, QStringLiteral("Формат архива"));
+    EXPECT_FALSE(panels.OpenArchiveFile(1, WinPath::fromNative(bad), QStringLiteral("bad.zip")));
+    EXPECT_EQ(panels.GetArcFlag(1), 0);
 }
 
 TEST(Extracting, HostileMemberNamesNeverLeaveTemp)
@@ -301,4 +307,27 @@ TEST(ArchiveViews, TreeViewGetsTheFoldersUnderItsSelectedNode)
     for (Forms::Node *n = root->Child(); n; n = n->Next())
         children << n->Text();
     EXPECT_EQ(children, (QStringList{"one", "two"}));
+}
+
+TEST(Packing, ArchiverStartsInTheSourceFolderWithItsShowState)
+{
+    makeSource();
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    w.table.record(3).PackKeys = QStringLiteral("-c \"-z\"");
+    auto recorder = std::make_unique<Proc::RecordingRunner>();
+    Proc::RecordingRunner *rec = recorder.get();
+    auto previous = Proc::setRunner(std::move(recorder));
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("a b"));
+    // The recording runner makes no archive: that is a failed run.
+    TestEnv::boxes().answerMsg(1, QStringLiteral("При создании архива произошла ошибка"));
+    EXPECT_FALSE(packer.Arc(3, true));
+    auto kept = Proc::setRunner(std::move(previous));
+    ASSERT_EQ(rec->requests.size(), 1u);
+    const Proc::StartRequest &r = rec->requests.front();
+    EXPECT_EQ(r.arguments, (QStringList{"-c", "-z", native(QStringLiteral("src/a b.cab")), kReport + QStringLiteral(".txt")}));
+    EXPECT_EQ(QDir(r.workingFolder).canonicalPath(), QDir(native(QStringLiteral("src"))).canonicalPath());
+    EXPECT_EQ(r.show, int(Proc::SW_SHOWNORMAL));
 }
