@@ -1,0 +1,27 @@
+#pragma once
+// The shell's folder choice through its folder browser, and the filter of a panel taken from
+// the browser's filter buttons.
+
+#include "Quenta/panelFiltr.h"
+
+#include <QString>
+
+namespace Forms {
+class Toolbar;
+}
+
+// Each flag is true when the browser's button of that key is down; Template is the template
+// box trimmed; UseTemplate keeps its value.
+void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QString &templateText);
+
+// Whether the shell's folder browser is part of the build.
+bool BrowserBuiltIn();
+// The browser window when it is built in (for tests that click it), else nullptr.
+class QWidget;
+QWidget *BrowserWindow();
+
+// Opens the browser modally; the chosen folder, or "" after a cancel. An empty title becomes
+// "Выбор папки" in the caller's variable too. filter: the panel's record (nullptr for a choice
+// that belongs to no panel). Without the browser in the build the box layer's folder dialog asks.
+QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const QString &startPath, qint16 panel,
+                        bool showArchives, panelFiltr *filter = nullptr);
