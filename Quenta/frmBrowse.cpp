@@ -6,6 +6,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
@@ -164,6 +165,20 @@ frmBrowse::frmBrowse(QWidget *owner) : Forms::Form(QStringLiteral("frmBrowse"), 
         btn->setToolTipText(QString::fromUtf8(b.tip));
     }
 
+    // The context menu of the tree, never shown in a menu bar.
+    m_mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
+    m_mnuPop->setVisible(false);
+    m_mnuPopResize = AddMenu(QStringLiteral("mnuPopResize"), QStringLiteral("Развернуть    F11"), m_mnuPop);
+    Forms::Menu *popOK = AddMenu(QStringLiteral("mnuPopOK"), QStringLiteral("OK                   Shift+Enter"), m_mnuPop);
+    connect(m_mnuPopResize, &Forms::Menu::Click, this, [this] { toggleSize(); });
+    connect(popOK, &Forms::Menu::Click, this, [this] {
+        if (m_cmdOK->isEnabled())
+            ok();
+    });
+    connect(m_tree, &Forms::TreeView::MouseUp, this, [this](int button, int shift, double x, double y) {
+        if (button == 2 && shift == 0)
+            PopupMenu(m_mnuPop, x + m_tree->Left(), y + m_tree->Top());
+    });
     connect(m_tree, &Forms::TreeView::DblClick, this, [this] { TreeView1_DblClick(); });
     connect(m_tree, &Forms::TreeView::NodeClick, this, [this](Forms::Node *n) { TreeView1_NodeClick(n); });
     connect(m_tree, &Forms::TreeView::BeforeLabelEdit, this, [](int &cancel) { cancel = 1; });
@@ -200,10 +215,7 @@ frmBrowse::frmBrowse(QWidget *owner) : Forms::Form(QStringLiteral("frmBrowse"), 
     connect(this, &Forms::Form::KeyDown, this, [this](int &key, int shift) {
         const bool inTree = m_tree->hasFocus();
         if (key == kF11 && shift == 0) {
-            if (WindowState() == Forms::vbNormal)
-                setWindowStateValue(Forms::vbMaximized);
-            else if (WindowState() == Forms::vbMaximized)
-                setWindowStateValue(Forms::vbNormal);
+            toggleSize();
         } else if (key == kEnter && shift == 1) {
             if (m_cmdOK->isEnabled())
                 ok();
@@ -219,6 +231,17 @@ frmBrowse::frmBrowse(QWidget *owner) : Forms::Form(QStringLiteral("frmBrowse"), 
             key = 0;
         }
     });
+}
+
+void frmBrowse::toggleSize()
+{
+    if (WindowState() == Forms::vbNormal) {
+        setWindowStateValue(Forms::vbMaximized);
+        m_mnuPopResize->setCaption(QStringLiteral("Нормальный размер"));
+    } else if (WindowState() == Forms::vbMaximized) {
+        setWindowStateValue(Forms::vbNormal);
+        m_mnuPopResize->setCaption(QStringLiteral("Развернуть"));
+    }
 }
 
 frmBrowse::~frmBrowse()

@@ -15,6 +15,7 @@ namespace Forms {
 class CommandButton;
 class ImageList;
 class Label;
+class Menu;
 class Node;
 class TextBox;
 class Toolbar;
@@ -61,6 +62,8 @@ public:
     void filterButtonClick(const QString &key);
     void ok();
     void cancel();
+    // F11 and "Развернуть": maximised and back; a minimised window stays as it is.
+    void toggleSize();
 
     Forms::TreeView *TreeView1() const { return m_tree; }
     Forms::TextBox *txtPath() const { return m_txtPath; }
@@ -95,6 +98,8 @@ private:
     Forms::TextBox *m_txtTemplate;
     Forms::Toolbar *m_toolbar1;
     Forms::Toolbar *m_toolbar2;
+    Forms::Menu *m_mnuPop;
+    Forms::Menu *m_mnuPopResize;
 };
 
 } // namespace Quenta

@@ -433,3 +433,26 @@ TEST_F(Windows, ChangeDlgOpensTheRegisteredSettingsWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Browser, ShiftEnterNeedsAnEnabledOk)
+{
+    const QVariantMap answer = runBrowser(
+        {{QStringLiteral("Root"), root}, {QStringLiteral("AppPath"), app}}, [&](Quenta::frmBrowse *w) {
+            w->txtPath()->setText(QString());
+            w->cmdOK()->setEnabled(false);
+            int enter = 13;
+            emit w->KeyDown(enter, 1);
+            EXPECT_TRUE(w->isVisible());
+            w->TreeView1_NodeClick(w->TreeView1()->SelectedItem());
+            EXPECT_TRUE(w->cmdOK()->isEnabled());
+            enter = 13;
+            emit w->KeyDown(enter, 1);
+            EXPECT_FALSE(w->isVisible());
+        });
+    EXPECT_FALSE(answer.value(QStringLiteral("Cancel")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("Path")).toString(), QStringLiteral("Проекты"));
+}
+
+} // namespace
