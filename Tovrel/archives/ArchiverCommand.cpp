@@ -6,6 +6,7 @@
 #include "Platform/Process/Process.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 QString ArchiverCommand::commandLine() const
 {
@@ -52,6 +53,10 @@ ArchiverCommand ArchiverCommand::pack(const ArchiverRecord &r, bool selfExtracti
     if (selfExtracting)
         c.arguments += switches(r.SFXKey);
     c.arguments << WinPath::toNative(archivePath);
+    // A name that begins with "-" must not be read as a switch: the packers stop reading
+    // switches at "--".
+    if (std::any_of(entries.begin(), entries.end(), [](const QString &e) { return e.startsWith(u'-'); }))
+        c.arguments << QStringLiteral("--");
     for (const QString &e : entries)
         c.arguments << QString(e).replace(u'\\', u'/');
     c.workingFolder = workingFolder;
@@ -62,8 +67,9 @@ ArchiverCommand ArchiverCommand::pack(const ArchiverRecord &r, bool selfExtracti
 ArchiverCommand ArchiverCommand::extract(const ArchiverRecord &r, bool withFolders, const QString &archivePath,
                                          const QStringList &members, const QString &workingFolder, int show)
 {
+    // The extractors know no "--": a member that begins with "-" would be read as a switch.
     for (const QString &m : members)
-        if (!isSafeMemberPath(m))
+        if (!isSafeMemberPath(m) || m.startsWith(u'-'))
             Vb::raise(Vb::errInvalidProcedureCall, {}, QStringLiteral("Недопустимое имя в архиве: ") + m);
     ArchiverCommand c;
     c.program = r.UnPackPath;

@@ -144,7 +144,7 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
         m_host.setWaitPointer(false);
         return false;
     };
-    if (k < 0 || (!whole && !ArchiverCommand::isSafeMemberPath(member)))
+    if (k < 0 || (!whole && (!ArchiverCommand::isSafeMemberPath(member) || member.startsWith(u'-'))))
         return fail();
     if (whole) {
         // The whole cabinet lands in Temp: every member has to stay inside it.

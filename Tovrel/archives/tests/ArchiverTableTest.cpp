@@ -81,6 +81,9 @@ TEST(ArchiverCommand, NamesAreSingleArgumentsAndSwitchesAreSplitOnce)
                                                     {QStringLiteral("Отчёт за год.txt"), QStringLiteral("d\\x;rm -rf y")},
                                                     QStringLiteral("C:\\src"), 4);
     EXPECT_EQ(c.arguments, (QStringList{"-u", "-9", "/out/a b.zip", "Отчёт за год.txt", "d/x;rm -rf y"}));
+    // A name that looks like a switch comes after "--".
+    const ArchiverCommand dash = ArchiverCommand::pack(r, false, QStringLiteral("C:\\a.zip"), {QStringLiteral("-x.txt")}, {}, 4);
+    EXPECT_EQ(dash.arguments, (QStringList{"-u", "-9", "/a.zip", "--", "-x.txt"}));
 }
 
 TEST(ArchiverCommand, MemberPathsThatLeaveTheFolderAreRefused)
@@ -95,6 +98,8 @@ TEST(ArchiverCommand, MemberPathsThatLeaveTheFolderAreRefused)
         EXPECT_EQ(ArchiverCommand::isSafeMemberPath(QString::fromUtf8(c.path)), c.safe) << c.path;
     ArchiverRecord r;
     r.UnPackPath = QStringLiteral("unzip");
-    EXPECT_THROW(ArchiverCommand::extract(r, true, QStringLiteral("C:\\a.zip"), {QStringLiteral("..\\x")}, {}, 4),
-                 Vb::VbError);
+    for (const char *m : {"..\\x", "-x.txt"})
+        EXPECT_THROW(ArchiverCommand::extract(r, true, QStringLiteral("C:\\a.zip"), {QString::fromLatin1(m)}, {}, 4),
+                     Vb::VbError)
+            << m;
 }

@@ -28,6 +28,7 @@ void makeSource()
     TestEnv::writeFile(QStringLiteral("src/data/sub/b.txt"), "beta");
     TestEnv::makeDir(QStringLiteral("src/data/empty"));
     TestEnv::writeFile(QStringLiteral("src/left out.txt"), "not selected");
+    TestEnv::writeFile(QStringLiteral("src/-d.txt"), "dash");
 }
 
 void selectSource(ArchiveWork &w)
@@ -39,6 +40,7 @@ void selectSource(ArchiveWork &w)
     w.addItem(1, QStringLiteral("data"), QStringLiteral("CloseFold"), {});
     w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
     w.addItem(1, QStringLiteral("left out"), QStringLiteral("Any_File"), QStringLiteral("txt"), false);
+    w.addItem(1, QStringLiteral("-d"), QStringLiteral("Any_File"), QStringLiteral("txt"));
 }
 
 void answerName(const QString &name)
@@ -104,6 +106,7 @@ TEST_P(PackAndList, SelectionPackedListedAndExtracted)
     const QStringList root = membersIn(w, 4);
     EXPECT_TRUE(root.contains(QStringLiteral("data|"))) << root.join(u',').toStdString();
     EXPECT_FALSE(root.contains(QStringLiteral("left out|txt")));
+    EXPECT_TRUE(root.contains(QStringLiteral("-d|txt"))) << root.join(u',').toStdString();
     if (kind == 0)  // zip keeps the names as UTF-8
         EXPECT_TRUE(root.contains(kReport + QStringLiteral("|txt"))) << root.join(u',').toStdString();
 
