@@ -89,10 +89,8 @@ void Pop3Session::WaitRq()
                    || (m_replyTimeoutMs >= 0 && nowMs() - m_lastActivity > m_replyTimeoutMs);
         },
         -1);
-    if (outcome == ReplyWait::Refused) {
-        m_perivo.rqStat = ErrRq;  // a command started inside another one's wait runs nothing
-        return;
-    }
+    if (outcome == ReplyWait::Refused)
+        return;  // never reached: commands refuse to start inside a wait
     if (m_perivo.rqStat == Wait || m_closed) {
         if (m_perivo.rqStat == Wait && !m_closed)
             strReply = QStringLiteral("Сервер не отвечает");
@@ -102,6 +100,8 @@ void Pop3Session::WaitRq()
 
 bool Pop3Session::command(const QByteArray &line, WinsockStates step, Reply kind)
 {
+    if (m_wait.busy())
+        return false;  // another command of this session waits: it keeps the socket and the state
     if (m_closed || m_sock.State() != Winsock::sckConnected) {
         m_perivo.rqStat = ErrRq;  // a closed socket cannot answer
         return false;
@@ -224,6 +224,8 @@ bool Pop3Session::login()
 
 bool Pop3Session::Start()
 {
+    if (m_wait.busy())
+        return false;
     MarkedSize = 0;
     m_closed = false;
     m_finished = false;
@@ -271,6 +273,8 @@ bool Pop3Session::Start()
 
 bool Pop3Session::ReceiveList()
 {
+    if (m_wait.busy())
+        return false;
     items.clear();
     const qint32 last = qMin(FirstMsg + MsgListCount - 1, ServerMsgCount);
     const QString total = QStringLiteral(" [Всего: ") + QString::number(ServerMsgCount) + QStringLiteral("]");
@@ -329,6 +333,8 @@ void Pop3Session::fillSizes()
 
 bool Pop3Session::Execute()
 {
+    if (m_wait.busy())
+        return false;
     if (items.isEmpty())
         return ReceiveList();
     MarkedSize = 0;
@@ -392,8 +398,37 @@ bool Pop3Session::Execute()
     return true;
 }
 
+bool Pop3Session::Page(PageButton button)
+{
+    qint32 first = FirstMsg;
+    switch (button) {
+    case cmdFirst: first = 1; break;
+    case cmdPrev: if (FirstMsg > 1) first = qMax(1, FirstMsg - MsgListCount); break;
+    case cmdNext: if (FirstMsg + MsgListCount <= ServerMsgCount) first = FirstMsg + MsgListCount; break;
+    case cmdLast: first = qMax(1, ServerMsgCount - MsgListCount + 1); break;
+    }
+    if (first == FirstMsg || m_wait.busy())
+        return false;
+    FirstMsg = first;
+    return ReceiveList();
+}
+
+void Pop3Session::MarkUnknownForDeletion()
+{
+    for (Pop3Item &item : items)
+        if (item.unknownSender) {
+            item.receive = false;
+            item.remove = true;
+        }
+}
+
 void Pop3Session::Cancel()
 {
+    if (m_wait.busy()) {
+        Close();  // pressed during a wait: end it, send nothing more
+        m_finished = true;
+        return;
+    }
     if (m_sock.State() == Winsock::sckConnected && !m_closed) {
         status(QStringLiteral("Завершение работы с сервером..."));
         command("QUIT", MAIL_QUIT, Reply::Single);

@@ -32,6 +32,7 @@ struct Pop3Item {
     bool receive = true;   // "Получить"
     bool remove = true;    // "Удалить"
     qint32 storedKey = 0;  // the Letters key once stored
+    bool unknownSender = false;  // set by the window when the address book does not know the sender
 };
 
 class Pop3Session {
@@ -82,6 +83,12 @@ public:
     // and deletes the marked ones; on the page holding message 1 ends the session with QUIT.
     // False when a RETR failed (the socket is closed and nothing after it is done).
     bool Execute();
+    enum PageButton { cmdFirst, cmdPrev, cmdNext, cmdLast };
+    // Moves FirstMsg by a paging button and lists that page; false when the page did not change
+    // (nothing is sent) or listing failed.
+    bool Page(PageButton button);
+    // "? x": every letter from an unknown sender is not received and is deleted.
+    void MarkUnknownForDeletion();
     // Ends the session: QUIT when connected, otherwise closes the socket.
     void Cancel();
     // The window closes: ends any wait, closes the socket, sends nothing.

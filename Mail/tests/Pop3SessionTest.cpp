@@ -12,6 +12,7 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -338,4 +339,59 @@ TEST_F(Pop3Session_, UntrustedCertificateSendsNoName)
     EXPECT_FALSE(start(server));
     for (const QString &c : server.commands())
         EXPECT_FALSE(c.startsWith(u"USER") || c.startsWith(u"PASS")) << c.toStdString();
+}
+
+TEST_F(Pop3Session_, PagingListsOtherPagesAndThePageOfMessageOneEndsWithQuit)
+{
+    QList<QByteArray> letters;
+    for (int i = 1; i <= 7; ++i)
+        letters << simpleLetter(i);
+    Pop3Server server(letters);
+    ASSERT_TRUE(server.ready());
+    s->MsgListCount = 3;
+    ASSERT_TRUE(start(server));
+    const struct {
+        Pop3Session::PageButton button;
+        bool changes;
+        qint32 first;
+    } steps[] = {{Pop3Session::cmdNext, false, 5}, {Pop3Session::cmdLast, false, 5}, {Pop3Session::cmdPrev, true, 2},
+                 {Pop3Session::cmdPrev, true, 1}, {Pop3Session::cmdPrev, false, 1}};
+    for (const auto &step : steps) {
+        EXPECT_EQ(s->Page(step.button), step.changes);
+        EXPECT_EQ(s->FirstMsg, step.first);
+    }
+    ASSERT_EQ(s->items.size(), 3);
+    EXPECT_EQ(s->items[0].subject, QStringLiteral("letter 1"));
+    s->items[2].unknownSender = true;
+    s->MarkUnknownForDeletion();
+    EXPECT_FALSE(s->items[2].receive);
+    ASSERT_TRUE(s->Execute());
+    EXPECT_TRUE(s->finished());
+    EXPECT_EQ(server.deleted(), QStringLiteral("1 2 3"));
+    EXPECT_EQ(rows("SELECT [Subject] FROM [Letters] ORDER BY [key]", {"Subject"}), QStringLiteral("letter 2;letter 1"));
+}
+
+TEST_F(Pop3Session_, CommandDuringAWaitIsRefusedAndClosingTheWindowEndsTheWait)
+{
+    Pop3Server server({simpleLetter(1), simpleLetter(2)}, {"--silent-retr", "2"});
+    ASSERT_TRUE(server.ready());
+    s->setReplyTimeout(20000);
+    ASSERT_TRUE(start(server));
+    bool nested = true;
+    qsizetype sentBefore = 0, sentAfter = 0;
+    QTimer::singleShot(300, [&] {
+        sentBefore = server.commands().size();
+        nested = s->Execute() || s->Page(Pop3Session::cmdFirst);
+        sentAfter = server.commands().size();
+    });
+    QTimer::singleShot(600, [&] { s->Close(); });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(s->Execute());
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(sentAfter, sentBefore);
+    EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+    EXPECT_FALSE(server.commands().contains(QStringLiteral("QUIT")));
+    EXPECT_EQ(rows("SELECT key FROM Letters", {"key"}), QString());
 }
