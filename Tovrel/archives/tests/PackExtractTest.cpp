@@ -334,3 +334,21 @@ TEST(Packing, ArchiverStartsInTheSourceFolderWithItsShowState)
     EXPECT_EQ(QDir(r.workingFolder).canonicalPath(), QDir(native(QStringLiteral("src"))).canonicalPath());
     EXPECT_EQ(r.show, int(Proc::SW_SHOWNORMAL));
 }
+
+TEST(Packing, TypedNameNeverLeavesTheDestinationAndSelfExtractingEndsInExe)
+{
+    makeSource();
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    ArcPacker packer(w.table, w);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputNameAndFlags"), {{QStringLiteral("OKFlag"), true},
+                                                                         {QStringLiteral("name"), QStringLiteral("../../выход")},
+                                                                         {QStringLiteral("selfExtracting"), 1}});
+    ASSERT_TRUE(packer.Arc(0, true));
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("selfExtracting")).toInt(), 0);
+    EXPECT_EQ(packer.lastArchive(), w.folder[1] + QStringLiteral("\\.. .. выход.exe"));
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(packer.lastArchive())));
+    ASSERT_EQ(w.appended.size(), 1);
+    EXPECT_TRUE(w.appended.first().endsWith(QStringLiteral("|../../выход.exe")));
+}
