@@ -24,7 +24,7 @@ const Kind kKinds[4] = {
     {"Zip", "zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d", " ", " "}},
     {"Rar", "rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d", " ", " "}},
     {"Arj", "arj", "arj", {"u", "e -u -y", "x -u -y", " ", "d", " ", " "}},
-    {"Cab", "gcab", "gcab", {"-c -z", "-x -n", " ", " ", " ", " ", " "}},
+    {"Cab", "gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " ", " ", " "}},
 };
 
 const char *kSuffix[9] = {"PackPath", "UnPackPath", "PackKeys", "UnPackKeys", "UnPackKeysFullPath",
@@ -51,6 +51,20 @@ const Kind *kindOf(Archive a)
 }
 
 } // namespace
+
+cArcInfo::Defaults cArcInfo::defaultsOf(Archive kind)
+{
+    const Kind *k = kindOf(kind);
+    if (!k)
+        return {};
+    // Switches read as the profile reader gives them; the list separators keep their blank.
+    auto key = [k](Field f) {
+        const QString v = QString::fromLatin1(k->keys[f - PackKeys]);
+        return f == ListDelimPackKey || f == ListDelimUnPackKey ? v : v.trimmed();
+    };
+    return {defaultProgram(k->packProgram), key(PackKeys), key(SFXKey), key(DelKey), key(ListDelimPackKey),
+            defaultProgram(k->unpackProgram), key(UnPackKeys), key(UnPackKeysFullPath), key(ListDelimUnPackKey)};
+}
 
 void cArcInfo::setAppPath(const QString &value)
 {

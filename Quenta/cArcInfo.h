@@ -38,6 +38,13 @@ public:
     Archive ArcType() const { return m_ArcType; }
     void setArcType(Archive value) { m_ArcType = value; }
 
+    // The values a fresh settings file gives one archive kind (what "По умолчанию" puts back).
+    struct Defaults {
+        QString packPath, packKeys, sfxKey, delKey, listDelimPack;
+        QString unpackPath, unpackKeys, unpackKeysFullPath, listDelimUnPack;
+    };
+    static Defaults defaultsOf(Archive kind);
+
 private:
     enum Field { PackPath, UnPackPath, PackKeys, UnPackKeys, UnPackKeysFullPath, SFXKey, DelKey,
                  ListDelimPackKey, ListDelimUnPackKey };

@@ -52,14 +52,12 @@ void frmArcPropState::fill()
 
 void frmArcPropState::setDefaults(int i)
 {
-    static const Boxes defaults[4] = {
-        {"zip.exe", "-u", "-A", "-d", " ", "unzip.exe", "-u -j", "-u", " "},
-        {"rar.exe", "u", "-sfx", "d", " ", "unrar.exe", "e -u", "x -u", " "},
-        {"arj32.exe", "u", "-je", "d", " ", "arj32.exe", "e -u -y", "x -u -y", " "},
-        {"cabarc.exe", "-p N", "", "", " ", "cabarc.exe", "-p x", "-p x", " "},
-    };
-    if (i >= 0 && i < 4)
-        Tabs[size_t(i)] = defaults[i];
+    // The archivers this system installs, as the settings model defaults them.
+    if (i < 0 || i >= 4)
+        return;
+    const cArcInfo::Defaults d = cArcInfo::defaultsOf(Archive(i));
+    Tabs[size_t(i)] = {shown(d.packPath), d.packKeys, d.sfxKey, d.delKey, d.listDelimPack,
+                       shown(d.unpackPath), d.unpackKeys, d.unpackKeysFullPath, d.listDelimUnPack};
 }
 
 void frmArcPropState::useWinRar(int i)

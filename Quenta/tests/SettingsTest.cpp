@@ -315,7 +315,7 @@ TEST_F(Settings, ArchiverDefaultsFollowTheKind)
     EXPECT_EQ(arc.ListDelimUnPack(), QString());
     arc.setArcType(Archive::cab);
     EXPECT_EQ(arc.packKeys(), QStringLiteral("-c -z"));
-    EXPECT_EQ(arc.UnpackKeysFullPath(), QString());
+    EXPECT_EQ(arc.UnpackKeysFullPath(), QStringLiteral("-x"));  // gcab extracts with folders
     EXPECT_EQ(arc.sfxKey(), QString());
     EXPECT_EQ(arc.delKey(), QString());
     arc.setArcType(Archive::arj);

@@ -189,7 +189,7 @@ TEST_F(Windows, ArchiverSettingsWriteOnOkOnly)
     a.setArcType(Archive::cab);
     EXPECT_EQ(a.sfxKey(), QString());
     EXPECT_EQ(a.delKey(), QString());
-    EXPECT_EQ(a.UnpackKeysFullPath(), QStringLiteral("-p x"));
+    EXPECT_EQ(a.UnpackKeysFullPath(), QStringLiteral("-x"));
 }
 
 class Browser : public Windows {
