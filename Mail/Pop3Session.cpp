@@ -130,8 +130,11 @@ void Pop3Session::Winsock_DataArrival()
     if (m_perivo.rqStat != Wait)
         return;  // nothing is awaited: a late or unasked reply is dropped
     m_buffer += data;
-    if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
+    if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR) {
         ReceivedSize += data.size();
+        if (m_progress)
+            m_progress(ReceivedSize, MarkedSize);
+    }
     while (m_perivo.rqStat == Wait) {
         const qsizetype nl = m_buffer.indexOf('\n');
         if (nl < 0)

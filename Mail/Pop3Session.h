@@ -69,6 +69,8 @@ public:
 
     void setStatusPanel(StatusPanel p) { m_status = std::move(p); }
     void setStore(Store s) { m_store = std::move(s); }
+    // Progress of TOP and RETR replies: ReceivedSize of MarkedSize, after every arrival.
+    void setProgress(std::function<void(qint64 value, qint64 maximum)> p) { m_progress = std::move(p); }
     // Milliseconds without a byte from the server before a wait fails; negative: no limit.
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     // Whether a plain login is allowed when the server offers no STLS (true: as the mail client).
@@ -115,6 +117,7 @@ private:
     Winsock &m_sock;
     StatusPanel m_status;
     Store m_store;
+    std::function<void(qint64, qint64)> m_progress;
     ReplyWait m_wait;
     Reply m_kind = Reply::Single;
     bool m_inBody = false;      // a multi-line reply's status line was +OK; lines follow
