@@ -37,6 +37,21 @@ qint32 LetterImport::FindAccountByEmail(Perivo &p, const mailHeader &h)
     return result;
 }
 
+void LetterImport::WarnLongTo(Perivo &p, const QString &to, const QString &account)
+{
+    if (to.isEmpty() || !to.contains(account, Qt::CaseInsensitive))
+        return;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [To] FROM Letters WHERE False"), Dao::dbOpenDynaset);
+    const int size = rs.field(QStringLiteral("To")).Size();
+    rs.Close();
+    db.Close();
+    if (size > 0 && to.size() > size)
+        Boxes::MsgBox(QStringLiteral("Размер поля \"To\" слишком велик и будет усечён до ") + QString::number(size)
+                          + QStringLiteral(" символов"),
+                      Boxes::vbExclamation | Boxes::vbOKOnly);
+}
+
 qint32 LetterImport::ImportLetter(Perivo &p, const QString &FilePath, bool InsArcPrj)
 {
     QFile f(WinPath::toNative(FilePath));
@@ -60,5 +75,6 @@ qint32 LetterImport::ImportLetter(Perivo &p, const QString &FilePath, bool InsAr
     const qint32 pack = qint32(Vb::Val(answer.value(QStringLiteral("PackTag"), QStringLiteral("0")).toString()));
     const QString project = pack != 0 ? QString() : answer.value(QStringLiteral("txtPathPack")).toString();
     h.Message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+    WarnLongTo(p, h.to, h.to);
     return p.StoreLetter(h, folder, qint32(text.size()), project, InsArcPrj, pack, h.to);
 }

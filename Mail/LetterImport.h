@@ -14,6 +14,9 @@ public:
     // 1 when an account's address is the letter's To address (or there is no account), 3 when it
     // is its From address, 0 when none is; accounts are tried from the last row to the first.
     static qint32 FindAccountByEmail(Perivo &perivo, const mailHeader &mHeader);
+    // Before storing: a To text that names the account and is longer than the To column brings
+    // the warning that it will be cut (the store then cuts it).
+    static void WarnLongTo(Perivo &perivo, const QString &to, const QString &account);
     // Imports the file (a Windows path); InsArcPrj is the main window's archive filter. Returns
     // the new letter's key, 0 when the user cancelled. Errors raise to the caller.
     //

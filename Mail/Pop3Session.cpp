@@ -1,5 +1,7 @@
 #include "Mail/Pop3Session.h"
 
+#include "Mail/LetterImport.h"
+
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailCodePage.h"
@@ -55,6 +57,7 @@ Pop3Session::Pop3Session(Perivo &perivo, Winsock &Winsock1) : m_perivo(perivo), 
             m_perivo.rqStat = OK;
     });
     m_store = [this](mailHeader &h, qint32 size) {
+        LetterImport::WarnLongTo(m_perivo, h.to, strEmail);
         return m_perivo.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, strEmail);
     };
     MsgListCount = qMax(1, m_perivo.GetMsgListCount());

@@ -67,3 +67,14 @@ TEST_F(LetterImport_, CancelledChooserStoresNothingAndEmptyFileGoesToQuestionMar
               QStringLiteral("?|Inbox|0"));
     EXPECT_EQ(rows("SELECT Project FROM Projects", {"Project"}), QString());
 }
+
+TEST_F(LetterImport_, ToLongerThanItsColumnIsAnnouncedThenCut)
+{
+    const QString to = QStringLiteral("me@h.org, ") + QString(300, u'x') + QStringLiteral("@y.org");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Размер поля \"To\" слишком велик и будет усечён до 255 символов"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectMailFolder"),
+                                  {{"dlgCancel", false}, {"MailFolder", "Inbox"}, {"PackTag", "0"}});
+    ASSERT_GT(LetterImport::ImportLetter(p, file("To: " + to.toLatin1() + "\nSubject: s\n\nx\n")), 0);
+    EXPECT_EQ(rows("SELECT [To] FROM Letters", {"To"}), to.left(255));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
