@@ -1,0 +1,160 @@
+#include "Mail/frmHeaderList.h"
+
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+
+#include <QLocale>
+
+namespace {
+const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck");
+}
+
+frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmHeaderList"), owner), m_session(perivo, Winsock1)
+{
+    setCaption(QStringLiteral("Список писем на сервере"));
+    setWidth(10245);
+    setHeight(4875);
+    ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
+    ListView1->Move(1890, 30, 8265, 3975);
+    ListView1->setView(Forms::ListView::lvwReport);
+    const struct { const char *text, *key; double width; } cols[] = {
+        {"Тема", "", 2000}, {"От", "", 1440}, {"Размер", "", 1440}, {"Получить", "Получить", 800},
+        {"Удалить", "Удалить", 800}, {"№", "№", 500}, {"Oтправлено", "", 1700}};
+    for (const auto &c : cols)
+        ListView1->ColumnHeaders().Add(0, QString::fromUtf8(c.key), QString::fromUtf8(c.text), c.width);
+    auto button = [this](const char *name, const char *caption, double left, double width) {
+        auto *b = AddControl<Forms::CommandButton>(QLatin1String(name));
+        b->Move(left, 4050, width, 375);
+        b->setCaption(QString::fromUtf8(caption));
+        return b;
+    };
+    cmdFirst = button("cmdFirst", "|<", 6720, 255);
+    cmdPrev = button("cmdPrev", "<", 6960, 255);
+    cmdNext = button("cmdNext", ">", 7200, 255);
+    cmdLast = button("cmdLast", ">|", 7440, 255);
+    for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->hide();
+    cmdDelUnknown = button("cmdDelUnknown", "? x", 7770, 405);
+    cmdDelUnknown->setToolTip(QStringLiteral("Подготовить всех  неизвестных Отправителей к удалению"));
+    cmdOK = button("cmdOK", "Выполнить", 8190, 1095);
+    cmdOK->setDefaultButton(true);
+    cmdOK->setToolTip(QStringLiteral("Выполнить отмеченные операции"));
+    cmdCancel = button("cmdCancel", "Отмена", 9390, 795);
+    Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
+    Progressbar1->Move(1890, 4140, 4755, 285);
+    StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
+    StatusBar1->Move(1860, 4500, 8265, 315);
+    StatusBar1->Panels().Add();
+
+    m_session.setStatusPanel([this](const QString &text, bool error) {
+        statusError = error;
+        StatusBar1->Panels().Item(1)->setText(text);
+    });
+    m_session.setProgress([this](qint64 value, qint64 maximum) {
+        if (maximum <= 0)
+            return;
+        Progressbar1->setMin(0);
+        Progressbar1->setMax(double(maximum));
+        Progressbar1->setValue(double(qMin(value, maximum)));
+        Progressbar1->show();
+    });
+    connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
+        readMarks();
+        cmdOK->setEnabled(false);
+        m_session.Execute();
+        fillList();
+        if (m_session.finished())
+            runUnload(Forms::vbFormCode);
+        else
+            setButtons();
+    });
+    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
+        m_session.Cancel();
+        cmdCancel->setCaption(QStringLiteral("Отмена"));
+        runUnload(Forms::vbFormCode);
+    });
+    connect(cmdDelUnknown, &Forms::CommandButton::Click, this, [this] {
+        readMarks();
+        m_session.MarkUnknownForDeletion();
+        fillList();
+    });
+    const std::pair<Forms::CommandButton *, Pop3Session::PageButton> pages[] = {
+        {cmdFirst, Pop3Session::cmdFirst}, {cmdPrev, Pop3Session::cmdPrev}, {cmdNext, Pop3Session::cmdNext},
+        {cmdLast, Pop3Session::cmdLast}};
+    for (const auto &[b, page] : pages)
+        connect(b, &Forms::CommandButton::Click, this, [this, page] {
+            cmdOK->setEnabled(false);
+            m_session.Page(page);
+            fillList();
+            setButtons();
+        });
+    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_session.Close(); });
+}
+
+void frmHeaderList::Form_Activate()
+{
+    statusError = false;
+    if (isActivated)
+        return;
+    isActivated = true;
+    setCaption(QStringLiteral("Список писем в ящике ") + m_session.strBoxName);
+    for (auto *b : {cmdOK, cmdPrev, cmdNext, cmdFirst, cmdLast})
+        b->setEnabled(false);
+    if (!m_session.Start())
+        return;
+    fillList();
+    const bool paging = m_session.MsgListCount < m_session.ServerMsgCount;
+    for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+        b->setVisible(paging);
+    setButtons();
+}
+
+void frmHeaderList::setButtons()
+{
+    const bool any = m_session.ServerMsgCount > 0;
+    for (auto *b : {cmdOK, cmdPrev, cmdNext, cmdFirst, cmdLast})
+        b->setEnabled(any);
+    cmdCancel->setCaption(QStringLiteral("Пропуск"));
+}
+
+void frmHeaderList::fillList()
+{
+    ListView1->ListItems().Clear();
+    for (const Pop3Item &it : m_session.items) {
+        Forms::ListItem *row = ListView1->ListItems().Add(0, {}, it.subject);
+        row->setTag(it.subject);
+        row->setSubItems(1, it.from);
+        row->setSubItemTag(1, it.from);
+        row->setSubItems(2, it.size > 0 ? QLocale::system().toString(it.size) : QString());
+        row->setSubItemReportIcon(3, it.receive ? kCheck : kUnCheck);
+        row->setSubItemReportIcon(4, it.remove ? kCheck : kUnCheck);
+        row->setSubItems(5, QString::number(it.n));
+        row->setSubItemTag(5, it.unknownSender ? -1 : 0);
+        row->setSubItems(6, it.date);
+        if (it.unknownSender)
+            row->setForeColor(255);
+    }
+}
+
+void frmHeaderList::readMarks()
+{
+    for (int i = 1; i <= ListView1->ListItems().Count() && i <= m_session.items.size(); ++i) {
+        Forms::ListItem *row = ListView1->ListItems().Item(i);
+        m_session.items[i - 1].receive = row->SubItemReportIcon(3) == kCheck;
+        m_session.items[i - 1].remove = row->SubItemReportIcon(4) == kCheck;
+    }
+}
+
+void frmHeaderList::ToggleMark(int row, int column)
+{
+    if (row < 1 || row > ListView1->ListItems().Count() || (column != 4 && column != 5))
+        return;
+    Forms::ListItem *item = ListView1->ListItems().Item(row);
+    const int sub = column - 1;
+    item->setSubItemReportIcon(sub, item->SubItemReportIcon(sub) == kCheck ? kUnCheck : kCheck);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The POP3 session window: the letters waiting on the server, one page at a time, with the
+// marks "Получить" and "Удалить" per row, paging, "? x", "Выполнить" and "Отмена"/"Пропуск".
+// The dialogue itself is Pop3Session; the window shows its state and forwards its events.
+
+#include "Mail/Pop3Session.h"
+#include "Platform/Forms/Form.h"
+
+namespace Forms {
+class CommandButton;
+class ListView;
+class ProgressBar;
+class StatusBar;
+}
+
+class frmHeaderList : public Forms::Form {
+public:
+    frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner = nullptr);
+
+    Pop3Session &session() { return m_session; }
+    bool isActivated = false;
+
+    // The first activation starts the session and lists the first page.
+    void Form_Activate();
+    // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
+    void ToggleMark(int row, int column);
+
+    Forms::ListView *ListView1 = nullptr;
+    Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;
+    Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
+    Forms::StatusBar *StatusBar1 = nullptr;
+    Forms::ProgressBar *Progressbar1 = nullptr;
+    bool statusError = false;  // panel 1 shows the "Error" picture
+
+private:
+    void fillList();
+    void readMarks();
+    void setButtons();
+    Pop3Session m_session;
+};
