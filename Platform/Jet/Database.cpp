@@ -258,6 +258,8 @@ void Database::Execute(const QString &sql, int options)
                      || s.startsWith(QStringLiteral("ALTER"), Qt::CaseInsensitive);
     if (ddl)
         c.finishPending();
+    else
+        c.finishPendingBeforeWrite();
     Stmt st = c.prepare(s, ddl ? Op::Ddl : Op::Write);
     const int rc = sqlite3_step(st.s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -276,10 +278,12 @@ Recordset Database::OpenRecordset(const QString &source, int type)
 void Database::BeginTrans()
 {
     Connection &c = conn();
-    if (c.transDepth == 0)
+    if (c.transDepth == 0) {
+        c.finishPendingBeforeWrite();
         c.exec(QStringLiteral("BEGIN IMMEDIATE"), Op::Write);
-    else
+    } else {
         c.exec(QStringLiteral("SAVEPOINT jet_trans%1").arg(c.transDepth), Op::Write);
+    }
     ++c.transDepth;
 }
 

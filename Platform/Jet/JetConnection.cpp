@@ -712,6 +712,12 @@ void Connection::finishPending(bool discard)
     }
 }
 
+void Connection::finishPendingBeforeWrite()
+{
+    if (db && !pending.empty() && sqlite3_get_autocommit(db))
+        finishPending();
+}
+
 qint64 Connection::reserveAutoNumber(const QString &table)
 {
     qint64 next = 0;

@@ -130,6 +130,10 @@ public:
     void createIndexSql(const TableSchema &table, const IndexSchema &index);
     // Lets every pending recordset read its remaining rows (before DDL or a rollback).
     void finishPending(bool discard = false);
+    // Before a write outside a transaction: a statement still stepping holds the read snapshot it
+    // began with, and a write on that snapshot fails once another connection has written. The
+    // pending recordsets read their remaining rows, which ends the snapshot.
+    void finishPendingBeforeWrite();
     // Runs f inside a savepoint (rolled back on an exception).
     void atomically(const std::function<void()> &f, Op op);
     // The next AutoNumber of a table, reserved at once.

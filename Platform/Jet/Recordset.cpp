@@ -224,7 +224,24 @@ bool RecordsetData::ensure(int index)
 {
     while (count() <= index && fetchOne()) {
     }
-    return index >= 0 && index < count();
+    const bool there = index >= 0 && index < count();
+    if (there)
+        reached = std::max(reached, index + 1);
+    else if (index >= 0)
+        reached = count();
+    return there;
+}
+
+void RecordsetData::readAll()
+{
+    fetchAll();
+    reached = count();
+}
+
+void RecordsetData::beforeWrite()
+{
+    fetchAll();
+    conn->finishPendingBeforeWrite();
 }
 
 int RecordsetData::indexOfId(qint64 id) const
@@ -236,6 +253,8 @@ int RecordsetData::indexOfId(qint64 id) const
 void RecordsetData::eraseRow(int row)
 {
     ids.erase(ids.begin() + row);
+    if (row < reached)
+        --reached;
     cells.erase(size_t(row) * stride, size_t(stride));
 }
 
@@ -250,6 +269,7 @@ void RecordsetData::start(Stmt prepared)
     stmt = st.release();
     conn->pending.push_back(this);
     pos = -1;
+    reached = 0;
     deletedCurrent = false;
     editMode = dbEditNone;
     if (ensure(0)) {
@@ -578,7 +598,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     RecordsetData &d = data();
-    d.fetchAll();
+    d.readAll();
     if ((d.count() == 0))
         Dao::raise(errNoCurrentRecord);
     d.pos = d.count() - 1;
@@ -643,7 +663,7 @@ qint64 Recordset::RecordCount() const
     const RecordsetData &d = data();
     if (d.type == dbOpenTable)
         return d.tableCount;
-    return qint64(d.count());
+    return qint64(d.reached);
 }
 
 int Recordset::AbsolutePosition() const
@@ -677,6 +697,7 @@ void Recordset::setBookmark(const QByteArray &bookmark)
     const int at = ok ? d.indexOfId(id) : -1;
     if (at < 0)
         Dao::raise(errInvalidBookmark);
+    d.reached = std::max(d.reached, at + 1);
     d.pos = at;
     d.bof = d.eof = false;
     d.moved();
@@ -704,7 +725,7 @@ namespace {
 
 void find(RecordsetData &d, const QString &criteria, int from, int step)
 {
-    d.fetchAll();
+    d.readAll();
     std::vector<int> used;
     const QString expr = JetSql::translateExpression(criteria, [&](const QString &table, const QString &field) {
         int idx = -1;
@@ -750,7 +771,7 @@ void Recordset::FindFirst(const QString &c) { find(data(), c, 0, 1); }
 void Recordset::FindLast(const QString &c)
 {
     RecordsetData &d = data();
-    d.fetchAll();
+    d.readAll();
     find(d, c, d.count() - 1, -1);
 }
 void Recordset::FindNext(const QString &c)
@@ -761,7 +782,7 @@ void Recordset::FindNext(const QString &c)
 void Recordset::FindPrevious(const QString &c)
 {
     RecordsetData &d = data();
-    d.fetchAll();
+    d.readAll();
     find(d, c, d.eof ? d.count() - 1 : d.pos - 1, -1);
 }
 bool Recordset::NoMatch() const { return data().noMatch; }
@@ -787,6 +808,7 @@ void Recordset::AddNew()
     RecordsetData &d = data();
     if (!d.updatable)
         Dao::raise(errReadOnly);
+    d.beforeWrite();  // reserving the AutoNumber writes
     d.buffer.assign(d.visible + d.tables.size(), QVariant());
     d.dirty.assign(d.buffer.size(), false);
     d.reserved.assign(d.tables.size(), 0);
@@ -823,6 +845,7 @@ void Recordset::Update()
     RecordsetData &d = data();
     if (d.editMode == dbEditNone)
         Dao::raise(errUpdateWithoutEdit);
+    d.beforeWrite();
     Connection &c = *d.conn;
     if (d.editMode == dbEditInProgress) {
         const int at = d.indexOfId(d.editRow);
@@ -921,16 +944,15 @@ void Recordset::Update()
     for (int i = 0; i < d.visible; ++i)
         if (d.cols[i].table < 0)
             row[i] = d.buffer[i];
-    // While rows are still being read, the new row comes with them in its stored place.
-    if (d.complete) {
-        d.lastModified = newId;
-        d.stride = int(row.size());
-        d.ids.push_back(newId);
-        for (const QVariant &v : row)
-            d.cells.push_back(d.makeCell(v));
-        if (d.eof)
-            d.pos = d.count();
-    }
+    // Every row was read before the write, so the new one goes after them.
+    d.lastModified = newId;
+    d.stride = int(row.size());
+    d.ids.push_back(newId);
+    for (const QVariant &v : row)
+        d.cells.push_back(d.makeCell(v));
+    ++d.reached;
+    if (d.eof)
+        d.pos = d.count();
     if (d.type == dbOpenTable)
         ++d.tableCount;
     d.editMode = dbEditNone;
@@ -942,6 +964,7 @@ void Recordset::Delete()
     if (!d.updatable || d.tables.isEmpty() || !d.rowidKnown[0])
         Dao::raise(errReadOnly);
     d.requireCurrent();
+    d.beforeWrite();
     Connection &c = *d.conn;
     Stmt st = c.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteId(d.tables[0])), Op::Write);
     d.bindCell(st.s, 1, d.cell(d.pos, d.visible));

@@ -143,6 +143,9 @@ struct RecordsetData {
     QSet<qint64> added;                 // rowids (first table) added through this recordset
 
     int pos = -1;
+    // Rows reached by moves and finds: a dynaset's RecordCount. Rows read ahead (before a write)
+    // are kept but not counted until a move reaches them.
+    int reached = 0;
     bool bof = true, eof = true;
     bool deletedCurrent = false;
     qint64 tableCount = -1;             // table-type: the exact count
@@ -161,7 +164,11 @@ struct RecordsetData {
     void start(Stmt prepared = Stmt()); // runs the statement and reads the first row
     bool fetchOne();
     void fetchAll();
-    bool ensure(int index);             // true when rows[index] exists
+    bool ensure(int index);             // true when rows[index] exists; counts it as reached
+    void readAll();                     // fetchAll, every row counted as reached
+    // Before a write through the recordset: reads its remaining rows and, outside a transaction,
+    // those of every other recordset still reading, so the write starts on a fresh snapshot.
+    void beforeWrite();
     void stopFetching();
     void unregister();
     bool hasCurrent() const { return !bof && !eof && !deletedCurrent && pos >= 0 && pos < count(); }
