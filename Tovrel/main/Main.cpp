@@ -4,6 +4,9 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/Twips.h"
+#include "NewNameTable/frmDlgFO.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Tovrel/main/ShellDatabases.h"
 #include "Quenta/frmSelectOption.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
@@ -39,6 +42,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);
     Boxes::installQtBoxes();
+    // The common library's settings dialog first: the shell's least one only stands in for it.
+    registerQuentaDialogs();
+    frmDlgFO::registerWindow();
     frmOptions::registerWindow();
     frmSelectOption::registerWindow();
 
@@ -47,6 +53,7 @@ int main(int argc, char **argv)
 
     Form1 form(&instance);
     form.setAppPath(WinPath::fromNative(QCoreApplication::applicationDirPath()));
+    ShellDatabases::InstallLibraryHooks(WinPath::fromNative(QCoreApplication::applicationDirPath()));
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
         auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
