@@ -41,7 +41,8 @@ run)
     if [ -x "$build/bin/Tovrel" ]; then
         exec "$build/bin/Tovrel"
     fi
-    echo "Everything is built; the shell Tovrel itself is not built yet."
+    echo "Everything is built, but $build/bin/Tovrel is missing." >&2
+    exit 1
     ;;
 test)
     install_packages
