@@ -2,6 +2,7 @@
 // A POP3 server on loopback for the mail client's tests (server/pop3_server.py in a child
 // process), the letters it serves and a test certificate made with openssl.
 
+#include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -12,37 +13,9 @@
 
 namespace {
 
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-QString python()
-{
-    const QByteArray p = qgetenv("TOVREL_PYTHON");
-    return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
-}
-
-// A self-signed certificate for localhost, made with openssl.
-struct TestCertificate {
-    QString cert, key;
-    bool ok = false;
-    TestCertificate()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
-            return;
-        const QString dir = TestEnv::makeDir(QStringLiteral("cert"));
-        cert = dir + QStringLiteral("/cert.pem");
-        key = dir + QStringLiteral("/key.pem");
-        QProcess p;
-        p.start(QStringLiteral("openssl"),
-                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                 "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-        ok = p.waitForFinished(30000) && p.exitCode() == 0 && QFile::exists(cert);
-    }
-};
+using Peers::freePort;
+using Peers::python;
+using Peers::TestCertificate;
 
 const QByteArray kPlain =
     "From: =?windows-1251?B?yOLg7SDP5fLw7uI=?= <ivan@example.org>\r\n"

@@ -12,6 +12,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
+#include "tests/support/Peers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -387,12 +388,7 @@ TEST_F(StoredLetters, OutgoingRecordFollowsTheParts)
 
 namespace {
 
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
+using Peers::freePort;
 
 // aiosmtpd on loopback (the formats tests' server); letters land in a folder of the home.
 class LoopbackSmtp {

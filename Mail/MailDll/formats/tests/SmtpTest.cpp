@@ -4,6 +4,7 @@
 #include "Mail/MailDll/formats/PerivoMime.h"
 #include "Mail/MailDll/formats/PerivoSmtp.h"
 #include "Platform/Socket/Winsock.h"
+#include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -26,37 +27,9 @@
 
 namespace {
 
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-QString python()
-{
-    const QByteArray p = qgetenv("TOVREL_PYTHON");
-    return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
-}
-
-// A self-signed certificate for localhost and 127.0.0.1, made with openssl.
-struct TestCertificate {
-    QString cert, key;
-    bool ok = false;
-    TestCertificate()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
-            return;
-        const QString dir = TestEnv::makeDir(QStringLiteral("cert"));
-        cert = dir + QStringLiteral("/cert.pem");
-        key = dir + QStringLiteral("/key.pem");
-        QProcess p;
-        p.start(QStringLiteral("openssl"),
-                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "2",
-                 "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1"});
-        ok = p.waitForFinished(30000) && p.exitCode() == 0 && QFile::exists(cert);
-    }
-};
+using Peers::freePort;
+using Peers::python;
+using Peers::TestCertificate;
 
 // aiosmtpd in a child process; letters land in a folder of the test's home.
 class RealServer {
