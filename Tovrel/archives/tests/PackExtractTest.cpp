@@ -107,8 +107,8 @@ TEST_P(PackAndList, SelectionPackedListedAndExtracted)
     EXPECT_TRUE(root.contains(QStringLiteral("data|"))) << root.join(u',').toStdString();
     EXPECT_FALSE(root.contains(QStringLiteral("left out|txt")));
     EXPECT_TRUE(root.contains(QStringLiteral("-d|txt"))) << root.join(u',').toStdString();
-    if (kind == 0)  // zip keeps the names as UTF-8
-        EXPECT_TRUE(root.contains(kReport + QStringLiteral("|txt"))) << root.join(u',').toStdString();
+    // Every kind keeps the Cyrillic name (the Linux archivers store UTF-8 and mark it).
+    EXPECT_TRUE(root.contains(kReport + QStringLiteral("|txt"))) << root.join(u',').toStdString();
 
     // Into data\sub and extract b.txt with its folders.
     QString sub = QStringLiteral("data\\sub");
