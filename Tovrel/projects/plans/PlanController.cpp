@@ -637,13 +637,10 @@ void PlanController::mnuSubprjEditDel_Click()
     emit frameChanged();
 }
 
-void PlanController::mnuSubprjEditUp_Click()
+// Exchanges two task rows: their tags, texts (the number column stays), heights and pictures.
+void PlanController::swapRows(int n, int m)
 {
-    const int n = grid().Row();
-    if (n <= 1)
-        return;
     FlexGridModel &g = grid();
-    const int m = n - 1;
     const double h = g.RowHeight(n);
     for (int c = 0; c < g.Cols(); ++c) {
         const QVariant t = m_plan->tag(c, n);
@@ -662,29 +659,18 @@ void PlanController::mnuSubprjEditUp_Click()
     MSFlexGrid1_EnterCell();
 }
 
+void PlanController::mnuSubprjEditUp_Click()
+{
+    const int n = grid().Row();
+    if (n > 1)
+        swapRows(n, n - 1);
+}
+
 void PlanController::mnuSubprjEditDown_Click()
 {
     const int n = grid().Row();
-    if (n >= grid().Rows() - 1)
-        return;
-    FlexGridModel &g = grid();
-    const int m = n + 1;
-    const double h = g.RowHeight(n);
-    for (int c = 0; c < g.Cols(); ++c) {
-        const QVariant t = m_plan->tag(c, n);
-        m_plan->setTag(c, n, m_plan->tag(c, m));
-        m_plan->setTag(c, m, t);
-        if (c >= 1) {
-            const QString s = g.TextMatrix(n, c);
-            g.setTextMatrix(n, c, g.TextMatrix(m, c));
-            g.setTextMatrix(m, c, s);
-        }
-    }
-    g.setRowHeight(n, g.RowHeight(m));
-    g.setRowHeight(m, h);
-    applyRowPictures(n);
-    applyRowPictures(m);
-    MSFlexGrid1_EnterCell();
+    if (n < grid().Rows() - 1)
+        swapRows(n, n + 1);
 }
 
 void PlanController::mnuSprjTaskStatReady_Click()

@@ -135,6 +135,7 @@ private:
     QString planFilePath() const;
     void reloadWith();
     void applyRowPictures(int row);
+    void swapRows(int n, int m);
     void stampLastStart();
     void setDateField(int field, const QString &text);
 
