@@ -2,7 +2,10 @@
 # Set-up, build, run and test of Tovrel on a Debian machine.
 #   scripts/dev.sh run     installs what is missing, builds, starts the shell
 #   scripts/dev.sh test    installs what is missing, builds, runs every test through CTest
+#   scripts/dev.sh test --sanitize   the same under AddressSanitizer and UBSan (build-sanitize/)
 #   scripts/dev.sh bench   builds the benchmark targets into build-bench/
+#   scripts/dev.sh fuzz [seconds]   builds the fuzz targets with clang (build-fuzz/) and runs each
+#                                   on its seed corpus for a few seconds (default 5)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -46,7 +49,18 @@ run)
     ;;
 test)
     install_packages
-    configure_and_build "$build"
+    if [ "${2:-}" = "--sanitize" ]; then
+        build="${TOVREL_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+        configure_and_build "$build" -DTOVREL_SANITIZE=ON
+        # Qt and the system libraries are not instrumented: their leaks are not ours to report.
+        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    elif [ -n "${2:-}" ]; then
+        echo "usage: scripts/dev.sh test [--sanitize]" >&2
+        exit 2
+    else
+        configure_and_build "$build"
+    fi
     cd "$build"
     export QT_QPA_PLATFORM=offscreen
     ctest --output-on-failure -j "$jobs" --timeout 600
@@ -56,8 +70,38 @@ bench)
     configure_and_build "$here/build-bench" -DTOVREL_BUILD_BENCH=ON -DTOVREL_BUILD_TESTS=OFF
     echo "Benchmarks are in $here/build-bench/bin (*Bench)."
     ;;
+fuzz)
+    install_packages
+    seconds="${2:-5}"
+    fuzzdir="$here/build-fuzz"
+    CC=clang CXX=clang++ configure_and_build "$fuzzdir" -DTOVREL_BUILD_FUZZ=ON -DTOVREL_BUILD_TESTS=OFF
+    artifacts="$fuzzdir/fuzz-artifacts"
+    mkdir -p "$artifacts"
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export QT_QPA_PLATFORM=offscreen
+    run_one() {
+        local name="$1" work
+        work="$(mktemp -d)"
+        if "$fuzzdir/bin/${name}Fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+            -print_final_stats=0 -artifact_prefix="$artifacts/${name}-" \
+            "$work" "$here/fuzz/corpus/$name" >"$work.log" 2>&1; then
+            echo "fuzz $name: ok"
+            rm -rf "$work" "$work.log"
+        else
+            echo "fuzz $name: FAILED (input and log in $artifacts)"
+            tail -60 "$work.log"
+            cp "$work.log" "$artifacts/${name}.log"
+            rm -rf "$work"
+            return 1
+        fi
+    }
+    export -f run_one
+    export fuzzdir seconds artifacts here
+    grep -v '^$' "$fuzzdir/fuzz-targets.txt" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
+    ;;
 *)
-    echo "usage: scripts/dev.sh run | test | bench" >&2
+    echo "usage: scripts/dev.sh run | test [--sanitize] | bench | fuzz [seconds]" >&2
     exit 2
     ;;
 esac
