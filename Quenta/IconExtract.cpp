@@ -51,48 +51,65 @@ bool isPng(const QByteArray &data)
     return data.startsWith("\x89PNG\r\n\x1a\n");
 }
 
-// A DIB entry: BITMAPINFOHEADER, palette, XOR bitmap, AND mask (rows bottom-up).
+// The size in the IHDR chunk of a PNG entry, read before anything is decoded.
+bool pngSizeFits(const QByteArray &data)
+{
+    if (data.size() < 24 || data.mid(12, 4) != "IHDR")
+        return false;
+    auto be32 = [&](qsizetype at) {
+        return quint32(quint8(data[at])) << 24 | quint32(quint8(data[at + 1])) << 16 |
+               quint32(quint8(data[at + 2])) << 8 | quint32(quint8(data[at + 3]));
+    };
+    const quint32 w = be32(16), h = be32(20);
+    return w >= 1 && h >= 1 && w <= kMaxIconSide && h <= kMaxIconSide;
+}
+
+// A DIB entry: BITMAPINFOHEADER, palette, XOR bitmap, AND mask (rows bottom-up). Every count
+// and size of the header is taken as unsigned and checked in 64 bits against the bytes there.
 QImage decodeDib(const QByteArray &d, int *bitCount)
 {
-    const quint32 headerSize = u32at(d, 0);
-    if (headerSize < 40 || headerSize > quint32(d.size()))
+    const quint64 have = quint64(d.size());
+    const quint64 headerSize = u32at(d, 0);
+    if (headerSize < 40 || headerSize > have)
         damaged();
-    const qint32 width = qint32(u32at(d, 4));
-    const qint32 fullHeight = qint32(u32at(d, 8));
+    const qint64 width = qint32(u32at(d, 4));
+    const qint64 fullHeight = qint32(u32at(d, 8));
     const int bpp = int(u16at(d, 14));
     const quint32 compression = u32at(d, 16);
-    quint32 colorsUsed = u32at(d, 32);
-    const int h = std::abs(fullHeight) / 2;
-    const int w = width;
-    if (w < 1 || h < 1 || w > kMaxIconSide || h > kMaxIconSide)
+    const quint64 colorsUsed = u32at(d, 32);
+    const qint64 height = (fullHeight < 0 ? -fullHeight : fullHeight) / 2;
+    if (width < 1 || height < 1 || width > kMaxIconSide || height > kMaxIconSide)
         damaged();
+    const int w = int(width), h = int(height);
     if (compression != 0 && !(compression == 3 && bpp == 32))
         damaged();
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
         damaged();
     *bitCount = bpp;
-    int paletteSize = 0;
+    quint64 paletteSize = 0;
     if (bpp <= 8) {
-        paletteSize = colorsUsed ? int(colorsUsed) : (1 << bpp);
+        paletteSize = colorsUsed ? colorsUsed : (quint64(1) << bpp);
         if (paletteSize > 256)
             damaged();
     }
-    qsizetype pos = headerSize;
+    quint64 pos = headerSize;
     if (compression == 3)
         pos += 12;  // the three channel masks follow a 40-byte header
+    if (pos + 4 * paletteSize > have)
+        damaged();
     QList<QRgb> palette;
-    for (int i = 0; i < paletteSize; ++i) {
-        const quint32 q = u32at(d, pos + 4 * i);
+    for (quint64 i = 0; i < paletteSize; ++i) {
+        const quint32 q = u32at(d, qsizetype(pos + 4 * i));
         palette.append(qRgb((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));
     }
     pos += 4 * paletteSize;
-    const qsizetype xorStride = ((qsizetype(w) * bpp + 31) / 32) * 4;
-    const qsizetype andStride = ((qsizetype(w) + 31) / 32) * 4;
-    const qsizetype xorAt = pos;
-    if (xorAt + xorStride * h > d.size())
+    const quint64 xorStride = ((quint64(w) * quint64(bpp) + 31) / 32) * 4;
+    const quint64 andStride = ((quint64(w) + 31) / 32) * 4;
+    const quint64 xorAt = pos;
+    if (xorAt + xorStride * quint64(h) > have)
         damaged();
-    const qsizetype andAt = xorAt + xorStride * h;
-    const bool hasMask = andAt + andStride * h <= d.size();
+    const quint64 andAt = xorAt + xorStride * quint64(h);
+    const bool hasMask = andAt + andStride * quint64(h) <= have;
     const bool bottomUp = fullHeight > 0;
 
     QImage img(w, h, QImage::Format_ARGB32);
@@ -100,7 +117,7 @@ QImage decodeDib(const QByteArray &d, int *bitCount)
     const auto *bytes = reinterpret_cast<const unsigned char *>(d.constData());
     for (int row = 0; row < h; ++row) {
         const int y = bottomUp ? h - 1 - row : row;
-        const unsigned char *src = bytes + xorAt + xorStride * row;
+        const unsigned char *src = bytes + xorAt + xorStride * quint64(row);
         auto *dst = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
             QRgb c = 0;
@@ -131,7 +148,7 @@ QImage decodeDib(const QByteArray &d, int *bitCount)
     for (int row = 0; row < h; ++row) {
         const int y = bottomUp ? h - 1 - row : row;
         auto *dst = reinterpret_cast<QRgb *>(img.scanLine(y));
-        const unsigned char *mask = hasMask ? bytes + andAt + andStride * row : nullptr;
+        const unsigned char *mask = hasMask ? bytes + andAt + andStride * quint64(row) : nullptr;
         for (int x = 0; x < w; ++x) {
             const bool transparent = mask && ((mask[x / 8] >> (7 - x % 8)) & 1);
             dst[x] = transparent ? 0 : (dst[x] | 0xFF000000u);
@@ -254,6 +271,8 @@ QList<IconExtract::Entry> IconExtract::readIco(const QByteArray &bytes)
         const QByteArray data = bytes.mid(offset, size);
         Entry entry;
         if (isPng(data)) {
+            if (!pngSizeFits(data))
+                damaged();
             entry.image = QImage::fromData(data, "PNG").convertToFormat(QImage::Format_ARGB32);
             if (entry.image.isNull() || entry.image.width() > kMaxIconSide)
                 damaged();

@@ -22,7 +22,7 @@ struct Bytes {
     Bytes &raw(const QByteArray &x) { b.append(x); return *this; }
 };
 
-QByteArray bmpHeader(int w, int h, int bpp, int colors = 0)
+QByteArray bmpHeader(int w, int h, int bpp, quint32 colors = 0)
 {
     Bytes d;
     d.u32(40).u32(w).u32(2 * h).u16(1).u16(bpp).u32(0).u32(0).u32(0).u32(0).u32(colors).u32(0);
@@ -155,8 +155,21 @@ TEST(IconFiles, DamagedFilesGiveNoPicture)
     QByteArray hugeWidth = ico({{16, 16, 4, bmpHeader(100000, 16, 4) + QByteArray(64, '\0')}});
     QByteArray badBits = ico({{16, 16, 3, bmpHeader(16, 16, 3) + QByteArray(400, '\0')}});
     QByteArray cutPixels = ico({{16, 16, 4, dib4().left(80)}});
+    // Colour counts of 2^31 and more: as signed numbers they would pass as small palettes
+    // and place the pixels before the entry.
+    QList<QByteArray> hugePalettes;
+    for (quint32 colours : {0x80000000u, 0xFFF00000u, 0xFFFFFFFFu, 257u})
+        hugePalettes << ico({{16, 16, 8, bmpHeader(16, 16, 8, colours) + QByteArray(16 * 16 + 64, '\0')}});
+    // A palette that runs past the entry, a height of INT_MIN, a PNG claiming a huge size.
+    QByteArray palettePast = ico({{16, 16, 8, bmpHeader(16, 16, 8, 200) + QByteArray(100, '\0')}});
+    QByteArray minHeight = ico({{16, 16, 4, bmpHeader(16, 0, 4).replace(8, 4, QByteArray("\0\0\0\x80", 4))
+                                               + QByteArray(400, '\0')}});
+    QByteArray hugePng = png48();
+    hugePng.replace(16, 8, QByteArray("\0\x01\0\0\0\x01\0\0", 8));
     const QByteArray cases[] = {QByteArray(), QByteArray("\0\0\1", 3), QByteArray("GIF89a....."), countBeyond,
-                                offsetBeyond, sizeBeyond, hugeWidth, badBits, cutPixels};
+                                offsetBeyond, sizeBeyond, hugeWidth, badBits, cutPixels, hugePalettes[0],
+                                hugePalettes[1], hugePalettes[2], hugePalettes[3], palettePast, minHeight,
+                                ico({{48, 48, 32, hugePng}})};
     int i = 0;
     for (const QByteArray &c : cases) {
         SCOPED_TRACE(i);
@@ -346,8 +359,9 @@ TEST(IconExtraction, PaintsIntoPictureBoxes)
     ASSERT_TRUE(q.Icon_Extract(path, &box, IconSize::IconMenu, 0, false, true));
     EXPECT_EQ(box.size(), QSize(16, 16));
     const int h = IconExtract::menuCheckHeight();
-    if (h < 16)
+    if (h < 16) {
         EXPECT_EQ(qAlpha(box.pixmap().toImage().pixel(15, 15)), 0);
+    }
     // A missing file paints nothing and shows nothing.
     EXPECT_FALSE(q.Icon_Extract(winPath(QStringLiteral("none.ico")), &box, IconSize::Icon16, 0, false, true));
 
