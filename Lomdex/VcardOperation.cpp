@@ -3,6 +3,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/LomdexTypes.h"
 #include "Lomdex/NullConv.h"
+#include "Lomdex/cImage.h"
 #include "Lomdex/cJpeg.h"
 #include "Lomdex/dbPhoto.h"
 
@@ -165,8 +166,8 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
     // 5. Photo.
     if (!m_card.PhotoData.isEmpty() && person >= 1) {
         DataControl &photos = need(DataPhoto);
-        QImage picture;
-        if (!picture.loadFromData(m_card.PhotoData) || picture.isNull()) {
+        const QImage picture = cImage::readPicture(m_card.PhotoData);
+        if (picture.isNull()) {
             Boxes::MsgBox(S("Недопустимый формат изображения"), Boxes::vbExclamation);
         } else {
             Recordset &rs = photos.recordset();

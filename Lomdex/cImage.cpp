@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -348,18 +349,73 @@ QByteArray cImage::toBmp() const
     return b + m_bits;
 }
 
-bool cImage::fromBmp(const QByteArray &bytes)
+bool cImage::bmpHoldsPicture(const QByteArray &bytes)
 {
-    release();
+    if (!bytes.startsWith("BM"))
+        return true;
+    const quint64 have = quint64(bytes.size());
+    if (have < 14 + 12)
+        return false;
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const quint64 header = qFromLittleEndian<quint32>(b + 14);
+    quint64 width = 0, height = 0, bits = 0, compression = 0;
+    if (header == 12) {  // BITMAPCOREHEADER: 16-bit sizes
+        width = qFromLittleEndian<quint16>(b + 18);
+        height = qFromLittleEndian<quint16>(b + 20);
+        bits = qFromLittleEndian<quint16>(b + 24);
+    } else if (header >= 40 && 14 + header <= have) {
+        const qint64 w = qFromLittleEndian<qint32>(b + 18), h = qFromLittleEndian<qint32>(b + 22);
+        if (w <= 0 || h == 0 || h == std::numeric_limits<qint32>::min())
+            return false;
+        width = quint64(w);
+        height = quint64(h < 0 ? -h : h);
+        bits = qFromLittleEndian<quint16>(b + 28);
+        compression = qFromLittleEndian<quint32>(b + 30);
+    } else {
+        return false;
+    }
+    if (width == 0 || height == 0 || 14 + header > have)
+        return false;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return false;
+    const quint64 data = have - 14 - header;  // the most the pixels can have
+    switch (compression) {
+    case 0:    // BI_RGB
+    case 3:    // BI_BITFIELDS
+    case 6: {  // BI_ALPHABITFIELDS
+        const quint64 stride = (width * bits + 31) / 32 * 4;
+        return stride * (height - 1) + (width * bits + 7) / 8 <= data;
+    }
+    case 1:  // BI_RLE8
+    case 2:  // BI_RLE4
+        return width * height <= data * 128;
+    default:
+        return false;
+    }
+}
+
+QImage cImage::readPicture(const QByteArray &bytes, const char *format)
+{
+    if (!bmpHoldsPicture(bytes))
+        return {};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > kMaxBytes / 4)
-        return false;
+        return {};
     QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
+    if (!reader.read(&picture))
+        return {};
+    return picture;
+}
+
+bool cImage::fromBmp(const QByteArray &bytes)
+{
+    release();
+    QImage picture = readPicture(bytes);
+    if (picture.isNull())
         return false;
     if (picture.depth() == 32)
         picture = picture.convertToFormat(QImage::Format_RGB888);

@@ -66,6 +66,14 @@ public:
 
     // A complete BMP file image of the picture; empty when there is no image.
     QByteArray toBmp() const;
+    // Whether a BMP file image can hold the picture its header declares (uncompressed rows,
+    // or at most 128 pixels a byte of run-length data), told from the headers alone. Not a BMP
+    // (no "BM"): true, other readers judge it.
+    static bool bmpHoldsPicture(const QByteArray &bytes);
+    // Any picture Qt reads (the format guessed from the bytes unless given), refused before
+    // decoding when it is a BMP that cannot hold its picture or declares more pixels than an
+    // image may have. Null when refused or unreadable.
+    static QImage readPicture(const QByteArray &bytes, const char *format = nullptr);
     // Reads a BMP (or any picture Qt reads) at its own depth; False for a damaged file.
     bool fromBmp(const QByteArray &bytes);
     // The picture as a Qt image (RGB32); null when there is no image.

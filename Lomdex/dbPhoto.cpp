@@ -1,6 +1,7 @@
 #include "Lomdex/dbPhoto.h"
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/NullConv.h"
+#include "Lomdex/cImage.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -9,9 +10,15 @@
 #include "Platform/Settings/CodePage.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+// A picture file larger than this is no photo.
+constexpr qint64 kMaxPictureFile = qint64(256) * 1024 * 1024;
+} // namespace
 
 dbPhoto &dbPhoto::instance()
 {
@@ -70,9 +77,7 @@ QImage dbPhoto::fromField(const QVariant &value)
     const int bm = bytes.indexOf("BM");
     if (bm < 0)
         return {};
-    QImage img;
-    img.loadFromData(bytes.mid(bm), "BMP");
-    return img;
+    return cImage::readPicture(bytes.mid(bm), "BMP");
 }
 
 void dbPhoto::loadCurrent(Dao::DataControl &data)
@@ -97,7 +102,10 @@ bool dbPhoto::AddPhoto(qint32 Personal_ID)
     rs.AddNew();
     rs.setValue(QStringLiteral("Personal ID"), Personal_ID);
     QImage picture;
-    if (!picture.load(WinPath::toNative(answer.fileName)) || picture.isNull()) {
+    QFile file(WinPath::toNative(answer.fileName));
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxPictureFile)
+        picture = cImage::readPicture(file.readAll());
+    if (picture.isNull()) {
         rs.CancelUpdate();
         Boxes::MsgBox(QStringLiteral("Недопустимый формат изображения"), Boxes::vbExclamation);
         return false;

@@ -1,12 +1,15 @@
 // Photos as BMP images inside the database, their look-up by e-mail and the size helpers.
 
+#include "Lomdex/cImage.h"
 #include "Lomdex/dbPhoto.h"
 #include "Lomdex/tests/AbFixture.h"
 
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Settings/CodePage.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QtEndian>
 
 using namespace Dao;
 using namespace Lomdex;
@@ -114,6 +117,92 @@ TEST_F(PhotosTest, CancelledOrUnreadablePictureAddsNothing)
     TestEnv::writeFile(QStringLiteral("bad.jpg"), QByteArray("no picture here"));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Недопустимый формат изображения"));
     EXPECT_FALSE(add(photo, AbFixture::winOf(TestEnv::home() + QStringLiteral("/bad.jpg"))));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("0"));
+}
+
+namespace {
+
+// A BMP file image: file header, BITMAPINFOHEADER, a grey palette below 16 bits, then
+// whatever pixel bytes follow, up to total bytes.
+QByteArray bmpFile(qint32 w, qint32 h, int bits, quint32 compression, const QByteArray &pixels, int total = -1)
+{
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const int offset = 14 + 40 + 4 * colours;
+    QByteArray b(offset, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian<quint32>(quint32(offset + pixels.size()), b.data() + 2);
+    qToLittleEndian<quint32>(quint32(offset), b.data() + 10);
+    qToLittleEndian<quint32>(40, b.data() + 14);
+    qToLittleEndian<qint32>(w, b.data() + 18);
+    qToLittleEndian<qint32>(h, b.data() + 22);
+    qToLittleEndian<quint16>(1, b.data() + 26);
+    qToLittleEndian<quint16>(quint16(bits), b.data() + 28);
+    qToLittleEndian<quint32>(compression, b.data() + 30);
+    for (int i = 0; i < colours; ++i)
+        b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = char(i * 255 / std::max(1, colours - 1));
+    b += pixels;
+    if (total >= 0)
+        b = b.left(total).leftJustified(total, '\0');
+    return b;
+}
+
+} // namespace
+
+// A header declaring millions of pixels over a few hundred bytes is refused before any
+// decoding; files that hold their pictures (our own, Qt's, run-length ones) still read.
+TEST_F(PhotosTest, BitmapsThatCannotHoldTheirPictureAreRefusedAtOnce)
+{
+    QImage qtPicture(7, 5, QImage::Format_RGB32);
+    qtPicture.fill(qRgb(10, 200, 30));
+    cImage eight;
+    ASSERT_TRUE(eight.Create(9, 3, 8));
+    // The last row without its padding is still the whole picture.
+    const QByteArray unpadded = bmpFile(5, 2, 24, 0, QByteArray(16 + 15, '\x40'));
+    // RLE8, 4 x 2: runs of 2, end of line, runs of 2, end of bitmap.
+    const QByteArray rle = bmpFile(4, 2, 8, 1, QByteArray::fromHex("0201020200000203020400000001"));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"own 24-bit", dbPhoto::toBmp(qtPicture), true},
+        {"own 8-bit", eight.toBmp(), true},
+        {"unpadded last row", unpadded, true},
+        {"rle8", rle, true},
+        {"264 bytes, 4000 x 4000 x 24", bmpFile(4000, 4000, 24, 0, {}, 264), false},
+        {"top-down 5000 x 5000 x 8", bmpFile(5000, -5000, 8, 0, QByteArray(200, '\0')), false},
+        {"one byte short", unpadded.chopped(1), false},
+        {"5000 x 5000 x 1", bmpFile(5000, 5000, 1, 0, QByteArray(100, '\0')), false},
+        {"rle8 of 25 million pixels", bmpFile(5000, 5000, 8, 1, QByteArray(1000, '\0')), false},
+        {"rle4 of 25 million pixels", bmpFile(5000, 5000, 4, 2, QByteArray(1000, '\0')), false},
+        {"width 0", bmpFile(0, 5, 24, 0, QByteArray(100, '\0')), false},
+        {"height INT_MIN", bmpFile(4, std::numeric_limits<qint32>::min(), 24, 0, QByteArray(100, '\0')), false},
+        {"width -4", bmpFile(-4, 2, 24, 0, QByteArray(100, '\0')), false},
+        {"jpeg inside", bmpFile(4, 2, 24, 4, QByteArray(100, '\0')), false},
+        {"header past the end", QByteArray("BM") + QByteArray(12, '\0') + QByteArray("\x7c\0\0\0", 4), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(cImage::bmpHoldsPicture(c.bytes), c.holds);
+        const QImage viaField = dbPhoto::fromField(QByteArray("OLE header") + c.bytes);
+        cImage image;
+        EXPECT_EQ(image.fromBmp(c.bytes), c.holds);
+        EXPECT_EQ(!viaField.isNull(), c.holds);
+        EXPECT_LT(t.elapsed(), 2000);
+    }
+    EXPECT_EQ(dbPhoto::fromField(rle).pixel(0, 1), qRgb(1, 1, 1));  // the bottom row comes first
+
+    // Offered as a photo file: the warning, and no row.
+    bind(data, dbPhoto::PhotoOfPersonSql(1));
+    dbPhoto photo;
+    photo.setDataPhoto(&data);
+    TestEnv::writeFile(QStringLiteral("huge.bmp"), bmpFile(4000, 4000, 24, 0, {}, 264));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Недопустимый формат изображения"));
+    EXPECT_FALSE(add(photo, AbFixture::winOf(TestEnv::home() + QStringLiteral("/huge.bmp"))));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("0"));
 }
 

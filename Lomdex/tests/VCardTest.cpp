@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 using namespace Lomdex;
 
@@ -329,6 +330,22 @@ TEST_F(ImportTest, CancelOrBadInputWritesNothingOrSkipsOnlyThePhoto)
     import(file("BEGIN:VCARD\r\nN:\"Кузнецов\";Ян\r\nEND:VCARD\r\n"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(count("PersonalData"), QStringLiteral("2"));
+
+    // A bitmap whose 264 bytes claim 4000 x 4000 pixels is no picture either.
+    QByteArray huge(264, '\0');
+    huge.replace(0, 2, "BM");
+    qToLittleEndian<quint32>(40, huge.data() + 14);
+    qToLittleEndian<qint32>(4000, huge.data() + 18);
+    qToLittleEndian<qint32>(4000, huge.data() + 22);
+    qToLittleEndian<quint16>(1, huge.data() + 26);
+    qToLittleEndian<quint16>(24, huge.data() + 28);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Недопустимый формат изображения"));
+    import(file("BEGIN:VCARD\r\nN:Орлов;Ян\r\nPHOTO;ENCODING=b;TYPE=BMP:" + huge.toBase64() + "\r\nEND:VCARD\r\n"),
+           QString());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(count("PersonalData"), QStringLiteral("3"));
+    EXPECT_EQ(count("Photo"), QStringLiteral("0"));
 }
 
 TEST_F(ImportTest, ExportedCardImportsAgain)
