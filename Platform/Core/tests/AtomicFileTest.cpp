@@ -1,0 +1,68 @@
+#include "Platform/Core/AtomicFile.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// The content is replaced whole, the folder is synced after the rename, and no temporary file
+// is left behind; links planted under the names other writers once used are never followed.
+TEST(AtomicFile, ReplacesWholeAndSyncsTheFolder)
+{
+    const QString dir = TestEnv::makeDir("a");
+    const QString file = TestEnv::writeFile("a/data.dat", "old");
+    const QString victim = TestEnv::writeFile("victim.txt", "keep");
+    for (const char *suffix : {".tmp~", ".new", ".~"})
+        ASSERT_TRUE(QFile::link(victim, file + QLatin1String(suffix)));
+    const QStringList before = entries(dir);
+
+    const quint64 syncs = AtomicFile::folderSyncCount();
+    QString error;
+    ASSERT_TRUE(AtomicFile::writeFile(file, "new content", &error)) << error.toStdString();
+    EXPECT_EQ(TestEnv::readFile(file), "new content");
+    EXPECT_EQ(AtomicFile::folderSyncCount(), syncs + 1);
+    EXPECT_EQ(TestEnv::readFile(victim), "keep");
+    EXPECT_EQ(entries(dir), before);
+
+    // A streamed write that is cancelled leaves the old file.
+    {
+        AtomicFile::SaveFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+        f.cancelWriting();
+        EXPECT_FALSE(f.commit());
+    }
+    EXPECT_EQ(TestEnv::readFile(file), "new content");
+    EXPECT_EQ(entries(dir), before);
+}
+
+TEST(AtomicFile, FailuresLeaveEverythingAsItWas)
+{
+    const quint64 syncs = AtomicFile::folderSyncCount();
+    QString error;
+    EXPECT_FALSE(AtomicFile::writeFile(TestEnv::home() + "/missing/x.dat", "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "/missing"));
+
+    const QString from = TestEnv::writeFile("b/part", "1");
+    const QString to = TestEnv::writeFile("b/whole", "2");
+    EXPECT_FALSE(AtomicFile::renameOver(from + "-none", to));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(AtomicFile::syncFolderOf(TestEnv::home() + "/missing/x.dat"));
+    EXPECT_EQ(AtomicFile::folderSyncCount(), syncs);
+
+    ASSERT_TRUE(AtomicFile::renameOver(from, to));
+    EXPECT_EQ(TestEnv::readFile(to), "1");
+    EXPECT_FALSE(QFileInfo::exists(from));
+    EXPECT_EQ(AtomicFile::folderSyncCount(), syncs + 1);
+}
