@@ -1,5 +1,6 @@
 #include "Tovrel/projects/PackageFile.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
@@ -7,8 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <unistd.h>
 
 namespace Pkg {
 
@@ -142,27 +141,8 @@ bool PackageFile::write(const QString &path, const QByteArray &image, QString *e
             *error = QStringLiteral("Файл только для чтения");
         return false;
     }
-    const QString tmp = native + QStringLiteral(".tmp~");
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = f.errorString();
+    if (!AtomicFile::writeFile(native, image, error))
         return false;
-    }
-    const bool written = f.write(image) == image.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written) {
-        if (error)
-            *error = f.errorString();
-        QFile::remove(tmp);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(native).constData()) != 0) {
-        if (error)
-            *error = QStringLiteral("Не удалось заменить файл");
-        QFile::remove(tmp);
-        return false;
-    }
     Files::setNativeAttributes(native, Files::vbHidden);
     return true;
 }

@@ -49,7 +49,8 @@ public:
                             const std::vector<PackageStep> &steps);
 
     static Status read(const QString &path, PackageData &data);
-    // Writes the file through a temporary file renamed over the old one, then sets it hidden.
+    // Writes the file through a unique temporary file renamed over the old one (AtomicFile),
+    // then sets it hidden.
     // A read-only file is not replaced. False with error set when nothing was written.
     static bool write(const QString &path, const QByteArray &image, QString *error = nullptr);
 

@@ -3,6 +3,7 @@
 #include "Tovrel/projects/PackageEditor.h"
 #include "Tovrel/projects/PackageFile.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "tests/support/TestEnv.h"
@@ -241,6 +242,22 @@ TEST(PackageFile, ReadOnlyFileIsNotReplaced)
     EXPECT_FALSE(ed.SavePackage(winHome() + QStringLiteral("\\package.dat")));
     EXPECT_EQ(TestEnv::readFile(native), workedExample());
     EXPECT_FALSE(QFile::exists(native + QStringLiteral(".tmp~")));
+}
+
+// A link planted under a name a writer might use for its temporary file is never followed;
+// the new file's name is synced to the disk with its folder.
+TEST(PackageFile, WriterFollowsNoPlantedLinkAndSyncsTheFolder)
+{
+    const QString native = TestEnv::writeFile(QStringLiteral("pk/package.dat"), "old");
+    const QString victim = TestEnv::writeFile(QStringLiteral("victim.txt"), "keep");
+    ASSERT_TRUE(QFile::link(victim, native + QStringLiteral(".tmp~")));
+    const quint64 syncs = AtomicFile::folderSyncCount();
+    ASSERT_TRUE(PackageFile::write(WinPath::fromNative(native), workedExample()));
+    EXPECT_EQ(TestEnv::readFile(victim), "keep");
+    EXPECT_EQ(TestEnv::readFile(native), workedExample());
+    EXPECT_EQ(AtomicFile::folderSyncCount(), syncs + 1);
+    EXPECT_EQ(QDir(TestEnv::home() + QStringLiteral("/pk")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(Files::nativeAttributes(native) & Files::vbHidden, Files::vbHidden);
 }
 
 TEST(PackageFile, FreeNamesAndNumberParts)
