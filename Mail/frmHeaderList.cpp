@@ -85,13 +85,15 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
     const std::pair<Forms::CommandButton *, Pop3Session::PageButton> pages[] = {
         {cmdFirst, Pop3Session::cmdFirst}, {cmdPrev, Pop3Session::cmdPrev}, {cmdNext, Pop3Session::cmdNext},
         {cmdLast, Pop3Session::cmdLast}};
-    for (const auto &[b, page] : pages)
-        connect(b, &Forms::CommandButton::Click, this, [this, page] {
+    for (const auto &entry : pages) {
+        const Pop3Session::PageButton page = entry.second;
+        connect(entry.first, &Forms::CommandButton::Click, this, [this, page] {
             cmdOK->setEnabled(false);
             m_session.Page(page);
             fillList();
             setButtons();
         });
+    }
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_session.Close(); });
 }
