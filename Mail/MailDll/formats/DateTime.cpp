@@ -177,7 +177,14 @@ int DateTime::GetHourOffset(const QString &strDateIn)
     const qint32 p = FindSpace(s, 4);
     if (p == 0 || s.count(u' ') < 4)
         return 0;
-    const QString word = s.mid(p, 5);
+    // The zone is the word after the time; a comment may follow it, with or without a blank
+    // ("+0300 (MSK)", "EST(Eastern Standard Time)").
+    qsizetype end = p;
+    while (end < s.size() && s[end] != u' ' && s[end] != u'\t' && s[end] != u'(')
+        ++end;
+    const QString word = s.mid(p, qMin<qsizetype>(end - p, 5));
+    if (word.isEmpty())
+        return 0;
     const QString up = word.toUpper();
     static const struct {
         const char *name;

@@ -54,6 +54,7 @@ TEST(MailDate, HeaderDatesIntoGmt)
         {"2 Jan 99 10:00:00 EST", "02.01.1999 15:00:00"},
         {"Tue,  3 Jan 2006 10:00:00 +0000", "03.01.2006 10:00:00"},  // a padded day
         {"2 jan 2006 9:05:03 +0000", "02.01.2006 9:05:03"},
+        {"Mon, 2 Jan 2006 10:11:12 EST (Eastern Standard Time)", "02.01.2006 15:11:12"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(DateTime::CovertDateTime(r.in), QString::fromUtf8(r.out)) << r.in;
@@ -67,7 +68,10 @@ TEST(MailDate, ZoneWords)
         const char *zone;
         int offset;
     } rows[] = {{"EST", -300}, {"est", -300}, {"GMT", 0}, {"Z", 0},   {"A", -60},  {"M", -720}, {"N", 60},
-                {"Y", 720},    {"a", 0},      {"MSK", 0}, {"UTC", 0}, {"EST (", 0}, {"+0330", 210}, {"-0930", -570}};
+                {"Y", 720},    {"a", 0},      {"MSK", 0}, {"UTC", 0}, {"+0330", 210}, {"-0930", -570},
+                // A comment after the zone, with or without a blank before it.
+                {"EST (Eastern Standard Time)", -300}, {"PDT (", -420}, {"CET(MEZ)", 60}, {"+0300(MSK)", 180},
+                {"Z (Zulu)", 0}, {"(no zone)", 0}};
     for (const Row &r : rows)
         EXPECT_EQ(DateTime::GetHourOffset(QStringLiteral("2 Jan 2006 10:11:12 ") + QLatin1String(r.zone)), r.offset) << r.zone;
     EXPECT_EQ(DateTime::GetMonthNumber(" MAR "), 3);
