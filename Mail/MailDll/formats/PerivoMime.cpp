@@ -429,6 +429,39 @@ QByteArray PerivoMime::SplitMsg(QByteArrayView strMsg, QByteArrayView Delim, qin
     return splitLines<QByteArray, QByteArrayView>(strMsg, Delim, MaxLen, Len1);
 }
 
+namespace {
+
+// The bounds of a whole encoded word "=?charset?B|Q?text?=" that begins at p, if one does.
+struct EncodedWord {
+    qsizetype charsetEnd = -1;  // the "?" after the charset
+    qsizetype textEnd = -1;     // the "?=" that closes the word
+};
+
+bool wordAt(const QString &t, qsizetype p, EncodedWord &w)
+{
+    const qsizetype n = t.size();
+    qsizetype q = p + 2;
+    while (q < n && t[q] != u'?') {
+        const char16_t c = t[q].unicode();
+        if (c <= u' ' || c == 127)
+            return false;  // a charset is one token
+        ++q;
+    }
+    if (q == p + 2 || q + 2 >= n || t[q + 2] != u'?')
+        return false;
+    const QChar method = t[q + 1].toUpper();
+    if (method != u'B' && method != u'Q')
+        return false;
+    const qsizetype e = t.indexOf(QLatin1String("?="), q + 3);
+    if (e < 0)
+        return false;
+    w.charsetEnd = q;
+    w.textEnd = e;
+    return true;
+}
+
+} // namespace
+
 QString PerivoMime::DecodeEncodedWords(const QString &Text)
 {
     if (!Text.contains(QLatin1String("=?")))
@@ -449,55 +482,32 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
                 return false;
         return true;
     };
-    qsizetype i = 0;
+    // Text that is no whole encoded word stays as written; the scan goes on after its "=?".
+    qsizetype i = 0, from = 0;
     const qsizetype n = Text.size();
-    while (i < n) {
-        const qsizetype p = Text.indexOf(QLatin1String("=?"), i);
-        if (p < 0) {
-            flush();
-            out += QStringView(Text).sliced(i);
+    while (true) {
+        const qsizetype p = Text.indexOf(QLatin1String("=?"), from);
+        if (p < 0)
             break;
+        EncodedWord w;
+        if (!wordAt(Text, p, w)) {
+            from = p + 2;
+            continue;
         }
         const QStringView literal = QStringView(Text).sliced(i, p - i);
-        const qsizetype q = Text.indexOf(u'?', p + 2);
-        if (q < 0) {  // no "?" after "=?": the rest stays as it is
-            flush();
-            out += QStringView(Text).sliced(i);
-            break;
-        }
-        if (q == n - 1) {  // a charset name at the very end is dropped
-            flush();
-            out += literal;
-            break;
-        }
-        const QChar method = Text[q + 1].toUpper();
-        const qsizetype r = Text.indexOf(u'?', q + 1);
-        if (r < 0) {  // a letter but no third "?": kept as it is
-            flush();
-            out += QStringView(Text).sliced(i);
-            break;
-        }
-        const qsizetype e = Text.indexOf(QLatin1String("?="), r + 1);
-        if (e < 0) {  // no closing "?=": the introducer goes, the text stays undecoded
-            flush();
-            out += literal;
-            out += QStringView(Text).sliced(r + 1);
-            break;
-        }
-        QString charset = Text.mid(p + 2, q - p - 2);
+        QString charset = Text.mid(p + 2, w.charsetEnd - p - 2);
         const qsizetype star = charset.indexOf(u'*');  // RFC 2231 language suffix
         if (star >= 0)
             charset.truncate(star);
-        const QString encoded = Text.mid(r + 1, e - r - 1);
+        const QString encoded = Text.mid(w.charsetEnd + 3, w.textEnd - w.charsetEnd - 3);
         QByteArray bytes;
-        if (method == u'B')
+        if (Text[w.charsetEnd + 1].toUpper() == u'B')
             bytes = base64Decode(encoded.toLatin1());
-        else if (method == u'Q') {
+        else {
             QString t = encoded;
             t.replace(u'_', u' ');
             bytes = Decode_quoted_printable(QByteArrayView(t.toLatin1()));
-        } else
-            bytes = MailCodePage::toAnsi(encoded);
+        }
         MailCodePage::Code code = MailCodePage::fromCharset(charset);
         if (code == MailCodePage::NoCode)
             code = MailCodePage::Win;
@@ -512,9 +522,10 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
         pending += bytes;
         pendingCode = code;
         havePending = true;
-        i = e + 2;
+        i = from = w.textEnd + 2;
     }
     flush();
+    out += QStringView(Text).sliced(i, n - i);
     return out;
 }
 

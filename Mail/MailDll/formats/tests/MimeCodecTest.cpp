@@ -44,9 +44,16 @@ TEST(EncodedWords, Decoding)
         {"Re: =?koi8-r?B?8NLJ18XU?=", "Re: Привет"},
         {"=?koi8-r?B?8NLJ18XU?= =?koi8-r?B?8NLJ18XU?=", "ПриветПривет"},
         {"a =?utf-8?Q??= b", "a  b"},
-        {"=?koi8-r?B?8NLJ18XU", "8NLJ18XU"},
-        {"x =?koi8-r?", "x "},
+        // Text that is no whole encoded word stays as written, and a word after it is decoded.
+        {"=?koi8-r?B?8NLJ18XU", "=?koi8-r?B?8NLJ18XU"},
+        {"x =?koi8-r?", "x =?koi8-r?"},
         {"x =? no more", "x =? no more"},
+        {"=?koi8-r?B?", "=?koi8-r?B?"},
+        {"=?koi8-r?X?8NLJ18XU?=", "=?koi8-r?X?8NLJ18XU?="},
+        {"=??B?8NLJ18XU?=", "=??B?8NLJ18XU?="},
+        {"a =?no charset? here ?= b", "a =?no charset? here ?= b"},
+        {"=?broken =?koi8-r?B?8NLJ18XU?=", "=?broken Привет"},
+        {"=?koi8-r?B?8NLJ18XU?= =?koi8-r?B?8NLJ", "Привет =?koi8-r?B?8NLJ"},
         {"=?utf-8?B?PT91dGYtOD9CP1FRPT0/PQ==?=", "=?utf-8?B?QQ==?="},  // decoded text is not decoded again
     };
     for (const Row &r : rows)
