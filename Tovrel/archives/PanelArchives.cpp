@@ -4,6 +4,7 @@
 #include "Tovrel/archives/ArchiverTable.h"
 #include "Tovrel/archives/ExtensionIcons.h"
 #include "Tovrel/archives/FormsArcViews.h"
+#include "Tovrel/archives/SafeExtraction.h"
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
@@ -13,7 +14,6 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -153,14 +153,14 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
                 return fail();
     }
     const QString temp = tempFolder();
-    QDir().mkpath(WinPath::toNative(temp));
     m_host.ArcStatusText(panel, whole ? QStringLiteral("Полная распаковка архива") : QStringLiteral("Распаковка архива"));
     const ArchiverRecord &r = m_table.record(k);
     ArchiverCommand c = ArchiverCommand::extract(r, true, o.ArcFilePath(),
                                                        whole ? QStringList() : QStringList{member}, temp,
                                                        Proc::SW_SHOWNOACTIVATE);
     c.successCodes = ArchiverCommand::successCodesOf(k);
-    const bool ok = c.run([this] { return m_host.mainWindowGone(); });
+    // Link members are not kept, so none can lead a later member out of Temp.
+    const bool ok = SafeExtraction::run(c, temp, [this] { return m_host.mainWindowGone(); });
     const QString target = cQuenta::instance().PathAndSlash(temp) + member;
     if (extracted)
         *extracted = whole ? temp : target;
@@ -168,7 +168,7 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
         return fail();
     if (whole)
         m_host.setWaitPointer(false);
-    else if (!QFileInfo::exists(WinPath::toNative(target)))
+    else if (!QFileInfo(WinPath::toNative(target)).isFile() || QFileInfo(WinPath::toNative(target)).isSymLink())
         return fail();
     return true;
 }

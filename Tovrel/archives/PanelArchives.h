@@ -65,7 +65,8 @@ public:
     QString SelectedMemberPath(int panel);
     // Extracts the member selected in panel 1 or 4 into Temp with its folders (a cabinet is
     // extracted whole). extracted receives Temp\member. False when nothing was extracted: no
-    // member, a member name that would leave Temp, or a failed archiver run.
+    // member, a member name that would leave Temp, a link member (links are never kept), or a
+    // failed archiver run.
     bool DeArcSelItem(int panel, QString *extracted = nullptr);
 
 private:

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +264,44 @@ TEST(Extracting, HostileMemberNamesNeverLeaveTemp)
     w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("ok")));
     ASSERT_TRUE(panels.DeArcSelItem(1));
     EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/ok.txt"))));
+}
+
+TEST(Extracting, LinkMembersNeverLeadOutOfTemp)
+{
+    ArchiveWork w;
+    // A link to a folder outside, and a member stored through that link.
+    TestEnv::writeFile(QStringLiteral("outside/evil.txt"), "evil");
+    TestEnv::makeDir(QStringLiteral("linksrc"));
+    ASSERT_TRUE(QFile::link(native(QStringLiteral("outside")), native(QStringLiteral("linksrc/link"))));
+    QProcess zip;
+    zip.setWorkingDirectory(native(QStringLiteral("linksrc")));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("--symlinks"), native(QStringLiteral("links.zip")), QStringLiteral("link"),
+                                      QStringLiteral("link/evil.txt")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    ASSERT_TRUE(QFile::remove(native(QStringLiteral("outside/evil.txt"))));
+
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(1, w.list[1].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(1, ArchiveWork::win(QStringLiteral("links.zip")), QStringLiteral("links.zip")));
+    Forms::ListItem *link = nullptr;
+    for (Forms::ListItem *item : w.list[1]->ListItems())
+        if (item->Text() == QLatin1String("link") && item->SubItems(1) == QStringLiteral(" ?файл без расширения"))
+            link = item;
+    ASSERT_NE(link, nullptr) << membersIn(w, 1).join(u',').toStdString();
+    w.list[1]->setSelectedItem(link);
+    EXPECT_FALSE(panels.DeArcSelItem(1));
+    EXPECT_FALSE(QFileInfo(native(QStringLiteral("app/Temp/link"))).isSymLink());
+
+    panels.arcFO(1).CurrentDir(QStringLiteral("link"));
+    w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("evil")));
+    QString extracted;
+    EXPECT_TRUE(panels.DeArcSelItem(1, &extracted));
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("outside/evil.txt"))));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("app/Temp/link/evil.txt"))), QByteArray("evil"));
+    EXPECT_EQ(extracted, panels.tempFolder() + QStringLiteral("\\link\\evil.txt"));
+    EXPECT_EQ(QDir(native(QStringLiteral("app/Temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("link")});
 }
 
 TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
