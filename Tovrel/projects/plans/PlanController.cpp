@@ -461,6 +461,9 @@ void PlanController::txtDate_Change(int field, const QString &text)
     const int row = grid().Row();
     if (row < 1)
         return;
+    // A field that shows the cell as it is leaves its value (a date finer than its text) alone.
+    if (grid().TextMatrix(row, Plan::colStart + field) == text && !Plan::tagIsEmpty(m_plan->tag(Plan::colStart + field, row)))
+        return;
     grid().setTextMatrix(row, Plan::colStart + field, text);
     m_plan->setTag(Plan::colStart + field, row, text);
 }

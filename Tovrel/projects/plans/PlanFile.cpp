@@ -2,6 +2,7 @@
 
 #include "Tovrel/projects/plans/PlanDates.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -22,7 +22,10 @@ namespace PlanFile {
 namespace {
 
 constexpr int kMaxCols = 1024;
-constexpr qint64 kMaxCells = 4000000;  // far beyond any plan; bounds the memory a damaged file can ask for
+constexpr qint64 kMaxCells = 4000000;
+// VB's dates: 1 January 100 to 31 December 9999, times of day included.
+constexpr double kFirstDate = -657435.0;
+constexpr double kAfterLastDate = 2958466.0;  // far beyond any plan; bounds the memory a damaged file can ask for
 
 [[noreturn]] void damaged(const QString &what)
 {
@@ -116,6 +119,78 @@ qint64 fit(double v, qint64 lo, qint64 hi, int *overflows)
     return qint64(r);
 }
 
+bool isIntegerCode(int code)
+{
+    return code == Plan::tcByte0 || code == Plan::tcByte || code == Plan::tcInt16 || code == Plan::tcInt32
+           || code == Plan::tcNumber;
+}
+
+// The text a number or date cell shows for its value.
+QString valueText(int code, double v)
+{
+    if (isIntegerCode(code))
+        return QString::number(qint64(v));
+    if (code == Plan::tcDate)
+        return PlanDates::text(v);
+    return Vb::CStr(code == Plan::tcSingle ? double(float(v)) : v);
+}
+
+// The value of a number or date cell: its tag while the cell still shows that tag (the text
+// alone loses fractions of a second, digits beyond the fifteenth, NaN, dates the text form
+// cannot read back), else the value of the text as typed.
+double cellValue(const PlanModel &m, int c, int r, int code, const QString &text)
+{
+    const QVariant t = m.tag(c, r);
+    if (t.isValid() && !t.isNull() && t.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        const bool whole = std::isfinite(v) && std::abs(v) < 9.0e15 && v == std::trunc(v);
+        if (ok && (whole || !isIntegerCode(code)) && valueText(code, v) == text)
+            return v;
+    }
+    if (code != Plan::tcDate)
+        return Vb::Val(text);
+    double d = 0;
+    if (text.isEmpty() || !PlanDates::parse(text, d))
+        d = 0;
+    return d;
+}
+
+// Total and percentages of sizes: the file's own numbers while the sizes are those they gave,
+// else worked out afresh from the sizes.
+void sizesOf(const QVector<double> &now, const PlanModel::StoredSizes &stored, int count, qint32 &total,
+             QByteArray &percents, int *overflows)
+{
+    if (stored.twips == now && stored.percents.size() == count) {
+        total = stored.total;
+        percents = stored.percents;
+        return;
+    }
+    double sum = 0;
+    for (double v : now)
+        sum += v;
+    total = qint32(fit(sum, INT32_MIN, INT32_MAX, overflows));
+    percents.clear();
+    for (int i = 0; i < count; ++i)
+        percents.append(char(quint8(fit(percentOf(now.value(i), sum), 0, 255, overflows))));
+}
+
+QVector<double> colWidths(const FlexGridModel &g)
+{
+    QVector<double> w(g.Cols());
+    for (int c = 0; c < g.Cols(); ++c)
+        w[c] = g.ColWidth(c);
+    return w;
+}
+
+QVector<double> rowHeights(const FlexGridModel &g)
+{
+    QVector<double> h(g.Rows());
+    for (int r = 0; r < g.Rows(); ++r)
+        h[r] = g.RowHeight(r);
+    return h;
+}
+
 } // namespace
 
 ReadResult decode(const QByteArray &bytes, PlanModel &target)
@@ -141,8 +216,12 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
     g.setRows(R);
     m.setColumnTypes(QVector<qint32>(C, 0));
     m.redimTags(C + 1, R);
-    for (int r = 0; r < R; ++r)
-        g.setRowHeight(r, Vb::RoundHalfEven(in.u8() * double(H) / 100.0));
+    m.fileHeights.total = H;
+    for (int r = 0; r < R; ++r) {
+        const quint8 p = in.u8();
+        m.fileHeights.percents.append(char(p));
+        g.setRowHeight(r, Vb::RoundHalfEven(p * double(H) / 100.0));
+    }
     const qint32 curCol = in.i32();
     const qint32 curRow = in.i32();
     if (res.version >= 1) {
@@ -154,11 +233,14 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
     if (T > 0)
         in.skip(T);
     QVector<qint32> types(C);
+    m.fileWidths.total = W;
     for (int c = 0; c < C; ++c) {
         in.skip(4);  // "CLMN", not checked
         g.setTextMatrix(0, c, in.text(res.version));
-        in.skip(1);
-        g.setColWidth(c, Vb::RoundHalfEven(in.u8() * double(W) / 100.0));
+        m.columnFlags.append(char(in.u8()));
+        const quint8 p = in.u8();
+        m.fileWidths.percents.append(char(p));
+        g.setColWidth(c, Vb::RoundHalfEven(p * double(W) / 100.0));
         types[c] = in.u8();
         in.skip(2);
     }
@@ -175,40 +257,40 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
             case Plan::tcByte: {
                 const int v = in.u8();
                 m.setTag(c, r, v);
-                g.setTextMatrix(r, c, QString::number(v));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcInt16: {
                 const int v = in.i16();
                 m.setTag(c, r, v);
-                g.setTextMatrix(r, c, QString::number(v));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcInt32:
             case Plan::tcNumber: {
                 const qint32 v = in.i32();
                 m.setTag(c, r, v);
-                g.setTextMatrix(r, c, QString::number(v));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcSingle: {
                 const float v = in.f32();
                 m.setTag(c, r, double(v));
-                g.setTextMatrix(r, c, Vb::CStr(double(v)));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcDouble: {
                 const double v = in.f64();
                 m.setTag(c, r, v);
-                g.setTextMatrix(r, c, Vb::CStr(v));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcDate: {
                 const double v = in.f64();
-                if (!std::isfinite(v) || std::abs(v) > 2958465.0)
+                if (!(v > kFirstDate && v < kAfterLastDate))
                     damaged(QStringLiteral("неверная дата"));
                 m.setTag(c, r, v);
-                g.setTextMatrix(r, c, PlanDates::text(v));
+                g.setTextMatrix(r, c, valueText(code, v));
                 break;
             }
             case Plan::tcText:
@@ -285,58 +367,56 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
         for (int r = 0; r <= R; ++r)
             target.setTag(c, r, m.tag(c, r));
     target.Ver = res.version;
+    target.fileWidths = m.fileWidths;
+    target.fileWidths.twips = colWidths(t);
+    target.fileHeights = m.fileHeights;
+    target.fileHeights.twips = rowHeights(t);
+    target.columnFlags = m.columnFlags;
     return res;
 }
 
 QByteArray encode(const PlanModel &m, const QString &title, int *overflows)
 {
     const FlexGridModel &g = m.grid();
+    const int C = g.Cols() - 1;
+    qint32 W = 0, H = 0;
+    QByteArray widthPercents, heightPercents;
+    sizesOf(colWidths(g), m.fileWidths, C, W, widthPercents, overflows);
+    sizesOf(rowHeights(g), m.fileHeights, g.Rows(), H, heightPercents, overflows);
     Writer w;
     const QByteArray titleBytes = CodePage::toAnsi(title);
-    double W = 0, H = 0;
-    for (int c = 0; c < g.Cols(); ++c)
-        W += g.ColWidth(c);
-    for (int r = 0; r < g.Rows(); ++r)
-        H += g.RowHeight(r);
     w.b.append("SPRJ", 4);
     w.i32(2);
     w.i16(qint16(fit(titleBytes.size() + 2, 0, 32767, overflows)));
-    w.i32(qint32(fit(W, INT32_MIN, INT32_MAX, overflows)));
-    w.i32(qint32(fit(H, INT32_MIN, INT32_MAX, overflows)));
-    w.i32(g.Cols() - 1);
+    w.i32(W);
+    w.i32(H);
+    w.i32(C);
     w.i32(g.Rows());
-    for (int r = 0; r < g.Rows(); ++r)
-        w.u8(int(fit(percentOf(g.RowHeight(r), H), 0, 255, overflows)));
+    w.b.append(heightPercents);
     w.i32(g.Col());
     w.i32(g.Row());
     w.text(title, overflows);
-    const int C = g.Cols() - 1;
     for (int c = 0; c < C; ++c) {
         w.b.append("CLMN", 4);
         w.text(g.TextMatrix(0, c), overflows);
-        w.u8(g.ColWidth(c) > 0 ? 255 : 0);
-        w.u8(int(fit(percentOf(g.ColWidth(c), W), 0, 255, overflows)));
+        w.u8(c < m.columnFlags.size() ? quint8(m.columnFlags[c]) : (g.ColWidth(c) > 0 ? 255 : 0));
+        w.u8(quint8(widthPercents[c]));
         w.u8(int(fit(m.columnType(c + 1), 0, 255, overflows)));
         w.i16(0);
     }
     for (int r = 1; r < g.Rows(); ++r) {
         for (int c = 0; c < C; ++c) {
             const QString text = g.TextMatrix(r, c);
-            switch (m.columnType(c + 1)) {
+            const int code = m.columnType(c + 1);
+            switch (code) {
             case Plan::tcByte0:
-            case Plan::tcByte: w.u8(int(fit(Vb::Val(text), 0, 255, overflows))); break;
-            case Plan::tcInt16: w.i16(qint16(fit(Vb::Val(text), INT16_MIN, INT16_MAX, overflows))); break;
+            case Plan::tcByte: w.u8(int(fit(cellValue(m, c, r, code, text), 0, 255, overflows))); break;
+            case Plan::tcInt16: w.i16(qint16(fit(cellValue(m, c, r, code, text), INT16_MIN, INT16_MAX, overflows))); break;
             case Plan::tcInt32:
-            case Plan::tcNumber: w.i32(qint32(fit(Vb::Val(text), INT32_MIN, INT32_MAX, overflows))); break;
-            case Plan::tcSingle: w.f32(float(Vb::Val(text))); break;
-            case Plan::tcDouble: w.f64(Vb::Val(text)); break;
-            case Plan::tcDate: {
-                double d = 0;
-                if (text.isEmpty() || !PlanDates::parse(text, d))
-                    d = 0;
-                w.f64(d);
-                break;
-            }
+            case Plan::tcNumber: w.i32(qint32(fit(cellValue(m, c, r, code, text), INT32_MIN, INT32_MAX, overflows))); break;
+            case Plan::tcSingle: w.f32(float(cellValue(m, c, r, code, text))); break;
+            case Plan::tcDouble:
+            case Plan::tcDate: w.f64(cellValue(m, c, r, code, text)); break;
             case Plan::tcText:
             case Plan::tcTarget:
             case Plan::tcText92:
@@ -371,7 +451,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
     const QString native = WinPath::toNative(path);
     if (QFileInfo::exists(native))
         Files::SetAttr(path, 0);
-    QSaveFile f(native);
+    AtomicFile::SaveFile f(native);
     if (!f.open(QIODevice::WriteOnly))
         Vb::raise(Vb::errPermissionDenied);
     if (f.write(bytes) != bytes.size())

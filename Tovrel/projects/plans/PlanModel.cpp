@@ -89,6 +89,14 @@ void PlanModel::redimTags(int cols, int rowsUpper)
         c.resize(std::max(1, rowsUpper + 1));
 }
 
+void PlanModel::clearTags()
+{
+    m_tags = {{QVariant()}};
+    fileWidths = {};
+    fileHeights = {};
+    columnFlags.clear();
+}
+
 qint32 PlanModel::columnType(int index) const
 {
     return index >= 1 && index <= m_types.size() ? m_types[index - 1] : 0;

@@ -5,6 +5,7 @@
 
 #include "Tovrel/projects/plans/FlexGridModel.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -64,7 +65,8 @@ public:
     int tagRows() const { return m_tags.isEmpty() ? 0 : int(m_tags[0].size()); }
     // ReDim Preserve CellTags(0 To cols-1, 0 To rows).
     void redimTags(int cols, int rowsUpper);
-    void clearTags() { m_tags = {{QVariant()}}; }
+    // ReDim CellTags(0): a single empty tag; the plan file's layout is forgotten with them.
+    void clearTags();
 
     // ColumnTypes(index), 1-based; 0 outside.
     qint32 columnType(int index) const;
@@ -82,6 +84,18 @@ public:
     // (-1 does nothing); they leave the current column at 1 or 2.
     void setPriority(int index);
     void setLaunchType(int index);
+
+    // The sizes a plan file gave: its total, its percentages and the twips they made. While the
+    // grid keeps those twips the writer stores the file's own numbers again, so the sizes do not
+    // drift and a plan read and saved unchanged is written byte for byte.
+    struct StoredSizes {
+        qint32 total = 0;
+        QByteArray percents;
+        QVector<double> twips;
+    };
+    StoredSizes fileWidths;   // all grid columns; percentages of the stored ones
+    StoredSizes fileHeights;  // all grid rows
+    QByteArray columnFlags;   // the flag byte of each column block as read
 
     // Identity of the plan.
     QString Path;

@@ -1,9 +1,12 @@
 #include "PlanTestSupport.h"
 
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Settings/CodePage.h"
 
+#include <QDateTime>
 #include <QtEndian>
+#include <limits>
 
 namespace {
 
@@ -243,4 +246,109 @@ TEST(PlanFileLimits, HugeGridOfEmptyCellsIsRefused)
     b.append(QByteArray(100000 + 8 + 2, '\0'));
     PlanModel m;
     EXPECT_THROW(PlanFile::decode(b, m), Vb::VbError);
+}
+
+namespace {
+
+// Where two images first differ, for a readable failure.
+std::string firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == a.size() && i == b.size())
+        return "same";
+    return "offset " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ": "
+           + a.mid(i, 8).toHex(' ').toStdString() + " vs " + b.mid(i, 8).toHex(' ').toStdString();
+}
+
+// A plan file as another writer may have left it: sizes whose percentages do not add up to
+// 100, flag bytes of its own, dates with fractions of a second and one in the year 704.
+QByteArray foreignPlan()
+{
+    const QStringList heads{QStringLiteral("№"), QStringLiteral("Приоритет"), QStringLiteral("Тип Запуска"),
+                            QStringLiteral("Состояние задачи"), QStringLiteral("Наименование")};
+    const int widths[] = {5, 7, 7, 7, 75};
+    const int types[] = {10, 130, 120, 150, 50, 23, 23, 23, 3, 100, 1, 90, 110};
+    Bytes e;
+    e.raw("SPRJ").i32(2).i16(6).i32(9736).i32(1440).i32(13).i32(4).u8(33).u8(33).u8(33).u8(34).i32(4).i32(2)
+        .text(QStringLiteral("План"));
+    for (int c = 0; c < 13; ++c)
+        e.raw("CLMN").text(heads.value(c)).u8(c == 4 ? 255 : 0).u8(c < 5 ? widths[c] : 0).u8(types[c]).i16(0);
+    const double withMs = PlanDates::make(2025, 3, 5, 9, 7, 0) + 0.123 / 86400;
+    const double year704 = Vb::ToVbDate(QDateTime(QDate(704, 6, 1), QTime(12, 0)));
+    const double dates[3][3] = {{withMs, withMs + 1, 0}, {year704, 0, withMs}, {0, 0, 0}};
+    for (int r = 0; r < 3; ++r) {
+        e.i32(r + 1).u8(r).u8(3 - r).u8(r).text(QStringLiteral("задача %1").arg(r + 1));
+        for (double d : dates[r])
+            e.f64(d);
+        e.i32(-7 * r).u8(r == 1 ? 20 : 2).u8(200 + r).text(r == 1 ? QStringLiteral("http://x") : QStringLiteral("отчёт"))
+            .text(r == 1 ? QString() : QStringLiteral("doc"));
+    }
+    return e.b;
+}
+
+} // namespace
+
+// Opening a plan and leaving it unchanged writes the same bytes back, again and again: the
+// sizes keep the file's totals and percentages, the cells their values.
+TEST_F(PlanFixture, UnchangedPlanIsSavedByteForByte)
+{
+    const QByteArray file = foreignPlan();
+    const QString native = TestEnv::writeFile("Projects/A/B/SubPrj.dat", file);
+    for (int round = 0; round < 2; ++round) {
+        PlanController c(host);
+        host.dir1 = folder();
+        c.Form_Load();
+        EXPECT_EQ(c.grid().TextMatrix(1, Plan::colStart), QStringLiteral("05.03.2025 9:07:00"));
+        c.Form_QueryUnload();
+        EXPECT_EQ(firstDifference(TestEnv::readFile(native), file), "same") << round;
+    }
+
+    // A changed width is stored afresh once and then stays where it is.
+    QByteArray changed;
+    for (int round = 0; round < 3; ++round) {
+        PlanController c(host);
+        c.Form_Load();
+        if (round == 0)
+            c.grid().setColWidth(4, c.grid().ColWidth(4) + 500);
+        c.Form_QueryUnload();
+        if (round == 1)
+            changed = TestEnv::readFile(native);
+        if (round == 2)
+            EXPECT_EQ(firstDifference(TestEnv::readFile(native), changed), "same");
+    }
+    EXPECT_NE(changed, file);
+}
+
+// Number and date cells are stored from their values, not from the text they show; a text
+// typed over a value is stored as typed.
+TEST(PlanFileValues, CellsKeepTheirValues)
+{
+    Bytes e;
+    const int types[] = {2, 4, 5, 23};
+    e.raw("SPRJ").i32(2).i16(3).i32(400).i32(480).i32(4).i32(7).u8(14).u8(14).u8(14).u8(14).u8(14).u8(14).u8(14)
+        .i32(1).i32(1).text(QStringLiteral("x"));
+    for (int c = 0; c < 4; ++c)
+        e.raw("CLMN").text({}).u8(0).u8(25).u8(types[c]).i16(0);
+    const float singles[] = {1.1f, -0.0f, 3.4e38f, 1e-40f, std::numeric_limits<float>::quiet_NaN(), 7.0f};
+    const double doubles[] = {0.1 + 0.2, std::numeric_limits<double>::quiet_NaN(), 1e300, -0.0,
+                              std::numeric_limits<double>::infinity(), 1.0 / 3};
+    const double dates[] = {45000.5 + 0.0001 / 86400, -457000.25, 2958465.99999, 0, -0.5, 45000.000011574};
+    for (int r = 0; r < 6; ++r) {
+        e.i16(qint16(-32768 + r * 13107));
+        e.b.append(reinterpret_cast<const char *>(&singles[r]), 4);
+        e.f64(doubles[r]).f64(dates[r]);
+    }
+    PlanModel m;
+    PlanFile::decode(e.b, m);
+    EXPECT_EQ(firstDifference(PlanFile::encode(m, QStringLiteral("x")), e.b), "same");
+
+    // Typed over: the text wins over the old value.
+    m.grid().setTextMatrix(1, 2, QStringLiteral("2.5"));
+    m.grid().setTextMatrix(1, 3, QStringLiteral("05.03.2025 9:07:00"));
+    PlanModel back;
+    PlanFile::decode(PlanFile::encode(m, QStringLiteral("x")), back);
+    EXPECT_EQ(back.tag(2, 1).toDouble(), 2.5);
+    EXPECT_EQ(back.tag(3, 1).toDouble(), PlanDates::make(2025, 3, 5, 9, 7, 0));
 }
