@@ -29,8 +29,10 @@ struct ReadResult {
 
 // Decodes a plan into the model (grid, tags, types); the model is changed only on success.
 ReadResult decode(const QByteArray &bytes, PlanModel &model);
-// Encodes the model as a version-2 file with the given title. Values that do not fit their
-// cell are stored clamped and counted in overflows.
+// Encodes the model as a version-2 file with the given title. Number and date cells are stored
+// from their tags while the cells still show them (else from their texts); sizes as the file
+// gave them while the grid keeps them. Values that do not fit their cell are stored clamped
+// and counted in overflows.
 QByteArray encode(const PlanModel &model, const QString &title, int *overflows = nullptr);
 
 // Reads the file (Windows path) into the model; raises Vb::VbError (53, 62, 321...).
