@@ -572,7 +572,11 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
     const QString kind = kindOf(watched);
     if (kind.isEmpty() || (followsStyle(kind) && !MakeGlimra::themeActive()))
         return false;
-    auto *w = static_cast<QWidget *>(watched);
+    // Each kind is checked against the widget's class before it is drawn: a widget being
+    // destroyed is no longer of its class (its own destructor has run) and gets no drawing.
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return false;
     const QEvent::Type type = event->type();
 
     // Hot tracking, shared by the kinds that show it.
@@ -582,22 +586,22 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         setHot(watched, false);
 
     if (kind == QLatin1String("Button") || kind == QLatin1String("ButtonEx")) {
-        if (type == QEvent::Paint) {
-            paintButton(static_cast<QAbstractButton *>(w));
+        if (auto *b = qobject_cast<QAbstractButton *>(w); b && type == QEvent::Paint) {
+            paintButton(b);
             return true;
         }
         return false;
     }
     if (kind == QLatin1String("Frame")) {
-        if (type == QEvent::Paint) {
-            paintFrame(static_cast<QGroupBox *>(w));
+        if (auto *frame = qobject_cast<QGroupBox *>(w); frame && type == QEvent::Paint) {
+            paintFrame(frame);
             return true;
         }
         return false;
     }
     if (kind == QLatin1String("Progress")) {
-        if (type == QEvent::Paint) {
-            paintProgress(static_cast<QProgressBar *>(w));
+        if (auto *bar = qobject_cast<QProgressBar *>(w); bar && type == QEvent::Paint) {
+            paintProgress(bar);
             return true;
         }
         return false;
@@ -614,7 +618,9 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
     if (kind == QLatin1String("StatusText"))
         return type == QEvent::Paint;  // the status bar draws the texts itself
     if (kind == QLatin1String("UpDownArrow")) {
-        auto *arrow = static_cast<QToolButton *>(w);
+        auto *arrow = qobject_cast<QToolButton *>(w);
+        if (!arrow)
+            return false;
         QWidget *upDown = w->parentWidget();
         const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
         if (upDown && type == QEvent::MouseButtonPress) {
@@ -631,14 +637,16 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (kind == QLatin1String("SStab")) {
-        if (type == QEvent::Paint) {
-            paintTabPane(static_cast<QTabWidget *>(w));
+        if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && type == QEvent::Paint) {
+            paintTabPane(tabs);
             return true;
         }
         return false;
     }
     if (kind == QLatin1String("TabBar")) {
-        auto *bar = static_cast<QTabBar *>(w);
+        auto *bar = qobject_cast<QTabBar *>(w);
+        if (!bar)
+            return false;
         switch (type) {
         case QEvent::Paint:
             paintTabBar(bar);
@@ -674,7 +682,9 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (kind == QLatin1String("Header")) {
-        auto *header = static_cast<QHeaderView *>(w->parentWidget());
+        auto *header = qobject_cast<QHeaderView *>(w->parentWidget());
+        if (!header)
+            return false;
         switch (type) {
         case QEvent::Paint:
             paintHeader(header);
@@ -714,13 +724,17 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::Paint) {
             for (QToolButton *b : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
                 watch(b, "ToolbarButton");
-            paintToolbar(static_cast<QToolBar *>(w));
-            return true;
+            if (auto *bar = qobject_cast<QToolBar *>(w)) {
+                paintToolbar(bar);
+                return true;
+            }
         }
         return false;
     }
     if (kind == QLatin1String("ToolbarButton")) {
-        auto *b = static_cast<QToolButton *>(w);
+        auto *b = qobject_cast<QToolButton *>(w);
+        if (!b)
+            return false;
         if (type == QEvent::Paint) {
             b->setProperty("PopupMenu", b->menu() && b->menu()->isVisible() ? QVariant(1) : QVariant());
             paintToolButton(b);

@@ -462,6 +462,39 @@ TEST_F(Themed, HotAndPressedLooksFollowThePointer)
     EXPECT_EQ(header->property("hHotNumber").toInt(), 0);
 }
 
+// A window of every themed kind closed while it is shown: the events its controls still get
+// while they are destroyed find them no longer of their classes and draw nothing (the
+// sanitizer build fails on a cast to a class the widget has already left).
+TEST_F(Themed, ControlsDestroyedWhileShownAreNotDrawnOnTheWay)
+{
+    auto *w = new QWidget;
+    w->resize(400, 300);
+    auto *button = new Forms::CommandButton(w, QStringLiteral("Command1"));
+    auto *frame = new Forms::Frame(w, QStringLiteral("Frame1"));
+    auto *progress = new Forms::ProgressBar(w, QStringLiteral("ProgressBar1"));
+    auto *tabs = new Forms::SSTab(w, QStringLiteral("SSTab1"), -1, 3);
+    tabs->setGeometry(200, 10, 180, 120);
+    auto *list = new Forms::ListView(w, QStringLiteral("ListView1"));
+    list->setView(Forms::ListView::lvwReport);
+    list->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    auto *bar = new Forms::Toolbar(w, QStringLiteral("Toolbar1"));
+    bar->Buttons().Add(0, QStringLiteral("k"), QStringLiteral("Кнопка"));
+    auto *upDown = new Forms::UpDown(w, QStringLiteral("UpDown1"));
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPButton(button);
+    g.MakeXPFrame(frame);
+    g.MakeXPProgressbar(progress);
+    g.MakeXPSStab(tabs);
+    g.MakeXPListview(list);
+    g.MakeXPToolbar(bar);
+    g.MakeXPUpDown(upDown);
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.isRegistered(bar));
+    delete w;
+    QApplication::processEvents();
+}
+
 TEST(GlimraHelpers, ColoursAndPackedPositions)
 {
     EXPECT_EQ(GlimraDraw::TranslateColor(0x00FF0000), QColor(0, 0, 255));
