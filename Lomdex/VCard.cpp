@@ -328,7 +328,8 @@ bool VCard::parse(const QByteArray &input)
         const unsigned cp = codePageOf(p.param(QStringLiteral("CHARSET")).value(0), fallback);
         if (encoding == u"QUOTED-PRINTABLE") {
             p.raw = decodeQuotedPrintable(rawValue);
-            p.value = CodePage::MultiByteToWideChar(cp, p.raw);
+            // A line break of the text (CR LF in quoted-printable) reads as LF, as "\n" does.
+            p.value = CodePage::MultiByteToWideChar(cp, p.raw).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         } else if (encoding == u"BASE64" || encoding == u"B") {
             p.raw = decodeBase64(rawValue);
             if (p.raw.isEmpty() && !rawValue.trimmed().isEmpty()) {
@@ -381,19 +382,25 @@ QString VCard::unescape(const QString &text)
     return out;
 }
 
-QString VCard::escape(const QString &text)
+QString VCard::escape(const QString &text, Version version)
 {
     QString out;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u';' || c == u',')
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\\' || c == u';' || (c == u',' && version == Version::V30)) {
             out += u'\\';
-        if (c == u'\n') {
-            out += QStringLiteral("\\n");
-            continue;
+            out += c;
+        } else if (c == u'\r' || c == u'\n') {
+            // CR LF, CR or LF: one line break.
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += version == Version::V30 ? QStringLiteral("\\n") : QStringLiteral("\r\n");
+        } else if (c.unicode() < 0x20 && c != u'\t' && version == Version::V30) {
+            // No other control character has a place in a 3.0 value.
+        } else {
+            out += c;
         }
-        if (c == u'\r')
-            continue;
-        out += c;
     }
     return out;
 }
@@ -479,43 +486,130 @@ void VCard::interpret()
     }
 }
 
-QByteArray VCard::toBytes() const
+namespace {
+
+// Content lines of one version, each folded as that version folds.
+class CardWriter {
+public:
+    explicit CardWriter(VCard::Version version) : m_v(version) {}
+
+    // head: the name with its parameters; value: escaped text.
+    void line(const QString &head, const QString &value)
+    {
+        const QByteArray h = head.toUtf8(), v = value.toUtf8();
+        if (m_v == VCard::Version::V30) {
+            foldInto(m_out, h + ':' + v);
+            return;
+        }
+        bool plain = h.size() + 1 + v.size() <= 75;
+        for (char c : v)
+            plain = plain && c >= 0x20 && c < 0x7F;
+        if (plain) {
+            m_out += h + ':' + v + "\r\n";
+            return;
+        }
+        bool ascii = true;
+        for (char c : v)
+            ascii = ascii && uchar(c) < 0x80;
+        quotedPrintable(h + (ascii ? "" : ";CHARSET=UTF-8") + ";ENCODING=QUOTED-PRINTABLE", v);
+    }
+    void photo(const QByteArray &type, const QByteArray &data)
+    {
+        const QByteArray b64 = data.toBase64();
+        if (m_v == VCard::Version::V30) {
+            foldInto(m_out, "PHOTO;ENCODING=b;TYPE=" + type + ':' + b64);
+            return;
+        }
+        m_out += "PHOTO;TYPE=" + type + ";ENCODING=BASE64:\r\n";
+        for (qsizetype i = 0; i < b64.size(); i += 72)
+            m_out += "  " + b64.mid(i, 72) + "\r\n";
+        m_out += "\r\n";
+    }
+    QByteArray bytes() const { return m_out; }
+
+private:
+    // Physical lines of at most 76 octets: 75 and the "=" of a soft line break.
+    void quotedPrintable(const QByteArray &head, const QByteArray &value)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        QByteArray lineText = head + ':';
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const uchar c = uchar(value.at(i));
+            const bool last = i + 1 == value.size();
+            QByteArray token;
+            if (c > 0x20 && c < 0x7F && c != '=')
+                token = QByteArray(1, char(c));
+            else if (c == ' ' && !last)
+                token = " ";
+            else
+                token = QByteArray("=") + hex[c >> 4] + hex[c & 15];
+            if (lineText.size() + token.size() > 75) {
+                m_out += lineText + "=\r\n";
+                lineText.clear();
+                if (token == " ")
+                    token = "=20";  // a line never begins with a blank, which readers could take as folding
+            }
+            lineText += token;
+        }
+        m_out += lineText + "\r\n";
+    }
+
+    VCard::Version m_v;
+    QByteArray m_out;
+};
+
+// A parameter value made of letters, digits and dashes only.
+QByteArray paramToken(const QString &text, const char *fallback)
 {
     QByteArray out;
-    auto line = [&](const QString &text) { foldInto(out, text.toUtf8()); };
-    line(QStringLiteral("BEGIN:VCARD"));
-    line(QStringLiteral("VERSION:3.0"));
-    line(QStringLiteral("N:") + escape(FamilyName) + u';' + escape(GivenName) + u';' + escape(AdditionalNames) +
-         QStringLiteral(";;"));
-    line(QStringLiteral("FN:") + escape(FormattedName));
-    const QString kinds[] = {QString(), QStringLiteral("HOME"), QStringLiteral("WORK")};
-    auto kind = [&](qint32 k) { return k == 2 ? kinds[2] : kinds[1]; };
+    for (QChar c : text)
+        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-')
+            out += char(c.toUpper().unicode());
+    return out.isEmpty() ? QByteArray(fallback) : out;
+}
+
+} // namespace
+
+QByteArray VCard::toBytes(Version version) const
+{
+    const bool v30 = version == Version::V30;
+    CardWriter w(version);
+    auto esc = [&](const QString &text) { return escape(text, version); };
+    // 3.0 types as TYPE=A,B; 2.1 types bare: ;A;B.
+    auto types = [&](const QString &name, QStringList list) {
+        return v30 ? name + QStringLiteral(";TYPE=") + list.join(u',') : name + u';' + list.join(u';');
+    };
+    auto kind = [](qint32 k) { return k == 2 ? QStringLiteral("WORK") : QStringLiteral("HOME"); };
+    w.line(QStringLiteral("BEGIN"), QStringLiteral("VCARD"));
+    w.line(QStringLiteral("VERSION"), v30 ? QStringLiteral("3.0") : QStringLiteral("2.1"));
+    w.line(QStringLiteral("N"), esc(FamilyName) + u';' + esc(GivenName) + u';' + esc(AdditionalNames) + QStringLiteral(";;"));
+    w.line(QStringLiteral("FN"), esc(FormattedName));
     for (const VCardAddress &a : Addresses)
-        line(QStringLiteral("ADR;TYPE=") + kind(a.kind) + u':' + escape(a.poBox) + u';' + escape(a.extended) + u';' +
-             escape(a.street) + u';' + escape(a.locality) + u';' + escape(a.region) + u';' + escape(a.postalCode) +
-             u';' + escape(a.country));
+        w.line(types(QStringLiteral("ADR"), {kind(a.kind)}),
+               QStringList{esc(a.poBox), esc(a.extended), esc(a.street), esc(a.locality), esc(a.region),
+                           esc(a.postalCode), esc(a.country)}
+                   .join(u';'));
     for (const QString &e : Emails)
-        line(QStringLiteral("EMAIL;TYPE=INTERNET:") + escape(e));
+        w.line(types(QStringLiteral("EMAIL"), {QStringLiteral("INTERNET")}), esc(e));
     for (const VCardPhone &t : Phones)
-        line(QStringLiteral("TEL;TYPE=") + kind(t.kind) + QStringLiteral(",VOICE:") + escape(t.number));
+        w.line(types(QStringLiteral("TEL"), {kind(t.kind), QStringLiteral("VOICE")}), esc(t.number));
     if (!Organization.isEmpty()) {
         QStringList parts;
         for (const QString &o : Organization)
-            parts << escape(o);
-        line(QStringLiteral("ORG:") + parts.join(u';'));
+            parts << esc(o);
+        w.line(QStringLiteral("ORG"), parts.join(u';'));
     }
     if (!Title.isEmpty())
-        line(QStringLiteral("TITLE:") + escape(Title));
+        w.line(QStringLiteral("TITLE"), esc(Title));
     for (const VCardUrl &u : Urls)
-        line(QStringLiteral("URL;TYPE=") + kind(u.kind) + u':' + u.address);
+        w.line(types(QStringLiteral("URL"), {kind(u.kind)}), esc(u.address));
     if (!PhotoData.isEmpty())
-        foldInto(out, "PHOTO;ENCODING=b;TYPE=" + (PhotoType.isEmpty() ? QByteArray("JPEG") : PhotoType.toLatin1()) +
-                          ':' + PhotoData.toBase64());
-    line(QStringLiteral("END:VCARD"));
-    return out;
+        w.photo(paramToken(PhotoType, "JPEG"), PhotoData);
+    w.line(QStringLiteral("END"), QStringLiteral("VCARD"));
+    return w.bytes();
 }
 
-bool VCard::Save(const QString &filePath)
+bool VCard::Save(const QString &filePath, Version version)
 {
     m_error.clear();
     QString path = filePath;
@@ -531,7 +625,7 @@ bool VCard::Save(const QString &filePath)
         path = answer.fileName;
     }
     QSaveFile file(WinPath::toNative(path));
-    const QByteArray bytes = toBytes();
+    const QByteArray bytes = toBytes(version);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = QStringLiteral("Не удалось записать файл ") + path;
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // VCard: reads and writes one electronic business card (vCard 2.1 and 3.0: folded lines,
 // quoted-printable and base64 values, CHARSET and TYPE parameters). Reading takes the first
-// card of a file; writing gives a vCard 3.0 file in UTF-8. Place kinds: 1 home, 2 work.
+// card of a file; writing gives a vCard 3.0 file in UTF-8 (or 2.1 on request), every value
+// escaped and every line folded as its version requires. Place kinds: 1 home, 2 work.
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +40,12 @@ struct VCardUrl {
 
 class VCard {
 public:
+    // What the writer produces. 3.0: text escaped with backslashes (\\ \; \, \n), lines
+    // folded at 75 octets. 2.1: ";" and "\\" escaped, a value with a line break, a character
+    // outside printable ASCII or a line too long written as quoted-printable UTF-8 with soft
+    // line breaks; the photo as indented base64 lines closed by an empty line.
+    enum class Version { V21, V30 };
+
     // Reads the first card of a file (Windows path); an empty path asks for the file.
     // False when the user cancels or the file is no card; errorText() tells which.
     bool Load(const QString &filePath);
@@ -46,9 +53,9 @@ public:
     bool parse(const QByteArray &bytes);
     // Writes the card (Windows path; an empty path asks for it) through a new file that then
     // takes the name. False when cancelled or not written (errorText()).
-    bool Save(const QString &filePath);
-    // The card as vCard 3.0 text in UTF-8 with CR LF line ends.
-    QByteArray toBytes() const;
+    bool Save(const QString &filePath, Version version = Version::V30);
+    // The card as vCard text in UTF-8 with CR LF line ends.
+    QByteArray toBytes(Version version = Version::V30) const;
     // Empty when the last Load or Save failed only because the user cancelled.
     QString errorText() const { return m_error; }
 
@@ -68,7 +75,8 @@ public:
     // The components of a structured value (split at unescaped ";", escapes undone).
     static QStringList components(const QString &value);
     static QString unescape(const QString &text);
-    static QString escape(const QString &text);
+    // A text value escaped for a version (3.0 unless told).
+    static QString escape(const QString &text, Version version = Version::V30);
 
 private:
     void clear();

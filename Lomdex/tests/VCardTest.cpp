@@ -4,12 +4,17 @@
 #include "Lomdex/VCard.h"
 #include "Lomdex/VcardOperation.h"
 #include "Lomdex/tests/AbFixture.h"
+#include "tests/support/Peers.h"
 
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Settings/CodePage.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QtEndian>
 
 using namespace Lomdex;
@@ -191,6 +196,223 @@ TEST(VCardWrite, WrittenCardsReadBack)
     // Not written into a folder that is not there.
     EXPECT_FALSE(card.Save(WinPath::fromNative(TestEnv::home() + QStringLiteral("/no/x.vcf"))));
     EXPECT_FALSE(card.errorText().isEmpty());
+}
+
+namespace {
+
+// A card whose every value carries what a writer must escape or fold: line breaks of every
+// kind, separators, backslashes, "=" and ":", tabs, long Cyrillic text.
+VCard trickyCard()
+{
+    VCard c;
+    c.FamilyName = QStringLiteral("Сидоров;Младший, \\ второй");
+    c.GivenName = QStringLiteral("Пётр\nПавел");
+    c.AdditionalNames = QStringLiteral("a=b:c\td");
+    c.FormattedName = QString(50, u'Ж') + QStringLiteral(" ; , \\ = конец ");
+    c.Title = QStringLiteral("Первая строка\r\nвторая\rтретья");
+    c.Organization = {QStringLiteral("Рога, и копыта; ООО"), QStringLiteral("Отдел\nпродаж"), QStringLiteral("=")};
+    c.Addresses << VCardAddress{QStringLiteral("а/я 5"), QStringLiteral("кв. 1"), QStringLiteral("Мира, 1;\n2"),
+                                QStringLiteral("Тула"), QStringLiteral("обл.\\р-н"), QStringLiteral("300000"),
+                                QString(80, u'Р'), 1, 0}
+                << VCardAddress{{}, {}, QStringLiteral("Office"), {}, {}, {}, {}, 2, 0};
+    c.Emails = {QStringLiteral("a,b;c@example.ru"), QStringLiteral("plain@example.ru")};
+    c.Phones << VCardPhone{QStringLiteral("+7 (495) 1,2;3"), 1} << VCardPhone{QStringLiteral("2"), 2};
+    c.Urls << VCardUrl{QStringLiteral("http://example.ru/a,b;c\nhttp://second/"), 1}
+           << VCardUrl{QStringLiteral("http://work.example.ru/") + QString(70, u'x'), 2};
+    c.PhotoData = jpegOf(30, 30, qRgb(1, 2, 3));
+    c.PhotoType = QStringLiteral("JPEG");
+    return c;
+}
+
+// Line breaks as the card's text gives them back: LF.
+QString lf(QString s) { return s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'); }
+QStringList lf(QStringList l)
+{
+    for (QString &s : l)
+        s = lf(s);
+    return l;
+}
+
+void expectSameCard(const VCard &back, const VCard &card)
+{
+    EXPECT_EQ(back.FamilyName, lf(card.FamilyName));
+    EXPECT_EQ(back.GivenName, lf(card.GivenName));
+    EXPECT_EQ(back.AdditionalNames, lf(card.AdditionalNames));
+    EXPECT_EQ(back.FormattedName, lf(card.FormattedName));
+    EXPECT_EQ(back.Title, lf(card.Title));
+    EXPECT_EQ(back.Organization, lf(card.Organization));
+    ASSERT_EQ(back.Addresses.size(), card.Addresses.size());
+    for (qsizetype i = 0; i < card.Addresses.size(); ++i) {
+        const VCardAddress &a = card.Addresses[i], &b = back.Addresses[i];
+        EXPECT_EQ((QStringList{b.poBox, b.extended, b.street, b.locality, b.region, b.postalCode, b.country}),
+                  lf({a.poBox, a.extended, a.street, a.locality, a.region, a.postalCode, a.country}));
+        EXPECT_EQ(b.kind, a.kind);
+    }
+    EXPECT_EQ(back.Emails, card.Emails);
+    ASSERT_EQ(back.Phones.size(), card.Phones.size());
+    for (qsizetype i = 0; i < card.Phones.size(); ++i)
+        EXPECT_EQ(std::pair(back.Phones[i].number, back.Phones[i].kind), std::pair(card.Phones[i].number, card.Phones[i].kind));
+    ASSERT_EQ(back.Urls.size(), card.Urls.size());
+    for (qsizetype i = 0; i < card.Urls.size(); ++i)
+        EXPECT_EQ(std::pair(back.Urls[i].address, back.Urls[i].kind), std::pair(lf(card.Urls[i].address), card.Urls[i].kind));
+    EXPECT_EQ(back.PhotoData, card.PhotoData);
+    EXPECT_EQ(back.PhotoType, card.PhotoType);
+}
+
+// Physical lines: CR LF ends only, none longer than the version allows, every value line
+// (outside the 2.1 photo block) a content line or a continuation.
+void expectWellFormed(const QByteArray &bytes, VCard::Version v)
+{
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QList<QByteArray> lines = bytes.chopped(2).split('\n');
+    for (const QByteArray &l : lines) {
+        ASSERT_TRUE(l.isEmpty() || l.endsWith('\r') || &l == &lines.last()) << l.toStdString();
+        const QByteArray line = l.endsWith('\r') ? l.chopped(1) : l;
+        EXPECT_FALSE(line.contains('\r')) << line.toStdString();
+        EXPECT_LE(line.size(), v == VCard::Version::V30 ? 75 : 76) << line.toStdString();
+    }
+}
+
+// The card as Python's vobject reads it, as JSON; empty when vobject is not there.
+QJsonObject readByVobject(const QString &path)
+{
+    static const char script[] = R"PY(
+import json, sys, base64, vobject
+text = open(sys.argv[1], encoding='utf-8', newline='').read()
+card = vobject.readOne(text, allowQP=True)
+def t(v):
+    if isinstance(v, list):
+        return ','.join(t(x) for x in v)
+    return v.replace('\r\n', '\n')
+out = {}
+for ch in card.getChildren():
+    v = ch.value
+    types = [x.upper() for x in ch.params.get('TYPE', []) + ch.singletonparams]
+    if ch.name == 'N':
+        v = [t(v.family), t(v.given), t(v.additional)]
+    elif ch.name == 'ADR':
+        v = [t(x) for x in (v.box, v.extended, v.street, v.city, v.region, v.code, v.country)] + [types]
+    elif ch.name == 'ORG':
+        v = [t(x) for x in v]
+    elif ch.name == 'PHOTO':
+        v = base64.b64encode(v if isinstance(v, bytes) else v.encode('latin-1')).decode()
+    elif ch.name in ('TEL', 'URL', 'EMAIL'):
+        v = [t(v), types]
+    else:
+        v = t(v)
+    out.setdefault(ch.name, []).append(v)
+print(json.dumps(out))
+)PY";
+    QProcess p;
+    p.start(Peers::python(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+bool haveVobject()
+{
+    QProcess p;
+    p.start(Peers::python(), {QStringLiteral("-c"), QStringLiteral("import vobject")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QStringList strings(const QJsonValue &v)
+{
+    QStringList out;
+    for (const QJsonValue &x : v.toArray())
+        out << x.toString();
+    return out;
+}
+
+} // namespace
+
+TEST(VCardWrite, EveryValueReadsBackInBothVersions)
+{
+    const VCard card = trickyCard();
+    for (VCard::Version v : {VCard::Version::V30, VCard::Version::V21}) {
+        SCOPED_TRACE(v == VCard::Version::V30 ? "3.0" : "2.1");
+        const QByteArray bytes = card.toBytes(v);
+        expectWellFormed(bytes, v);
+        VCard back;
+        ASSERT_TRUE(back.parse(bytes)) << back.errorText().toStdString();
+        expectSameCard(back, card);
+        EXPECT_TRUE(bytes.startsWith(v == VCard::Version::V30 ? "BEGIN:VCARD\r\nVERSION:3.0\r\n"
+                                                              : "BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+    }
+    // 2.1 leaves commas alone and writes line breaks and Cyrillic as quoted-printable UTF-8.
+    const QByteArray v21 = card.toBytes(VCard::Version::V21);
+    EXPECT_TRUE(v21.contains("TEL;HOME;VOICE:+7 (495) 1,2\\;3\r\n"));
+    EXPECT_TRUE(v21.contains("TITLE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=9F"));
+    EXPECT_TRUE(v21.contains("URL;HOME;ENCODING=QUOTED-PRINTABLE:http://example.ru/a,b\\;c=0D=0Ahttp://sec=\r\nond/\r\n"));
+    // 3.0 escapes them.
+    EXPECT_TRUE(card.toBytes().contains("URL;TYPE=HOME:http://example.ru/a\\,b\\;c\\nhttp://second/\r\n"));
+
+    // A photo type from elsewhere cannot break the line it is written on.
+    VCard odd;
+    odd.PhotoData = "xyz";
+    odd.PhotoType = QStringLiteral("jpeg:\r\nEMAIL:x@y");
+    VCard back;
+    ASSERT_TRUE(back.parse(odd.toBytes()));
+    EXPECT_EQ(back.PhotoType, QStringLiteral("JPEGEMAILXY"));
+    EXPECT_TRUE(back.Emails.isEmpty());
+}
+
+// The cards we write, read by an independent reader (Python's vobject).
+TEST(VCardWrite, OutsideReaderReadsWhatWeWrite)
+{
+    if (!haveVobject())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    const VCard card = trickyCard();
+    struct Run {
+        VCard::Version version;
+        const char *file;
+    };
+    for (const Run r : {Run{VCard::Version::V30, "v30.vcf"}, Run{VCard::Version::V21, "v21.vcf"}}) {
+        SCOPED_TRACE(r.file);
+        const QString path = TestEnv::writeFile(QString::fromLatin1(r.file), card.toBytes(r.version));
+        const QJsonObject got = readByVobject(path);
+        ASSERT_FALSE(got.isEmpty());
+        // vobject reads 2.1 with the commas of 3.0: a raw comma splits a structured value into
+        // lists (joined again here) and cuts a plain one there.
+        const bool v30 = r.version == VCard::Version::V30;
+        auto cut = [&](const QString &s) { return v30 ? lf(s) : lf(s).section(u',', 0, 0); };
+        const QJsonArray n = got[u"N"][0].toArray();
+        EXPECT_EQ((QStringList{n[0].toString(), n[1].toString(), n[2].toString()}),
+                  lf({card.FamilyName, card.GivenName, card.AdditionalNames}));
+        EXPECT_EQ(got[u"FN"][0].toString(), cut(card.FormattedName));
+        EXPECT_EQ(got[u"TITLE"][0].toString(), lf(card.Title));
+        EXPECT_EQ(strings(got[u"ORG"][0]), lf(card.Organization));
+        const QJsonArray adr = got[u"ADR"][0].toArray();
+        const VCardAddress &a = card.Addresses[0];
+        EXPECT_EQ(strings(adr).mid(0, 7), lf({a.poBox, a.extended, a.street, a.locality, a.region, a.postalCode, a.country}));
+        EXPECT_EQ(strings(adr[7]), QStringList{QStringLiteral("HOME")});
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(got[u"EMAIL"][i].toArray()[0].toString(), cut(card.Emails[i]));
+            EXPECT_EQ(got[u"TEL"][i].toArray()[0].toString(), cut(card.Phones[i].number));
+            EXPECT_EQ(got[u"URL"][i].toArray()[0].toString(), cut(card.Urls[i].address));
+            EXPECT_TRUE(strings(got[u"TEL"][i].toArray()[1]).contains(i ? QStringLiteral("WORK") : QStringLiteral("HOME")));
+        }
+        EXPECT_EQ(QByteArray::fromBase64(got[u"PHOTO"][0].toString().toLatin1()), card.PhotoData);
+    }
+
+    // The person card's export, with a web page holding a line break.
+    VcardExport ex;
+    ex.FormattedName = QStringLiteral("Анна; Смирнова");
+    ex.FamilyName = QStringLiteral("Смирнова");
+    ex.HasPosition = true;
+    ex.Organization = QStringLiteral("НИИ \"Прибор\"");
+    ex.SubDivision = QStringLiteral("Лаб. 3");
+    ex.HomeWeb = QStringLiteral("http://anna.ru/\nhttp://evil/");
+    const QString path = TestEnv::home() + QStringLiteral("/export.vcf");
+    ASSERT_TRUE(ex.ExportToVCF(AbFixture::winOf(path)));
+    const QJsonObject got = readByVobject(path);
+    EXPECT_EQ(got[u"FN"][0].toString(), ex.FormattedName);
+    EXPECT_EQ(strings(got[u"ORG"][0]), (QStringList{ex.Organization, ex.SubDivision}));
+    EXPECT_EQ(got[u"URL"][0].toArray()[0].toString(), ex.HomeWeb);
+    EXPECT_EQ(got[u"URL"].toArray().size(), 1);
 }
 
 namespace {
