@@ -16,23 +16,26 @@ struct Kind {
     const char *unpackProgram;
     // Defaults of PackKeys .. ListDelimUnPack; " " is handed to the profile reader, which gives "".
     const char *keys[7];
+    // The packer is not part of the system: without it the default is empty, not a path.
+    bool packerOptional;
 };
 
-// The archivers of the system's distribution: zip/unzip, rar (the only RAR packer) with
-// unrar-free for extracting, arj, and gcab for cabinets.
+// The archivers of the system's distribution: zip/unzip, arj, gcab for cabinets, unrar-free for
+// extracting RAR archives. RAR archives are made only by rar, which the distribution lacks.
 const Kind kKinds[4] = {
-    {"Zip", "zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d", " ", " "}},
-    {"Rar", "rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d", " ", " "}},
-    {"Arj", "arj", "arj", {"u", "e -u -y", "x -u -y", " ", "d", " ", " "}},
-    {"Cab", "gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " ", " ", " "}},
+    {"Zip", "zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d", " ", " "}, false},
+    {"Rar", "rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d", " ", " "}, true},
+    {"Arj", "arj", "arj", {"u", "e -u -y", "x -u -y", " ", "d", " ", " "}, false},
+    {"Cab", "gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " ", " ", " "}, false},
 };
 
 const char *kSuffix[9] = {"PackPath", "UnPackPath", "PackKeys", "UnPackKeys", "UnPackKeysFullPath",
                           "SFXKey", "DelKey", "ListDelimPack", "ListDelimUnPack"};
 
 // Default program path: the program shipped in the program folder, else the one the system
-// has on its search path, else the program folder joined with the name.
-QString defaultProgram(const char *name)
+// has on its search path, else the program folder joined with the name (empty for an optional
+// program).
+QString defaultProgram(const char *name, bool optional = false)
 {
     const QString program = QString::fromLatin1(name);
     const QString inAppFolder = AddSlash(appPath()) + program;
@@ -41,7 +44,7 @@ QString defaultProgram(const char *name)
     const QString found = QStandardPaths::findExecutable(program);
     if (!found.isEmpty())
         return WinPath::fromNative(found);
-    return inAppFolder;
+    return optional ? QString() : inAppFolder;
 }
 
 const Kind *kindOf(Archive a)
@@ -62,7 +65,7 @@ cArcInfo::Defaults cArcInfo::defaultsOf(Archive kind)
         const QString v = QString::fromLatin1(k->keys[f - PackKeys]);
         return f == ListDelimPackKey || f == ListDelimUnPackKey ? v : v.trimmed();
     };
-    return {defaultProgram(k->packProgram), key(PackKeys), key(SFXKey), key(DelKey), key(ListDelimPackKey),
+    return {defaultProgram(k->packProgram, k->packerOptional), key(PackKeys), key(SFXKey), key(DelKey), key(ListDelimPackKey),
             defaultProgram(k->unpackProgram), key(UnPackKeys), key(UnPackKeysFullPath), key(ListDelimUnPackKey)};
 }
 
@@ -83,7 +86,7 @@ QString cArcInfo::read(Field f) const
         return {};
     QString def;
     if (f == PackPath)
-        def = defaultProgram(k->packProgram);
+        def = defaultProgram(k->packProgram, k->packerOptional);
     else if (f == UnPackPath)
         def = defaultProgram(k->unpackProgram);
     else

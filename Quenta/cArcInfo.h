@@ -12,7 +12,8 @@ public:
     // The library's program folder (the same value as cOptions::AppPath).
     void setAppPath(const QString &value);
     QString AppPath() const;
-    // Program that makes and updates archives.
+    // Program that makes and updates archives; by default empty for RAR when the system has no
+    // rar (nothing else makes RAR archives).
     QString packPath() const;
     void setpackPath(const QString &value);
     // Program that extracts.

@@ -56,6 +56,8 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
             ->setCaption(QStringLiteral("С учётом пути к файлу:"));
         t.txtKeyUnpack2 = box("txtKeyUnpack2", 2760, 1900, 1960);
         t.txtUnpackDelim = box("txtUnpackDelim", 3210, 60, 600);
+        t.lblNoPacker = make<Forms::Label>(p, QStringLiteral("lblNoPacker"), i, 780, 1800, 3500, 420);
+        t.lblNoPacker->setWordWrap(true);
         t.BrowswePack = make<Forms::CommandButton>(p, QStringLiteral("BrowswePack"), i, 3900, 60, 400, 285);
         t.BrowswePack->setCaption(QStringLiteral("..."));
         t.BrowseUnpack = make<Forms::CommandButton>(p, QStringLiteral("BrowseUnpack"), i, 3900, 2310, 400, 285);
@@ -138,6 +140,9 @@ void frmArcProp::refresh()
         set(t.txtKeyUnpack2, b.txtKeyUnpack2);
         set(t.txtUnpackDelim, b.txtUnpackDelim);
         t.cmdWinRar->setVisible(!m_state.WinRarPath.isEmpty());
+        const QString note = m_state.packerNote(i);
+        t.lblNoPacker->setCaption(note);
+        t.lblNoPacker->setVisible(!note.isEmpty());
         for (auto [pic, box] : {std::pair{t.Picture1, b.txtPackPath}, std::pair{t.Picture2, b.txtUnpackPath}}) {
             pic->clear();
             const QString file = frmArcPropState::programFile(box);

@@ -34,6 +34,7 @@ public:
         Forms::TextBox *txtUnpackPath, *txtKeyUnpack, *txtKeyUnpack2, *txtUnpackDelim;
         Forms::CommandButton *cmdDefault, *cmdWinRar, *BrowswePack, *BrowseUnpack;
         Forms::Label *Picture1, *Picture2;
+        Forms::Label *lblNoPacker;  // shown while the tab has no packer
     };
     const TabControls &tab(int i) const { return m_tabs[size_t(i)]; }
     Forms::SSTab *SSTab1() const { return m_tab; }

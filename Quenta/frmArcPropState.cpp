@@ -91,6 +91,16 @@ QString frmArcPropState::programFile(const QString &box)
     return !path.isEmpty() && QFileInfo(WinPath::toNative(path)).isFile() ? path : QString();
 }
 
+QString frmArcPropState::packerNote(int i) const
+{
+    static const char *const kinds[4] = {"ZIP", "RAR", "ARJ", "CAB"};
+    if (i < 0 || i > 3 || !Tabs[size_t(i)].txtPackPath.trimmed().isEmpty())
+        return {};
+    const QString kind = QString::fromLatin1(kinds[i]);
+    return QStringLiteral("Упаковщик ") + kind + QStringLiteral(" не установлен: архивы ") + kind
+           + QStringLiteral(" можно только просматривать и распаковывать");
+}
+
 void frmArcPropState::apply() const
 {
     for (int i = 0; i < 4; ++i) {

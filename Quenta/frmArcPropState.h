@@ -28,6 +28,8 @@ public:
     void browsed(int i, bool pack, const QString &file);
     // The program a box names as a full path (for its icon); empty when none exists.
     static QString programFile(const QString &box);
+    // The note under the packer of tab i when it has none (the system has no RAR packer), else "".
+    QString packerNote(int i) const;
     // OK: writes every value.
     void apply() const;
 };

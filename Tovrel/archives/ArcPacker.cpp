@@ -21,6 +21,14 @@ namespace {
 
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
+// The box of a kind without a packer, after "В папке " and the program folder.
+const char *const kNoPacker[4] = {
+    " отсутствует файл ZIP.EXE, необходимый для создания архива. Создание архива в формате ZIP невозможно!",
+    " отсутствует файл RAR.EXE, необходимый для создания архива. Создание архива в формате RAR невозможно!",
+    " отсутствует файл ARJ32.EXE, необходимый для создания архива. Создание архива в формате ARJ невозможно!",
+    " отсутствует файл CABARC.EXE, необходимый для создания архива. Создание архива в формате CAB невозможно!",
+};
+
 bool folderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(WinPath::toNative(path)).isDir();
@@ -151,6 +159,12 @@ bool ArcPacker::run(int kind, bool samePanel)
 {
     cQuenta &q = cQuenta::instance();
     const ArchiverRecord &rec = m_table.record(kind);
+    // No packer of the kind installed (the system has none for RAR).
+    if (rec.PackPath.trimmed().isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("В папке ") + m_host.programFolder() + QString::fromUtf8(kNoPacker[kind]),
+                      Boxes::vbCritical);
+        return false;
+    }
     if (Proc::resolveProgram(rec.PackPath).isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Не найден файл ") + u'\n' + rec.PackPath + u',' + u'\n'
                           + QStringLiteral("необходимый для упаковки архива"),

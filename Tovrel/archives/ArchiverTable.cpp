@@ -20,26 +20,30 @@ struct Defaults {
     const char *pack;
     const char *unpack;
     const char *keys[5];  // PackKeys, UnPackKeys, UnpackKeysFullPath, SFXKey, DelKey
+    bool packerOptional;  // not part of the system: empty when it is not installed
 };
 
-// The archivers of this system: zip/unzip, rar with unrar-free for extracting, arj, gcab.
+// The archivers of this system: zip/unzip, arj, gcab, unrar-free for extracting RAR archives;
+// rar, the only program that makes them, is not part of the system.
 const Defaults kDefaults[ArchiverTable::KindCount] = {
-    {"zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d"}},
-    {"rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d"}},
-    {"arj", "arj", {"u", "e -u -y", "x -u -y", "-je", "d"}},
-    {"gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " "}},
+    {"zip", "unzip", {"-u", "-u -j", "-u", "-A", "-d"}, false},
+    {"rar", "unrar-free", {"u", "-x --extract-no-paths", "-x", "-sfx", "d"}, true},
+    {"arj", "arj", {"u", "e -u -y", "x -u -y", "-je", "d"}, false},
+    {"gcab", "gcab", {"-c -z", "-x -n", "-x", " ", " "}, false},
 };
 
 // The program in the program folder when it is there, else the one on the search path, else
-// the program folder joined with the name.
-QString defaultProgram(const QString &programFolder, const char *name)
+// the program folder joined with the name (empty for an optional program).
+QString defaultProgram(const QString &programFolder, const char *name, bool optional = false)
 {
     const QString program = QString::fromLatin1(name);
     const QString inFolder = cQuenta::instance().PathAndSlash(programFolder) + program;
     if (!programFolder.isEmpty() && QFileInfo::exists(WinPath::toNative(inFolder)))
         return inFolder;
     const QString found = Proc::runner().findExecutable(program);
-    return found.isEmpty() ? inFolder : WinPath::fromNative(found);
+    if (!found.isEmpty())
+        return WinPath::fromNative(found);
+    return optional ? QString() : inFolder;
 }
 
 } // namespace
@@ -74,7 +78,7 @@ void ArchiverTable::InitArchivers(const QString &programFolder)
     for (int k = 0; k < KindCount; ++k) {
         const Defaults &d = kDefaults[k];
         ArchiverRecord &r = m_records[size_t(k)];
-        r.PackPath = defaultProgram(programFolder, d.pack);
+        r.PackPath = defaultProgram(programFolder, d.pack, d.packerOptional);
         r.UnPackPath = defaultProgram(programFolder, d.unpack);
         r.PackKeys = QString::fromLatin1(d.keys[0]);
         r.UnPackKeys = QString::fromLatin1(d.keys[1]);

@@ -6,11 +6,16 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cArcInfo.h"
+#include "Quenta/frmArcProp.h"
+#include "Quenta/frmArcPropState.h"
 #include "Quenta/cQuenta.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PlainControls.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +29,25 @@ QString iniValue(const QString &key)
 {
     return Profile::GetPrivateProfileString(QStringLiteral("Arc"), key, QStringLiteral("<none>"), iniFile());
 }
+
+// A search path of one empty folder (no rar on it) and an empty program folder, for the test's
+// life.
+struct SearchPathWithoutRar {
+    QByteArray path = qgetenv("PATH");
+    QString previousApp = cArcInfo().AppPath();
+    QString bin = TestEnv::makeDir(QStringLiteral("bin"));
+    QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    SearchPathWithoutRar()
+    {
+        qputenv("PATH", bin.toLocal8Bit());
+        cArcInfo().setAppPath(app);
+    }
+    ~SearchPathWithoutRar()
+    {
+        qputenv("PATH", path);
+        cArcInfo().setAppPath(previousApp);
+    }
+};
 
 } // namespace
 
@@ -51,6 +75,56 @@ TEST(ArchiverTable, SavedSectionHoldsEveryKeyAndLeavesTheFileHiddenOnly)
     EXPECT_EQ(loaded.record(0).UnpackKeysFullPath, QStringLiteral("-o"));
     EXPECT_EQ(loaded.record(2).SFXKey, QStringLiteral("-je"));
     EXPECT_EQ(loaded.record(3).PackKeys, t.record(3).PackKeys);
+}
+
+TEST(ArchiverTable, RarPackerIsEmptyWhenTheSystemHasNone)
+{
+    const SearchPathWithoutRar system;
+    const QString &bin = system.bin;
+    const QString &app = system.app;
+    cArcInfo info;
+    info.setArcType(Archive::rar);
+    ArchiverTable t;
+    t.InitArchivers(app);
+    EXPECT_EQ(t.record(1).PackPath, QString());
+    EXPECT_EQ(info.packPath(), QString());
+    EXPECT_EQ(cArcInfo::defaultsOf(Archive::rar).packPath, QString());
+    // The other packers keep their place in the program folder.
+    EXPECT_EQ(t.record(0).PackPath, app + QStringLiteral("\\zip"));
+    info.setArcType(Archive::zip);
+    EXPECT_EQ(info.packPath(), app + QStringLiteral("\\zip"));
+
+    // A rar on the search path, or in the program folder, is taken.
+    TestEnv::writeFile(QStringLiteral("bin/rar"), "#!/bin/sh\n");
+    QFile::setPermissions(bin + QStringLiteral("/rar"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    info.setArcType(Archive::rar);
+    EXPECT_EQ(info.packPath(), WinPath::fromNative(bin + QStringLiteral("/rar")));
+    t.InitArchivers(app);
+    EXPECT_EQ(t.record(1).PackPath, WinPath::fromNative(bin + QStringLiteral("/rar")));
+    TestEnv::writeFile(QStringLiteral("app/rar"), "#!/bin/sh\n");
+    EXPECT_EQ(info.packPath(), app + QStringLiteral("\\rar"));
+}
+
+TEST(ArchiverSettings, RarTabSaysItHasNoPacker)
+{
+    const SearchPathWithoutRar system;
+    frmArcPropState state;
+    state.fill();
+    EXPECT_EQ(state.Tabs[1].txtPackPath, QString());
+    EXPECT_EQ(state.packerNote(1), QStringLiteral("Упаковщик RAR не установлен: архивы RAR можно только просматривать и распаковывать"));
+    EXPECT_EQ(state.packerNote(0), QString());
+    state.setDefaults(1);
+    EXPECT_EQ(state.Tabs[1].txtPackPath, QString());
+
+    Quenta::frmArcProp window;
+    window.state() = state;
+    window.refresh();
+    EXPECT_FALSE(window.tab(1).lblNoPacker->isHidden());
+    EXPECT_EQ(window.tab(1).lblNoPacker->Caption(), state.packerNote(1));
+    EXPECT_TRUE(window.tab(0).lblNoPacker->isHidden());
+    // A packer typed into the box takes the note away.
+    window.tab(1).txtPackPath->setText(QStringLiteral("/opt/rar/rar"));
+    EXPECT_TRUE(window.tab(1).lblNoPacker->isHidden());
 }
 
 TEST(ArchiverTable, SeparatorsKeepOneCharacterAndKindsAreChecked)

@@ -177,6 +177,16 @@ TEST(Packing, MissingProgramOtherPanelAndHiddenRightPanel)
     w.table.record(1).PackPath = ArchiveWork::win(QStringLiteral("app/rar.exe"));
     TestEnv::boxes().answerMsg(1, QStringLiteral("необходимый для упаковки архива"));
     EXPECT_FALSE(packer.Arc(1, true));
+    // No RAR packer installed: the box of a missing packer, nothing started.
+    w.table.record(1).PackPath.clear();
+    auto previous = Proc::setRunner(std::make_unique<Proc::RecordingRunner>());
+    TestEnv::boxes().answerMsg(1, QStringLiteral("В папке ") + w.program
+                                      + QStringLiteral(" отсутствует файл RAR.EXE, необходимый для создания архива. "
+                                                       "Создание архива в формате RAR невозможно!"));
+    EXPECT_FALSE(packer.Arc(1, true));
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
+    auto recording = Proc::setRunner(std::move(previous));
+    EXPECT_TRUE(static_cast<Proc::RecordingRunner *>(recording.get())->requests.empty());
     w.current = 2;
     TestEnv::boxes().answerMsg(1, QStringLiteral("Создание архива из файлов в панели №2 не реализовано!"));
     EXPECT_FALSE(packer.Arc(0, true));
