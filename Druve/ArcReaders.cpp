@@ -8,6 +8,7 @@
 #include "Platform/Core/Vb.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <array>
 #include <stdexcept>
@@ -104,6 +105,12 @@ double dosDateTime(quint32 date, quint32 time)
     lastTime = time;
     lastValue = value;
     return value;
+}
+
+// A Unix time (seconds since 1970, UTC) as a VB date of local time.
+double unixDateTime(quint32 seconds)
+{
+    return Vb::ToVbDate(QDateTime::fromSecsSinceEpoch(qint64(seconds)));
 }
 
 // Code page of a ZIP name that carries no UTF-8 mark.
@@ -632,7 +639,8 @@ ArcFileTable::ReadResult ArcFileTable::readArj(ArcInput &in)
         entry.SmallIconKey = key;
         entry.Attributes = host == 2 ? unixAttributes(quint16(mode)) : dosAttributes(mode);
         entry.FullPath = host == 2 && IsUtf8NonAscii(name) ? QString::fromUtf8(name) : DecodeName(name, Dos);
-        entry.FileDate = dosDateTime(stamp >> 16, stamp & 0xFFFF);
+        // arj on Unix stores the Unix time of the file in the date field.
+        entry.FileDate = host == 2 ? unixDateTime(stamp) : dosDateTime(stamp >> 16, stamp & 0xFFFF);
         entry.Size = qint64(size);
         addEntry(std::move(entry));
 

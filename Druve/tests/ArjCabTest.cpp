@@ -5,6 +5,8 @@
 #include "Druve/ArcInput.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace Fixtures;
@@ -93,6 +95,35 @@ TEST(ArjDirectory, MembersOfALinuxArchive)
     EXPECT_EQ(f.Attributes, "    ");  // rw-r--r-- on Unix
     EXPECT_GT(f.FileDate, vbDate(2020, 1, 1));
     EXPECT_EQ(r.table.entry(1).IconKey, "CloseFold");  // made from the paths
+}
+
+TEST(ArjDirectory, DatesByTheHostThatMadeTheArchive)
+{
+    const QString src = tree(QStringLiteral("dates-src"), {{"unix.txt", "u"}, {"dos.txt", "d"}});
+    const QDateTime stamp(QDate(2021, 3, 4), QTime(5, 6, 7));
+    for (const char *name : {"unix.txt", "dos.txt"}) {
+        QFile f(src + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    const QString archive = TestEnv::home() + QStringLiteral("/dates.arj");
+    ASSERT_TRUE(run(QStringLiteral("arj"), {"a", archive, "unix.txt", "dos.txt", "-y"}, src));
+    QByteArray bytes = readAll(archive);
+    const QList<int> h = arjHeaders(bytes);
+    ASSERT_EQ(h.size(), 2);
+    ASSERT_EQ(bytes[h[0] + 7], 2) << "arj on Linux writes host 2";
+    // The second member as a DOS arj writes it: host 0, a DOS date (30.06.2025 23:59:58).
+    bytes[h[1] + 7] = 0;
+    const quint32 dos = (quint32((45 << 9) | (6 << 5) | 30) << 16) | ((23 << 11) | (59 << 5) | 29);
+    put16(bytes, h[1] + 12, dos & 0xFFFF);
+    put16(bytes, h[1] + 14, dos >> 16);
+    writeAll(archive, bytes);
+
+    Reader r;
+    ASSERT_TRUE(r.read(archive));
+    ASSERT_EQ(paths(r.table), QStringList({"dos.txt", "unix.txt"}));
+    EXPECT_EQ(r.table.entry(2).FileDate, vbDate(2021, 3, 4, 5, 6, 7));
+    EXPECT_EQ(r.table.entry(1).FileDate, vbDate(2025, 6, 30, 23, 59, 58));
 }
 
 TEST(ArjDirectory, FileTypesModesAndComments)
