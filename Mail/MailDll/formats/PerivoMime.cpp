@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -210,10 +211,11 @@ struct EntityContext {
     QString rawDisposition;
     bool hasContentType = false;
     bool anyField = false;
-    QByteArray plainBytes;  // transfer-decoded bytes of a text/plain body
 };
 
-void parseEntity(QByteArrayView text, mailHeader &h, EntityContext &ctx, int depth);
+// What an entity is when its header says nothing: a whole message (nothing assumed), a body
+// part (text/plain, RFC 2046) or a part of a digest (message/rfc822).
+enum class EntityKind { Message, Part, DigestPart };
 
 } // namespace
 
@@ -879,6 +881,23 @@ struct RawField {
     QString value;
 };
 
+bool isWsp(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString trimWsp(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && isWsp(s[b]))
+        ++b;
+    while (e > b && isWsp(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b).toString();
+}
+
+// Fields in header order. Unfolding takes out the line breaks only: the blank or tab that
+// begins a continuation line stays in the value.
 QList<RawField> readFields(const QString &block)
 {
     QList<RawField> fields;
@@ -897,15 +916,13 @@ QList<RawField> readFields(const QString &block)
                 break;
             continue;
         }
-        const bool continuation = line.front() == u' ' || line.front() == u'\t';
+        const bool continuation = isWsp(line.front());
         const qsizetype colon = line.indexOf(u':');
         if (continuation || colon < 0) {
             if (!fields.isEmpty()) {
-                qsizetype k = 0;
-                while (k < line.size() && (line[k] == u' ' || line[k] == u'\t'))
-                    ++k;
-                fields.last().value += u' ';
-                fields.last().value += line.sliced(k);
+                if (!continuation)  // a broken fold without its blank
+                    fields.last().value += u' ';
+                fields.last().value += line;
             }
         } else
             fields.append({trimBlanks(line.first(colon).toString()), line.sliced(colon + 1).toString()});
@@ -917,12 +934,20 @@ QList<RawField> readFields(const QString &block)
 
 QString cleanValue(const QString &raw)
 {
-    QString v = trimBlanks(raw);
-    v.remove(u'\t');
+    QString v = trimWsp(raw);
     v.remove(u'\r');
     v = PerivoMime::DecodeEncodedWords(v);
     v.remove(QChar(0));
     return v;
+}
+
+// A parameterised value (Content-Type, Content-Disposition) with its tabs read as blanks.
+QString paramValue(const QString &raw)
+{
+    QString v = raw;
+    v.replace(u'\t', u' ');
+    v.remove(u'\r');
+    return trimBlanks(v);
 }
 
 void storeField(mailHeader &h, EntityContext &ctx, const QString &name, const QString &raw,
@@ -970,75 +995,48 @@ void storeField(mailHeader &h, EntityContext &ctx, const QString &name, const QS
     } else if (key == u"content-type") {
         seen.insert(key);
         ctx.hasContentType = true;
-        QString v = trimBlanks(raw);
-        v.remove(u'\t');
-        v.remove(u'\r');
-        ctx.rawContentType = v;
+        ctx.rawContentType = paramValue(raw);
     } else if (key == u"content-disposition") {
         seen.insert(key);
-        QString v = trimBlanks(raw);
-        v.remove(u'\t');
-        v.remove(u'\r');
+        const QString v = paramValue(raw);
         ctx.rawDisposition = v;
         const qsizetype semi = v.indexOf(u';');
         h.Content_Disposition = trimBlanks(semi >= 0 ? v.left(semi) : v);
     }
 }
 
-void parseEntity(QByteArrayView text, mailHeader &h, EntityContext &ctx, int depth)
+// Header and body of an entity, split at its first empty line (CR LF or LF alone); without
+// one the whole text is header.
+void splitEntity(QByteArrayView text, QByteArrayView &header, QByteArrayView &body)
 {
-    QByteArrayView header, body;
-    const qsizetype crlf = text.indexOf(QByteArrayView("\r\n\r\n"));
-    const qsizetype lf = text.indexOf(QByteArrayView("\n\n"));
-    if (crlf >= 0 && (lf < 0 || crlf < lf)) {
-        header = text.first(crlf);
-        body = text.sliced(crlf + 4);
-        if (depth == 0 && body.endsWith(QByteArrayView("\r\n.\r\n")))
-            body.chop(3);  // the POP3 end-of-data line
-    } else if (lf >= 0) {
-        header = text.first(lf);
-        body = text.sliced(lf + 2);
-    } else
-        header = text;
-    h.msgBody = body.toByteArray();
+    const char *s = text.data();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const void *hit = std::memchr(s + i, '\n', size_t(n - i));
+        if (!hit)
+            break;
+        const qsizetype k = static_cast<const char *>(hit) - s;
+        if (k + 1 < n && s[k + 1] == '\n') {
+            header = text.first(k);
+            body = text.sliced(k + 2);
+            return;
+        }
+        if (k + 2 < n && s[k + 1] == '\r' && s[k + 2] == '\n') {
+            header = text.first(k > 0 && s[k - 1] == '\r' ? k - 1 : k);
+            body = text.sliced(k + 3);
+            return;
+        }
+        i = k + 1;
+    }
+    header = text;
+    body = {};
+}
 
-    const QList<RawField> fields = readFields(headerText(header));
-    QSet<QString> seen;
-    for (const RawField &f : fields) {
-        ctx.anyField = true;
-        storeField(h, ctx, f.name, f.value, seen);
-    }
-    if (!ctx.anyField)
-        return;
-
-    if (!ctx.hasContentType) {
-        ctx.plainBytes = decodeTransfer(body, h.Content_Transfer_Encoding);
-        h.Message = MailCodePage::fromAnsi(ctx.plainBytes);
-        return;
-    }
-    const QString ctValue = PerivoMime::DecodeEncodedWords(ctx.rawContentType);
-    const QString joined = PerivoMime::ParseContentType(ctValue, h.Content_Type, h.Content_subtype);
-    h.msgCodePage = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("charset"));
-    const QString type = h.Content_Type.toLower();
-    QString name = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("name"));
-    if (name.isEmpty() && !ctx.rawDisposition.isEmpty())
-        name = PerivoMime::GetHeaderParam(ctx.rawDisposition, QStringLiteral("filename"));
-
-    if (type == u"multipart") {
-        h.boundary = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("boundary"));
-        if (depth < kMaxDepth)
-            PerivoMime::ExtractParts(body, h);
-        return;
-    }
-    QByteArray decoded = decodeTransfer(body, h.Content_Transfer_Encoding);
-    if (joined.toLower() == u"text/plain") {
-        h.Message = decodeText(decoded, h.msgCodePage);
-        h.FileName = name;
-        ctx.plainBytes = std::move(decoded);
-        return;
-    }
+void keepAsPart(mailHeader &h, QByteArray data, const QString &name)
+{
     AttachFile a;
-    a.fData = std::move(decoded);
+    a.fData = std::move(data);
     a.fname = name.isEmpty() ? h.Content_ID : name;
     a.ftype = h.Content_Type;
     a.fsubtype = h.Content_subtype;
@@ -1051,12 +1049,89 @@ void parseEntity(QByteArrayView text, mailHeader &h, EntityContext &ctx, int dep
 // Depth of the running parse, so that ExtractParts called from parseEntity nests boundedly.
 thread_local int g_depth = 0;
 
+void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind)
+{
+    EntityContext ctx;
+    QByteArrayView header, body;
+    const bool part = kind != EntityKind::Message;
+    if (part && (text.startsWith('\n') || text.startsWith("\r\n"))) {
+        body = text.sliced(text.indexOf('\n') + 1);  // a part without header lines
+    } else {
+        splitEntity(text, header, body);
+        if (kind == EntityKind::Message && body.endsWith(QByteArrayView("\r\n.\r\n")))
+            body.chop(3);  // the POP3 end-of-data line
+    }
+    if (kind == EntityKind::Message)
+        h.msgBody = body.toByteArray();
+
+    const QList<RawField> fields = readFields(headerText(header));
+    QSet<QString> seen;
+    for (const RawField &f : fields) {
+        ctx.anyField = true;
+        storeField(h, ctx, f.name, f.value, seen);
+    }
+    if (part && !ctx.anyField && !header.isEmpty())
+        body = text;  // no field at all: what stands there is the part's text
+    if (!ctx.anyField && !part)
+        return;
+    if (!ctx.hasContentType && part) {
+        ctx.hasContentType = true;
+        ctx.rawContentType = kind == EntityKind::DigestPart ? QStringLiteral("message/rfc822")
+                                                            : QStringLiteral("text/plain");
+    }
+
+    if (!ctx.hasContentType) {
+        h.Message = MailCodePage::fromAnsi(decodeTransfer(body, h.Content_Transfer_Encoding));
+        return;
+    }
+    const QString ctValue = PerivoMime::DecodeEncodedWords(ctx.rawContentType);
+    QString joined = PerivoMime::ParseContentType(ctValue, h.Content_Type, h.Content_subtype);
+    const QString type = h.Content_Type.toLower();
+    if (type == u"text" && h.Content_subtype.isEmpty()) {
+        h.Content_subtype = QStringLiteral("plain");
+        joined = h.Content_Type + QStringLiteral("/plain");
+    }
+    h.msgCodePage = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("charset"));
+    QString name = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("name"));
+    if (name.isEmpty() && !ctx.rawDisposition.isEmpty())
+        name = PerivoMime::GetHeaderParam(ctx.rawDisposition, QStringLiteral("filename"));
+
+    if (type == u"multipart") {
+        h.boundary = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("boundary"));
+        if (g_depth < kMaxDepth) {
+            PerivoMime::ExtractParts(body, h);
+            return;
+        }
+        // Too deep to take apart here: the whole entity is kept as a message of its own.
+        h.Content_Type = QStringLiteral("message");
+        h.Content_subtype = QStringLiteral("rfc822");
+        keepAsPart(h, text.toByteArray(), name);
+        return;
+    }
+    QByteArray decoded = decodeTransfer(body, h.Content_Transfer_Encoding);
+    if (joined.toLower() == u"text/plain") {
+        h.Message = decodeText(decoded, h.msgCodePage);
+        h.FileName = name;
+        return;
+    }
+    keepAsPart(h, std::move(decoded), name);
+}
+
+// A plain text kept as a part: its windows-1251 bytes, or UTF-8 when the page lacks some of
+// its characters.
+QByteArray textPartBytes(const QString &text)
+{
+    QByteArray ansi = MailCodePage::toAnsi(text);
+    if (MailCodePage::fromAnsi(ansi) == text)
+        return ansi;
+    return text.toUtf8();
+}
+
 } // namespace
 
 void PerivoMime::GetSubItems(QByteArrayView Text, mailHeader &mHeader)
 {
-    EntityContext ctx;
-    parseEntity(Text, mHeader, ctx, g_depth);
+    parseEntity(Text, mHeader, EntityKind::Message);
 }
 
 void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
@@ -1067,7 +1142,8 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
         return;
     }
     const QByteArray delim = "--" + MailCodePage::toAnsi(mHeader.boundary);
-    // Delimiter lines: "--" + boundary at the start of a line.
+    // Delimiter lines: "--" + boundary at the start of a line, then "--" for the closing one,
+    // else nothing but blanks up to the line end (a longer boundary is not this one).
     struct Cut {
         qsizetype lineStart;  // where the delimiter begins
         qsizetype next;       // first character after its line
@@ -1082,8 +1158,16 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
         from = p + delim.size();
         if (p > 0 && body[p - 1] != '\n')
             continue;
-        const bool closing = body.sliced(p + delim.size()).startsWith("--");
-        const qsizetype eol = body.indexOf('\n', p + delim.size());
+        const qsizetype after = p + delim.size();
+        const bool closing = body.sliced(after).startsWith("--");
+        qsizetype k = closing ? after + 2 : after;
+        while (k < body.size() && (body[k] == ' ' || body[k] == '\t'))
+            ++k;
+        if (k < body.size() && body[k] == '\r' && k + 1 < body.size())
+            ++k;
+        if (k < body.size() && body[k] != '\n')
+            continue;
+        const qsizetype eol = body.indexOf('\n', after);
         cuts.append({p, eol < 0 ? body.size() : eol + 1, closing});
         if (closing)
             break;
@@ -1107,28 +1191,40 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
         }
         parts.append(start < end ? body.sliced(start, end - start) : QByteArrayView());
     }
+    const EntityKind kind = mHeader.Content_subtype.trimmed().compare(u"digest", Qt::CaseInsensitive) == 0
+                                ? EntityKind::DigestPart
+                                : EntityKind::Part;
     ++g_depth;
     struct DepthGuard {
         ~DepthGuard() { --g_depth; }
     } guard;
-    for (qsizetype k = parts.size() - 1; k >= 0; --k) {
-        mailHeader P;
-        EntityContext ctx;
-        if (parts[k].isEmpty())
-            continue;
-        parseEntity(parts[k], P, ctx, g_depth);
-        if (!P.FileName.isEmpty()) {
+    QList<mailHeader> read(parts.size());
+    for (qsizetype k = 0; k < parts.size(); ++k)
+        if (!parts[k].isEmpty())
+            parseEntity(parts[k], read[k], kind);
+    // The first unnamed text in the letter's order is its text; every further one is kept as
+    // a part, so nothing the letter holds is lost.
+    qsizetype textPart = -1;
+    for (qsizetype k = 0; k < read.size() && textPart < 0; ++k)
+        if (!read[k].Message.isEmpty() && read[k].FileName.isEmpty())
+            textPart = k;
+    if (textPart >= 0)
+        mHeader.Message = read[textPart].Message;
+    // Parts from the last to the first.
+    for (qsizetype k = read.size() - 1; k >= 0; --k) {
+        mailHeader &P = read[k];
+        if (!P.FileName.isEmpty() || (k != textPart && !P.Message.isEmpty())) {
             AttachFile a;
-            a.fData = ctx.plainBytes;
+            a.fData = textPartBytes(P.Message);
             a.ftype = QStringLiteral("text");
             a.fsubtype = QStringLiteral("plain");
             a.fname = P.FileName;
             a.Content_ID = P.Content_ID;
             a.ContentDisposition = P.Content_Disposition;
             mHeader.attFiles.append(std::move(a));
-        } else if (!P.Message.isEmpty())
-            mHeader.Message = P.Message;
+        }
         for (AttachFile &a : P.attFiles)
             mHeader.attFiles.append(std::move(a));
+        P = mailHeader();
     }
 }

@@ -75,8 +75,12 @@ public:
     // --- parser ---------------------------------------------------------------------------
 
     // Reads one whole message (header, blank line, body nested to any depth) into mHeader.
+    // Nothing the letter holds is dropped: Message is its first unnamed plain text, every other
+    // text is a text/plain part in windows-1251 (UTF-8 when that page lacks a character of it),
+    // and an entity nested deeper than the parser descends is one message/rfc822 part.
     static void GetSubItems(QByteArrayView Text, mailHeader &mHeader);
-    // Reads the parts of a multipart body whose boundary is mHeader.boundary.
+    // Reads the parts of a multipart body whose boundary is mHeader.boundary, last to first
+    // into attFiles. A part without a type is text/plain, in a digest message/rfc822.
     static void ExtractParts(QByteArrayView msgBody, mailHeader &mHeader);
     static qint32 GetUboundAttFiles(const mailHeader &mHeader) { return qint32(mHeader.attFiles.size()); }
     // str cut after each Delim (found in any case), each piece keeping its Delim.

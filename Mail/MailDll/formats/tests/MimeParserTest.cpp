@@ -173,7 +173,11 @@ TEST(MimeParser, HeaderFieldRules)
         {"upper of two To stays", "To: first@x\r\nTo: second@x\r\n\r\n", &mailHeader::to, "first@x"},
         {"two folded lines keep one blank", "Subject: Hello\r\n world\r\n\r\n", &mailHeader::subject, "Hello world"},
         {"three folded lines keep their blanks", "Subject: a\r\n b\r\n c\r\n\r\n", &mailHeader::subject, "a b c"},
-        {"tab fold joins with a blank", "Subject: a\r\n\tb\r\n\r\n", &mailHeader::subject, "a b"},
+        // Unfolding takes out the line break only.
+        {"tab fold keeps its tab", "Subject: a\r\n\tb\r\n\r\n", &mailHeader::subject, "a\tb"},
+        {"fold keeps both blanks", "Subject: a\r\n  b\r\n\r\n", &mailHeader::subject, "a  b"},
+        {"tabs at the ends go", "Subject:\t a \t\r\n\r\n", &mailHeader::subject, "a"},
+        {"tab-folded parameters", "Content-Type: text/plain;\r\n\tcharset=koi8-r\r\n\r\n", &mailHeader::msgCodePage, "koi8-r"},
         {"folded line with colons", "To: x@y,\r\n Name: Q <q@y>\r\nSubject: s\r\n\r\n", &mailHeader::to, "x@y, Name: Q <q@y>"},
         {"leading line feed", "\nSubject: s\n\nbody", &mailHeader::subject, "s"},
         {"content id keeps brackets", "Content-ID: <a@b>\r\n\r\n", &mailHeader::Content_ID, "<a@b>"},
@@ -201,13 +205,28 @@ TEST(MimeParser, BodyDecodingByTypeAndEncoding)
     EXPECT_TRUE(c.Message.isEmpty());
     ASSERT_EQ(c.attFiles.size(), 1);
     EXPECT_EQ(c.attFiles[0].fData, "<p>x</p>");
-    // A named plain-text part is an attachment whose bytes stay as sent.
-    mailHeader d = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset=utf-8; name=\"a.txt\"\r\n\r\n\xd0\xaf\r\n--b--\r\n");
-    ASSERT_EQ(d.attFiles.size(), 1);
-    EXPECT_EQ(d.attFiles[0].ftype, QStringLiteral("text"));
-    EXPECT_EQ(d.attFiles[0].fname, QStringLiteral("a.txt"));
-    EXPECT_EQ(d.attFiles[0].fData, "\xd0\xaf");
-    EXPECT_TRUE(d.Message.isEmpty());
+    // A named plain-text part is an attachment whose text is in windows-1251, whatever its
+    // charset; a text with characters that page lacks stays whole, in UTF-8.
+    struct Named {
+        const char *charset;
+        QByteArray sent, kept;
+    } named[] = {
+        {"utf-8", "\xd0\xaf", "\xdf"},
+        {"koi8-r", "\xf0\xd2\xc9\xd7\xc5\xd4", "\xcf\xf0\xe8\xe2\xe5\xf2"},
+        {"windows-1251", "\xcf\x98", "\xcf\x98"},
+        {"iso-8859-5", "\xbf", "\xcf"},
+        {"utf-8", "\xe6\x97\xa5 \xd0\xaf", "\xe6\x97\xa5 \xd0\xaf"},
+    };
+    for (const Named &n : named) {
+        const mailHeader d = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain; charset="
+                                   + QByteArray(n.charset) + "; name=\"a.txt\"\r\n\r\n" + n.sent + "\r\n--b--\r\n");
+        ASSERT_EQ(d.attFiles.size(), 1) << n.charset;
+        EXPECT_EQ(d.attFiles[0].ftype, QStringLiteral("text"));
+        EXPECT_EQ(d.attFiles[0].fsubtype, QStringLiteral("plain"));
+        EXPECT_EQ(d.attFiles[0].fname, QStringLiteral("a.txt"));
+        EXPECT_EQ(d.attFiles[0].fData, n.kept) << n.charset;
+        EXPECT_TRUE(d.Message.isEmpty());
+    }
     // A text without a blank line is all header; one without a colon leaves only msgBody.
     EXPECT_EQ(parse("Subject: only").subject, QStringLiteral("only"));
     mailHeader e = parse("no fields here\r\n\r\nbody");
@@ -216,7 +235,82 @@ TEST(MimeParser, BodyDecodingByTypeAndEncoding)
     EXPECT_EQ(PerivoMime::GetUboundAttFiles(mailHeader()), 0);
 }
 
-TEST(MimeParser, DeepNestingIsBounded)
+TEST(MimeParser, TypesOfPartsThatDoNotSayTheirs)
+{
+    // A part without header lines is text/plain (RFC 2046), so is one whose lines hold no field.
+    for (const QByteArray &part : {QByteArray("\r\nno header\r\n"), QByteArray("\nno header\r\n"),
+                                  QByteArray("no header\r\n")}) {
+        const mailHeader h = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n" + part + "\r\n--b--\r\n");
+        EXPECT_EQ(h.Message, QStringLiteral("no header\r\n")) << part.toStdString();
+        EXPECT_TRUE(h.attFiles.isEmpty());
+    }
+    // A part with a name in its disposition only is a named text.
+    const mailHeader n = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                               "Content-Disposition: attachment; filename=\"n.txt\"\r\n\r\nnotes\r\n--b--\r\n");
+    ASSERT_EQ(n.attFiles.size(), 1);
+    EXPECT_EQ(n.attFiles[0].fname, QStringLiteral("n.txt"));
+    EXPECT_EQ(n.attFiles[0].fData, "notes");
+    EXPECT_EQ(n.attFiles[0].ContentDisposition, QStringLiteral("attachment"));
+    // The parts of a digest are messages unless they say otherwise.
+    const mailHeader d = parse("Content-Type: multipart/digest; boundary=d\r\n\r\n--d\r\n\r\nFrom: a@b\r\nSubject: one\r\n\r\nfirst\r\n"
+                               "--d\r\nContent-Type: text/plain\r\n\r\nsaid plain\r\n--d--\r\n");
+    EXPECT_EQ(d.Message, QStringLiteral("said plain"));
+    ASSERT_EQ(d.attFiles.size(), 1);
+    EXPECT_EQ(d.attFiles[0].ftype, QStringLiteral("message"));
+    EXPECT_EQ(d.attFiles[0].fsubtype, QStringLiteral("rfc822"));
+    EXPECT_EQ(d.attFiles[0].fData, "From: a@b\r\nSubject: one\r\n\r\nfirst");
+    // "text" without a subtype is plain text, in a letter and in a part.
+    const mailHeader t = parse("Content-Type: text; charset=koi8-r\r\n\r\n\xf0\xd2\xc9\xd7\xc5\xd4");
+    EXPECT_EQ(t.Message, QStringLiteral("Привет"));
+    EXPECT_EQ(t.Content_subtype, QStringLiteral("plain"));
+    EXPECT_TRUE(t.attFiles.isEmpty());
+    const mailHeader tp = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: TEXT\r\n\r\nx\r\n--b--\r\n");
+    EXPECT_EQ(tp.Message, QStringLiteral("x"));
+    EXPECT_TRUE(tp.attFiles.isEmpty());
+}
+
+TEST(MimeParser, EveryTextOfTheLetterIsKept)
+{
+    // The first text is the letter's; the others are kept as parts, in the parser's reverse
+    // order among the other parts, in windows-1251.
+    const mailHeader h = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+                               "--b\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n"
+                               "--a\r\nContent-Type: text/plain\r\n\r\nfirst\r\n"
+                               "--a\r\nContent-Type: text/html\r\n\r\n<p>first</p>\r\n--a--\r\n"
+                               "--b\r\nContent-Type: image/gif; name=p.gif\r\n\r\nGIF\r\n"
+                               "--b\r\nContent-Type: text/plain; charset=koi8-r\r\n\r\n\xf0\xd2\xc9\xd7\xc5\xd4\r\n"
+                               "--b\r\n\r\nlast\r\n--b--\r\n");
+    EXPECT_EQ(h.Message, QStringLiteral("first"));
+    ASSERT_EQ(h.attFiles.size(), 4);
+    EXPECT_EQ(h.attFiles[0].fData, "last");
+    EXPECT_EQ(h.attFiles[0].fsubtype, QStringLiteral("plain"));
+    EXPECT_EQ(h.attFiles[1].fData, "\xcf\xf0\xe8\xe2\xe5\xf2");
+    EXPECT_EQ(h.attFiles[1].ftype, QStringLiteral("text"));
+    EXPECT_EQ(h.attFiles[2].fname, QStringLiteral("p.gif"));
+    EXPECT_EQ(h.attFiles[3].fsubtype, QStringLiteral("html"));
+    // An inner text of a later part that is no longer the letter's is kept too.
+    const mailHeader g = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nfirst\r\n"
+                               "--b\r\nContent-Type: multipart/alternative; boundary=a\r\n\r\n"
+                               "--a\r\nContent-Type: text/plain\r\n\r\nsecond\r\n--a--\r\n--b--\r\n");
+    EXPECT_EQ(g.Message, QStringLiteral("first"));
+    ASSERT_EQ(g.attFiles.size(), 1);
+    EXPECT_EQ(g.attFiles[0].fData, "second");
+}
+
+TEST(MimeParser, ALongerBoundaryIsNoDelimiter)
+{
+    const mailHeader h = parse("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                               "Content-Type: multipart/alternative; boundary=b--in\r\n\r\n"
+                               "--b--in\r\nContent-Type: text/plain\r\n\r\ntext\r\n"
+                               "--b--in\r\nContent-Type: text/html\r\n\r\n<p>text</p>\r\n--b--in--\r\n"
+                               "--b \t\r\nContent-Type: image/gif\r\n\r\nGIF\r\n--b--\r\n");
+    EXPECT_EQ(h.Message, QStringLiteral("text"));
+    ASSERT_EQ(h.attFiles.size(), 2);
+    EXPECT_EQ(h.attFiles[0].fData, "GIF");  // after a delimiter with blanks before its line end
+    EXPECT_EQ(h.attFiles[1].fData, "<p>text</p>");
+}
+
+TEST(MimeParser, DeepNestingKeepsTheInnerPartsWhole)
 {
     QByteArray text;
     for (int i = 0; i < 500; ++i)
@@ -224,7 +318,22 @@ TEST(MimeParser, DeepNestingIsBounded)
     text += "Content-Type: text/plain\r\n\r\ndeep\r\n";
     mailHeader h;
     PerivoMime::GetSubItems(text, h);  // returns; no stack exhaustion
-    SUCCEED();
+    // Below the depth the parser takes apart, the rest is one part: a message that reads
+    // again the same way, down to the innermost text.
+    int rounds = 0;
+    while (h.Message.isEmpty() && rounds < 20) {
+        ASSERT_EQ(h.attFiles.size(), 1) << rounds;
+        const AttachFile kept = h.attFiles[0];
+        EXPECT_EQ(kept.ftype, QStringLiteral("message"));
+        EXPECT_EQ(kept.fsubtype, QStringLiteral("rfc822"));
+        EXPECT_TRUE(kept.fData.startsWith("Content-Type: multipart/mixed; boundary=b"));
+        EXPECT_TRUE(kept.fData.endsWith("deep\r\n"));
+        h = mailHeader();
+        PerivoMime::GetSubItems(kept.fData, h);
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 1);
+    EXPECT_EQ(h.Message, QStringLiteral("deep\r\n"));
 }
 
 TEST(MimeParser, HeaderParams)
