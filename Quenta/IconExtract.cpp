@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
@@ -195,6 +196,146 @@ QByteArray encodeDib(const QImage &picture)
     return o;
 }
 
+// --- PE files ----------------------------------------------------------------------------
+
+constexpr quint32 kRtIcon = 3;
+constexpr quint32 kRtGroupIcon = 14;
+// A directory of more entries than this is taken as damaged (real programs have a few dozen).
+constexpr quint64 kMaxDirectoryEntries = 4096;
+
+// A PE file's sections and its resource directory, every read checked against the file.
+class PeFile {
+public:
+    explicit PeFile(const QByteArray &bytes) : m_b(bytes), m_size(quint64(bytes.size()))
+    {
+        if (!bytes.startsWith("MZ"))
+            damaged();
+        const quint64 pe = u32at(m_b, 0x3C);
+        if (pe + 24 > m_size || m_b.mid(qsizetype(pe), 4) != QByteArray("PE\0\0", 4))
+            damaged();
+        const quint64 sections = u16at(m_b, qsizetype(pe + 6));
+        const quint64 optionalSize = u16at(m_b, qsizetype(pe + 20));
+        const quint64 optional = pe + 24;
+        const quint32 magic = u16at(m_b, qsizetype(optional));
+        // The data directories: 96 bytes into a PE32 optional header, 112 into a PE32+ one.
+        const quint64 dirs = magic == 0x10B ? 96 : magic == 0x20B ? 112 : 0;
+        if (!dirs || optionalSize < dirs || optional + optionalSize > m_size)
+            damaged();
+        const quint64 dirCount = u32at(m_b, qsizetype(optional + dirs - 4));
+        const quint64 table = optional + optionalSize;
+        if (table + sections * 40 > m_size)
+            damaged();
+        for (quint64 i = 0; i < sections; ++i) {
+            const qsizetype at = qsizetype(table + 40 * i);
+            m_sections.append({u32at(m_b, at + 12), u32at(m_b, at + 16), u32at(m_b, at + 20)});
+        }
+        // Directory 2: the resources; none is a program without icons.
+        if (dirCount < 3 || optionalSize < dirs + 3 * 8)
+            return;
+        const quint32 rva = u32at(m_b, qsizetype(optional + dirs + 16));
+        if (rva == 0)
+            return;
+        m_rsrcRva = rva;
+        m_rsrc = fileOffset(rva, 16, &m_rsrcEnd);
+    }
+
+    bool hasResources() const { return m_rsrcRva != 0; }
+
+    struct Entry {
+        bool named = false;
+        quint32 id = 0;
+        QString name;
+        bool directory = false;
+        quint64 offset = 0;  // from the start of the resource directory
+    };
+    // The entries of the directory at an offset from the start of the resource directory.
+    QList<Entry> directory(quint64 at) const
+    {
+        const quint64 start = m_rsrc + at;
+        if (at > m_rsrcEnd - m_rsrc || start + 16 > m_rsrcEnd)
+            damaged();
+        const quint64 count = quint64(u16at(m_b, qsizetype(start + 12))) + u16at(m_b, qsizetype(start + 14));
+        if (count > kMaxDirectoryEntries || start + 16 + 8 * count > m_rsrcEnd)
+            damaged();
+        QList<Entry> out;
+        for (quint64 i = 0; i < count; ++i) {
+            const qsizetype e = qsizetype(start + 16 + 8 * i);
+            const quint32 name = u32at(m_b, e), data = u32at(m_b, e + 4);
+            Entry entry;
+            entry.named = (name & 0x80000000u) != 0;
+            if (entry.named)
+                entry.name = nameAt(name & 0x7FFFFFFFu);
+            else
+                entry.id = name;
+            entry.directory = (data & 0x80000000u) != 0;
+            entry.offset = data & 0x7FFFFFFFu;
+            out.append(entry);
+        }
+        return out;
+    }
+    // The bytes of the data entry at an offset from the start of the resource directory.
+    QByteArray data(quint64 at) const
+    {
+        const quint64 start = m_rsrc + at;
+        if (at > m_rsrcEnd - m_rsrc || start + 16 > m_rsrcEnd)
+            damaged();
+        const quint32 rva = u32at(m_b, qsizetype(start)), size = u32at(m_b, qsizetype(start + 4));
+        if (size > quint64(kMaxIconFile))
+            damaged();
+        return m_b.mid(qsizetype(fileOffset(rva, size, nullptr)), qsizetype(size));
+    }
+
+private:
+    struct Section {
+        quint32 va, rawSize, rawOffset;
+    };
+    // The file offset of size bytes at an address of the image, inside one section's raw data.
+    quint64 fileOffset(quint32 rva, quint64 size, quint64 *sectionEnd) const
+    {
+        for (const Section &s : m_sections) {
+            if (rva < s.va || quint64(rva) - s.va >= s.rawSize)
+                continue;
+            const quint64 off = quint64(s.rawOffset) + (rva - s.va);
+            const quint64 end = std::min<quint64>(quint64(s.rawOffset) + s.rawSize, m_size);
+            if (off + size > end)
+                damaged();
+            if (sectionEnd)
+                *sectionEnd = end;
+            return off;
+        }
+        damaged();
+    }
+    // A name of the directory: a 16-bit length and UTF-16 characters.
+    QString nameAt(quint64 at) const
+    {
+        const quint64 start = m_rsrc + at;
+        if (at > m_rsrcEnd - m_rsrc || start + 2 > m_rsrcEnd)
+            damaged();
+        const quint64 n = u16at(m_b, qsizetype(start));
+        if (start + 2 + 2 * n > m_rsrcEnd)
+            damaged();
+        QString out;
+        for (quint64 i = 0; i < n; ++i)
+            out.append(QChar(char16_t(u16at(m_b, qsizetype(start + 2 + 2 * i)))));
+        return out;
+    }
+
+    const QByteArray &m_b;
+    quint64 m_size;
+    QList<Section> m_sections;
+    quint32 m_rsrcRva = 0;
+    quint64 m_rsrc = 0, m_rsrcEnd = 0;
+};
+
+// The first data entry under a name entry (its first language).
+const PeFile::Entry *firstLanguage(const QList<PeFile::Entry> &languages)
+{
+    for (const PeFile::Entry &l : languages)
+        if (!l.directory)
+            return &l;
+    return nullptr;
+}
+
 QByteArray readSmallFile(const QString &native)
 {
     QFile f(native);
@@ -356,6 +497,80 @@ QByteArray IconExtract::writeIco(const QList<QImage> &pictures)
     return o;
 }
 
+QList<IconExtract::ProgramIcon> IconExtract::readProgramIcons(const QByteArray &bytes)
+{
+    const PeFile pe(bytes);
+    QList<ProgramIcon> out;
+    if (!pe.hasResources())
+        return out;
+    QList<PeFile::Entry> groups, icons;
+    for (const PeFile::Entry &type : pe.directory(0)) {
+        if (type.named || !type.directory)
+            continue;
+        if (type.id == kRtGroupIcon)
+            groups = pe.directory(type.offset);
+        else if (type.id == kRtIcon)
+            icons = pe.directory(type.offset);
+    }
+    // The pictures by id (their first language), read when a group asks for them.
+    QHash<quint32, quint64> iconData;
+    for (const PeFile::Entry &icon : icons) {
+        if (icon.named || !icon.directory || iconData.contains(icon.id))
+            continue;
+        if (const PeFile::Entry *lang = firstLanguage(pe.directory(icon.offset)))
+            iconData.insert(icon.id, lang->offset);
+    }
+    // Groups share pictures at most a little: what they make stays near the file's size.
+    const quint64 budget = 2 * quint64(bytes.size()) + 1024 * 1024;
+    quint64 made = 0;
+    for (const PeFile::Entry &group : groups) {
+        if (!group.directory)
+            continue;
+        ProgramIcon icon;
+        icon.id = group.id;
+        icon.name = group.name;
+        const PeFile::Entry *lang = firstLanguage(pe.directory(group.offset));
+        const QByteArray dir = lang ? pe.data(lang->offset) : QByteArray();
+        // GRPICONDIR: reserved, type 1, count; then 14-byte entries ending in the icon's id.
+        if (dir.size() >= 6 && u16at(dir, 0) == 0 && u16at(dir, 2) == 1) {
+            const quint64 count = u16at(dir, 4);
+            if (6 + 14 * count > quint64(dir.size()))
+                damaged();
+            QList<QByteArray> heads, pictures;
+            for (quint64 i = 0; i < count; ++i) {
+                const qsizetype e = qsizetype(6 + 14 * i);
+                const auto found = iconData.constFind(u16at(dir, e + 12));
+                if (found == iconData.constEnd())
+                    continue;
+                const QByteArray data = pe.data(*found);
+                made += quint64(data.size());
+                if (made > budget)
+                    damaged();
+                heads.append(dir.mid(e, 8));  // width, height, colours, reserved, planes, bits
+                pictures.append(data);
+            }
+            if (!pictures.isEmpty()) {
+                QByteArray ico;
+                put16(ico, 0);
+                put16(ico, 1);
+                put16(ico, quint32(pictures.size()));
+                quint32 offset = 6 + 16 * quint32(pictures.size());
+                for (qsizetype i = 0; i < pictures.size(); ++i) {
+                    ico.append(heads[i]);
+                    put32(ico, quint32(pictures[i].size()));
+                    put32(ico, offset);
+                    offset += quint32(pictures[i].size());
+                }
+                for (const QByteArray &p : pictures)
+                    ico.append(p);
+                icon.ico = ico;
+            }
+        }
+        out.append(icon);
+    }
+    return out;
+}
+
 QList<IconExtract::LibraryIcon> IconExtract::readLibrary(const QByteArray &bytes)
 {
     if (!bytes.startsWith("TICL") || u16at(bytes, 4) != 1)
@@ -392,27 +607,53 @@ QByteArray IconExtract::writeLibrary(const QList<LibraryIcon> &icons)
     return o;
 }
 
-QImage IconExtract::byNumber(const QString &windowsPath, qint32 number, int size)
+namespace {
+
+// Icon number n of a file's bytes (an .ico image, the icon library or a program).
+QImage iconOfFile(const QByteArray &bytes, qint32 number, int size)
 {
-    const QByteArray bytes = readSmallFile(WinPath::toNative(windowsPath));
+    using LibraryIcon = IconExtract::LibraryIcon;
+    using ProgramIcon = IconExtract::ProgramIcon;
     if (bytes.startsWith("TICL")) {
         QList<LibraryIcon> icons;
         try {
-            icons = readLibrary(bytes);
+            icons = IconExtract::readLibrary(bytes);
         } catch (const Vb::VbError &) {
             return {};
         }
         if (number >= 0)
-            return number < icons.size() ? icoImage(icons[number].ico, size) : QImage();
+            return number < icons.size() ? IconExtract::icoImage(icons[number].ico, size) : QImage();
         for (const LibraryIcon &i : icons) {
-            if (i.id == -number)
-                return icoImage(i.ico, size);
+            if (qint64(i.id) == -qint64(number))
+                return IconExtract::icoImage(i.ico, size);
+        }
+        return {};
+    }
+    if (bytes.startsWith("MZ")) {
+        QList<ProgramIcon> icons;
+        try {
+            icons = IconExtract::readProgramIcons(bytes);
+        } catch (const Vb::VbError &) {
+            return {};
+        }
+        if (number >= 0)
+            return number < icons.size() ? IconExtract::icoImage(icons[number].ico, size) : QImage();
+        for (const ProgramIcon &i : icons) {
+            if (i.name.isEmpty() && qint64(i.id) == -qint64(number))
+                return IconExtract::icoImage(i.ico, size);
         }
         return {};
     }
     if (bytes.size() >= 6 && u16at(bytes, 0) == 0 && (u16at(bytes, 2) == 1 || u16at(bytes, 2) == 2))
-        return number == 0 ? icoImage(bytes, size) : QImage();
+        return number == 0 ? IconExtract::icoImage(bytes, size) : QImage();
     return {};
+}
+
+} // namespace
+
+QImage IconExtract::byNumber(const QString &windowsPath, qint32 number, int size)
+{
+    return iconOfFile(readSmallFile(WinPath::toNative(windowsPath)), number, size);
 }
 
 QImage IconExtract::themeIcon(const QString &name, int size)
@@ -450,9 +691,14 @@ QImage IconExtract::fileTypeIcon(const QString &windowsPath, int size, bool sele
             } catch (const Vb::VbError &) {
             }
         }
-        // An icon file shows its own picture.
+        // An icon file shows its own picture, a program its first icon.
         if (fi.isFile() && fi.suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0) {
             const QImage own = icoImage(readSmallFile(native), size);
+            if (!own.isNull())
+                return selected ? blendSelected(own) : own;
+        }
+        if (fi.isFile() && fi.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0) {
+            const QImage own = iconOfFile(readSmallFile(native), 0, size);
             if (!own.isNull())
                 return selected ? blendSelected(own) : own;
         }

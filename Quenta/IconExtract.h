@@ -11,9 +11,13 @@
 //        ..    the icons, each a complete .ico image at its offset
 //    Icon number k (0-based) is entry k; a negative number -id names the entry with that
 //    resource id. All numbers little-endian.
+//  - Icons inside Windows programs and libraries (PE files: .exe, .dll): the resource
+//    directory's RT_GROUP_ICON entries, each made into an .ico image of its RT_ICON pictures.
+//    Icon number k (0-based) is the k-th group in directory order; -id names the group with
+//    that resource id. A program (.exe) shows its first group as its own icon.
 //  - File-type icons from the freedesktop icon theme (Adwaita, then hicolor) by the file's
 //    type in the shared MIME database.
-// Damaged icon files give no picture, never a read past their end.
+// Damaged icon files and programs give no picture, never a read past their end.
 
 #include <QByteArray>
 #include <QImage>
@@ -44,12 +48,23 @@ public:
     // An .ico image of pictures (PNG entries for 256 pixels, 32-bit DIBs with a mask otherwise).
     static QByteArray writeIco(const QList<QImage> &pictures);
 
+    // One icon group of a program: its resource id (0 when it has a name) and its pictures
+    // as an .ico image (empty when none of its pictures is in the file).
+    struct ProgramIcon {
+        quint32 id = 0;
+        QString name;
+        QByteArray ico;
+    };
+    // The icon groups of a PE file in resource-directory order; Vb::VbError(5) when it is no
+    // PE file or its headers or resource directory are damaged.
+    static QList<ProgramIcon> readProgramIcons(const QByteArray &bytes);
+
     // The icon library: its .ico images; Vb::VbError(5) when damaged.
     static QList<LibraryIcon> readLibrary(const QByteArray &bytes);
     static QByteArray writeLibrary(const QList<LibraryIcon> &icons);
 
-    // ExtractIconEx: icon number n of a Windows path (an .ico file has icon 0, the library has
-    // its entries), at size; null when the file holds no such icon.
+    // ExtractIconEx: icon number n of a Windows path (an .ico file has icon 0, the library and
+    // programs have their entries), at size; null when the file holds no such icon.
     static QImage byNumber(const QString &windowsPath, qint32 number, int size);
     // SHGetFileInfo: the icon of a file or folder's type at size; selected blends it with the
     // selection colour. Null only when neither theme has an icon.
