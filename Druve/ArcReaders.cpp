@@ -2,6 +2,7 @@
 
 #include "Druve/ArcFileTable.h"
 #include "Druve/ArcInput.h"
+#include "Druve/ArcNames.h"
 #include "Druve/QuentaShim.h"
 
 #include "Platform/Core/Boxes.h"
@@ -162,9 +163,22 @@ QString zipName(const QByteArray &bytes, quint32 flags, const uchar *extra, quin
     if (const uchar *up = zipExtra(extra, extraLength, 0x7075, len); up && len >= 5 && up[0] == 1
         && le32(up + 1) == arcCrc32(bytes.constData(), bytes.size()))
         return QString::fromUtf8(reinterpret_cast<const char *>(up + 5), len - 5);
-    if (unixHost && IsUtf8NonAscii(bytes))
-        return QString::fromUtf8(bytes);
-    return DecodeName(bytes, GuessCodePage(bytes));
+    // Unmarked: the reading that scores best; on equal scores UTF-8 for names made on Unix, then
+    // the guess of the first deciding byte.
+    const Code guess = GuessCodePage(bytes);
+    const Code other = guess == Dos ? Win : Dos;
+    return unixHost ? ArcNames::decode(bytes, {UTF8, guess, other}) : ArcNames::decode(bytes, {guess, other, UTF8});
+}
+
+// The name (n bytes) and extra field (extraLength bytes) of a header at pos; an extra field cut
+// off by the end of the file is shortened to what is there. Null when the name itself is cut.
+const uchar *nameAndExtra(ArcInput &in, qint64 pos, quint32 n, quint32 &extraLength)
+{
+    const qint64 there = std::min<qint64>(qint64(n) + extraLength, std::max<qint64>(in.size() - pos, 0));
+    if (there < qint64(n))
+        return nullptr;
+    extraLength = quint32(there - n);
+    return in.at(pos, there);
 }
 
 // True when the extra field holds one of Info-ZIP's Unix blocks (names made on Unix).
@@ -252,8 +266,8 @@ QString rarName(const QByteArray &field, quint32 flags, quint32 host)
         }
         return out.isEmpty() ? DecodeName(ansi, Dos) : out;
     }
-    if (host == 3 && IsUtf8NonAscii(field))
-        return QString::fromUtf8(field);
+    if (host == 3)
+        return ArcNames::decode(field, {UTF8, Dos});
     return DecodeName(field, Dos);
 }
 
@@ -394,12 +408,13 @@ ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)
         const quint32 time = le16(h + 12), date = le16(h + 14);
         quint64 compressed = le32(h + 20);
         quint64 size = le32(h + 24);
-        const quint32 n = le16(h + 28), e = le16(h + 30), k = le16(h + 32);
+        const quint32 n = le16(h + 28), e0 = le16(h + 30), k = le16(h + 32);
         const quint32 internal = le16(h + 36);
         const quint32 external = le32(h + 38);
-        const uchar *ne = in.at(at + 46, qint64(n) + e);
+        quint32 e = e0;
+        const uchar *ne = nameAndExtra(in, at + 46, n, e);
         if (!ne)
-            return ReadResult::Ok;  // cut off inside the header: no entry from stale fields
+            return ReadResult::Ok;  // cut off inside the name: no entry from stale fields
         const QByteArray name(reinterpret_cast<const char *>(ne), n);
         if (size == 0xFFFFFFFF || compressed == 0xFFFFFFFF)
             zip64Sizes(ne + n, e, size, compressed);
@@ -416,7 +431,7 @@ ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)
         entry.FileDate = dosDateTime(date, time);
         entry.Size = qint64(size);
         addEntry(std::move(entry));
-        p += 46 + qint64(n) + e + k;
+        p += 46 + qint64(n) + e0 + k;
     }
 }
 
@@ -437,8 +452,9 @@ ArcFileTable::ReadResult ArcFileTable::readZipLocal(ArcInput &in, qint64 p)
         const quint32 time = le16(h + 10), date = le16(h + 12);
         quint64 compressed = le32(h + 18);
         quint64 size = le32(h + 22);
-        const quint32 n = le16(h + 26), e = le16(h + 28);
-        const uchar *ne = in.at(at + 30, qint64(n) + e);
+        const quint32 n = le16(h + 26), e0 = le16(h + 28);
+        quint32 e = e0;
+        const uchar *ne = nameAndExtra(in, at + 30, n, e);
         if (!ne)
             return ReadResult::Ok;
         const QByteArray name(reinterpret_cast<const char *>(ne), n);
@@ -447,7 +463,7 @@ ArcFileTable::ReadResult ArcFileTable::readZipLocal(ArcInput &in, qint64 p)
         const QString fullPath = zipName(name, flags, ne + n, e, unixExtra(ne + n, e));
         progressAt(p + 30 + n);
 
-        const qint64 dataStart = p + 30 + n + e;
+        const qint64 dataStart = p + 30 + n + e0;
         qint64 next = dataStart + qint64(compressed);
         if ((flags & 0x08) && compressed == 0) {
             // Sizes follow the data in a descriptor: the next header ends the data.
@@ -638,7 +654,7 @@ ArcFileTable::ReadResult ArcFileTable::readArj(ArcInput &in)
         entry.IconKey = key;
         entry.SmallIconKey = key;
         entry.Attributes = host == 2 ? unixAttributes(quint16(mode)) : dosAttributes(mode);
-        entry.FullPath = host == 2 && IsUtf8NonAscii(name) ? QString::fromUtf8(name) : DecodeName(name, Dos);
+        entry.FullPath = host == 2 ? ArcNames::decode(name, {UTF8, Dos}) : DecodeName(name, Dos);
         // arj on Unix stores the Unix time of the file in the date field.
         entry.FileDate = host == 2 ? unixDateTime(stamp) : dosDateTime(stamp >> 16, stamp & 0xFFFF);
         entry.Size = qint64(size);

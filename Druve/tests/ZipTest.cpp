@@ -5,6 +5,7 @@
 #include "tests/support/TestEnv.h"
 
 #include "Druve/ArcInput.h"
+#include "Druve/ArcNames.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -108,6 +109,28 @@ TEST(ZipDirectory, StreamedArchivesWithDataDescriptors)
     EXPECT_EQ(c.table.entry(indexOf(c.table, "docs/a.txt")).Attributes, "");
 }
 
+TEST(ZipDirectory, LastCentralHeaderCutInsideItsExtraField)
+{
+    const QString archive = makeZip(QStringLiteral("cut-extra.zip"));
+    const QByteArray bytes = readAll(archive);
+    const QList<int> c = centralHeaders(bytes);
+    ASSERT_EQ(c.size(), 7);
+    const uchar *last = reinterpret_cast<const uchar *>(bytes.constData()) + c.last();
+    const int n = int(le16(last + 28)), e = int(le16(last + 30));
+    ASSERT_GT(e, 4) << "zip writes extra fields";
+    // The name is whole, the extra field is cut.
+    Reader r;
+    for (int keep : {0, 3, e - 1}) {
+        ASSERT_TRUE(r.read(TestEnv::writeFile(QStringLiteral("cut.zip"), bytes.left(c.last() + 46 + n + keep)))) << keep;
+        EXPECT_EQ(paths(r.table), QStringList({"docs", "docs/a.txt", "docs/img", "docs/img/b.png", "readme.txt",
+                                               QString::fromUtf8("Папка"), QString::fromUtf8("Папка/файл.txt")}))
+            << keep << ": " << paths(r.table).join(u'|').toStdString();
+    }
+    // A name cut short gives no entry.
+    ASSERT_TRUE(r.read(TestEnv::writeFile(QStringLiteral("cut.zip"), bytes.left(c.last() + 46 + n - 1))));
+    EXPECT_EQ(r.table.EntryCount(), 6);
+}
+
 TEST(ZipDirectory, NamesMarkedAsUtf8)
 {
     const QString src = tree(QStringLiteral("7z-src"), kFiles);
@@ -120,18 +143,57 @@ TEST(ZipDirectory, NamesMarkedAsUtf8)
     EXPECT_TRUE(paths(r.table).contains(QString::fromUtf8("Папка/файл.txt"))) << paths(r.table).join(u'|').toStdString();
 }
 
-TEST(ZipDirectory, CodePageGuessOfUnmarkedNames)
+TEST(ZipDirectory, CodePageOfUnmarkedNames)
 {
-    const QString src = tree(QStringLiteral("cp-src"), {{"Xa.txt", "1"}, {"Yb.txt", "2"}, {"Zc.txt", "3"}});
+    // Names written by zip on Linux, their bytes then replaced by those of another code page.
+    struct Case {
+        const char *placeholder;
+        QByteArray bytes;
+        const char *expected;
+    } cases[] = {
+        {"Xa.txt", "\x8E" "a.txt", "Оa.txt"},                 // 142 decides for 866 ("О")
+        {"Yb.txt", "\xC8" "b.txt", "Иb.txt"},                 // 200 decides for 1251 ("И")
+        {"Zc.txt", "Zc.txt", "Zc.txt"},
+        {"rai.txt", "\xE0\xA0\xA9.txt", "рай.txt"},          // 866, also well-formed UTF-8 (U+0829)
+        {"ERIK.txt", "\xF0\x90\x88\x8A.txt", "ЁРИК.txt"},    // 866, also UTF-8 of U+1020A
+        {"Elka.txt", "\xA8\xEB\xEA\xE0.txt", "Ёлка.txt"},    // 1251 from Windows; 168 would say 866
+        {"q.txt", "\xE0.txt", "р.txt"},                       // "р" in 866, "а" in 1251: the guess, 866
+        {"Папка.txt", "Папка.txt", "Папка.txt"},               // UTF-8 of a name made on Unix
+    };
+    QMap<QString, QByteArray> files;
+    QStringList names;
+    for (const Case &c : cases) {
+        files.insert(QString::fromUtf8(c.placeholder), "x");
+        names << QString::fromUtf8(c.placeholder);
+    }
+    const QString src = tree(QStringLiteral("cp-src"), files);
     const QString archive = TestEnv::home() + QStringLiteral("/cp.zip");
-    ASSERT_TRUE(run(QStringLiteral("zip"), {archive, QStringLiteral("Xa.txt"), QStringLiteral("Yb.txt"), QStringLiteral("Zc.txt")}, src));
+    ASSERT_TRUE(run(QStringLiteral("zip"), QStringList{archive} + names, src));
     QByteArray bytes = readAll(archive);
-    bytes.replace("Xa.txt", "\x8E" "a.txt");  // 142: code page 866 "О"
-    bytes.replace("Yb.txt", "\xC8" "b.txt");  // 200: code page 1251 "И"
+    for (const Case &c : cases)
+        bytes.replace(QByteArray(c.placeholder), c.bytes);
     writeAll(archive, bytes);
     Reader r;
     ASSERT_TRUE(r.read(archive));
-    EXPECT_EQ(paths(r.table), QStringList({"Zc.txt", QString::fromUtf8("Иb.txt"), QString::fromUtf8("Оa.txt")}));
+    QStringList expected;
+    for (const Case &c : cases)
+        expected << QString::fromUtf8(c.expected);
+    QStringList got = paths(r.table);
+    got.sort();
+    expected.sort();
+    EXPECT_EQ(got, expected) << got.join(u'|').toStdString();
+}
+
+TEST(ArchiveNames, ScoresOfReadings)
+{
+    // Russian letters read best; other scripts, symbols and impossible spellings worst.
+    EXPECT_GT(ArcNames::score(QString::fromUtf8("Ёлка")), ArcNames::score(QString::fromUtf8("иыър")));
+    EXPECT_GT(ArcNames::score(QString::fromUtf8("Отчёт за год")), ArcNames::score(QString::fromUtf8("╬ЄўхЄ чр уюф")));
+    EXPECT_GT(ArcNames::score(QString::fromUtf8("рай")), ArcNames::score(QString::fromUtf8("\u0829")));
+    EXPECT_GT(ArcNames::score(QString::fromUtf8("Müller")), ArcNames::score(QString::fromUtf8("MГјller")));
+    EXPECT_EQ(ArcNames::score(QStringLiteral("readme.txt")), 0);
+    EXPECT_EQ(ArcNames::decode("\xE0", {QuentaShim::Win, QuentaShim::Dos}), QString::fromUtf8("а"));
+    EXPECT_EQ(ArcNames::decode("\xE0", {QuentaShim::Dos, QuentaShim::Win}), QString::fromUtf8("р"));
 }
 
 TEST(ZipDirectory, AttributeTextAndMarks)
