@@ -5,6 +5,7 @@
 #include "Lomdex/cJpeg.h"
 #include "Lomdex/NullConv.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -49,8 +50,7 @@ void writeReserve(const QString &db, const QString &target)
     if (Fso::FileExists(tmp))
         Fso::DeleteFile(tmp, true);
     DBEngine::CompactDatabase(db, tmp);
-    if (std::rename(QFile::encodeName(WinPath::toNative(tmp)).constData(),
-                    QFile::encodeName(WinPath::toNative(target)).constData()) != 0) {
+    if (!AtomicFile::renameOver(WinPath::toNative(tmp), WinPath::toNative(target))) {
         QFile::remove(WinPath::toNative(tmp));
         Vb::raise(Vb::errPermissionDenied);
     }

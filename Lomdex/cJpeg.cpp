@@ -1,11 +1,11 @@
 #include "Lomdex/cJpeg.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -678,7 +678,7 @@ qint32 cJpeg::SaveFile(const QString &FileName)
     m_buf.clear();
     if (!QFileInfo(native).absoluteDir().exists())
         Vb::raise(Vb::errPathNotFound);
-    QSaveFile file(native);
+    AtomicFile::SaveFile file(native);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         Vb::raise(75);
     return 0;

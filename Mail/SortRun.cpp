@@ -3,6 +3,7 @@
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailCodePage.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    std::optional<QSaveFile> m_file;
+    std::optional<AtomicFile::SaveFile> m_file;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "NewNameTable/NewNameTable.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -223,7 +224,7 @@ void NewNameTable::Save(qint32 pathNumber)
         raiseErrno(e, target);
     }
     Files::setNativeAttributes(tmp, Files::vbHidden);   // Hidden alone, before it takes the name
-    if (::rename(tmpName.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!AtomicFile::renameOver(tmpName.constData(), QFile::encodeName(target).constData())) {
         const int e = errno;
         ::unlink(tmpName.constData());
         raiseErrno(e, target);

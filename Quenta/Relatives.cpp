@@ -1,5 +1,6 @@
 #include "Quenta/Relatives.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -209,7 +209,7 @@ void Relatives::Save()
         }
         const QByteArray image = Encode(m_List);
         // The new file replaces the old one only once it is complete.
-        QSaveFile f(native);
+        AtomicFile::SaveFile f(native);
         f.setDirectWriteFallback(false);
         if (!f.open(QIODevice::WriteOnly))
             Vb::raise(QFileInfo(QFileInfo(native).path()).isDir() ? Vb::errPermissionDenied : Vb::errPathNotFound);

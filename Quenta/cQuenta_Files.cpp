@@ -2,6 +2,7 @@
 
 #include "Quenta/cQuenta.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,7 +195,7 @@ void cQuenta::SaveTextFile(const QString &fPath, const QString &Text)
         if (fi.exists())
             Files::setNativeAttributes(native, Files::vbNormal);
         // Written as a new file and renamed over the old one, so a failed write loses nothing.
-        QSaveFile f(native);
+        AtomicFile::SaveFile f(native);
         if (!f.open(QIODevice::WriteOnly))
             throw Vb::VbError(fileErrorToVb(f), Vb::errorDescription(fileErrorToVb(f)));
         const QByteArray bytes = CodePage::toAnsi(Text);

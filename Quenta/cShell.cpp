@@ -1,5 +1,6 @@
 #include "Quenta/cShell.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -86,7 +86,7 @@ qint32 cShell::CreateShellLink(const QString &lnkFile, const QString &ExeFile, c
     link.name = Comments;
     link.showCommand = ShowCmd;
     const QByteArray image = link.build();
-    QSaveFile f(WinPath::toNative(lnkFile));
+    AtomicFile::SaveFile f(WinPath::toNative(lnkFile));
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly) || f.write(image) != image.size() || !f.commit())
         return 0;

@@ -1,5 +1,6 @@
 #include "Platform/Core/WinPath.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 
 #include <QDir>
@@ -78,17 +79,15 @@ void sortMaps(QList<Mapping> &maps)
 void storeLocked(const State &s)
 {
     QDir().mkpath(platformFolder());
-    QFile f(mapFile() + QStringLiteral(".new"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    AtomicFile::SaveFile f(mapFile());
+    if (!f.open(QIODevice::WriteOnly))
         return;
     QTextStream out(&f);
     out << "# Windows folder => native folder; drive letters as \"X:\".\n[Map]\n";
     for (const Mapping &m : s.maps)
         out << m.windowsPrefix << " => " << m.nativePrefix << "\n";
     out.flush();
-    f.close();
-    QFile::remove(mapFile());
-    QFile::rename(f.fileName(), mapFile());
+    f.commit();
 }
 
 void loadLocked(State &s)

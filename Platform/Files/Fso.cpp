@@ -1,5 +1,6 @@
 #include "Platform/Files/Fso.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -155,7 +156,7 @@ void copyOneFile(const QString &sourceNative, const QString &targetNative)
     Files::copyNativeMetadata(sourceNative, tmp.fileName());
     tmp.setFileTime(QFileInfo(sourceNative).lastModified(), QFileDevice::FileModificationTime);
     tmp.close();
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(targetNative).constData()) != 0)
+    if (!AtomicFile::renameOver(tmp.fileName(), targetNative))
         raiseErrno(errno, Vb::errPermissionDenied);
     tmp.setAutoRemove(false);
 }

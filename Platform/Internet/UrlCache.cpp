@@ -1,5 +1,6 @@
 #include "Platform/Internet/UrlCache.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/FtpListing.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <map>
@@ -102,7 +102,7 @@ QList<IndexEntry> readIndex()
 bool writeIndex(const QList<IndexEntry> &entries)
 {
     QDir().mkpath(nativeFolder());
-    QSaveFile f(indexPath());
+    AtomicFile::SaveFile f(indexPath());
     if (!f.open(QIODevice::WriteOnly))
         return false;
     for (const IndexEntry &e : entries) {
@@ -303,7 +303,7 @@ bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QStri
             file = e.file;
     if (file.isEmpty())
         file = makeFileName(k, entries);
-    QSaveFile f(nativeFolder() + u'/' + file);
+    AtomicFile::SaveFile f(nativeFolder() + u'/' + file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         SetLastError(112);
         return false;

@@ -1,5 +1,6 @@
 #include "Platform/Internet/WinInet.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/FtpListing.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cstring>
@@ -1012,7 +1012,7 @@ bool FtpGetFile(HINTERNET connection, const QString &remoteFile, const QString &
     const QString native = WinPath::toNative(localFile);
     if (failIfExists && QFileInfo::exists(native))
         return fail(ERROR_FILE_EXISTS);
-    QSaveFile out(native);
+    AtomicFile::SaveFile out(native);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QFileInfo(native).dir().exists() ? ERROR_ACCESS_DENIED : 3);
     prepareFtp(*c, connection, context);

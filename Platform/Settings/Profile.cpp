@@ -1,5 +1,6 @@
 #include "Platform/Settings/Profile.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -188,8 +189,7 @@ public:
             else
                 tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             tmp.close();
-            if (std::rename(QFile::encodeName(tmp.fileName()).constData(),
-                            QFile::encodeName(m_native).constData()) != 0)
+            if (!AtomicFile::renameOver(tmp.fileName(), m_native))
                 return false;
             tmp.setAutoRemove(false);
             return true;

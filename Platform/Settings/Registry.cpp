@@ -1,5 +1,6 @@
 #include "Platform/Settings/Registry.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QProcessEnvironment>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Registry {
@@ -160,7 +160,7 @@ bool saveLocked(Store &s)
         keys.append(ko);
     }
     QDir().mkpath(QFileInfo(s.file).path());
-    QSaveFile f(s.file);
+    AtomicFile::SaveFile f(s.file);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));

@@ -4,6 +4,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Druve/ArcViewControl.h"
 #include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -1062,15 +1063,11 @@ void frmBrowse::saveComment()
             if (!text.isEmpty()) {
                 if (Fso::FileExists(C))
                     Files::SetAttr(C, 0);
-                QFile f(WinPath::toNative(C) + QStringLiteral(".new"));
+                AtomicFile::SaveFile f(WinPath::toNative(C));
                 if (f.open(QIODevice::WriteOnly) && f.write(CodePage::toAnsi(QString(text).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n"))) >= 0 &&
-                    f.flush()) {
-                    f.close();
-                    QFile::remove(WinPath::toNative(C));
-                    QFile::rename(f.fileName(), WinPath::toNative(C));
+                    f.commit()) {
                     Files::SetAttr(C, Files::vbHidden);
                 } else {
-                    f.remove();
                     Boxes::moduleError(QStringLiteral("SaveTextFile"), 75, C);
                 }
             } else if (Fso::FileExists(C)) {

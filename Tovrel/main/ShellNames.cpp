@@ -1,6 +1,7 @@
 #include "Tovrel/main/ShellNames.h"
 
 #include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ShellNames {
 
@@ -142,7 +142,7 @@ void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folde
     }
     // The new table is written beside the old one and renamed over it, so a failed write
     // leaves the old file as it was.
-    QSaveFile out(native);
+    AtomicFile::SaveFile out(native);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         Vb::raise(75, QStringLiteral("Path/File access error"));
