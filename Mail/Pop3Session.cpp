@@ -5,6 +5,7 @@
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailCodePage.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace {
 
@@ -363,7 +363,7 @@ bool Pop3Session::Execute()
             {
                 const QString mht = WinPath::toNative(MhtPath());
                 QDir().mkpath(QFileInfo(mht).absolutePath());
-                QSaveFile f(mht);
+                AtomicFile::SaveFile f(mht);
                 if (f.open(QIODevice::WriteOnly)) {
                     f.write(letter + "\r\n");
                     f.commit();

@@ -1,5 +1,6 @@
 #include "Platform/Jet/Dao.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -349,7 +350,7 @@ void DBEngine::CompactDatabase(const QString &source, const QString &target, con
     vacuumInto(*c, tmp);
     c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Ddl);
     c->close();
-    if (QFileInfo::exists(dst) || std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+    if (QFileInfo::exists(dst) || !AtomicFile::renameOver(tmp, dst)) {
         QFile::remove(tmp);
         Dao::raise(errDatabaseExists);
     }
@@ -363,7 +364,7 @@ void DBEngine::CompactInPlace(const QString &path)
     vacuumInto(*c, tmp);
     copyFileMetadata(native, tmp);
     // Still holding the old file alone, the compacted copy takes its name.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(native).constData()) != 0) {
+    if (!AtomicFile::renameOver(tmp, native)) {
         QFile::remove(tmp);
         c->scalar(QStringLiteral("PRAGMA journal_mode=WAL"), Op::Ddl);
         Vb::raise(Vb::errPermissionDenied);

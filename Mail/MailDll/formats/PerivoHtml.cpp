@@ -2,6 +2,7 @@
 
 #include "Mail/MailDll/formats/MailCodePage.h"
 #include "Mail/MailDll/formats/PerivoMime.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -40,7 +40,7 @@ QString trimBlanks(const QString &s)
 
 void writeBytes(const QString &windowsPath, const QByteArray &data)
 {
-    QSaveFile f(WinPath::toNative(windowsPath));
+    AtomicFile::SaveFile f(WinPath::toNative(windowsPath));
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
         Vb::raise(Vb::errPathFileAccess, QStringLiteral("Path/File access error"), windowsPath);
 }
