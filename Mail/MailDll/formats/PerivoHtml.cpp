@@ -97,35 +97,126 @@ QString PerivoHtml::tmpFilesFolder()
     return pathAndSlash(settingsFolder()) + QStringLiteral("tmpFiles");
 }
 
+namespace {
+
+// What a character of a part's name becomes in a file name: the characters Windows forbids
+// replaced as the common library does it, controls and invisible format characters (such as the
+// right-to-left override, which would show "a\u202Etxt.exe" as "aexe.txt") dropped.
+void appendCleanChar(QString &out, char32_t c)
+{
+    // The private-use characters that stand for forbidden ones in native names are those.
+    if (c >= 0xF000 && c < 0xF080) {
+        const QString mapped = WinPath::nameToNative(QString(QChar(char16_t(c))));
+        if (mapped.size() == 1 && mapped[0].unicode() < 0x80)
+            c = mapped[0].unicode();
+    }
+    switch (c) {
+    case u'"':
+    case 0x00AB:
+    case 0x00BB: out += QStringLiteral("''"); return;
+    case u'*':
+    case u'/':
+    case u'\\':
+    case u':':
+    case u'>':
+    case u'<':
+    case u'|': out += u' '; return;
+    case u'?': out += u'&'; return;
+    case 0x2013:
+    case 0x2014: out += u'-'; return;
+    default: break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return;
+    default: break;
+    }
+    if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF)
+        return;
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else
+        out += QChar(char16_t(c));
+}
+
+// The longest name a part file may have in bytes of its native form: the file-system limit of
+// 255 less the suffix of the temporary file it is written through.
+constexpr qsizetype kMaxNameBytes = 255 - 7;
+
+qsizetype nativeBytes(QStringView name)
+{
+    return QFile::encodeName(WinPath::nameToNative(name.toString())).size();
+}
+
+// stem + suffix + ext, the stem cut at a whole character so that the name fits the limit.
+QString fittedName(QStringView stem, QStringView suffix, QStringView ext)
+{
+    const qsizetype tail = nativeBytes(suffix) + nativeBytes(ext);
+    qsizetype used = 0, cut = 0;
+    for (qsizetype i = 0; i < stem.size();) {
+        const qsizetype len = stem[i].isHighSurrogate() && i + 1 < stem.size() ? 2 : 1;
+        used += nativeBytes(stem.sliced(i, len));
+        if (used + tail > kMaxNameBytes)
+            break;
+        i += len;
+        cut = i;
+    }
+    QString out = stem.first(cut).toString();
+    while (!out.isEmpty() && (out.back() == u' ' || out.back() == u'.'))
+        out.chop(1);
+    out += suffix;
+    out += ext;
+    return out;
+}
+
+// The part of a name that a shortened or numbered name keeps at its end: its extension, when
+// it has one of a sensible length.
+qsizetype extensionStart(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || name.size() - dot > 32)
+        return name.size();
+    return dot;
+}
+
+// A name that no part written before took (in any letter case, as Windows compares them).
+QString claimName(const QString &name, QSet<QString> &taken)
+{
+    const qsizetype e = extensionStart(name);
+    const QStringView stem = QStringView(name).first(e), ext = QStringView(name).sliced(e);
+    QString candidate = nativeBytes(name) > kMaxNameBytes ? fittedName(stem, {}, ext) : name;
+    for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
+        candidate = fittedName(stem, QStringLiteral(" (%1)").arg(n), ext);
+    taken.insert(candidate.toCaseFolded());
+    return candidate;
+}
+
+} // namespace
+
 QString PerivoHtml::CleanFileName(const QString &nameIn)
 {
     QString out;
     out.reserve(nameIn.size());
-    for (QChar c : nameIn) {
-        switch (c.unicode()) {
-        case u'"':
-        case 0x00AB:
-        case 0x00BB: out += QStringLiteral("''"); break;
-        case u'*':
-        case u'/':
-        case u'\\':
-        case u':':
-        case u'>':
-        case u'<':
-        case u'|': out += u' '; break;
-        case u'?': out += u'&'; break;
-        case 0x2013:
-        case 0x2014: out += u'-'; break;
-        default:
-            if (c.unicode() >= 32 && c.unicode() != 127)
-                out += c;
+    for (qsizetype i = 0; i < nameIn.size(); ++i) {
+        char32_t c = nameIn[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < nameIn.size() && nameIn[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(nameIn[i].unicode(), nameIn[i + 1].unicode());
+            ++i;
         }
+        appendCleanChar(out, c);
     }
-    // Leading dots would make ".." or a hidden file of it.
+    // Leading dots would make ".." or a hidden file of it; Windows keeps no trailing dots.
     qsizetype lead = 0;
     while (lead < out.size() && (out[lead] == u'.' || out[lead] == u' '))
         ++lead;
-    return trimBlanks(out.mid(lead));
+    qsizetype end = out.size();
+    while (end > lead && (out[end - 1] == u'.' || out[end - 1] == u' '))
+        --end;
+    return out.sliced(lead, end - lead);
 }
 
 QString PerivoHtml::PartFileName(const FilesRow &row)
@@ -143,6 +234,15 @@ QString PerivoHtml::PartFileName(const FilesRow &row)
     return sub.isEmpty() ? QStringLiteral("message") : QStringLiteral("message.") + sub;
 }
 
+QStringList PerivoHtml::PartFileNames(const QList<FilesRow> &rows)
+{
+    QStringList names(rows.size());
+    QSet<QString> taken;
+    for (qsizetype r = rows.size() - 1; r >= 0; --r)
+        names[r] = claimName(PartFileName(rows[r]), taken);
+    return names;
+}
+
 qint32 PerivoHtml::ExtractAttachments(const QList<FilesRow> &rows, QStringList &FileNames,
                                       QList<bool> &IsAttachments, QList<qint32> &AVPChk,
                                       QString &FolderPath)
@@ -157,19 +257,17 @@ qint32 PerivoHtml::ExtractAttachments(const QList<FilesRow> &rows, QStringList &
     IsAttachments = QList<bool>(n, false);
     AVPChk = QList<qint32>(n, 0);
     qint32 result = 0;
+    const QStringList partNames = PartFileNames(rows);
     try {
         for (qsizetype i = 0; i < n; ++i) {
             const qsizetype r = n - 1 - i;
             const FilesRow &row = rows[r];
             AVPChk[i] = row.AVPchecked;
-            QString name;
-            if (row.filename.isEmpty() && row.subtype.compare(u"html", Qt::CaseInsensitive) == 0) {
-                name = QStringLiteral("message.html");
+            const QString &name = partNames[r];
+            if (row.filename.isEmpty() && row.subtype.compare(u"html", Qt::CaseInsensitive) == 0)
                 result = qint32(r + 1);
-            } else {
-                name = PartFileName(row);
+            else
                 writeBytes(pathAndSlash(FolderPath) + name, row.Data);
-            }
             FileNames[i] = name;
             IsAttachments[i] = row.ContentDisposition.toLower() == u"attachment";
         }
@@ -228,9 +326,10 @@ QString PerivoHtml::CreateHTML(const QList<FilesRow> &rows, qsizetype current, c
     }
     if (CodePage)
         *CodePage = charset;
+    const QStringList names = PartFileNames(rows);
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
         const FilesRow &row = rows[r];
-        const QString name = PartFileName(row);
+        const QString &name = names[r];
         const QString P = pathAndSlash(F) + name;
         const QString target = ForSaving ? GetUnicodeHTMLString(T + u'/' + name) : fileTarget(P);
         if (!row.ContentID.isEmpty())
@@ -276,6 +375,7 @@ PerivoHtml::MhtPage PerivoHtml::LoadMHT(const QString &FilePath)
         dir.remove(name);
     QString H;
     RecodeHTML(R.attFiles[N - 1].fData, H);
+    QSet<QString> taken;
     for (const AttachFile &a : R.attFiles) {
         QString name = a.fname;
         const qsizetype lt = name.indexOf(u'<');
@@ -287,6 +387,7 @@ PerivoHtml::MhtPage PerivoHtml::LoadMHT(const QString &FilePath)
         name = CleanFileName(name);
         if (name.isEmpty())
             continue;
+        name = claimName(name, taken);
         const QString path = pathAndSlash(folder) + name;
         writeBytes(path, a.fData);
         Vb::DoEvents();

@@ -4,8 +4,10 @@
 // "cid:" and Content-Location references pointed at those files, web archives (.mht) unpacked
 // into "tmpFiles", base URLs and reference rewriting, and the small shared text routines.
 //
-// Part names are cleaned of path separators, "..", and the characters Windows forbids, so no
-// letter writes outside its folder. Parts are written as their bytes, never through a code page.
+// Part names are cleaned of path separators, "..", the characters Windows forbids and invisible
+// format characters, so no letter writes outside its folder or disguises a name; they are cut
+// to what the file system holds and numbered where two parts would share one file. Parts are
+// written as their bytes, never through a code page.
 // The mail library's main class reads the Files rows from the database and forwards here.
 
 #include <QByteArray>
@@ -39,10 +41,15 @@ public:
     static qint32 ExtractAttachments(const QList<FilesRow> &rows, QStringList &FileNames,
                                      QList<bool> &IsAttachments, QList<qint32> &AVPChk,
                                      QString &FolderPath);
-    // The name a row is written under (cleaned; generated for rows without a name).
+    // The name a row would be written under alone (cleaned; generated for rows without a name).
     static QString PartFileName(const FilesRow &row);
+    // The names the rows are written under, one per row: PartFileName, shortened to what the
+    // file system holds with the extension kept, and made unique in any letter case by
+    // " (2)", " (3)"... before the extension, claimed from the last row to the first.
+    static QStringList PartFileNames(const QList<FilesRow> &rows);
     // A file name made safe and valid: the forbidden characters replaced as the common
-    // library does it, control characters and leading dots dropped ("" for nothing left).
+    // library does it, controls and format characters (direction overrides, zero-width
+    // characters) dropped, leading dots and trailing dots and blanks dropped ("" for nothing left).
     static QString CleanFileName(const QString &name);
 
     // The HTML of rows[current] with its references pointed at the part files in FolderPath:

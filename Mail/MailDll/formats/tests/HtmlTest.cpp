@@ -97,6 +97,67 @@ TEST_F(HtmlParts, NamesCannotLeaveTheFolder)
     EXPECT_EQ(PerivoHtml::CleanFileName(QStringLiteral("«Отчёт» – 1?.doc")), QStringLiteral("''Отчёт'' - 1&.doc"));
 }
 
+TEST_F(HtmlParts, PartNamesFitTheFileSystemAndAreUnique)
+{
+    const QString longStem(300, QChar(0x0416));  // 600 bytes in UTF-8
+    const QList<FilesRow> rows = {row("Отчёт.doc", "msword", "first"), row("", "plain", "t1"),
+                                  row("отчёт.DOC", "msword", "second"), row(longStem + ".pdf", "pdf", "long"),
+                                  row("", "plain", "t2"), row(longStem + "x.pdf", "pdf", "long2"),
+                                  row("Отчёт.doc", "msword", "third")};
+    QStringList names;
+    QList<bool> a;
+    QList<qint32> v;
+    QString folder;
+    EXPECT_EQ(PerivoHtml::ExtractAttachments(rows, names, a, v, folder), 0);
+    ASSERT_EQ(names.size(), rows.size());
+    // Element 1 is the last row: it keeps its name, the earlier rows that clash get numbers.
+    EXPECT_EQ(names[0], QStringLiteral("Отчёт.doc"));
+    EXPECT_EQ(names[4], QStringLiteral("отчёт (2).DOC"));
+    EXPECT_EQ(names[6], QStringLiteral("Отчёт (3).doc"));
+    EXPECT_EQ(names[2], QStringLiteral("message.txt"));
+    EXPECT_EQ(names[5], QStringLiteral("message (2).txt"));
+    // A name too long for the file system is cut before its extension; the loop goes on.
+    for (int i : {1, 3}) {
+        EXPECT_TRUE(names[i].endsWith(QStringLiteral(".pdf"))) << i;
+        EXPECT_LE(QFile::encodeName(names[i]).size(), 255) << i;
+        EXPECT_TRUE(names[i].startsWith(QString(100, QChar(0x0416)))) << i;
+    }
+    EXPECT_NE(names[1].toLower(), names[3].toLower());
+    const QString dir = nativeOf(folder);
+    const QByteArray expected[] = {"third", "long2", "t2", "long", "second", "t1", "first"};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(TestEnv::readFile(dir + u'/' + names[i]), expected[i]) << i;
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), rows.size());
+}
+
+TEST_F(HtmlParts, PartNamesShowWhatTheyAre)
+{
+    struct Row {
+        QString stored, written;
+    } table[] = {
+        {QStringLiteral("a\u202Etxt.exe"), QStringLiteral("atxt.exe")},  // shown as "aexe.txt" when kept
+        {QStringLiteral("\u200Bcv\u2066\u200F.pdf\u2069"), QStringLiteral("cv.pdf")},
+        {QStringLiteral("n\u0085\u2028ame\uFEFF.txt"), QStringLiteral("name.txt")},
+        {QStringLiteral("emoji \U0001F600.png"), QStringLiteral("emoji \U0001F600.png")},
+        {QStringLiteral("x\U000E0041.txt"), QStringLiteral("x.txt")},  // a tag character
+        {QStringLiteral("report.txt. . "), QStringLiteral("report.txt")},
+    };
+    for (const Row &r : table)
+        EXPECT_EQ(PerivoHtml::CleanFileName(r.stored), r.written) << r.written.toStdString();
+    // The private-use characters that native names use for forbidden ones are those characters.
+    const QString slash = WinPath::nameFromNative(QStringLiteral("\\"));
+    ASSERT_NE(slash, QStringLiteral("\\"));
+    const QString base = TestEnv::makeDir("pu");
+    QString folder = WinPath::fromNative(base + "/parts");
+    QStringList names;
+    QList<bool> a;
+    QList<qint32> v;
+    PerivoHtml::ExtractAttachments({row(slash + ".." + slash + ".." + slash + "evil.txt", "plain", "x")}, names, a, v, folder);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names[0], QStringLiteral("evil.txt"));
+    EXPECT_EQ(QDir(base + "/parts").entryList(QDir::Files), QStringList({names[0]}));
+}
+
 TEST_F(HtmlParts, CreateHtmlPointsReferencesAtTheFiles)
 {
     const QByteArray page = "<html><head><base href=\"http://example.org/d/p.htm\"><meta content=\"text/html; charset=koi8-r\"></head>"
@@ -114,6 +175,15 @@ TEST_F(HtmlParts, CreateHtmlPointsReferencesAtTheFiles)
     EXPECT_EQ(html.count(target), 2);
     EXPECT_EQ(html.count(PerivoHtml::GetUnicodeHTMLString("file://" + nativeOf(folder + "\\logo.gif"))), 2);
     EXPECT_FALSE(html.contains("logo.gif"));
+
+    // Two parts of one name point at the two files they were written to.
+    const QList<FilesRow> twins = {row("", "html", "<img src=\"cid:a@x\"><img src=\"cid:b@x\">"),
+                                   row("p.gif", "gif", "A", {}, "<a@x>"), row("p.gif", "gif", "B", {}, "<b@x>")};
+    const QString both = PerivoHtml::CreateHTML(twins, 0, folder);
+    const QStringList twinNames = PerivoHtml::PartFileNames(twins);
+    EXPECT_EQ(twinNames, QStringList({"message.html", "p (2).gif", "p.gif"}));
+    EXPECT_EQ(both, "<img src=\"" + PerivoHtml::GetUnicodeHTMLString("file://" + nativeOf(folder + "\\p (2).gif").replace(" ", "%20"))
+                        + "\"><img src=\"" + PerivoHtml::GetUnicodeHTMLString("file://" + nativeOf(folder + "\\p.gif")) + "\">");
 
     const QString saved = PerivoHtml::CreateHTML(rows, 0, "C:\\out\\Letter.files", &cp, true);
     EXPECT_FALSE(saved.contains("<base", Qt::CaseInsensitive));
@@ -141,6 +211,18 @@ TEST_F(HtmlParts, LoadMhtWritesNamedPartsAndShowsPlainText)
     EXPECT_TRUE(page.text.contains(PerivoHtml::GetUnicodeHTMLString("file://" + dir + "/%D0%BA%D0%B0%D1%80%D1%82%D0%B8%D0%BD%D0%BA%D0%B0.gif")));
     EXPECT_TRUE(page.text.contains("http://example.org/d/logo.gif"));  // no name: not written, not changed
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1);
+
+    // Parts of one name are written to files of their own.
+    const QString twins = TestEnv::writeFile("twins.mht", "Content-Type: multipart/related; boundary=b\r\n\r\n"
+                                                          "--b\r\nContent-Type: text/html\r\n\r\n<img src=\"cid:1\"><img src=\"cid:2\">\r\n"
+                                                          "--b\r\nContent-Type: image/gif; name=p.gif\r\nContent-ID: <1>\r\n\r\nONE\r\n"
+                                                          "--b\r\nContent-Type: image/gif; name=P.GIF\r\nContent-ID: <2>\r\n\r\nTWO\r\n--b--\r\n");
+    const PerivoHtml::MhtPage t = PerivoHtml::LoadMHT(WinPath::fromNative(twins));
+    ASSERT_EQ(t.kind, PerivoHtml::MhtPage::Html);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(TestEnv::readFile(dir + "/P.GIF"), "TWO");
+    EXPECT_EQ(TestEnv::readFile(dir + "/p (2).gif"), "ONE");
+    EXPECT_TRUE(t.text.contains(PerivoHtml::GetUnicodeHTMLString("file://" + dir + "/p%20(2).gif")));
 
     const QString plain = TestEnv::writeFile("p.mht", "Subject: x\r\nContent-Type: text/plain\r\n\r\nJust text");
     const PerivoHtml::MhtPage p = PerivoHtml::LoadMHT(WinPath::fromNative(plain));
