@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 using namespace QuentaShim;
@@ -148,9 +149,21 @@ QString ArcFileTable::ExtFromArctype(Archive arctype)
     return {};
 }
 
+qint32 ArcFileTable::findZipHeader(const QByteArray &window, qsizetype from)
+{
+    const QByteArray zipSig("PK\x03\x04", 4);
+    const qsizetype end = std::min(window.size(), kSearchWindow);
+    for (qsizetype hit = window.indexOf(zipSig, from); hit >= 0 && hit < end; hit = window.indexOf(zipSig, hit + 4)) {
+        const uchar v = hit + 5 < window.size() ? static_cast<uchar>(window.at(hit + 5)) : 0;
+        if (v == 0 || v == 10)
+            return qint32(hit + 1);
+    }
+    return 0;
+}
+
 void ArcFileTable::FindHeader(const QString &filePath, qint32 &offset, Archive &arctype)
 {
-    constexpr qsizetype kWindow = 16384 * 16;
+    constexpr qsizetype kWindow = kSearchWindow;
     const QString native = WinPath::toNative(filePath);
     if (filePath.isEmpty() || !QFileInfo(native).isFile())
         return;
@@ -160,6 +173,7 @@ void ArcFileTable::FindHeader(const QString &filePath, qint32 &offset, Archive &
         if (file.open(QIODevice::ReadOnly))
             window = file.read(kWindow);
     }
+    const qsizetype read = window.size();
     window.append(QByteArray(kWindow - window.size() + 16, '\0'));  // zeros past the end
     const char *w = window.constData();
     const bool exe = Ext_file(filePath).toLower() == u"exe";
@@ -171,40 +185,53 @@ void ArcFileTable::FindHeader(const QString &filePath, qint32 &offset, Archive &
         return;
     }
 
-    const QByteArray zipSig("PK\x03\x04", 4);
-    for (hit = window.indexOf(zipSig, exe ? 24576 - 1 : 0); hit >= 0 && hit < kWindow;
-         hit = window.indexOf(zipSig, hit + 4)) {
-        const uchar v = static_cast<uchar>(w[hit + 5]);
-        if (v == 0 || v == 10) {
-            offset = qint32(hit + 1);
-            arctype = Archive::zip;
-            return;
-        }
+    if (const qint32 zip = findZipHeader(window, exe ? 24576 - 1 : 0)) {
+        offset = zip;
+        arctype = Archive::zip;
+        return;
     }
 
-    bool tryArj = true;
-    qsizetype arjFrom = 0;
-    if (exe) {
-        const qsizetype sfx = window.indexOf("aRJsfX");
-        tryArj = sfx >= 0 && sfx < kWindow;
-        arjFrom = sfx + 5;
-    }
-    if (tryArj) {
-        const QByteArray arjSig("\x60\xEA", 2);
-        for (hit = window.indexOf(arjSig, arjFrom); hit >= 0 && hit < kWindow;
-             hit = window.indexOf(arjSig, hit + 2)) {
-            const uchar host = static_cast<uchar>(w[hit + 7]);
-            // DOS, Windows 95 and Win32 hosts, and Unix (what arj writes on Linux).
-            if (host == 0 || host == 10 || host == 11 || host == 2) {
+    const QByteArray arjSig("\x60\xEA", 2);
+    auto arjHost = [w](qsizetype at) {
+        const uchar host = static_cast<uchar>(w[at + 7]);
+        // DOS, Windows 95 and Win32 hosts, and Unix (what arj writes on Linux).
+        return host == 0 || host == 10 || host == 11 || host == 2;
+    };
+    // A basic header whose CRC holds (the header size, at most 2600, then its bytes and CRC).
+    const qsizetype fileBytes = std::min<qsizetype>(read, kWindow);
+    auto arjCrc = [w, fileBytes](qsizetype at) {
+        const quint32 b = le16(reinterpret_cast<const uchar *>(w + at + 2));
+        return b > 0 && b <= 2600 && at + 8 + qsizetype(b) <= fileBytes
+               && le32(reinterpret_cast<const uchar *>(w + at + 4 + b)) == arcCrc32(w + at + 4, b);
+    };
+    const qsizetype sfx = exe ? window.indexOf("aRJsfX") : -1;
+    if (sfx >= 0 && sfx < kWindow) {
+        // An ARJ self-extracting program that carries its marker: the first header after it.
+        for (hit = window.indexOf(arjSig, sfx + 5); hit >= 0 && hit < kWindow; hit = window.indexOf(arjSig, hit + 2)) {
+            if (arjHost(hit)) {
                 offset = qint32(hit + 1);
                 arctype = Archive::arj;
                 return;
             }
         }
-        if (exe) {
-            offset = 0;
-            return;
+        offset = 0;
+        return;
+    }
+    // Otherwise the first header whose CRC holds (the Linux self-extractor has no marker and
+    // bytes of a header earlier in its code); else, except in a program, the first by its host.
+    qsizetype byHost = -1;
+    for (hit = window.indexOf(arjSig); hit >= 0 && hit < kWindow; hit = window.indexOf(arjSig, hit + 2)) {
+        if (arjCrc(hit)) {
+            byHost = hit;
+            break;
         }
+        if (byHost < 0 && !exe && arjHost(hit))
+            byHost = hit;
+    }
+    if (byHost >= 0) {
+        offset = qint32(byHost + 1);
+        arctype = Archive::arj;
+        return;
     }
 
     hit = window.indexOf(QByteArray("MSCF\0", 5));

@@ -79,6 +79,11 @@ signals:
 
 private:
     enum class ReadResult { Ok, Fail, Fault };
+    // Bytes searched for an archive inside a file: 16384 * 16.
+    static constexpr qsizetype kSearchWindow = 262144;
+    // 1-based position of the first ZIP local header at or after from (0-based) in the search
+    // window, with 0 or 10 as the high byte of the version needed; 0 when none.
+    static qint32 findZipHeader(const QByteArray &window, qsizetype from);
 
     bool BindViewControl(ArcViewControl *control);
     void setPointer(bool wait);

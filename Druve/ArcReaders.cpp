@@ -373,26 +373,37 @@ bool locateCentralDirectory(ArcInput &in, qint64 base, ZipDirectory &dir)
 ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
 {
     m_aType = Archive::zip;
-    qint64 p = 0;
-    for (;;) {
+    auto signatureAt = [&](qint64 p) {
         quint32 sig = 0;
         in.u32(m_base + p, sig);
-        if (sig == kZipLocal || sig == kZipCentral) {
-            ZipDirectory dir;
-            if (locateCentralDirectory(in, m_base + p, dir)) {
-                if (dir.count > 0 && dir.count <= (in.size() - dir.start) / 46)
-                    m_table.reserve(dir.count + 1);
-                return readZipCentral(in, dir.start - m_base);
-            }
-            if (sig == kZipCentral)
-                return readZipCentral(in, p);
-            return readZipLocal(in, p);
-        }
+        return sig;
+    };
+    qint64 p = 0;
+    quint32 sig = signatureAt(0);
+    if (sig != kZipLocal && sig != kZipCentral) {
+        // Shown once; then the archive five bytes on, or further in, found as in a
+        // self-extracting program.
         Boxes::MsgBox(kMismatch + QStringLiteral("\r\nzip"), Boxes::vbOKOnly, kBoxTitle);
-        if (p != 0)
-            return ReadResult::Fail;
         p = 5;
+        sig = signatureAt(p);
+        if (sig != kZipLocal && sig != kZipCentral) {
+            const qint32 offset = findZipHeader(in.read(m_base, kSearchWindow), 0);
+            if (offset == 0)
+                return ReadResult::Fail;
+            m_base += offset - 1;
+            p = 0;
+            sig = kZipLocal;
+        }
     }
+    ZipDirectory dir;
+    if (locateCentralDirectory(in, m_base + p, dir)) {
+        if (dir.count > 0 && dir.count <= (in.size() - dir.start) / 46)
+            m_table.reserve(dir.count + 1);
+        return readZipCentral(in, dir.start - m_base);
+    }
+    if (sig == kZipCentral)
+        return readZipCentral(in, p);
+    return readZipLocal(in, p);
 }
 
 ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)

@@ -251,6 +251,27 @@ TEST(ArchiveInsideAFile, SelfExtractingProgramsOfEveryKind)
     }
 }
 
+TEST(ArchiveInsideAFile, LinuxArjSelfExtractorWithoutMarker)
+{
+    const QString src = tree(QStringLiteral("src"), {{"docs/a.txt", "hello"}, {"b.txt", "bb"}});
+    const QString sfx = TestEnv::home() + QStringLiteral("/linux-sfx");
+    ASSERT_TRUE(run(QStringLiteral("arj"), {"a", "-je", sfx, "docs/a.txt", "b.txt", "-y"}, src));
+    const QByteArray bytes = readAll(sfx);
+    ASSERT_TRUE(bytes.startsWith("\x7F" "ELF"));
+    ASSERT_LT(bytes.indexOf("aRJsfX"), 0);
+    for (const QString &name : {QStringLiteral("linux-sfx"), QStringLiteral("linux-sfx.exe")}) {
+        const QString file = TestEnv::writeFile(name, bytes);
+        ArcFileTable probe;
+        qint32 offset = 0;
+        Archive kind = Archive::zip;
+        probe.FindHeader(win(file), offset, kind);
+        EXPECT_EQ(kind, Archive::arj) << name.toStdString();
+        Reader r;
+        ASSERT_TRUE(r.read(file)) << name.toStdString();
+        EXPECT_EQ(paths(r.table), QStringList({"b.txt", "docs", "docs/a.txt"})) << name.toStdString();
+    }
+}
+
 TEST(ArchiveInsideAFile, SearchOrderAndChecks)
 {
     QByteArray zipHeader("PK\x03\x04\x14\x00", 6);

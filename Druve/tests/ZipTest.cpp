@@ -265,18 +265,31 @@ TEST(ZipDirectory, SignatureChecksAtTheStart)
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(r.table.EntryCount(), 7);
 
-    // An archive of no members (end record only): the message twice, and the read fails.
+    // A longer prefix: one message, then the archive found as in a self-extracting program.
+    for (const QByteArray &prefix : {QByteArray(1000, 'j'), QByteArray(40000, '\0') + "PK\x03\x04\x14\x03"}) {
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerMsg(Boxes::vbOK, mismatch);
+        Reader junk;
+        EventLog log(junk.table);
+        EXPECT_TRUE(junk.read(TestEnv::writeFile(QStringLiteral("junk.zip"), prefix + bytes)));
+        EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+        EXPECT_EQ(junk.table.EntryCount(), 7) << paths(junk.table).join(u'|').toStdString();
+        for (int p : log.progress)
+            EXPECT_LE(p, 100);
+    }
+
+    // An archive of no members (end record only): the message once, and the read fails.
     const QString src = tree(QStringLiteral("empty-src"), {{"x", "1"}});
     const QString empty = TestEnv::home() + QStringLiteral("/empty.zip");
     ASSERT_TRUE(run(QStringLiteral("zip"), {empty, "x"}, src));
     ASSERT_TRUE(run(QStringLiteral("zip"), {QStringLiteral("-d"), empty, "x"}, src));
     ASSERT_TRUE(readAll(empty).startsWith("PK\x05\x06"));
     TestEnv::boxes().clear();
-    TestEnv::boxes().answerMsg(Boxes::vbOK, mismatch).answerMsg(Boxes::vbOK, mismatch);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, mismatch);
     EXPECT_FALSE(r.read(empty));
-    ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
-    EXPECT_EQ(TestEnv::boxes().shown()[1].prompt, mismatch);
-    EXPECT_EQ(TestEnv::boxes().shown()[1].style, Boxes::vbOKOnly);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].prompt, mismatch);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbOKOnly);
     EXPECT_FALSE(r.table.IsArchive());
     EXPECT_EQ(r.table.EntryCount(), 0);
 }
