@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
 
@@ -290,6 +291,69 @@ TEST(JpegFile, SaveFileNeverWritesOverAFile)
         ADD_FAILURE() << "no error";
     } catch (const Vb::VbError &e) {
         EXPECT_EQ(e.number(), Vb::errPathNotFound);
+    }
+}
+
+namespace {
+
+QImage noise(int w, int h, quint32 seed)
+{
+    QImage img(w, h, QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            img.setPixel(x, y, qRgb(seed >> 24, (seed >> 16) & 255, (seed >> 8) & 255));
+        }
+    return img;
+}
+
+} // namespace
+
+// The encoder's bytes for fixed inputs (SHA-1 of each file): any change to the sampling, the
+// transform, the rounding or the Huffman tables shows here. Sizes cover whole and fractional
+// chroma stretches, padding and dummy blocks; sources cover 24-bit and palette images and
+// rectangles reaching past the source.
+TEST(JpegFile, OutputBytesStayTheSame)
+{
+    struct Case {
+        const char *name;
+        QImage picture;
+        qint16 bits;
+        std::array<int, 6> sampling;
+        int quality;
+        QRect rect;  // from the source; null: the whole picture
+        const char *sha1;
+    };
+    const Case cases[] = {
+        {"640x480", pattern(640, 480), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "45413a6afdeda1d0ad208ddd938b48f48d9adbc4"},
+        {"333x251 noise", noise(333, 251, 3), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "1a121d7e8f13dbbfd31025d1adc5cf4da6e53a61"},
+        {"17x9", pattern(17, 9), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "685f2b635594e61d3e0ab97c1c54dd0824d1e959"},
+        {"5x5", pattern(5, 5), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "603e885f68cc1786fe8e545042ee4a6f27dbdd7a"},
+        {"1x1", pattern(1, 1), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "ed5fc3558b8c561d05ed7985740c842ea11cbe06"},
+        {"100x3 q50", pattern(100, 3), 24, {2, 2, 1, 1, 1, 1}, 50, {}, "bf18c9780053ea7215f46cb7cb2358234308e4ab"},
+        {"33x70 q95 4:2:2", pattern(33, 70), 24, {2, 1, 1, 1, 1, 1}, 95, {}, "489cd08b82ba4fda9433a4068319f31411389b06"},
+        {"40x40 noise q100 4:4:4", noise(40, 40, 7), 24, {1, 1, 1, 1, 1, 1}, 100, {}, "0653cd5ccd4cfe1967d4e6974843d3be023dc69b"},
+        {"40x40 4x4", pattern(40, 40), 24, {4, 4, 1, 1, 1, 1}, 75, {}, "6b1c677d9c567eb5de473e37554c42959b8f198b"},
+        {"29x31 3x2 1x1 2x1", pattern(29, 31), 24, {3, 2, 1, 1, 2, 1}, 60, {}, "8d4c27f4eea1813777089879e8e66e23491e64f9"},
+        {"20x12 grey", pattern(20, 12), 24, {1, 1, 0, 0, 0, 0}, 75, {}, "7c8f7d563b57cafe30b26907650888211d36edf3"},
+        {"30x20 palette", pattern(30, 20), 8, {2, 2, 1, 1, 1, 1}, 75, {}, "259d670d293401f54c9d757ad64909be241697ed"},
+        {"rect inside", pattern(50, 40), 24, {2, 2, 1, 1, 1, 1}, 75, QRect(3, 2, 27, 21), "a7fc12602c3775bfc530b98a3d1becce6bd04bd7"},
+        {"rect past the edge", pattern(50, 40), 24, {2, 2, 1, 1, 1, 1}, 75, QRect(30, 25, 37, 23), "d14c02c365246d950ed69b8ece7162995a1ea083"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cImage image;
+        qint16 bits = c.bits;
+        ASSERT_TRUE(image.CopyStdPicture(c.picture, bits));
+        cJpeg j;
+        j.SetSamplingFrequencies(c.sampling[0], c.sampling[1], c.sampling[2], c.sampling[3], c.sampling[4],
+                                 c.sampling[5]);
+        j.setQuality(c.quality);
+        const QRect r = c.rect.isNull() ? QRect(0, 0, image.Width(), image.Height()) : c.rect;
+        ASSERT_EQ(j.SampleHDC(image.hDC(), r.width(), r.height(), r.left(), r.top()), 0);
+        QByteArray out;
+        j.CreateArray(out);
+        EXPECT_EQ(QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex().toStdString(), std::string(c.sha1));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "Lomdex/VCard.h"
 #include "Lomdex/VcardOperation.h"
 #include "Lomdex/tests/AbFixture.h"
-#include "tests/support/Peers.h"
 
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Settings/CodePage.h"
@@ -273,6 +272,13 @@ void expectWellFormed(const QByteArray &bytes, VCard::Version v)
     }
 }
 
+// The Python of the test peers: TOVREL_PYTHON, else the system's, where Debian's vobject lives.
+QString python()
+{
+    const QByteArray p = qgetenv("TOVREL_PYTHON");
+    return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
+}
+
 // The card as Python's vobject reads it, as JSON; empty when vobject is not there.
 QJsonObject readByVobject(const QString &path)
 {
@@ -304,7 +310,7 @@ for ch in card.getChildren():
 print(json.dumps(out))
 )PY";
     QProcess p;
-    p.start(Peers::python(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    p.start(python(), {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         ADD_FAILURE() << p.readAllStandardError().toStdString();
         return {};
@@ -315,7 +321,7 @@ print(json.dumps(out))
 bool haveVobject()
 {
     QProcess p;
-    p.start(Peers::python(), {QStringLiteral("-c"), QStringLiteral("import vobject")});
+    p.start(python(), {QStringLiteral("-c"), QStringLiteral("import vobject")});
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
