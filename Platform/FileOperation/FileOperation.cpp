@@ -1,5 +1,6 @@
 #include "Platform/FileOperation/FileOperation.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -14,8 +15,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -115,19 +119,74 @@ QStringList entriesOf(const QString &dir)
     return out;
 }
 
-qint64 treeSize(const QString &p)
+// Bytes of the regular files of a tree; links are not followed.
+qint64 treeSizeAt(int dirfd, const char *name)
 {
     struct stat st;
-    if (!lst(p, st))
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return 0;
     if (S_ISREG(st.st_mode))
         return st.st_size;
     if (!S_ISDIR(st.st_mode))
         return 0;
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        if (fd >= 0)
+            ::close(fd);
+        return 0;
+    }
     qint64 total = 0;
-    for (const QString &e : entriesOf(p))
-        total += treeSize(natJoin(p, e));
+    while (dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        if (e->d_type == DT_REG || e->d_type == DT_DIR || e->d_type == DT_UNKNOWN)
+            total += treeSizeAt(fd, n);
+    }
+    ::closedir(d);
     return total;
+}
+
+qint64 treeSize(const QString &p)
+{
+    return treeSizeAt(AT_FDCWD, enc(p).constData());
+}
+
+// Copies the user's extended attributes (the Windows attributes among them) of one open file
+// onto another.
+void copyUserXattrs(int from, int to)
+{
+    char small[1024];
+    std::unique_ptr<char[]> large;
+    char *names = small;
+    ssize_t len = ::flistxattr(from, small, sizeof small);
+    if (len < 0 && errno == ERANGE) {
+        len = ::flistxattr(from, nullptr, 0);
+        if (len <= 0)
+            return;
+        large.reset(new char[size_t(len)]);
+        names = large.get();
+        len = ::flistxattr(from, names, size_t(len));
+    }
+    for (ssize_t i = 0; i < len;) {
+        const char *name = names + i;
+        i += ssize_t(std::strlen(name)) + 1;
+        if (std::strncmp(name, "user.", 5) != 0)
+            continue;
+        char value[256];
+        ssize_t vlen = ::fgetxattr(from, name, value, sizeof value);
+        if (vlen >= 0) {
+            ::fsetxattr(to, name, value, size_t(vlen), 0);
+            continue;
+        }
+        if (errno != ERANGE || (vlen = ::fgetxattr(from, name, nullptr, 0)) < 0)
+            continue;
+        std::unique_ptr<char[]> big(new char[size_t(vlen)]);
+        vlen = ::fgetxattr(from, name, big.get(), size_t(vlen));
+        if (vlen >= 0)
+            ::fsetxattr(to, name, big.get(), size_t(vlen), 0);
+    }
 }
 
 bool hasMask(const QString &name)
@@ -230,6 +289,9 @@ struct FileOperation::Impl {
         return cancelled;
     }
 
+    // Someone is told the progress (the totals are worth counting).
+    bool reporting() const { return op.m_progress && !flag(FOF_SILENT); }
+
     void report(const QString &current)
     {
         progress.current = current;
@@ -286,24 +348,76 @@ struct FileOperation::Impl {
 
     // --- copying one file or link -------------------------------------------------------
 
+    // A name beside dst for its copy in progress; created exclusively by the caller.
     QString tempBeside(const QString &dst)
     {
         QByteArray name = enc(dst.mid(dst.lastIndexOf(u'/') + 1));
         if (name.size() > 180)
             name.truncate(180);
-        const QString tag = QString::number(QRandomGenerator::global()->generate(), 16);
-        return natJoin(natParent(dst), QStringLiteral(".~") + QFile::decodeName(name) + u'.' + tag + QStringLiteral(".part"));
+        return natJoin(natParent(dst), QStringLiteral(".~") + QFile::decodeName(name) + u'.'
+                                           + QString::number(tempSeed + ++tempCount, 16) + QStringLiteral(".part"));
     }
 
-    // Copies src over dst through a temporary name; dst is replaced only when the copy is whole.
-    Outcome copyFile(const QString &src, const QString &dst, bool durable, QString &message)
+    quint64 tempSeed = QRandomGenerator::global()->generate64() >> 16;
+    quint64 tempCount = 0;
+    std::unique_ptr<char[]> buffer;   // for file systems that copy only through user space
+    static constexpr size_t kChunk = 1 << 20;
+
+    // Copies the bytes of in to out a chunk at a time with a progress report after each:
+    // in the kernel (copy_file_range, else sendfile) where it can, else through the buffer.
+    // False with errno set on a failure; cancelled is set when the report asked to stop.
+    bool copyBytes(int in, int out, qint64 size, const QString &srcWin)
     {
-        struct stat st;
-        if (!lst(src, st)) {
-            message = errnoText(errno);
-            return Outcome::SourceMissing;
+        enum { Range, Send, Buffer } way = size > 0 ? Range : Buffer;
+        qint64 done = 0;
+        for (;;) {
+            ssize_t n = 0;
+            if (way == Range) {
+                n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+                if (n < 0 && done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP
+                                          || errno == EBADF || errno == EPERM)) {
+                    way = Send;
+                    continue;
+                }
+            } else if (way == Send) {
+                n = ::sendfile(out, in, nullptr, kChunk);
+                if (n < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS)) {
+                    way = Buffer;
+                    continue;
+                }
+            } else {
+                if (!buffer)
+                    buffer.reset(new char[kChunk]);
+                n = ::read(in, buffer.get(), kChunk);
+                for (ssize_t off = 0; n > 0 && off < n;) {
+                    const ssize_t w = ::write(out, buffer.get() + off, size_t(n - off));
+                    if (w < 0 && errno != EINTR)
+                        return false;
+                    off += std::max<ssize_t>(w, 0);
+                }
+            }
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (n == 0)
+                return true;
+            done += n;
+            progress.bytesDone += n;
+            report(srcWin);
+            if (cancelled)
+                return true;
         }
-        const QString tmp = tempBeside(dst);
+    }
+
+    // Copies src (st: its lstat) over dst through a temporary name; dst is replaced only when
+    // the copy is whole, with the source's permissions, extended attributes and times. A
+    // durable copy is synced with its folder before it counts as done.
+    Outcome copyFile(const QString &srcWin, const QString &src, const struct stat &st, const QString &dst,
+                     bool durable, QString &message)
+    {
+        QString tmp = tempBeside(dst);
         if (S_ISLNK(st.st_mode)) {
             QByteArray target(4096, '\0');
             const ssize_t n = ::readlink(enc(src).constData(), target.data(), size_t(target.size()));
@@ -321,15 +435,22 @@ struct FileOperation::Impl {
             return Outcome::Done;
         }
         if (!S_ISREG(st.st_mode)) {
-            message = QStringLiteral("Объект не является файлом: ") + WinPath::fromNative(src);
+            message = QStringLiteral("Объект не является файлом: ") + srcWin;
             return Outcome::Failed;
         }
-        const int in = ::open(enc(src).constData(), O_RDONLY | O_NOFOLLOW);
+        // Not blocking: a special file put in the source's place meanwhile is never waited for.
+        const int in = ::open(enc(src).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (in < 0) {
             message = errnoText(errno);
             return Outcome::Failed;
         }
-        const int out = ::open(enc(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QByteArray tmpName = enc(tmp);
+        int out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        for (int tries = 0; out < 0 && errno == EEXIST && tries < 100; ++tries) {
+            tmp = tempBeside(dst);
+            tmpName = enc(tmp);
+            out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        }
         if (out < 0) {
             message = errnoText(errno);
             ::close(in);
@@ -338,41 +459,20 @@ struct FileOperation::Impl {
         auto fail = [&](int e) {
             ::close(in);
             ::close(out);
-            ::unlink(enc(tmp).constData());
+            ::unlink(tmpName.constData());
             message = errnoText(e);
             return Outcome::Failed;
         };
-        std::vector<char> buf(1 << 20);
-        for (;;) {
-            const ssize_t n = ::read(in, buf.data(), buf.size());
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(errno);
-            }
-            if (n == 0)
-                break;
-            ssize_t off = 0;
-            while (off < n) {
-                const ssize_t w = ::write(out, buf.data() + off, size_t(n - off));
-                if (w < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return fail(errno);
-                }
-                off += w;
-            }
-            progress.bytesDone += n;
-            report(WinPath::fromNative(src));
-            if (cancelled) {
-                ::close(in);
-                ::close(out);
-                ::unlink(enc(tmp).constData());
-                return Outcome::Cancelled;
-            }
+        if (!copyBytes(in, out, st.st_size, srcWin))
+            return fail(errno);
+        if (cancelled) {
+            ::close(in);
+            ::close(out);
+            ::unlink(tmpName.constData());
+            return Outcome::Cancelled;
         }
         ::fchmod(out, st.st_mode & 07777);
-        Files::copyNativeMetadata(src, tmp);   // the Windows attributes travel with the copy
+        copyUserXattrs(in, out);   // the Windows attributes travel with the copy
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
         if (durable && ::fsync(out) != 0)
@@ -380,13 +480,15 @@ struct FileOperation::Impl {
         ::close(in);
         if (::close(out) != 0) {
             const int e = errno;
-            ::unlink(enc(tmp).constData());
+            ::unlink(tmpName.constData());
             message = errnoText(e);
             return Outcome::Failed;
         }
-        if (::rename(enc(tmp).constData(), enc(dst).constData()) != 0) {
+        const QByteArray dstName = enc(dst);
+        if (durable ? !AtomicFile::renameOver(tmpName.constData(), dstName.constData())
+                    : ::rename(tmpName.constData(), dstName.constData()) != 0) {
             const int e = errno;
-            ::unlink(enc(tmp).constData());
+            ::unlink(tmpName.constData());
             message = errnoText(e);
             return Outcome::Failed;
         }
@@ -410,8 +512,9 @@ struct FileOperation::Impl {
 
     // --- one source onto one target ------------------------------------------------------
 
+    // freshFolder: dst lies in a folder this operation has just made, so nothing is there yet.
     Outcome transfer(const QString &srcWin, const QString &src, QString &dstWin, QString dst, bool move,
-                     QString &message)
+                     QString &message, bool freshFolder = false)
     {
         if (stopped())
             return Outcome::Cancelled;
@@ -422,7 +525,7 @@ struct FileOperation::Impl {
         }
         const bool srcIsDir = S_ISDIR(sst.st_mode);
         struct stat dst0;
-        bool dstExists = lst(dst, dst0);
+        bool dstExists = !freshFolder && lst(dst, dst0);
         if (dstExists && dst0.st_dev == sst.st_dev && dst0.st_ino == sst.st_ino) {
             if (move) {
                 // Onto itself: at most a change of letter case, made by a plain rename.
@@ -453,7 +556,8 @@ struct FileOperation::Impl {
                 return Outcome::Cancelled;
             }
             if (r.answer == Answer::Skip) {
-                progress.bytesDone += treeSize(src);
+                if (reporting())
+                    progress.bytesDone += treeSize(src);
                 return Outcome::Skipped;
             }
             if (r.answer == Answer::Rename) {
@@ -485,7 +589,7 @@ struct FileOperation::Impl {
                     return Outcome::Failed;
                 }
             }
-            const Outcome o = copyFile(src, dst, move, message);
+            const Outcome o = copyFile(srcWin, src, sst, dst, move, message);
             if (o != Outcome::Done)
                 return o;
             if (move && ::unlink(enc(src).constData()) != 0) {
@@ -499,7 +603,8 @@ struct FileOperation::Impl {
         // A folder.
         if (!merge) {
             if (move && ::rename(enc(src).constData(), enc(dst).constData()) == 0) {
-                progress.bytesDone += treeSize(dst);
+                if (reporting())
+                    progress.bytesDone += treeSize(dst);
                 report(srcWin);
                 return Outcome::Done;
             }
@@ -517,7 +622,7 @@ struct FileOperation::Impl {
             QString childDstWin = winJoin(dstWin, WinPath::nameFromNative(child));
             QString childMessage;
             const Outcome o = transfer(winJoin(srcWin, WinPath::nameFromNative(child)), natJoin(src, child),
-                                       childDstWin, natJoin(dst, child), move, childMessage);
+                                       childDstWin, natJoin(dst, child), move, childMessage, !merge);
             if (o != Outcome::Done && o != Outcome::Skipped && message.isEmpty())
                 message = childMessage;
             all = worse(all, o);
@@ -633,8 +738,9 @@ struct FileOperation::Impl {
         }
 
         progress.itemsTotal = int(pairs.size());
-        for (const Pair &p : pairs)
-            progress.bytesTotal += treeSize(WinPath::toNative(p.src));
+        if (reporting())
+            for (const Pair &p : pairs)
+                progress.bytesTotal += treeSize(WinPath::toNative(p.src));
         report({});
 
         for (const Pair &p : pairs) {

@@ -8,8 +8,11 @@
 // when missing). A folder copied or moved onto an existing folder is merged into it.
 //
 // Nothing is lost on the way: a file is copied under a temporary name beside its target and
-// renamed over it only when complete; a move across devices copies completely before the source
-// goes. Symbolic links are copied, moved and deleted as links, never followed.
+// renamed over it only when complete; a move across devices copies completely, synced with the
+// target's folder, before the source goes. The bytes are copied in the kernel where the file
+// systems allow it; permissions, times and the user's extended attributes go with them.
+// Symbolic links are copied, moved and deleted as links, never followed. Byte totals are
+// counted beforehand only when a progress handler is told them.
 // Delete with FOF_ALLOWUNDO moves the objects to the freedesktop Trash of their device.
 
 #include <QList>

@@ -1,18 +1,25 @@
 // Copies and deletes of the sizes a user waits for: a tree of many small files and one large
-// file, each copied through temporary names and renamed into place.
+// file, each copied through temporary names and renamed into place; the tree copies side by
+// side with "cp -a" on the same tree.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/FileOperation/FileOperation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
-void makeTree(const QString &root, int folders, int filesPerFolder, int bytes)
+void makeTree(const QString &root, int folders, int filesPerFolder, int bytes, bool attributes = false)
 {
     const QByteArray data(bytes, 'x');
     for (int d = 0; d < folders; ++d) {
@@ -22,27 +29,67 @@ void makeTree(const QString &root, int folders, int filesPerFolder, int bytes)
             QFile file(dir + QStringLiteral("/f%1.txt").arg(f));
             file.open(QIODevice::WriteOnly);
             file.write(data);
+            if (attributes)
+                Files::setNativeAttributes(file.fileName(), Files::vbArchive);
         }
     }
 }
 
-void BM_CopyTree(benchmark::State &state)
+// Runs a program with its arguments to its end; false when it fails.
+bool runTool(std::vector<QByteArray> args)
+{
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The tree: 20 folders of range(0)/20 files of 4 KiB, each with its Windows attributes.
+QString treeOnce(QTemporaryDir &tmp, int files)
+{
+    const QString src = tmp.path() + "/src";
+    makeTree(src, 20, files / 20, 4096, true);
+    return src;
+}
+
+enum class Engine { Silent, Progress, Cp };
+
+void copyTree(benchmark::State &state, Engine engine)
 {
     QTemporaryDir tmp;
-    makeTree(tmp.path() + "/src", 20, int(state.range(0)) / 20, 4096);
+    const QString src = treeOnce(tmp, int(state.range(0)));
     int round = 0;
+    qint64 reports = 0;
     for (auto _ : state) {
         const QString to = tmp.path() + QStringLiteral("/dst%1").arg(round++);
-        FileOperation op(FileOperation::FO_COPY, {WinPath::fromNative(tmp.path() + "/src")},
-                         {WinPath::fromNative(to)}, FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT);
-        benchmark::DoNotOptimize(op.run());
+        if (engine == Engine::Cp) {
+            if (!runTool({"cp", "-a", QFile::encodeName(src), QFile::encodeName(to)}))
+                state.SkipWithError("cp failed");
+        } else {
+            FileOperation op(FileOperation::FO_COPY, {WinPath::fromNative(src)}, {WinPath::fromNative(to)},
+                             FileOperation::FOF_NOCONFIRMATION | (engine == Engine::Silent ? FileOperation::FOF_SILENT : 0));
+            op.setProgressHandler([&](const FileOperation::Progress &) { return ++reports > 0; });
+            if (!op.run().ok())
+                state.SkipWithError("copy failed");
+        }
         state.PauseTiming();
         QDir(to).removeRecursively();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CopyTree)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CopyTree(benchmark::State &state) { copyTree(state, Engine::Silent); }
+void BM_CopyTreeWithProgress(benchmark::State &state) { copyTree(state, Engine::Progress); }
+void BM_CopyTreeCpA(benchmark::State &state) { copyTree(state, Engine::Cp); }
+BENCHMARK(BM_CopyTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyTreeWithProgress)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyTreeCpA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyLargeFile(benchmark::State &state)
 {

@@ -1,5 +1,6 @@
 #include "Platform/FileOperation/FileOperation.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "tests/support/TestEnv.h"
@@ -9,7 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -121,6 +124,55 @@ TEST(FileOperationCopy, FolderMergesIntoExistingFolder)
     EXPECT_EQ(get("src/A/S/g.txt"), "g");
     // No temporary names are left beside the targets.
     EXPECT_EQ(names("dst/A"), (QStringList{"S", "f.txt", "h.txt"}));
+}
+
+// A copied tree keeps every byte (empty files, files larger than one block of the copy), the
+// permissions, the times and every user attribute, long values and long lists of names too.
+TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
+{
+    QByteArray big(2 * 1024 * 1024 + 3, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 4096);
+    put("t/T/big.bin", big);
+    put("t/T/empty", {});
+    const QString small = put("t/T/S/small.txt", "s");
+    const QByteArray f = QFile::encodeName(small);
+    ASSERT_EQ(::chmod(f.constData(), 0640), 0);
+    const QByteArray longValue(600, 'v');
+    ASSERT_EQ(::setxattr(f.constData(), "user.long", longValue.constData(), size_t(longValue.size()), 0), 0);
+    for (int i = 0; i < 25; ++i) {
+        const QByteArray name = "user.a-rather-long-attribute-name-number-" + QByteArray::number(i);
+        ASSERT_EQ(::setxattr(f.constData(), name.constData(), "x", 1, 0), 0);
+    }
+    Files::SetAttr(H("t/T/S/small.txt"), Files::vbReadOnly | Files::vbSystem);
+    const struct timespec times[2] = {{1000000000, 5}, {1200000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, f.constData(), times, 0), 0);
+
+    FO op(FO::FO_COPY, {H("t/T")}, {H("u")}, FO::FOF_NOCONFIRMATION | FO::FOF_NOCONFIRMMKDIR);
+    qint64 total = -1, done = 0;
+    op.setProgressHandler([&](const FO::Progress &p) {
+        total = p.bytesTotal;
+        done = p.bytesDone;
+        return true;
+    });
+    ASSERT_TRUE(op.run().ok());
+    EXPECT_EQ(total, big.size() + 1);
+    EXPECT_EQ(done, total);
+    EXPECT_EQ(get("u/big.bin"), big);
+    EXPECT_TRUE(there("u/empty"));
+    EXPECT_EQ(get("u/empty"), QByteArray());
+    const QByteArray g = QFile::encodeName(TestEnv::home() + "/u/S/small.txt");
+    struct stat st;
+    ASSERT_EQ(::stat(g.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0440u);   // read-only follows the Windows attribute
+    EXPECT_EQ(st.st_mtim.tv_sec, 1200000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(Files::GetAttr(H("u/S/small.txt")), Files::vbReadOnly | Files::vbSystem);
+    QByteArray value(1000, '\0');
+    EXPECT_EQ(::getxattr(g.constData(), "user.long", value.data(), size_t(value.size())), longValue.size());
+    EXPECT_EQ(value.left(longValue.size()), longValue);
+    EXPECT_EQ(::getxattr(g.constData(), "user.a-rather-long-attribute-name-number-24", value.data(), 4), 1);
+    EXPECT_EQ(names("u"), (QStringList{"S", "big.bin", "empty"}));
 }
 
 TEST(FileOperationCopy, ConflictAnswers)
@@ -280,8 +332,10 @@ TEST(FileOperationMove, AcrossDevicesCopiesBeforeTheSourceGoes)
     put("s/P/x.txt", "x");
     put("s/P/Q/y.txt", "y");
     ASSERT_EQ(::symlink("x.txt", QFile::encodeName(TestEnv::home() + "/s/P/lnk").constData()), 0);
+    const quint64 syncs = AtomicFile::folderSyncCount();
     const FO::Result r = FO(FO::FO_MOVE, {H("s/P")}, {W(other.path())}).run();
     EXPECT_TRUE(r.ok()) << r.items.value(0).message.toStdString();
+    EXPECT_GE(AtomicFile::folderSyncCount(), syncs + 2);   // each moved file's new name is on the disk before its source goes
     EXPECT_EQ(TestEnv::readFile(other.path() + "/P/x.txt"), "x");
     EXPECT_EQ(TestEnv::readFile(other.path() + "/P/Q/y.txt"), "y");
     EXPECT_TRUE(QFileInfo(other.path() + "/P/lnk").isSymLink());
