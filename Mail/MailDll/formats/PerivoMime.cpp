@@ -32,6 +32,19 @@ const std::array<int, 256> &lookup()
     return t;
 }
 
+// The 64 digits of base64 (-1 for "=" and every other character).
+const std::array<signed char, 256> &digits()
+{
+    static const std::array<signed char, 256> t = [] {
+        std::array<signed char, 256> a{};
+        a.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            a[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        return a;
+    }();
+    return t;
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -339,7 +352,26 @@ QByteArray PerivoMime::base64Decode(QByteArrayView text)
     int quad[4];
     int q = 0;
     unsigned char tail[3] = {0, 0, 0};  // the last three characters kept
+    const auto &fast = digits();
     for (qsizetype i = 0; i < len; ++i) {
+        // Four alphabet characters at a group's start decode at once; anything else goes by
+        // the character below.
+        while (q == 0 && i + 4 <= len) {
+            const int a = fast[s[i]], b = fast[s[i + 1]], c = fast[s[i + 2]], e = fast[s[i + 3]];
+            if ((a | b | c | e) < 0)
+                break;
+            const unsigned u = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(e);
+            *d++ = char(u >> 16);
+            *d++ = char(u >> 8);
+            *d++ = char(u);
+            tail[0] = s[i + 1];
+            tail[1] = s[i + 2];
+            tail[2] = s[i + 3];
+            n += 4;
+            i += 4;
+        }
+        if (i >= len)
+            break;
         const unsigned char c = s[i];
         if (c == '\n' || c == '\t' || c == ' ')
             continue;
@@ -1049,7 +1081,22 @@ void keepAsPart(mailHeader &h, QByteArray data, const QString &name)
 // Depth of the running parse, so that ExtractParts called from parseEntity nests boundedly.
 thread_local int g_depth = 0;
 
-void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind)
+// The bytes of view, a part of whole that runs to its end, as a byte array sharing whole's
+// storage (no copy of a large body); a copy where it cannot share.
+QByteArray sharedTail(QByteArrayView view, const QByteArray *whole)
+{
+    if (!whole || view.isEmpty() || view.data() + view.size() != whole->constData() + whole->size())
+        return view.toByteArray();
+    // Reading the pointer does not detach; copying it takes one more reference to the storage.
+    QByteArray::DataPointer d = const_cast<QByteArray *>(whole)->data_ptr();
+    if (!d.d_ptr())
+        return view.toByteArray();  // raw data: its owner decides how long it lives
+    d.ptr = const_cast<char *>(view.data());
+    d.size = view.size();
+    return QByteArray(std::move(d));
+}
+
+void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind, const QByteArray *whole = nullptr)
 {
     EntityContext ctx;
     QByteArrayView header, body;
@@ -1062,7 +1109,7 @@ void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind)
             body.chop(3);  // the POP3 end-of-data line
     }
     if (kind == EntityKind::Message)
-        h.msgBody = body.toByteArray();
+        h.msgBody = sharedTail(body, whole);
 
     const QList<RawField> fields = readFields(headerText(header));
     QSet<QString> seen;
@@ -1132,6 +1179,11 @@ QByteArray textPartBytes(const QString &text)
 void PerivoMime::GetSubItems(QByteArrayView Text, mailHeader &mHeader)
 {
     parseEntity(Text, mHeader, EntityKind::Message);
+}
+
+void PerivoMime::GetSubItems(const QByteArray &Text, mailHeader &mHeader)
+{
+    parseEntity(Text, mHeader, EntityKind::Message, &Text);
 }
 
 void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)

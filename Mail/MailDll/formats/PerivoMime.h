@@ -79,6 +79,8 @@ public:
     // text is a text/plain part in windows-1251 (UTF-8 when that page lacks a character of it),
     // and an entity nested deeper than the parser descends is one message/rfc822 part.
     static void GetSubItems(QByteArrayView Text, mailHeader &mHeader);
+    // The same; msgBody shares Text's storage instead of copying the body.
+    static void GetSubItems(const QByteArray &Text, mailHeader &mHeader);
     // Reads the parts of a multipart body whose boundary is mHeader.boundary, last to first
     // into attFiles. A part without a type is text/plain, in a digest message/rfc822.
     static void ExtractParts(QByteArrayView msgBody, mailHeader &mHeader);

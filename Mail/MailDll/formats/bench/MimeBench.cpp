@@ -1,5 +1,7 @@
-// Parsing a 20 MB letter with ten attachments and 10,000 ordinary letters, ours against GMime
-// on the same bytes, and writing a letter with a 10 MB attachment.
+// Parsing letters of 20 MB and 200 MB with ten attachments and 10,000 ordinary letters, ours
+// against GMime on the same bytes, and writing a letter with a 10 MB attachment. The large
+// letters also count the peak memory a parse adds (peak_MiB: the resident high-water mark
+// above what the process held before, the letter itself not counted).
 
 #include <gmime/gmime.h>  // first: glib names collide with Qt's keywords
 
@@ -7,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QRandomGenerator>
 
 namespace {
@@ -35,26 +38,66 @@ QByteArray headerLines(int i)
            "MIME-Version: 1.0\r\n";
 }
 
+// A letter of about megabytes MB: a text and ten base64 attachments.
+QByteArray letterWithAttachments(int megabytes)
+{
+    mailHeader h;
+    h.Content_Type = "multipart";
+    h.Content_subtype = "mixed";
+    h.Message = QStringLiteral("Вложения к письму.\r\n");
+    for (int i = 0; i < 10; ++i) {
+        AttachFile a;
+        a.ftype = "application";
+        a.fsubtype = "octet-stream";
+        a.fname = QStringLiteral("файл%1.bin").arg(i);
+        a.ContentDisposition = "attachment";
+        a.fData = randomBytes(qsizetype(megabytes) * 75 * 1024, 7 + i);
+        h.attFiles << a;
+    }
+    return headerLines(0) + PerivoMime::CreateMessageBody(h, "\r\n");
+}
+
 const QByteArray &bigLetter()
 {
-    static const QByteArray text = [] {
-        mailHeader h;
-        h.Content_Type = "multipart";
-        h.Content_subtype = "mixed";
-        h.Message = QStringLiteral("Вложения к письму.\r\n");
-        for (int i = 0; i < 10; ++i) {
-            AttachFile a;
-            a.ftype = "application";
-            a.fsubtype = "octet-stream";
-            a.fname = QStringLiteral("файл%1.bin").arg(i);
-            a.ContentDisposition = "attachment";
-            a.fData = randomBytes(1500 * 1024, 7 + i);
-            h.attFiles << a;
-        }
-        return headerLines(0) + PerivoMime::CreateMessageBody(h, "\r\n");
-    }();
+    static const QByteArray text = letterWithAttachments(20);
     return text;
 }
+
+const QByteArray &hugeLetter()
+{
+    static const QByteArray text = letterWithAttachments(200);
+    return text;
+}
+
+// The process's resident memory and its high-water mark, in KiB.
+qint64 statusKiB(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// The most resident memory the measured calls added above what the process held before each.
+class PeakMemory {
+public:
+    void begin()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");  // resets the high-water mark to the present size
+        m_before = statusKiB("VmRSS:");
+    }
+    void end() { m_peak = qMax(m_peak, statusKiB("VmHWM:") - m_before); }
+    void report(benchmark::State &state) const { state.counters["peak_MiB"] = double(m_peak) / 1024.0; }
+
+private:
+    qint64 m_before = 0;
+    qint64 m_peak = 0;
+};
 
 const QList<QByteArray> &ordinaryLetters()
 {
@@ -134,6 +177,32 @@ void BM_Parse20MB_GMime(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+void BM_Parse200MB_Ours(benchmark::State &state)
+{
+    const QByteArray &text = hugeLetter();
+    PeakMemory peak;
+    for (auto _ : state) {
+        peak.begin();
+        ourParse(text, state);
+        peak.end();
+    }
+    peak.report(state);
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_Parse200MB_GMime(benchmark::State &state)
+{
+    const QByteArray &text = hugeLetter();
+    PeakMemory peak;
+    for (auto _ : state) {
+        peak.begin();
+        gmimeParse(text);
+        peak.end();
+    }
+    peak.report(state);
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
 void BM_Parse10000Letters_Ours(benchmark::State &state)
 {
     const auto &letters = ordinaryLetters();
@@ -175,6 +244,8 @@ void BM_Build10MBAttachment(benchmark::State &state)
 
 BENCHMARK(BM_Parse20MB_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse20MB_GMime)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Parse200MB_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Parse200MB_GMime)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Parse10000Letters_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse10000Letters_GMime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Build10MBAttachment)->Unit(benchmark::kMillisecond);

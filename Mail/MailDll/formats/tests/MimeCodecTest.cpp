@@ -3,6 +3,7 @@
 #include "Mail/MailDll/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 TEST(Base64, EncodeDecodeRules)
@@ -27,6 +28,28 @@ TEST(Base64, EncodeDecodeRules)
     // Text carried one character per byte survives the trip, the undefined byte 0x98 included.
     const QString text = MailCodePage::fromAnsi(all);
     EXPECT_EQ(PerivoMime::Base64ToAscii(PerivoMime::AsciiToBase64(text)), text);
+}
+
+TEST(Base64, DecodesLinesOfEveryLengthAndSpacing)
+{
+    // Groups of four decode at once where they can and by the character where a line break,
+    // a blank or the padding stands among them: both ways give the same bytes.
+    QRandomGenerator g(11);
+    for (int size = 0; size < 200; ++size) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (char &c : data)
+            c = char(g.bounded(256));
+        QByteArray text;
+        const QByteArray b64 = data.toBase64();
+        const int line = 1 + g.bounded(80);
+        for (qsizetype i = 0; i < b64.size(); i += line) {
+            text += b64.mid(i, line);
+            text += g.bounded(2) ? "\r\n" : (g.bounded(2) ? " " : "\t");
+        }
+        if (b64.size() >= 4) {
+            EXPECT_EQ(PerivoMime::base64Decode(text), data) << size << " " << text.toStdString();
+        }
+    }
 }
 
 TEST(EncodedWords, Decoding)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 mailHeader parseFile(const char *name)
@@ -233,6 +235,27 @@ TEST(MimeParser, BodyDecodingByTypeAndEncoding)
     EXPECT_TRUE(e.Message.isEmpty());
     EXPECT_EQ(e.msgBody, "body");
     EXPECT_EQ(PerivoMime::GetUboundAttFiles(mailHeader()), 0);
+}
+
+TEST(MimeParser, TheBodyOfALetterIsItsOwn)
+{
+    // The body shares the letter's storage and stays what it was when the letter changes or goes.
+    auto letter = std::make_unique<QByteArray>("Subject: s\r\n\r\nthe body");
+    mailHeader h;
+    PerivoMime::GetSubItems(*letter, h);
+    EXPECT_EQ(h.msgBody, "the body");
+    EXPECT_EQ(h.msgBody.constData()[h.msgBody.size()], '\0');
+    (*letter)[letter->size() - 1] = 'X';
+    EXPECT_EQ(h.msgBody, "the body");
+    letter.reset();
+    h.msgBody += " and more";
+    EXPECT_EQ(h.msgBody, "the body and more");
+    // A body that ends before the letter does (the POP3 end line) is a copy of its own.
+    const QByteArray pop = "Subject: s\r\n\r\nbody\r\n.\r\n";
+    mailHeader p;
+    PerivoMime::GetSubItems(pop, p);
+    EXPECT_EQ(p.msgBody, "body\r\n");
+    EXPECT_EQ(p.msgBody.constData()[p.msgBody.size()], '\0');
 }
 
 TEST(MimeParser, TypesOfPartsThatDoNotSayTheirs)
