@@ -1,14 +1,17 @@
 #include "Platform/Dialogs/QtBoxes.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/ProgramFilter.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace Boxes {
 
@@ -19,19 +22,67 @@ QString appTitle(const QString &title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
-// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*)"
-QStringList qtFilters(const QString &vbFilter)
+// "Text|*.txt|All|*.*" -> "Text (*.txt);;All (*)". An entry of executable files gets every
+// name ("*"); its index (0-based) lands in executableEntry, else -1.
+QStringList qtFilters(const QString &vbFilter, int *executableEntry = nullptr)
 {
     QStringList out;
+    if (executableEntry)
+        *executableEntry = -1;
     const QStringList parts = vbFilter.split(u'|');
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString masks = parts.at(i + 1);
+        if (masks == kExecutableMask) {
+            if (executableEntry && *executableEntry < 0)
+                *executableEntry = int(out.size());
+            masks = QStringLiteral("*");
+        }
         masks.replace(u';', u' ');
         masks.replace(QStringLiteral("*.*"), QStringLiteral("*"));
         out << parts.at(i) + QStringLiteral(" (") + masks + u')';
     }
     return out;
 }
+
+// The entry of a filter as the dialog names it: whole, or without its masks when the dialog
+// hides them.
+int filterIndexOf(const QStringList &filters, const QString &shown)
+{
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString &f = filters.at(i);
+        if (f == shown || f.left(f.lastIndexOf(QStringLiteral(" ("))) == shown)
+            return i;
+    }
+    return -1;
+}
+
+// Narrows a file dialog's listing to folders and executable files while switched on.
+class ExecutableFiles : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setActive(bool on)
+    {
+        if (on == m_active)
+            return;
+        m_active = on;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (!m_active)
+            return true;
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+
+private:
+    bool m_active = false;
+};
 
 } // namespace
 
@@ -125,11 +176,25 @@ FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)
         dlg.setFileMode(r.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
                         : r.multiSelect                    ? QFileDialog::ExistingFiles
                                                            : QFileDialog::ExistingFile);
-        const QStringList filters = qtFilters(r.filter);
+        int executables = -1;
+        const QStringList filters = qtFilters(r.filter, &executables);
+        ExecutableFiles *proxy = nullptr;
+        if (executables >= 0) {
+            // The listing is narrowed by permission, which only Qt's own dialog can do; the
+            // entry shows its name alone ("Программы"), not the "*" it lets through.
+            dlg.setOptions(dlg.options() | QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+            proxy = new ExecutableFiles(&dlg);
+            dlg.setProxyModel(proxy);
+            QObject::connect(&dlg, &QFileDialog::filterSelected, proxy, [proxy, filters, executables](const QString &f) {
+                proxy->setActive(filterIndexOf(filters, f) == executables);
+            });
+        }
         if (!filters.isEmpty()) {
             dlg.setNameFilters(filters);
-            if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-                dlg.selectNameFilter(filters.at(r.filterIndex - 1));
+            const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
+            dlg.selectNameFilter(filters.at(index));
+            if (proxy)
+                proxy->setActive(index == executables);
         }
         if (!r.fileName.isEmpty())
             dlg.selectFile(WinPath::toNative(r.fileName));
@@ -139,7 +204,7 @@ FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)
         for (const QString &f : dlg.selectedFiles())
             a.fileNames << WinPath::fromNative(f);
         a.fileName = a.fileNames.value(0);
-        a.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+        a.filterIndex = filterIndexOf(filters, dlg.selectedNameFilter()) + 1;
         return a;
     }
     }

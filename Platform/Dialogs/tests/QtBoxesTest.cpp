@@ -1,0 +1,156 @@
+// The Qt box provider's standard dialogs: Russian texts, the program picker's listing of
+// executable files, and the faces the windows are drawn with.
+
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Dialogs/ProgramFilter.h"
+#include "Platform/Dialogs/QtBoxes.h"
+
+#include "Platform/Core/WinPath.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Runs act on the modal dialog of type D once it is up (the provider's call blocks meanwhile).
+template <class D>
+void whenShown(std::function<void(D *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(d);
+    });
+    timer->start();
+}
+
+QStringList buttonTexts(QWidget *w)
+{
+    QStringList out;
+    for (const QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisibleTo(w))
+            out << b->text().remove(u'&');
+    return out;
+}
+
+QStringList shownNames(QFileDialog *d)
+{
+    auto *view = d->findChild<QListView *>(QStringLiteral("listView"));
+    if (!view)
+        return {};
+    QStringList names;
+    for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+        names << view->model()->index(i, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+void makeFile(const QString &path, bool executable)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(executable ? f.permissions() | QFile::ExeOwner | QFile::ExeUser : f.permissions());
+}
+
+} // namespace
+
+TEST(StandardDialogs, ButtonsSpeakRussian)
+{
+    Look::installLookAndLanguage();
+    Boxes::QtBoxes boxes;
+    QStringList fileButtons, colourButtons;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        fileButtons = buttonTexts(d);
+        d->reject();
+    });
+    Boxes::FileDialogRequest open;
+    open.initDir = WinPath::fromNative(TestEnv::home());
+    EXPECT_TRUE(boxes.fileDialog(open).cancelled);
+    EXPECT_TRUE(fileButtons.contains(QStringLiteral("Открыть"))) << fileButtons.join(u',').toStdString();
+    EXPECT_TRUE(fileButtons.contains(QStringLiteral("Отмена"))) << fileButtons.join(u',').toStdString();
+
+    whenShown<QColorDialog>([&](QColorDialog *d) {
+        colourButtons = buttonTexts(d);
+        d->reject();
+    });
+    Boxes::FileDialogRequest colour;
+    colour.kind = Boxes::FileDialogRequest::Color;
+    EXPECT_TRUE(boxes.fileDialog(colour).cancelled);
+    EXPECT_TRUE(colourButtons.contains(QStringLiteral("Отмена"))) << colourButtons.join(u',').toStdString();
+    EXPECT_TRUE(colourButtons.contains(QStringLiteral("Добавить к пользовательским цветам")))
+        << colourButtons.join(u',').toStdString();
+}
+
+TEST(StandardDialogs, ProgramPickerListsExecutableFiles)
+{
+    const QString dir = TestEnv::makeDir(QStringLiteral("Программы"));
+    TestEnv::makeDir(QStringLiteral("Программы/bin"));
+    makeFile(dir + QStringLiteral("/run.sh"), true);
+    makeFile(dir + QStringLiteral("/tool"), true);
+    makeFile(dir + QStringLiteral("/notes.txt"), false);
+    makeFile(dir + QStringLiteral("/setup.exe"), false);
+
+    Boxes::QtBoxes boxes;
+    QStringList shown, shownAll;
+    QString entry;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        (void)QTest::qWaitFor([&] { return shownNames(d).size() >= 3; }, 5000);
+        QTest::qWait(50);
+        shown = shownNames(d);
+        auto *combo = d->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(combo, nullptr);
+        entry = combo->currentText();
+        // The user picks the second entry, which lists everything.
+        QTest::keyClick(combo, Qt::Key_Down);
+        (void)QTest::qWaitFor([&] { return shownNames(d).size() >= 5; }, 5000);
+        shownAll = shownNames(d);
+        QTest::keyClick(combo, Qt::Key_Up);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownNames(d).size() == 3; }, 5000)) << "back to the programs";
+        d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("tool"));
+        QTest::keyClick(d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    Boxes::FileDialogRequest r;
+    r.initDir = WinPath::fromNative(dir);
+    r.filter = Boxes::programFilter() + QStringLiteral("|Все файлы|*.*");
+    const Boxes::FileDialogAnswer a = boxes.fileDialog(r);
+    EXPECT_EQ(shown, QStringList({"bin", "run.sh", "tool"}));
+    EXPECT_EQ(entry, QStringLiteral("Программы"));
+    EXPECT_EQ(shownAll, QStringList({"bin", "notes.txt", "run.sh", "setup.exe", "tool"}));
+    ASSERT_FALSE(a.cancelled);
+    EXPECT_EQ(a.fileName, WinPath::fromNative(dir + QStringLiteral("/tool")));
+    EXPECT_EQ(a.filterIndex, 1);
+}
+
+TEST(WindowFaces, TahomaEightPointStandsForTheWindowsDialogFace)
+{
+    ASSERT_TRUE(Look::loadFonts()) << "no Tahoma in " << Look::fontFolder().toStdString();
+    const QFont window = Look::windowFont();
+    EXPECT_EQ(QFontInfo(window).family(), QStringLiteral("Tahoma"));
+    EXPECT_DOUBLE_EQ(window.pointSizeF(), 8);
+    for (const char *name : {"MS Sans Serif", "MS Shell Dlg 2"})
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(name), 8)).family(), QStringLiteral("Tahoma")) << name;
+    QFont bold = window;
+    bold.setBold(true);
+    EXPECT_EQ(QFontInfo(bold).styleName(), QStringLiteral("Bold"));
+    EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Small Fonts")));
+}
