@@ -5,6 +5,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 
@@ -183,15 +184,15 @@ qsizetype extensionStart(const QString &name)
     return dot;
 }
 
-// A name that no part written before took (in any letter case, as Windows compares them).
+// A name that no part written before took (in any letter case, as the path layer compares them).
 QString claimName(const QString &name, QSet<QString> &taken)
 {
     const qsizetype e = extensionStart(name);
     const QStringView stem = QStringView(name).first(e), ext = QStringView(name).sliced(e);
     QString candidate = nativeBytes(name) > kMaxNameBytes ? fittedName(stem, {}, ext) : name;
-    for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
+    for (int n = 2; taken.contains(Vb::FoldCase(candidate)); ++n)
         candidate = fittedName(stem, QStringLiteral(" (%1)").arg(n), ext);
-    taken.insert(candidate.toCaseFolded());
+    taken.insert(Vb::FoldCase(candidate));
     return candidate;
 }
 
