@@ -471,7 +471,8 @@ struct EncodedWord {
     qsizetype textEnd = -1;     // the "?=" that closes the word
 };
 
-bool wordAt(const QString &t, qsizetype p, EncodedWord &w)
+// close caches the next "?=" found, so that a text of many "=?" and no "?=" reads in one pass.
+bool wordAt(const QString &t, qsizetype p, EncodedWord &w, qsizetype &close)
 {
     const qsizetype n = t.size();
     qsizetype q = p + 2;
@@ -486,11 +487,12 @@ bool wordAt(const QString &t, qsizetype p, EncodedWord &w)
     const QChar method = t[q + 1].toUpper();
     if (method != u'B' && method != u'Q')
         return false;
-    const qsizetype e = t.indexOf(QLatin1String("?="), q + 3);
-    if (e < 0)
+    if (close >= 0 && close < q + 3)
+        close = t.indexOf(QLatin1String("?="), q + 3);
+    if (close < 0)
         return false;
     w.charsetEnd = q;
-    w.textEnd = e;
+    w.textEnd = close;
     return true;
 }
 
@@ -517,14 +519,14 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
         return true;
     };
     // Text that is no whole encoded word stays as written; the scan goes on after its "=?".
-    qsizetype i = 0, from = 0;
+    qsizetype i = 0, from = 0, close = 0;
     const qsizetype n = Text.size();
     while (true) {
         const qsizetype p = Text.indexOf(QLatin1String("=?"), from);
         if (p < 0)
             break;
         EncodedWord w;
-        if (!wordAt(Text, p, w)) {
+        if (!wordAt(Text, p, w, close)) {
             from = p + 2;
             continue;
         }
@@ -822,29 +824,23 @@ QString PerivoMime::GetHeaderParam(const QString &value, const QString &nameIn)
     QString charset;
     QByteArray joined;
     bool found = false;
+    QHash<QString, qsizetype> first;  // each parameter name at its first place
+    for (qsizetype k = 0; k < params.size(); ++k)
+        if (!first.contains(params[k].first))
+            first.insert(params[k].first, k);
+    auto place = [&](const QString &key) { return key.isEmpty() ? -1 : first.value(key, -1); };
     for (int index = -1; index < 1000; ++index) {
         const QString plainKey = index < 0 ? QString() : name + u'*' + QString::number(index);
         const QString starKey = index < 0 ? name + u'*' : name + u'*' + QString::number(index) + u'*';
-        const QPair<QString, QString> *hit = nullptr;
-        bool star = false;
-        for (const auto &p : params) {
-            if (p.first == starKey) {
-                hit = &p;
-                star = true;
-                break;
-            }
-            if (!plainKey.isEmpty() && p.first == plainKey) {
-                hit = &p;
-                break;
-            }
-        }
-        if (!hit) {
+        const qsizetype s = place(starKey), p = place(plainKey);
+        if (s < 0 && p < 0) {
             if (index < 0)
                 continue;
             break;
         }
+        const bool star = s >= 0 && (p < 0 || s < p);
         found = true;
-        QString v = hit->second;
+        QString v = params[star ? s : p].second;
         if (star) {
             if (joined.isEmpty()) {
                 const qsizetype q1 = v.indexOf(u'\'');

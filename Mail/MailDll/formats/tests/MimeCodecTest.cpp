@@ -3,6 +3,7 @@
 #include "Mail/MailDll/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,17 @@ TEST(EncodedWords, Decoding)
     };
     for (const Row &r : rows)
         EXPECT_EQ(PerivoMime::DecodeEncodedWords(r.in), r.out) << r.in.toStdString();
+}
+
+TEST(EncodedWords, AValueOfManyOpeningsReadsInOnePass)
+{
+    // Each "=?" looks for its "?=" once at most: 100,000 openings without one take no time.
+    const QString openings = QStringLiteral("=?a?B?x ").repeated(100000);
+    QElapsedTimer t;
+    t.start();
+    const QString decoded = PerivoMime::DecodeEncodedWords(QStringLiteral("=?koi8-r?B?8NLJ18XU?= ") + openings);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(decoded, QStringLiteral("Привет ") + openings);
 }
 
 TEST(EncodedWords, WritingFoldsLongValues)
