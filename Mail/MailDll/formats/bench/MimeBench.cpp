@@ -177,30 +177,29 @@ void BM_Parse20MB_GMime(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void BM_Parse200MB_Ours(benchmark::State &state)
+// Parses of the 200 MB letter, timed, with the memory each adds.
+template <typename Parse>
+void parseHuge(benchmark::State &state, Parse parse)
 {
     const QByteArray &text = hugeLetter();
     PeakMemory peak;
     for (auto _ : state) {
         peak.begin();
-        ourParse(text, state);
+        parse(text);
         peak.end();
     }
     peak.report(state);
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
+void BM_Parse200MB_Ours(benchmark::State &state)
+{
+    parseHuge(state, [&](const QByteArray &text) { ourParse(text, state); });
+}
+
 void BM_Parse200MB_GMime(benchmark::State &state)
 {
-    const QByteArray &text = hugeLetter();
-    PeakMemory peak;
-    for (auto _ : state) {
-        peak.begin();
-        gmimeParse(text);
-        peak.end();
-    }
-    peak.report(state);
-    state.SetBytesProcessed(state.iterations() * text.size());
+    parseHuge(state, gmimeParse);
 }
 
 void BM_Parse10000Letters_Ours(benchmark::State &state)
