@@ -5,7 +5,6 @@
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailCodePage.h"
-#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -20,12 +19,45 @@
 #include <QFile>
 #include <QLocale>
 
+#include <limits>
+
 namespace {
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
-bool isErr(const QByteArray &line) { return line.startsWith('-'); }
-bool isOk(const QByteArray &line) { return line.startsWith("+OK") || line.startsWith("+ok"); }
+bool isErr(QByteArrayView line) { return line.startsWith('-'); }
+bool isOk(QByteArrayView line) { return line.startsWith("+OK") || line.startsWith("+ok"); }
+
+// A decimal number that a signed 32-bit integer holds, or -1.
+qint32 number(QByteArrayView word)
+{
+    if (word.isEmpty() || word.size() > 10)
+        return -1;
+    qint64 n = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n <= std::numeric_limits<qint32>::max() ? qint32(n) : -1;
+}
+
+// The words of a line separated by blanks or tabs.
+QList<QByteArrayView> words(QByteArrayView line)
+{
+    QList<QByteArrayView> out;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        const qsizetype start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            out << line.sliced(start, i - start);
+    }
+    return out;
+}
 
 QString errorText(const std::exception &e, int &number)
 {
@@ -101,6 +133,25 @@ void Pop3Session::WaitRq()
     }
 }
 
+void Pop3Session::beginReply(WinsockStates step, Reply kind)
+{
+    m_perivo.m_State = step;
+    m_kind = kind;
+    m_inBody = false;
+    m_lines.clear();
+    m_lines.setMaxLine(kMaxLine);
+    m_replyBytes = 0;
+    m_overLimit = false;
+    strMessage.clear();
+    if (step == MAIL_CONNECT && kind == Reply::Multi)
+        m_offersStls = false;
+    if (step == POP3_LIST) {
+        m_listFirst = FirstMsg;
+        m_listLast = qMin<qint64>(qint64(FirstMsg) + MsgListCount - 1, ServerMsgCount);
+    }
+    m_perivo.rqStat = Wait;
+}
+
 bool Pop3Session::command(const QByteArray &line, WinsockStates step, Reply kind)
 {
     if (m_wait.busy())
@@ -109,13 +160,7 @@ bool Pop3Session::command(const QByteArray &line, WinsockStates step, Reply kind
         m_perivo.rqStat = ErrRq;  // a closed socket cannot answer
         return false;
     }
-    m_perivo.m_State = step;
-    m_kind = kind;
-    m_inBody = false;
-    m_buffer.clear();
-    strMessage.clear();
-    m_lastMulti.clear();
-    m_perivo.rqStat = Wait;
+    beginReply(step, kind);
     try {
         m_sock.SendData(line + "\r\n");
     } catch (const std::exception &) {
@@ -128,43 +173,93 @@ bool Pop3Session::command(const QByteArray &line, WinsockStates step, Reply kind
 
 void Pop3Session::Winsock_DataArrival()
 {
+    Receive(m_sock.GetData());
+}
+
+qint64 Pop3Session::replyLimit() const
+{
+    if (m_kind == Reply::Single)
+        return kMaxShortReply;
+    if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
+        return m_maxLetter + kMaxLine;  // the letter, its status line and its dot-stuffing
+    return kMaxListReply;
+}
+
+void Pop3Session::tooLong(const QString &reason)
+{
+    strReply = reason;
+    m_overLimit = true;
+    m_lines.clear();
+    // The rest of the reply cannot be told from what follows it: the session ends here.
+    m_sock.Close();
+    m_perivo.rqStat = ErrRq;
+}
+
+void Pop3Session::Receive(QByteArrayView data)
+{
     m_lastActivity = nowMs();
-    const QByteArray data = m_sock.GetData();
     if (m_perivo.rqStat != Wait)
         return;  // nothing is awaited: a late or unasked reply is dropped
-    m_buffer += data;
+    m_replyBytes += data.size();
     if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR) {
         ReceivedSize += data.size();
         if (m_progress)
             m_progress(ReceivedSize, MarkedSize);
     }
-    while (m_perivo.rqStat == Wait) {
-        const qsizetype nl = m_buffer.indexOf('\n');
-        if (nl < 0)
-            return;
-        QByteArray line = m_buffer.left(nl);
-        m_buffer.remove(0, nl + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+    m_lines.append(data);
+    QByteArrayView line;
+    while (m_perivo.rqStat == Wait && m_lines.next(line))
         judgeLine(line);
+    if (m_perivo.rqStat != Wait)
+        return;
+    if (m_lines.overflow())
+        tooLong(QStringLiteral("Строка ответа сервера длиннее %1 байт").arg(m_lines.maxLine()));
+    else if (m_replyBytes > replyLimit())
+        tooLong(QStringLiteral("Ответ сервера длиннее %1 байт").arg(replyLimit()));
+}
+
+void Pop3Session::bodyLine(QByteArrayView text)
+{
+    switch (m_perivo.m_State) {
+    case POP3_TOP:
+    case POP3_RETR:
+        if (strMessage.size() + text.size() + 2 > m_maxLetter) {
+            tooLong(QStringLiteral("Письмо длиннее %1 байт").arg(m_maxLetter));
+            break;
+        }
+        strMessage += text;
+        strMessage += "\r\n";
+        break;
+    case POP3_LIST:
+    case POP3_GetSize: {
+        const QList<QByteArrayView> w = words(text);
+        if (w.size() < 2)
+            break;
+        const qint32 n = number(w[0]);
+        const qint32 size = number(w[1]);
+        // Only the page's sizes are kept: what the server lists beyond it costs nothing.
+        if (n >= 1 && n <= ServerMsgCount && n >= m_listFirst && n <= m_listLast && size >= 0)
+            MsgSizes.insert(n, size);
+        break;
+    }
+    default:
+        if (text.trimmed().compare("STLS", Qt::CaseInsensitive) == 0)
+            m_offersStls = true;
+        break;
     }
 }
 
-void Pop3Session::judgeLine(const QByteArray &line)
+void Pop3Session::judgeLine(QByteArrayView line)
 {
     if (m_inBody) {
         if (line == ".") {
             m_perivo.rqStat = OK;
             return;
         }
-        const QByteArray text = line.startsWith('.') ? line.mid(1) : line;
-        if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
-            strMessage += text + "\r\n";
-        else
-            m_lastMulti += text + "\n";
+        bodyLine(line.startsWith('.') ? line.sliced(1) : line);
         return;
     }
-    strReply = MailCodePage::fromAnsi(line);
+    strReply = MailCodePage::fromAnsi(line.toByteArray());
     if (isErr(line)) {
         m_perivo.rqStat = ErrRq;
         return;
@@ -172,21 +267,27 @@ void Pop3Session::judgeLine(const QByteArray &line)
     if (!isOk(line))
         return;  // not a status line: keep waiting for one
     if (m_perivo.m_State == POP3_STAT) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        bool ok = false;
-        const qint32 count = words.size() > 1 ? words[1].toInt(&ok) : 0;
-        if (ok && count >= 0) {
+        const QList<QByteArrayView> w = words(line);
+        const qint32 count = w.size() > 1 ? number(w[1]) : -1;
+        if (count >= 0) {
             ServerMsgCount = count;
-            MsgSizes = QList<qint32>(count, 0);
+            MsgSizes.clear();
         }
         m_perivo.rqStat = OK;
         return;
     }
     if (m_kind == Reply::Multi) {
         m_inBody = true;
+        if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
+            m_lines.setMaxLine(m_maxLetter);  // a letter's lines are bounded by the letter
         return;
     }
     m_perivo.rqStat = OK;
+}
+
+QString Pop3Session::failure(const QString &text) const
+{
+    return m_overLimit ? text + QStringLiteral(": ") + strReply : text;
 }
 
 bool Pop3Session::login()
@@ -194,11 +295,8 @@ bool Pop3Session::login()
     // Capabilities: STLS upgrades the connection before any name or password goes out.
     const bool encrypted = m_sock.isEncrypted();
     bool offersStls = false;
-    if (!encrypted && command("CAPA", MAIL_CONNECT, Reply::Multi)) {
-        for (const QByteArray &l : m_lastMulti.split('\n'))
-            if (l.trimmed().toUpper() == "STLS")
-                offersStls = true;
-    }
+    if (!encrypted && command("CAPA", MAIL_CONNECT, Reply::Multi))
+        offersStls = m_offersStls;
     if (m_sock.State() != Winsock::sckConnected)
         return false;
     if (offersStls) {
@@ -241,11 +339,7 @@ bool Pop3Session::Start()
     status(QStringLiteral("Получение списка сообщений..."));
     m_sock.Close();
     m_sock.setTlsMode(POPport == 995 ? Winsock::TlsMode::Implicit : Winsock::TlsMode::None);
-    m_perivo.m_State = MAIL_CONNECT;
-    m_perivo.rqStat = Wait;
-    m_kind = Reply::Single;
-    m_inBody = false;
-    m_buffer.clear();
+    beginReply(MAIL_CONNECT, Reply::Single);
     strReply.clear();
     status(QStringLiteral("Подключение к ") + POPserver + QStringLiteral("..."));
     m_sock.Connect(POPserver, POPport);
@@ -272,7 +366,7 @@ bool Pop3Session::Start()
     else
         status(QStringLiteral("Получение списка сообщений. Всего на сервере: ") + QString::number(ServerMsgCount)
                + QStringLiteral("..."));
-    FirstMsg = qMax(1, ServerMsgCount - MsgListCount + 1);
+    FirstMsg = qint32(qMax<qint64>(1, qint64(ServerMsgCount) - MsgListCount + 1));
     ReceiveList();
     return true;
 }
@@ -282,21 +376,21 @@ bool Pop3Session::ReceiveList()
     if (m_wait.busy())
         return false;
     items.clear();
-    const qint32 last = qMin(FirstMsg + MsgListCount - 1, ServerMsgCount);
+    const qint32 last = qint32(qMin<qint64>(qint64(FirstMsg) + MsgListCount - 1, ServerMsgCount));
     const QString total = QStringLiteral(" [Всего: ") + QString::number(ServerMsgCount) + QStringLiteral("]");
     const QString range = QString::number(FirstMsg) + QStringLiteral(" до ") + QString::number(last);
     if (last > 0)
         status(QStringLiteral("Получение списка сообщений c ") + range + QStringLiteral(".") + total);
-    for (qint32 n = FirstMsg; n <= last; ++n) {
+    for (qint64 n = FirstMsg; n <= last; ++n) {
         if (!command("TOP " + QByteArray::number(n) + " 0", POP3_TOP, Reply::Multi)) {
-            status(QStringLiteral("Не удалось получить сообщение №") + QString::number(n), true);
+            status(failure(QStringLiteral("Не удалось получить сообщение №") + QString::number(n)), true);
             m_sock.Close();
             return false;
         }
         mailHeader h;
         m_perivo.GetSubItems(strMessage, h);
         Pop3Item item;
-        item.n = n;
+        item.n = qint32(n);
         item.subject = h.subject;
         item.from = h.from;
         double vb = 0;
@@ -310,7 +404,7 @@ bool Pop3Session::ReceiveList()
     if (ServerMsgCount > 0) {
         status(QStringLiteral("Получение размера сообщений c ") + range + QStringLiteral(".") + total);
         if (!command("LIST", POP3_LIST, Reply::Multi)) {
-            status(QStringLiteral("Не удалось получить размер сообщений"), true);
+            status(failure(QStringLiteral("Не удалось получить размер сообщений")), true);
             m_sock.Close();
             return false;
         }
@@ -323,18 +417,8 @@ bool Pop3Session::ReceiveList()
 
 void Pop3Session::fillSizes()
 {
-    for (const QByteArray &l : m_lastMulti.split('\n')) {
-        const QList<QByteArray> w = l.simplified().split(' ');
-        if (w.size() < 2)
-            continue;
-        bool okN = false, okS = false;
-        const qint32 n = w[0].toInt(&okN);
-        const qint32 size = w[1].toInt(&okS);
-        if (okN && okS && n >= 1 && n <= ServerMsgCount)
-            MsgSizes[n - 1] = size;
-    }
     for (Pop3Item &item : items)
-        item.size = item.n >= 1 && item.n <= MsgSizes.size() ? MsgSizes[item.n - 1] : 0;
+        item.size = MsgSizes.value(item.n, 0);
 }
 
 bool Pop3Session::Execute()
@@ -356,17 +440,21 @@ bool Pop3Session::Execute()
             status(QStringLiteral("Приём сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from
                    + QStringLiteral("..."));
             if (!command("RETR " + n, POP3_RETR, Reply::Multi)) {
+                if (m_overLimit)
+                    status(failure(QStringLiteral("Не удалось получить сообщение №") + QString::number(item.n)), true);
                 m_sock.Close();
                 return false;
             }
             const QByteArray letter = strMessage;
             {
+                // A scratch copy of the letter just received, rewritten for every letter: it is
+                // written in place, without the syncs to disk that a data file gets.
                 const QString mht = WinPath::toNative(MhtPath());
                 QDir().mkpath(QFileInfo(mht).absolutePath());
-                AtomicFile::SaveFile f(mht);
-                if (f.open(QIODevice::WriteOnly)) {
-                    f.write(letter + "\r\n");
-                    f.commit();
+                QFile f(mht);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    f.write(letter);
+                    f.write("\r\n");
                 }
             }
             status(QStringLiteral("Обработка сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from
@@ -409,9 +497,12 @@ bool Pop3Session::Page(PageButton button)
     qint32 first = FirstMsg;
     switch (button) {
     case cmdFirst: first = 1; break;
-    case cmdPrev: if (FirstMsg > 1) first = qMax(1, FirstMsg - MsgListCount); break;
-    case cmdNext: if (FirstMsg + MsgListCount <= ServerMsgCount) first = FirstMsg + MsgListCount; break;
-    case cmdLast: first = qMax(1, ServerMsgCount - MsgListCount + 1); break;
+    case cmdPrev: if (FirstMsg > 1) first = qint32(qMax<qint64>(1, qint64(FirstMsg) - MsgListCount)); break;
+    case cmdNext:
+        if (qint64(FirstMsg) + MsgListCount <= ServerMsgCount)
+            first = FirstMsg + MsgListCount;
+        break;
+    case cmdLast: first = qint32(qMax<qint64>(1, qint64(ServerMsgCount) - MsgListCount + 1)); break;
     }
     if (first == FirstMsg || m_wait.busy())
         return false;

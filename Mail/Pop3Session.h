@@ -9,11 +9,20 @@
 // line and is dot-unstuffed. A socket error, a dropped connection, a silent server or Close()
 // end every wait with ErrRq. A letter is deleted on the server only after it has been stored
 // (or when it was not marked for receiving). The password goes to the socket and nowhere else.
+//
+// What a server sends is bounded: a status line or a line of CAPA and LIST by kMaxLine, a
+// single-line reply with what may precede it by kMaxShortReply, CAPA and LIST by kMaxListReply,
+// a letter (TOP or RETR) by the letter limit. A reply past its bound closes the socket and
+// fails its wait with the reason in strReply. Memory follows what has arrived, never what the
+// server announces (the STAT count, the sizes of LIST or "+OK n octets").
 
 #include "Mail/MailDll/formats/MailRecords.h"
+#include "Platform/Socket/LineReader.h"
 #include "Platform/Socket/ReplyWait.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -58,7 +67,7 @@ public:
     // Session variables shared with the reply handler.
     qint32 ServerMsgCount = 0;
     qint32 MsgListCount = 10;
-    QList<qint32> MsgSizes;   // MsgSizes[i - 1] is the size of message i
+    QHash<qint32, qint32> MsgSizes;  // message number -> size, as LIST gave it for the page shown
     QString strReply;         // the last complete reply line
     QByteArray strMessage;    // the body of the last multi-line reply, unstuffed, CR LF line ends
     qint64 MarkedSize = 0;
@@ -75,6 +84,14 @@ public:
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     // Whether a plain login is allowed when the server offers no STLS (true: as the mail client).
     void setAllowPlainLogin(bool allow) { m_allowPlain = allow; }
+
+    static constexpr qsizetype kMaxLine = 8 * 1024;                // RFC 1939: 512 with the line end
+    static constexpr qint64 kMaxShortReply = 64 * 1024;
+    static constexpr qint64 kMaxListReply = 64 * 1024 * 1024;      // LIST of some millions of letters
+    static constexpr qint64 kDefaultMaxLetter = 256 * 1024 * 1024;
+    // The largest letter (TOP or RETR reply) taken; a larger one fails its command.
+    void setMaxLetterSize(qint64 bytes) { m_maxLetter = bytes; }
+    qint64 maxLetterSize() const { return m_maxLetter; }
 
     // Connects, logs in, counts and lists the first page (the highest message numbers).
     // False when connecting or logging in failed; the socket is then closed.
@@ -100,15 +117,24 @@ public:
 
     // The socket's events (wired by the constructor).
     void Winsock_DataArrival();
+    // The reply handler over bytes already read from the socket.
+    void Receive(QByteArrayView data);
+    enum class Reply { Single, Multi };
+    // What a command does before it is sent: the step whose reply is awaited, the reply's kind,
+    // rqStat Wait and nothing collected yet (LIST keeps the sizes of the page at FirstMsg).
+    void beginReply(WinsockStates step, Reply kind);
     void Winsock_Error(int number, const QString &description);
     // The path of Email.mht, the raw text of the letter last received.
     static QString MhtPath();
 
 private:
-    enum class Reply { Single, Multi };
     bool command(const QByteArray &line, WinsockStates step, Reply kind);
     void WaitRq();
-    void judgeLine(const QByteArray &line);
+    void judgeLine(QByteArrayView line);
+    void bodyLine(QByteArrayView text);
+    void tooLong(const QString &reason);
+    qint64 replyLimit() const;
+    QString failure(const QString &text) const;
     void status(const QString &text, bool error = false) const { if (m_status) m_status(text, error); }
     bool login();
     void fillSizes();
@@ -125,8 +151,12 @@ private:
     bool m_closed = false;
     bool m_finished = false;
     bool m_allowPlain = true;
-    QByteArray m_buffer;
-    QByteArray m_lastMulti;     // the lines of the last multi-line reply (CAPA, LIST)
+    LineReader m_lines{kMaxLine};
+    qint64 m_replyBytes = 0;    // bytes of the awaited reply so far
+    qint64 m_maxLetter = kDefaultMaxLetter;
+    bool m_overLimit = false;   // the last reply failed by its bound (strReply says which)
+    bool m_offersStls = false;  // CAPA listed STLS
+    qint64 m_listFirst = 0, m_listLast = -1;  // the page whose LIST sizes are kept
     int m_replyTimeoutMs = 60000;
     qint64 m_lastActivity = 0;
     QList<QMetaObject::Connection> m_connections;

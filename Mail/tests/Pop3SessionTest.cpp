@@ -15,6 +15,28 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <sys/resource.h>
+
+namespace {
+
+// The most memory this process has held so far, in MiB.
+long peakMiB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+QByteArray letterOfLines(const QByteArray &subject, int lines)
+{
+    QByteArray out = "Subject: " + subject + "\r\n\r\n";
+    for (int i = 0; i < lines; ++i)
+        out += QByteArray(98, char('a' + i % 26)) + "\r\n";
+    return out;
+}
+
+}  // namespace
+
 
 class Pop3Session_ : public MailDb {
 protected:
@@ -256,4 +278,78 @@ TEST_F(Pop3Session_, CommandDuringAWaitIsRefusedAndClosingTheWindowEndsTheWait)
     EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
     EXPECT_FALSE(server.commands().contains(QStringLiteral("QUIT")));
     EXPECT_EQ(rows("SELECT key FROM Letters", {"key"}), QString());
+}
+
+TEST_F(Pop3Session_, HostileRepliesFailTheirStepClearlyAndHoldOnlyWhatArrived)
+{
+    struct Case {
+        const char *name;
+        QStringList server;  // options of the test server
+        bool started;        // what Start gives
+        QString status;      // the last status shown begins with it
+        QString reply;       // strReply holds it
+    };
+    const Case cases[] = {
+        {"a greeting that never ends its line", {"--endless", "greeting"}, false,
+         "!Не удалось подключиться к серверу", "Строка ответа сервера длиннее 8192 байт"},
+        {"a TOP header that never ends", {"--endless", "top"}, true,
+         "!Не удалось получить сообщение №1: Письмо длиннее 1048576 байт", "Письмо длиннее 1048576 байт"},
+        {"STAT announcing 200 million letters", {"--stat-count", "200000000"}, true,
+         "!Не удалось получить сообщение №199999991", "-ERR no such message"},
+    };
+    s->setMaxLetterSize(1024 * 1024);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        Pop3Server server({simpleLetter(1)}, c.server);
+        ASSERT_TRUE(server.ready());
+        if (!c.started)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, c.reply);
+        const long before = peakMiB();
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(start(server), c.started);
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_LT(peakMiB() - before, 32) << "more memory than the bounds allow";
+        ASSERT_FALSE(statuses.isEmpty());
+        EXPECT_TRUE(statuses.last().startsWith(c.status)) << statuses.last().toStdString();
+        EXPECT_TRUE(s->strReply.contains(c.reply)) << s->strReply.toStdString();
+        EXPECT_LE(s->strMessage.size(), s->maxLetterSize());
+        EXPECT_TRUE(s->items.isEmpty());
+        EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+        s->Close();
+    }
+}
+
+TEST_F(Pop3Session_, LetterOverTheLimitIsNeitherStoredNorDeletedAndOneUnderItArrivesWhole)
+{
+    const QByteArray under = letterOfLines("under", 10000);  // 1,000,000 bytes
+    Pop3Server server({simpleLetter(1), letterOfLines("over", 12000), under});
+    ASSERT_TRUE(server.ready());
+    s->setMaxLetterSize(1024 * 1024);
+    ASSERT_TRUE(start(server));
+    EXPECT_FALSE(s->Execute());
+    EXPECT_EQ(sentCommands(server).mid(5), (QStringList{"RETR 3", "DELE 3", "RETR 2"}));
+    EXPECT_EQ(statuses.last(), QStringLiteral("!Не удалось получить сообщение №2: Письмо длиннее 1048576 байт"));
+    EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+    EXPECT_EQ(server.deleted(), QStringLiteral("-")) << "no QUIT: the server applies no DELE";
+    EXPECT_EQ(rows("SELECT [Subject] FROM [Letters]", {"Subject"}), QStringLiteral("under"));
+    mailHeader back;
+    ASSERT_TRUE(p.ReadLetter(s->items[2].storedKey, back));
+    EXPECT_EQ(back.Message.size(), 10000 * 100);
+}
+
+TEST_F(Pop3Session_, CountAtTheEndOfTheIntegerRangePagesWithoutWrappingAround)
+{
+    Pop3Server server({simpleLetter(1)}, {"--stat-count", "2147483647"});
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(start(server));
+    EXPECT_EQ(s->ServerMsgCount, 2147483647);
+    EXPECT_EQ(s->FirstMsg, 2147483638);
+    for (auto button : {Pop3Session::cmdNext, Pop3Session::cmdLast}) {
+        EXPECT_FALSE(s->Page(button));
+        EXPECT_EQ(s->FirstMsg, 2147483638);
+    }
+    for (const QString &c : server.commands())
+        EXPECT_FALSE(c.contains(u'-')) << c.toStdString();
 }

@@ -116,21 +116,51 @@ void PerivoSmtp::refuse(Winsock &s, const QString &reply)
 
 void PerivoSmtp::Winsock_DataArrival(qint32, Winsock &s)
 {
+    Receive(s.GetData(), s);
+}
+
+void PerivoSmtp::clearReply()
+{
+    m_lines.clear();
+    m_replyLines.clear();
+    m_replyBytes = 0;
+}
+
+void PerivoSmtp::tooLong(Winsock &s, const QString &reason)
+{
+    clearReply();
+    if (rqStat != Wait) {
+        // Nobody waits for this: the connection is no use any more.
+        s.Close();
+        m_lastError = reason;
+        return;
+    }
+    if (m_State == MAIL_QUIT) {
+        s.Close();
+        rqStat = OK;
+        return;
+    }
+    refuse(s, reason);
+}
+
+void PerivoSmtp::Receive(QByteArrayView data, Winsock &s)
+{
     m_lastActivity = nowMs();
-    m_buffer += s.GetData();
-    while (true) {
-        const qsizetype nl = m_buffer.indexOf('\n');
-        if (nl < 0)
+    m_lines.append(data);
+    QByteArrayView view;
+    while (m_lines.next(view)) {
+        const QByteArray line = view.toByteArray();
+        m_replyBytes += line.size() + 2;
+        if (m_replyBytes > kMaxReply) {
+            tooLong(s, QStringLiteral("Ответ сервера длиннее %1 байт").arg(kMaxReply));
             return;
-        QByteArray line = m_buffer.left(nl);
-        m_buffer.remove(0, nl + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        }
         m_replyLines << MailCodePage::fromAnsi(line);
         if (isCode(line) && line.size() >= 4 && line[3] == '-')
             continue;  // more lines of the same reply follow
         const QString reply = m_replyLines.join(QStringLiteral("\r\n"));
         m_replyLines.clear();
+        m_replyBytes = 0;
         m_lastReply = reply;
         const int code = isCode(line) ? line.left(3).toInt() : -1;
         if (rqStat != Wait)
@@ -150,14 +180,20 @@ void PerivoSmtp::Winsock_DataArrival(qint32, Winsock &s)
             return;
         }
     }
+    if (m_lines.overflow())
+        tooLong(s, QStringLiteral("Строка ответа сервера длиннее %1 байт").arg(kMaxLine));
+}
+
+void PerivoSmtp::expectReply(QList<int> codes)
+{
+    clearReply();
+    m_expect = std::move(codes);
+    rqStat = Wait;
 }
 
 bool PerivoSmtp::command(Winsock &s, const QByteArray &line, QList<int> expect)
 {
-    m_buffer.clear();
-    m_replyLines.clear();
-    m_expect = std::move(expect);
-    rqStat = Wait;
+    expectReply(std::move(expect));
     s.SendData(line + "\r\n");
     WaitRq();
     if (rqStat != OK) {
@@ -189,8 +225,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
         status(Panel1, QStringLiteral("Подключение к серверу ") + SMTPserver + QStringLiteral(", ")
                            + QStringLiteral("порт: ") + QString::number(SMTPport));
         s.setTlsMode(SMTPport == 465 ? Winsock::TlsMode::Implicit : Winsock::TlsMode::None);
-        m_buffer.clear();
-        m_replyLines.clear();
+        clearReply();
         s.Connect(SMTPserver, SMTPport);
         if (!waitFor({220})) {
             s.Close();
@@ -321,10 +356,7 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
         status(Panel1, QStringLiteral("Отправка сообщения \"") + mHeader.subject + QStringLiteral("\" к ") + mHeader.to);
         m_lastMessage = BuildMessage(mHeader, defaultHelloName());
         m_State = SMTP_DOT;
-        m_buffer.clear();
-        m_replyLines.clear();
-        m_expect = {250};
-        rqStat = Wait;
+        expectReply({250});
         s.SendData(DotStuff(m_lastMessage));
         WaitRq();
         if (rqStat != OK) {
@@ -354,10 +386,7 @@ bool PerivoSmtp::SMTPDisconnect(Winsock &s, const StatusPanel &Panel1, const QSt
     try {
         m_State = MAIL_QUIT;
         status(Panel1, QStringLiteral("Отправка команды QUIT"));
-        m_buffer.clear();
-        m_replyLines.clear();
-        m_expect = {221};
-        rqStat = Wait;
+        expectReply({221});
         s.SendData("QUIT\r\n");
         WaitRq();
         const bool ok = rqStat == OK;

@@ -7,9 +7,14 @@
 // MIME-Version. A silent server, a dropped connection or a refused TLS ends every wait with an
 // error. No password is written anywhere but to the socket.
 //
+// What the server sends is bounded: a reply line by kMaxLine, a reply of many lines by
+// kMaxReply; a longer one is refused like a bad reply (the socket is closed), so an endless
+// greeting or a line that never ends cannot fill the memory.
+//
 // m_State and rqStat are shared with the mail client's POP3 dialogue (one dialogue at a time).
 
 #include "Mail/MailDll/formats/MailRecords.h"
+#include "Platform/Socket/LineReader.h"
 #include "Platform/Socket/ReplyWait.h"
 
 #include <QMetaObject>
@@ -51,6 +56,13 @@ public:
     // replyTimeout) ends it with ErrRq.
     void WaitRq();
     void Winsock_DataArrival(qint32 bytesTotal, Winsock &Winsock1);
+    // The reply handler over bytes already read from Winsock1.
+    void Receive(QByteArrayView data, Winsock &Winsock1);
+    // What a command does before it is sent: nothing collected yet, rqStat Wait, and the reply
+    // codes that satisfy the step (empty: any of 250, 220, 354, 334, 235).
+    void expectReply(QList<int> codes);
+    static constexpr qsizetype kMaxLine = 8 * 1024;   // RFC 5321: 512 with the line end
+    static constexpr qint64 kMaxReply = 64 * 1024;    // all lines of one reply
     // The socket's Encrypted event: ends the wait of STARTTLS.
     void Winsock_Encrypted() { if (m_tlsWait && rqStat == Wait) rqStat = OK; }
     // The owner's verdict on a socket error, a close, a stop or its own closing.
@@ -75,12 +87,15 @@ private:
     bool waitFor(QList<int> expect);
     void status(const StatusPanel &p, const QString &text) const { if (p) p(text); }
     void refuse(Winsock &s, const QString &reply);
+    void tooLong(Winsock &s, const QString &reason);
+    void clearReply();
     bool inDialogue() const { return m_inDialogue; }
 
     ReplyWait m_wait;
     QList<int> m_expect;
-    QByteArray m_buffer;
+    LineReader m_lines{kMaxLine};
     QStringList m_replyLines;
+    qint64 m_replyBytes = 0;
     QString m_lastReply;
     QString m_lastError;
     QByteArray m_lastMessage;

@@ -9,6 +9,10 @@ are written to <log>.deleted.
 
 --drop-retr N closes the connection halfway through the reply to RETR N.
 --silent-retr N sends nothing in reply to RETR N.
+--stat-count N answers STAT with the count N, whatever the mailbox holds.
+--endless greeting sends a greeting that never ends its line; --endless top answers TOP with
+a header that never ends. Both send until the client goes away, or 64 MiB have gone and the
+server closes the connection (so that a client without bounds fails instead of running on).
 Prints "READY" once it listens; runs until killed.
 """
 import argparse
@@ -63,7 +67,18 @@ class Session:
         self.w.write(data)
         await self.w.drain()
 
+    async def endless(self, first, piece):
+        await self.send(first)
+        sent = 0
+        while sent < 64 * 1024 * 1024:
+            await self.send(piece)
+            sent += len(piece)
+        self.w.close()
+
     async def run(self):
+        if self.a.endless == "greeting":
+            await self.endless(b"+OK ", b"x" * 65536)
+            return
         await self.send(b"+OK POP3 test server ready\r\n")
         while True:
             line = await self.r.readline()
@@ -98,12 +113,22 @@ class Session:
                 await self.send(b"-ERR log in first\r\n")
             elif cmd == b"STAT":
                 live = [m for i, m in enumerate(self.msgs) if i + 1 not in self.deleted]
-                await self.send(b"+OK %d %d\r\n" % (len(live), sum(len(m) for m in live)))
+                count = self.a.stat_count if self.a.stat_count is not None else len(live)
+                await self.send(b"+OK %d %d\r\n" % (count, sum(len(m) for m in live)))
+            elif cmd == b"TOP" and self.a.endless == "top":
+                await self.endless(b"+OK\r\n", (b"X-Filler: " + b"x" * 1000 + b"\r\n") * 64)
+                return
             elif cmd in (b"LIST", b"UIDL"):
-                rows = b""
-                for i, m in enumerate(self.msgs):
-                    if i + 1 not in self.deleted:
-                        rows += b"%d %s\r\n" % (i + 1, (b"%d" % len(m)) if cmd == b"LIST" else b"uid%d" % (i + 1))
+                def row(i):
+                    return b"%d %s" % (i + 1, (b"%d" % len(self.msgs[i])) if cmd == b"LIST" else b"uid%d" % (i + 1))
+                if args:
+                    n = int(args[0]) if args[0].isdigit() else 0
+                    if n < 1 or n > len(self.msgs) or n in self.deleted:
+                        await self.send(b"-ERR no such message\r\n")
+                    else:
+                        await self.send(b"+OK " + row(n - 1) + b"\r\n")
+                    continue
+                rows = b"".join(row(i) + b"\r\n" for i in range(len(self.msgs)) if i + 1 not in self.deleted)
                 await self.send(b"+OK\r\n" + rows + b".\r\n")
             elif cmd in (b"TOP", b"RETR"):
                 n = int(args[0]) if args and args[0].isdigit() else 0
@@ -159,6 +184,8 @@ async def main():
     p.add_argument("--require-tls", action="store_true")
     p.add_argument("--drop-retr", type=int, default=0)
     p.add_argument("--silent-retr", type=int, default=0)
+    p.add_argument("--stat-count", type=int)
+    p.add_argument("--endless", choices=["greeting", "top"])
     a = p.parse_args()
 
     async def handle(reader, writer):

@@ -262,7 +262,8 @@ TEST_F(SmtpRealServer, ImplicitTlsFromTheStart)
 
 class ScriptedPeer : public QObject {
 public:
-    // Each step: what the peer sends once a line arrives (the first step on connect).
+    // Each step: what the peer sends once a line arrives (the first step on connect). "DROP"
+    // ends the connection; "FLOOD:<text>" sends the text again and again, up to 64 MiB.
     explicit ScriptedPeer(QList<QList<QByteArray>> steps) : m_steps(std::move(steps))
     {
         m_server.listen(QHostAddress::LocalHost, 0);
@@ -292,16 +293,30 @@ private:
         int delay = 0;
         QPointer<QTcpSocket> peer = m_peer;
         for (const QByteArray &piece : m_steps[m_step++]) {
-            QTimer::singleShot(delay, this, [peer, piece] {
+            QTimer::singleShot(delay, this, [this, peer, piece] {
                 if (!peer)
                     return;
                 if (piece == "DROP")
                     peer->abort();
+                else if (piece.startsWith("FLOOD:"))
+                    flood(peer, piece.mid(6).repeated(qMax(1, 65536 / int(piece.size() - 6))));
                 else
                     peer->write(piece);
             });
             delay += 40;
         }
+    }
+    void flood(QPointer<QTcpSocket> peer, const QByteArray &chunk)
+    {
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [peer, chunk, sent] {
+            if (peer && peer->bytesToWrite() < chunk.size() && *sent < 64 * 1024 * 1024) {
+                peer->write(chunk);
+                *sent += chunk.size();
+            }
+        };
+        QObject::connect(peer, &QTcpSocket::bytesWritten, peer, more);
+        more();
     }
     QTcpServer m_server;
     QTcpSocket *m_peer = nullptr;
@@ -413,4 +428,31 @@ TEST(SmtpMessage, DotStuffingAndLineEnds)
 {
     EXPECT_EQ(PerivoSmtp::DotStuff(".a\n..b\rc\r\n."), "..a\r\n...b\r\nc\r\n..\r\n.\r\n");
     EXPECT_EQ(PerivoSmtp::DotStuff("x\r\n"), "x\r\n.\r\n");
+}
+
+TEST_F(SmtpScripted, EndlessRepliesAreRefusedAtTheirBound)
+{
+    const struct {
+        const char *name;
+        QByteArray flood;
+        QString error;
+    } cases[] = {
+        {"a greeting of endless 220- lines", "FLOOD:220-still greeting you\r\n",
+         QStringLiteral("SMTP Error: Ответ сервера длиннее 65536 байт")},
+        {"a greeting line that never ends", "FLOOD:220 xxxxxxxx",
+         QStringLiteral("SMTP Error: Строка ответа сервера длиннее 8192 байт")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer({{c.flood}});
+        TestEnv::boxes().answerMsg(Boxes::vbOK, c.error);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(m_smtp.SMTPConnect(QStringLiteral("127.0.0.1"), peer.port(), m_sock));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(m_smtp.rqStat, ErrRq);
+        EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(peer.lines().isEmpty()) << "no EHLO after a refused greeting";
+    }
 }
