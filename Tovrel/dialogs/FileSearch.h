@@ -1,14 +1,23 @@
 #pragma once
 // The run of the file search: walks a start folder and every folder below it, depth first in
 // pre-order, and reports every file, folder, work, relative, plan and package whose name
-// matches one wildcard pattern. It yields to the event loop once per file and per subfolder;
-// stop() asks the run to unwind at its next check. Names compared are the names on disk (or in
-// the objects' own files), never display names. Each folder is listed once (one directory read,
-// no per-entry attribute query).
+// matches one wildcard pattern. It yields to the event loop between files and subfolders at
+// least every few milliseconds; stop() asks the run to unwind at its next check (made for every
+// entry). Names compared are the names on disk (or in the objects' own files), never display
+// names. Each folder is read once (one directory listing, its entry types as the listing gives
+// them); the readers of work lists and links run only for folders that hold those files.
 
+#include "Tovrel/dialogs/FindMask.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+namespace Vb {
+class VbError;
+}
 
 namespace Dialogs {
 
@@ -42,6 +51,7 @@ public:
     // Status bar text: panel 1 (folder being searched) or 2 (state and count).
     std::function<void(int panel, const QString &text)> onStatus;
     // Readers of the folder's own files (replaceable; the defaults read the files as stored).
+    // The work and link readers are asked only for folders listing "work.lst" or "Relatives.dat".
     std::function<QStringList(const QString &folder)> readWorkNames;
     std::function<QStringList(const QString &folder)> readRelativeNames;
     std::function<QString(const QString &file)> readPlanTitle;
@@ -65,14 +75,21 @@ public:
     static QString packageName(const QString &file);
 
 private:
+    void findIn(const FindMask &mask, const QString &Path, const QByteArray &native, qint32 &HitCount);
     bool stopCheck(qint32 HitCount);
     void hit(const FindHit &h, qint32 &HitCount);
     void status(int panel, const QString &text);
+    // Lets the event loop run when a time slice has passed since it last ran.
+    void yieldSometimes();
+    // After an error of one step: true goes on with the next step, false leaves the folder.
+    bool goOn(const Vb::VbError &e, const QString &Path);
 
     bool m_searching = false;
     bool m_stopSearch = false;
     qint32 m_hitCount = 0;
     QString m_start;
+    QElapsedTimer m_sinceYield;
+    int m_entriesSinceClock = 0;
 };
 
 } // namespace Dialogs

@@ -1,73 +1,96 @@
 #include "Tovrel/dialogs/FindMask.h"
 
-#include "Platform/Core/Vb.h"
-
 namespace Dialogs {
 
 namespace {
 
-bool sameChar(QChar a, QChar b)
+// IsMask over a trimmed name whose characters fold() gives case-folded, and a folded mask.
+template <class Fold>
+bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
 {
-    return Vb::FoldCase(QString(a)) == Vb::FoldCase(QString(b));
-}
-
-// Position of run in name from `from` on, case ignored; -1 when absent.
-int findRun(const QString &name, const QString &run, int from)
-{
-    for (int i = from; i + run.size() <= name.size(); ++i) {
-        int k = 0;
-        while (k < run.size() && sameChar(name.at(i + k), run.at(k)))
-            ++k;
-        if (k == run.size())
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
-bool IsMask(const QString &nameIn, const QString &maskIn)
-{
-    const QString name = nameIn.trimmed();
-    const QString mask = maskIn.trimmed();
-    int n = 0;
-    int m = 0;
+    const qsizetype M = qsizetype(mask.size());
+    // True when the run mask[m, end) lies in the name at i.
+    auto runAt = [&](qsizetype i, qsizetype m, qsizetype end) {
+        if (i + (end - m) > N)
+            return false;
+        for (qsizetype k = 0; k < end - m; ++k)
+            if (fold(i + k) != mask[size_t(m + k)])
+                return false;
+        return true;
+    };
+    qsizetype n = 0;
+    qsizetype m = 0;
     bool afterStar = false;
-    while (m < mask.size()) {
-        const QChar c = mask.at(m);
+    while (m < M) {
+        const char16_t c = mask[size_t(m)];
         if (c == u'*') {
             afterStar = true;
-            ++m;
-            if (m == mask.size())
+            if (++m == M)
                 return true;  // the rest of the name is taken at once
             continue;
         }
         if (c == u'?') {
-            if (n >= name.size())
+            if (n >= N)
                 return false;
             ++n;
             ++m;
             afterStar = false;
             continue;
         }
-        int end = m;
-        while (end < mask.size() && mask.at(end) != u'*' && mask.at(end) != u'?')
+        qsizetype end = m;
+        while (end < M && mask[size_t(end)] != u'*' && mask[size_t(end)] != u'?')
             ++end;
-        const QString run = mask.mid(m, end - m);
         if (afterStar) {
-            const int at = findRun(name, run, n);
-            if (at < 0)
+            qsizetype at = n;
+            while (at + (end - m) <= N && !runAt(at, m, end))
+                ++at;
+            if (at + (end - m) > N)
                 return false;
-            n = at + int(run.size());
+            n = at + (end - m);
         } else {
-            if (findRun(name.left(n + run.size()), run, n) != n)
+            if (!runAt(n, m, end))
                 return false;
-            n += int(run.size());
+            n += end - m;
         }
         m = end;
         afterStar = false;
     }
-    return n == name.size();
+    return n == N;
+}
+
+} // namespace
+
+FindMask::FindMask(const QString &mask)
+{
+    const QStringView t = QStringView(mask).trimmed();
+    m_mask.reserve(size_t(t.size()));
+    for (QChar c : t)
+        m_mask.push_back(c.toCaseFolded().unicode());
+}
+
+bool FindMask::matches(QStringView name) const
+{
+    const QStringView t = name.trimmed();
+    return matchFolded(t.size(), [&](qsizetype i) { return t[i].toCaseFolded().unicode(); }, m_mask);
+}
+
+bool FindMask::matchesAscii(const char *name, size_t length) const
+{
+    while (length > 0 && *name == ' ') {
+        ++name;
+        --length;
+    }
+    while (length > 0 && name[length - 1] == ' ')
+        --length;
+    return matchFolded(qsizetype(length), [&](qsizetype i) {
+        const char c = name[i];
+        return char16_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }, m_mask);
+}
+
+bool IsMask(const QString &name, const QString &mask)
+{
+    return FindMask(mask).matches(name);
 }
 
 } // namespace Dialogs

@@ -9,6 +9,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
 #include "tests/support/TestEnv.h"
@@ -19,7 +20,9 @@
 #include "Tovrel/dialogs/frmFind.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace Dialogs;
@@ -36,10 +39,19 @@ TEST(FindMask, MatchesAsTheShellDoes)
         {"report.doc", "report", false},     {"a.b.c", "*.c", true},           {"abcabd", "*abd", true},
         {"xaxb", "*a*b", true},              {"aab", "*ab", true},             {"abab", "*ab", false},
         {"", "*", true},                     {"", "?", false},                 {" name ", " name", true},
-        {"Отчёт.txt", "отчёт.*", true},
+        {"Отчёт.txt", "отчёт.*", true},      {"xaxbxc", "*a*b*c", true},     {"ab", "*?", false},     {"a", "*?", true},
+        {"", "*?", false},                   {"a.b", "?.?", true},             {"AB", "a?", true},
+        {"ab ", " *B", true},                {"abc", "a*c*", true},            {"acb", "a*c", false},
+        {"KELVIN", "\u212Aelvin", true},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(IsMask(QString::fromUtf8(c.name), QString::fromUtf8(c.mask)), c.match) << c.name << " " << c.mask;
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        const FindMask mask(QString::fromUtf8(c.mask));
+        EXPECT_EQ(IsMask(name, QString::fromUtf8(c.mask)), c.match) << c.name << " " << c.mask;
+        EXPECT_EQ(mask.matches(name), c.match) << c.name << " " << c.mask;
+        if (name.toLatin1() == c.name)   // plain ASCII: the byte form answers the same
+            EXPECT_EQ(mask.matchesAscii(c.name, std::strlen(c.name)), c.match) << c.name << " " << c.mask;
+    }
 }
 
 namespace {
@@ -171,6 +183,100 @@ TEST(FileSearch, PackageFileWithoutHeaderHasAnEmptyName)
         got << h.tag + u'=' + h.name;
     got.sort();
     EXPECT_EQ(got, QStringList({QStringLiteral("package.dat=Build"), QStringLiteral("package1.dat=")}));
+}
+
+// A plan is found by the title its file holds; a file of another version or kind has none.
+TEST(FileSearch, PlansAreFoundByTheirTitles)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("Pl"));
+    auto plan = [](qint32 version, const QString &title) {
+        const QByteArray t = CodePage::toAnsi(title);
+        QByteArray b("SPRJ");
+        auto i32 = [&](qint32 v) { b.append(reinterpret_cast<const char *>(&v), 4); };
+        auto i16 = [&](qint16 v) { b.append(reinterpret_cast<const char *>(&v), 2); };
+        i32(version);
+        i16(qint16(t.size() + 2));
+        i32(1000); i32(960); i32(1); i32(3);
+        b.append("\x21\x21\x22", 3);
+        i32(0); i32(1);
+        i16(qint16(t.size()));
+        return b + t + QByteArray(20, '\0');
+    };
+    TestEnv::writeFile(QStringLiteral("Pl/subprj.dat"), plan(2, QStringLiteral("Ремонт дома")));
+    TestEnv::writeFile(QStringLiteral("Pl/SubPrj7.DAT"), plan(2, QStringLiteral("ремонт машины")));
+    TestEnv::writeFile(QStringLiteral("Pl/subprj2.dat"), plan(1, QStringLiteral("Ремонт")));
+    FindOptions only;
+    only.files = only.folders = only.works = only.relatives = only.packages = false;
+    QStringList got;
+    for (const FindHit &h : search(win(root), QStringLiteral("РЕМОНТ*"), only).hits)
+        got << h.tag + u'=' + h.name;
+    got.sort();
+    EXPECT_EQ(got, QStringList({QStringLiteral("SubPrj7.DAT=ремонт машины"), QStringLiteral("subprj.dat=Ремонт дома")}));
+    EXPECT_EQ(FileSearch::planTitle(win(root) + QStringLiteral("\\subprj2.dat")), QString());
+}
+
+// Names as the folder lists them: Cyrillic names, names with characters Windows forbids (shown
+// in their Windows form), links to files as files; a link to a folder is neither listed nor
+// searched.
+TEST(FileSearch, NamesAndLinksAsTheFolderListsThem)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("N"));
+    TestEnv::writeFile(QStringLiteral("N/Отчёт.DOC"), "x");
+    TestEnv::writeFile(QStringLiteral("N/a:b.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("N/sub/deep.doc"), "x");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/sub"), root + QStringLiteral("/linkdir")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/sub/deep.doc"), root + QStringLiteral("/linkfile.doc")));
+    QStringList n = names(search(win(root), QStringLiteral("*.DOC")));
+    n.sort();
+    EXPECT_EQ(n, QStringList({QStringLiteral("File:a\uF03Ab"), QStringLiteral("File:deep"), QStringLiteral("File:linkfile"),
+                              QStringLiteral("File:Отчёт")}));
+    FindOptions folders;
+    folders.files = folders.works = folders.relatives = folders.plans = folders.packages = false;
+    EXPECT_EQ(names(search(win(root), QStringLiteral("*"), folders)), QStringList({QStringLiteral("CloseFold:sub")}));
+    EXPECT_EQ(search(win(root), QStringLiteral("отчёт.doc")).hits.value(0).path, win(root) + QStringLiteral("\\Отчёт.DOC"));
+}
+
+// Work lists and links are read only in the folders that hold them (in any letter case).
+TEST(FileSearch, WorkAndLinkReadersOnlyWhereTheirFilesAre)
+{
+    const QString root = makeTree();
+    TestEnv::writeFile(QStringLiteral("Start/Projects/RELATIVES.DAT"), "x");
+    FileSearch s;
+    QStringList works, links;
+    s.readWorkNames = [&](const QString &folder) {
+        works << folder;
+        return QStringList{QStringLiteral("W")};
+    };
+    s.readRelativeNames = [&](const QString &folder) {
+        links << folder;
+        return QStringList{QStringLiteral("R")};
+    };
+    int hits = 0;
+    s.onHit = [&](const FindHit &) { ++hits; };
+    s.run(QStringLiteral("?"), root);
+    EXPECT_EQ(works, QStringList({root}));
+    EXPECT_EQ(links, QStringList({root + QStringLiteral("\\Projects")}));
+    EXPECT_EQ(hits, 2);
+}
+
+// The event loop runs while the walk goes on, so a stop pressed meanwhile ends the run.
+TEST(FileSearch, TheWindowStaysLiveDuringTheWalk)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("Many"));
+    for (int i = 0; i < 200; ++i)
+        TestEnv::writeFile(QStringLiteral("Many/f%1.txt").arg(i), "x");
+    FileSearch s;
+    int hits = 0;
+    s.onHit = [&](const FindHit &) { ++hits; };
+    QString state;
+    s.onStatus = [&](int panel, const QString &t) {
+        if (panel == 2)
+            state = t;
+    };
+    QTimer::singleShot(0, [&] { s.stop(); });
+    s.run(QStringLiteral("*"), win(root));
+    EXPECT_LT(hits, 200);
+    EXPECT_EQ(state, QStringLiteral("Прервано. Найдено ") + QString::number(hits));
 }
 
 namespace {
