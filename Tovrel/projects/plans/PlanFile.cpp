@@ -205,7 +205,8 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
     const qint32 H = in.i32();
     const qint32 C = in.i32();
     const qint32 R = in.i32();
-    if (C < 1 || C >= kMaxCols)
+    // Every column block takes at least ten bytes.
+    if (C < 1 || C >= kMaxCols || qint64(C) * 10 > in.left())
         damaged(QStringLiteral("неверное число столбцов"));
     if (R < 2 || R > in.left())
         damaged(QStringLiteral("неверное число строк"));
