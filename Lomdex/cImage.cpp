@@ -79,6 +79,30 @@ QRgb cImage::pixel(qint32 x, qint32 y) const
     return index < m_table.size() ? m_table.at(index) : qRgb(0, 0, 0);
 }
 
+void cImage::rgbRow(qint32 x, qint32 y, qint32 n, uchar *red, uchar *green, uchar *blue) const
+{
+    qint32 i = 0;
+    if (m_valid && m_bitCount == 24 && y >= 0 && y < m_height) {
+        const uchar *line = reinterpret_cast<const uchar *>(m_bits.constData()) +
+                            qint64(m_height - 1 - y) * BytesPerScanLine();
+        // Black before the image, the row's bytes, black after it.
+        for (; i < n && qint64(x) + i < 0; ++i)
+            red[i] = green[i] = blue[i] = 0;
+        for (; i < n && qint64(x) + i < m_width; ++i) {
+            const uchar *p = line + 3 * (qint64(x) + i);
+            blue[i] = p[0];
+            green[i] = p[1];
+            red[i] = p[2];
+        }
+    }
+    for (; i < n; ++i) {
+        const QRgb c = pixel(qint32(qint64(x) + i), y);
+        red[i] = uchar(qRed(c));
+        green[i] = uchar(qGreen(c));
+        blue[i] = uchar(qBlue(c));
+    }
+}
+
 int cImage::nearestIndex(QRgb color) const
 {
     int best = 0;
@@ -192,6 +216,25 @@ bool cImage::CopyStdPicture(const QImage &TheStdPicture, qint16 &iBitCount)
             if (m_bitCount == 8 || m_bitCount == 1)
                 return true;
         }
+    }
+    if (m_bitCount == 24 && (TheStdPicture.format() == QImage::Format_RGB888 ||
+                             TheStdPicture.format() == QImage::Format_RGB32 ||
+                             TheStdPicture.format() == QImage::Format_ARGB32)) {
+        // The colour bytes row by row, as setPixel would store each pixel's colour.
+        const bool packed = TheStdPicture.format() == QImage::Format_RGB888;
+        for (qint32 y = 0; y < m_height; ++y) {
+            const uchar *src = TheStdPicture.constScanLine(y);
+            uchar *dst = reinterpret_cast<uchar *>(m_bits.data()) + qint64(m_height - 1 - y) * BytesPerScanLine();
+            for (qint32 x = 0; x < m_width; ++x, dst += 3) {
+                if (packed) {
+                    dst[0] = src[3 * x + 2], dst[1] = src[3 * x + 1], dst[2] = src[3 * x];
+                } else {
+                    const QRgb c = reinterpret_cast<const QRgb *>(src)[x];
+                    dst[0] = uchar(qBlue(c)), dst[1] = uchar(qGreen(c)), dst[2] = uchar(qRed(c));
+                }
+            }
+        }
+        return true;
     }
     for (qint32 y = 0; y < m_height; ++y)
         for (qint32 x = 0; x < m_width; ++x)

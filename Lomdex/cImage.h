@@ -58,6 +58,9 @@ public:
 
     // Pixels, y counted downwards from the top row; outside the image: black / nothing.
     QRgb pixel(qint32 x, qint32 y) const;
+    // n pixels of row y from column x on, as red, green and blue bytes into three arrays;
+    // pixels outside the image are black. 24-bit rows are copied straight from the bits.
+    void rgbRow(qint32 x, qint32 y, qint32 n, uchar *red, uchar *green, uchar *blue) const;
     void setPixel(qint32 x, qint32 y, QRgb color);
     // The colour table (2, 16 or 256 entries below 24 bits, empty for 24 bits).
     const QList<QRgb> &colorTable() const { return m_table; }

@@ -8,8 +8,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -26,17 +30,6 @@ constexpr quint16 kChr[64] = {17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99
 
 // Rounds to the nearest integer, halves to the even neighbour.
 double roundEven(double v) { return std::nearbyint(v); }
-
-int category(qint32 v)
-{
-    v = v < 0 ? -v : v;
-    int n = 0;
-    while (v) {
-        ++n;
-        v >>= 1;
-    }
-    return n;
-}
 
 [[noreturn]] void fail(const char *text) { Vb::raise(1, QString::fromLatin1(text)); }
 
@@ -142,39 +135,228 @@ void cJpeg::setComment(const QString &Value)
 }
 
 namespace {
-// One 1-D AAN pass over 8 values at a stride.
-inline void aan(float *p, int s)
-{
-    const float t0 = p[0] + p[7 * s], t7 = p[0] - p[7 * s];
-    const float t1 = p[s] + p[6 * s], t6 = p[s] - p[6 * s];
-    const float t2 = p[2 * s] + p[5 * s], t5 = p[2 * s] - p[5 * s];
-    const float t3 = p[3 * s] + p[4 * s], t4 = p[3 * s] - p[4 * s];
-    const float e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2;
-    const float z1 = (t1 - t2 + e13) * 0.707106781186548f;
-    p[0] = e10 + e11;
-    p[4 * s] = e10 - e11;
-    p[2 * s] = e13 + z1;
-    p[6 * s] = e13 - z1;
-    const float u10 = t4 + t5, u11 = t5 + t6, u12 = t6 + t7;
-    const float z5 = (u12 - u10) * 0.382683432365091f;
-    const float z2 = u10 * 0.541196100146196f - z5;
-    const float z4 = u12 * 1.30656296487638f - z5;
-    const float z3 = u11 * 0.707106781186548f;
-    const float z11 = t7 + z3, z13 = t7 - z3;
-    p[5 * s] = z2 + z13;
-    p[3 * s] = z13 - z2;
-    p[s] = z11 + z4;
-    p[7 * s] = z11 - z4;
-}
-} // namespace
 
-void cJpeg::fdct(float *d)
+// Four lanes of single-precision floats; every operation is the scalar one in each lane, so
+// the results are those of the transform done value by value.
+typedef float F4 __attribute__((vector_size(16)));
+
+// Four bytes as four floats.
+inline F4 floats4(const quint8 *p)
 {
-    for (int c = 0; c < 8; ++c)
-        aan(d + c, 8);
-    for (int r = 0; r < 8; ++r)
-        aan(d + 8 * r, 1);
+#if defined(__SSE2__)
+    qint32 word;
+    std::memcpy(&word, p, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 f = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero));
+    F4 out;
+    std::memcpy(&out, &f, sizeof out);
+    return out;
+#else
+    return F4{float(p[0]), float(p[1]), float(p[2]), float(p[3])};
+#endif
 }
+
+// One 1-D AAN pass over 8 vectors, each holding the same position of four lines.
+inline void aan(F4 *p)
+{
+    const F4 t0 = p[0] + p[7], t7 = p[0] - p[7];
+    const F4 t1 = p[1] + p[6], t6 = p[1] - p[6];
+    const F4 t2 = p[2] + p[5], t5 = p[2] - p[5];
+    const F4 t3 = p[3] + p[4], t4 = p[3] - p[4];
+    const F4 e10 = t0 + t3, e13 = t0 - t3, e11 = t1 + t2;
+    const F4 z1 = (t1 - t2 + e13) * 0.707106781186548f;
+    p[0] = e10 + e11;
+    p[4] = e10 - e11;
+    p[2] = e13 + z1;
+    p[6] = e13 - z1;
+    const F4 u10 = t4 + t5, u11 = t5 + t6, u12 = t6 + t7;
+    const F4 z5 = (u12 - u10) * 0.382683432365091f;
+    const F4 z2 = u10 * 0.541196100146196f - z5;
+    const F4 z4 = u12 * 1.30656296487638f - z5;
+    const F4 z3 = u11 * 0.707106781186548f;
+    const F4 z11 = t7 + z3, z13 = t7 - z3;
+    p[5] = z2 + z13;
+    p[3] = z13 - z2;
+    p[1] = z11 + z4;
+    p[7] = z11 - z4;
+}
+
+// The 8 x 8 transform of a block given row by row: the pass down the columns, then the pass
+// along the rows. The result comes out transposed: out[8 * c + r] is the coefficient of row r
+// (vertical frequency) and column c.
+inline void fdctTransposed(const float *rows, float *out)
+{
+    alignas(16) float t[64];
+    for (int half = 0; half < 2; ++half) {
+        F4 v[8];
+        for (int r = 0; r < 8; ++r)
+            std::memcpy(&v[r], rows + 8 * r + 4 * half, sizeof(F4));
+        aan(v);  // columns 4 * half ... 4 * half + 3
+        for (int k = 0; k < 8; ++k)
+            for (int c = 0; c < 4; ++c)
+                t[8 * (4 * half + c) + k] = v[k][c];  // t[8 * column + row]
+    }
+    for (int half = 0; half < 2; ++half) {
+        F4 v[8];
+        for (int c = 0; c < 8; ++c)
+            std::memcpy(&v[c], t + 8 * c + 4 * half, sizeof(F4));
+        aan(v);  // rows 4 * half ... 4 * half + 3
+        for (int k = 0; k < 8; ++k)
+            std::memcpy(out + 8 * k + 4 * half, &v[k], sizeof(F4));
+    }
+}
+
+// Quantisation of a transformed block (transposed order): each value times its factor,
+// the product taken in double precision, kept within +-lim and rounded to the nearest
+// integer with halves to the even neighbour (the processor's default rounding, as nearbyint).
+inline void quantise(const float *coef, const double *factor, const double *lim, qint16 *out)
+{
+#if defined(__SSE2__)
+    for (int j = 0; j < 64; j += 4) {
+        const __m128 f = _mm_load_ps(coef + j);
+        __m128d lo = _mm_mul_pd(_mm_cvtps_pd(f), _mm_load_pd(factor + j));
+        __m128d hi = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(f, f)), _mm_load_pd(factor + j + 2));
+        lo = _mm_max_pd(_mm_min_pd(lo, _mm_load_pd(lim + j)), -_mm_load_pd(lim + j));
+        hi = _mm_max_pd(_mm_min_pd(hi, _mm_load_pd(lim + j + 2)), -_mm_load_pd(lim + j + 2));
+        const __m128i q = _mm_unpacklo_epi64(_mm_cvtpd_epi32(lo), _mm_cvtpd_epi32(hi));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + j), _mm_packs_epi32(q, q));
+    }
+#else
+    for (int j = 0; j < 64; ++j)
+        out[j] = qint16(std::nearbyint(std::clamp(double(coef[j]) * factor[j], -lim[j], lim[j])));
+#endif
+}
+
+// A picture's samples as three planes of bytes, rows top down.
+struct Planes {
+    qint32 w = 0, h = 0;
+    std::vector<quint8> r, g, b;
+    void resize(qint32 width, qint32 height)
+    {
+        w = width, h = height;
+        const size_t n = size_t(width) * size_t(height);
+        r.assign(n, 0), g.assign(n, 0), b.assign(n, 0);
+    }
+    quint8 *row(std::vector<quint8> &plane, qint32 y) { return plane.data() + size_t(y) * size_t(w); }
+};
+
+// The source pixels covering one target sample of an area-averaging stretch along one axis:
+// the first source index and the weight of each, in source order.
+struct Span {
+    qint32 first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Span> spans(qint32 source, qint32 target)
+{
+    std::vector<Span> out(static_cast<size_t>(target));
+    const double f = double(source) / target;
+    for (qint32 t = 0; t < target; ++t) {
+        const double a = t * f, b = (t + 1) * f;
+        Span &s = out[size_t(t)];
+        s.first = -1;
+        for (qint32 i = qint32(a); i < source && i < b; ++i) {
+            const double w = std::min<double>(i + 1, b) - std::max<double>(i, a);
+            if (w <= 0)
+                continue;
+            if (s.first < 0)
+                s.first = i;
+            // Every source pixel from a on has a weight above 0 until b: the span is contiguous.
+            s.weights.push_back(w);
+        }
+        if (s.first < 0)
+            s.first = 0;
+    }
+    return out;
+}
+
+// The top left w x h of the source stretched to cw x ch by area averaging, into the top left
+// of a padded grid.
+void stretch(const Planes &src, qint32 w, qint32 h, qint32 cw, qint32 ch, Planes &grid)
+{
+    const size_t stride = size_t(src.w);
+    if (w % cw == 0 && h % ch == 0) {
+        // Whole pixels per sample: every weight is 1, the mean is exact in integers.
+        const qint32 kx = w / cw, ky = h / ch, n = kx * ky;
+        if (kx == 2 && ky == 2) {
+            for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
+                const std::vector<quint8> &in = src.*plane;
+                std::vector<quint8> &out = grid.*plane;
+                for (qint32 ty = 0; ty < ch; ++ty) {
+                    const quint8 *a = in.data() + size_t(2 * ty) * stride, *b = a + stride;
+                    quint8 *o = out.data() + size_t(ty) * size_t(grid.w);
+                    qint32 tx = 0;
+#if defined(__SSE2__)
+                    // Eight samples at a time: the two rows added in 16 bits, then neighbours.
+                    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), two = _mm_set1_epi32(2);
+                    for (; tx + 8 <= cw; tx += 8) {
+                        const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * tx));
+                        const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * tx));
+                        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(ra, zero), _mm_unpacklo_epi8(rb, zero));
+                        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(ra, zero), _mm_unpackhi_epi8(rb, zero));
+                        const __m128i sumLo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lo, ones), two), 2);
+                        const __m128i sumHi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(hi, ones), two), 2);
+                        const __m128i words = _mm_packs_epi32(sumLo, sumHi);
+                        _mm_storel_epi64(reinterpret_cast<__m128i *>(o + tx), _mm_packus_epi16(words, words));
+                    }
+#endif
+                    for (; tx < cw; ++tx)
+                        o[tx] = quint8((a[2 * tx] + a[2 * tx + 1] + b[2 * tx] + b[2 * tx + 1] + 2) >> 2);
+                }
+            }
+            return;
+        }
+        for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
+            const std::vector<quint8> &in = src.*plane;
+            std::vector<quint8> &out = grid.*plane;
+            std::vector<qint32> sums(static_cast<size_t>(cw));
+            for (qint32 ty = 0; ty < ch; ++ty) {
+                std::fill(sums.begin(), sums.end(), 0);
+                for (qint32 sy = ty * ky; sy < (ty + 1) * ky; ++sy) {
+                    const quint8 *line = in.data() + size_t(sy) * stride;
+                    for (qint32 tx = 0; tx < cw; ++tx) {
+                        qint32 sum = 0;
+                        for (qint32 k = 0; k < kx; ++k)
+                            sum += line[tx * kx + k];
+                        sums[size_t(tx)] += sum;
+                    }
+                }
+                quint8 *o = out.data() + size_t(ty) * size_t(grid.w);
+                for (qint32 tx = 0; tx < cw; ++tx)
+                    o[tx] = quint8((2 * sums[size_t(tx)] + n) / (2 * n));  // halves away from zero
+            }
+        }
+        return;
+    }
+    // Fractional areas: the weighted sums in doubles, in the order of the source pixels.
+    const std::vector<Span> xs = spans(w, cw), ys = spans(h, ch);
+    for (qint32 ty = 0; ty < ch; ++ty) {
+        const Span &sy = ys[size_t(ty)];
+        for (qint32 tx = 0; tx < cw; ++tx) {
+            const Span &sx = xs[size_t(tx)];
+            double r = 0, g = 0, b = 0, area = 0;
+            for (size_t j = 0; j < sy.weights.size(); ++j) {
+                const double wy = sy.weights[j];
+                const size_t at = size_t(sy.first + qint32(j)) * stride + size_t(sx.first);
+                for (size_t i = 0; i < sx.weights.size(); ++i) {
+                    const double wx = sx.weights[i];
+                    r += src.r[at + i] * wx * wy;
+                    g += src.g[at + i] * wx * wy;
+                    b += src.b[at + i] * wx * wy;
+                    area += wx * wy;
+                }
+            }
+            if (area > 0) {
+                const size_t o = size_t(ty) * size_t(grid.w) + size_t(tx);
+                grid.r[o] = quint8(std::lround(r / area));
+                grid.g[o] = quint8(std::lround(g / area));
+                grid.b[o] = quint8(std::lround(b / area));
+            }
+        }
+    }
+}
+
+} // namespace
 
 qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint32 lSrcLeft, qint32 lSrcTop)
 {
@@ -185,9 +367,33 @@ qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint3
     if (lWidth < 1 || lHeight < 1 || lWidth > 65535 || lHeight > 65535 ||
         qint64(lWidth) * lHeight > qint64(64) * 1024 * 1024)
         return 1;
-    // Samples of the current rendering, top row first, three bytes per pixel.
-    std::vector<quint8> grid;
-    qint32 lastCw = -1, lastCh = -1, pw = 0, ph = 0;
+    // The last column, then the last row, of cw x ch samples repeat into a grid's padding.
+    auto pad = [](Planes &g, qint32 cw, qint32 ch) {
+        for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
+            std::vector<quint8> &p = g.*plane;
+            for (qint32 y = 0; y < ch; ++y) {
+                quint8 *line = p.data() + size_t(y) * size_t(g.w);
+                std::fill(line + cw, line + g.w, line[cw - 1]);
+            }
+            for (qint32 y = ch; y < g.h; ++y)
+                std::copy_n(p.data() + size_t(y - 1) * size_t(g.w), g.w, p.data() + size_t(y) * size_t(g.w));
+        }
+    };
+    // The source rectangle, read once into a grid of whole blocks (outside the source, or
+    // without one, it is black): the rendering of a component of the full size, and what the
+    // others are stretched from.
+    Planes full;
+    full.resize((lWidth + 7) & ~7, (lHeight + 7) & ~7);
+    if (lHDC)
+        for (qint32 y = 0; y < lHeight; ++y)
+            lHDC->rgbRow(lSrcLeft, qint32(qint64(lSrcTop) + y), lWidth, full.row(full.r, y), full.row(full.g, y),
+                         full.row(full.b, y));
+    pad(full, lWidth, lHeight);
+    // The rendering of another component size, padded to whole blocks.
+    Planes stretched;
+    const Planes *rendering = nullptr;
+    qint32 lastCw = -1, lastCh = -1;
+    std::vector<float> strip;
     for (size_t i = 0; i < m_comp.size(); ++i) {
         Component &comp = m_comp[i];
         comp.id = qint32(i) + 1;
@@ -195,93 +401,64 @@ qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint3
         const qint32 ch = qint32((qint64(comp.V) * lHeight + m_vmax - 1) / m_vmax);
         comp.pw = (cw + 7) & ~7;
         comp.ph = (ch + 7) & ~7;
-        if (cw != lastCw || ch != lastCh) {
-            pw = comp.pw;
-            ph = comp.ph;
-            grid.assign(size_t(pw) * ph * 3, 0);
-            auto at = [&](qint32 x, qint32 y) { return grid.data() + (size_t(y) * pw + x) * 3; };
-            auto src = [&](qint32 x, qint32 y) {
-                return lHDC ? lHDC->pixel(lSrcLeft + x, lSrcTop + y) : qRgb(0, 0, 0);
-            };
-            if (cw == lWidth && ch == lHeight) {
-                for (qint32 y = 0; y < ch; ++y)
-                    for (qint32 x = 0; x < cw; ++x) {
-                        const QRgb p = src(x, y);
-                        quint8 *o = at(x, y);
-                        o[0] = quint8(qRed(p)), o[1] = quint8(qGreen(p)), o[2] = quint8(qBlue(p));
-                    }
-            } else {
-                // Area-averaging stretch of the source rectangle to cw x ch.
-                const double fx = double(lWidth) / cw, fy = double(lHeight) / ch;
-                for (qint32 ty = 0; ty < ch; ++ty) {
-                    const double y0 = ty * fy, y1 = (ty + 1) * fy;
-                    for (qint32 tx = 0; tx < cw; ++tx) {
-                        const double x0 = tx * fx, x1 = (tx + 1) * fx;
-                        double r = 0, g = 0, b = 0, area = 0;
-                        for (qint32 sy = qint32(y0); sy < lHeight && sy < y1; ++sy) {
-                            const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
-                            if (wy <= 0)
-                                continue;
-                            for (qint32 sx = qint32(x0); sx < lWidth && sx < x1; ++sx) {
-                                const double wx = std::min<double>(sx + 1, x1) - std::max<double>(sx, x0);
-                                if (wx <= 0)
-                                    continue;
-                                const QRgb p = src(sx, sy);
-                                r += qRed(p) * wx * wy;
-                                g += qGreen(p) * wx * wy;
-                                b += qBlue(p) * wx * wy;
-                                area += wx * wy;
-                            }
-                        }
-                        quint8 *o = at(tx, ty);
-                        if (area > 0) {
-                            o[0] = quint8(std::lround(r / area));
-                            o[1] = quint8(std::lround(g / area));
-                            o[2] = quint8(std::lround(b / area));
-                        }
-                    }
+        const qint32 pw = comp.pw, ph = comp.ph;
+        if (cw == lWidth && ch == lHeight) {
+            rendering = &full;
+        } else if (cw != lastCw || ch != lastCh) {
+            stretched.resize(pw, ph);
+            stretch(full, lWidth, lHeight, cw, ch, stretched);
+            pad(stretched, cw, ch);
+            rendering = &stretched;
+        }
+        lastCw = cw;
+        lastCh = ch;
+        const Planes &grid = *rendering;
+        comp.data.assign(size_t(comp.pw) * comp.ph, 0);
+        // The quantisation factors, limits and zig-zag places in the transposed order of the
+        // transform; every value is kept within the categories baseline coding has.
+        const QTable &qt = m_qt[comp.tq];
+        alignas(16) double factor[64], lim[64];
+        int source[64];  // zig-zag place z takes transposed value source[z]
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const int z = m_zz[8 * r + c];
+                source[z] = 8 * c + r;
+                factor[8 * c + r] = double(qt.factors[z]);
+                lim[8 * c + r] = z == 0 ? 2047 : 1023;
+            }
+        qint16 *out = comp.data.data();
+        strip.resize(size_t(pw) * 8);
+        for (qint32 by = 0; by < ph; by += 8) {
+            // Eight rows of samples in the component's colour conversion, four at a time (pw
+            // is a multiple of 8).
+            for (int r = 0; r < 8; ++r) {
+                const size_t at = size_t(by + r) * size_t(pw);
+                const quint8 *R = grid.r.data() + at, *G = grid.g.data() + at, *B = grid.b.data() + at;
+                float *o = strip.data() + size_t(r) * size_t(pw);
+                for (qint32 x = 0; x < pw; x += 4) {
+                    const F4 fr = floats4(R + x), fg = floats4(G + x), fb = floats4(B + x);
+                    F4 v;
+                    if (i == 0)
+                        v = 0.299f * fr + 0.587f * fg + 0.114f * fb - 128.0f;
+                    else if (i == 1)
+                        v = -0.16874f * fr - 0.33126f * fg + 0.5f * fb;
+                    else
+                        v = 0.5f * fr - 0.41869f * fg - 0.08131f * fb;
+                    std::memcpy(o + x, &v, sizeof v);
                 }
             }
-            // The last column, then the last row, repeat into the padding.
-            for (qint32 y = 0; y < ch; ++y)
-                for (qint32 x = cw; x < pw; ++x)
-                    std::copy_n(at(x - 1, y), 3, at(x, y));
-            for (qint32 y = ch; y < ph; ++y)
-                std::copy_n(at(0, y - 1), size_t(pw) * 3, at(0, y));
-            lastCw = cw;
-            lastCh = ch;
-        }
-        comp.data.assign(size_t(comp.pw) * comp.ph, 0);
-        const QTable &qt = m_qt[comp.tq];
-        qint16 *out = comp.data.data();
-        float blk[64];
-        for (qint32 by = 0; by < comp.ph; by += 8)
-            for (qint32 bx = 0; bx < comp.pw; bx += 8) {
+            for (qint32 bx = 0; bx < pw; bx += 8) {
+                alignas(16) float blk[64], coef[64];
                 for (int r = 0; r < 8; ++r)
-                    for (int c = 0; c < 8; ++c) {
-                        const quint8 *p = grid.data() + (size_t(by + r) * pw + bx + c) * 3;
-                        const float R = p[0], G = p[1], B = p[2];
-                        float v;
-                        if (i == 0)
-                            v = 0.299f * R + 0.587f * G + 0.114f * B - 128.0f;
-                        else if (i == 1)
-                            v = -0.16874f * R - 0.33126f * G + 0.5f * B;
-                        else
-                            v = 0.5f * R - 0.41869f * G - 0.08131f * B;
-                        blk[8 * r + c] = v;
-                    }
-                fdct(blk);
-                for (int r = 0; r < 8; ++r)
-                    for (int c = 0; c < 8; ++c) {
-                        const int z = m_zz[8 * r + c];
-                        double q = roundEven(double(blk[8 * r + c]) * double(qt.factors[z]));
-                        // Keep every value within the categories baseline coding has.
-                        const double lim = z == 0 ? 2047 : 1023;
-                        q = std::clamp(q, -lim, lim);
-                        out[z] = qint16(q);
-                    }
+                    std::memcpy(blk + 8 * r, strip.data() + size_t(r) * size_t(pw) + size_t(bx), 8 * sizeof(float));
+                fdctTransposed(blk, coef);
+                alignas(16) qint16 q[64];
+                quantise(coef, factor, lim, q);
+                for (int z = 0; z < 64; ++z)
+                    out[z] = q[source[z]];
                 out += 64;
             }
+        }
         comp.sampled = true;
     }
     return 0;
@@ -312,37 +489,36 @@ std::vector<cJpeg::Scan> cJpeg::groupScans() const
     return scans;
 }
 
-namespace {
-// Visits the blocks of a scan in coding order; a null block is a dummy block.
-void visitScan(const std::vector<int> &comps, bool interleaved, qint32 width, qint32 height, qint32 hmax,
-               qint32 vmax, const std::function<const qint16 *(int comp, qint32 row, qint32 col)> &block,
-               const std::function<void(int comp, const qint16 *blk)> &visit,
-               const std::function<void(int comp, qint32 &cols, qint32 &rows, qint32 &H, qint32 &V)> &layout)
+// Visits the blocks of a scan in coding order: visit(component, block), a null block being a
+// dummy block of an interleaved scan.
+template <typename Visit>
+void cJpeg::visitScan(const Scan &scan, Visit &&visit) const
 {
-    if (!interleaved) {
-        const int c = comps.front();
-        qint32 cols, rows, H, V;
-        layout(c, cols, rows, H, V);
-        for (qint32 r = 0; r < rows; ++r)
-            for (qint32 k = 0; k < cols; ++k)
-                visit(c, block(c, r, k));
+    auto block = [&](int c, qint32 row, qint32 col) {
+        return m_comp[size_t(c)].data.data() + (size_t(row) * size_t(m_comp[size_t(c)].pw / 8) + size_t(col)) * 64;
+    };
+    if (!scan.interleaved) {
+        const int c = scan.comps.front();
+        const qint32 cols = m_comp[size_t(c)].pw / 8, rows = m_comp[size_t(c)].ph / 8;
+        const qint16 *blk = m_comp[size_t(c)].data.data();
+        for (qint32 n = 0; n < cols * rows; ++n, blk += 64)
+            visit(c, blk);
         return;
     }
-    const qint32 mcuCols = (width + 8 * hmax - 1) / (8 * hmax);
-    const qint32 mcuRows = (height + 8 * vmax - 1) / (8 * vmax);
+    const qint32 mcuCols = (m_width + 8 * m_hmax - 1) / (8 * m_hmax);
+    const qint32 mcuRows = (m_height + 8 * m_vmax - 1) / (8 * m_vmax);
     for (qint32 y = 0; y < mcuRows; ++y)
         for (qint32 x = 0; x < mcuCols; ++x)
-            for (int c : comps) {
-                qint32 cols, rows, H, V;
-                layout(c, cols, rows, H, V);
-                for (qint32 k = 0; k < V; ++k)
-                    for (qint32 j = 0; j < H; ++j) {
-                        const qint32 br = y * V + k, bc = x * H + j;
+            for (int c : scan.comps) {
+                const Component &comp = m_comp[size_t(c)];
+                const qint32 cols = comp.pw / 8, rows = comp.ph / 8;
+                for (qint32 k = 0; k < comp.V; ++k)
+                    for (qint32 j = 0; j < comp.H; ++j) {
+                        const qint32 br = y * comp.V + k, bc = x * comp.H + j;
                         visit(c, (bc >= cols || br >= rows) ? nullptr : block(c, br, bc));
                     }
             }
 }
-} // namespace
 
 void cJpeg::buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t)
 {
@@ -456,70 +632,103 @@ void cJpeg::putWord(int w)
     putByte(quint8(w & 0xFF));
 }
 
-void cJpeg::putBits(qint32 value, int n)
+// Bits go most significant first into the accumulator; every full byte is stored, an FF
+// followed by 00.
+inline void cJpeg::putBits(quint32 value, int n)
 {
-    for (int i = n - 1; i >= 0; --i) {
-        if ((value >> i) & 1)
-            m_bitByte |= m_bitMask;
-        if (m_bitMask == 1) {
-            putByte(quint8(m_bitByte));
-            if (m_bitByte == 0xFF)
+    m_bits = (m_bits << n) | (value & ((quint32(1) << n) - 1));
+    m_bitCount += n;
+    while (m_bitCount >= 8) {
+        m_bitCount -= 8;
+        const quint8 byte = quint8(m_bits >> m_bitCount);
+        if (m_pos + 2 > m_buf.size()) {
+            putByte(byte);
+            if (byte == 0xFF)
                 putByte(0);
-            m_bitByte = 0;
-            m_bitMask = 128;
-        } else {
-            m_bitMask >>= 1;
+            continue;
         }
+        char *out = m_buf.data();
+        out[m_pos++] = char(byte);
+        if (byte == 0xFF)
+            out[m_pos++] = 0;
     }
 }
 
+// The byte being filled gets 1 bits to its end; an empty one is not stored.
 void cJpeg::flushBits()
 {
-    if (m_bitMask != 128) {
-        m_bitByte |= m_bitMask * 2 - 1;
-        putByte(quint8(m_bitByte));
-        if (m_bitByte == 0xFF)
-            putByte(0);
+    if (m_bitCount > 0)
+        putBits(0xFF, 8 - m_bitCount);
+    m_bits = 0;
+    m_bitCount = 0;
+}
+
+namespace {
+
+// The bit count of a value's magnitude (0 for 0).
+inline int category(qint32 v)
+{
+    return int(std::bit_width(quint32(v < 0 ? -v : v)));
+}
+
+// Bit z set for every nonzero coefficient of a block.
+inline quint64 nonzeroMask(const qint16 *blk)
+{
+    quint64 mask = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 8; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(blk + 8 * i));
+        const __m128i isZero = _mm_packs_epi16(_mm_cmpeq_epi16(v, zero), zero);
+        mask |= quint64(~_mm_movemask_epi8(isZero) & 0xFF) << (8 * i);
     }
-    m_bitByte = 0;
-    m_bitMask = 128;
+#else
+    for (int z = 0; z < 64; ++z)
+        mask |= quint64(blk[z] != 0) << z;
+#endif
+    return mask;
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void badHuffmanTable() { fail("Bad Huffman Table"); }
+
+} // namespace
+
+// A symbol's code followed by n low bits of a value.
+inline void cJpeg::putCode(const HTable &t, int symbol, quint32 bits, int n)
+{
+    const qint32 code = t.code[symbol];
+    if (code < 0)
+        badHuffmanTable();
+    putBits((quint32(code) << n) | (bits & ((quint32(1) << n) - 1)), t.len[symbol] + n);
 }
 
 void cJpeg::codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac)
 {
-    auto code = [&](const HTable &t, int sym) {
-        if (t.code[sym] < 0)
-            fail("Bad Huffman Table");
-        putBits(t.code[sym], t.len[sym]);
-    };
-    auto value = [&](qint32 v, int n) {
-        if (n)
-            putBits((v < 0 ? v - 1 : v) & ((1 << n) - 1), n);
-    };
     const qint32 d = blk ? blk[0] : pred;
     const qint32 diff = d - pred;
     pred = d;
     const int cat = category(diff);
-    code(dc, cat);
-    value(diff, cat);
-    int run = 0;
-    for (int z = 1; z < 64; ++z) {
-        const qint32 v = blk ? blk[z] : 0;
-        if (v == 0) {
-            ++run;
-            continue;
-        }
-        while (run >= 16) {
-            code(ac, 0xF0);
-            run -= 16;
-        }
-        const int c = category(v);
-        code(ac, run * 16 + c);
-        value(v, c);
-        run = 0;
+    putCode(dc, cat, quint32(diff < 0 ? diff - 1 : diff), cat);
+    if (!blk) {
+        putCode(ac, 0x00);
+        return;
     }
-    if (run > 0)
-        code(ac, 0x00);
+    // The nonzero coefficients in zig-zag order, each after the zeros before it.
+    quint64 mask = nonzeroMask(blk) & ~quint64(1);
+    int last = 0;
+    while (mask) {
+        const int z = std::countr_zero(mask);
+        mask &= mask - 1;
+        int run = z - last - 1;
+        for (; run >= 16; run -= 16)
+            putCode(ac, 0xF0);
+        const qint32 v = blk[z];
+        const int c = category(v);
+        putCode(ac, run * 16 + c, quint32(v < 0 ? v - 1 : v), c);
+        last = z;
+    }
+    if (last < 63)
+        putCode(ac, 0x00);
 }
 
 void cJpeg::writeScan(const Scan &scan)
@@ -530,27 +739,19 @@ void cJpeg::writeScan(const Scan &scan)
     putByte(quint8(n));
     for (int c : scan.comps) {
         const int t = c == 0 ? 0 : 1;
-        putByte(quint8(m_comp[c].id));
+        putByte(quint8(m_comp[size_t(c)].id));
         putByte(quint8(t * 16 + t));
     }
     putByte(0);
     putByte(63);
     putByte(0);
-    m_bitByte = 0;
-    m_bitMask = 128;
+    m_bits = 0;
+    m_bitCount = 0;
     std::vector<qint32> pred(m_comp.size(), 0);
-    auto layout = [&](int c, qint32 &cols, qint32 &rows, qint32 &H, qint32 &V) {
-        cols = m_comp[c].pw / 8, rows = m_comp[c].ph / 8, H = m_comp[c].H, V = m_comp[c].V;
-    };
-    auto block = [&](int c, qint32 r, qint32 k) {
-        return m_comp[c].data.data() + (size_t(r) * (m_comp[c].pw / 8) + k) * 64;
-    };
-    visitScan(scan.comps, scan.interleaved, m_width, m_height, m_hmax, m_vmax, block,
-              [&](int c, const qint16 *blk) {
-                  const int t = c == 0 ? 0 : 1;
-                  codeBlock(blk, pred[c], m_dc[t], m_ac[t]);
-              },
-              layout);
+    visitScan(scan, [&](int c, const qint16 *blk) {
+        const int t = c == 0 ? 0 : 1;
+        codeBlock(blk, pred[size_t(c)], m_dc[t], m_ac[t]);
+    });
     flushBits();
 }
 
@@ -559,12 +760,6 @@ void cJpeg::CreateArray(QByteArray &arr)
     if (m_comp.empty() || !m_comp[0].sampled)
         Vb::raise(9);
     const std::vector<Scan> scans = groupScans();
-    auto layout = [&](int c, qint32 &cols, qint32 &rows, qint32 &H, qint32 &V) {
-        cols = m_comp[c].pw / 8, rows = m_comp[c].ph / 8, H = m_comp[c].H, V = m_comp[c].V;
-    };
-    auto block = [&](int c, qint32 r, qint32 k) {
-        return m_comp[c].data.data() + (size_t(r) * (m_comp[c].pw / 8) + k) * 64;
-    };
     qint64 totalBits = 0;
     for (int id = 0; id < 4; ++id) {
         auto uses = [&](int c) { return (c == 0 ? 0 : 1) == id; };
@@ -577,34 +772,29 @@ void cJpeg::CreateArray(QByteArray &arr)
         bool dummies = false;
         for (const Scan &s : scans) {
             std::vector<qint32> pred(m_comp.size(), 0);
-            visitScan(s.comps, s.interleaved, m_width, m_height, m_hmax, m_vmax, block,
-                      [&](int c, const qint16 *blk) {
-                          if (!uses(c))
-                              return;
-                          if (!blk) {
-                              ++dcf[0];
-                              dummies = true;
-                              return;
-                          }
-                          ++dcf[category(blk[0] - pred[c])];
-                          pred[c] = blk[0];
-                          int run = 0;
-                          for (int z = 1; z < 64; ++z) {
-                              if (blk[z] == 0) {
-                                  ++run;
-                                  continue;
-                              }
-                              while (run >= 16) {
-                                  ++acf[0xF0];
-                                  run -= 16;
-                              }
-                              ++acf[run * 16 + category(blk[z])];
-                              run = 0;
-                          }
-                          if (run > 0)
-                              ++acf[0];
-                      },
-                      layout);
+            visitScan(s, [&](int c, const qint16 *blk) {
+                if (!uses(c))
+                    return;
+                if (!blk) {
+                    ++dcf[0];
+                    dummies = true;
+                    return;
+                }
+                ++dcf[size_t(category(blk[0] - pred[size_t(c)]))];
+                pred[size_t(c)] = blk[0];
+                quint64 mask = nonzeroMask(blk) & ~quint64(1);
+                int last = 0;
+                while (mask) {
+                    const int z = std::countr_zero(mask);
+                    mask &= mask - 1;
+                    const int run = z - last - 1;
+                    acf[0xF0] += run >> 4;
+                    ++acf[size_t((run & 15) * 16 + category(blk[z]))];
+                    last = z;
+                }
+                if (last < 63)
+                    ++acf[0];
+            });
         }
         // Dummy blocks are coded with the end-of-block symbol: it must have a code.
         if (dummies && acf[0] == 0)
@@ -618,8 +808,8 @@ void cJpeg::CreateArray(QByteArray &arr)
     const qint64 n = qint64(roundEven(estimate * 1.3 + 1000 + m_comment.size()));
     m_buf = QByteArray(n + 1, '\0');
     m_pos = 0;
-    m_bitByte = 0;
-    m_bitMask = 128;
+    m_bits = 0;
+    m_bitCount = 0;
 
     putWord(0xFFD8);
     for (quint8 b : {0xFF, 0xE0, 0x00, 0x10, 0x4A, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00,

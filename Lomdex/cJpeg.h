@@ -64,12 +64,14 @@ private:
     };
 
     void computeTables();
-    void fdct(float *d);
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);
     static qint64 shareBits(const std::array<qint64, 257> &freq, const HTable &t, bool dc);
+    template <typename Visit>
+    void visitScan(const Scan &scan, Visit &&visit) const;
     void putByte(quint8 b);
-    void putBits(qint32 value, int n);
+    void putBits(quint32 value, int n);
+    void putCode(const HTable &t, int symbol, quint32 bits = 0, int n = 0);
     void flushBits();
     void putWord(int w);
     void codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac);
@@ -87,5 +89,7 @@ private:
     QString m_comment;
     // Output
     QByteArray m_buf;
-    qint32 m_pos = 0, m_bitByte = 0, m_bitMask = 128;
+    qint32 m_pos = 0;
+    quint64 m_bits = 0;  // pending bits, the last m_bitCount of them not yet stored
+    int m_bitCount = 0;
 };

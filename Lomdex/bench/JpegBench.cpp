@@ -1,43 +1,159 @@
-// The photo of an exported card: a 640 x 480 picture sampled and written as JPEG, and the
-// reading of a card that carries such a photo.
+// The photo of an exported card: pictures sampled and written as JPEG by our encoder, side by
+// side with cjpeg -optimize (libjpeg-turbo, same quality, same 4:2:0 sampling) run as a
+// process on the same picture; the reading of a card that carries such a photo.
+// Counters: psnr (dB of the file as djpeg decodes it against the source) and bytes.
 
 #include "Lomdex/VCard.h"
 #include "Lomdex/cImage.h"
 #include "Lomdex/cJpeg.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
-QImage photo()
+constexpr int kQuality = 75;
+
+// A photo-like picture: smooth gradients, a ripple and some grain.
+QImage photo(int w, int h)
 {
-    QImage img(640, 480, QImage::Format_RGB888);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qRgb(x * 255 / 639, y * 255 / 479, int(128 + 100 * std::sin((x + y) / 9.0))));
+    QImage img(w, h, QImage::Format_RGB888);
+    quint32 seed = 1;
+    for (int y = 0; y < h; ++y) {
+        uchar *line = img.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = int((seed >> 16) & 15) - 8;
+            line[3 * x] = uchar(std::clamp(x * 255 / (w - 1) + grain, 0, 255));
+            line[3 * x + 1] = uchar(std::clamp(y * 255 / (h - 1) + grain, 0, 255));
+            line[3 * x + 2] = uchar(std::clamp(int(128 + 100 * std::sin((x + y) / 9.0)) + grain, 0, 255));
+        }
+    }
     return img;
+}
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// Runs a program to its end through posix_spawn; its exit code.
+int spawn(const QStringList &args)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The picture as djpeg decodes a JPEG file; null when djpeg fails.
+QImage djpeg(const QString &jpeg)
+{
+    const QString ppm = jpeg + QStringLiteral(".ppm");
+    if (tool("djpeg").isEmpty() || spawn({tool("djpeg"), QStringLiteral("-outfile"), ppm, jpeg}) != 0)
+        return {};
+    return QImage(ppm).convertToFormat(QImage::Format_RGB888);
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 0;
+    double se = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y), *q = b.constScanLine(y);
+        for (int i = 0; i < 3 * a.width(); ++i)
+            se += double(p[i] - q[i]) * (p[i] - q[i]);
+    }
+    return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.width() * a.height())));
 }
 
 void BM_EncodePhoto(benchmark::State &state)
 {
-    const QImage picture = photo();
+    const QImage picture = photo(int(state.range(0)), int(state.range(1)));
+    QByteArray bytes;
     for (auto _ : state) {
-        const QByteArray bytes = cJpeg::encode(picture);
+        bytes = cJpeg::encode(picture, kQuality);
         benchmark::DoNotOptimize(bytes.data());
     }
+    const QString file = scratch().filePath(QStringLiteral("ours.jpg"));
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    state.counters["psnr"] = psnr(picture, djpeg(file));
+    state.counters["bytes"] = double(bytes.size());
 }
-BENCHMARK(BM_EncodePhoto)->Unit(benchmark::kMillisecond);
+
+// cjpeg as a whole process: start, read the PPM, encode with optimised Huffman tables, write.
+void BM_CjpegProcess(benchmark::State &state)
+{
+    const QString cjpeg = tool("cjpeg");
+    if (cjpeg.isEmpty()) {
+        state.SkipWithError("cjpeg (libjpeg-turbo-progs) is not installed");
+        return;
+    }
+    const QImage picture = photo(int(state.range(0)), int(state.range(1)));
+    const QString ppm = scratch().filePath(QStringLiteral("source.ppm"));
+    const QString out = scratch().filePath(QStringLiteral("cjpeg.jpg"));
+    picture.save(ppm, "PPM");
+    const QStringList args{cjpeg, QStringLiteral("-optimize"), QStringLiteral("-quality"), QString::number(kQuality),
+                           QStringLiteral("-sample"), QStringLiteral("2x2,1x1,1x1"), QStringLiteral("-outfile"), out,
+                           ppm};
+    for (auto _ : state) {
+        if (spawn(args) != 0) {
+            state.SkipWithError("cjpeg failed");
+            return;
+        }
+    }
+    state.counters["psnr"] = psnr(picture, djpeg(out));
+    state.counters["bytes"] = double(QFile(out).size());
+}
+
+// What starting a process alone costs here, to read the cjpeg figures by.
+void BM_SpawnTrue(benchmark::State &state)
+{
+    const QString t = tool("true");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spawn({t}));
+}
+
+BENCHMARK(BM_EncodePhoto)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CjpegProcess)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadCardWithPhoto(benchmark::State &state)
 {
     VCard card;
     card.FamilyName = QStringLiteral("Иванов");
-    card.PhotoData = cJpeg::encode(photo());
+    card.PhotoData = cJpeg::encode(photo(640, 480));
     card.PhotoType = QStringLiteral("JPEG");
     const QByteArray bytes = card.toBytes();
     for (auto _ : state) {

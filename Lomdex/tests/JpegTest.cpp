@@ -392,6 +392,19 @@ TEST(DibImage, CopiesTakeTheirDepthFromTheSource)
     EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0));
     bits = 0;
     EXPECT_FALSE(img.CopyStdPicture(QImage(4, 4, QImage::Format_RGB32), bits));
+    // Into 24 bits the colour of every pixel, its alpha dropped, whatever the picture's format.
+    for (QImage::Format f : {QImage::Format_RGB888, QImage::Format_RGB32, QImage::Format_ARGB32,
+                             QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16}) {
+        QImage src(3, 2, QImage::Format_ARGB32);
+        src.fill(qRgba(10, 20, 30, 255));
+        src.setPixel(2, 1, qRgba(200, 100, 50, 128));
+        src = src.convertToFormat(f);
+        bits = 24;
+        ASSERT_TRUE(img.CopyStdPicture(src, bits));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(img.pixel(x, y), src.pixel(x, y) | 0xFF000000u) << f << " " << x << "," << y;
+    }
 
     QImage pal(4, 2, QImage::Format_Indexed8);
     QList<QRgb> colours;
