@@ -13,6 +13,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -354,6 +356,52 @@ TEST(JpegFile, OutputBytesStayTheSame)
         QByteArray out;
         j.CreateArray(out);
         EXPECT_EQ(QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex().toStdString(), std::string(c.sha1));
+    }
+}
+
+namespace {
+
+// A program's output on a file, run to its end; empty when it fails.
+bool run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// libjpeg's djpeg decodes what we write, as close to the source as cjpeg's own file at the
+// same quality and sampling where the chroma is whole pixel pairs. At odd sizes the chroma
+// is the whole picture stretched to half its size rounded up, so its samples drift by up to a
+// pixel from where decoders put them: there only a looser bound holds.
+TEST(JpegFile, DjpegDecodesOurFilesAsWellAsCjpegs)
+{
+    const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (cjpeg.isEmpty() || djpeg.isEmpty())
+        GTEST_SKIP() << "cjpeg and djpeg (libjpeg-turbo-progs) are not installed";
+    const QString dir = TestEnv::makeDir(QStringLiteral("jpeg"));
+    for (const QImage &src : {pattern(640, 480), noise(96, 64, 5), pattern(333, 251)}) {
+        SCOPED_TRACE(std::to_string(src.width()) + "x" + std::to_string(src.height()));
+        const QString ppm = dir + QStringLiteral("/src.ppm"), ours = dir + QStringLiteral("/ours.jpg"),
+                      theirs = dir + QStringLiteral("/theirs.jpg");
+        ASSERT_TRUE(src.save(ppm, "PPM"));
+        QFile f(ours);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cJpeg::encode(src, 75));
+        f.close();
+        ASSERT_TRUE(run(cjpeg, {QStringLiteral("-optimize"), QStringLiteral("-quality"), QStringLiteral("75"),
+                                QStringLiteral("-sample"), QStringLiteral("2x2,1x1,1x1"), QStringLiteral("-outfile"),
+                                theirs, ppm}));
+        for (const QString &jpg : {ours, theirs})
+            ASSERT_TRUE(run(djpeg, {QStringLiteral("-outfile"), jpg + QStringLiteral(".ppm"), jpg})) << jpg.toStdString();
+        const QImage a(ours + QStringLiteral(".ppm")), b(theirs + QStringLiteral(".ppm"));
+        ASSERT_EQ(a.size(), src.size());
+        const double mine = psnr(src, a.convertToFormat(QImage::Format_RGB888)),
+                     ref = psnr(src, b.convertToFormat(QImage::Format_RGB888));
+        const bool pairs = src.width() % 2 == 0 && src.height() % 2 == 0;
+        EXPECT_GT(mine, ref - (pairs ? 0.5 : 5)) << mine << " dB against cjpeg's " << ref;
     }
 }
 
