@@ -53,6 +53,11 @@ enum RecordsetType : int {
 
 enum EditModeValue : int { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
 
+// Options of OpenRecordset.
+enum RecordsetOption : int {
+    dbAppendOnly = 8,  // a dynaset that shows only the records added through it; reads no row
+};
+
 enum Option : int {
     dbEncrypt = 2,
     dbVersion30 = 32,
@@ -282,6 +287,9 @@ public:
     bool isOpen() const;
     // The Windows path it was opened with.
     QString Name() const;
+    // Whether the file at path is the file this database has open (not only one of its name:
+    // a file moved away or replaced since the open is not).
+    bool holdsFile(const QString &path) const;
     void Close();
 
     TableDef CreateTableDef(const QString &name);
@@ -306,8 +314,9 @@ public:
     // Runs an action query or DDL statement in Jet SQL.
     void Execute(const QString &sql, int options = 0);
     qint64 RecordsAffected() const;
-    // A table name gives a table-type recordset by default, SQL a dynaset.
-    Recordset OpenRecordset(const QString &source, int type = dbOpenDefault);
+    // A table name gives a table-type recordset by default, SQL a dynaset. dbAppendOnly is taken
+    // by a dynaset only (3001 otherwise).
+    Recordset OpenRecordset(const QString &source, int type = dbOpenDefault, int options = 0);
 
     void BeginTrans();
     void CommitTrans();

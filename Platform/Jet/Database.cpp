@@ -20,7 +20,8 @@
 
 namespace Dao {
 
-std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type);
+std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type,
+                                             int options);
 
 namespace {
 
@@ -270,10 +271,15 @@ void Database::Execute(const QString &sql, int options)
 
 qint64 Database::RecordsAffected() const { return conn().affected; }
 
-Recordset Database::OpenRecordset(const QString &source, int type)
+Recordset Database::OpenRecordset(const QString &source, int type, int options)
 {
     conn();
-    return Recordset(openRecordset(m_c, source, type));
+    return Recordset(openRecordset(m_c, source, type, options));
+}
+
+bool Database::holdsFile(const QString &path) const
+{
+    return m_c && m_c->isFileAt(WinPath::toNative(path));
 }
 
 void Database::BeginTrans()

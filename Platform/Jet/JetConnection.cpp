@@ -5,6 +5,8 @@
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Jet/RecordsetData.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -182,6 +184,17 @@ bool isPrimaryOnAuto(const TableSchema &t, const IndexSchema &i)
 // --- Connection ------------------------------------------------------------------------------
 
 Connection::Connection(sqlite3 *d, QString p) : db(d), path(std::move(p)) {}
+
+bool Connection::isFileAt(const QString &native) const
+{
+    if (!db)
+        return false;
+    const char *opened = sqlite3_db_filename(db, "main");
+    if (!opened || QFile::decodeName(opened) != QFileInfo(native).absoluteFilePath())
+        return false;
+    int moved = 1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
+}
 
 Connection::~Connection()
 {
@@ -714,8 +727,11 @@ void Connection::finishPending(bool discard)
 
 void Connection::finishPendingBeforeWrite()
 {
-    if (db && !pending.empty() && sqlite3_get_autocommit(db))
-        finishPending();
+    if (!db || pending.empty() || !sqlite3_get_autocommit(db))
+        return;
+    const auto list = pending;
+    for (RecordsetData *r : list)
+        r->endRead();
 }
 
 qint64 Connection::reserveAutoNumber(const QString &table)
@@ -750,12 +766,13 @@ qint64 Connection::reserveAutoNumber(const QString &table)
 
 namespace {
 
-const QString kName = QStringLiteral(R"((\[[^\]]+\]|"(?:[^"]|"")+"|[\w@$]+))");
+// A name: bracketed ("]]" inside is a "]"), double-quoted or plain.
+const QString kName = QStringLiteral(R"((\[(?:[^\]]|\]\])+\]|"(?:[^"]|"")+"|[\w@$]+))");
 
 QString unName(const QString &n)
 {
     if (n.startsWith(u'['))
-        return n.mid(1, n.size() - 2);
+        return n.mid(1, n.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
     if (n.startsWith(u'"'))
         return n.mid(1, n.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return n;
@@ -813,11 +830,18 @@ QList<QString> splitTopLevel(const QString &s)
     int depth = 0;
     QString cur;
     bool inBracket = false;
-    for (QChar ch : s) {
-        if (ch == u'[')
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch == u'[' && !inBracket) {
             inBracket = true;
-        else if (ch == u']')
+        } else if (ch == u']' && inBracket) {
+            if (i + 1 < s.size() && s.at(i + 1) == u']') {
+                cur += QStringLiteral("]]");
+                ++i;
+                continue;
+            }
             inBracket = false;
+        }
         if (!inBracket) {
             if (ch == u'(')
                 ++depth;

@@ -85,9 +85,11 @@ public:
     void close();
     sqlite3 *db = nullptr;
     QString path;  // Windows path
+    // Whether the file open is the one at native (opened there, neither moved nor deleted since).
+    bool isFileAt(const QString &native) const;
     int transDepth = 0;
     qint64 affected = 0;
-    std::vector<RecordsetData *> pending;  // recordsets with a statement still stepping
+    std::vector<RecordsetData *> pending;  // recordsets whose statement has not reached its end
 
     [[noreturn]] void fail(int rc, Op op, const QString &what = {});
     void check() const;  // 3420 when closed
@@ -132,7 +134,8 @@ public:
     void finishPending(bool discard = false);
     // Before a write outside a transaction: a statement still stepping holds the read snapshot it
     // began with, and a write on that snapshot fails once another connection has written. The
-    // pending recordsets read their remaining rows, which ends the snapshot.
+    // pending recordsets end their read: table-type ones stop their statement (and go on after
+    // their last rowid later), the others read their remaining rows.
     void finishPendingBeforeWrite();
     // Runs f inside a savepoint (rolled back on an exception).
     void atomically(const std::function<void()> &f, Op op);

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Jet/Dao.h"
 #include "Platform/Jet/DaoErrors.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@ enum Kind { Word, Ident, Str, Num, Punct, Raw };
 struct Tok {
     Kind kind;
     QString text;  // word as written, identifier name, string value, number text or punctuation
+    bool date = false;  // a Num written as a #date# literal
 };
 
 [[noreturn]] void syntaxError(const QString &what)
@@ -59,11 +61,23 @@ QList<Tok> lex(const QString &s)
             continue;
         }
         if (c == u'[') {
-            const qsizetype close = s.indexOf(u']', i + 1);
-            if (close < 0)
-                syntaxError(s.mid(i));
-            out.append({Ident, s.mid(i + 1, close - i - 1)});
-            i = close + 1;
+            // "]]" inside the brackets is a "]" of the name.
+            QString name;
+            qsizetype j = i + 1;
+            for (;;) {
+                const qsizetype close = s.indexOf(u']', j);
+                if (close < 0)
+                    syntaxError(s.mid(i));
+                name += QStringView(s).mid(j, close - j);
+                if (close + 1 < n && s.at(close + 1) == u']') {
+                    name += u']';
+                    j = close + 2;
+                    continue;
+                }
+                i = close + 1;
+                break;
+            }
+            out.append({Ident, name});
             continue;
         }
         if (c == u'#') {
@@ -71,7 +85,7 @@ QList<Tok> lex(const QString &s)
             double d = 0;
             if (close < 0 || !parseDate(s.mid(i + 1, close - i - 1), d))
                 syntaxError(s.mid(i));
-            out.append({Num, QString::number(d, 'g', 17)});
+            out.append({Num, QString::number(d, 'g', 17), true});
             i = close + 1;
             continue;
         }
@@ -517,9 +531,39 @@ bool booleanResult(const QList<Tok> &t, qsizetype from, qsizetype to, QList<QPai
     return false;
 }
 
-QList<SelectInfo::BooleanItem> booleanItems(const QList<Tok> &t)
+// The type Jet gives a select-list item that is one literal (a number, possibly negated, a text,
+// True or False, a date), 0 for any other item. Null has no type of its own.
+int literalType(const QList<Tok> &t, qsizetype from, qsizetype to)
 {
-    QList<SelectInfo::BooleanItem> items;
+    if (to - from == 2 && t[from].kind == Punct && t[from].text == u"-" && t[from + 1].kind == Num && !t[from + 1].date)
+        ++from;
+    if (to - from != 1)
+        return 0;
+    const Tok &k = t[from];
+    if (k.kind == Str)
+        return Dao::dbText;
+    if (isWord(k, u"true") || isWord(k, u"false"))
+        return Dao::dbBoolean;
+    if (k.kind != Num)
+        return 0;
+    if (k.date)
+        return Dao::dbDate;
+    bool whole = false;
+    const qlonglong n = k.text.toLongLong(&whole);
+    return whole && n <= INT_MAX ? Dao::dbLong : Dao::dbDouble;
+}
+
+// The items of the first select list, each with the column it gives: counted from the start,
+// or, behind a star (whose columns are not known here), from the end.
+struct ListItem {
+    qsizetype from, to;  // tokens of the expression, its AS name left out
+    int column;
+    bool fromEnd;
+};
+
+QList<ListItem> selectListItems(const QList<Tok> &t)
+{
+    QList<ListItem> items;
     if (t.isEmpty() || !isWord(t[0], u"select"))
         return items;
     qsizetype i = 1;
@@ -541,17 +585,25 @@ QList<SelectInfo::BooleanItem> booleanItems(const QList<Tok> &t)
             break;
     }
     const auto parts = splitTop(t, i, end);
+    const auto star = [&](int c) {
+        return parts[c].second > parts[c].first && t[parts[c].second - 1].kind == Punct
+               && t[parts[c].second - 1].text == u"*";
+    };
+    int firstStar = -1, lastStar = -1;
+    for (int c = 0; c < parts.size(); ++c)
+        if (star(c)) {
+            if (firstStar < 0)
+                firstStar = c;
+            lastStar = c;
+        }
     for (int c = 0; c < parts.size(); ++c) {
+        const bool before = firstStar < 0 || c < firstStar;
+        if (!before && c <= lastStar)
+            continue;  // a star, or an item between two stars
         auto [a, b] = parts[c];
-        if (b > a && t[b - 1].kind == Punct && t[b - 1].text == u"*")
-            break;  // the columns behind a star are not known here
         if (b - a >= 2 && isWord(t[b - 2], u"as"))
             b -= 2;
-        SelectInfo::BooleanItem item;
-        item.column = c;
-        int literals = 0;
-        if (booleanResult(t, a, b, item.fields, literals, true) && (literals > 0 || !item.fields.isEmpty()))
-            items.append(item);
+        items.append({a, b, before ? c : int(parts.size()) - c, !before});
     }
     return items;
 }
@@ -692,7 +744,17 @@ SelectInfo translateSelect(const QString &jetSql, const QStringList &noRowid)
             t.insert(from + k, extra[k]);
     }
     info.sql = render(t);
-    info.booleanItems = booleanItems(lex(jetSql));
+    const QList<Tok> written = lex(jetSql);
+    for (const ListItem &item : selectListItems(written)) {
+        SelectInfo::BooleanItem b;
+        b.column = item.column;
+        b.fromEnd = item.fromEnd;
+        int literals = 0;
+        if (booleanResult(written, item.from, item.to, b.fields, literals, true) && (literals > 0 || !b.fields.isEmpty()))
+            info.booleanItems.append(b);
+        if (const int type = literalType(written, item.from, item.to))
+            info.literalItems.append({item.column, item.fromEnd, type});
+    }
     return info;
 }
 
@@ -738,7 +800,9 @@ QString quoteDate(const QDateTime &value)
 
 QString bracket(const QString &name)
 {
-    return u'[' + name + u']';
+    QString q = name;
+    q.replace(u']', u"]]"_qs);
+    return u'[' + q + u']';
 }
 
 bool parseDate(const QString &text, double &vbDate)

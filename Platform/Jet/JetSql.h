@@ -42,13 +42,24 @@ struct SelectInfo {
     QStringList aliases;         // the name each table is referred to by (alias or table)
     bool updatable = false;
     QList<bool> hasRowid;        // per table
-    // Select-list items that are IIf(…) giving only True, False, Null or fields (table or
-    // alias as written, field): Boolean when every such field is.
+    // Items of the (first) select list are placed by column: counted from 0, or, behind a star,
+    // from the end (1 the last column).
+    // Items that are IIf(…) giving only True, False, Null or fields (table or alias as written,
+    // field): Boolean when every such field is.
     struct BooleanItem {
         int column = 0;
+        bool fromEnd = false;
         QList<QPair<QString, QString>> fields;
     };
     QList<BooleanItem> booleanItems;
+    // Items that are one literal, with the DAO type Jet gives them: a whole number Long (Double
+    // beyond its range), another number Double, True or False Boolean, a text Text, a #date# Date.
+    struct LiteralItem {
+        int column = 0;
+        bool fromEnd = false;
+        int type = 0;
+    };
+    QList<LiteralItem> literalItems;
 };
 // Translates a SELECT and, when it is updatable, adds "<alias>".rowid AS "__rowid<i>" for each
 // table of the FROM clause behind the select list.
@@ -71,7 +82,7 @@ QString quoteLikeContains(const QString &value);
 QString quoteDate(const QDateTime &value);
 // A Boolean as Jet SQL text ("True"/"False").
 inline QString quoteBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
-// A name in brackets for a table or field.
+// A name in brackets for a table or field; a "]" in it is doubled, as the dialect reads it.
 QString bracket(const QString &name);
 
 // A date text as CDate reads it ("m/d/yyyy", "d.m.yyyy", ISO, with an optional time);

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace Dao {
@@ -42,6 +43,12 @@ QVariant toDao(const RsColumn &c, const QVariant &v)
         }
         return QVariant(Vb::FromVbDate(d));
     }
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        if (v.typeId() == QMetaType::LongLong)
+            return QVariant(double(v.toLongLong()));
+        return v;
     case dbText:
     case dbMemo:
         if (v.typeId() == QMetaType::QString)
@@ -164,10 +171,16 @@ void RecordsetData::stopFetching()
 
 bool RecordsetData::fetchOne()
 {
+    if (suspended && !complete) {
+        sqlite3_bind_int64(stmt, 1, lastRowid);
+        suspended = false;
+    }
     while (!complete) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             const int n = sqlite3_column_count(stmt);
+            if (resumable())
+                lastRowid = sqlite3_column_int64(stmt, visible);
             if (!added.isEmpty() && !tables.isEmpty()) {
                 const qint64 rid = sqlite3_column_int64(stmt, visible);
                 if (added.contains(rid))
@@ -240,8 +253,31 @@ void RecordsetData::readAll()
 
 void RecordsetData::beforeWrite()
 {
-    fetchAll();
+    endRead();
     conn->finishPendingBeforeWrite();
+}
+
+void RecordsetData::endRead()
+{
+    if (resumable())
+        suspend();
+    else
+        fetchAll();
+}
+
+void RecordsetData::suspend()
+{
+    if (!stmt || complete || suspended)
+        return;
+    sqlite3_reset(stmt);
+    suspended = true;
+}
+
+qint64 RecordsetData::exactTableCount()
+{
+    if (tableCount < 0)
+        tableCount = conn->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(tables[0])).toLongLong();
+    return tableCount;
 }
 
 int RecordsetData::indexOfId(qint64 id) const
@@ -265,21 +301,27 @@ void RecordsetData::start(Stmt prepared)
     cells.clear();
     arena.clear();
     complete = false;
+    suspended = false;
     Stmt st = prepared.s ? std::move(prepared) : conn->acquire(sql, Op::Read);
     stmt = st.release();
+    if (resumable()) {
+        lastRowid = std::numeric_limits<qint64>::min();
+        sqlite3_bind_int64(stmt, 1, lastRowid);
+    }
     conn->pending.push_back(this);
     pos = -1;
     reached = 0;
     deletedCurrent = false;
     editMode = dbEditNone;
+    if (appendOnly)
+        stopFetching();
     if (ensure(0)) {
         pos = 0;
         bof = eof = false;
     } else {
         bof = eof = true;
     }
-    if (type == dbOpenTable)
-        tableCount = conn->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteId(tables[0])).toLongLong();
+    tableCount = -1;
 }
 
 void RecordsetData::requireCurrent() const
@@ -433,12 +475,14 @@ Stmt describe(const std::shared_ptr<RecordsetData> &d)
 
 } // namespace
 
-std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type)
+std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &conn, const QString &source, int type,
+                                             int options)
 {
     conn->check();
     auto d = std::make_shared<RecordsetData>();
     d->conn = conn;
     d->source = source;
+    d->appendOnly = options & dbAppendOnly;
     conn->checkSchemaVersion();
     const QString key = QString::number(type) + u'\n' + source;
     if (auto it = conn->cachedPlans.constFind(key); it != conn->cachedPlans.constEnd()) {
@@ -452,14 +496,18 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         d->visible = p.visible;
         d->cols = p.cols;
         d->byName = p.byName;
+        if (d->appendOnly && d->type != dbOpenDynaset)
+            Dao::raise(errInvalidArgument);
         d->start();
         return d;
     }
     QString name = source.trimmed();
     if (name.startsWith(u'[') && name.endsWith(u']'))
-        name = name.mid(1, name.size() - 2);
-    // Computed items that give a Boolean, and the tables their fields are looked up in.
+        name = name.mid(1, name.size() - 2).replace(QStringLiteral("]]"), QStringLiteral("]"));
+    // Computed items that give a Boolean, and the tables their fields are looked up in; items
+    // that are one literal.
     QList<JetSql::SelectInfo::BooleanItem> booleanItems;
+    QList<JetSql::SelectInfo::LiteralItem> literalItems;
     QStringList booleanTables, booleanAliases;
     const QString table = conn->findTable(name);
     if (!table.isEmpty()) {
@@ -470,8 +518,10 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         QStringList cols;
         for (const auto &c : d->schemas[0].columns)
             cols << quoteId(c.name);
-        d->sql = QStringLiteral("SELECT %1, rowid AS __rowid0 FROM %2 ORDER BY rowid")
-                     .arg(cols.join(u','), quoteId(table));
+        // A table-type recordset reads on from its last rowid (RecordsetData::suspend).
+        d->sql = QStringLiteral("SELECT %1, rowid AS __rowid0 FROM %2%3 ORDER BY rowid")
+                     .arg(cols.join(u','), quoteId(table),
+                          d->type == dbOpenTable ? QStringLiteral(" WHERE rowid > ?1") : QString());
         d->updatable = d->type != dbOpenSnapshot && d->type != dbOpenForwardOnly;
     } else {
         if (type == dbOpenTable)
@@ -491,7 +541,7 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
             const QByteArray u = info.sql.toUtf8();
             const int rc = sqlite3_prepare_v2(conn->db, u.constData(), int(u.size()), &probe, nullptr);
             sqlite3_finalize(probe);
-            static const QRegularExpression bad(QStringLiteral("no such column: (.+)\.rowid"));
+            static const QRegularExpression bad(QStringLiteral("no such column: (.+)\\.rowid"));
             const auto m = bad.match(QString::fromUtf8(sqlite3_errmsg(conn->db)));
             if (rc == SQLITE_OK || !m.hasMatch() || noRowid.contains(m.captured(1).toLower()))
                 break;
@@ -499,6 +549,7 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         }
         d->sql = info.sql;
         booleanItems = info.booleanItems;
+        literalItems = info.literalItems;
         booleanTables = info.tables;
         booleanAliases = info.aliases;
         d->updatable = info.updatable && d->type == dbOpenDynaset;
@@ -515,8 +566,17 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
         }
     }
     Stmt probe = describe(d);
+    // The computed column an item of the select list gives, -1 for none.
+    const auto computed = [&](int column, bool fromEnd) {
+        const int c = fromEnd ? d->visible - column : column;
+        return c >= 0 && c < d->visible && d->cols[c].table < 0 ? c : -1;
+    };
+    for (const auto &item : literalItems)
+        if (const int c = computed(item.column, item.fromEnd); c >= 0)
+            d->cols[c].type = item.type;
     for (const auto &item : booleanItems) {
-        if (item.column >= d->visible || d->cols[item.column].table >= 0)
+        const int column = computed(item.column, item.fromEnd);
+        if (column < 0)
             continue;
         bool boolean = true;
         for (const auto &[qualifier, field] : item.fields) {
@@ -534,7 +594,7 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
             boolean = boolean && hits == 1 && type == dbBoolean;
         }
         if (boolean)
-            d->cols[item.column].type = dbBoolean;
+            d->cols[column].type = dbBoolean;
     }
     auto plan = std::make_shared<RecordsetPlan>();
     plan->type = d->type;
@@ -550,6 +610,8 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
     if (conn->cachedPlans.size() >= kPlanLimit)
         conn->cachedPlans.clear();
     conn->cachedPlans.insert(key, std::move(plan));
+    if (d->appendOnly && d->type != dbOpenDynaset)
+        Dao::raise(errInvalidArgument);
     d->start(std::move(probe));
     return d;
 }
@@ -660,9 +722,9 @@ void Recordset::Move(int n)
 
 qint64 Recordset::RecordCount() const
 {
-    const RecordsetData &d = data();
+    RecordsetData &d = data();
     if (d.type == dbOpenTable)
-        return d.tableCount;
+        return d.exactTableCount();
     return qint64(d.reached);
 }
 
@@ -705,7 +767,16 @@ void Recordset::setBookmark(const QByteArray &bookmark)
 
 QByteArray Recordset::LastModified() const
 {
-    const RecordsetData &d = data();
+    RecordsetData &d = data();
+    if (d.modifiedUnread) {
+        d.lastModified = -1;
+        while (d.modifiedUnread && d.fetchOne())
+            if (d.cell(d.count() - 1, d.visible).i == d.modifiedRowid) {
+                d.lastModified = d.ids.back();
+                d.modifiedUnread = false;
+            }
+        d.modifiedUnread = false;
+    }
     if (d.lastModified < 0)
         Dao::raise(errNoCurrentRecord);
     return QByteArray::number(d.lastModified);
@@ -888,11 +959,12 @@ void Recordset::Update()
                             d.cell(r, j) = fresh;
         }
         d.lastModified = d.editRow;
+        d.modifiedUnread = false;
         d.editMode = dbEditNone;
         return;
     }
-    // AddNew
-    const qint64 newId = d.nextId++;
+    // AddNew. A table-type recordset with rows still unread reads the new one in its place.
+    const bool keep = !(d.resumable() && !d.complete);
     std::vector<QVariant> row(d.visible + d.tables.size());
     c.atomically([&] {
         for (int t = 0; t < d.tables.size(); ++t) {
@@ -922,6 +994,10 @@ void Recordset::Update()
                 c.fail(rc, Op::Write, d.tables[t]);
             const qint64 rid = sqlite3_last_insert_rowid(c.db);
             row[d.visible + t] = QVariant(static_cast<qlonglong>(rid));
+            if (!keep) {
+                d.modifiedRowid = rid;
+                continue;
+            }
             // Read the stored row back: defaults and conversions as the table keeps them.
             QStringList cols;
             std::vector<int> idx;
@@ -941,11 +1017,20 @@ void Recordset::Update()
             }
         }
     }, Op::Write);
+    if (d.tableCount >= 0)
+        ++d.tableCount;
+    d.editMode = dbEditNone;
+    if (!keep) {
+        d.modifiedUnread = true;
+        return;
+    }
     for (int i = 0; i < d.visible; ++i)
         if (d.cols[i].table < 0)
             row[i] = d.buffer[i];
     // Every row was read before the write, so the new one goes after them.
+    const qint64 newId = d.nextId++;
     d.lastModified = newId;
+    d.modifiedUnread = false;
     d.stride = int(row.size());
     d.ids.push_back(newId);
     for (const QVariant &v : row)
@@ -953,9 +1038,6 @@ void Recordset::Update()
     ++d.reached;
     if (d.eof)
         d.pos = d.count();
-    if (d.type == dbOpenTable)
-        ++d.tableCount;
-    d.editMode = dbEditNone;
 }
 
 void Recordset::Delete()
@@ -974,7 +1056,7 @@ void Recordset::Delete()
     d.eraseRow(d.pos);
     d.deletedCurrent = true;
     d.editMode = dbEditNone;
-    if (d.type == dbOpenTable)
+    if (d.tableCount >= 0)
         --d.tableCount;
 }
 

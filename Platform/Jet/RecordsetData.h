@@ -1,6 +1,8 @@
 #pragma once
 // Inside the DAO layer: the state of one recordset. Rows are read from the statement as the
-// position reaches them and kept, so moves backwards, bookmarks and edits work on them.
+// position reaches them and kept, so moves backwards, bookmarks and edits work on them. A
+// table-type recordset reads its table in rowid order from the last rowid read, so it can stop
+// its statement before a write and go on after it without reading ahead.
 
 #include "Platform/Jet/JetConnection.h"
 
@@ -113,6 +115,7 @@ struct RecordsetData {
     QString source;
     QString sql;
     bool updatable = false;
+    bool appendOnly = false;            // dbAppendOnly: no stored row is read
     bool open = true;
     QStringList tables;                 // base tables
     QList<TableSchema> schemas;         // their layouts
@@ -123,6 +126,11 @@ struct RecordsetData {
 
     sqlite3_stmt *stmt = nullptr;
     bool complete = false;
+    // Table-type: the statement was reset (it holds no read snapshot); the next read goes on
+    // after lastRowid.
+    bool suspended = false;
+    qint64 lastRowid = 0;
+    bool resumable() const { return type == dbOpenTable; }
     // Rows read so far: ids (bookmarks) and their cells, visible columns then one rowid per
     // base table, stride cells per row.
     std::vector<qint64> ids;
@@ -148,7 +156,7 @@ struct RecordsetData {
     int reached = 0;
     bool bof = true, eof = true;
     bool deletedCurrent = false;
-    qint64 tableCount = -1;             // table-type: the exact count
+    qint64 tableCount = -1;             // table-type: the exact count, counted when first asked
 
     int editMode = dbEditNone;
     std::vector<QVariant> buffer;
@@ -158,6 +166,10 @@ struct RecordsetData {
 
     bool noMatch = false;
     qint64 lastModified = -1;
+    // Table-type: a record added while rows before it were unread is not kept; LastModified
+    // reads on to it.
+    qint64 modifiedRowid = 0;
+    bool modifiedUnread = false;
     std::function<void()> reposition;
 
     ~RecordsetData();
@@ -166,9 +178,13 @@ struct RecordsetData {
     void fetchAll();
     bool ensure(int index);             // true when rows[index] exists; counts it as reached
     void readAll();                     // fetchAll, every row counted as reached
-    // Before a write through the recordset: reads its remaining rows and, outside a transaction,
-    // those of every other recordset still reading, so the write starts on a fresh snapshot.
+    // Before a write through the recordset: its statement and, outside a transaction, that of
+    // every other recordset still reading end their read, so the write starts on a fresh
+    // snapshot. A table-type recordset only stops its statement; a dynaset reads its rest.
     void beforeWrite();
+    void endRead();
+    void suspend();
+    qint64 exactTableCount();
     void stopFetching();
     void unregister();
     bool hasCurrent() const { return !bof && !eof && !deletedCurrent && pos >= 0 && pos < count(); }

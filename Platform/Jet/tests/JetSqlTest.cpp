@@ -53,7 +53,7 @@ const Case kCases[] = {
     {"SelectStarWithNulls",
      "Select *, Null as Project,False as InsArcPrj From Packs  WHERE (Packs.N NOT IN  (SELECT N FROM Packs INNER JOIN "
      "Projects ON Packs.N=Projects.[Obj ID] WHERE Projects.ObjType=1)) order by Packs.[N] desc ;",
-     "N|Name|Project|InsArcPrj", "3|Free||0;2|Archive||0"},
+     "N|Name|Project|InsArcPrj", "3|Free||False;2|Archive||False"},
     {"IIfOfBooleansIsBoolean",
      "Select Letters.key, IIf([Read], False, True) As Unread, iif( IsNull([Projects].[InsArcPrj]) ,False,"
      "[Projects].[InsArcPrj]) as InsArcPrj, IIf([Read], 1, 0) As n From Letters LEFT JOIN Projects ON "
@@ -108,6 +108,46 @@ TEST_P(JetSqlRows, ReturnsRows)
 INSTANTIATE_TEST_SUITE_P(Dialect, JetSqlRows, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A column that is one literal has the type Jet gives it, before, between and behind stars, in
+// a union (the first member's) and in an aggregate.
+TEST(JetSql, LiteralColumnsHaveJetTypes)
+{
+    Dao::Database db = JetFixture::create();
+    const struct {
+        const char *sql;
+        const char *field;
+        int type;
+        QMetaType::Type value;
+        const char *text;
+    } cases[] = {
+        {"Select False as f, N From Packs Where N = 1", "f", Dao::dbBoolean, QMetaType::Bool, "false"},
+        {"Select *, True as f From Packs Where N = 1", "f", Dao::dbBoolean, QMetaType::Bool, "true"},
+        {"Select Packs.*, 1 as ObjType, Null as Project From Packs Where N = 1", "ObjType", Dao::dbLong, QMetaType::Int, "1"},
+        {"Select N, -2 as f, Packs.* From Packs Where N = 1", "f", Dao::dbLong, QMetaType::Int, "-2"},
+        {"Select 3000000000 as f From Packs Where N = 1", "f", Dao::dbDouble, QMetaType::Double, "3e+09"},
+        {"Select 1.5 as f From Packs Where N = 1", "f", Dao::dbDouble, QMetaType::Double, "1.5"},
+        {"Select \"x\" as f From Packs Where N = 1", "f", Dao::dbText, QMetaType::QString, "x"},
+        {"Select #1/2/2020# as f From Packs Where N = 1", "f", Dao::dbDate, QMetaType::QDateTime, "2020-01-02T00:00:00"},
+        {"Select distinctrow top 1 Packs.*, False as f From Packs", "f", Dao::dbBoolean, QMetaType::Bool, "false"},
+        {"Select N, False as f From Packs Where N = 1 Union Select N, True From Packs Where N = 2 Order By N", "f",
+         Dao::dbBoolean, QMetaType::Bool, "false"},
+        {"Select Count(*) as n, 0 as f From Packs", "f", Dao::dbLong, QMetaType::Int, "0"},
+    };
+    for (const auto &c : cases) {
+        Dao::Recordset rs = db.OpenRecordset(QString::fromUtf8(c.sql));
+        const Dao::Field f = rs.field(QString::fromUtf8(c.field));
+        EXPECT_EQ(f.Type(), c.type) << c.sql;
+        const QVariant v = f.Value();
+        EXPECT_EQ(v.typeId(), int(c.value)) << c.sql;
+        const QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.sql;
+    }
+    // The other columns keep the table's types.
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select Packs.*, 1 as ObjType From Packs Where N = 1"));
+    EXPECT_EQ(rs.field(QStringLiteral("Deleted")).Type(), Dao::dbBoolean);
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).Type(), Dao::dbText);
+}
+
 TEST(JetSql, TranslatesNamesLiteralsAndOperators)
 {
     EXPECT_EQ(JetSql::translate(R"(Select [T].[Obj ID], [T]![f] From [T] Where x = "a""b" And y = True;)"),
@@ -134,6 +174,31 @@ TEST(JetSql, QuotedValuesCannotChangeTheStatement)
     EXPECT_EQ(JetFixture::render(rs), QStringLiteral("50% [*] off"));
     rs = db.OpenRecordset("Select count(*) as n From Letters Where Subject Like " + JetSql::quoteLikeContains(QStringLiteral("*")));
     EXPECT_EQ(JetFixture::render(rs), QStringLiteral("1"));
+}
+
+// A name holding "]" is written with it doubled and read back as one name: in queries, in the
+// DDL the layer runs, and as a table to open; one that is not doubled cannot end its brackets
+// early and add to the statement.
+TEST(JetSql, BracketedNamesHoldClosingBrackets)
+{
+    EXPECT_EQ(JetSql::bracket(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+    Dao::Database db = JetFixture::create();
+    const QString table = QStringLiteral("Odd]Table"), field = QStringLiteral("Name] Or [Subject");
+    db.Execute("CREATE TABLE " + JetSql::bracket(table) + " (" + JetSql::bracket(field) + " TEXT(20), n LONG)");
+    EXPECT_TRUE(db.TableDefs().contains(table));
+    EXPECT_TRUE(db.TableDefs()(table).Fields().contains(field));
+    db.Execute("INSERT INTO " + JetSql::bracket(table) + " (" + JetSql::bracket(field) + ", n) VALUES (\"b\", 2)");
+    db.Execute("INSERT INTO " + JetSql::bracket(table) + " (" + JetSql::bracket(field) + ", n) VALUES (\"a\", 1)");
+    const QString qualified = JetSql::bracket(table) + u'.' + JetSql::bracket(field);
+    EXPECT_EQ(JetFixture::render(db.OpenRecordset("Select " + qualified + " From " + JetSql::bracket(table) + " Order By "
+                                                  + JetSql::bracket(field))),
+              QStringLiteral("a;b"));
+    Dao::Recordset rs = db.OpenRecordset(JetSql::bracket(table));
+    EXPECT_EQ(rs.Type(), Dao::dbOpenTable);
+    EXPECT_EQ(rs.fieldNames(), (QStringList{field, QStringLiteral("n")}));
+    // An order name meant to break out stays a name, and there is no such field.
+    EXPECT_THROW(db.OpenRecordset("Select key From Letters Order By Letters." + JetSql::bracket(QStringLiteral("key] Desc, [Subject"))),
+                 Vb::VbError);
 }
 
 TEST(JetSql, DatesAreDaysSince1899)
