@@ -23,6 +23,7 @@
 #include <optional>
 
 class PerivoSmtp;
+struct PerivoStoreDb;
 class Winsock;
 
 // Filter of the letter and pack record sources: the low three bits are the mode.
@@ -248,7 +249,9 @@ public:
     // Stores a parsed letter as a Letters row, one Files row per part (data as bytes), and the
     // project and pack links asked for, all or nothing. Texts longer than their field are cut.
     // An empty to takes Account (or "?"); a to that does not name Account takes Account.
-    // Returns the new letter's key.
+    // Returns the new letter's key. The database stays open for the next letter: it is closed
+    // after a failure, when the object goes, and, while an event loop runs, after a few seconds
+    // without a letter; a file at the database's path other than the one open is opened anew.
     qint32 StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject = {},
                        bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {});
     // A stored letter read back as its record: the Letters fields, Date as strDate, and every
@@ -320,6 +323,8 @@ private:
     QList<FilesRow> readFilesRows(Dao::Recordset &rs);
     QList<FilesRow> letterFilesRows(qint32 MsgN);
     Dao::Database openDb();
+    // What StoreLetter keeps open between letters.
+    std::shared_ptr<PerivoStoreDb> m_store;
     void hideDatabase();
     bool runStructure(Dao::Database &db);
     void prepareCounterpart(const QString &P, bool T, QString *createdWinName);

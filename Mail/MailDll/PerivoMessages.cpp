@@ -12,7 +12,11 @@
 #include "Mail/MailDll/formats/PerivoReply.h"
 
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Jet/JetSql.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTimer>
 
 using namespace PerivoDb;
 
@@ -75,73 +79,120 @@ bool isHtmlBodyRow(const FilesRow &row)
 
 // --- storing a parsed letter -------------------------------------------------------------------
 
+// The database the store keeps open between letters, and the wait after which it is closed
+// once letters stop coming (counted only while the thread's event loop runs).
+struct PerivoStoreDb {
+    static constexpr int kIdleMs = 3000;
+    Dao::Database db;
+    QTimer idle;
+
+    PerivoStoreDb()
+    {
+        idle.setSingleShot(true);
+        idle.setInterval(kIdleMs);
+        QObject::connect(&idle, &QTimer::timeout, [this] { close(); });
+    }
+    // The database at path, opened anew when the one open is not the file there now.
+    Dao::Database &at(const QString &path)
+    {
+        idle.stop();
+        if (!(db.isOpen() && WinPath::samePath(db.Name(), path) && db.holdsFile(path))) {
+            close();
+            db = Dao::DBEngine::OpenDatabase(path);
+        }
+        return db;
+    }
+    void stored()
+    {
+        if (QAbstractEventDispatcher::instance())
+            idle.start();
+    }
+    void close()
+    {
+        try {
+            if (db.isOpen())
+                db.Close();
+        } catch (...) {
+        }
+        db = Dao::Database();
+    }
+};
+
 qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject,
                            bool InsArcPrj, qint32 PackNumber, const QString &Account)
 {
-    Dao::Database db = openDb();
-    DbCloser closer(db);
-    Transaction tx(db);
+    if (!m_store)
+        m_store = std::make_shared<PerivoStoreDb>();
+    Dao::Database &db = m_store->at(GetDatabaseName());
+    try {
+        Transaction tx(db);
+        // Rows are only added: the recordsets read none of the stored ones.
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Letters"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
+        rs.AddNew();
+        // The new row's number is handed out as the row is begun.
+        const qint32 key = qint32(rs.field(QStringLiteral("key")).toLong());
+        setText(rs, QStringLiteral("Subject"), mHeader.subject);
+        setText(rs, QStringLiteral("From"), mHeader.from);
+        if (MailFolder == u"Inbox")
+            rs.field(QStringLiteral("DateReceived")).setValue(DateTime::NowGMT());
+        if (const auto wrote = dateOfText(mHeader.strDate))
+            rs.field(QStringLiteral("DateWrote")).setValue(*wrote);
+        QString to = mHeader.to;
+        if (to.isEmpty())
+            to = Account.isEmpty() ? QStringLiteral("?") : Account;
+        else if (!Account.isEmpty() && !to.contains(Account, Qt::CaseInsensitive))
+            to = Account;
+        setText(rs, QStringLiteral("To"), to);
+        if (mHeader.Message.isEmpty() && mHeader.Content_Type.isEmpty())
+            mHeader.Message = MailCodePage::fromAnsi(mHeader.msgBody);
+        setText(rs, QStringLiteral("Message"), mHeader.Message);
+        setText(rs, QStringLiteral("MailFolder"), MailFolder);
+        rs.field(QStringLiteral("Read")).setValue(false);
+        rs.field(QStringLiteral("Size")).setValue(Size);
+        rs.Update();
+        rs.Close();
 
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Letters"), Dao::dbOpenTable);
-    rs.AddNew();
-    // The new row's number is handed out as the row is begun.
-    const qint32 key = qint32(rs.field(QStringLiteral("key")).toLong());
-    setText(rs, QStringLiteral("Subject"), mHeader.subject);
-    setText(rs, QStringLiteral("From"), mHeader.from);
-    if (MailFolder == u"Inbox")
-        rs.field(QStringLiteral("DateReceived")).setValue(DateTime::NowGMT());
-    if (const auto wrote = dateOfText(mHeader.strDate))
-        rs.field(QStringLiteral("DateWrote")).setValue(*wrote);
-    QString to = mHeader.to;
-    if (to.isEmpty())
-        to = Account.isEmpty() ? QStringLiteral("?") : Account;
-    else if (!Account.isEmpty() && !to.contains(Account, Qt::CaseInsensitive))
-        to = Account;
-    setText(rs, QStringLiteral("To"), to);
-    if (mHeader.Message.isEmpty() && mHeader.Content_Type.isEmpty())
-        mHeader.Message = MailCodePage::fromAnsi(mHeader.msgBody);
-    setText(rs, QStringLiteral("Message"), mHeader.Message);
-    setText(rs, QStringLiteral("MailFolder"), MailFolder);
-    rs.field(QStringLiteral("Read")).setValue(false);
-    rs.field(QStringLiteral("Size")).setValue(Size);
-    rs.Update();
-    rs.Close();
+        if (!Vb::Trim(rProject).isEmpty()) {
+            Dao::Recordset pr = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
+            pr.AddNew();
+            pr.field(QStringLiteral("Obj ID")).setValue(key);
+            pr.field(QStringLiteral("ObjType")).setValue(int(objLetter));
+            pr.field(QStringLiteral("Project")).setValue(fitted(pr, QStringLiteral("Project"), rProject));
+            pr.field(QStringLiteral("InsArcPrj")).setValue(InsArcPrj);
+            pr.Update();
+            pr.Close();
+        }
+        if (PackNumber > 0) {
+            Dao::Recordset pi = db.OpenRecordset(GetPackItemsRSbyLetter(key), Dao::dbOpenDynaset);
+            pi.AddNew();
+            pi.field(QStringLiteral("Msg_N")).setValue(key);
+            pi.field(QStringLiteral("Pack_N")).setValue(PackNumber);
+            pi.Update();
+            pi.Close();
+        }
 
-    if (!Vb::Trim(rProject).isEmpty()) {
-        Dao::Recordset pr = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenTable);
-        pr.AddNew();
-        pr.field(QStringLiteral("Obj ID")).setValue(key);
-        pr.field(QStringLiteral("ObjType")).setValue(int(objLetter));
-        pr.field(QStringLiteral("Project")).setValue(fitted(pr, QStringLiteral("Project"), rProject));
-        pr.field(QStringLiteral("InsArcPrj")).setValue(InsArcPrj);
-        pr.Update();
-        pr.Close();
+        Dao::Recordset fs = db.OpenRecordset(QStringLiteral("Files"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
+        for (const AttachFile &a : mHeader.attFiles) {
+            fs.AddNew();
+            fs.field(QStringLiteral("N")).setValue(key);
+            setText(fs, QStringLiteral("type"), a.ftype);
+            setText(fs, QStringLiteral("subtype"), a.fsubtype);
+            fs.field(QStringLiteral("Data")).setValue(a.fData);
+            setText(fs, QStringLiteral("Content-Disposition"), a.ContentDisposition);
+            setText(fs, QStringLiteral("Content-ID"), a.Content_ID);
+            setText(fs, QStringLiteral("Content-Location"), a.ContentLocation);
+            setText(fs, QStringLiteral("filename"), a.fname);
+            fs.Update();
+        }
+        fs.Close();
+        tx.commit();
+        m_store->stored();
+        return key;
+    } catch (...) {
+        // After a failure the next letter starts on a fresh open.
+        m_store->close();
+        throw;
     }
-    if (PackNumber > 0) {
-        Dao::Recordset pi = db.OpenRecordset(GetPackItemsRSbyLetter(key), Dao::dbOpenDynaset);
-        pi.AddNew();
-        pi.field(QStringLiteral("Msg_N")).setValue(key);
-        pi.field(QStringLiteral("Pack_N")).setValue(PackNumber);
-        pi.Update();
-        pi.Close();
-    }
-
-    Dao::Recordset fs = db.OpenRecordset(QStringLiteral("Files"), Dao::dbOpenTable);
-    for (const AttachFile &a : mHeader.attFiles) {
-        fs.AddNew();
-        fs.field(QStringLiteral("N")).setValue(key);
-        setText(fs, QStringLiteral("type"), a.ftype);
-        setText(fs, QStringLiteral("subtype"), a.fsubtype);
-        fs.field(QStringLiteral("Data")).setValue(a.fData);
-        setText(fs, QStringLiteral("Content-Disposition"), a.ContentDisposition);
-        setText(fs, QStringLiteral("Content-ID"), a.Content_ID);
-        setText(fs, QStringLiteral("Content-Location"), a.ContentLocation);
-        setText(fs, QStringLiteral("filename"), a.fname);
-        fs.Update();
-    }
-    fs.Close();
-    tx.commit();
-    return key;
 }
 
 // --- reading stored letters --------------------------------------------------------------------

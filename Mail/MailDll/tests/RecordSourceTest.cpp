@@ -82,6 +82,32 @@ TEST_F(RecordSourceTest, PackLists)
     EXPECT_EQ(rows(p.GetPacksRecordSource(A, CurPrj), {"InsArcPrj", "Deleted", "Name"}), QStringLiteral("F|F|p1"));
 }
 
+// The columns a packs source writes as constants for a pack of no project read as the fields
+// they stand for: ObjType a Long, InsArcPrj a Boolean, Project and Obj ID Null.
+TEST_F(RecordSourceTest, ConstantColumnsOfPackListsHaveTheFieldTypes)
+{
+    for (const int mode : {int(NoPrj), int(Allmsg)}) {
+        for (const bool deleted : {false, true}) {
+            Dao::Database db = open();
+            Dao::Recordset rs = db.OpenRecordset(p.GetPacksRecordSource({}, mode, deleted), Dao::dbOpenDynaset);
+            rs.FindFirst(QStringLiteral("N = 3"));
+            ASSERT_FALSE(rs.NoMatch()) << mode;
+            const QVariant arc = rs.field(QStringLiteral("InsArcPrj")).Value();
+            EXPECT_EQ(rs.field(QStringLiteral("InsArcPrj")).Type(), Dao::dbBoolean) << mode;
+            EXPECT_EQ(arc.typeId(), int(QMetaType::Bool)) << mode;
+            EXPECT_FALSE(arc.toBool()) << mode;
+            EXPECT_TRUE(rs.field(QStringLiteral("Project")).isNull()) << mode;
+            if (mode == Allmsg) {
+                EXPECT_EQ(rs.field(QStringLiteral("ObjType")).Type(), Dao::dbLong);
+                EXPECT_EQ(rs.field(QStringLiteral("ObjType")).Value(), QVariant(1));
+                EXPECT_TRUE(rs.field(QStringLiteral("Obj ID")).isNull());
+            }
+            rs.Close();
+            db.Close();
+        }
+    }
+}
+
 TEST_F(RecordSourceTest, LettersOfAPack)
 {
     EXPECT_EQ(rows(p.GetPackMsgRecordSource(1, ShowAll), {"key", "Msg_N"}), QStringLiteral("3|3;2|2;1|1"));
