@@ -69,7 +69,18 @@ QString errorText(const std::exception &e, int &number)
     return QString::fromLocal8Bit(e.what());
 }
 
-QString sizeText(qint32 size) { return QLocale::system().toString(size); }
+// Email.mht, the scratch copy of the letter just received, rewritten for every letter: in place
+// and without the syncs to disk that a data file gets. The old bytes are overwritten and the file
+// then cut to its new length (not emptied first, which makes the file system write it out at
+// once).
+void writeScratchCopy(const QString &nativePath, const QByteArray &letter)
+{
+    QFile f(nativePath);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    if (f.write(letter) == letter.size() && f.write("\r\n", 2) == 2)
+        f.resize(letter.size() + 2);
+}
 
 }  // namespace
 
@@ -432,6 +443,8 @@ bool Pop3Session::Execute()
         if (item.receive)
             MarkedSize += item.size;
     ReceivedSize = 0;
+    const QString mht = WinPath::toNative(MhtPath());
+    QDir().mkpath(QFileInfo(mht).absolutePath());
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         Pop3Item &item = items[i];
         const QByteArray n = QByteArray::number(item.n);
@@ -446,17 +459,7 @@ bool Pop3Session::Execute()
                 return false;
             }
             const QByteArray letter = strMessage;
-            {
-                // A scratch copy of the letter just received, rewritten for every letter: it is
-                // written in place, without the syncs to disk that a data file gets.
-                const QString mht = WinPath::toNative(MhtPath());
-                QDir().mkpath(QFileInfo(mht).absolutePath());
-                QFile f(mht);
-                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                    f.write(letter);
-                    f.write("\r\n");
-                }
-            }
+            writeScratchCopy(mht, letter);
             status(QStringLiteral("Обработка сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from
                    + QStringLiteral("..."));
             try {

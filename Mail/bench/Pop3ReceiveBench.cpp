@@ -1,0 +1,251 @@
+// Receiving a whole mailbox over POP3 from the project's POP3 test server on loopback:
+// the mail client's session (TOP of every letter and LIST for the list, then RETR, storing
+// into Email.mdb and DELE for every letter, QUIT) against fetchmail fetching the same mailbox
+// from the same server and handing every letter to an MDA, in the same run.
+//
+// Counters: letters received, the seconds spent storing into Email.mdb (so the protocol's share
+// shows) and the time per letter.
+
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/Pop3Session.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Socket/Winsock.h"
+#include "Quenta/QuentaSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QTemporaryDir *g_home = nullptr;
+
+QString sourcePath(const QString &relative)
+{
+    return QStringLiteral(TOVREL_SOURCE_DIR "/") + relative;
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// A letter of about 2 KB as mail programs write them: encoded words in the header, a Cyrillic
+// text body in windows-1251, quoted-printable.
+QByteArray letter(int n)
+{
+    QByteArray body;
+    for (int line = 0; line < 20; ++line)
+        body += "=C4=EE=E1=F0=FB=E9 =E4=E5=ED=FC! =D1=F2=F0=EE=EA=E0 " + QByteArray::number(line)
+                + " =EF=E8=F1=FC=EC=E0 " + QByteArray::number(n) + ".\r\n";
+    return "Return-Path: <sender" + QByteArray::number(n % 97) + "@example.org>\r\n"
+           "Received: from mx.example.org by pop.example.org; Mon, 21 Dec 2026 10:00:00 +0300\r\n"
+           "From: =?windows-1251?B?yOLg7SDP5fLw7uI=?= <sender" + QByteArray::number(n % 97) + "@example.org>\r\n"
+           "To: box@example.org\r\n"
+           "Subject: =?windows-1251?B?wu7v8O7x?= " + QByteArray::number(n) + "\r\n"
+           "Date: Mon, 21 Dec 2026 10:00:00 +0300\r\n"
+           "Message-ID: <" + QByteArray::number(n) + "@example.org>\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: text/plain; charset=windows-1251\r\n"
+           "Content-Transfer-Encoding: quoted-printable\r\n"
+           "\r\n" + body;
+}
+
+// The POP3 test server serving n letters; it deletes nothing from its folder, so every session
+// sees the whole mailbox again.
+class Mailbox {
+public:
+    explicit Mailbox(int n) : m_n(n)
+    {
+        const QString dir = g_home->path() + QStringLiteral("/pop3-%1").arg(n);
+        QDir().mkpath(dir);
+        for (int i = 1; i <= n; ++i) {
+            QFile f(dir + QStringLiteral("/%1.eml").arg(i, 6, 10, QLatin1Char('0')));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(letter(i));
+        }
+        m_log = dir + QStringLiteral(".log");
+        m_port = freePort();
+        m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_proc.start(QStringLiteral("/usr/bin/python3"),
+                     {sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")), "--port", QString::number(m_port),
+                      "--letters", dir, "--log", m_log, "--user", "box", "--password", "secret1"});
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && !m_ready && m_proc.state() != QProcess::NotRunning) {
+            m_proc.waitForReadyRead(200);
+            m_ready = m_proc.readAllStandardOutput().contains("READY");
+        }
+    }
+    ~Mailbox()
+    {
+        m_proc.kill();
+        m_proc.waitForFinished(5000);
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    int size() const { return m_n; }
+    // Forgets what the last session did.
+    void reset() const
+    {
+        QFile::remove(m_log);
+        QFile::remove(m_log + QStringLiteral(".deleted"));
+    }
+    // Letters the last session deleted with its QUIT.
+    int deleted() const
+    {
+        QFile f(m_log + QStringLiteral(".deleted"));
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
+    }
+
+private:
+    int m_n;
+    int m_port = 0;
+    QString m_log;
+    QProcess m_proc;
+    bool m_ready = false;
+};
+
+Mailbox &mailbox(int n)
+{
+    static std::map<int, std::unique_ptr<Mailbox>> boxes;
+    auto &b = boxes[n];
+    if (!b)
+        b = std::make_unique<Mailbox>(n);
+    return *b;
+}
+
+void freshDatabase(Perivo &p)
+{
+    const QString path = WinPath::toNative(p.GetDatabaseName());
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+    p.CorrectDB(p.GetDatabaseName());
+}
+
+void BM_Pop3Session(benchmark::State &state)
+{
+    Mailbox &box = mailbox(int(state.range(0)));
+    if (!box.ready()) {
+        state.SkipWithError("the POP3 test server did not start");
+        return;
+    }
+    double storeSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.reset();
+        Perivo p;
+        freshDatabase(p);
+        Winsock sock;
+        Pop3Session s(p, sock);
+        s.User = QStringLiteral("box");
+        s.Password = QStringLiteral("secret1");
+        s.POPserver = QStringLiteral("127.0.0.1");
+        s.POPport = box.port();
+        s.strEmail = QStringLiteral("box@example.org");
+        s.MsgListCount = box.size();
+        s.setReplyTimeout(30000);
+        QElapsedTimer storeTimer;
+        qint64 storeNs = 0;
+        s.setStore([&](mailHeader &h, qint32 size) {
+            storeTimer.start();
+            const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s.strEmail);
+            storeNs += storeTimer.nsecsElapsed();
+            return key;
+        });
+        state.ResumeTiming();
+        const bool ok = s.Start() && s.Execute() && s.finished();
+        state.PauseTiming();
+        storeSeconds += double(storeNs) / 1e9;
+        if (!ok || box.deleted() != box.size()) {
+            state.SkipWithError("the session did not receive and delete every letter");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = box.size();
+    state.counters["store_s"] = benchmark::Counter(storeSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["per_letter"] = benchmark::Counter(double(box.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+void BM_Fetchmail(benchmark::State &state)
+{
+    Mailbox &box = mailbox(int(state.range(0)));
+    const QString fetchmail = QStandardPaths::findExecutable(QStringLiteral("fetchmail"));
+    if (fetchmail.isEmpty() || !box.ready()) {
+        state.SkipWithError("fetchmail or the POP3 test server is missing");
+        return;
+    }
+    const QString rc = g_home->path() + QStringLiteral("/fetchmailrc");
+    {
+        QFile f(rc);
+        f.open(QIODevice::WriteOnly);
+        f.write("set no syslog\n"
+                "poll 127.0.0.1 with protocol POP3 and port " + QByteArray::number(box.port()) + "\n"
+                "  user \"box\" there with password \"secret1\"\n"
+                "  options fetchall no keep sslproto '' mda \"cat > /dev/null\"\n");
+        f.close();
+        QFile::setPermissions(rc, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.reset();
+        QProcess proc;
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        state.ResumeTiming();
+        proc.start(fetchmail, {"-f", rc, "--nodetach", "--silent", "--idfile", g_home->path() + "/fetchids"});
+        const bool finished = proc.waitForFinished(-1);
+        state.PauseTiming();
+        if (!finished || proc.exitCode() != 0 || box.deleted() != box.size()) {
+            state.SkipWithError(("fetchmail did not fetch every letter: " + proc.readAll()).constData());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = box.size();
+    state.counters["per_letter"] = benchmark::Counter(double(box.size()),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_Pop3Session)->Apply(sizes);
+BENCHMARK(BM_Fetchmail)->Apply(sizes);
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    g_home = &home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QDir(home.path()).mkpath(QStringLiteral("Проекты"));
+    QDir(home.path()).mkpath(QStringLiteral(".config/Tovrel"));
+    QCoreApplication app(argc, argv);
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"),
+                             WinPath::fromNative(home.path() + QStringLiteral("/Проекты")));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
