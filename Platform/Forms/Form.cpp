@@ -44,8 +44,25 @@ double Form::Height() const { return Twips::fromPixelsY(frameGeometry().height()
 void Form::setLeft(double t) { move(Twips::toPixelsX(t), frameGeometry().y()); }
 void Form::setTop(double t) { move(frameGeometry().x(), Twips::toPixelsY(t)); }
 
+void Form::setClientSize(double widthTwips, double heightTwips)
+{
+    m_outerWidth = m_outerHeight = -1;
+    m_clientWidth = widthTwips;
+    m_clientHeight = heightTwips;
+    applyClientSize();
+    if (isVisible())
+        m_clientWidth = m_clientHeight = -1;
+}
+
+void Form::applyClientSize()
+{
+    const int menu = m_menuBar && m_menuBar->isVisibleTo(this) ? m_menuBar->sizeHint().height() : 0;
+    resize(Twips::toPixelsX(m_clientWidth), Twips::toPixelsY(m_clientHeight) + menu);
+}
+
 void Form::setWidth(double t)
 {
+    m_clientWidth = m_clientHeight = -1;
     const int frame = frameGeometry().width() - width();
     resize(std::max(0, Twips::toPixelsX(t) - frame), height());
     if (!isVisible())
@@ -54,6 +71,7 @@ void Form::setWidth(double t)
 
 void Form::setHeight(double t)
 {
+    m_clientWidth = m_clientHeight = -1;
     const int frame = frameGeometry().height() - height();
     resize(width(), std::max(0, Twips::toPixelsY(t) - frame));
     if (!isVisible())
@@ -63,6 +81,10 @@ void Form::setHeight(double t)
 void Form::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    if (m_clientWidth >= 0 && m_clientHeight >= 0) {
+        applyClientSize();
+        m_clientWidth = m_clientHeight = -1;
+    }
     // The frame is known only once the window is shown: an outer size set before applies now.
     if (m_outerWidth >= 0 || m_outerHeight >= 0) {
         const double w = m_outerWidth, h = m_outerHeight;
@@ -107,6 +129,14 @@ void Form::runLoad()
     if (m_loaded)
         return;
     m_loaded = true;
+    // The menus are in place by now: a client size asked for before counts the menu bar, and
+    // with the native window made the outer size the load reads counts the frame where the
+    // platform knows it already.
+    if (m_clientWidth >= 0 && m_clientHeight >= 0) {
+        if (isWindow())
+            (void)winId();
+        applyClientSize();
+    }
     emit Load();
 }
 

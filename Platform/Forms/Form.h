@@ -47,6 +47,10 @@ public:
     void setHeight(double twips) override;
     double ScaleWidth() const;
     double ScaleHeight() const;
+    // The size of the area below the menu bar, as a form file gives it (its client width and
+    // height): the outer size is that plus the menu bar and the window frame, which are known
+    // only once the window is shown. A later setWidth / setHeight overrides it.
+    void setClientSize(double widthTwips, double heightTwips);
     int WindowState() const;
     void setWindowStateValue(int state);
     bool KeyPreview() const { return m_keyPreview; }
@@ -144,6 +148,9 @@ private:
     QList<Menu *> m_menus;
     double m_outerWidth = -1;
     double m_outerHeight = -1;
+    double m_clientWidth = -1;
+    double m_clientHeight = -1;
+    void applyClientSize();
     bool m_loaded = false;
     bool m_keyPreview = false;
     bool m_unloading = false;

@@ -3,6 +3,7 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/OleColor.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -13,6 +14,49 @@ Label::Label(QWidget *parent, const QString &name, int index)
     : QLabel(containerOf(parent))
     , Control(this, name, index)
 {
+    // A label that does not size itself breaks its caption into lines at its width, from the top.
+    QLabel::setWordWrap(true);
+    QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    setText(caption);
+    fitToCaption();
+}
+
+void Label::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    fitToCaption();
+}
+
+void Label::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    fitToCaption();
+}
+
+void Label::fitToCaption()
+{
+    if (!m_autoSize)
+        return;
+    const QMargins m = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+    const QFontMetrics fm = fontMetrics();
+    if (m_wordWrap) {
+        const int w = std::max(1, width() - m.left() - m.right());
+        resize(width(), fm.boundingRect(QRect(0, 0, w, 1 << 20), Qt::TextWordWrap, text()).height() + m.top() + m.bottom());
+    } else {
+        const QSize text = fm.size(0, Label::text());
+        resize(text.width() + m.left() + m.right(), text.height() + m.top() + m.bottom());
+    }
+}
+
+void Label::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        fitToCaption();
 }
 
 void Label::setAlignment(int a)

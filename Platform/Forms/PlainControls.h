@@ -21,12 +21,18 @@ class Label : public QLabel, public Control {
 public:
     explicit Label(QWidget *parent = nullptr, const QString &name = {}, int index = -1);
     QString Caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    void setCaption(const QString &caption);
     // 0 left, 1 right, 2 centre.
     int Alignment() const { return m_alignment; }
+    // AutoSize: the label takes the size of its caption, on one line, or with WordWrap at its
+    // width and as high as the lines need.
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
     void setAlignment(int alignment);
-    bool WordWrap() const { return wordWrap(); }
-    void setWordWrap(bool on) { QLabel::setWordWrap(on); }
+    // VB's WordWrap only says how an auto-sized label grows: the caption wraps at the label's
+    // width either way.
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool on);
     void setForeColor(qint64 color);
     void setBackColor(qint64 color);
 
@@ -37,9 +43,14 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
+    void fitToCaption();
+
     int m_alignment = 0;
+    bool m_wordWrap = false;
+    bool m_autoSize = false;
 };
 
 class TextBox : public QLineEdit, public Control {

@@ -75,6 +75,55 @@ TEST(FormTest, GeometryIsInTwipsOfTheClientArea)
     EXPECT_EQ(prompt->parentWidget()->mapTo(&form, QPoint(0, 0)).y(), form.client()->y());
 }
 
+TEST(FormTest, ClientSizeOfTheFormFileLeavesTheDesignRoomBelowTheMenuBar)
+{
+    Form form(QStringLiteral("frmPackage"));
+    form.setClientSize(5910, 4350);
+    form.AddMenu(QStringLiteral("mnuFile"), QStringLiteral("Пакет"));
+    auto *bottom = new Label(&form, QStringLiteral("lblN"));
+    bottom->Move(660, 4020, 200, 255);
+    double loadWidth = 0, loadHeight = 0;
+    QObject::connect(&form, &Form::Load, [&] {
+        loadWidth = form.Width();
+        loadHeight = form.Height();
+    });
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_NEAR(form.ScaleWidth(), 5910, Twips::perPixelX());
+    EXPECT_NEAR(form.ScaleHeight(), 4350, Twips::perPixelY());
+    EXPECT_TRUE(form.client()->rect().contains(bottom->geometry()));
+    // What the load reads is the outer size the shown window has.
+    EXPECT_NEAR(loadWidth, form.Width(), Twips::perPixelX());
+    EXPECT_NEAR(loadHeight, form.Height(), Twips::perPixelY());
+    // An outer size set later wins.
+    form.setHeight(3000);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(form.Height(), 3000, Twips::perPixelY());
+}
+
+TEST(FormTest, LabelsBreakTheirCaptionAtTheirWidthAndAutoSizeToIt)
+{
+    Form form(QStringLiteral("frmPackItemProp"));
+    auto *label = new Label(&form, QStringLiteral("lblComments"));
+    label->setCaption(QStringLiteral("Сообщение, которое увидит пользователь"));
+    const QFontMetrics fm = label->fontMetrics();
+    const int oneLine = fm.horizontalAdvance(label->Caption());
+    label->resize(oneLine * 2 / 3, fm.height() * 3);
+    EXPECT_TRUE(label->wordWrap()) << "a label that does not size itself wraps";
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    EXPECT_GT(label->heightForWidth(label->width()), fm.height());
+
+    label->setAutoSize(true);
+    EXPECT_EQ(label->size(), QSize(oneLine, fm.height()));
+    label->setCaption(QStringLiteral("Всего Планов: 12"));
+    EXPECT_EQ(label->width(), fm.horizontalAdvance(QStringLiteral("Всего Планов: 12")));
+    label->resize(oneLine / 3, 1);
+    label->setWordWrap(true);  // grows down at its width
+    EXPECT_EQ(label->width(), oneLine / 3);
+    EXPECT_EQ(label->height(), fm.boundingRect(QRect(0, 0, oneLine / 3, 1000), Qt::TextWordWrap, label->Caption()).height());
+}
+
 TEST(FormTest, ControlsByNameAndControlArrays)
 {
     Form form(QStringLiteral("frmSelectOption"));
