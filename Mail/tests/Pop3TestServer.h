@@ -29,7 +29,7 @@ const QByteArray kPlain =
     ".\r\n"
     "end\r\n";
 
-QByteArray attachmentBytes()
+inline QByteArray attachmentBytes()
 {
     QByteArray b;
     for (int i = 0; i < 256; ++i)
@@ -37,7 +37,7 @@ QByteArray attachmentBytes()
     return b;
 }
 
-QByteArray multipartLetter()
+inline QByteArray multipartLetter()
 {
     return "From: anna@example.org\r\n"
            "To: someone-else@example.org\r\n"
@@ -58,7 +58,7 @@ QByteArray multipartLetter()
            "--XYZ--\r\n";
 }
 
-QByteArray simpleLetter(int n)
+inline QByteArray simpleLetter(int n)
 {
     return "From: sender" + QByteArray::number(n) + "@example.org\r\nTo: box@example.org\r\nSubject: letter "
            + QByteArray::number(n) + "\r\n\r\nbody " + QByteArray::number(n) + "\r\n";
