@@ -1,11 +1,21 @@
 #include "Platform/Core/DoEvents.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 namespace Vb {
+
+namespace {
+
+// How often a wait looks at a condition that no event announces (a file that appears, a
+// flag another thread sets). Conditions changed by events are seen as soon as those events
+// have been handled.
+constexpr int kPollMs = 10;
+
+} // namespace
 
 void DoEvents()
 {
@@ -17,18 +27,46 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
-        if (timeoutMs >= 0 && timer.elapsed() >= timeoutMs)
-            return done();
-        if (QCoreApplication::instance()) {
-            // Sleep in the event loop until an event or a short tick, so waiting costs no CPU.
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        } else
+    auto giveUp = [&] { return timeoutMs >= 0 && timer.elapsed() >= timeoutMs; };
+    if (done())
+        return true;
+    if (giveUp())
+        return done();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    if (!QCoreApplication::instance() || !dispatcher) {
+        while (!done()) {
+            if (giveUp())
+                return done();
             QThread::msleep(1);
+        }
+        return true;
     }
-    return true;
+    // The loop runs until the condition holds: it is looked at whenever the loop has handled
+    // what arrived and is about to sleep, so the event that ends the wait (a reply, an error, a
+    // close) ends it at once; the time-out and a slow poll wake the loop otherwise.
+    QEventLoop loop;
+    bool ended = false;
+    auto check = [&] {
+        if (ended)
+            return;
+        if (done() || giveUp()) {
+            ended = true;
+            loop.quit();
+        }
+    };
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &loop, check);
+    poll.start();
+    QTimer deadline;
+    if (timeoutMs >= 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, check);
+        deadline.start(int(qMax<qint64>(0, timeoutMs - timer.elapsed())));
+    }
+    loop.exec();
+    return done();
 }
 
 } // namespace Vb

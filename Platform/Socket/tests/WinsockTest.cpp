@@ -3,6 +3,7 @@
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Socket/LineReader.h"
 #include "Platform/Socket/ReplyWait.h"
 #include "Platform/Socket/Winsock.h"
 #include "tests/support/TestEnv.h"
@@ -150,4 +151,73 @@ TEST(ReplyWait, TimesOutAndRefusesNesting)
     EXPECT_EQ(w.wait([&] { return done; }, 5000), ReplyWait::Done);
     EXPECT_EQ(nested, ReplyWait::Refused);
     EXPECT_FALSE(w.busy());
+}
+
+TEST(ReplyWait, EndsAsSoonAsTheReplyHasArrived)
+{
+    // A peer that answers every line at once: each wait ends with the reply's arrival, not at
+    // the next tick of a timer (200 waits of even 5 ms would take a second).
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [peer] { peer->write(peer->readAll()); });
+    });
+    Winsock s;
+    QByteArray got;
+    QObject::connect(&s, &Winsock::DataArrival, [&] { got += s.GetData(); });
+    s.Connect("127.0.0.1", server.serverPort());
+    ReplyWait w;
+    ASSERT_EQ(w.wait([&] { return s.State() == Winsock::sckConnected; }, 5000), ReplyWait::Done);
+    constexpr int kRounds = 200;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kRounds; ++i) {
+        got.clear();
+        s.SendData("ping\r\n");
+        ASSERT_EQ(w.wait([&] { return got.endsWith("\r\n"); }, 5000), ReplyWait::Done) << i;
+    }
+    EXPECT_LT(t.elapsed(), 400) << "the waits ended late";
+
+    // A time-out is kept to the millisecond scale, also when nothing else happens.
+    t.restart();
+    EXPECT_FALSE(Vb::WaitUntil([] { return false; }, 60));
+    EXPECT_GE(t.elapsed(), 60);
+    EXPECT_LT(t.elapsed(), 1000);
+    // A condition that no event announces is still seen.
+    QElapsedTimer since;
+    since.start();
+    EXPECT_TRUE(Vb::WaitUntil([&] { return since.elapsed() >= 30; }, 5000));
+}
+
+TEST(LineReader, LinesAcrossArrivalsAndTheLineLimit)
+{
+    const struct {
+        QList<QByteArray> arrivals;
+        QList<QByteArray> lines;
+        bool overflow;
+    } cases[] = {
+        {{"+OK a\r", "\nb\nc"}, {"+OK a", "b"}, false},           // CR LF split, LF alone, unfinished c
+        {{"12345678\r\n", "x\n"}, {"12345678", "x"}, false},        // a line of the limit
+        {{"1234", "5678", "9\r\n"}, {}, true},                     // past the limit over three arrivals
+        {{"123456789"}, {}, true},                                   // past the limit, no line end yet
+        {{"ok\n123456789\nnext\n"}, {"ok"}, true},                 // nothing taken after an overflow
+    };
+    for (const auto &c : cases) {
+        LineReader r(8);
+        QList<QByteArray> got;
+        for (const QByteArray &a : c.arrivals) {
+            r.append(a);
+            QByteArrayView line;
+            while (r.next(line))
+                got << line.toByteArray();
+        }
+        EXPECT_EQ(got, c.lines) << c.arrivals.join('|').toStdString();
+        EXPECT_EQ(r.overflow(), c.overflow) << c.arrivals.join('|').toStdString();
+        r.clear();
+        r.append("again\n");
+        QByteArrayView line;
+        EXPECT_TRUE(r.next(line));
+        EXPECT_EQ(line, "again");
+    }
 }
