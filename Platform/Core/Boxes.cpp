@@ -1,5 +1,7 @@
 #include "Platform/Core/Boxes.h"
 
+#include "Platform/Core/ProgramEnd.h"
+
 #include <QHash>
 #include <cstdio>
 
@@ -7,18 +9,34 @@ namespace Boxes {
 
 namespace {
 
+// The safest button of a box nobody answers.
+int safestAnswer(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel: case vbYesNoCancel: case vbRetryCancel: return vbCancel;
+    case vbYesNo: return vbNo;
+    case vbAbortRetryIgnore: return vbAbort;
+    default: return vbOK;
+    }
+}
+
+// Once the program is asked to end no box is shown: its text goes to stderr and it answers as
+// a box nobody answers.
+bool refusedAtEnd(const char *kind, const QString &text)
+{
+    if (!ProgramEnd::requested())
+        return false;
+    std::fprintf(stderr, "%s not shown at the program's end: %s\n", kind, qPrintable(text));
+    return true;
+}
+
 // Answers nothing: reports the box and takes the safest button.
 class NoBoxes : public BoxProvider {
 public:
     int msgBox(const QString &prompt, int style, const QString &) override
     {
         std::fprintf(stderr, "box without a provider: %s\n", qPrintable(prompt));
-        switch (style & 7) {
-        case vbOKCancel: case vbYesNoCancel: case vbRetryCancel: return vbCancel;
-        case vbYesNo: return vbNo;
-        case vbAbortRetryIgnore: return vbAbort;
-        default: return vbOK;
-        }
+        return safestAnswer(style);
     }
     QString inputBox(const QString &prompt, const QString &, const QString &) override
     {
@@ -72,21 +90,29 @@ DialogFactory registeredDialog(const QString &name)
 
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
+    if (refusedAtEnd("box", prompt))
+        return safestAnswer(style);
     return provider().msgBox(prompt, style, title);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    if (refusedAtEnd("input box", prompt))
+        return {};
     return provider().inputBox(prompt, title, defaultText);
 }
 
 FileDialogAnswer FileDialog(const FileDialogRequest &request)
 {
+    if (refusedAtEnd("file dialog", request.title))
+        return {};
     return provider().fileDialog(request);
 }
 
 QVariantMap Dialog(const QString &name, const QVariantMap &arguments)
 {
+    if (refusedAtEnd("dialog", name))
+        return {};
     return provider().dialog(name, arguments);
 }
 

@@ -77,7 +77,9 @@ using DialogFactory = std::function<QVariantMap(const QVariantMap &arguments)>;
 void registerDialog(const QString &name, DialogFactory factory);
 DialogFactory registeredDialog(const QString &name);
 
-// VB-shaped front doors.
+// VB-shaped front doors. Once the program is asked to end (ProgramEnd) they show nothing:
+// the text goes to stderr and the answer is that of a box nobody answers (Cancel, No, Abort or
+// OK; an empty text, a cancelled dialog, an empty map).
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 FileDialogAnswer FileDialog(const FileDialogRequest &request);

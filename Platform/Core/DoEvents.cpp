@@ -1,5 +1,7 @@
 #include "Platform/Core/DoEvents.h"
 
+#include "Platform/Core/ProgramEnd.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,7 +29,8 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    auto giveUp = [&] { return timeoutMs >= 0 && timer.elapsed() >= timeoutMs; };
+    // The program's end gives every wait up, as its time-out would.
+    auto giveUp = [&] { return ProgramEnd::requested() || (timeoutMs >= 0 && timer.elapsed() >= timeoutMs); };
     if (done())
         return true;
     if (giveUp())
@@ -43,7 +46,8 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
     }
     // The loop runs until the condition holds: it is looked at whenever the loop has handled
     // what arrived and is about to sleep, so the event that ends the wait (a reply, an error, a
-    // close) ends it at once; the time-out and a slow poll wake the loop otherwise.
+    // close, the program's end) ends it at once; the time-out and a slow poll wake the loop
+    // otherwise.
     QEventLoop loop;
     bool ended = false;
     auto check = [&] {

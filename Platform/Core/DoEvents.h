@@ -10,7 +10,7 @@ namespace Vb {
 void DoEvents();
 
 // Yields to the event loop until done() is true or timeoutMs passes (a negative time-out waits
-// without bound). Returns done() at the end.
+// without bound), or until the program is asked to end (ProgramEnd). Returns done() at the end.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
 
 } // namespace Vb
