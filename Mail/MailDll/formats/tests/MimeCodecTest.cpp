@@ -67,7 +67,7 @@ TEST(EncodedWords, Decoding)
         {"=?dos-866?B?j+CooqXiIA==?=", "Привет "},
         {"Re: =?koi8-r?B?8NLJ18XU?=", "Re: Привет"},
         {"=?koi8-r?B?8NLJ18XU?= =?koi8-r?B?8NLJ18XU?=", "ПриветПривет"},
-        {"a =?utf-8?Q??= b", "a  b"},
+        {"a =?utf-8?Q?\?= b", "a  b"},
         // Text that is no whole encoded word stays as written, and a word after it is decoded.
         {"=?koi8-r?B?8NLJ18XU", "=?koi8-r?B?8NLJ18XU"},
         {"x =?koi8-r?", "x =?koi8-r?"},
