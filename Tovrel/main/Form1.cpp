@@ -3,6 +3,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -346,7 +348,16 @@ void Form1::Form_Load()
     hooks.caption = [this](const QString &text) { caption(text); };
     hooks.openSettings = [this] { AppProp(0); };
     ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
+    // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
+    if (ProgramEnd::requested()) {
+        if (m_splash) {
+            Forms::Unload(m_splash);
+            m_splash->deleteLater();
+        }
+        return;
+    }
     m_loadedSettings = true;
+    int splashHold = 0;
 
     // Restoring the panels as the last run left them.
     try {
@@ -489,7 +500,8 @@ void Form1::Form_Load()
         } else {
             caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
                                    "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
-            Vb::WaitUntil([] { return false; }, quickLaunchNoticeMs);
+            // The notice stays on the splash for its time while the start-up goes on.
+            splashHold = quickLaunchNoticeMs;
         }
         if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
             QDir().mkdir(WinPath::toNative(m_state.AppList));
@@ -498,10 +510,35 @@ void Form1::Form_Load()
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
     }
-    if (m_splash) {
-        Forms::Unload(m_splash);
-        m_splash->deleteLater();
+    if (!m_splash)
+        return;
+    auto unloadSplash = [splash = m_splash] {
+        if (splash) {
+            Forms::Unload(splash);
+            splash->deleteLater();
+        }
+    };
+    if (splashHold > 0)
+        QTimer::singleShot(splashHold, m_splash, unloadSplash);
+    else
+        unloadSplash();
+}
+
+void Form1::showMainWindow()
+{
+    if (m_state.fullscr != 1) {
+        showNormal();
+        return;
     }
+    // Without a window manager the screen's size is taken directly.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->availableGeometry();
+        setLeft(Forms::Twips::fromPixelsX(r.x()));
+        setTop(Forms::Twips::fromPixelsY(r.y()));
+        setWidth(Forms::Twips::fromPixelsX(r.width()));
+        setHeight(Forms::Twips::fromPixelsY(r.height()));
+    }
+    showMaximized();
 }
 
 void Form1::applyLayoutSettings()

@@ -103,7 +103,8 @@ public:
     std::array<Background, 5> PanelBackground{};
     std::array<std::unique_ptr<cArcInfo>, 4> ArcInfoObjects;
 
-    // How long the start-up holds the notice of a missing quick-launch folder (milliseconds).
+    // How long the notice of a missing quick-launch folder stays on the splash after the load
+    // (milliseconds); the start-up does not wait for it.
     int quickLaunchNoticeMs = 1000;
     // The right panel shows a work (Chk_work).
     bool Chk_work = false;
@@ -123,6 +124,9 @@ public:
     std::function<void()> popupUserMenu;          // F2, when there are user commands
     // Key preview: the main window's shortcuts (KeyCode 0 consumes the key).
     void Form_KeyDown(int &KeyCode, int Shift);
+    // Shows the loaded window: maximised over the screen with the full-screen setting, else
+    // as a normal window of its own size.
+    void showMainWindow();
     // Called once when the window is shown for the first time.
     std::function<void()> firstShown;
 

@@ -1,9 +1,11 @@
-// The shell's entry: one copy per user, the main window shown maximised, SIGTERM and SIGINT
-// taken as a close of the main window (so the layout is saved as on any other close).
+// The shell's entry: one copy per user, the main window shown as the full-screen setting says,
+// the program's end asked from outside (SIGTERM, SIGINT, SIGHUP, the session's end) taken as a
+// close of the main window (so the layout is saved as on any other close).
 
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/QtBoxes.h"
-#include "Platform/Forms/Twips.h"
+#include "Platform/Forms/ProgramEndWindows.h"
 #include "NewNameTable/frmDlgFO.h"
 #include "Quenta/QuentaDialogs.h"
 #include "Tovrel/main/ShellDatabases.h"
@@ -14,24 +16,18 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QSocketNotifier>
-#include <QTextStream>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
+// The program's end asked from outside: once the main window runs it closes as on any other
+// close; during the start-up the load stops instead and the program ends without showing it.
+void installShellEnd(Form1 &form, const bool &running)
 {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+    Forms::installProgramEnd([&form, &running](int unloadMode) {
+        if (running && form.Loaded())
+            Forms::Unload(&form, unloadMode);
+    });
 }
 
 } // namespace
@@ -55,25 +51,10 @@ int main(int argc, char **argv)
     form.setAppPath(WinPath::fromNative(QCoreApplication::applicationDirPath()));
     ShellDatabases::InstallLibraryHooks(WinPath::fromNative(QCoreApplication::applicationDirPath()));
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&form] {
-            char c;
-            [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-            form.close();
-        });
-        struct sigaction sa{};
-        sa.sa_handler = onSignal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGINT, &sa, nullptr);
-    }
+    bool running = false;
+    installShellEnd(form, running);
     QObject::connect(&instance, &ShellInstance::quitRequested, &form, [&form] { form.close(); });
-    QObject::connect(&instance, &ShellInstance::navigateRequested, &form, [](const QString &address) {
-        // The built-in browser comes later; the address is noted only.
-        QTextStream(stderr) << "Tovrel: webNavigate " << address << '\n';
-    });
+    // The built-in browser comes later; the service notes the address in the log only.
 
     // TOVREL_READY_FILE: a file written once the main window is shown, holding the process id
     // (for scripts and tests).
@@ -95,16 +76,11 @@ int main(int argc, char **argv)
         },
         Qt::QueuedConnection);
     form.runLoad();
-    // Opened maximised; without a window manager the screen's size is taken directly.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        form.setLeft(Forms::Twips::fromPixelsX(r.x()));
-        form.setTop(Forms::Twips::fromPixelsY(r.y()));
-        form.setWidth(Forms::Twips::fromPixelsX(r.width()));
-        form.setHeight(Forms::Twips::fromPixelsY(r.height()));
-    }
-    form.showMaximized();
+    if (ProgramEnd::requested())
+        return 0;
+    form.showMainWindow();
     form.activateWindow();
+    running = true;
     // Without a window manager no activation may come: the first one is run here then.
     QTimer::singleShot(200, &form, [&form] { form.Form_Activate(); });
     const int rc = app.exec();

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace PowerSession {
 
 namespace {
@@ -41,9 +44,16 @@ qint32 RebootPC()
 qint32 LogOffUser()
 {
     const QString session = qEnvironmentVariable("XDG_SESSION_ID");
-    if (session.isEmpty())
-        return run(QStringLiteral("loginctl"), {QStringLiteral("terminate-user"), qEnvironmentVariable("USER")});
-    return run(QStringLiteral("loginctl"), {QStringLiteral("terminate-session"), session});
+    if (!session.trimmed().isEmpty())
+        return run(QStringLiteral("loginctl"), {QStringLiteral("terminate-session"), session.trimmed()});
+    // No session named: the user's own sessions end, the user named by the account database
+    // (an environment may lack USER or name another user), else by number.
+    QString user;
+    if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name)
+        user = QString::fromLocal8Bit(pw->pw_name);
+    else
+        user = QString::number(::getuid());
+    return run(QStringLiteral("loginctl"), {QStringLiteral("terminate-user"), user});
 }
 
 qint32 SuspendPC()

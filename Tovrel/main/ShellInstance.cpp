@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -32,7 +34,28 @@ bool sameUser(QLocalSocket *socket)
 
 } // namespace
 
-ShellInstance::ShellInstance(QObject *parent) : QObject(parent) {}
+ShellInstance::ShellInstance(QObject *parent) : QObject(parent)
+{
+    log = [](const QString &line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
+}
+
+QString ShellInstance::logText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            continue;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
 
 ShellInstance::~ShellInstance()
 {
@@ -115,6 +138,8 @@ void ShellInstance::onConnection()
                     socket->write("ok\n");
                     socket->flush();
                     const QString address = line.mid(12);
+                    if (log)
+                        log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
                     QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); },
                                               Qt::QueuedConnection);
                 } else {

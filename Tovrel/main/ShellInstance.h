@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -30,6 +31,12 @@ public:
     static QString lockPath();
     // Sends one line to a running copy; false when none answers.
     static bool send(const QString &line, int timeoutMs = 2000);
+
+    // A received text as the log shows it: control characters (C0, DEL, C1), line and paragraph
+    // separators and format characters (bidirectional overrides among them) are left out.
+    static QString logText(const QString &text);
+    // Where the service notes each address it was asked to open (stderr unless replaced).
+    std::function<void(const QString &line)> log;
 
 signals:
     void navigateRequested(const QString &address);

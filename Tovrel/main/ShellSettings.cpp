@@ -1,6 +1,7 @@
 #include "Tovrel/main/ShellSettings.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -320,6 +321,9 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
     cQuenta &q = cQuenta::instance();
     int passes = 0;
     for (;;) {
+        // Asked to end (the dialog then ended as cancelled): the start-up stops here.
+        if (ProgramEnd::requested())
+            return passes;
         ++passes;
         if (hooks.caption)
             hooks.caption(QStringLiteral("Инициализация ..."));

@@ -33,7 +33,8 @@ struct StartupHooks {
 };
 // The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
 // settings folder, reads the file, and while the file or its projects root is missing writes
-// a default file and opens the settings dialog. Returns the number of passes.
+// a default file and opens the settings dialog. A request to end the program (ProgramEnd)
+// ends the loop. Returns the number of passes.
 int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const StartupHooks &hooks);
 
 } // namespace ShellSettings

@@ -1,5 +1,6 @@
 #include "tests/support/TestEnv.h"
 
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 
 #include <QDir>
@@ -37,6 +38,12 @@ class Listener : public testing::EmptyTestEventListener {
         qputenv("XDG_CACHE_HOME", (h + QStringLiteral("/.cache")).toLocal8Bit());
         QDir().mkpath(h + QStringLiteral("/.config"));
         QDir().mkpath(h + QStringLiteral("/.local/share"));
+        // A runtime folder of the test's own, private as the session's is (the single-copy
+        // lock and the local sockets live there; a shared or open one is refused).
+        const QString run = h + QStringLiteral("/.run");
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
         WinPath::reset();
         auto b = std::make_unique<Boxes::ScriptedBoxes>();
         c.boxes = b.get();
@@ -52,6 +59,7 @@ class Listener : public testing::EmptyTestEventListener {
         }
         Boxes::setProvider(nullptr);
         c.boxes = nullptr;
+        ProgramEnd::reset();
         WinPath::reset();
         c.dir.reset();
     }

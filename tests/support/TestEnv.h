@@ -1,6 +1,7 @@
 #pragma once
-// What every test gets: a fresh temporary HOME (with XDG folders inside it) and a scripted box
-// layer, both made before the test starts and checked and removed after it ends.
+// What every test gets: a fresh temporary HOME (with XDG folders inside it, the runtime folder
+// XDG_RUNTIME_DIR among them, mode 0700) and a scripted box layer, both made before the test
+// starts and checked and removed after it ends.
 
 #include "Platform/Core/Boxes.h"
 

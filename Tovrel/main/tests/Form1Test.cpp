@@ -2,6 +2,7 @@
 // the folder change, the close with and without saving, the bounded wait for other windows,
 // the side buttons, the second copy, and the least settings dialog driven through its controls.
 
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
@@ -20,6 +21,7 @@
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
+#include "Tovrel/main/frmSplash.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -229,7 +231,6 @@ TEST_F(Form1Test, AcceptedRestartUnloadsTheWindow)
 
 TEST_F(Form1Test, ASecondCopyLoadsNothingAndClosesOnActivation)
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TestEnv::makeDir(QStringLiteral("run"))));
     ShellInstance first;
     ASSERT_TRUE(first.acquire());
     ShellInstance second;
@@ -243,7 +244,6 @@ TEST_F(Form1Test, ASecondCopyLoadsNothingAndClosesOnActivation)
     QApplication::processEvents();
     EXPECT_FALSE(form.Loaded());
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(ShellSettings::IniPath())));
-    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(Form1Test, SettingsDialogMakesAndWritesTheChosenRoots)
@@ -292,6 +292,89 @@ TEST_F(Form1Test, FirstStartOnAFreshHomeAsksForTheRootsAndGoesOn)
     EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Num_prj")), QStringLiteral("5"));
     EXPECT_TRUE(Forms::Unload(form.get()));
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
+}
+
+TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
+{
+    // A fresh Linux home has no quick-launch folder in the registry.
+    writeIni({});
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = 1500;
+    QElapsedTimer t;
+    t.start();
+    form.runLoad();
+    EXPECT_LT(t.elapsed(), 1000);
+    auto splash = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<frmSplash *>(w); s && s->isVisible())
+                return s;
+        return static_cast<frmSplash *>(nullptr);
+    };
+    ASSERT_TRUE(splash());
+    EXPECT_TRUE(splash()->Label2()->Caption().startsWith(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска")));
+    QElapsedTimer shown;
+    shown.start();
+    while (splash() && shown.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(splash());
+    EXPECT_GE(t.elapsed(), 1400);
+}
+
+TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
+{
+    struct Case {
+        const char *setting;
+        int state;
+    };
+    for (const Case c : {Case{"1", Forms::vbMaximized}, Case{"0", Forms::vbNormal}}) {
+        writeIni(QStringLiteral("[View]\r\nFullScreen=") + QLatin1String(c.setting) + QStringLiteral("\r\n"));
+        Form1 form;
+        form.setAppPath(m_app);
+        form.quickLaunchNoticeMs = 0;
+        form.runLoad();
+        form.showMainWindow();
+        QApplication::processEvents();
+        EXPECT_TRUE(form.isVisible()) << c.setting;
+        EXPECT_EQ(form.WindowState(), c.state) << c.setting;
+        form.hide();
+    }
+}
+
+// The first start's settings dialog during which the program is asked to end: it ends as
+// cancelled, as the window layer ends it.
+class EndingDialog : public Boxes::BoxProvider {
+public:
+    int shown = 0;
+    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+    QVariantMap dialog(const QString &, const QVariantMap &) override
+    {
+        // Bounded: a start-up that asks again is a fault, not a hang.
+        if (++shown == 1)
+            ProgramEnd::request(ProgramEnd::Reason::Signal);
+        return {{QStringLiteral("Result"), shown < 3 ? -1 : 1}};
+    }
+};
+
+TEST_F(Form1Test, AnEndAskedDuringTheFirstStartSettingsDialogStopsTheLoadAndSavesNothing)
+{
+    auto provider = std::make_unique<EndingDialog>();
+    EndingDialog *dialog = provider.get();
+    auto previous = Boxes::setProvider(std::move(provider));
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = 0;
+    form.runLoad();
+    EXPECT_EQ(dialog->shown, 1);
+    const QByteArray written = TestEnv::readFile(WinPath::toNative(ShellSettings::IniPath()));
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_FALSE(form.Timer1()->Enabled());
+    EXPECT_TRUE(Forms::Unload(&form));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(ShellSettings::IniPath())), written);
+    Boxes::setProvider(std::move(previous));
+    ProgramEnd::reset();
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace ShellHelpers;
 
 namespace {
@@ -185,6 +188,33 @@ TEST_F(PowerSessionTest, EachRequestGoesToLogind)
     qunsetenv("XDG_SESSION_ID");
 }
 
+TEST_F(PowerSessionTest, LogOffEndsTheUsersOwnSession)
+{
+    const QByteArray keptUser = qgetenv("USER");
+    const passwd *pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw);
+    const QString me = QString::fromLocal8Bit(pw->pw_name);
+    struct Case {
+        const char *session;  // nullptr: not set
+        const char *user;
+        QStringList call;
+    };
+    const Case cases[] = {
+        {"c7", "", {QStringLiteral("terminate-session"), QStringLiteral("c7")}},
+        {nullptr, "", {QStringLiteral("terminate-user"), me}},
+        {"", nullptr, {QStringLiteral("terminate-user"), me}},
+        {nullptr, "somebody-else", {QStringLiteral("terminate-user"), me}},
+    };
+    for (const Case &c : cases) {
+        c.session ? qputenv("XDG_SESSION_ID", c.session) : qunsetenv("XDG_SESSION_ID");
+        c.user ? qputenv("USER", c.user) : qunsetenv("USER");
+        PowerSession::LogOffUser();
+        EXPECT_EQ(lastCall(), QStringList{QStringLiteral("loginctl")} + c.call) << (c.session ? c.session : "-");
+    }
+    qunsetenv("XDG_SESSION_ID");
+    qputenv("USER", keptUser);
+}
+
 TEST_F(PowerSessionTest, ARefusalIsReportedAsZero)
 {
     m_runner->exitCodeValue = 1;
@@ -197,8 +227,13 @@ TEST_F(PowerSessionTest, ARefusalIsReportedAsZero)
 
 TEST(ShellInstanceTest, ASecondCopyIsRefusedAndTheServiceAnswersTheFirst)
 {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(TestEnv::makeDir(QStringLiteral("run"))));
-    QFile::setPermissions(TestEnv::home() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // The lock and the socket live in the test's own runtime folder, private as a session's.
+    const QFileInfo run(QFileInfo(ShellInstance::lockPath()).path());
+    EXPECT_TRUE(run.absoluteFilePath().startsWith(TestEnv::home())) << run.absoluteFilePath().toStdString();
+    EXPECT_EQ(run.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                   QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(QFileInfo(ShellInstance::serviceName()).path() == run.absoluteFilePath());
     ShellInstance first;
     ASSERT_TRUE(first.acquire());
     ASSERT_TRUE(first.registerService());
@@ -221,7 +256,26 @@ TEST(ShellInstanceTest, ASecondCopyIsRefusedAndTheServiceAnswersTheFirst)
 
     first.unregisterService();
     EXPECT_FALSE(ShellInstance::send(QStringLiteral("quit"), 500));
-    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST(ShellInstanceTest, TheLogShowsAReceivedAddressWithoutControlCharacters)
+{
+    ShellInstance shell;
+    ASSERT_TRUE(shell.acquire());
+    ASSERT_TRUE(shell.registerService());
+    QStringList logged;
+    shell.log = [&logged](const QString &line) { logged << line; };
+    QSignalSpy navigate(&shell, &ShellInstance::navigateRequested);
+    // Terminal escapes, a carriage return that would overwrite the line, a bidirectional
+    // override, a line separator and C1 controls.
+    const QString address = QStringLiteral("http://a.example/\x1b[2J\x1b]0;title\x07x\ry\u202Ez\u2028w\u0085\u009Bv");
+    std::thread peer([&] { ShellInstance::send(QStringLiteral("webNavigate ") + address, 5000); });
+    ASSERT_TRUE(navigate.wait(5000));
+    peer.join();
+    EXPECT_EQ(navigate.at(0).at(0).toString(), address);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.at(0), QStringLiteral("Tovrel: webNavigate http://a.example/[2J]0;titlexyzwv"));
+    EXPECT_EQ(ShellInstance::logText(QStringLiteral("Проект №1\ta")), QStringLiteral("Проект №1a"));
 }
 
 } // namespace

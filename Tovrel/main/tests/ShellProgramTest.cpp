@@ -1,5 +1,7 @@
 // The program itself under a virtual X server with a fresh home folder: the main window
-// appears and the program ends cleanly, saving its layout, on the service's quit and on SIGTERM.
+// appears and the program ends cleanly, saving its layout, on the service's quit and on SIGTERM;
+// SIGTERM while the first start's settings window is open ends it too, leaving the settings
+// file as the start-up wrote it.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -16,8 +18,22 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <unistd.h>
 
 namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
 
 class ShellProgramTest : public testing::Test {
 protected:
@@ -27,38 +43,84 @@ protected:
         if (m_bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
             GTEST_SKIP() << "no program or no xvfb-run";
         const QString home = TestEnv::home();
-        m_run = TestEnv::makeDir(QStringLiteral("run"));
-        QFile::setPermissions(m_run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        TestEnv::makeDir(QStringLiteral("Проекты"));
-        const QString projects = WinPath::fromNative(home + QStringLiteral("/Проекты"));
         m_ini = home + QStringLiteral("/.config/Tovrel/Tovrel.ini");
+        m_ready = home + QStringLiteral("/ready");
+        m_display = home + QStringLiteral("/display");
+    }
+
+    void TearDown() override
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        const pid_t group = pid_t(m_process.processId());
+        ::kill(-group, SIGTERM);
+        if (!m_process.waitForFinished(10000)) {
+            ::kill(-group, SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void writeSettings()
+    {
+        TestEnv::makeDir(QStringLiteral("Проекты"));
+        const QString projects = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты"));
         TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                            CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects +
                                             QStringLiteral("\r\n[View]\r\nAuto_s=1\r\n")));
-        m_ready = home + QStringLiteral("/ready");
+    }
+
+    // Starts the program under its own X server; the server's display goes to m_display.
+    void launch()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
+        env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), m_bin);
+        env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // A group of its own: a test that fails midway ends the server and the program too.
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.start(QStringLiteral("xvfb-run"),
+                        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                         QStringLiteral("sh"), QStringLiteral("-c"),
+                         QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
+                                        "exec \"$TOVREL_PROGRAM_FILE\"")});
+        ASSERT_TRUE(m_process.waitForStarted(10000));
     }
 
     void start()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_run);
-        env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                                     QStringLiteral("-screen 0 1280x800x24"), m_bin});
-        ASSERT_TRUE(m_process.waitForStarted(10000));
-        QElapsedTimer t;
-        t.start();
-        while (!QFileInfo::exists(m_ready) && t.elapsed() < 60000 && m_process.state() == QProcess::Running)
-            QThread::msleep(100);
+        launch();
+        waitFor([this] { return QFileInfo::exists(m_ready) || m_process.state() != QProcess::Running; }, 60000);
         QThread::msleep(200);
         ASSERT_TRUE(QFileInfo::exists(m_ready)) << m_process.readAll().toStdString();
-        QFile f(m_ready);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        m_pid = f.readAll().trimmed().toLongLong();
+        m_pid = readPid(m_ready);
         ASSERT_GT(m_pid, 0);
+    }
+
+    static qint64 readPid(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+
+    // Whether a window with this title is on the program's X server.
+    bool windowShown(const QString &title)
+    {
+        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
+        if (server.size() < 2 || server.at(0).isEmpty())
+            return false;
+        const QString display = server.at(0);
+        QProcess info;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
+        info.setProcessEnvironment(env);
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
+                                                QStringLiteral("-tree")});
+        if (!info.waitForFinished(5000))
+            return false;
+        return QString::fromUtf8(info.readAllStandardOutput()).contains(u'"' + title + u'"');
     }
 
     void expectCleanEnd()
@@ -72,27 +134,67 @@ protected:
     }
 
     QString m_bin;
-    QString m_run;
     QString m_ini;
     QString m_ready;
+    QString m_display;
     qint64 m_pid = 0;
     QProcess m_process;
 };
 
 TEST_F(ShellProgramTest, MainWindowAppearsAndTheServiceQuitClosesIt)
 {
+    writeSettings();
     start();
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_run));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
-    qunsetenv("XDG_RUNTIME_DIR");
     expectCleanEnd();
 }
 
 TEST_F(ShellProgramTest, SigtermClosesTheMainWindowAndSaves)
 {
+    writeSettings();
     start();
+    if (HasFatalFailure())
+        return;
+    ASSERT_GT(m_pid, 0);
     ASSERT_EQ(::kill(pid_t(m_pid), SIGTERM), 0);
     expectCleanEnd();
+}
+
+TEST_F(ShellProgramTest, SigtermWhileTheFirstStartAsksForTheSettingsEndsTheProgram)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "no xwininfo";
+    // A fresh home: the start-up writes a default settings file and opens the settings window.
+    launch();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Параметры")); }, 60000))
+        << m_process.readAll().toStdString();
+    const QByteArray written = TestEnv::readFile(m_ini);
+    ASSERT_FALSE(written.isEmpty());
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_process.processId())});
+    ASSERT_TRUE(pgrep.waitForFinished(5000));
+    // xvfb-run's shell runs the server and the program; the program is the one named Tovrel.
+    qint64 pid = 0;
+    for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n')) {
+        const qint64 child = line.trimmed().toLongLong();
+        if (child > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget() == QFileInfo(m_bin).canonicalFilePath())
+            pid = child;
+    }
+    ASSERT_GT(pid, 0);
+
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_TRUE(m_process.waitForFinished(15000)) << "the program did not end";
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
+    // Nothing of the abandoned start-up was saved: the file is as the start-up wrote it.
+    EXPECT_EQ(TestEnv::readFile(m_ini), written);
+    EXPECT_FALSE(QFileInfo::exists(m_ready));
 }
 
 } // namespace
