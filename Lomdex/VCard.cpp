@@ -1,12 +1,12 @@
 #include "Lomdex/VCard.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -624,7 +624,7 @@ bool VCard::Save(const QString &filePath, Version version)
             return false;
         path = answer.fileName;
     }
-    QSaveFile file(WinPath::toNative(path));
+    AtomicFile::SaveFile file(WinPath::toNative(path));
     const QByteArray bytes = toBytes(version);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = QStringLiteral("Не удалось записать файл ") + path;
