@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -327,13 +328,13 @@ private:
     quint64 m_rsrc = 0, m_rsrcEnd = 0;
 };
 
-// The first data entry under a name entry (its first language).
-const PeFile::Entry *firstLanguage(const QList<PeFile::Entry> &languages)
+// The offset of the first data entry under a name entry (its first language).
+std::optional<quint64> firstLanguage(const QList<PeFile::Entry> &languages)
 {
     for (const PeFile::Entry &l : languages)
         if (!l.directory)
-            return &l;
-    return nullptr;
+            return l.offset;
+    return std::nullopt;
 }
 
 QByteArray readSmallFile(const QString &native)
@@ -517,8 +518,8 @@ QList<IconExtract::ProgramIcon> IconExtract::readProgramIcons(const QByteArray &
     for (const PeFile::Entry &icon : icons) {
         if (icon.named || !icon.directory || iconData.contains(icon.id))
             continue;
-        if (const PeFile::Entry *lang = firstLanguage(pe.directory(icon.offset)))
-            iconData.insert(icon.id, lang->offset);
+        if (const auto lang = firstLanguage(pe.directory(icon.offset)))
+            iconData.insert(icon.id, *lang);
     }
     // Groups share pictures at most a little: what they make stays near the file's size.
     const quint64 budget = 2 * quint64(bytes.size()) + 1024 * 1024;
@@ -529,8 +530,8 @@ QList<IconExtract::ProgramIcon> IconExtract::readProgramIcons(const QByteArray &
         ProgramIcon icon;
         icon.id = group.id;
         icon.name = group.name;
-        const PeFile::Entry *lang = firstLanguage(pe.directory(group.offset));
-        const QByteArray dir = lang ? pe.data(lang->offset) : QByteArray();
+        const auto lang = firstLanguage(pe.directory(group.offset));
+        const QByteArray dir = lang ? pe.data(*lang) : QByteArray();
         // GRPICONDIR: reserved, type 1, count; then 14-byte entries ending in the icon's id.
         if (dir.size() >= 6 && u16at(dir, 0) == 0 && u16at(dir, 2) == 1) {
             const quint64 count = u16at(dir, 4);
