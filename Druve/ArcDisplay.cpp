@@ -65,7 +65,7 @@ int ArcFileTable::commonStart(QString &path)
     emit Busy(true);
     emit StatusTextChange(QStringLiteral("Выдача на экран объектов внутри архива"));
     const QString requested = path;
-    const int direction = ArcSortKey::compare(ArcSortKey::make(requested), ArcSortKey::make(m_aPath)) < 0 ? -1 : 1;
+    const int direction = ArcSortKey::compare(requested.toUtf8(), m_aPath.toUtf8()) < 0 ? -1 : 1;
     QString folder = requested;
     if (!folder.isEmpty() && isSep(folder.back())) {
         folder.chop(1);
@@ -116,7 +116,7 @@ void ArcFileTable::lvwCurrentDir(QString &path)
         ArcImageList *lookup = largeView ? large : small;
         for (int i = start; i <= n;) {
             int next = i;
-            const ArcEntry &e = m_table.at(i);
+            const ArcEntry e = m_members.entry(i);
             if (ComparePath(ParDir(e.FullPath), folder) == 0) {
                 found = true;
                 const QString own = NamePart(e.FullPath, e.NameStart);
@@ -203,7 +203,7 @@ void ArcFileTable::tvwCurrentDir(QString &path)
         const int start = std::max(1, start0);
         bool found = false;
         for (int i = start; i <= n; ++i) {
-            const ArcEntry &e = m_table.at(i);
+            const ArcEntry e = m_members.entry(i);
             if (ComparePath(ParDir(e.FullPath), folder) == 0) {
                 found = true;
                 if (e.IconKey == kFolderKey)

@@ -37,8 +37,7 @@ bool ArcFileTable::failRead()
     emit HideProgressbar();
     m_isArchive = false;
     m_aPath.clear();
-    m_table.clear();
-    m_keys.clear();
+    m_members.clear();
     setPointer(false);
     return false;
 }
@@ -48,8 +47,7 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
     if (!BindViewControl(viewControl))
         return false;
     setPointer(true);
-    m_table.clear();
-    m_keys.clear();
+    m_members.clear();
     if (arcFilePath.isEmpty()) {
         m_isArchive = true;
         m_arcFilePath.clear();
@@ -81,7 +79,6 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
     emit StatusTextChange(QStringLiteral("Чтение справочника архива: файл ") + arcFilePath
                           + QStringLiteral(" открыт"));
 
-    m_table.append(ArcEntry());  // the spare element 0
     ArcInput in(file, m_fileSize);
     ReadResult result = ReadResult::Fault;
     try {
@@ -123,15 +120,9 @@ bool ArcFileTable::ReadList(const QString &arcFilePath, ArcViewControl *viewCont
     return true;
 }
 
-int ArcFileTable::EntryCount() const
-{
-    return m_table.isEmpty() ? 0 : int(m_table.size()) - 1;
-}
-
 void ArcFileTable::Clear()
 {
-    m_table.clear();
-    m_keys.clear();
+    m_members.clear();
 }
 
 QString ArcFileTable::ExtFromArctype(Archive arctype)

@@ -4,11 +4,11 @@
 // shown folder by folder in a list view or a tree view. Paths are Windows paths.
 
 #include "Druve/ArcEntry.h"
+#include "Druve/ArcMembers.h"
 #include "Druve/ArcViewControl.h"
 
 #include <QObject>
 #include <QString>
-#include <QVector>
 
 #include <functional>
 
@@ -58,9 +58,9 @@ public:
     // Splits a path through an archive file into the file and the rest inside it.
     bool isArcComplexPath(const QString &complexPath, QString &arcFilePath, QString &aPath);
 
-    // Read-only view of the table (entries 1..EntryCount(); entry 0 is never filled).
-    int EntryCount() const;
-    const ArcEntry &entry(int index) const { return m_table.at(index); }
+    // Read-only view of the table (entries 1..EntryCount()).
+    int EntryCount() const { return m_members.count(); }
+    ArcEntry entry(int index) const { return index >= 1 && index <= m_members.count() ? m_members.entry(index) : ArcEntry(); }
 
     // The files below an archive folder as a quoted list (' "a.txt" "b.txt"'); full paths
     // when fullPaths is true, else the last components. The shell's panels collect member
@@ -96,18 +96,16 @@ private:
     ReadResult readArj(ArcInput &in);
     ReadResult readCab(ArcInput &in);
     void progressAt(qint64 position);
-    void progressValue(double percent);
-    void addEntry(ArcEntry &&entry);
+    // ProgressChange with 100 * part / whole, rounded halves to even; a fault beyond 255.
+    void progressValue(qint64 part, qint64 whole);
 
     void ReorganizeList();
     void SortList();
     void BuildFolders();
-    static int NameStartOf(const QString &path);
     static QString NamePart(const QString &path, int start);
     int FindPathIndex(const QString &path, int lo, int hi) const;
     qint64 FolderSize(const QString &folderPath, int index, int &nextIndex);
     void InsertEntry(const ArcEntry &entry, int position);
-    QString keyOf(int index) const;
 
     void lvwCurrentDir(QString &path);
     void tvwCurrentDir(QString &path);
@@ -121,8 +119,7 @@ private:
     Archive m_aType = Archive::zip;
     QString m_arcFilePath;
 
-    QVector<ArcEntry> m_table;   // element 0 spare
-    QVector<QString> m_keys;     // sort keys of the reorganised table, same indexes
+    ArcMembers m_members;        // the entry table, 1..n
     ArcListView *m_list = nullptr;
     ArcTreeView *m_tree = nullptr;
     ArcViewControl *m_pointerWindow = nullptr;

@@ -7,21 +7,12 @@
 #include "Platform/Core/Vb.h"
 
 #include <algorithm>
-#include <numeric>
 
 using namespace QuentaShim;
 
 namespace {
-const QString kFolderKey = QStringLiteral("CloseFold");
-inline bool isSep(QChar c) { return c == u'\\' || c == u'/'; }
+inline bool isSep(char c) { return c == '\\' || c == '/'; }
 } // namespace
-
-QString ArcFileTable::keyOf(int index) const
-{
-    if (m_keys.size() == m_table.size())
-        return m_keys.at(index);
-    return ArcSortKey::make(m_table.at(index).FullPath);
-}
 
 void ArcFileTable::ReorganizeList()
 {
@@ -41,37 +32,10 @@ void ArcFileTable::SortList()
     emit StatusTextChange(QStringLiteral("Сортировка списка файлов архива"));
     setPointer(true);
     emit ProgressChange(0, 0, 100);
-    const int n = EntryCount();
-    if (n > 0) {
-        QVector<QString> keys(n + 1);
-        for (int i = 1; i <= n; ++i)
-            keys[i] = ArcSortKey::make(m_table.at(i).FullPath);
-        std::vector<int> order(n);
-        std::iota(order.begin(), order.end(), 1);
-        // Whole records move; equal keys keep the order the archive gave them.
-        std::stable_sort(order.begin(), order.end(),
-                         [&keys](int a, int b) { return ArcSortKey::compare(keys.at(a), keys.at(b)) < 0; });
-        QVector<ArcEntry> table;
-        QVector<QString> sortedKeys;
-        table.reserve(n + 1);
-        sortedKeys.reserve(n + 1);
-        table.append(ArcEntry());
-        sortedKeys.append(QString());
-        for (int i : order) {
-            table.append(std::move(m_table[i]));
-            sortedKeys.append(std::move(keys[i]));
-        }
-        m_table = std::move(table);
-        m_keys = std::move(sortedKeys);
-    }
+    // Whole records move; equal keys keep the order the archive gave them.
+    m_members.sort();
     emit ProgressChange(0, 0, 100);
     setPointer(false);
-}
-
-int ArcFileTable::NameStartOf(const QString &path)
-{
-    const QString parent = ParDir(path);
-    return parent.isEmpty() ? 1 : int(parent.size()) + 2;
 }
 
 QString ArcFileTable::NamePart(const QString &path, int start)
@@ -85,92 +49,62 @@ void ArcFileTable::BuildFolders()
 {
     setPointer(true);
     const int n = EntryCount();
-    if (m_keys.size() != m_table.size()) {
-        m_keys.resize(m_table.size());
-        for (int i = 1; i <= n; ++i)
-            m_keys[i] = ArcSortKey::make(m_table.at(i).FullPath);
-    }
+    // A folder is made for every separator prefix that sorts after the last folder known: the
+    // table is sorted, so a prefix that does not is there already. The prefixes made for one
+    // entry are always its deepest ones, so a count per entry says which.
+    std::vector<quint16> made(size_t(n), 0);
+    int total = 0;
+    const char *prev = nullptr;
+    qsizetype prevLength = 0;
     for (int i = 1; i <= n; ++i) {
-        ArcEntry &e = m_table[i];
-        e.NameStart = NameStartOf(e.FullPath);
-        if (!e.FullPath.isEmpty() && isSep(e.FullPath.back())) {
-            e.IconKey = kFolderKey;
-            e.SmallIconKey = kFolderKey;
-            e.FullPath.chop(1);
-            m_keys[i].chop(1);
+        m_members.prefetch(i + 8);
+        // A path that ends in a separator is a folder (a doubled separator loses both).
+        for (int pass = 0; pass < 2; ++pass) {
+            const qsizetype len = m_members.pathLength(i);
+            if (len == 0 || !isSep(m_members.pathBytes(i)[len - 1]) || (pass == 1 && !m_members.isFolder(i)))
+                break;
+            m_members.setFolder(i);
+            m_members.chopPath(i);
         }
-    }
-
-    // Made folders go straight ahead of the first entry that needs them; the table is built
-    // anew in one pass instead of moving its tail for every insertion.
-    QVector<ArcEntry> out;
-    QVector<QString> outKeys;
-    out.reserve(n + 1 + n / 8);
-    outKeys.reserve(n + 1 + n / 8);
-    out.append(ArcEntry());
-    outKeys.append(QString());
-    QString prev;
-    for (int i = 1; i <= n; ++i) {
-        ArcEntry &e = m_table[i];
-        QString &key = m_keys[i];
-        const bool folder = e.IconKey == kFolderKey;
-        if (folder && !e.FullPath.isEmpty() && isSep(e.FullPath.back())) {
-            e.FullPath.chop(1);
-            key.chop(1);
-        }
-        const QString &path = e.FullPath;
-        for (qsizetype p = 0; p < path.size(); ++p) {
-            if (!isSep(path.at(p)))
+        const char *path = m_members.pathBytes(i);
+        const qsizetype len = m_members.pathLength(i);
+        for (qsizetype p = 0; p < len; ++p) {
+            if (!isSep(path[p]))
                 continue;
-            const QString prefixKey = key.left(p);
-            if (ArcSortKey::compare(prefixKey, prev) > 0) {
-                ArcEntry made;
-                made.FullPath = path.left(p);
-                made.IconKey = kFolderKey;
-                made.SmallIconKey = kFolderKey;
-                made.NameStart = NameStartOf(made.FullPath);
-                made.FileDate = e.FileDate;
-                out.append(std::move(made));
-                outKeys.append(prefixKey);
-                prev = prefixKey;
+            if (ArcSortKey::compare(path, p, prev, prevLength) > 0) {
+                ++made[size_t(i - 1)];
+                ++total;
+                prev = path;
+                prevLength = p;
             }
         }
-        if (folder)
-            prev = key;
-        out.append(std::move(e));
-        outKeys.append(std::move(key));
+        if (m_members.isFolder(i)) {
+            prev = path;
+            prevLength = len;
+        }
     }
-    m_table = std::move(out);
-    m_keys = std::move(outKeys);
+    m_members.insertMadeFolders(made, total);
     setPointer(false);
 }
 
 void ArcFileTable::InsertEntry(const ArcEntry &entry, int position)
 {
     const int n = EntryCount();
-    if (m_table.isEmpty()) {
-        m_table.append(ArcEntry());
-        m_keys.clear();
-    }
-    const bool keyed = m_keys.size() == m_table.size();
     if (position <= 0 || position > n + 1)
         position = n + 1;
-    m_table.insert(position, entry);
-    if (keyed)
-        m_keys.insert(position, ArcSortKey::make(entry.FullPath));
-    else
-        m_keys.clear();
+    m_members.insert(position, entry);
 }
 
 int ArcFileTable::FindPathIndex(const QString &path, int lo, int hi) const
 {
-    const QString target = ArcSortKey::make(path);
+    const QByteArray target = path.toUtf8();
     for (;;) {
         if (hi < lo)
             return 0;
         const int c = (hi - lo) / 2;
         const int mid = lo + c;
-        const int cmp = ArcSortKey::compare(keyOf(mid), target);
+        const int cmp = ArcSortKey::compare(m_members.pathBytes(mid), m_members.pathLength(mid), target.constData(),
+                                            target.size());
         if (cmp == 0)
             return mid;
         if (cmp > 0) {
@@ -194,26 +128,44 @@ qint64 ArcFileTable::FolderSize(const QString &folderPath, int index, int &nextI
     nextIndex = index;
     setPointer(true);
     emit StatusTextChange(QStringLiteral("Расчёт размера папки архива ") + folderPath);
-    const qsizetype len = folderPath.size();
-    const QString folderKey = ArcSortKey::make(folderPath);
+    const QByteArray folder = folderPath.toUtf8();
     const int n = EntryCount();
+    // Where entry i stands to the folder's contents (the paths below it): -1 ahead of them, 0 one
+    // of them, 1 behind them. The table is sorted, so its contents are one run of entries.
+    auto side = [&](int i) {
+        const char *path = m_members.pathBytes(i);
+        const qsizetype len = m_members.pathLength(i);
+        const qsizetype begins = ArcSortKey::prefixLength(path, len, folder.constData(), folder.size());
+        if (begins >= 0 && (folder.isEmpty() || (len > begins && isSep(path[begins]))))
+            return 0;
+        return ArcSortKey::compare(path, len, folder.constData(), folder.size()) <= 0 ? -1 : 1;
+    };
+    auto firstNotBefore = [&](int lo, int hi, int limit) {  // first i in [lo, hi) with side(i) >= limit
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (side(mid) < limit)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const int from = std::max(1, index);
+    const int begin = firstNotBefore(from, n + 1, 0);
+    const int end = firstNotBefore(begin, n + 1, 1);
     qint64 sum = 0;
     bool found = false;
-    // Entries below a folder sort right after its own entry, so the run starts there.
-    for (int i = std::max(1, index); i <= n; ++i) {
-        const ArcEntry &e = m_table.at(i);
-        const bool begins = keyOf(i).startsWith(folderKey);  // keys are folded: a plain prefix test
-        if (begins && (len == 0 || (e.FullPath.size() > len && isSep(e.FullPath.at(len))))) {
-            if (e.IconKey != kFolderKey) {
-                sum += e.Size;
-                found = true;
-            }
-            continue;
+    for (int i = begin; i < end; ++i) {
+        m_members.prefetch(i + 16);
+        if (!m_members.isFolder(i)) {
+            sum += m_members.size(i);
+            found = true;
         }
-        if (found) {
-            nextIndex = i;
-            return sum;
-        }
+    }
+    // The run ends before the table does: the display goes on behind it.
+    if (found && end <= n) {
+        nextIndex = end;
+        return sum;
     }
     setPointer(false);
     return sum;
@@ -228,12 +180,12 @@ QString ArcFileTable::InsFold(const QString &path, bool fullPaths)
     const QString folder = SlashReverse(path, false);
     QString result;
     for (int i = std::max(start, 1); i <= n; ++i) {
-        const ArcEntry &e = m_table.at(i);
-        if (e.IconKey == kFolderKey)
+        if (m_members.isFolder(i))
             continue;
-        if (!Vb::TextStartsWith(SlashReverse(e.FullPath, false), folder))
+        const QString full = m_members.path(i);
+        if (!Vb::TextStartsWith(SlashReverse(full, false), folder))
             break;
-        result += QStringLiteral(" \"") + (fullPaths ? e.FullPath : FileTitle(e.FullPath)) + u'"';
+        result += QStringLiteral(" \"") + (fullPaths ? full : FileTitle(full)) + u'"';
     }
     setPointer(false);
     return result;

@@ -3,13 +3,11 @@
 #include "Druve/ArcFileTable.h"
 #include "Druve/ArcInput.h"
 #include "Druve/ArcNames.h"
+#include "Druve/ArcSortKey.h"
 #include "Druve/QuentaShim.h"
 
 #include "Platform/Core/Boxes.h"
-#include "Platform/Core/Vb.h"
 
-#include <QDate>
-#include <QDateTime>
 
 #include <array>
 #include <stdexcept>
@@ -18,9 +16,6 @@ using namespace QuentaShim;
 
 namespace {
 
-const QString kFolderKey = QStringLiteral("CloseFold");
-const QString kTextKey = QStringLiteral("TextFile");
-const QString kDocumentKey = QStringLiteral("document");
 const QString kMismatch = QStringLiteral("Формат архива не соответствует расширению файла! ");
 const QString kBoxTitle = QStringLiteral("Архив");
 
@@ -31,30 +26,8 @@ constexpr quint32 kZip64End = 0x06064B50;
 constexpr quint32 kZip64Locator = 0x07064B50;
 constexpr quint32 kZipDescriptor = 0x08074B50;
 
-// Attribute text for bits a, r, h, s (bit 0 = a ... bit 3 = s), shared strings.
-const QString &attrText(int bits)
-{
-    static const std::array<QString, 16> texts = [] {
-        std::array<QString, 16> t;
-        for (int b = 0; b < 16; ++b) {
-            QString s = QStringLiteral("    ");
-            if (b & 1)
-                s[0] = u'a';
-            if (b & 2)
-                s[1] = u'r';
-            if (b & 4)
-                s[2] = u'h';
-            if (b & 8)
-                s[3] = u's';
-            t[b] = s;
-        }
-        return t;
-    }();
-    return texts[bits & 15];
-}
-
-// The DOS attribute rule of RAR, ARJ and CAB on a signed field value.
-const QString &dosAttributes(qint32 v)
+// The DOS attribute rule of RAR, ARJ and CAB on a signed field value: bits a, r, h, s.
+int dosAttributes(qint32 v)
 {
     int bits = 0;
     if (v / 32 == 1)
@@ -65,13 +38,13 @@ const QString &dosAttributes(qint32 v)
         bits |= 4;
     if ((v % 8) / 4 == 1)
         bits |= 8;
-    return attrText(bits);
+    return bits;
 }
 
 // Unix permission bits: read only when the owner may not write.
-const QString &unixAttributes(quint32 mode) { return attrText((mode & 0x80) ? 0 : 2); }
+int unixAttributes(quint32 mode) { return (mode & 0x80) ? 0 : 2; }
 
-const QString &zipAttributes(quint32 ext)
+int zipAttributes(quint32 ext)
 {
     int bits = 0;
     if (ext & 0x20)
@@ -82,36 +55,7 @@ const QString &zipAttributes(quint32 ext)
         bits |= 4;
     if (ext & 0x04)
         bits |= 8;
-    return attrText(bits);
-}
-
-const qint64 kVbEpoch = QDate(1899, 12, 30).toJulianDay();
-
-// DOS date and time as a VB date; parts out of range roll over as calendar arithmetic does.
-double dosDateTime(quint32 date, quint32 time)
-{
-    static thread_local quint32 lastDate = 0xFFFFFFFF, lastTime = 0;
-    static thread_local double lastValue = 0;
-    if (date == lastDate && time == lastTime)
-        return lastValue;
-    const int day = int(date & 31);
-    const int month = int((date >> 5) & 15);
-    const int year = 1980 + int((date >> 9) & 127);
-    const int second = 2 * int(time & 31);
-    const int minute = int((time >> 5) & 63);
-    const int hour = int((time >> 11) & 31);
-    const QDate d = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    const double value = double(d.toJulianDay() - kVbEpoch) + (hour * 3600 + minute * 60 + second) / 86400.0;
-    lastDate = date;
-    lastTime = time;
-    lastValue = value;
-    return value;
-}
-
-// A Unix time (seconds since 1970, UTC) as a VB date of local time.
-double unixDateTime(quint32 seconds)
-{
-    return Vb::ToVbDate(QDateTime::fromSecsSinceEpoch(qint64(seconds)));
+    return bits;
 }
 
 // Code page of a ZIP name that carries no UTF-8 mark.
@@ -273,22 +217,31 @@ QString rarName(const QByteArray &field, quint32 flags, quint32 host)
 
 } // namespace
 
-void ArcFileTable::progressValue(double percent)
+void ArcFileTable::progressValue(qint64 part, qint64 whole)
 {
-    const double p = Vb::RoundHalfEven(percent);
-    if (p < 0 || p > 255)
+    // 100 * part / whole to the nearest whole number, halves to even, in integers.
+    if (whole <= 0 || part < 0)
         throw std::range_error("progress");
-    emit ProgressChange(static_cast<quint8>(p), 0, 100);
+    quint64 q, rest;
+    if (part < (qint64(1) << 56)) {
+        q = quint64(part) * 100 / quint64(whole);
+        rest = quint64(part) * 100 % quint64(whole);
+    } else {
+        const unsigned __int128 num = static_cast<unsigned __int128>(part) * 100;
+        q = quint64(num / quint64(whole));
+        rest = quint64(num % quint64(whole));
+    }
+    const quint64 twice = rest * 2;
+    if (twice > quint64(whole) || (twice == quint64(whole) && (q & 1)))
+        ++q;
+    if (q > 255)
+        throw std::range_error("progress");
+    emit ProgressChange(static_cast<quint8>(q), 0, 100);
 }
 
 void ArcFileTable::progressAt(qint64 position)
 {
-    progressValue(100.0 * double(position) / double(m_fileSize));
-}
-
-void ArcFileTable::addEntry(ArcEntry &&entry)
-{
-    m_table.append(std::move(entry));
+    progressValue(position, m_fileSize);
 }
 
 // --- ZIP ------------------------------------------------------------------------------------
@@ -298,6 +251,7 @@ namespace {
 struct ZipDirectory {
     qint64 start = 0;   // file position of the first central header
     qint64 count = 0;
+    qint64 size = 0;    // bytes of the central headers
 };
 
 // The central directory named by the end record (ZIP64 records included).
@@ -365,6 +319,7 @@ bool locateCentralDirectory(ArcInput &in, qint64 base, ZipDirectory &dir)
     }
     dir.start = start;
     dir.count = qint64(count);
+    dir.size = qint64(cdSize);
     return true;
 }
 
@@ -398,7 +353,7 @@ ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
     ZipDirectory dir;
     if (locateCentralDirectory(in, m_base + p, dir)) {
         if (dir.count > 0 && dir.count <= (in.size() - dir.start) / 46)
-            m_table.reserve(dir.count + 1);
+            m_members.reserve(dir.count, dir.size - 46 * dir.count);
         return readZipCentral(in, dir.start - m_base);
     }
     if (sig == kZipCentral)
@@ -408,7 +363,7 @@ ArcFileTable::ReadResult ArcFileTable::readZip(ArcInput &in)
 
 ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)
 {
-    m_table.resize(1);
+    m_members.truncate();
     for (;;) {
         const qint64 at = m_base + p;
         const uchar *h = in.at(at, 46);
@@ -426,22 +381,20 @@ ArcFileTable::ReadResult ArcFileTable::readZipCentral(ArcInput &in, qint64 p)
         const uchar *ne = nameAndExtra(in, at + 46, n, e);
         if (!ne)
             return ReadResult::Ok;  // cut off inside the name: no entry from stale fields
-        const QByteArray name(reinterpret_cast<const char *>(ne), n);
         if (size == 0xFFFFFFFF || compressed == 0xFFFFFFFF)
             zip64Sizes(ne + n, e, size, compressed);
         progressAt(p + 46 + n);
 
-        ArcEntry entry;
-        const QString *key = (internal & 1) ? &kTextKey : &kDocumentKey;
-        entry.Attributes = zipAttributes(external);
-        if (external & 0x10)
-            key = &kFolderKey;
-        entry.IconKey = *key;
-        entry.SmallIconKey = *key;
-        entry.FullPath = zipName(name, flags, ne + n, e, (madeBy >> 8) == 3 || unixExtra(ne + n, e));
-        entry.FileDate = dosDateTime(date, time);
-        entry.Size = qint64(size);
-        addEntry(std::move(entry));
+        const ArcMembers::Icon icon = (external & 0x10) ? ArcMembers::Folder
+                                      : (internal & 1) ? ArcMembers::TextFile
+                                                       : ArcMembers::Document;
+        const quint32 stamp = (date << 16) | time;
+        const char *name = reinterpret_cast<const char *>(ne);
+        if (ArcSortKey::isAscii(name, n))
+            m_members.appendAscii(name, n, qint64(size), stamp, ArcMembers::DosStamp, icon, zipAttributes(external));
+        else
+            m_members.append(zipName(QByteArray(name, n), flags, ne + n, e, (madeBy >> 8) == 3 || unixExtra(ne + n, e)),
+                             qint64(size), stamp, ArcMembers::DosStamp, icon, zipAttributes(external));
         p += 46 + qint64(n) + e0 + k;
     }
 }
@@ -493,13 +446,8 @@ ArcFileTable::ReadResult ArcFileTable::readZipLocal(ArcInput &in, qint64 p)
             next = found < 0 ? in.size() - m_base : found - m_base;
         }
 
-        ArcEntry entry;
-        entry.FullPath = fullPath;
-        entry.IconKey = kDocumentKey;
-        entry.SmallIconKey = kDocumentKey;
-        entry.FileDate = dosDateTime(date, time);
-        entry.Size = qint64(size);
-        addEntry(std::move(entry));
+        m_members.append(fullPath, qint64(size), (date << 16) | time, ArcMembers::DosStamp, ArcMembers::Document,
+                         ArcMembers::NoAttributes);
         if (next <= p)
             return ReadResult::Ok;
         p = next;
@@ -568,17 +516,10 @@ ArcFileTable::ReadResult ArcFileTable::readRar(ArcInput &in)
             return ReadResult::Ok;
         progressAt(s + nameAt + nameSize);
 
-        if (type == 0x74) {
-            ArcEntry entry;
-            entry.Attributes = host == 3 ? unixAttributes(quint32(attributes)) : dosAttributes(attributes);
-            const QString &key = (flags & 0xE0) == 0xE0 ? kFolderKey : kDocumentKey;
-            entry.IconKey = key;
-            entry.SmallIconKey = key;
-            entry.FullPath = rarName(field, flags, host);
-            entry.FileDate = dosDateTime(ftime >> 16, ftime & 0xFFFF);
-            entry.Size = qint64(unpacked);
-            addEntry(std::move(entry));
-        }
+        if (type == 0x74)
+            m_members.append(rarName(field, flags, host), qint64(unpacked), ftime, ArcMembers::DosStamp,
+                             (flags & 0xE0) == 0xE0 ? ArcMembers::Folder : ArcMembers::Document,
+                             host == 3 ? unixAttributes(quint32(attributes)) : dosAttributes(attributes));
         const qint64 next = s + headSize + qint64(packed);
         if (next <= s || headSize < 7)
             return ReadResult::Ok;
@@ -660,16 +601,13 @@ ArcFileTable::ReadResult ArcFileTable::readArj(ArcInput &in)
         }
         progressAt(l + b + 2);
 
-        ArcEntry entry;
-        const QString &key = fileType == 3 ? kFolderKey : fileType == 1 ? kTextKey : kDocumentKey;
-        entry.IconKey = key;
-        entry.SmallIconKey = key;
-        entry.Attributes = host == 2 ? unixAttributes(quint16(mode)) : dosAttributes(mode);
-        entry.FullPath = host == 2 ? ArcNames::decode(name, {UTF8, Dos}) : DecodeName(name, Dos);
         // arj on Unix stores the Unix time of the file in the date field.
-        entry.FileDate = host == 2 ? unixDateTime(stamp) : dosDateTime(stamp >> 16, stamp & 0xFFFF);
-        entry.Size = qint64(size);
-        addEntry(std::move(entry));
+        m_members.append(host == 2 ? ArcNames::decode(name, {UTF8, Dos}) : DecodeName(name, Dos), qint64(size), stamp,
+                         host == 2 ? ArcMembers::UnixTime : ArcMembers::DosStamp,
+                         fileType == 3   ? ArcMembers::Folder
+                         : fileType == 1 ? ArcMembers::TextFile
+                                         : ArcMembers::Document,
+                         host == 2 ? unixAttributes(quint16(mode)) : dosAttributes(mode));
 
         pos = at + 4 + b + 4;
         if (!skipArjExtended(in, pos))
@@ -710,17 +648,11 @@ ArcFileTable::ReadResult ArcFileTable::readCab(ArcInput &in)
             return ReadResult::Ok;
         const QByteArray name = tail.left(zero);
         q += 16 + zero + 1;
-        progressValue(100.0 * i / files);
+        progressValue(i, files);
 
-        ArcEntry entry;
-        entry.FileDate = dosDateTime(date, time);
         const bool utf8 = attribs & 0x80;
-        entry.Attributes = dosAttributes(qint16(utf8 ? attribs & ~0x80u : attribs));
-        entry.IconKey = kDocumentKey;
-        entry.SmallIconKey = kDocumentKey;
-        entry.FullPath = DecodeName(name, utf8 ? UTF8 : Win);
-        entry.Size = qint64(size);
-        addEntry(std::move(entry));
+        m_members.append(DecodeName(name, utf8 ? UTF8 : Win), qint64(size), (date << 16) | time, ArcMembers::DosStamp,
+                         ArcMembers::Document, dosAttributes(qint16(utf8 ? attribs & ~0x80u : attribs)));
     }
     return ReadResult::Ok;
 }

@@ -6,6 +6,10 @@
 #include "Platform/Core/Vb.h"
 #include "tests/support/TestEnv.h"
 
+#include "Druve/QuentaShim.h"
+
+#include <QHash>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Fixtures;
@@ -99,6 +103,113 @@ TEST(FolderTree, SortedInputOfManyMembers)
         EXPECT_EQ(r.table.entry(1).FullPath, "f1000");
         EXPECT_EQ(r.table.entry(502).FullPath, "f1001");
     }
+}
+
+TEST(FolderTree, RandomPathsSortByTheKeyRules)
+{
+    // Paths of few components, so that many share long prefixes, in Latin and Cyrillic letters of
+    // both cases, with both separators; read in a shuffled order.
+    const QStringList parts = {"a", "A", "b", "doc", "Doc", "documents", "x1", "x10", "x2", "б", "Б", "е",
+                               "ё", "Ё", "ж", "документ", "Документы", "ёлка", "елка", "я"};
+    QRandomGenerator rng(7);
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        QString path;
+        const int depth = 1 + int(rng.bounded(4));
+        for (int d = 0; d < depth; ++d) {
+            if (d > 0)
+                path += rng.bounded(2) ? u'/' : u'\\';
+            path += parts[int(rng.bounded(parts.size()))];
+        }
+        names << path + u'.' + parts[int(rng.bounded(parts.size()))];
+    }
+    RarWriter w;
+    for (const QString &name : names) {
+        RarWriter::Member m;
+        m.name = name.toUtf8();
+        m.utf8Name = true;
+        m.host = 3;
+        w.add(m);
+    }
+    Reader r;
+    ASSERT_TRUE(r.read(TestEnv::writeFile(QStringLiteral("random.rar"), w.build())));
+
+    // The rules: separators before everything, letter case folded, "ё" right after "е".
+    auto weight = [](QChar c) -> quint32 {
+        if (c == u'/' || c == u'\\')
+            return 1;
+        const char16_t f = c.toCaseFolded().unicode();
+        return f == u'ё' ? (quint32(u'е') << 1) | 1 : quint32(f) << 1;
+    };
+    auto less = [&](const QString &a, const QString &b) {
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (weight(a[i]) != weight(b[i]))
+                return weight(a[i]) < weight(b[i]);
+        return a.size() < b.size();
+    };
+    const ArcFileTable &t = r.table;
+    QHash<QString, int> firstRead;
+    for (int i = 0; i < names.size(); ++i)
+        firstRead.insert(names[i], i);
+    QMap<QString, int> lastOfKey;  // folded key -> reading position of the last member met
+    for (int i = 1; i <= t.EntryCount(); ++i) {
+        const ArcEntry e = t.entry(i);
+        if (i > 1) {
+            ASSERT_FALSE(less(e.FullPath, t.entry(i - 1).FullPath)) << i << " " << e.FullPath.toStdString();
+        }
+        if (e.IconKey == "CloseFold")
+            continue;
+        // Members of equal keys keep the order they were read in.
+        QString key;
+        for (QChar c : e.FullPath)
+            key += QChar(char16_t(weight(c)));
+        const int at = int(names.indexOf(e.FullPath, lastOfKey.value(key, -1) + 1));
+        ASSERT_GE(at, 0) << e.FullPath.toStdString();
+        lastOfKey.insert(key, at);
+        // A member follows its folder with nothing but the folder's contents between them.
+        const QString parent = QuentaShim::ParDir(e.FullPath);
+        if (parent.isEmpty())
+            continue;
+        int j = i - 1;
+        while (j >= 1 && !(t.entry(j).IconKey == "CloseFold" && QuentaShim::ComparePath(t.entry(j).FullPath, parent) == 0)) {
+            ASSERT_TRUE(QuentaShim::SlashReverse(t.entry(j).FullPath, false).startsWith(QuentaShim::SlashReverse(parent, false) + u'\\',
+                                                                                       Qt::CaseInsensitive))
+                << e.FullPath.toStdString() << " after " << t.entry(j).FullPath.toStdString();
+            --j;
+        }
+        ASSERT_GE(j, 1) << "no folder for " << e.FullPath.toStdString();
+    }
+}
+
+TEST(FolderTree, EntriesKeepEveryField)
+{
+    Reader r;
+    RarWriter w;
+    RarWriter::Member big;
+    big.name = "big.bin";
+    big.highUnpacked = 1u << 10;  // 2^42 bytes and one
+    big.data = "x";
+    w.add(big);
+    ASSERT_TRUE(r.read(TestEnv::writeFile(QStringLiteral("big.rar"), w.build())));
+    EXPECT_EQ(r.table.entry(1).Size, (qint64(1) << 42) + 1);
+
+    ArcEntry e;
+    e.FullPath = QStringLiteral("Ёлка\\новая.txt");
+    e.Size = -5;
+    e.FileDate = 45000.75;
+    e.IconKey = e.SmallIconKey = QStringLiteral("TextFile");
+    e.Attributes = QStringLiteral("ar  ");
+    ArcFileTableProbe::InsertEntry(r.table, e, 1);
+    const ArcEntry got = r.table.entry(1);
+    EXPECT_EQ(got.FullPath, e.FullPath);
+    EXPECT_EQ(got.Size, -5);
+    EXPECT_EQ(got.FileDate, 45000.75);
+    EXPECT_EQ(got.IconKey, "TextFile");
+    EXPECT_EQ(got.SmallIconKey, "TextFile");
+    EXPECT_EQ(got.Attributes, "ar  ");
+    EXPECT_EQ(got.NameStart, 6);
+    EXPECT_EQ(r.table.entry(2).FullPath, "big.bin");
+    EXPECT_EQ(r.table.entry(3).FullPath, "");  // past the end: an empty entry
 }
 
 TEST(FolderTree, FolderSearchSizesAndFileLists)
