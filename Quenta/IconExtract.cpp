@@ -610,41 +610,36 @@ QByteArray IconExtract::writeLibrary(const QList<LibraryIcon> &icons)
 
 namespace {
 
+bool hasId(const IconExtract::LibraryIcon &icon, qint64 id) { return icon.id == id; }
+bool hasId(const IconExtract::ProgramIcon &icon, qint64 id) { return icon.name.isEmpty() && icon.id == id; }
+
+// Icon n (0-based) of a list, or for a negative n the one with resource id -n; the list is
+// read by a reader that raises on damage.
+template <typename Icon>
+QImage pickIcon(QList<Icon> (*read)(const QByteArray &), const QByteArray &bytes, qint32 number, int size)
+{
+    QList<Icon> icons;
+    try {
+        icons = read(bytes);
+    } catch (const Vb::VbError &) {
+        return {};
+    }
+    if (number >= 0)
+        return number < icons.size() ? IconExtract::icoImage(icons[number].ico, size) : QImage();
+    for (const Icon &i : icons) {
+        if (hasId(i, -qint64(number)))
+            return IconExtract::icoImage(i.ico, size);
+    }
+    return {};
+}
+
 // Icon number n of a file's bytes (an .ico image, the icon library or a program).
 QImage iconOfFile(const QByteArray &bytes, qint32 number, int size)
 {
-    using LibraryIcon = IconExtract::LibraryIcon;
-    using ProgramIcon = IconExtract::ProgramIcon;
-    if (bytes.startsWith("TICL")) {
-        QList<LibraryIcon> icons;
-        try {
-            icons = IconExtract::readLibrary(bytes);
-        } catch (const Vb::VbError &) {
-            return {};
-        }
-        if (number >= 0)
-            return number < icons.size() ? IconExtract::icoImage(icons[number].ico, size) : QImage();
-        for (const LibraryIcon &i : icons) {
-            if (qint64(i.id) == -qint64(number))
-                return IconExtract::icoImage(i.ico, size);
-        }
-        return {};
-    }
-    if (bytes.startsWith("MZ")) {
-        QList<ProgramIcon> icons;
-        try {
-            icons = IconExtract::readProgramIcons(bytes);
-        } catch (const Vb::VbError &) {
-            return {};
-        }
-        if (number >= 0)
-            return number < icons.size() ? IconExtract::icoImage(icons[number].ico, size) : QImage();
-        for (const ProgramIcon &i : icons) {
-            if (i.name.isEmpty() && qint64(i.id) == -qint64(number))
-                return IconExtract::icoImage(i.ico, size);
-        }
-        return {};
-    }
+    if (bytes.startsWith("TICL"))
+        return pickIcon(&IconExtract::readLibrary, bytes, number, size);
+    if (bytes.startsWith("MZ"))
+        return pickIcon(&IconExtract::readProgramIcons, bytes, number, size);
     if (bytes.size() >= 6 && u16at(bytes, 0) == 0 && (u16at(bytes, 2) == 1 || u16at(bytes, 2) == 2))
         return number == 0 ? IconExtract::icoImage(bytes, size) : QImage();
     return {};
