@@ -251,8 +251,9 @@ TEST(PackageFile, WriterFollowsNoPlantedLinkAndSyncsTheFolder)
     const QString native = TestEnv::writeFile(QStringLiteral("pk/package.dat"), "old");
     const QString victim = TestEnv::writeFile(QStringLiteral("victim.txt"), "keep");
     ASSERT_TRUE(QFile::link(victim, native + QStringLiteral(".tmp~")));
+    const QString file = WinPath::fromNative(native);
     const quint64 syncs = AtomicFile::folderSyncCount();
-    ASSERT_TRUE(PackageFile::write(WinPath::fromNative(native), workedExample()));
+    ASSERT_TRUE(PackageFile::write(file, workedExample()));
     EXPECT_EQ(TestEnv::readFile(victim), "keep");
     EXPECT_EQ(TestEnv::readFile(native), workedExample());
     EXPECT_EQ(AtomicFile::folderSyncCount(), syncs + 1);
