@@ -13,7 +13,8 @@ are written to <log>.deleted.
 --endless greeting sends a greeting that never ends its line; --endless top answers TOP with
 a header that never ends. Both send until the client goes away, or 64 MiB have gone and the
 server closes the connection (so that a client without bounds fails instead of running on).
-Prints "READY" once it listens; runs until killed.
+Prints "READY" once it listens; runs until killed, or until the process that started it is gone
+(a test that crashed leaves no server behind).
 """
 import argparse
 import asyncio
@@ -196,10 +197,17 @@ async def main():
         finally:
             writer.close()
 
+    async def orphaned(parent):
+        while os.getppid() == parent:
+            await asyncio.sleep(1)
+        os._exit(0)
+
     server = await asyncio.start_server(handle, "127.0.0.1", a.port)
     print("READY", flush=True)
+    watch = asyncio.ensure_future(orphaned(os.getppid()))
     async with server:
         await server.serve_forever()
+    watch.cancel()
 
 
 if __name__ == "__main__":

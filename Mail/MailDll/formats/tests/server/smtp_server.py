@@ -2,7 +2,7 @@
 
 Every letter received is stored as <out>/<n>.eml (the bytes of DATA after the server's own
 dot-unstuffing) and <n>.json (envelope sender, recipients, login that authenticated).
-Prints "READY" once it listens; runs until killed.
+Prints "READY" once it listens; runs until killed, or until the process that started it is gone.
 """
 import argparse
 import json
@@ -65,9 +65,10 @@ def main():
     controller = Controller(Store(a.out), **kwargs)
     controller.start()
     print("READY", flush=True)
+    parent = os.getppid()
     try:
-        while True:
-            time.sleep(3600)
+        while os.getppid() == parent:
+            time.sleep(1)
     finally:
         controller.stop()
 
