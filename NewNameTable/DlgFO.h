@@ -13,6 +13,9 @@ namespace DlgFO {
 // The box-layer name of the window.
 inline const QString kName = QStringLiteral("frmDlgFO");
 constexpr int kButtons = 8;
+// What a height given to the window counts beyond its client area, as VB's Height does: the
+// tool window's caption and fixed border (17 + 2 × 3 pixels).
+constexpr int kFrameTwips = 345;
 
 struct Setup {
     QString caption = QStringLiteral("Товрель");
@@ -25,7 +28,7 @@ struct Setup {
     QList<bool> enabled;
     int cmdDefault = 0;        // button focused on activation when it is enabled (0: none)
     int cancelButton = 0;      // button answered by Esc (0: none)
-    int heightTwips = 1785;
+    int heightTwips = 1785 + kFrameTwips;  // outer height; the client is 1785 as designed
 
     // The window as designed: "Докачать", "Заменить", "Пропустить", "Переименовать" on the
     // first row, "Докачать все" (hidden), "Заменить все", "Пропустить все", "Отмена" below.

@@ -64,7 +64,7 @@ void frmDlgFO::apply(const DlgFO::Setup &s)
     }
     cmdDefault = s.cmdDefault;
     m_cancelButton = s.cancelButton;
-    setFixedSize(px(6570), px(s.heightTwips));
+    setFixedSize(px(6570), px(s.heightTwips - DlgFO::kFrameTwips));
 }
 
 void frmDlgFO::showEvent(QShowEvent *event)

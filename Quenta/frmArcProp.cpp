@@ -1,6 +1,7 @@
 #include "Quenta/frmArcProp.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/QuentaSettings.h"
@@ -56,7 +57,7 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
             ->setCaption(QStringLiteral("С учётом пути к файлу:"));
         t.txtKeyUnpack2 = box("txtKeyUnpack2", 2760, 1900, 1960);
         t.txtUnpackDelim = box("txtUnpackDelim", 3210, 60, 600);
-        t.lblNoPacker = make<Forms::Label>(p, QStringLiteral("lblNoPacker"), i, 780, 1800, 3500, 420);
+        t.lblNoPacker = make<Forms::Label>(p, QStringLiteral("lblNoPacker"), i, 780, 1800, 3500, 480);
         t.lblNoPacker->setWordWrap(true);
         t.BrowswePack = make<Forms::CommandButton>(p, QStringLiteral("BrowswePack"), i, 3900, 60, 400, 285);
         t.BrowswePack->setCaption(QStringLiteral("..."));
@@ -157,7 +158,7 @@ void frmArcProp::browse(int i, bool pack)
 {
     Boxes::FileDialogRequest r;
     r.kind = Boxes::FileDialogRequest::Open;
-    r.filter = QStringLiteral("Программы (*.exe;*.com ;*.bat)|*.exe;*.com;*.bat");
+    r.filter = Boxes::programFilter();
     r.initDir = QuentaSettings::RegReadString(0x80000001u,
                                               QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
                                               QStringLiteral("Start Menu"));

@@ -1,6 +1,7 @@
 #include "Quenta/frmOptions.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -21,7 +22,7 @@ namespace {
 frmOptions *g_current = nullptr;
 constexpr int kEnter = 13;
 constexpr int kF1 = 0x70;
-const QString kProgramFilter = QStringLiteral("Программы (*.exe;*.com ;*.bat)|*.exe;*.com;*.bat");
+const QString kProgramFilter = Boxes::programFilter();
 const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 constexpr quint32 kHKCU = 0x80000001u;
 
@@ -153,7 +154,7 @@ void frmOptions::build()
     frameWeb->setCaption(QStringLiteral("Использовать для просмотра HTML  документов:"));
     const char *web[] = {"встроенный браузер (Окно Web)", "Internet Explorer", "Другое:"};
     for (int i = 0; i < 3; ++i) {
-        m_optWeb[size_t(i)] = make<Forms::OptionButton>(frameWeb, QStringLiteral("optWeb"), i, 120, 240 + 300 * i, 2600, 255);
+        m_optWeb[size_t(i)] = make<Forms::OptionButton>(frameWeb, QStringLiteral("optWeb"), i, 120, 240 + 300 * i, i < 2 ? 3400 : 2600, 255);
         m_optWeb[size_t(i)]->setCaption(QString::fromUtf8(web[i]));
     }
     m_txtBrowserPath = make<Forms::TextBox>(frameWeb, QStringLiteral("txtBrowserPath"), -1, 2800, 840, 3600, 285);

@@ -38,7 +38,7 @@ TEST(frmDlgFO, ButtonsAnswerAndHide)
     EXPECT_EQ(w.lblFile1->text(), QStringLiteral("Папка\nx\nУже существует!"));
     EXPECT_FALSE(w.cmd(1)->isEnabled());
     EXPECT_FALSE(w.cmd(5)->isVisibleTo(&w));
-    EXPECT_EQ(w.height(), 1575 / 15);
+    EXPECT_EQ(w.height(), (1575 - DlgFO::kFrameTwips) / 15);  // the first row of buttons only
     EXPECT_FALSE(w.Picture1->pixmap().isNull());   // the closed-folder picture
     w.show();
     EXPECT_NE(w.focusWidget(), w.cmd(1));   // the default button is disabled: no focus on it

@@ -142,17 +142,22 @@ void Form1::buildControls()
     m_picture5 = AddControl<Forms::PictureBox>(QStringLiteral("Picture5"), m_frame1);
     m_picture5->Move(0, 30, 1365, 1365);
     m_picture5->setBorderStyle(0);
-    struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; };
+    struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; bool smallFace = false; };
     static const SideButton power[] = {
         {"Command1", "    Выключить", 0, "piccmdPower", 60},
-        {"Command4", "        Перезагрузить", 350, "piccmdReload", 390},
-        {"Command6", "       Пользователь", 690, "piccmdUser", 750},
+        {"Command4", "        Перезагрузить", 350, "piccmdReload", 390, true},
+        {"Command6", "       Пользователь", 690, "piccmdUser", 750, true},
         {"Command5", " Усыпить", 1030, "piccmdSleep", 1080},
     };
     for (const SideButton &b : power) {
         auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name), m_picture5);
         c->Move(0, b.top, 1335, 360);
         c->setCaption(QString::fromUtf8(b.caption));
+        if (b.smallFace) {
+            QFont small(QStringLiteral("Small Fonts"));
+            small.setPointSizeF(6.75);
+            c->setFont(small);
+        }
         auto *pic = AddControl<Forms::PictureBox>(QString::fromLatin1(b.pic), m_picture5);
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);

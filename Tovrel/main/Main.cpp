@@ -4,6 +4,7 @@
 
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "NewNameTable/frmDlgFO.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);
+    Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     // The common library's settings dialog first: the shell's least one only stands in for it.
     registerQuentaDialogs();

@@ -93,8 +93,7 @@ QPixmap frmPackage::stepPicture(const QString &key)
 frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owner)
 {
     setCaption(QStringLiteral("Пакет"));
-    setWidth(5910);
-    setHeight(4350);
+    setClientSize(5910, 4350);
 
     ImageList1 = new ImageList(QStringLiteral("ImageList1"), this);
     for (const QString &key : {QStringLiteral("Package"), kMsgbox, kGoto, QStringLiteral("Critical"),

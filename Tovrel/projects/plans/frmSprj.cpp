@@ -41,8 +41,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
 {
     setCaption(QStringLiteral("План работы"));
     setKeyPreview(true);
-    setWidth(9855);
-    setHeight(6390);
+    setClientSize(9855, 6390);
 
     ImageListPrior = new Forms::ImageList(QStringLiteral("ImageListPrior"), this);
     const QColor prior[7] = {QColor(200, 30, 30), QColor(220, 90, 20), QColor(220, 160, 0), QColor(120, 160, 0),
@@ -73,10 +72,16 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     UpDown1->Move(9300, 6060, 480, 255);
     UpDown1->setToolTipText(QStringLiteral("Другие планы этого же проекта"));
     UpDown1->setMin(1);
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPointSizeF(6.75);
     lblPlansCount = new Label(this, QStringLiteral("lblPlansCount"));
+    lblPlansCount->setFont(small);
     lblPlansCount->setCaption(QStringLiteral("Всего Планов:"));
     lblPlansCount->Move(7440, 6120, 960, 165);
+    lblPlansCount->setAutoSize(true);
     lblPlNumber = new Label(this, QStringLiteral("lblPlNumber"));
+    lblPlNumber->setFont(small);
+    lblPlNumber->setAlignment(2);
     lblPlNumber->setCaption(QStringLiteral("1"));
     lblPlNumber->Move(8940, 6120, 315, 135);
     ImageCombo1 = new ImageCombo(this, QStringLiteral("ImageCombo1"));

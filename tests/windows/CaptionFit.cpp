@@ -1,0 +1,322 @@
+#include "tests/windows/CaptionFit.h"
+
+#include "Platform/Forms/Control.h"
+#include "Platform/Forms/StatusBar.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace CaptionFit {
+
+namespace {
+
+// Shown with the window: no hidden widget on the way up, except the pages a tab control keeps
+// hidden behind the open one. Status bar panels hold the program's messages, not captions.
+bool shownWith(const QWidget *w, const QWidget *root)
+{
+    for (const QWidget *a = w; a && a != root; a = a->parentWidget()) {
+        if (a->isHidden() && !qobject_cast<const QStackedWidget *>(a->parentWidget()))
+            return false;
+        if (qobject_cast<const Forms::StatusBar *>(a))
+            return false;
+    }
+    return true;
+}
+
+QRect inRoot(const QWidget *w, const QRect &r, const QWidget *root)
+{
+    return QRect(w->mapTo(root, r.topLeft()), r.size());
+}
+
+// What of w's rectangle r the window shows: r cut by every container on the way up.
+QRect visiblePart(const QWidget *w, const QRect &r, const QWidget *root)
+{
+    QRect clip = inRoot(w, r, root);
+    for (const QWidget *a = w->parentWidget(); a; a = a->parentWidget()) {
+        clip &= inRoot(a, a->rect(), root);
+        if (a == root)
+            break;
+    }
+    return clip;
+}
+
+QString nameOf(const QWidget *w)
+{
+    if (const auto *c = dynamic_cast<const Forms::Control *>(w)) {
+        if (!c->Name().isEmpty())
+            return c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
+    }
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+QString windowName(const QWidget *root)
+{
+    if (const auto *c = dynamic_cast<const Forms::Control *>(root); c && !c->Name().isEmpty())
+        return c->Name();
+    return nameOf(root);
+}
+
+// A control that paints its whole rectangle (an edit box, a list, a button...).
+bool opaque(const QWidget *w)
+{
+    return w->autoFillBackground() || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+// A sibling stacked above w that hides part of w's rectangle r.
+const QWidget *coveringSibling(const QWidget *w, const QRect &r)
+{
+    const QWidget *parent = w->parentWidget();
+    if (!parent || w->isWindow())
+        return nullptr;
+    const QRect inParent = r.translated(w->pos());
+    bool above = false;
+    for (const QObject *o : parent->children()) {
+        if (o == w) {
+            above = true;
+            continue;
+        }
+        const auto *s = qobject_cast<const QWidget *>(o);
+        if (!above || !s || s->isWindow() || s->isHidden() || !opaque(s))
+            continue;
+        if (s->geometry().intersects(inParent))
+            return s;
+    }
+    return nullptr;
+}
+
+struct Checker {
+    const QWidget *root;
+    QStringList out;
+
+    // text needs `need` pixels, drawn aligned in `box` of w; it fits when the window shows all of it.
+    void check(const QWidget *w, const QString &what, const QString &text, QSize need, const QRect &box, Qt::Alignment align)
+    {
+        QRect drawn = QStyle::alignedRect(w->layoutDirection(), align, need, box);
+        const QRect shown = visiblePart(w, box, root);
+        // A control wholly out of view is one the window keeps out of sight, not a cut caption.
+        if (shown.isEmpty())
+            return;
+        // One line: what must show down the control is the ink, not the blank cell below it.
+        const QFontMetrics fm = w->fontMetrics();
+        if (!text.contains(u'\n') && need.height() <= fm.height()) {
+            const QRect ink = fm.tightBoundingRect(QString(text).remove(u'&'));
+            if (!ink.isEmpty()) {
+                const int baseline = drawn.top() + fm.ascent();
+                drawn.setTop(baseline + ink.top());
+                drawn.setBottom(baseline + ink.bottom());
+            }
+        }
+        if (shown.contains(inRoot(w, drawn, root))) {
+            if (const QWidget *over = coveringSibling(w, drawn))
+                out << QStringLiteral("%1.%2 \"%3\": covered by %4").arg(windowName(root), what, text, nameOf(over));
+            return;
+        }
+        out << QStringLiteral("%1.%2 \"%3\": needs %4×%5 px, has %6×%7")
+                   .arg(windowName(root), what, text)
+                   .arg(need.width())
+                   .arg(need.height())
+                   .arg(shown.width())
+                   .arg(shown.height());
+    }
+
+    static QSize textSize(const QWidget *w, const QString &text, int flags = Qt::TextShowMnemonic)
+    {
+        return w->fontMetrics().size(flags, text);
+    }
+
+    void pushButton(const QPushButton *b)
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (b->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        const QRect box = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+        QSize need = textSize(b, b->text());
+        if (!b->icon().isNull())
+            need = QSize(need.width() + b->iconSize().width() + 4, std::max(need.height(), b->iconSize().height()));
+        check(b, nameOf(b), b->text(), need, box, Qt::AlignCenter);
+    }
+
+    void indicatorButton(const QAbstractButton *b, QStyle::SubElement contents)
+    {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        const QRect box = b->style()->subElementRect(contents, &opt, b);
+        check(b, nameOf(b), b->text(), textSize(b, b->text()), box, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    void toolButton(const QToolButton *b)
+    {
+        if (b->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        // The style draws the label inside the button's frame, beside or under the icon.
+        const int fw = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        QRect box = b->rect().adjusted(fw, fw, -fw, -fw);
+        if (b->popupMode() == QToolButton::MenuButtonPopup)
+            box.setRight(box.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b));
+        QSize need = textSize(b, b->text());
+        if (!b->icon().isNull()) {
+            if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+                need = QSize(std::max(need.width(), b->iconSize().width()), need.height() + 4 + b->iconSize().height());
+            else if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                need = QSize(need.width() + 4 + b->iconSize().width(), std::max(need.height(), b->iconSize().height()));
+        }
+        check(b, nameOf(b), b->text(), need, box, Qt::AlignCenter);
+    }
+
+    void label(const QLabel *l)
+    {
+        if (l->text().isEmpty())
+            return;
+        QRect box = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth() > 0)
+            indent = l->fontMetrics().horizontalAdvance(u'x') / 2;
+        if (indent > 0) {
+            const Qt::Alignment a = l->alignment();
+            if (a & Qt::AlignLeft) box.setLeft(box.left() + indent);
+            if (a & Qt::AlignRight) box.setRight(box.right() - indent);
+            if (a & Qt::AlignTop) box.setTop(box.top() + indent);
+            if (a & Qt::AlignBottom) box.setBottom(box.bottom() - indent);
+        }
+        const bool rich = l->textFormat() == Qt::RichText
+                          || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        QSize need;
+        if (rich) {
+            QTextDocument doc;
+            doc.setDefaultFont(l->font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(l->text());
+            if (l->wordWrap())
+                doc.setTextWidth(box.width());
+            need = QSize(int(std::ceil(l->wordWrap() ? doc.idealWidth() : doc.size().width())),
+                         int(std::ceil(doc.size().height())));
+        } else {
+            const int mnemonic = l->buddy() ? int(Qt::TextShowMnemonic) : 0;
+            if (l->wordWrap())
+                need = l->fontMetrics()
+                           .boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap | mnemonic, l->text())
+                           .size();
+            else
+                need = textSize(l, l->text(), mnemonic);
+        }
+        check(l, nameOf(l), l->text(), need, box, l->alignment());
+    }
+
+    void frame(const QGroupBox *g)
+    {
+        if (g->title().isEmpty())
+            return;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat())
+            opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QSize need = textSize(g, g->title());
+        // The label rectangle is laid out for the text; what cuts it is the frame's own edge.
+        const QRect shown = visiblePart(g, g->rect(), root);
+        const QRect drawn = inRoot(g, QStyle::alignedRect(g->layoutDirection(), Qt::AlignCenter, need, label), root);
+        if (!shown.isEmpty() && !shown.contains(drawn))
+            out << QStringLiteral("%1.%2 \"%3\": needs %4×%5 px, has %6×%7")
+                       .arg(windowName(root), nameOf(g), g->title())
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg(shown.right() - drawn.left() + 1)
+                       .arg(shown.height());
+    }
+
+    void tabs(const QTabBar *bar)
+    {
+        const QWidget *owner = qobject_cast<const QTabWidget *>(bar->parentWidget()) ? bar->parentWidget() : bar;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i) || bar->tabText(i).isEmpty())
+                continue;
+            QStyleOptionTab opt;
+            opt.initFrom(bar);
+            opt.rect = bar->tabRect(i);
+            opt.text = bar->tabText(i);
+            opt.shape = bar->shape();
+            opt.icon = bar->tabIcon(i);
+            opt.iconSize = bar->iconSize();
+            opt.documentMode = bar->documentMode();
+            const QRect box = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &opt, bar);
+            check(bar, QStringLiteral("%1 tab %2").arg(nameOf(owner)).arg(i), bar->tabText(i), textSize(bar, bar->tabText(i)),
+                  box, Qt::AlignCenter);
+        }
+    }
+
+    void visit(const QWidget *w)
+    {
+        if (!shownWith(w, root))
+            return;
+        if (const auto *b = qobject_cast<const QPushButton *>(w)) {
+            if (!b->text().isEmpty())
+                pushButton(b);
+        } else if (const auto *c = qobject_cast<const QCheckBox *>(w)) {
+            if (!c->text().isEmpty())
+                indicatorButton(c, QStyle::SE_CheckBoxContents);
+        } else if (const auto *r = qobject_cast<const QRadioButton *>(w)) {
+            if (!r->text().isEmpty())
+                indicatorButton(r, QStyle::SE_RadioButtonContents);
+        } else if (const auto *t = qobject_cast<const QToolButton *>(w)) {
+            if (!t->text().isEmpty())
+                toolButton(t);
+        } else if (const auto *l = qobject_cast<const QLabel *>(w)) {
+            label(l);
+        } else if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
+            frame(g);
+        } else if (const auto *bar = qobject_cast<const QTabBar *>(w)) {
+            tabs(bar);
+        }
+    }
+};
+
+} // namespace
+
+QStringList misfits(QWidget *window)
+{
+    window->ensurePolished();
+    Checker c{window, {}};
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        // Only the window's own controls: a window owned by this one is a window of its own.
+        if (w->window() != window)
+            continue;
+        w->ensurePolished();
+        c.visit(w);
+    }
+    return c.out;
+}
+
+} // namespace CaptionFit

@@ -1,0 +1,18 @@
+#pragma once
+// Captions that do not fit their controls: labels, buttons, check boxes, option buttons,
+// frame titles and tabs, measured with each control's own font against the rectangle its
+// style draws the caption into.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace CaptionFit {
+
+// One line per caption that is cut: "<window>.<control>(<index>) \"caption\": needs W×H px,
+// has w×h". Controls count when they show with the window (a page of a tab control counts
+// whichever tab is open); hidden controls do not.
+QStringList misfits(QWidget *window);
+
+} // namespace CaptionFit

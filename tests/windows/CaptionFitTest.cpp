@@ -1,0 +1,420 @@
+// Every window of every program opened offscreen in the programs' face: each caption (label,
+// button, check box, option button, frame title, tab) must fit its control. The screen is the
+// offscreen one (800×600), so the main window is laid out at that size.
+// TOVREL_WINDOW_SHOTS=<folder> writes a picture of each window there.
+
+#include "tests/windows/CaptionFit.h"
+
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/frmHeaderList.h"
+#include "NewNameTable/DlgFO.h"
+#include "NewNameTable/frmDlgFO.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Platform/Socket/Winsock.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cSelectOption.h"
+#include "Quenta/frmArcProp.h"
+#include "Quenta/frmBrowse.h"
+#include "Quenta/frmInputFileName.h"
+#include "Quenta/frmOptions.h"
+#include "Quenta/frmSelectOption.h"
+#include "Tovrel/archives/frmInputNameAndFlags.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/dialogs/frmFind.h"
+#include "Tovrel/dialogs/frmLogin.h"
+#include "Tovrel/dialogs/frmSelectFile.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/frmAbout.h"
+#include "Tovrel/main/frmOptions.h"
+#include "Tovrel/main/frmSplash.h"
+#include "Tovrel/projects/PackageFile.h"
+#include "Tovrel/projects/frmPackItemProp.h"
+#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/plans/PlanController.h"
+#include "Tovrel/projects/plans/PlanHost.h"
+#include "Tovrel/projects/plans/TaskCard.h"
+#include "Tovrel/projects/plans/frmDate.h"
+#include "Tovrel/projects/plans/frmSprj.h"
+#include "Tovrel/projects/plans/frmTask.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The box layer of the tests, but a named dialog comes up as the program shows it.
+class RealDialogs : public Boxes::ScriptedBoxes {
+public:
+    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+    {
+        if (auto f = Boxes::registeredDialog(name))
+            return f(arguments);
+        return ScriptedBoxes::dialog(name, arguments);
+    }
+};
+
+class CaptionsFit : public testing::TestWithParam<std::string> {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Look::loadFonts()) << "no Tahoma in " << Look::fontFolder().toStdString() << " (package fonts-wine)";
+        QApplication::setFont(Look::windowFont());
+        Registry::reset();
+        appPath = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(appPath);
+        projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::makeDir(QStringLiteral("Проекты/Дом/Сад"));
+        archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Архив")));
+        const QString ini = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(ini).path());
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=%1\r\nArcProjects=%2\r\n[View]\r\nSrv=1\r\nApp=1\r\n")
+                                     .arg(projects, archive)));
+        f.close();
+        runner = Proc::setRunner(std::make_unique<Proc::RecordingRunner>());
+        // The named dialogs, registered as the programs register them.
+        registerQuentaDialogs();
+        frmDlgFO::registerWindow();
+        frmSelectOption::registerWindow();
+        frmInputFileName::registerWindow();
+        frmInputNameAndFlags::registerDialog();
+        Dialogs::registerLoginDialog();
+        Pkg::registerPackageDialogs();
+        auto real = std::make_unique<RealDialogs>();
+        dialogs = real.get();
+        scripted = Boxes::setProvider(std::move(real));
+    }
+    void TearDown() override
+    {
+        for (const QString &p : dialogs->unexpected())
+            ADD_FAILURE() << "unexpected box: " << p.toStdString();
+        Boxes::setProvider(std::move(scripted));
+        Proc::setRunner(std::move(runner));
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+
+    // Checks a window as it stands now.
+    void look(QWidget *w, const QString &shot)
+    {
+        if (!w->isVisible())
+            w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << shot.toStdString();
+        QApplication::processEvents();
+        found << CaptionFit::misfits(w);
+        ++looked;
+        const QString shots = qEnvironmentVariable("TOVREL_WINDOW_SHOTS");
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            w->grab().save(shots + u'/' + shot + QStringLiteral(".png"));
+        }
+    }
+
+    // Runs open, which shows a modal window; once it is up, walk looks at it, then it is closed.
+    void modal(const std::function<void()> &open, const std::function<void(QWidget *)> &walk)
+    {
+        bool seen = false;
+        auto *timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || seen)
+                return;
+            seen = true;
+            timer->stop();
+            walk(w);
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+            else
+                w->hide();
+        });
+        timer->start();
+        open();
+        delete timer;
+        EXPECT_TRUE(seen) << "no modal window came up";
+    }
+    void modal(const QString &shot, const std::function<void()> &open)
+    {
+        modal(open, [&](QWidget *w) { look(w, shot); });
+    }
+    // A window shown modeless, looked at and hidden again.
+    void shown(Forms::Form &w, const QString &shot)
+    {
+        w.Show();
+        look(&w, shot);
+        w.Hide();
+    }
+    // A named dialog of the box layer, shown as the programs show it.
+    void named(const QString &name, const QVariantMap &arguments)
+    {
+        modal(name, [&] { Boxes::Dialog(name, arguments); });
+    }
+
+    QString appPath, projects, archive;
+    QStringList found;
+    int looked = 0;
+    std::unique_ptr<Proc::Runner> runner;
+    std::unique_ptr<Boxes::BoxProvider> scripted;
+    Boxes::ScriptedBoxes *dialogs = nullptr;
+};
+
+using Opener = std::function<void(CaptionsFit &)>;
+
+// A package with one step of every kind: name, kind, values.
+QByteArray everyKindOfStep()
+{
+    using namespace Pkg;
+    const std::vector<PackageStep> steps = {
+        {QStringLiteral("Блокнот"), QString(), {QStringLiteral("C:\\usr\\bin\\gedit"), QStringLiteral("-s")}},
+        {QStringLiteral("Вопрос"), kMsgbox, {"", "", "", "0", "3", "2", QStringLiteral("Продолжить?")}},
+        {QStringLiteral("Переход"), kGoto, {"1"}},
+        {QStringLiteral("Пауза"), kPause, {"5"}},
+        {QStringLiteral("Выбор"), kSelect, {}},
+        {QStringLiteral("Вариант"), kSelector, {}},
+        {QStringLiteral("Конец выбора"), kEnd, {}},
+        {QStringLiteral("Пусто"), kNop, {}},
+        {QStringLiteral("Выход"), kExit, {}},
+    };
+    return PackageFile::build(QStringLiteral("Мой пакет"), QStringLiteral("примечание"), 1, steps);
+}
+
+StandaloneHost planHost()
+{
+    StandaloneHost host;
+    host.root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Планы")));
+    host.dir1 = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Планы/Дом")));
+    host.arc = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Планы-архив")));
+    return host;
+}
+
+const std::map<std::string, Opener> &windows()
+{
+    static const std::map<std::string, Opener> table = {
+        // The shell.
+        {"Form1",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.setAppPath(t.appPath);
+             form.unloadWaitMs = 300;
+             form.quickLaunchNoticeMs = 0;
+             form.runLoad();
+             form.show();
+             // The smallest screen the layout was made for.
+             form.setLeft(0);
+             form.setTop(0);
+             form.setWidth(Forms::Twips::fromPixelsX(800));
+             form.setHeight(Forms::Twips::fromPixelsY(600));
+             QApplication::processEvents();
+             form.Form_Resize();
+             t.look(&form, QStringLiteral("Form1"));
+             form.runUnload(Forms::vbFormCode);
+         }},
+        {"frmAbout", [](CaptionsFit &t) { frmAbout w; t.shown(w, QStringLiteral("frmAbout")); }},
+        {"frmSplash", [](CaptionsFit &t) { frmSplash w; t.shown(w, QStringLiteral("frmSplash")); }},
+        {"frmOptions.shell", [](CaptionsFit &t) { t.modal(QStringLiteral("frmOptions.shell"), [] { frmOptions::run({}); }); }},
+        // The common library.
+        {"frmOptions",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmOptions"), {{QStringLiteral("Tab"), 0}});
+         }},
+        {"frmArcProp", [](CaptionsFit &t) { t.named(QStringLiteral("frmArcProp"), {}); }},
+        {"OpenFolderDlg",
+         [](CaptionsFit &t) {
+             const QVariantMap args{{QStringLiteral("Path"), t.projects},
+                                    {QStringLiteral("Title"), QStringLiteral("Выбор папки")},
+                                    {QStringLiteral("AppPath"), t.appPath},
+                                    {QStringLiteral("ShowPanelFiltr"), true}};
+             t.named(QStringLiteral("OpenFolderDlg"), args);
+         }},
+        {"frmSelectOption",
+         [](CaptionsFit &t) {
+             cSelectOption pick;
+             pick.Title = QStringLiteral("Копирование");
+             pick.Prompt = QStringLiteral("Что сделать с выбранными файлами?");
+             pick.AddOption(QStringLiteral("Копировать в текущую папку"));
+             pick.AddOption(QStringLiteral("Переместить в текущую папку"));
+             pick.AddOption(QStringLiteral("Создать ярлыки"));
+             t.modal(QStringLiteral("frmSelectOption"), [&] { pick.Show(1); });
+         }},
+        {"frmInputFileName",
+         [](CaptionsFit &t) {
+             const QVariantMap args{{QStringLiteral("FileName"), QStringLiteral("Отчёт")},
+                                    {QStringLiteral("FileExtension"), QStringLiteral("txt")},
+                                    {QStringLiteral("FilePath"), t.projects},
+                                    {QStringLiteral("Caption"), QStringLiteral("Новый документ")}};
+             t.named(QStringLiteral("frmInputFileName"), args);
+         }},
+        // The display-name library.
+        {"frmDlgFO",
+         [](CaptionsFit &t) {
+             DlgFO::Setup s = DlgFO::Setup::design();
+             s.label = QStringLiteral("Файл\nОчень длинное имя документа о работах.txt\nУже существует!");
+             s.picture = QStringLiteral("file");
+             s.captions[0] = QStringLiteral("Заменить");
+             s.captions[1] = QStringLiteral("Переименовать");
+             s.captions[2] = QStringLiteral("Дублировать имя");
+             s.captions[3] = QStringLiteral("Отменить");
+             s.cancelButton = 4;
+             s.heightTwips = 1575;
+             t.named(DlgFO::kName, DlgFO::toArguments(s));
+         }},
+        // Packages.
+        {"frmPackage",
+         [](CaptionsFit &t) {
+             TestEnv::writeFile(QStringLiteral("Проекты/Дом/package.dat"), everyKindOfStep());
+             Pkg::frmPackage form;
+             form.editor().folderPath = t.projects + QStringLiteral("\\Дом");
+             form.editor().ReadPackage(form.editor().folderPath + QStringLiteral("\\package.dat"));
+             form.editor().PackMenu();
+             form.Show();
+             t.look(&form, QStringLiteral("frmPackage"));
+             // The step properties, step by step through "Next".
+             form.editor().selectStep(1);
+             t.modal([&] { form.editor().mnuEditProp_Click(); },
+                     [&](QWidget *) {
+                         Pkg::frmPackItemProp *dlg = form.itemProp();
+                         ASSERT_NE(dlg, nullptr);
+                         for (int i = 1; i <= form.editor().list().count(); ++i) {
+                             t.look(dlg, QStringLiteral("frmPackItemProp-%1").arg(i));
+                             dlg->cmdNext->click();
+                             QApplication::processEvents();
+                         }
+                     });
+             form.Hide();
+         }},
+        {"frmSelect",
+         [](CaptionsFit &t) {
+             const QVariantMap args{{QStringLiteral("caption"), QStringLiteral("Выбор")},
+                                    {QStringLiteral("prompt"), QStringLiteral("Выберите одно из действий пакета:")},
+                                    {QStringLiteral("options"), QStringList{QStringLiteral("Собрать отчёт за месяц"),
+                                                                            QStringLiteral("Отправить письма")}}};
+             t.named(QStringLiteral("frmSelect"), args);
+         }},
+        {"frmPackageProp",
+         [](CaptionsFit &t) {
+             const QVariantMap args{{QStringLiteral("txtTitle"), QStringLiteral("Мой пакет")},
+                                    {QStringLiteral("txtFileName"), QStringLiteral("package.dat")},
+                                    {QStringLiteral("txtFolder"), t.projects},
+                                    {QStringLiteral("txtVersion"), QStringLiteral("1")}};
+             t.named(QStringLiteral("frmPackageProp"), args);
+         }},
+        // Plans.
+        {"frmSprj",
+         [](CaptionsFit &t) {
+             StandaloneHost host = planHost();
+             frmSprj w(host);
+             w.Show();
+             w.controller().Text1_Change(QStringLiteral("Первая задача"));
+             w.controller().mnuSubprjEditNew_Click();
+             w.controller().Text1_Change(QStringLiteral("Вторая задача"));
+             QApplication::processEvents();
+             t.look(&w, QStringLiteral("frmSprj"));
+             t.modal(QStringLiteral("frmSprjProp"), [&] { w.mnuSprjProp->action()->trigger(); });
+             w.controller().grid().setRow(1);
+             w.mnuSprjTaskExecute->action()->trigger();
+             QApplication::processEvents();
+             if (frmTask *card = frmTask::current())
+                 t.look(card, QStringLiteral("frmTask"));
+             else
+                 ADD_FAILURE() << "no task card";
+             TaskCard::instance().detachHost();
+             w.mnuSprjExit->action()->trigger();
+         }},
+        {"frmDate",
+         [](CaptionsFit &t) {
+             frmDate::modalHook() = [&t](frmDate &d) {
+                 t.look(&d, QStringLiteral("frmDate"));
+                 d.cmdCancel->click();
+             };
+             DatePick p;
+             p.caption = QStringLiteral("Дата начала");
+             p.day = 31, p.month = 1, p.year = 2025, p.hour = 8, p.minute = 7, p.second = 0;
+             frmDate::pick(p, nullptr);
+             frmDate::modalHook() = nullptr;
+             EXPECT_EQ(t.looked, 1);
+         }},
+        // Archives.
+        {"frmInputNameAndFlags",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmInputNameAndFlags"),
+                     {{QStringLiteral("name"), QStringLiteral("Отчёты.zip")}, {QStringLiteral("caption"), QStringLiteral("Упаковать")}});
+         }},
+        // The shell's dialogs.
+        {"frmLogin",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmLogin"),
+                     {{QStringLiteral("Comments"), QStringLiteral("\\\\SERVER\\docs")}, {QStringLiteral("UserName"), QStringLiteral("user")}});
+         }},
+        {"frmFind", [](CaptionsFit &t) { Dialogs::frmFind w; t.shown(w, QStringLiteral("frmFind")); }},
+        {"frmSelectFile",
+         [](CaptionsFit &t) {
+             Dialogs::frmSelectFile w;
+             w.Path = t.projects;
+             t.shown(w, QStringLiteral("frmSelectFile"));
+         }},
+        {"frmBrowse",
+         [](CaptionsFit &t) {
+             Dialogs::frmBrowse w;
+             w.Root = t.projects;
+             t.shown(w, QStringLiteral("frmBrowse"));
+         }},
+        // The mail client.
+        {"frmHeaderList",
+         [](CaptionsFit &t) {
+             Perivo perivo;
+             Winsock sock;
+             frmHeaderList form(perivo, sock);
+             form.isActivated = true;  // no session: the window as a long list shows it
+             for (auto *b : {form.cmdFirst, form.cmdPrev, form.cmdNext, form.cmdLast})
+                 b->setVisible(true);
+             t.shown(form, QStringLiteral("frmHeaderList"));
+         }},
+    };
+    return table;
+}
+
+std::vector<std::string> windowNames()
+{
+    std::vector<std::string> names;
+    for (const auto &[name, open] : windows())
+        names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+TEST_P(CaptionsFit, EveryCaptionFitsItsControl)
+{
+    windows().at(GetParam())(*this);
+    EXPECT_GT(looked, 0);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CaptionsFit, testing::ValuesIn(windowNames()),
+                         [](const testing::TestParamInfo<std::string> &i) {
+                             std::string n = i.param;
+                             for (char &c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
