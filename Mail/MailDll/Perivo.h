@@ -213,6 +213,8 @@ public:
     // --- MIME writer and parser ----------------------------------------------------------------
     QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim = "\n") const;
     void GetSubItems(QByteArrayView Text, mailHeader &mHeader) const;
+    // The same; the letter's body shares Text's bytes instead of copying them.
+    void GetSubItems(const QByteArray &Text, mailHeader &mHeader) const;
     void ExtractParts(QByteArrayView msgBody, mailHeader &mHeader) const;
     qint32 GetUboundAttFiles(const mailHeader &mHeader) const;
     QStringList mSplit(const QString &str, const QString &Delim) const;

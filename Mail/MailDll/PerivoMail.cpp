@@ -32,6 +32,7 @@ QByteArray Perivo::CreateMessageBody(mailHeader &mHeader, const QByteArray &Deli
     return PerivoMime::CreateMessageBody(mHeader, Delim);
 }
 void Perivo::GetSubItems(QByteArrayView Text, mailHeader &mHeader) const { PerivoMime::GetSubItems(Text, mHeader); }
+void Perivo::GetSubItems(const QByteArray &Text, mailHeader &mHeader) const { PerivoMime::GetSubItems(Text, mHeader); }
 void Perivo::ExtractParts(QByteArrayView msgBody, mailHeader &mHeader) const
 {
     PerivoMime::ExtractParts(msgBody, mHeader);
