@@ -91,7 +91,7 @@ BENCHMARK(BM_CopyTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_CopyTreeWithProgress)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyTreeCpA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CopyLargeFile(benchmark::State &state)
+void copyLargeFile(benchmark::State &state, bool withCp)
 {
     QTemporaryDir tmp;
     const qint64 size = state.range(0) << 20;
@@ -104,6 +104,11 @@ void BM_CopyLargeFile(benchmark::State &state)
     }
     QDir().mkpath(tmp.path() + "/to");
     for (auto _ : state) {
+        if (withCp) {
+            if (!runTool({"cp", "-a", QFile::encodeName(tmp.path() + "/big.bin"), QFile::encodeName(tmp.path() + "/to/")}))
+                state.SkipWithError("cp failed");
+            continue;
+        }
         FileOperation op(FileOperation::FO_COPY, {WinPath::fromNative(tmp.path() + "/big.bin")},
                          {WinPath::fromNative(tmp.path() + "/to")}, FileOperation::FOF_NOCONFIRMATION);
         op.setProgressHandler([](const FileOperation::Progress &) { return true; });
@@ -111,7 +116,11 @@ void BM_CopyLargeFile(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(BM_CopyLargeFile)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void BM_CopyLargeFile(benchmark::State &state) { copyLargeFile(state, false); }
+void BM_CopyLargeFileCpA(benchmark::State &state) { copyLargeFile(state, true); }
+BENCHMARK(BM_CopyLargeFile)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyLargeFileCpA)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DeleteToTrash(benchmark::State &state)
 {
