@@ -185,6 +185,13 @@ bool isPrimaryOnAuto(const TableSchema &t, const IndexSchema &i)
 
 Connection::Connection(sqlite3 *d, QString p) : db(d), path(std::move(p)) {}
 
+bool Connection::textIsUtf8()
+{
+    if (textEncoding == 0)
+        textEncoding = scalar(QStringLiteral("PRAGMA encoding")).toString() == u"UTF-8" ? 1 : 2;
+    return textEncoding == 1;
+}
+
 bool Connection::isFileAt(const QString &native) const
 {
     if (!db)

@@ -87,6 +87,9 @@ public:
     QString path;  // Windows path
     // Whether the file open is the one at native (opened there, neither moved nor deleted since).
     bool isFileAt(const QString &native) const;
+    // Whether the file keeps its texts in UTF-8 (asked once).
+    bool textIsUtf8();
+    int textEncoding = 0;  // 0 not asked yet, 1 UTF-8, 2 another
     int transDepth = 0;
     qint64 affected = 0;
     std::vector<RecordsetData *> pending;  // recordsets whose statement has not reached its end

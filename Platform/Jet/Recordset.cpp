@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -144,7 +145,156 @@ QVariant toStorage(const RsColumn &c, const QVariant &v)
     }
 }
 
+// --- Row records -----------------------------------------------------------------------------
+
+namespace RowRecord {
+
+namespace {
+
+int intWidth(qint64 v)
+{
+    if (v == 0)
+        return 0;
+    if (v >= INT8_MIN && v <= INT8_MAX)
+        return 1;
+    if (v >= INT16_MIN && v <= INT16_MAX)
+        return 2;
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        return 4;
+    return 8;
+}
+
+int lengthWidth(quint32 len) { return len == 0 ? 0 : len <= 0xff ? 1 : len <= 0xffff ? 2 : 4; }
+
+quint64 readUnsigned(const char *p, int width)
+{
+    quint64 v = 0;
+    std::memcpy(&v, p, size_t(width));  // little-endian
+    return v;
+}
+
+qint64 readSigned(const char *p, int width)
+{
+    if (width == 0)
+        return 0;
+    const quint64 u = readUnsigned(p, width);
+    const int shift = 64 - 8 * width;
+    return qint64(u << shift) >> shift;
+}
+
+// Bytes of a value after its tag.
+size_t payload(quint8 tag, const char *p)
+{
+    const int width = tag & 0x0f;
+    switch (tag >> 4) {
+    case Cell::Int: return size_t(width);
+    case Cell::Real: return 8;
+    case Cell::Text:
+    case Cell::Blob: return size_t(width) + size_t(readUnsigned(p, width));
+    default: return 0;
+    }
+}
+
+} // namespace
+
+static_assert(std::endian::native == std::endian::little, "records are written little-endian");
+
+size_t size(const Cell *cells, int n)
+{
+    size_t total = size_t(n);
+    for (int i = 0; i < n; ++i) {
+        const Cell &c = cells[i];
+        switch (c.kind) {
+        case Cell::Int: total += size_t(intWidth(c.i)); break;
+        case Cell::Real: total += 8; break;
+        case Cell::Text:
+        case Cell::Blob: total += size_t(lengthWidth(c.len)) + c.len; break;
+        default: break;
+        }
+    }
+    return total;
+}
+
+void write(char *out, const Cell *cells, int n)
+{
+    char *p = out + n;
+    for (int i = 0; i < n; ++i) {
+        const Cell &c = cells[i];
+        int width = 0;
+        switch (c.kind) {
+        case Cell::Int:
+            width = intWidth(c.i);
+            std::memcpy(p, &c.i, size_t(width));
+            p += width;
+            break;
+        case Cell::Real:
+            std::memcpy(p, &c.d, 8);
+            p += 8;
+            break;
+        case Cell::Text:
+        case Cell::Blob:
+            width = lengthWidth(c.len);
+            std::memcpy(p, &c.len, size_t(width));
+            p += width;
+            if (c.len)
+                std::memcpy(p, c.p, c.len);
+            p += c.len;
+            break;
+        default: break;
+        }
+        out[i] = char(quint8(c.kind << 4 | width));
+    }
+}
+
+Cell read(const char *record, int n, int col)
+{
+    const char *p = record + n;
+    for (int i = 0; i < col; ++i)
+        p += payload(quint8(record[i]), p);
+    const quint8 tag = quint8(record[col]);
+    const int width = tag & 0x0f;
+    Cell c;
+    c.kind = Cell::Kind(tag >> 4);
+    switch (c.kind) {
+    case Cell::Int: c.i = readSigned(p, width); break;
+    case Cell::Real: std::memcpy(&c.d, p, 8); break;
+    case Cell::Text:
+    case Cell::Blob:
+        c.len = quint32(readUnsigned(p, width));
+        c.p = p + width;
+        break;
+    default: break;
+    }
+    return c;
+}
+
+} // namespace RowRecord
+
 // --- RecordsetData -------------------------------------------------------------------------------
+
+const char *RecordsetData::keep(const std::vector<Cell> &row)
+{
+    const int n = int(row.size());
+    char *out = arena.reserve(RowRecord::size(row.data(), n));
+    RowRecord::write(out, row.data(), n);
+    return out;
+}
+
+void RecordsetData::appendRow(qint64 id, const std::vector<Cell> &row)
+{
+    stride = int(row.size());
+    records.push_back(keep(row));
+    ids.push_back(id);
+}
+
+void RecordsetData::clearRows()
+{
+    ids.clear();
+    records.clear();
+    arena.clear();
+    ids.shrink_to_fit();
+    records.shrink_to_fit();
+}
 
 RecordsetData::~RecordsetData()
 {
@@ -186,10 +336,10 @@ bool RecordsetData::fetchOne()
                 if (added.contains(rid))
                     continue;
             }
-            stride = n;
-            ids.push_back(nextId++);
+            scratch.resize(size_t(n));
             for (int i = 0; i < n; ++i) {
-                Cell c;
+                Cell &c = scratch[size_t(i)];
+                c = Cell();
                 const int kind = sqlite3_column_type(stmt, i);
                 switch (kind) {
                 case SQLITE_INTEGER:
@@ -203,17 +353,20 @@ bool RecordsetData::fetchOne()
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
                     const bool text = kind == SQLITE_TEXT;
-                    const char *p = text ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
-                                         : static_cast<const char *>(sqlite3_column_blob(stmt, i));
+                    // A UTF-8 text's bytes as they are: asking for the text would copy it to end
+                    // it with a zero.
+                    const char *p = text && !conn->textIsUtf8()
+                                        ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
+                                        : static_cast<const char *>(sqlite3_column_blob(stmt, i));
                     c.kind = text ? Cell::Text : Cell::Blob;
                     c.len = quint32(sqlite3_column_bytes(stmt, i));
-                    c.p = arena.add(p, c.len);
+                    c.p = p;
                     break;
                 }
                 default: break;
                 }
-                cells.push_back(c);
             }
+            appendRow(nextId++, scratch);
             return true;
         }
         if (rc != SQLITE_DONE) {
@@ -289,17 +442,15 @@ int RecordsetData::indexOfId(qint64 id) const
 void RecordsetData::eraseRow(int row)
 {
     ids.erase(ids.begin() + row);
+    records.erase(records.begin() + row);
     if (row < reached)
         --reached;
-    cells.erase(size_t(row) * stride, size_t(stride));
 }
 
 void RecordsetData::start(Stmt prepared)
 {
     stopFetching();
-    ids.clear();
-    cells.clear();
-    arena.clear();
+    clearRows();
     complete = false;
     suspended = false;
     Stmt st = prepared.s ? std::move(prepared) : conn->acquire(sql, Op::Read);
@@ -352,7 +503,7 @@ QVariant RecordsetData::stored(int col) const
 
 QVariant RecordsetData::value(int row, int col) const
 {
-    const Cell &c = cell(row, col);
+    const Cell c = cell(row, col);
     switch (c.kind) {
     case Cell::Int: return QVariant(qlonglong(c.i));
     case Cell::Real: return QVariant(c.d);
@@ -362,7 +513,7 @@ QVariant RecordsetData::value(int row, int col) const
     }
 }
 
-Cell RecordsetData::makeCell(const QVariant &v)
+Cell RecordsetData::makeCell(const QVariant &v, QByteArray &bytes)
 {
     Cell c;
     if (!v.isValid() || v.isNull())
@@ -384,19 +535,17 @@ Cell RecordsetData::makeCell(const QVariant &v)
         c.kind = Cell::Real;
         c.d = v.toDouble();
         break;
-    case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
+    case QMetaType::QByteArray:
+        bytes = v.toByteArray();
         c.kind = Cell::Blob;
-        c.len = quint32(b.size());
-        c.p = arena.add(b.constData(), size_t(b.size()));
+        c.len = quint32(bytes.size());
+        c.p = bytes.constData();
         break;
-    }
-    default: {
-        const QByteArray u = v.toString().toUtf8();
+    default:
+        bytes = v.toString().toUtf8();
         c.kind = Cell::Text;
-        c.len = quint32(u.size());
-        c.p = arena.add(u.constData(), size_t(u.size()));
-    }
+        c.len = quint32(bytes.size());
+        c.p = bytes.constData();
     }
     return c;
 }
@@ -639,9 +788,7 @@ void Recordset::Close()
         return;
     m_d->stopFetching();
     m_d->open = false;
-    m_d->ids.clear();
-    m_d->cells.clear();
-    m_d->arena.clear();
+    m_d->clearRows();
 }
 
 bool Recordset::EOF_() const { return data().eof; }
@@ -946,17 +1093,33 @@ void Recordset::Update()
             }
         }, Op::Write);
         // Every row of the same base record shows the change.
-        for (int i = 0; i < d.visible; ++i) {
-            if (!d.dirty[i])
-                continue;
-            const int t = d.cols[i].table;
-            const qint64 rid = d.cell(at, d.visible + t).i;
-            const Cell fresh = d.makeCell(d.buffer[i]);
-            for (int r = 0; r < d.count(); ++r)
-                if (d.cell(r, d.visible + t).i == rid)
-                    for (int j = 0; j < d.visible; ++j)
-                        if (d.cols[j].table == t && Vb::TextEquals(d.cols[j].baseName, d.cols[i].baseName))
-                            d.cell(r, j) = fresh;
+        std::vector<QByteArray> bytes(size_t(d.visible));
+        std::vector<Cell> fresh(size_t(d.visible));
+        std::vector<qint64> rids(d.tables.size());
+        for (int t = 0; t < d.tables.size(); ++t)
+            rids[size_t(t)] = d.cell(at, d.visible + t).i;
+        for (int i = 0; i < d.visible; ++i)
+            if (d.dirty[i])
+                fresh[size_t(i)] = RecordsetData::makeCell(d.buffer[i], bytes[size_t(i)]);
+        std::vector<Cell> row(size_t(d.stride));
+        for (int r = 0; r < d.count(); ++r) {
+            bool changed = false;
+            for (int k = 0; k < d.stride; ++k)
+                row[size_t(k)] = d.cell(r, k);
+            for (int i = 0; i < d.visible; ++i) {
+                if (!d.dirty[i])
+                    continue;
+                const int t = d.cols[i].table;
+                if (row[size_t(d.visible + t)].i != rids[size_t(t)] || row[size_t(d.visible + t)].kind != Cell::Int)
+                    continue;
+                for (int j = 0; j < d.visible; ++j)
+                    if (d.cols[j].table == t && Vb::TextEquals(d.cols[j].baseName, d.cols[i].baseName)) {
+                        row[size_t(j)] = fresh[size_t(i)];
+                        changed = true;
+                    }
+            }
+            if (changed)
+                d.setRow(r, row);
         }
         d.lastModified = d.editRow;
         d.modifiedUnread = false;
@@ -1031,10 +1194,11 @@ void Recordset::Update()
     const qint64 newId = d.nextId++;
     d.lastModified = newId;
     d.modifiedUnread = false;
-    d.stride = int(row.size());
-    d.ids.push_back(newId);
-    for (const QVariant &v : row)
-        d.cells.push_back(d.makeCell(v));
+    std::vector<QByteArray> bytes(row.size());
+    std::vector<Cell> cells(row.size());
+    for (size_t k = 0; k < row.size(); ++k)
+        cells[k] = RecordsetData::makeCell(row[k], bytes[k]);
+    d.appendRow(newId, cells);
     ++d.reached;
     if (d.eof)
         d.pos = d.count();
@@ -1137,7 +1301,7 @@ QVariant Field::Value() const
     if (d.editMode != dbEditNone)
         return toDao(c, d.buffer[m_index]);
     d.requireCurrent();
-    const Cell &x = d.cell(d.pos, m_index);
+    const Cell x = d.cell(d.pos, m_index);
     switch (x.kind) {
     case Cell::Null: return QVariant();
     case Cell::Int:

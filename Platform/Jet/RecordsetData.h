@@ -10,13 +10,13 @@
 #include <QSet>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace Dao {
 
+// One value of a row as it is read or written: texts and binaries point at their bytes.
 struct Cell {
     enum Kind : quint8 { Null, Int, Real, Text, Blob };
     Kind kind = Null;
@@ -24,51 +24,17 @@ struct Cell {
     union {
         qint64 i = 0;
         double d;
-        const char *p;  // into the arena
+        const char *p;
     };
 };
 
-// Cells in chunks that double in size from a small first one: no reallocation while rows
-// come, and a recordset of a few rows allocates little.
-struct CellStore {
-    static constexpr size_t kFirstShift = 8, kFirst = size_t(1) << kFirstShift;
-    std::vector<std::unique_ptr<Cell[]>> chunks;
-    size_t size = 0;
-    // Chunk k holds kFirst << k cells, starting at kFirst * (2^k - 1).
-    static size_t chunkOf(size_t i) { return size_t(std::bit_width((i >> kFirstShift) + 1)) - 1; }
-    static size_t chunkStart(size_t k) { return kFirst * ((size_t(1) << k) - 1); }
-    Cell &operator[](size_t i)
-    {
-        const size_t k = chunkOf(i);
-        return chunks[k][i - chunkStart(k)];
-    }
-    const Cell &operator[](size_t i) const
-    {
-        const size_t k = chunkOf(i);
-        return chunks[k][i - chunkStart(k)];
-    }
-    void push_back(const Cell &c)
-    {
-        if (size == chunkStart(chunks.size()))
-            chunks.emplace_back(new Cell[kFirst << chunks.size()]);
-        (*this)[size++] = c;
-    }
-    void erase(size_t from, size_t n)
-    {
-        for (size_t i = from; i + n < size; ++i)
-            (*this)[i] = (*this)[i + n];
-        size -= n;
-    }
-    void clear() { chunks.clear(); size = 0; }
-};
-
-// Bytes of texts and binaries; blocks never move, so cells point into them. Blocks double from
-// a small first one up to kMaxBlock.
+// Bytes that never move once given out, in blocks that double from a small first one up to
+// kMaxBlock (a larger request gets a block of its own).
 struct Arena {
     static constexpr size_t kFirstBlock = 2048, kMaxBlock = 65536;
     std::vector<std::unique_ptr<char[]>> blocks;
     size_t used = 0, capacity = 0;
-    const char *add(const char *p, size_t n)
+    char *reserve(size_t n)
     {
         if (blocks.empty() || n > capacity - used) {
             const size_t next = blocks.empty() ? kFirstBlock : std::min(capacity * 2, kMaxBlock);
@@ -77,13 +43,22 @@ struct Arena {
             used = 0;
         }
         char *d = blocks.back().get() + used;
-        if (n)
-            std::memcpy(d, p, n);
         used += n;
         return d;
     }
     void clear() { blocks.clear(); used = capacity = 0; }
 };
+
+// A row kept as one record in the arena: a tag byte per column, then the values. The tag holds
+// the kind in its high nibble and a width in its low one: an integer takes 0 (the value 0), 1,
+// 2, 4 or 8 bytes (little-endian, sign-extended), a double 8, a text or binary a length of 0
+// (empty), 1, 2 or 4 bytes followed by its bytes. A row of a letter list takes about a third of
+// what fixed cells would.
+namespace RowRecord {
+size_t size(const Cell *cells, int n);
+void write(char *out, const Cell *cells, int n);
+Cell read(const char *record, int n, int col);
+} // namespace RowRecord
 
 struct RsColumn {
     QString name;
@@ -131,20 +106,24 @@ struct RecordsetData {
     bool suspended = false;
     qint64 lastRowid = 0;
     bool resumable() const { return type == dbOpenTable; }
-    // Rows read so far: ids (bookmarks) and their cells, visible columns then one rowid per
-    // base table, stride cells per row.
+    // Rows read so far: ids (bookmarks) and their records, stride values each (visible columns
+    // then one rowid per base table). Records live in the arena, so a row costs no allocation
+    // of its own.
     std::vector<qint64> ids;
-    // Cells are small values; texts and binaries live in one arena, so a row costs no
-    // allocation of its own.
-    CellStore cells;
+    std::vector<const char *> records;
     Arena arena;
     int stride = 0;
+    std::vector<Cell> scratch;          // the values of the row being read
     int count() const { return int(ids.size()); }
-    Cell &cell(int row, int col) { return cells[size_t(row) * stride + col]; }
-    const Cell &cell(int row, int col) const { return cells[size_t(row) * stride + col]; }
+    Cell cell(int row, int col) const { return RowRecord::read(records[size_t(row)], stride, col); }
+    const char *keep(const std::vector<Cell> &row);
+    void setRow(int row, const std::vector<Cell> &cells) { records[size_t(row)] = keep(cells); }
+    void appendRow(qint64 id, const std::vector<Cell> &cells);
     QVariant value(int row, int col) const;            // as stored: qlonglong, double, QString, QByteArray
-    Cell makeCell(const QVariant &stored);
+    // A value as a cell; the bytes of a text or binary go to bytes, which must outlive the cell.
+    static Cell makeCell(const QVariant &stored, QByteArray &bytes);
     void bindCell(sqlite3_stmt *s, int index, const Cell &c) const;
+    void clearRows();
     int indexOfId(qint64 id) const;
     void eraseRow(int row);
     qint64 nextId = 1;

@@ -1,0 +1,122 @@
+// Rows keep every value as it was stored, at the edges of how they are kept: whole numbers of
+// each width, texts and binaries of each length width, empty ones, Nulls; also after an edit
+// that makes a row longer or shorter.
+
+#include "Platform/Jet/tests/JetFixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <limits>
+
+using namespace Dao;
+
+namespace {
+
+struct Row {
+    QVariant whole;
+    QVariant real;
+    QVariant text;
+    QVariant data;
+};
+
+QList<Row> edgeRows()
+{
+    QList<Row> rows;
+    const qint64 wholes[] = {0, 1, -1, 127, -128, 128, -129, 32767, -32768, 32768, -32769, INT_MAX, INT_MIN,
+                             qint64(INT_MAX) + 1, qint64(INT_MIN) - 1, std::numeric_limits<qint64>::max(),
+                             std::numeric_limits<qint64>::min()};
+    const int lengths[] = {0, 1, 255, 256, 65535, 65536, 70000};
+    int k = 0;
+    for (const qint64 w : wholes) {
+        const int len = lengths[k++ % std::size(lengths)];
+        QString text;
+        for (int i = 0; i < len; ++i)
+            text += QChar(i % 3 ? u'я' : u'a');
+        QByteArray data(len, '\0');
+        for (int i = 0; i < len; ++i)
+            data[i] = char(i * 7);
+        rows << Row{QVariant(qlonglong(w)), QVariant(double(w) / 3.0), QVariant(text), QVariant(data)};
+    }
+    rows << Row{QVariant(), QVariant(), QVariant(), QVariant()};
+    return rows;
+}
+
+// The stored values as the layer reads them (whole numbers as 64-bit, texts, bytes).
+QList<Row> readBack(Recordset rs)
+{
+    QList<Row> out;
+    for (; !rs.eof(); rs.MoveNext()) {
+        const QVariant w = rs[QStringLiteral("w")].Value();
+        out << Row{w.isValid() ? QVariant(w.toLongLong()) : QVariant(), rs[QStringLiteral("r")].Value(),
+                   rs[QStringLiteral("t")].Value(), rs[QStringLiteral("b")].Value()};
+    }
+    return out;
+}
+
+void expectSame(const QList<Row> &got, const QList<Row> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].whole, want[i].whole) << i;
+        EXPECT_EQ(got[i].real, want[i].real) << i;
+        EXPECT_EQ(got[i].text.toString(), want[i].text.toString()) << i;
+        EXPECT_EQ(got[i].text.isValid(), want[i].text.isValid()) << i;
+        EXPECT_EQ(got[i].data.toByteArray(), want[i].data.toByteArray()) << i;
+        EXPECT_EQ(got[i].data.isValid(), want[i].data.isValid()) << i;
+    }
+}
+
+TEST(RowValues, EdgesOfEveryKindReadBackAsStored)
+{
+    Database db = JetFixture::create();
+    // The whole numbers in a column without a declared range, as another writer may store them.
+    sqlite3_exec(db.handle(),
+                 "CREATE TABLE Edges (w INTEGER, r DOUBLE REAL, t MEMO TEXT COLLATE JETTEXT, b LONGBINARY BLOB)",
+                 nullptr, nullptr, nullptr);
+    const QList<Row> rows = edgeRows();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "INSERT INTO Edges VALUES (?,?,?,?)", -1, &st, nullptr);
+    for (const Row &r : rows) {
+        for (int i = 0; i < 4; ++i) {
+            const QVariant &v = i == 0 ? r.whole : i == 1 ? r.real : i == 2 ? r.text : r.data;
+            if (!v.isValid())
+                sqlite3_bind_null(st, i + 1);
+            else if (i == 0)
+                sqlite3_bind_int64(st, 1, v.toLongLong());
+            else if (i == 1)
+                sqlite3_bind_double(st, 2, v.toDouble());
+            else if (i == 2)
+                sqlite3_bind_text(st, 3, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_blob(st, 4, v.toByteArray().constData(), int(v.toByteArray().size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+
+    expectSame(readBack(db.OpenRecordset(QStringLiteral("Edges"))), rows);
+    expectSame(readBack(db.OpenRecordset(QStringLiteral("Select * From Edges"))), rows);
+
+    // An edit makes the first row long and the longest one short; the rows around stay.
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From Edges"));
+    QList<Row> want = rows;
+    rs.Edit();
+    rs[QStringLiteral("t")] = QString(70000, QChar(u'ж'));
+    rs[QStringLiteral("b")] = QByteArray(3, 'z');
+    rs.Update();
+    want[0].text = QString(70000, QChar(u'ж'));
+    want[0].data = QByteArray(3, 'z');
+    rs.Move(6);
+    rs.Edit();
+    rs[QStringLiteral("t")] = QString();
+    rs[QStringLiteral("b")] = QVariant();
+    rs.Update();
+    want[6].text = QString();
+    want[6].data = QVariant();
+    rs.MoveFirst();
+    expectSame(readBack(rs), want);
+}
+
+} // namespace
