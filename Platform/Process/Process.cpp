@@ -33,11 +33,15 @@ public:
             return 0;
         auto *p = new QProcess;
         configure(*p, request);
-        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->setProcessChannelMode(request.captureOutput ? QProcess::MergedChannels : QProcess::ForwardedChannels);
         p->start();
         if (!p->waitForStarted(10000)) {
             delete p;
             return 0;
+        }
+        if (!request.input.isEmpty()) {
+            p->write(request.input);
+            p->closeWriteChannel();
         }
         const qint64 h = m_next++;
         m_processes[h] = p;
@@ -87,6 +91,12 @@ public:
         return QStandardPaths::findExecutable(name);
     }
 
+    QByteArray output(qint64 handle) override
+    {
+        const auto it = m_processes.find(handle);
+        return it == m_processes.end() ? QByteArray() : it->second->readAll();
+    }
+
 private:
     // A headless run (the test suites) never opens desktop programs or switches the machine
     // off, even when a test forgot to install the recording runner.
@@ -112,7 +122,8 @@ private:
         p.setArguments(r.arguments);
         if (!r.workingFolder.isEmpty())
             p.setWorkingDirectory(r.workingFolder);
-        p.setStandardInputFile(QProcess::nullDevice());
+        if (r.input.isEmpty())
+            p.setStandardInputFile(QProcess::nullDevice());
     }
 
     // A QProcess kills its process when destroyed: one still running is left to end first.
@@ -386,6 +397,30 @@ bool RunAndWait(const QString &program, const QStringList &arguments, const QStr
         timeoutMs);
     if (ended && exitCode)
         *exitCode = r.exitCode(h);
+    r.release(h);
+    return ended;
+}
+
+bool RunRequest(const StartRequest &request, int timeoutMs, int *exitCode, QByteArray *output)
+{
+    Runner &r = runner();
+    const qint64 h = r.start(request);
+    if (h <= 0)
+        return false;
+    QByteArray gathered;
+    bool ended = false;
+    Vb::WaitUntil(
+        [&] {
+            ended = r.finished(h);
+            if (request.captureOutput)
+                gathered += r.output(h);  // read as it comes, so a full pipe never stalls the process
+            return ended;
+        },
+        timeoutMs);
+    if (ended && exitCode)
+        *exitCode = r.exitCode(h);
+    if (output)
+        *output = gathered;
     r.release(h);
     return ended;
 }

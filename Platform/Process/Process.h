@@ -12,6 +12,7 @@
 // test suites run) the real runner refuses the desktop openers and the power and session
 // programs (xdg-open, xdg-email, systemctl, shutdown, loginctl ...), as a safety net.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,6 +46,8 @@ struct StartRequest {
     QString workingFolder;  // native; empty: the caller's own
     int show = SW_SHOWNORMAL;
     bool detached = false;  // started to run on its own (no wait possible)
+    QByteArray input;       // written to the standard input, which is then closed (empty: none)
+    bool captureOutput = false;  // standard output and error kept for Runner::output
 };
 
 // What starts processes.
@@ -62,6 +65,8 @@ public:
     virtual void release(qint64 handle) = 0;
     // The native path of an executable found on PATH, or "".
     virtual QString findExecutable(const QString &name) = 0;
+    // What an attached process that captures its output wrote (standard output and error).
+    virtual QByteArray output(qint64 handle) { Q_UNUSED(handle); return {}; }
 };
 
 // The installed runner (the real one unless a test installed another).
@@ -117,6 +122,9 @@ qint64 Shell(const QString &commandLine, int windowStyle = vbMinimizedFocus);
 bool RunAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder = {},
                 int show = SW_SHOWNORMAL, const std::function<bool()> &stop = {}, int timeoutMs = -1,
                 int *exitCode = nullptr);
+// Starts an attached request and waits as RunAndWait does; the exit code and, for a request that
+// captures it, the output come back. False when it could not start or the wait ran out.
+bool RunRequest(const StartRequest &request, int timeoutMs, int *exitCode, QByteArray *output);
 bool RunAndWaitCommandLine(const QString &commandLine, const QString &workingFolder = {}, int show = SW_SHOWNORMAL,
                            const std::function<bool()> &stop = {}, int timeoutMs = -1, int *exitCode = nullptr);
 
