@@ -1,30 +1,25 @@
 #pragma once
-// The folder browser window "Выбор папки" behind OpenFolderDlg: a tree of the drives or of one
-// root folder, filled lazily (sub-folders under their display names, relative-project links,
-// files when asked for), the path box, the comments box (a folder's "dirinfo", a drive's
-// label), making and deleting folders, and the panel filter buttons.
+// The folder browser window "Выбор папки" behind OpenFolderDlg: the folder browser's tree
+// (FolderBrowser: drives and the network or one root folder, archives opened as folders,
+// making and deleting folders, comments), the path box and the panel filter buttons.
 
-#include "Platform/Forms/Form.h"
+#include "Quenta/FolderBrowser.h"
 #include "Quenta/panelFiltr.h"
-
-#include <memory>
-
-class QuentaNameTable;
 
 namespace Forms {
 class CommandButton;
 class ImageList;
 class Label;
 class Menu;
-class Node;
 class TextBox;
 class Toolbar;
 class TreeView;
-}
+} // namespace Forms
 
 namespace Quenta {
 
-class frmBrowse : public Forms::Form {
+class frmBrowse : public FolderBrowser {
+    Q_OBJECT
 public:
     explicit frmBrowse(QWidget *owner = nullptr);
     ~frmBrowse() override;
@@ -34,35 +29,18 @@ public:
     // The window run() is showing (tests drive it), nullptr when none.
     static frmBrowse *current();
 
-    // Fields Show sets before the window opens.
-    QString Root, Path, AppPath;
-    bool ShowFiles = false, ShowHidden = false, ShowPrinters = false, ShowArchives = false,
-         ShowPanelFiltr = false;
+    // Fields Show sets before the window opens (Root and the Show flags are the tree's).
+    QString Path, AppPath;
+    bool ShowPanelFiltr = false;
     bool OKFlag = false, cFlag = false;
     panelFiltr BrowseFilter;
-    QString ShownComment;
 
     // Once after the window is first shown: fills the tree, opens it down to Path.
     void activate();
-    // The node-opening handler: fills the empty tree or lists the selected node.
-    void TreeView1_DblClick();
-    // Lists a folder into the selected node.
-    void Navigate(const QString &path);
-    // Opens the tree down to a path of the form of the path box and selects its node.
-    void FindPath(const QString &path);
-    QString GetNodePath(Forms::Node *node) const;
-    QString GetNodeTreePath(Forms::Node *node) const;
-    // The node-click handler: path box, comments, folder buttons, OK.
-    void TreeView1_NodeClick(Forms::Node *node);
-    void CreateFolderInSelected();
-    void DeleteSelectedNode(int shift);
-    // Writes the comments box when the user changed it.
-    void saveComments();
     void RefreshFilterButtons();
     void filterButtonClick(const QString &key);
     void ok();
     void cancel();
-    // F11 and "Развернуть": maximised and back; a minimised window stays as it is.
     void toggleSize();
 
     Forms::TreeView *TreeView1() const { return m_tree; }
@@ -76,30 +54,26 @@ public:
     Forms::CommandButton *cmdCancel() const { return m_cmdCancel; }
 
 private:
-    void fillEmptyTree();
-    void openFolderNode(Forms::Node *node, bool drive);
     void layout();
-    QString fileIconKey(const QString &nativePath, const QString &name, bool hidden);
-    bool isProjectsRoot(const QString &root, bool exact) const;
+    bool isProjectsRoot(const QString &root, bool exact);
     void readRoots();
 
     QString m_projectsRoot, m_archiveRoot;
     bool m_activated = false;
-    bool m_locked = false;
-    Forms::TreeView *m_tree;
-    Forms::ImageList *m_images;
-    Forms::Label *m_label1;
-    Forms::TextBox *m_txtPath;
-    Forms::Label *m_lblComments;
-    Forms::TextBox *m_txtDirinfo;
-    Forms::CommandButton *m_cmdOK;
-    Forms::CommandButton *m_cmdCancel;
-    Forms::Label *m_lblFiltr;
-    Forms::TextBox *m_txtTemplate;
-    Forms::Toolbar *m_toolbar1;
-    Forms::Toolbar *m_toolbar2;
-    Forms::Menu *m_mnuPop;
-    Forms::Menu *m_mnuPopResize;
+    Forms::TreeView *m_tree = nullptr;
+    Forms::ImageList *m_images = nullptr;
+    Forms::Label *m_label1 = nullptr;
+    Forms::TextBox *m_txtPath = nullptr;
+    Forms::Label *m_lblComments = nullptr;
+    Forms::TextBox *m_txtDirinfo = nullptr;
+    Forms::CommandButton *m_cmdOK = nullptr;
+    Forms::CommandButton *m_cmdCancel = nullptr;
+    Forms::Label *m_lblFiltr = nullptr;
+    Forms::TextBox *m_txtTemplate = nullptr;
+    Forms::Toolbar *m_toolbar1 = nullptr;
+    Forms::Toolbar *m_toolbar2 = nullptr;
+    Forms::Menu *m_mnuPop = nullptr;
+    Forms::Menu *m_mnuPopResize = nullptr;
 };
 
 } // namespace Quenta

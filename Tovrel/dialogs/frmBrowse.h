@@ -1,19 +1,12 @@
 #pragma once
 // frmBrowse: the shell's folder browser "Выбор папки", one instance per program. Callers set
 // the caption and the public variables, show it modally, read OKFlag / cFlag, Path (and for a
-// panel the filter buttons and txtTemplate), then unload it. The tree is filled lazily: a node
-// gets its children when it is opened (double-click, Enter, FindPath).
+// panel the filter buttons and txtTemplate), then unload it. The tree is the common library's
+// folder browser (Quenta::FolderBrowser) in the shell's profile: project trees are those of
+// Form1.prj, display names come from NewNameTable, archives open through Druve.
 
-#include "Platform/Forms/Form.h"
+#include "Quenta/FolderBrowser.h"
 #include "Quenta/panelFiltr.h"
-#include "Tovrel/dialogs/NetworkConnections.h"
-
-#include <QHash>
-#include <memory>
-#include <vector>
-
-class ArcFileTable;
-class ArcTreeView;
 
 namespace Forms {
 class CommandButton;
@@ -31,7 +24,7 @@ class QPlainTextEdit;
 
 namespace Dialogs {
 
-class frmBrowse : public Forms::Form {
+class frmBrowse : public Quenta::FolderBrowser {
     Q_OBJECT
 public:
     explicit frmBrowse(QWidget *owner = nullptr);
@@ -40,59 +33,45 @@ public:
     // The program's one instance.
     static frmBrowse &instance();
 
-    // Public variables (they keep their values between showings).
-    QString lPath;
-    bool ShowFiles = false;
+    // Public variables (they keep their values between showings); Root, ShowFiles,
+    // ShowHidden, ShowPrinters, ShowArchives and lPath are the tree's.
     QString Path;
-    QString Root;
     bool OKFlag = false;
     bool cFlag = false;
-    bool ShowHidden = false;
-    bool ShowPrinters = false;
     qint16 panelNumber = 0;
-    bool ShowArchives = false;
 
-    // Fills the selected node with the folder's subfolders, relatives and files.
-    void Navigate(const QString &folderPath);
-    // Opens the tree down to a path in node-path form.
-    int FindPath(const QString &path);
-    QString GetNodePath(Forms::Node *CurNode);
-    static QString strImage(quint32 dwDisplayType, quint32 dwType);
     double Toolbar1_v_width() const;
 
     // Handlers, public so that the shell's keys and tests can run them.
-    void TreeView1_DblClick();
-    void showDetails(Forms::Node *node);
-    void newFolder();
-    void DeleteSelectedObject(int shift);
-    void saveComment();
+    void showDetails(Forms::Node *node) { TreeView1_NodeClick(node); }
+    void newFolder() { CreateFolderInSelected(); }
+    // Path becomes the parent folder of the object.
+    void DeleteSelectedObject(int shift) { DeleteSelectedNode(shift); }
+    void saveComment() { saveComments(); }
     void Toolbar1_ButtonClick(const QString &key);
     void cmdOK_Click();
     void cmdCancel_Click();
-    void sizeToggle();
+    void sizeToggle() { toggleSize(mnuPopResize); }
 
     const panelFiltr &BrowseFiltr() const { return m_filtr; }
-    QString loadedComment() const { return m_loadedComment; }
+    QString loadedComment() const { return shownComment(); }
 
-    Forms::TreeView *TreeView1;
-    Forms::ImageList *ImageList1;
-    Forms::Label *Label1;
-    Forms::TextBox *txtPath;
-    Forms::PictureBox *Picture3;
-    Forms::Toolbar *Toolbar2;
-    Forms::Label *lblComments;
-    QPlainTextEdit *txtDirinfo;
-    Forms::CommandButton *cmdOK;
-    Forms::CommandButton *cmdCancel;
-    Forms::Label *lblFiltr;
-    Forms::PictureBox *Picture2;
-    Forms::TextBox *txtTemplate;
-    Forms::Toolbar *Toolbar1;
-    Forms::Menu *mnuPopResize;
-    Forms::Menu *mnuPopOK;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    Forms::TreeView *TreeView1 = nullptr;
+    Forms::ImageList *ImageList1 = nullptr;
+    Forms::Label *Label1 = nullptr;
+    Forms::TextBox *txtPath = nullptr;
+    Forms::PictureBox *Picture3 = nullptr;
+    Forms::Toolbar *Toolbar2 = nullptr;
+    Forms::Label *lblComments = nullptr;
+    QPlainTextEdit *txtDirinfo = nullptr;
+    Forms::CommandButton *cmdOK = nullptr;
+    Forms::CommandButton *cmdCancel = nullptr;
+    Forms::Label *lblFiltr = nullptr;
+    Forms::PictureBox *Picture2 = nullptr;
+    Forms::TextBox *txtTemplate = nullptr;
+    Forms::Toolbar *Toolbar1 = nullptr;
+    Forms::Menu *mnuPopResize = nullptr;
+    Forms::Menu *mnuPopOK = nullptr;
 
 private:
     void onLoad();
@@ -100,23 +79,9 @@ private:
     void onResize();
     void onQueryUnload(int &Cancel, int UnloadMode);
     void onKeyDown(int &KeyCode, int Shift);
-    void buildTopLevel();
-    QString NodePath(Forms::Node *node) const;
-    QString fileIconKey(const QString &folder, const QString &name);
-    void enumerate(Forms::Node *node, const NetResource &container);
-    void addDriveNodes();
-    int archiveIndex(const QString &path) const;
-    void showButtons();
-    void layoutToolbar2(bool two);
     void setDirinfoGeometry(double left, double top, double width, double height);
 
     panelFiltr m_filtr;
-    QString m_loadedComment;
-    Forms::Node *m_detailsNode = nullptr;
-    QHash<Forms::Node *, NetResource> m_resources;
-    std::vector<std::unique_ptr<ArcFileTable>> m_archives;
-    std::vector<QString> m_archivePaths;  // the archive file of each object
-    std::vector<std::unique_ptr<ArcTreeView>> m_archiveViews;  // one view per archive object
 };
 
 } // namespace Dialogs

@@ -1,42 +1,22 @@
 #include "Tovrel/dialogs/modLAN.h"
 
-#include "Platform/Core/Boxes.h"
-#include "Tovrel/dialogs/NetworkConnections.h"
+#include "Quenta/LAN.h"
 
 namespace modLAN {
 
 QString requestText(const QString &Path)
 {
-    return QStringLiteral("Введите пароль для доступа к ресурсу ") + QStringLiteral("\r\n") + Path;
+    return LAN::requestText(Path);
 }
 
 int Connect(const QString &Path, const QString &Password)
 {
-    QString password = Password;  // always a text, never the absent value
-    for (;;) {
-        const int result = Dialogs::network().addConnection(Path, password);
-        if (result != Dialogs::ERROR_INVALID_PASSWORD_)
-            return result;
-        QVariantMap args;
-        args.insert(QStringLiteral("Comments"), requestText(Path));
-        args.insert(QStringLiteral("UserName"), Dialogs::network().userName());
-        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmLogin"), args);
-        if (!answer.value(QStringLiteral("LoginSucceeded")).toBool())
-            return result;
-        password = answer.value(QStringLiteral("Password")).toString();
-    }
+    return LAN().Connect(Path, Password);
 }
 
 int Disconnect(const QString &Path, bool Request)
 {
-    int answer = Boxes::vbYes;
-    if (Request)
-        answer = Boxes::MsgBox(QStringLiteral("Отсоединиться от ресурса ") + QStringLiteral("\r\n") + Path +
-                                   QStringLiteral(" ?"),
-                               Boxes::vbQuestion | Boxes::vbYesNo, QStringLiteral("Возврат в проектное дерево"));
-    if (answer != Boxes::vbYes)
-        return -1;
-    return Dialogs::network().cancelConnection(Path, false);
+    return LAN().Disconnect(Path, Request);
 }
 
 } // namespace modLAN

@@ -1,20 +1,13 @@
 #pragma once
-// Network logon: connects a network resource before a window reads it, asking for a password
-// while the resource refuses the logged-on user, and cancels the connection afterwards.
-// The password request is the named dialog "frmLogin" of the box layer (frmLogin.h registers
-// the window): arguments "Comments" and "UserName"; answer "LoginSucceeded" and "Password".
+// The shell's network logon: the common library's LAN (Quenta/LAN.h), whose password request
+// is this program's window frmLogin (frmLogin.h registers it).
 
 #include <QString>
 
 namespace modLAN {
 
-// The result of the last attempt: 0 connected; 86 when the user cancelled the password
-// request; any other Windows code as it came.
 int Connect(const QString &Path, const QString &Password = {});
-// Cancels the connection (never forced); with Request the user is asked first (-1 after No).
 int Disconnect(const QString &Path, bool Request);
-
-// The request text of the password dialog.
 QString requestText(const QString &Path);
 
 } // namespace modLAN

@@ -5,7 +5,9 @@
 #include "Platform/Forms/Toolbar.h"
 
 #if defined(TOVREL_HAS_BROWSER)
+#include "Tovrel/dialogs/DruveBrowseArchives.h"
 #include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/dialogs/frmLogin.h"
 #endif
 
 void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QString &templateText)
@@ -35,6 +37,14 @@ bool BrowserBuiltIn()
     return true;
 #else
     return false;
+#endif
+}
+
+void InstallBrowserServices()
+{
+#if defined(TOVREL_HAS_BROWSER)
+    Dialogs::registerLoginDialog();
+    Dialogs::installBrowseArchives();
 #endif
 }
 

@@ -12,6 +12,7 @@
 #include "Tovrel/main/ShellDatabases.h"
 #include "Quenta/frmSelectOption.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/frmOptions.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     frmDlgFO::registerWindow();
     frmOptions::registerWindow();
     frmSelectOption::registerWindow();
+    InstallBrowserServices();
 
     ShellInstance instance;
     instance.acquire();

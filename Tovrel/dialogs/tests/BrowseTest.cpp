@@ -9,6 +9,8 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "tests/support/TestEnv.h"
+#include "Quenta/NetworkConnections.h"
+#include "Tovrel/dialogs/DruveBrowseArchives.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/dialogs/frmLogin.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace Dialogs;
+using namespace Quenta;
 
 namespace {
 
@@ -376,6 +379,7 @@ TEST(frmBrowse, OpensTheFoldersOfAZipArchive)
     ASSERT_TRUE(zip.waitForFinished(30000));
     ASSERT_EQ(zip.exitCode(), 0);
 
+    installBrowseArchives();
     frmBrowse b;
     b.Root = win(root);
     b.ShowFiles = false;

@@ -1,10 +1,9 @@
-#include "Tovrel/dialogs/DriveList.h"
+#include "Quenta/DriveList.h"
 
 #include "Platform/Core/VbError.h"
-#include "Platform/Core/WinPath.h"
 #include "Platform/Files/Fso.h"
 
-namespace Dialogs::DriveList {
+namespace Quenta::DriveList {
 
 QList<DriveInfo> drives()
 {
@@ -38,12 +37,13 @@ bool isReady(const QString &letter)
     }
 }
 
-bool isSystemFolder(const QString &windowsPath)
+int driveType(const QString &letter)
 {
-    for (const QString &native : {QStringLiteral("/usr"), QStringLiteral("/usr/bin")})
-        if (WinPath::samePath(windowsPath, WinPath::fromNative(native)))
-            return true;
-    return false;
+    try {
+        return Fso::GetDrive(letter.left(1)).DriveType;
+    } catch (const Vb::VbError &) {
+        return 0;
+    }
 }
 
-} // namespace Dialogs::DriveList
+} // namespace Quenta::DriveList

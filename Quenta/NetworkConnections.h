@@ -1,19 +1,23 @@
 #pragma once
-// The network connections the dialogs ask for: enumerating network resources, connecting a
-// remote name without a local device and cancelling it, and the logged-on user's name.
+// The network connections the folder browsers and the network logon ask for: enumerating
+// network resources, connecting a remote name without a local device and cancelling it, and
+// the logged-on user's name.
 //
 // Linux has no browse service of its own. The standard implementation lists the network file
-// systems mounted on the machine (cifs, smb3, nfs, nfs4): every server that has a mounted share
-// is a "Server" container at the top of the network, its mounted shares are "Disk" shares
-// (remote name \\server\share). Connecting a mounted share maps its remote name to the mount
-// point in the path map, so the share reads as \\server\share; any other name answers 67
-// (ERROR_BAD_NET_NAME). Tests and other programs put their own implementation in place.
+// systems mounted on the machine: the kernel's (cifs, smb3, nfs, nfs4) and the SMB shares GVfs
+// mounted for the user (folders "smb-share:server=…,share=…" under $XDG_RUNTIME_DIR/gvfs).
+// Every server that has a mounted share is a "Server" container at the top of the network, its
+// mounted shares are "Disk" shares (remote name \\server\share). Connecting a share maps its
+// remote name to the mount point in the path map, so the share reads as \\server\share. A share
+// that is not mounted yet is mounted through GVfs ("gio mount smb://user@server/share") for the
+// logged-on user; the password goes to gio's standard input, never to its command line. Tests
+// and other programs put their own implementation in place.
 
 #include <QList>
 #include <QString>
 #include <memory>
 
-namespace Dialogs {
+namespace Quenta {
 
 // One network resource (NETRESOURCE).
 struct NetResource {
@@ -31,12 +35,13 @@ struct NetResource {
 enum NetResult : int {
     NO_ERROR_ = 0,
     ERROR_ACCESS_DENIED_ = 5,
+    ERROR_BAD_NETPATH_ = 53,
     ERROR_BAD_NET_NAME_ = 67,
     ERROR_INVALID_PASSWORD_ = 86,
     ERROR_NO_MORE_ITEMS_ = 259,
     ERROR_NO_NETWORK_ = 1222,
-    ERROR_OPEN_FILES_ = 2401,
     ERROR_NOT_CONNECTED_ = 2250,
+    ERROR_OPEN_FILES_ = 2401,
 };
 
 class NetworkConnections {
@@ -54,7 +59,7 @@ public:
     virtual QString userName() = 0;
 };
 
-// The network file systems mounted on this machine (see above).
+// The network file systems mounted on this machine, SMB shares mounted through GVfs (see above).
 class MountedNetworkConnections : public NetworkConnections {
 public:
     int openEnum(const NetResource &container, QList<NetResource> &out, int &enumError) override;
@@ -66,9 +71,22 @@ public:
         QString server;      // "\\host"
         QString remoteName;  // "\\host\share"
         QString mountPoint;  // native
+        bool gvfs = false;   // mounted through GVfs
     };
     // The mounted network shares.
     static QList<Share> mountedShares();
+    // The share of a GVfs mount folder's name ("smb-share:server=h,share=s,user=u"); false for
+    // a folder of another kind.
+    static bool gvfsShare(const QString &folderName, Share &share);
+
+    // The port of the SMB servers (0: the standard one); tests point it at their own server.
+    int smbPort = 0;
+    // Longest wait for one gio run, in milliseconds.
+    int timeoutMs = 60000;
+
+private:
+    QString smbUri(const QString &remoteName, const QString &user) const;
+    QStringList m_mounted;  // remote names this object mounted
 };
 
 // The implementation in force (MountedNetworkConnections unless replaced).
@@ -76,4 +94,4 @@ NetworkConnections &network();
 // Replaces it; returns the previous one.
 std::unique_ptr<NetworkConnections> setNetwork(std::unique_ptr<NetworkConnections> n);
 
-} // namespace Dialogs
+} // namespace Quenta
