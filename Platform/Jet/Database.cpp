@@ -315,7 +315,7 @@ void Database::Rollback()
                           QStringLiteral("DAO.Database"));
     --c.transDepth;
     if (c.transDepth == 0) {
-        c.finishPending(true);
+        c.endPendingBeforeRollback();
         c.exec(QStringLiteral("ROLLBACK"), Op::Write);
     } else {
         c.exec(QStringLiteral("ROLLBACK TO jet_trans%1; RELEASE jet_trans%1").arg(c.transDepth), Op::Write);

@@ -732,6 +732,17 @@ void Connection::finishPending(bool discard)
     }
 }
 
+void Connection::endPendingBeforeRollback()
+{
+    const auto list = pending;
+    for (RecordsetData *r : list) {
+        if (r->resumable())
+            r->suspend();
+        else
+            r->stopFetching();
+    }
+}
+
 void Connection::finishPendingBeforeWrite()
 {
     if (!db || pending.empty() || !sqlite3_get_autocommit(db))

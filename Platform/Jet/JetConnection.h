@@ -133,8 +133,11 @@ public:
     void dropColumn(const QString &table, const QString &column);
     void addIndex(const QString &table, const IndexSchema &index);
     void createIndexSql(const TableSchema &table, const IndexSchema &index);
-    // Lets every pending recordset read its remaining rows (before DDL or a rollback).
+    // Lets every pending recordset read its remaining rows (before DDL), or stops them all.
     void finishPending(bool discard = false);
+    // Before a rollback, which ends every statement still stepping: a table-type recordset stops
+    // its statement and reads on after its last rowid later; the others keep the rows they read.
+    void endPendingBeforeRollback();
     // Before a write outside a transaction: a statement still stepping holds the read snapshot it
     // began with, and a write on that snapshot fails once another connection has written. The
     // pending recordsets end their read: table-type ones stop their statement (and go on after

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr int kFolders = 10;
-constexpr int kPackSize = 20;
 constexpr int kProjects = 500;
 constexpr int kGeneratorVersion = 1;
 

@@ -129,6 +129,23 @@ TEST(Append, TableTypeGoesOnAfterWritesOfItsOwnAndOfAnotherConnection)
     EXPECT_EQ(JetFixture::render(other, {"Subject"}), QStringLiteral("Привет;Hello;Quote \"x\";theirs"));
 }
 
+// A transaction rolled back while a table-type recordset is partly read: it reads on to its end,
+// without the records the transaction added.
+TEST(Append, TableTypeReadsOnAfterARollback)
+{
+    Database db = bigPacks();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Packs"));
+    db.BeginTrans();
+    addPack(rs, QStringLiteral("rolled back"));
+    rs.MoveNext();
+    db.Rollback();
+    rs.MoveNext();
+    EXPECT_EQ(rs["N"].toLong(), 3);
+    rs.MoveLast();
+    EXPECT_EQ(rs["N"].toLong(), kRows);
+    EXPECT_EQ(rs.AbsolutePosition(), kRows - 1);
+}
+
 TEST(Append, AppendOnlyDynasetReadsNoRow)
 {
     Database db = bigPacks();
