@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -89,10 +92,44 @@ int nameStartOf(const QString &path)
 void ArcMembers::clear()
 {
     m_records = {};
-    m_order = {};
+    m_order.clear();
     m_paths = {};
     m_largeSizes = {};
     m_dates = {};
+}
+
+void ArcMembers::Order::clear()
+{
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+void ArcMembers::Order::resize(size_t n)
+{
+    if (n > m_capacity) {
+        auto *data = static_cast<quint32 *>(std::realloc(m_data, std::max(n, m_capacity + m_capacity / 2) * sizeof(quint32)));
+        if (!data)
+            throw std::bad_alloc();
+        m_data = data;
+        m_capacity = std::max(n, m_capacity + m_capacity / 2);
+    }
+    for (size_t i = m_size; i < n; ++i)
+        m_data[i] = 0;
+    m_size = n;
+}
+
+void ArcMembers::Order::push_back(quint32 v)
+{
+    resize(m_size + 1);
+    m_data[m_size - 1] = v;
+}
+
+void ArcMembers::Order::adopt(void *data, size_t n)
+{
+    std::free(m_data);
+    m_data = static_cast<quint32 *>(data);
+    m_size = m_capacity = n;
 }
 
 void ArcMembers::truncate()
@@ -288,7 +325,10 @@ void ArcMembers::sort()
     const int indexBits = n <= (1u << 16) ? 16 : n <= (1u << 24) ? 24 : 32;
     const int digitBytes = (64 - indexBits) / 8;
     const quint64 indexMask = (quint64(1) << indexBits) - 1;
-    std::vector<quint64> order(n);
+    std::unique_ptr<quint64, decltype(&std::free)> work(static_cast<quint64 *>(std::malloc(n * sizeof(quint64))), &std::free);
+    if (!work)
+        throw std::bad_alloc();
+    quint64 *const order = work.get();
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
     struct Range {
@@ -300,7 +340,7 @@ void ArcMembers::sort()
         const Range r = ranges.back();
         ranges.pop_back();
         if (r.end - r.begin <= 16) {
-            std::sort(order.begin() + qsizetype(r.begin), order.begin() + qsizetype(r.end), [&](quint64 a, quint64 b) {
+            std::sort(order + r.begin, order + r.end, [&](quint64 a, quint64 b) {
                 const quint32 x = quint32(a & indexMask), y = quint32(b & indexMask);
                 const int c = cmp(x, y);
                 return c != 0 ? c < 0 : x < y;
@@ -339,7 +379,7 @@ void ArcMembers::sort()
                 ranges.push_back({r.begin, r.end, r.depth + std::max<qsizetype>(digitBytes, common)});
             continue;
         }
-        std::sort(order.begin() + qsizetype(r.begin), order.begin() + qsizetype(r.end));
+        std::sort(order + r.begin, order + r.end);
         for (size_t a = r.begin; a < r.end;) {
             const quint64 d = order[a] >> indexBits;
             size_t b = a + 1;
@@ -353,9 +393,17 @@ void ArcMembers::sort()
     }
 
     // The table's order; the records stay where they are.
-    m_order.resize(n);
-    for (size_t k = 0; k < n; ++k)
-        m_order[k] = quint32(order[k] & indexMask);
+    // The record numbers move into the front half of the work array, which then shrinks.
+    char *const bytes = reinterpret_cast<char *>(order);
+    for (size_t k = 0; k < n; ++k) {
+        quint64 v;
+        std::memcpy(&v, bytes + k * sizeof(quint64), sizeof v);
+        const quint32 index = quint32(v & indexMask);
+        std::memcpy(bytes + k * sizeof(quint32), &index, sizeof index);
+    }
+    void *shrunk = std::realloc(work.get(), n * sizeof(quint32));
+    m_order.adopt(shrunk ? shrunk : work.get(), n);
+    work.release();
 }
 
 void ArcMembers::insertMadeFolders(const std::vector<quint16> &made, int total)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdlib>
 #include <vector>
 
 class ArcMembers {
@@ -66,6 +67,32 @@ public:
     void insertMadeFolders(const std::vector<quint16> &made, int total);
 
 private:
+    // Record numbers in malloc'd storage: the sort shrinks its own work array into it in place
+    // instead of holding a second copy.
+    class Order {
+    public:
+        Order() = default;
+        Order(const Order &) = delete;
+        Order &operator=(const Order &) = delete;
+        ~Order() { std::free(m_data); }
+        bool empty() const { return m_size == 0; }
+        size_t size() const { return m_size; }
+        quint32 &operator[](size_t i) { return m_data[i]; }
+        quint32 operator[](size_t i) const { return m_data[i]; }
+        quint32 *begin() { return m_data; }
+        quint32 *end() { return m_data + m_size; }
+        void clear();
+        void resize(size_t n);
+        void push_back(quint32 v);
+        // Takes over a block of malloc'd storage that holds n record numbers.
+        void adopt(void *data, size_t n);
+
+    private:
+        quint32 *m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+
     struct Record {
         quint32 pathOffset;
         quint16 pathLength;
@@ -88,7 +115,7 @@ private:
     qsizetype addPath(const char *bytes, qsizetype length);
 
     std::vector<Record> m_records;  // in the order they were added
-    std::vector<quint32> m_order;   // the table's order of the records; empty: as added
+    Order m_order;                  // the table's order of the records; empty: as added
     QByteArray m_paths;
     std::vector<qint64> m_largeSizes;
     std::vector<double> m_dates;  // dates given as VB dates (stamp indexes them)
