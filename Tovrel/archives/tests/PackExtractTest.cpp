@@ -120,8 +120,9 @@ TEST_P(PackAndList, SelectionPackedListedAndExtracted)
     QString extracted;
     ASSERT_TRUE(panels.DeArcSelItem(4, &extracted));
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("app/Temp/data/sub/b.txt"))), QByteArray("beta"));
-    if (kind != 3)
+    if (kind != 3) {
         EXPECT_EQ(extracted, panels.tempFolder() + QStringLiteral("\\data\\sub\\b.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, PackAndList, ::testing::Values(0, 2, 3),
