@@ -80,7 +80,12 @@ void Read_desktop_ini(const QString &folder, QString &picture, qint32 &textColou
     const QString back = Profile::GetPrivateProfileString(kViewSection, QStringLiteral("IconArea_TextBackground"), QString(), 1024, ini);
     backColour = back.isEmpty() ? DefaultTextBackground() : colourValue(back, DefaultTextBackground());
     const QString m = Profile::GetPrivateProfileString(kOwnSection, QStringLiteral("Method"), QStringLiteral("327680"), 1024, ini);
-    method = qint32(Vb::RoundHalfEven(Vb::Val(m)));
+    // A method beyond a Long overflows, as in VB: the folder keeps the default one.
+    try {
+        method = Vb::CLng(Vb::Val(m));
+    } catch (const Vb::VbError &) {
+        method = kDefaultMethod;
+    }
 }
 
 void Write_desktop_ini(const QString &folder, const QString &picture, qint32 textColour, qint32 backColour,

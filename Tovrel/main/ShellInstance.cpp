@@ -39,6 +39,16 @@ ShellInstance::ShellInstance(QObject *parent) : QObject(parent)
     log = [](const QString &line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
 }
 
+ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
+{
+    const QString text = QString::fromUtf8(line).trimmed();
+    if (text == QLatin1String("quit"))
+        return {Request::Quit, {}};
+    if (text.startsWith(QLatin1String("webNavigate ")))
+        return {Request::WebNavigate, text.mid(12)};
+    return {};
+}
+
 QString ShellInstance::logText(const QString &text)
 {
     QString out;
@@ -129,15 +139,15 @@ void ShellInstance::onConnection()
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                const QString line = QString::fromUtf8(socket->readLine()).trimmed();
-                if (line == QLatin1String("quit")) {
+                const Request request = parseRequest(socket->readLine());
+                if (request.kind == Request::Quit) {
                     socket->write("ok\n");
                     socket->flush();
                     QMetaObject::invokeMethod(this, &ShellInstance::quitRequested, Qt::QueuedConnection);
-                } else if (line.startsWith(QLatin1String("webNavigate "))) {
+                } else if (request.kind == Request::WebNavigate) {
                     socket->write("ok\n");
                     socket->flush();
-                    const QString address = line.mid(12);
+                    const QString address = request.address;
                     if (log)
                         log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
                     QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); },

@@ -32,6 +32,13 @@ public:
     // Sends one line to a running copy; false when none answers.
     static bool send(const QString &line, int timeoutMs = 2000);
 
+    // One received line: "quit", "webNavigate <address>" (the address as sent, the line's
+    // outer blanks and its end dropped) or anything else, which is not understood.
+    struct Request {
+        enum Kind { Unknown, Quit, WebNavigate } kind = Unknown;
+        QString address;
+    };
+    static Request parseRequest(const QByteArray &line);
     // A received text as the log shows it: control characters (C0, DEL, C1), line and paragraph
     // separators and format characters (bidirectional overrides among them) are left out.
     static QString logText(const QString &text);

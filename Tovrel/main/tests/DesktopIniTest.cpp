@@ -63,6 +63,13 @@ TEST(DesktopIniTest, WrittenValuesReadBackAndTheFileIsHidden)
     Read_desktop_ini(f, picture, text, back, method);
     EXPECT_EQ(picture, QString());
     EXPECT_EQ(method, 0);
+    // A method beyond a Long (a damaged or foreign file) keeps the default; the ends of the range read.
+    for (const auto &[value, expected] : {std::pair{"1e12", kDefaultMethod}, std::pair{"-3000000000", kDefaultMethod},
+                                         std::pair{"2147483647", 2147483647}, std::pair{"-2147483648", qint32(-2147483647 - 1)}}) {
+        Profile::WritePrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Method"), QString::fromLatin1(value), ini);
+        Read_desktop_ini(f, picture, text, back, method);
+        EXPECT_EQ(method, expected) << value;
+    }
     Write_desktop_ini(f, f + QStringLiteral("\\sea.jpg"), text, back, 5);
     Read_desktop_ini(f, picture, text, back, method);
     EXPECT_EQ(picture, f + QStringLiteral("\\sea.jpg"));

@@ -1,0 +1,30 @@
+// Lines a local peer sends to the shell's request service, and the log text made of them: the
+// log text never holds a control, format or separator character, and an address is passed on
+// as it was sent.
+#include "Tovrel/main/ShellInstance.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::init();
+    const QByteArray line = FuzzSupport::bytes(data, size);
+    const ShellInstance::Request request = ShellInstance::parseRequest(line);
+    if (request.kind == ShellInstance::Request::WebNavigate
+        && !QString::fromUtf8(line).contains(request.address))
+        __builtin_trap();
+    const QString logged = ShellInstance::logText(request.kind == ShellInstance::Request::Unknown
+                                                      ? QString::fromUtf8(line)
+                                                      : request.address);
+    for (const QChar c : logged) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            __builtin_trap();
+        default:
+            break;
+        }
+    }
+    return 0;
+}
