@@ -275,8 +275,8 @@ void BM_Zip100kFolderDisplays(benchmark::State &state)
 
 // Runs a program through DruveBenchMeasure (a started process counts the resident size of the
 // one that started it as its own, so the starter is a small program): its wall seconds and peak
-// resident size (KiB).
-bool measure(const std::vector<std::string> &args, double &seconds, long &peakKiB)
+// resident size (KiB) and processor seconds.
+bool measure(const std::vector<std::string> &args, double &seconds, long &peakKiB, double &cpuSeconds)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -301,21 +301,26 @@ bool measure(const std::vector<std::string> &args, double &seconds, long &peakKi
     int status = 0;
     if (rc != 0 || waitpid(pid, &status, 0) != pid || n <= 0)
         return false;
-    return std::sscanf(line, "%lf %ld", &seconds, &peakKiB) == 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return std::sscanf(line, "%lf %ld %lf", &seconds, &peakKiB, &cpuSeconds) == 3 && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
 }
 
 void measureProcess(benchmark::State &state, const std::vector<std::string> &args)
 {
     long peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        if (!measure(args, seconds, peak)) {
+        double seconds = 0, cpuSeconds = 0;
+        if (!measure(args, seconds, peak, cpuSeconds)) {
             state.SkipWithError("the program failed");
             return;
         }
         state.SetIterationTime(seconds);
+        cpu += cpuSeconds;
     }
     state.counters["peak_MiB"] = double(peak) / 1024.0;
+    // Processor time per run, which a busy machine disturbs less than the wall time.
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
 }
 
 // The directory of the 1 000 000-member ZIP: ReadList in a process of its own, and unzip -Z1.

@@ -1,5 +1,5 @@
-// Runs a program with its output thrown away and prints its wall time in seconds and its peak
-// resident size in KiB. A started process counts the resident size of the process that started
+// Runs a program with its output thrown away and prints its wall time in seconds, its peak
+// resident size in KiB and its processor time (user and system) in seconds. A started process counts the resident size of the process that started
 // it as its own, so the benchmark starts programs through this small one.
 
 #include <chrono>
@@ -28,6 +28,8 @@ int main(int argc, char **argv)
     if (wait4(pid, &status, 0, &usage) != pid)
         return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                       + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.6f %ld %.6f\n", seconds, usage.ru_maxrss, cpu);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
