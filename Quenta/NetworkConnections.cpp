@@ -81,11 +81,18 @@ const MountedNetworkConnections::Share *shareOf(const QList<MountedNetworkConnec
 // What a failed "gio mount" printed, as the code WNetAddConnection gives.
 int mountFailure(const QByteArray &output)
 {
-    // A refused password makes the backend ask again; the second question finds the end of
-    // the input and the mount ends as cancelled, without a message.
-    if (output.count("Password:") >= 2)
-        return ERROR_INVALID_PASSWORD_;
+    // Each time the server asks for a password gio prints its questions on one line, the
+    // domain among them (the address names none). A refused password is asked for again and
+    // that question finds the end of the input: the mount ends as cancelled, without a
+    // message. An empty password fails as an invalid argument.
+    int rounds = 0;
+    for (const QByteArray &line : output.split('\n'))
+        if (line.startsWith("User") || line.startsWith("Domain"))
+            ++rounds;
     const QByteArray text = output.toLower();
+    const bool message = text.contains("failed to mount");
+    if (rounds >= 2 || (rounds == 1 && (!message || text.contains("invalid argument"))))
+        return ERROR_INVALID_PASSWORD_;
     if (text.contains("permission denied") || text.contains("access denied"))
         return ERROR_ACCESS_DENIED_;
     for (const char *unreachable : {"connection refused", "host is down", "unreachable", "not known",
@@ -136,7 +143,8 @@ QList<MountedNetworkConnections::Share> MountedNetworkConnections::mountedShares
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) {
         const QDir gvfs(runtime + QStringLiteral("/gvfs"));
-        for (const QString &folder : gvfs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        // GVfs's folder view reports its entries without a type: the names tell.
+        for (const QString &folder : gvfs.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
             Share s;
             if (!gvfsShare(folder, s))
                 continue;
@@ -201,7 +209,8 @@ QString MountedNetworkConnections::smbUri(const QString &remoteName, const QStri
 
 int MountedNetworkConnections::addConnection(const QString &remoteName, const QString &password)
 {
-    if (const Share *s = shareOf(mountedShares(), remoteName)) {
+    const QList<Share> before = mountedShares();
+    if (const Share *s = shareOf(before, remoteName)) {
         WinPath::setMapping(s->remoteName, s->mountPoint);
         return NO_ERROR_;
     }
@@ -233,7 +242,8 @@ int MountedNetworkConnections::addConnection(const QString &remoteName, const QS
     const QString remote = QStringLiteral("\\\\") + server + u'\\' + share;
     if (!m_mounted.contains(remote, Qt::CaseInsensitive))
         m_mounted << remote;
-    if (const Share *s = shareOf(mountedShares(), remoteName)) {
+    const QList<Share> after = mountedShares();
+    if (const Share *s = shareOf(after, remoteName)) {
         WinPath::setMapping(s->remoteName, s->mountPoint);
         return NO_ERROR_;
     }
@@ -261,7 +271,8 @@ int MountedNetworkConnections::cancelConnection(const QString &name, bool force)
         m_mounted.removeAll(remote);
         return NO_ERROR_;
     }
-    if (shareOf(mountedShares(), name))
+    const QList<Share> shares = mountedShares();
+    if (shareOf(shares, name))
         return NO_ERROR_;  // a mount of the system's own belongs to the system and stays
     return ERROR_NOT_CONNECTED_;
 }

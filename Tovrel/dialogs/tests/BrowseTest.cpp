@@ -10,6 +10,7 @@
 #include "Platform/Forms/TreeView.h"
 #include "tests/support/TestEnv.h"
 #include "Quenta/NetworkConnections.h"
+#include "Quenta/tests/FakeNetwork.h"
 #include "Tovrel/dialogs/DruveBrowseArchives.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
@@ -187,42 +188,7 @@ TEST(frmBrowse, FilterButtonsToggleTheirFlags)
 
 namespace {
 
-// A network with one server and a share that takes the password "secret".
-class FakeNetwork : public NetworkConnections {
-public:
-    int openEnum(const NetResource &c, QList<NetResource> &out, int &enumError) override
-    {
-        enumError = 0;
-        if (c.lpRemoteName.isEmpty()) {
-            out << NetResource{2, 0, 2, 2, {}, QStringLiteral("\\\\SERVER"), QStringLiteral("Сервер"), {}};
-        } else {
-            out << NetResource{2, 2, 3, 1, {}, QStringLiteral("\\\\SERVER\\lp"), {}, {}};
-            out << NetResource{2, 1, 3, 1, {}, QStringLiteral("\\\\SERVER\\docs"), {}, {}};
-        }
-        return 0;
-    }
-    int addConnection(const QString &remote, const QString &password) override
-    {
-        attempts << password;
-        if (!remote.startsWith(QLatin1String("\\\\SERVER\\docs"), Qt::CaseInsensitive))
-            return ERROR_BAD_NET_NAME_;
-        return password == QLatin1String("secret") ? 0 : ERROR_INVALID_PASSWORD_;
-    }
-    int cancelConnection(const QString &name, bool force) override
-    {
-        cancelled << name;
-        EXPECT_FALSE(force);
-        return 0;
-    }
-    QString userName() override { return QStringLiteral("ivan"); }
-    QStringList attempts, cancelled;
-};
-
-struct NetworkScope {
-    FakeNetwork *fake = new FakeNetwork;
-    std::unique_ptr<NetworkConnections> previous = setNetwork(std::unique_ptr<NetworkConnections>(fake));
-    ~NetworkScope() { setNetwork(std::move(previous)); }
-};
+using QuentaTestSupport::NetworkScope;
 
 } // namespace
 
