@@ -4,6 +4,7 @@
 #include "Platform/Process/Process.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QStorageInfo>
 #include <QUrl>
 #include <QtGlobal>
@@ -78,8 +79,9 @@ const MountedNetworkConnections::Share *shareOf(const QList<MountedNetworkConnec
     return nullptr;
 }
 
-// What a failed "gio mount" printed, as the code WNetAddConnection gives.
-int mountFailure(const QByteArray &output)
+} // namespace
+
+int MountedNetworkConnections::mountFailure(const QByteArray &output)
 {
     // Each time the server asks for a password gio prints its questions on one line, the
     // domain among them (the address names none). A refused password is asked for again and
@@ -102,8 +104,6 @@ int mountFailure(const QByteArray &output)
     return ERROR_BAD_NET_NAME_;
 }
 
-} // namespace
-
 bool MountedNetworkConnections::gvfsShare(const QString &folderName, Share &share)
 {
     static const QString prefix = QStringLiteral("smb-share:");
@@ -120,8 +120,11 @@ bool MountedNetworkConnections::gvfsShare(const QString &folderName, Share &shar
         else if (pair.left(eq) == u"share")
             name = value;
     }
-    if (server.isEmpty() || name.isEmpty())
-        return false;
+    // A name that cannot stand in a remote name (\\server\share) is no share of ours.
+    for (const QString &part : {server, name})
+        if (part.isEmpty() || part.contains(u'\\') || part.contains(u'/')
+            || std::any_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 32; }))
+            return false;
     share.server = QStringLiteral("\\\\") + server;
     share.remoteName = share.server + u'\\' + name;
     share.gvfs = true;

@@ -78,6 +78,8 @@ public:
     // The share of a GVfs mount folder's name ("smb-share:server=h,share=s,user=u"); false for
     // a folder of another kind.
     static bool gvfsShare(const QString &folderName, Share &share);
+    // The code WNetAddConnection gives for a "gio mount" that failed with this output.
+    static int mountFailure(const QByteArray &gioOutput);
 
     // The port of the SMB servers (0: the standard one); tests point it at their own server.
     int smbPort = 0;

@@ -151,6 +151,7 @@ TEST_F(GvfsLogon, GvfsMountsAreListedAsShares)
         {"smb-share:domain=WG,port=4450,server=127.0.0.1,share=my%20docs,user=ivan", "\\\\127.0.0.1\\my docs"},
         {"sftp:host=host,user=ivan", ""},
         {"smb-share:server=host", ""},
+        {"smb-share:server=a%5Cb,share=docs", ""},  // a name no remote name can hold
     };
     for (const Case &c : cases) {
         MountedNetworkConnections::Share s;
