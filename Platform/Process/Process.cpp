@@ -12,39 +12,49 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
+#include <vector>
+
+extern char **environ;
 
 namespace Proc {
 
 namespace {
 
-// The real runner: QProcess for attached processes, startDetached for the others.
-class QtRunner : public Runner {
+// The real runner. An attached process is a child of ours, started with posix_spawn and
+// waited for with waitpid: no object stands for it, so one whose wait was cut short is left to
+// run on its own (it outlives the program, as a program started by VB's Shell does) and is
+// reaped by the next call of any real runner once it has ended. Its input, when the request
+// has one, is written through a socket (a reader that is gone raises no SIGPIPE here); its
+// output, when kept, is read from a pipe as the caller asks for it. Detached processes go
+// through QProcess::startDetached.
+class SystemRunner : public Runner {
 public:
-    ~QtRunner() override
+    ~SystemRunner() override
     {
-        for (auto &hp : m_processes)
-            leave(hp.second);
+        for (auto &hc : m_children)
+            leave(hc.second);
     }
 
     qint64 start(const StartRequest &request) override
     {
+        reapLeft();
         if (refusedHeadless(request))
             return 0;
-        auto *p = new QProcess;
-        configure(*p, request);
-        p->setProcessChannelMode(request.captureOutput ? QProcess::MergedChannels : QProcess::ForwardedChannels);
-        p->start();
-        if (!p->waitForStarted(10000)) {
-            delete p;
+        Child c;
+        if (!spawn(request, c))
             return 0;
-        }
-        if (!request.input.isEmpty()) {
-            p->write(request.input);
-            p->closeWriteChannel();
-        }
         const qint64 h = m_next++;
-        m_processes[h] = p;
+        m_children[h] = std::move(c);
+        feed(m_children[h]);
         return h;
     }
 
@@ -53,37 +63,41 @@ public:
         if (refusedHeadless(request))
             return 0;
         QProcess p;
-        configure(p, request);
+        p.setProgram(request.program);
+        p.setArguments(request.arguments);
+        if (!request.workingFolder.isEmpty())
+            p.setWorkingDirectory(request.workingFolder);
+        p.setStandardInputFile(QProcess::nullDevice());
         qint64 pid = 0;
         return p.startDetached(&pid) && pid > 0 ? pid : 0;
     }
 
     bool finished(qint64 handle) override
     {
-        const auto it = m_processes.find(handle);
-        if (it == m_processes.end())
+        reapLeft();
+        const auto it = m_children.find(handle);
+        if (it == m_children.end())
             return true;
-        QProcess *p = it->second;
-        if (p->state() != QProcess::NotRunning)
-            p->waitForFinished(0);
-        return p->state() == QProcess::NotRunning;
+        feed(it->second);
+        return poll(it->second);
     }
 
     int exitCode(qint64 handle) override
     {
-        const auto it = m_processes.find(handle);
-        if (it == m_processes.end())
+        const auto it = m_children.find(handle);
+        if (it == m_children.end() || !poll(it->second))
             return -1;
-        return it->second->exitStatus() == QProcess::NormalExit ? it->second->exitCode() : -1;
+        return WIFEXITED(it->second.status) ? WEXITSTATUS(it->second.status) : -1;
     }
 
     void release(qint64 handle) override
     {
-        const auto it = m_processes.find(handle);
-        if (it == m_processes.end())
+        const auto it = m_children.find(handle);
+        if (it == m_children.end())
             return;
         leave(it->second);
-        m_processes.erase(it);
+        m_children.erase(it);
+        reapLeft();
     }
 
     QString findExecutable(const QString &name) override
@@ -93,11 +107,33 @@ public:
 
     QByteArray output(qint64 handle) override
     {
-        const auto it = m_processes.find(handle);
-        return it == m_processes.end() ? QByteArray() : it->second->readAll();
+        const auto it = m_children.find(handle);
+        if (it == m_children.end() || it->second.out < 0)
+            return {};
+        // What is in the pipe now (a program that has ended has written all it will; one of
+        // its own children may still hold the pipe, so its end is not waited for).
+        QByteArray got;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(it->second.out, buffer, sizeof buffer);
+            if (n > 0)
+                got.append(buffer, n);
+            else if (!(n < 0 && errno == EINTR))
+                break;
+        }
+        return got;
     }
 
 private:
+    struct Child {
+        pid_t pid = 0;
+        bool ended = false;
+        int status = 0;
+        int in = -1;      // our end of its standard input, while input is left to write
+        QByteArray input;
+        int out = -1;     // our end of its output, when kept
+    };
+
     // A headless run (the test suites) never opens desktop programs or switches the machine
     // off, even when a test forgot to install the recording runner.
     static bool refusedHeadless(const StartRequest &r)
@@ -116,33 +152,142 @@ private:
         return true;
     }
 
-    static void configure(QProcess &p, const StartRequest &r)
+    static void closeFd(int &fd)
     {
-        p.setProgram(r.program);
-        p.setArguments(r.arguments);
-        if (!r.workingFolder.isEmpty())
-            p.setWorkingDirectory(r.workingFolder);
-        if (r.input.isEmpty())
-            p.setStandardInputFile(QProcess::nullDevice());
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
     }
 
-    // A QProcess kills its process when destroyed: one still running is left to end first.
-    static void leave(QProcess *p)
+    // The program with its arguments in its working folder: its input from /dev/null or from
+    // the request's bytes, its output and errors ours or kept; the signals the program catches
+    // or blocks are back to their defaults.
+    static bool spawn(const StartRequest &r, Child &c)
     {
-        if (p->state() == QProcess::NotRunning) {
-            delete p;
-            return;
+        std::vector<QByteArray> args{QFile::encodeName(r.program)};
+        for (const QString &a : r.arguments)
+            args.push_back(QFile::encodeName(a));
+        std::vector<char *> argv;
+        for (QByteArray &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int in[2] = {-1, -1}, out[2] = {-1, -1};
+        if (!r.input.isEmpty() && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0)
+            return false;
+        if (r.captureOutput && ::pipe2(out, O_CLOEXEC) != 0) {
+            closeFd(in[0]);
+            closeFd(in[1]);
+            return false;
         }
-        QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+        const QByteArray folder = QFile::encodeName(r.workingFolder);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (in[0] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (out[1] >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        }
+        if (!folder.isEmpty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD, SIGALRM})
+            sigaddset(&defaults, sig);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        closeFd(in[0]);
+        closeFd(out[1]);
+        if (rc != 0) {
+            closeFd(in[1]);
+            closeFd(out[0]);
+            return false;
+        }
+        c.pid = pid;
+        c.in = in[1];
+        c.input = r.input;
+        c.out = out[0];
+        if (c.in >= 0)
+            ::fcntl(c.in, F_SETFL, ::fcntl(c.in, F_GETFL) | O_NONBLOCK);
+        if (c.out >= 0)
+            ::fcntl(c.out, F_SETFL, ::fcntl(c.out, F_GETFL) | O_NONBLOCK);
+        return true;
     }
 
-    std::map<qint64, QProcess *> m_processes;
+    // Writes what the input pipe takes now; the input ends (EOF) once all is written or the
+    // reader is gone.
+    static void feed(Child &c)
+    {
+        while (c.in >= 0 && !c.input.isEmpty()) {
+            const ssize_t n = ::send(c.in, c.input.constData(), size_t(c.input.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                c.input.remove(0, n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            else
+                break;
+        }
+        closeFd(c.in);
+    }
+
+    // True once the child has ended (also when it was reaped elsewhere).
+    static bool poll(Child &c)
+    {
+        if (c.ended)
+            return true;
+        int status = 0;
+        const pid_t got = ::waitpid(c.pid, &status, WNOHANG);
+        if (got == c.pid || (got < 0 && errno == ECHILD)) {
+            c.ended = true;
+            c.status = got == c.pid ? status : -1;
+        }
+        return c.ended;
+    }
+
+    // A child nobody waits for any more keeps running on its own; its pipes are ours no more.
+    static void leave(Child &c)
+    {
+        closeFd(c.in);
+        closeFd(c.out);
+        if (!poll(c))
+            left().push_back(c.pid);
+    }
+
+    // Children left to run, of every real runner the program had.
+    static std::vector<pid_t> &left()
+    {
+        static std::vector<pid_t> pids;
+        return pids;
+    }
+
+    // Children left to run are reaped once they have ended.
+    static void reapLeft()
+    {
+        std::erase_if(left(), [](pid_t pid) {
+            const pid_t got = ::waitpid(pid, nullptr, WNOHANG);
+            return got == pid || (got < 0 && errno == ECHILD);
+        });
+    }
+
+    std::map<qint64, Child> m_children;
     qint64 m_next = 1;
 };
 
 std::unique_ptr<Runner> &installed()
 {
-    static std::unique_ptr<Runner> r = std::make_unique<QtRunner>();
+    static std::unique_ptr<Runner> r = std::make_unique<SystemRunner>();
     return r;
 }
 
@@ -229,7 +374,7 @@ Runner &runner()
 std::unique_ptr<Runner> setRunner(std::unique_ptr<Runner> r)
 {
     std::unique_ptr<Runner> previous = std::move(installed());
-    installed() = r ? std::move(r) : std::make_unique<QtRunner>();
+    installed() = r ? std::move(r) : std::make_unique<SystemRunner>();
     return previous;
 }
 

@@ -4,8 +4,10 @@
 #include "Platform/Core/WinPath.h"
 #include "tests/support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace Proc;
@@ -180,6 +182,36 @@ TEST(RealRunner, RunsAndWaitsForARealProcess)
     // A stop condition ends the wait; the process goes on by itself.
     int polls = 0;
     EXPECT_FALSE(RunAndWait("sleep", {"1"}, {}, SW_HIDE, [&] { return ++polls > 2; }));
+}
+
+TEST(RealRunner, AProcessLeftByACutShortWaitRunsOnByItselfAndNothingOfItIsKept)
+{
+    // The child notes its id once it has been left, and ends.
+    const QString marker = TestEnv::home() + "/left";
+    int polls = 0;
+    EXPECT_FALSE(RunAndWait("sh", {"-c", "sleep 0.3; echo $$ > \"$0\"", marker}, {}, SW_HIDE, [&] { return ++polls > 2; }));
+    // The runner that started it goes: the process is its own, not the runner's.
+    setRunner(nullptr);
+    QElapsedTimer t;
+    t.start();
+    while (TestEnv::readFile(marker).isEmpty() && t.elapsed() < 10000)
+        QThread::msleep(20);
+    const qint64 pid = TestEnv::readFile(marker).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    // Once it has ended, the next call of a runner reaps it, with no event loop running.
+    t.restart();
+    bool gone = false;
+    while (!gone && t.elapsed() < 10000) {
+        runner().finished(-1);
+        gone = !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(gone) << "a zombie is left";
+    // An ended process still reports its exit code; a handle never given reports none.
+    int code = -1;
+    EXPECT_TRUE(RunAndWait("sh", {"-c", "kill -TERM $$"}, {}, SW_HIDE, {}, 10000, &code));
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(runner().exitCode(12345), -1);
 }
 
 TEST(RealRunner, HeadlessRunsNeverOpenTheDesktop)
