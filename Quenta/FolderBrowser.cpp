@@ -172,23 +172,20 @@ void FolderBrowser::bindControls(Controls c, Profile profile)
     connect(m_tree, &Forms::TreeView::NodeClick, this, [this](Forms::Node *n) { TreeView1_NodeClick(n); });
     connect(m_tree, &Forms::TreeView::BeforeLabelEdit, this, [](int &cancel) { cancel = 1; });
     connect(m_tree, &Forms::TreeView::AfterLabelEdit, this, [](int &cancel, QString &) { cancel = 1; });
-    connect(m_tree, &Forms::TreeView::Expand, this, [](Forms::Node *n) {
-        const QString img = n->Image();
-        if (img == QLatin1String("CloseFold") || img == QLatin1String("CloseFoldHidden")) {
-            const QString open = img == QLatin1String("CloseFold") ? QStringLiteral("OpenFold")
-                                                                   : QStringLiteral("OpenFoldHidden");
-            n->setImage(open);
-            n->setSelectedImage(open);
+    // Folder nodes show open while expanded; other kinds keep their images.
+    auto swapImage = [](Forms::Node *n, const char *from, const char *to) {
+        if (n->Image() == QLatin1String(from)) {
+            n->setImage(QString::fromLatin1(to));
+            n->setSelectedImage(QString::fromLatin1(to));
         }
+    };
+    connect(m_tree, &Forms::TreeView::Expand, this, [swapImage](Forms::Node *n) {
+        swapImage(n, "CloseFold", "OpenFold");
+        swapImage(n, "CloseFoldHidden", "OpenFoldHidden");
     });
-    connect(m_tree, &Forms::TreeView::Collapse, this, [](Forms::Node *n) {
-        const QString img = n->Image();
-        if (img == QLatin1String("OpenFold") || img == QLatin1String("OpenFoldHidden")) {
-            const QString closed = img == QLatin1String("OpenFold") ? QStringLiteral("CloseFold")
-                                                                    : QStringLiteral("CloseFoldHidden");
-            n->setImage(closed);
-            n->setSelectedImage(closed);
-        }
+    connect(m_tree, &Forms::TreeView::Collapse, this, [swapImage](Forms::Node *n) {
+        swapImage(n, "OpenFold", "CloseFold");
+        swapImage(n, "OpenFoldHidden", "CloseFoldHidden");
     });
 }
 

@@ -98,15 +98,8 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
         QString root = inArchive ? m_archiveRoot : m_projectsRoot;
         rootMoveHandlers().mailFolderDeleted(q.Rel_Path(objectPath, q.Dir_parent(root)), inArchive, shift == 1 ? 1 : 0);
     };
-    Controls controls;
-    controls.tree = m_tree;
-    controls.images = m_images;
-    controls.path = m_txtPath;
-    controls.commentsLabel = m_lblComments;
-    controls.folderButtons = m_toolbar2;
-    controls.ok = m_cmdOK;
-    controls.comments = CommentBox::of(m_txtDirinfo);
-    bindControls(std::move(controls), std::move(profile));
+    bindControls({m_tree, m_images, m_txtPath, m_lblComments, m_toolbar2, m_cmdOK, CommentBox::of(m_txtDirinfo)},
+                 std::move(profile));
     // Keys are seen before the focused control; set only now that every control exists.
     setKeyPreview(true);
 

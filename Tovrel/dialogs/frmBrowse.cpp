@@ -116,15 +116,8 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     profile.nameTables = [] { return std::make_unique<NameTableAdapter<NewNameTable>>(); };
     profile.keepCommentBreak = true;
     profile.deleting = [this](const QString &parentFolder) { Path = parentFolder; };
-    Controls controls;
-    controls.tree = TreeView1;
-    controls.images = ImageList1;
-    controls.path = txtPath;
-    controls.commentsLabel = lblComments;
-    controls.folderButtons = Toolbar2;
-    controls.ok = cmdOK;
-    controls.comments = Quenta::CommentBox::of(txtDirinfo);
-    bindControls(std::move(controls), std::move(profile));
+    bindControls({TreeView1, ImageList1, txtPath, lblComments, Toolbar2, cmdOK, Quenta::CommentBox::of(txtDirinfo)},
+                 std::move(profile));
     // The window sees every key before its controls, from now on: every control exists.
     setKeyPreview(true);
     new FocusOutWatcher(txtDirinfo, [this] { saveComment(); });
