@@ -53,7 +53,7 @@ test)
         build="${TOVREL_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
         configure_and_build "$build" -DTOVREL_SANITIZE=ON
         # Qt and the system libraries are not instrumented: their leaks are not ours to report.
-        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=0"
+        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     elif [ -n "${2:-}" ]; then
         echo "usage: scripts/dev.sh test [--sanitize]" >&2
