@@ -4,6 +4,8 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <QRegularExpression>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::init();
@@ -15,16 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString logged = ShellInstance::logText(request.kind == ShellInstance::Request::Unknown
                                                       ? QString::fromUtf8(line)
                                                       : request.address);
-    for (const QChar c : logged) {
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            __builtin_trap();
-        default:
-            break;
-        }
-    }
+    static const QRegularExpression unsafe(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]"));
+    if (logged.contains(unsafe))
+        __builtin_trap();
     return 0;
 }

@@ -21,4 +21,13 @@ QByteArray readFile(const QString &nativePath);
 // A file of tests/data or of a component's test data, by path from the source root.
 QString sourcePath(const QString &relative);
 
+// The base of a box layer whose named dialogs a test answers with code of its own: message
+// boxes take OK, input boxes and common dialogs give nothing.
+class DialogBoxes : public Boxes::BoxProvider {
+public:
+    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
+    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+};
+
 } // namespace TestEnv

@@ -343,12 +343,9 @@ TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
 
 // The first start's settings dialog during which the program is asked to end: it ends as
 // cancelled, as the window layer ends it.
-class EndingDialog : public Boxes::BoxProvider {
+class EndingDialog : public TestEnv::DialogBoxes {
 public:
     int shown = 0;
-    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
     QVariantMap dialog(const QString &, const QVariantMap &) override
     {
         // Bounded: a start-up that asks again is a fault, not a hang.
@@ -382,13 +379,10 @@ TEST_F(Form1Test, AnEndAskedDuringTheFirstStartSettingsDialogStopsTheLoadAndSave
 namespace {
 
 // A settings dialog that moves the projects root, as the user would on OK.
-class MovingRootDialog : public Boxes::BoxProvider {
+class MovingRootDialog : public TestEnv::DialogBoxes {
 public:
     QString newRoot;
     int shown = 0;
-    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
     QVariantMap dialog(const QString &name, const QVariantMap &) override
     {
         ++shown;

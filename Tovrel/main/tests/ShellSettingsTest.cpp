@@ -232,13 +232,10 @@ TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
 namespace {
 
 // The settings dialog: cancelled first, then confirmed with a projects root the user made.
-class CancelThenConfirm : public Boxes::BoxProvider {
+class CancelThenConfirm : public TestEnv::DialogBoxes {
 public:
     QString root;
     int shown = 0;
-    int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
-    QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
-    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
     QVariantMap dialog(const QString &, const QVariantMap &) override
     {
         if (++shown == 1)
