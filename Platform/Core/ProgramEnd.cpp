@@ -20,7 +20,10 @@ struct State {
     Reason reason = Reason::None;
     std::vector<std::function<void()>> hooks;
     int graceMs = 0;
+    bool signalsTaken = false;
 };
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 State &state()
 {
@@ -74,25 +77,26 @@ void armGrace(int ms)
 void installSignalHandlers(int graceMs)
 {
     state().graceMs = graceMs;
-    if (g_pipe[0] >= 0)
-        return;
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        g_pipe[0] = g_pipe[1] = -1;
-        return;
-    }
-    auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char buffer[16];
-        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+    if (g_pipe[0] < 0) {
+        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            g_pipe[0] = g_pipe[1] = -1;
+            return;
         }
-        request(Reason::Signal);
-    });
+        auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+            char buffer[16];
+            while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+            }
+            request(Reason::Signal);
+        });
+    }
     struct sigaction sa{};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    for (int sig : kSignals)
         ::sigaction(sig, &sa, nullptr);
+    state().signalsTaken = true;
 }
 
 void request(Reason reason)
@@ -129,6 +133,11 @@ void reset()
     State &s = state();
     if (s.graceMs > 0)
         setTimer(0);
+    // The signals end the process again, as they do before the handlers were installed.
+    if (s.signalsTaken) {
+        for (int sig : kSignals)
+            ::signal(sig, SIG_DFL);
+    }
     s = State{};
 }
 

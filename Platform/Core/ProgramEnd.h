@@ -26,7 +26,8 @@ Reason reason();
 // A hook run at the request (on the thread that asked, normally the window thread).
 void addHook(std::function<void()> hook);
 
-// Tests: forgets the request, the hooks and the grace period.
+// Tests: forgets the request, the hooks and the grace period; the signals get their default
+// action back.
 void reset();
 
 } // namespace ProgramEnd

@@ -134,3 +134,13 @@ TEST(ProgramEndWindowsTest, WithoutARequestModalWindowsStayUntilClosed)
     EXPECT_EQ(box.clickedButton(), static_cast<QAbstractButton *>(ok));
     EXPECT_EQ(closed.calls, 0);
 }
+
+TEST(ProgramEndWindowsTest, TheApplicationAboutToQuitIsTheSessionsEnd)
+{
+    MainClose closed;
+    install(closed);
+    ASSERT_TRUE(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    EXPECT_EQ(ProgramEnd::reason(), ProgramEnd::Reason::Session);
+    EXPECT_EQ(programEndUnloadMode(), vbAppWindows);
+    EXPECT_TRUE(spinUntil([&closed] { return closed.calls > 0; }, 3000));
+}
