@@ -41,11 +41,7 @@ void LetterImport::WarnLongTo(Perivo &p, const QString &to, const QString &accou
 {
     if (to.isEmpty() || !to.contains(account, Qt::CaseInsensitive))
         return;
-    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [To] FROM Letters WHERE False"), Dao::dbOpenDynaset);
-    const int size = rs.field(QStringLiteral("To")).Size();
-    rs.Close();
-    db.Close();
+    const int size = p.LettersFieldSize(QStringLiteral("To"));
     if (size > 0 && to.size() > size)
         Boxes::MsgBox(QStringLiteral("Размер поля \"To\" слишком велик и будет усечён до ") + QString::number(size)
                           + QStringLiteral(" символов"),

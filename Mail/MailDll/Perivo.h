@@ -256,6 +256,9 @@ public:
     // without a letter; a file at the database's path other than the one open is opened anew.
     qint32 StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject = {},
                        bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {});
+    // The size of a text field of Letters (0 for a memo), read through the database StoreLetter
+    // keeps open.
+    qint32 LettersFieldSize(const QString &Field);
     // A stored letter read back as its record: the Letters fields, Date as strDate, and every
     // Files row as an element of attFiles in row order. False when there is no such letter.
     bool ReadLetter(qint32 MsgN, mailHeader &mHeader);

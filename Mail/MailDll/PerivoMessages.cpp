@@ -118,6 +118,25 @@ struct PerivoStoreDb {
     }
 };
 
+qint32 Perivo::LettersFieldSize(const QString &Field)
+{
+    if (!m_store)
+        m_store = std::make_shared<PerivoStoreDb>();
+    Dao::Database &db = m_store->at(GetDatabaseName());
+    try {
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT ") + JetSql::bracket(Field)
+                                                 + QStringLiteral(" FROM Letters WHERE False"),
+                                             Dao::dbOpenDynaset);
+        const qint32 size = rs.field(Field).Size();
+        rs.Close();
+        m_store->stored();
+        return size;
+    } catch (...) {
+        m_store->close();
+        throw;
+    }
+}
+
 qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject,
                            bool InsArcPrj, qint32 PackNumber, const QString &Account)
 {
