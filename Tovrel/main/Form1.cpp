@@ -7,6 +7,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Tovrel/panels/ShellPanels.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -65,6 +66,7 @@ Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiter
     setHeight(6585);
     setKeyPreview(true);
     buildControls();
+    m_panels = new ShellPanels(*this);
     shutDown = [](bool atx) { return PowerSession::ShutDownPC(atx); };
     reboot = [] { return PowerSession::RebootPC(); };
     logOff = [] { return PowerSession::LogOffUser(); };

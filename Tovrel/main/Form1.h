@@ -26,6 +26,7 @@ class Timer;
 class Toolbar;
 }
 class cArcInfo;
+class ShellPanels;
 class ShellInstance;
 class frmSplash;
 
@@ -41,6 +42,8 @@ public:
     void setAppPath(const QString &path) { m_appPath = path; }
 
     ShellState &state() { return m_state; }
+    // The four file panels.
+    ShellPanels &panels() const { return *m_panels; }
 
     // The events of the window, callable as procedures.
     void Form_Load();
@@ -143,6 +146,7 @@ private:
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
 
     ShellInstance *m_instance;
+    ShellPanels *m_panels = nullptr;
     QString m_appPath;
     ShellState m_state;
     std::array<Forms::ListView *, 5> m_lv{};

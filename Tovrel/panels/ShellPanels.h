@@ -1,0 +1,115 @@
+#pragma once
+// The four file panels of the main window: listing a place into a panel, icons, sorting, view
+// modes, the navigation history, the side panels, file operations between panels and the
+// panels' part of the window's layout and menus. The rows a place gives come from the logic in
+// this folder (no window); this class puts them into the window's list views.
+
+#include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/Works.h"
+#include "Quenta/Relatives.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class Form1;
+struct ShellState;
+namespace Forms {
+class ListView;
+}
+
+class ShellPanels : public QObject {
+    Q_OBJECT
+public:
+    explicit ShellPanels(Form1 &form);
+    ~ShellPanels() override;
+
+    Form1 &form() const { return m_form; }
+    ShellState &state() const;
+    Forms::ListView *list(int panel) const;
+    // The per-panel record (1..4; 0 unused).
+    std::array<PanelState, 5> panel{};
+    // The works of the work.lst read last (1-based in the commands) and the relatives read last.
+    WorkList Works;
+    QList<Relative> RelativesList;
+
+    // ---- Listing of panels 1 and 4, the panel accessors, the ".." row, display names ----
+    // Lists panel 1 or 4 afresh; Ind_work is the 1-based work number (0: the folder itself).
+    int Navigate(QString path, QString tmpl, int index, int Ind_work, const QString &altPath,
+                 const ShellHelpers::PathCollection &altpathCol);
+    QString Get_Path(int index) const;
+    QString Get_Path2(int index);
+    QString Get_Template(int index) const;
+    qint32 Get_WorkNumber(int index) const;
+    void FindTwoDots(int n);
+    void AntiThreeDots(int n);
+    void NavSubPrj(const QString &path, Forms::ListView *list);
+    // (listing: further members here)
+
+    // ---- Icons, sorting, view modes ----
+    void UpdateIcons2(int panel, bool ShowSmall, bool ShowLarge, int StartIndex);
+    void srt_listview(int index);
+    void Chk_mnuView(int index);
+    void mnuViewGridlines_Click();
+    // (icons and views: further members here)
+
+    // ---- History, project-bound commands, re-listing, drives, web-site archive ----
+    // Records the step of a finished listing (work is 1-based, 0 none).
+    void HistoryRecord(int panel, const QString &path, const QString &tmpl, int work,
+                       const ShellHelpers::PathCollection &altFolders);
+    void History_clear(int start, int index);
+    void ExecuteHistory(int index);
+    void SelectNavigate(int index);
+    bool IsNavigateNeeded(int oldView, int newView) const;
+    QString GetPrivatePath() const;
+    void CorrectMnNew();
+    void EnableItems();
+    void EnableTbBUttons();
+    void DiskLst();
+    void prepNavigate(int index, const QString &path);
+    // The activation of a row of panel 1 or 4 that opens a place (folder, "..", root rows, work).
+    void ListView1_DblClick(int index);
+    // (history and navigation: further members here)
+
+    // ---- Quick Launch, application cache, filter toolbar, progress bar, information columns ----
+    int Navigate2(const QString &path, const QString &tmpl);
+    int Navigate3(const QString &path, const QString &tmpl);
+    void Refresh_Cache();
+    void Toolbar2_init(int index);
+    void SetFilterButtons(int index, const QString &parDir, const QString &path);
+    qint32 Toolbar2_v_width() const;
+    void Progressbar_Resize();
+    // Size, date and attribute columns of the rows of a panel (the table view).
+    void FileInfoColumns(int index);
+    // (side panels: further members here)
+
+    // ---- File operation between panels, refresh after moving, new folder, archives ----
+    void File_op(int op, int Index1, int Index2);
+    void RefreshAfterRemovig(int IndexFrom, int Indexto);
+    void NewFolderInPanel(int index);
+    qint16 GetArcFlag(int index) const;
+    void SetArcFlag(int index, qint16 value);
+    // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
+    bool OpenArchive(int index, const QString &filePath);
+    // (file operations: further members here)
+
+    // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----
+    void mnuViewInstr_Click();
+    void Toolbar1_hide(bool tbVisible);
+    void View();
+    void Me_Caption();
+    void ListView1_MouseDown(int index, int Button, int Shift, double x, double y);
+    void InitExitMenu();
+    void CreateItemMenu();
+    // (frame: further members here)
+
+private:
+    Form1 &m_form;
+    // Private state of each share, in its own section.
+    // (listing)
+    // (icons and views)
+    // (history and navigation)
+    // (side panels)
+    // (file operations)
+    // (frame)
+};
