@@ -51,6 +51,10 @@ public:
     void srt_listview(int index);
     void Chk_mnuView(int index);
     void mnuViewGridlines_Click();
+    // The number of kind images at the start of every panel image list, and dropping the
+    // images a listing or the icon pass added after them.
+    int pdIconCount = 0;
+    void RemoveFileImages(int panel);
     // (icons and views: further members here)
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
