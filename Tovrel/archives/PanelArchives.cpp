@@ -14,7 +14,11 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 namespace {
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
@@ -41,7 +45,11 @@ PanelArchives::PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QOb
     }
 }
 
-PanelArchives::~PanelArchives() = default;
+PanelArchives::~PanelArchives()
+{
+    for (int panel = 1; panel <= 4; ++panel)
+        removeScratch(panel);
+}
 
 void PanelArchives::check(int panel) const
 {
@@ -80,6 +88,38 @@ QString PanelArchives::tempFolder() const
     return cQuenta::instance().PathAndSlash(m_host.programFolder()) + QStringLiteral("Temp");
 }
 
+QString PanelArchives::scratchFolder(int panel)
+{
+    check(panel);
+    QString &own = m_scratch[size_t(panel - 1)];
+    if (!own.isEmpty() && QFileInfo(own).isDir() && !QFileInfo(own).isSymLink())
+        return WinPath::fromNative(own);
+    own.clear();
+    const QString temp = WinPath::toNative(tempFolder());
+    if (!QDir().mkpath(temp))
+        return {};
+    // A fresh name of our own: mkdtemp makes it owner-only and never takes an existing one.
+    QByteArray pattern = QFile::encodeName(temp + QStringLiteral("/Panel%1-XXXXXX").arg(panel));
+    if (!mkdtemp(pattern.data()))
+        return {};
+    own = QFile::decodeName(pattern);
+    return WinPath::fromNative(own);
+}
+
+void PanelArchives::removeScratch(int panel)
+{
+    QString &own = m_scratch[size_t(panel - 1)];
+    if (own.isEmpty())
+        return;
+    // removeRecursively removes links themselves and never follows them.
+    const QFileInfo info(own);
+    if (info.isSymLink())
+        QFile::remove(own);
+    else if (info.isDir())
+        QDir(own).removeRecursively();
+    own.clear();
+}
+
 bool PanelArchives::OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner)
 {
     check(panel);
@@ -88,8 +128,7 @@ bool PanelArchives::OpenArchiveFile(int panel, const QString &filePath, const QS
     FormsArcListView *view = m_views[size_t(panel - 1)].get();
     if (!view)
         return false;
-    if (QFileInfo(WinPath::toNative(tempFolder())).isDir())
-        cQuenta::instance().Del_Folder(tempFolder());
+    removeScratch(panel);
     SetArcFlag(panel, -1);
     ArcFileTable &o = arcFO(panel);
     o.setAPath(inner);
@@ -109,8 +148,7 @@ void PanelArchives::LeaveArchive(int panel, bool fromHistory)
     m_host.ArcStatusText(panel, QStringLiteral("Очистка памяти"));
     arcFO(panel).Clear();
     m_host.ArcStatusText(panel, QStringLiteral("Удаление временных файлов"));
-    if (QFileInfo(WinPath::toNative(tempFolder())).isDir())
-        cQuenta::instance().Del_Folder(tempFolder());
+    removeScratch(panel);
 }
 
 QString PanelArchives::SelectedMemberPath(int panel)
@@ -147,19 +185,21 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
     if (k < 0 || (!whole && (!ArchiverCommand::isSafeMemberPath(member) || member.startsWith(u'-'))))
         return fail();
     if (whole) {
-        // The whole cabinet lands in Temp: every member has to stay inside it.
+        // The whole cabinet lands in the scratch folder: every member has to stay inside it.
         for (int i = 1; i <= o.EntryCount(); ++i)
             if (!ArchiverCommand::isSafeMemberPath(o.entry(i).FullPath))
                 return fail();
     }
-    const QString temp = tempFolder();
+    const QString temp = scratchFolder(panel);
+    if (temp.isEmpty())
+        return fail();
     m_host.ArcStatusText(panel, whole ? QStringLiteral("Полная распаковка архива") : QStringLiteral("Распаковка архива"));
     const ArchiverRecord &r = m_table.record(k);
     ArchiverCommand c = ArchiverCommand::extract(r, true, o.ArcFilePath(),
                                                        whole ? QStringList() : QStringList{member}, temp,
                                                        Proc::SW_SHOWNOACTIVATE);
     c.successCodes = ArchiverCommand::successCodesOf(k);
-    // Link members are not kept, so none can lead a later member out of Temp.
+    // Link members are not kept, so none can lead a later member out of the scratch folder.
     const bool ok = SafeExtraction::run(c, temp, [this] { return m_host.mainWindowGone(); });
     const QString target = cQuenta::instance().PathAndSlash(temp) + member;
     if (extracted)

@@ -1,8 +1,9 @@
 #pragma once
 // The archive objects of the four panels: each panel can show the inside of an archive file as
 // a folder (the archive table lists it into the panel's list); the panel's flag tells the
-// panel commands that its items are archive members; the selected member is extracted into the
-// folder Temp of the program folder with the external archiver, so it can be opened.
+// panel commands that its items are archive members; the selected member is extracted with the
+// external archiver into the panel's own scratch folder inside Temp of the program folder, so
+// it can be opened. A panel removes only its own scratch folder, never Temp or another's.
 
 #include "Druve/ArcFileTable.h"
 
@@ -52,29 +53,36 @@ public:
     qint16 GetArcFlag(int panel) const;
     void SetArcFlag(int panel, qint16 value);
 
-    // The scratch folder Temp of the program folder (Windows path, no trailing backslash).
+    // The folder Temp of the program folder (Windows path, no trailing backslash).
     QString tempFolder() const;
+    // The panel's own scratch folder inside Temp (Windows path), made on first use with a
+    // fresh name; "" when it cannot be made.
+    QString scratchFolder(int panel);
 
-    // Opens an archive file in panel 1 or 4: Temp is deleted, the flag set, the folder inner
-    // (the root when empty) listed. False (flag 0) when the file is not a readable archive.
+    // Opens an archive file in panel 1 or 4: the panel's scratch folder is removed, the flag
+    // set, the folder inner (the root when empty) listed. False (flag 0) when the file is not a
+    // readable archive.
     bool OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner = {});
-    // The panel leaves its archive; fromHistory also empties the object and deletes Temp.
+    // The panel leaves its archive; fromHistory also empties the object and removes the panel's
+    // scratch folder.
     void LeaveArchive(int panel, bool fromHistory = false);
 
     // The member path inside the archive of the item selected in the panel ("" when none).
     QString SelectedMemberPath(int panel);
-    // Extracts the member selected in panel 1 or 4 into Temp with its folders (a cabinet is
-    // extracted whole). extracted receives Temp\member. False when nothing was extracted: no
-    // member, a member name that would leave Temp, a link member (links are never kept), or a
-    // failed archiver run.
+    // Extracts the member selected in panel 1 or 4 into the panel's scratch folder with its
+    // folders (a cabinet is extracted whole). extracted receives scratch\member. False when
+    // nothing was extracted: no member, a member name that would leave the folder, a link member
+    // (links are never kept), or a failed archiver run.
     bool DeArcSelItem(int panel, QString *extracted = nullptr);
 
 private:
     void check(int panel) const;
+    void removeScratch(int panel);
 
     const ArchiverTable &m_table;
     ArcPanelHost &m_host;
     std::array<std::unique_ptr<ArcFileTable>, 4> m_objects;
     std::array<std::unique_ptr<FormsArcListView>, 4> m_views;
     std::array<qint16, 4> m_flags{};
+    std::array<QString, 4> m_scratch;  // native paths, "" while none is made
 };

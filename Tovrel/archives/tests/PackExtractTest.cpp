@@ -119,9 +119,9 @@ TEST_P(PackAndList, SelectionPackedListedAndExtracted)
     w.list[4]->setSelectedItem(b);
     QString extracted;
     ASSERT_TRUE(panels.DeArcSelItem(4, &extracted));
-    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("app/Temp/data/sub/b.txt"))), QByteArray("beta"));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(panels.scratchFolder(4)) + QStringLiteral("/data/sub/b.txt")), QByteArray("beta"));
     if (kind != 3) {
-        EXPECT_EQ(extracted, panels.tempFolder() + QStringLiteral("\\data\\sub\\b.txt"));
+        EXPECT_EQ(extracted, panels.scratchFolder(4) + QStringLiteral("\\data\\sub\\b.txt"));
     }
 }
 
@@ -236,10 +236,14 @@ TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
     top->setText(QStringLiteral("missing"));
     EXPECT_FALSE(panels.DeArcSelItem(1));
     EXPECT_EQ(w.waitDepth, 0);
-    // Leaving through the history empties the object and deletes Temp.
+    // Leaving through the history empties the object and removes the panel's own scratch
+    // folder; Temp and what others keep there stay.
+    const QString scratch = WinPath::toNative(panels.scratchFolder(1));
+    TestEnv::writeFile(QStringLiteral("app/Temp/other.txt"), "kept");
     panels.LeaveArchive(1, true);
     EXPECT_EQ(panels.GetArcFlag(1), 0);
-    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(panels.tempFolder())));
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/other.txt"))));
     EXPECT_THROW(panels.GetArcFlag(5), Vb::VbError);
     // A file that is no archive leaves the panel out of archive mode.
     const QString bad = TestEnv::writeFile(QStringLiteral("bad.zip"), "not an archive at all");
@@ -274,7 +278,7 @@ TEST(Extracting, HostileMemberNamesNeverLeaveTemp)
     ASSERT_TRUE(panels.OpenArchiveFile(1, ArchiveWork::win(QStringLiteral("c.cab")), QStringLiteral("c.cab")));
     w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("ok")));
     ASSERT_TRUE(panels.DeArcSelItem(1));
-    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/ok.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(panels.scratchFolder(1)) + QStringLiteral("/ok.txt")));
 }
 
 TEST(Extracting, LinkMembersNeverLeadOutOfTemp)
@@ -302,16 +306,16 @@ TEST(Extracting, LinkMembersNeverLeadOutOfTemp)
     ASSERT_NE(link, nullptr) << membersIn(w, 1).join(u',').toStdString();
     w.list[1]->setSelectedItem(link);
     EXPECT_FALSE(panels.DeArcSelItem(1));
-    EXPECT_FALSE(QFileInfo(native(QStringLiteral("app/Temp/link"))).isSymLink());
+    EXPECT_FALSE(QFileInfo(WinPath::toNative(panels.scratchFolder(1)) + QStringLiteral("/link")).isSymLink());
 
     panels.arcFO(1).CurrentDir(QStringLiteral("link"));
     w.list[1]->setSelectedItem(itemNamed(w, 1, QStringLiteral("evil")));
     QString extracted;
     EXPECT_TRUE(panels.DeArcSelItem(1, &extracted));
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("outside/evil.txt"))));
-    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("app/Temp/link/evil.txt"))), QByteArray("evil"));
-    EXPECT_EQ(extracted, panels.tempFolder() + QStringLiteral("\\link\\evil.txt"));
-    EXPECT_EQ(QDir(native(QStringLiteral("app/Temp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(panels.scratchFolder(1)) + QStringLiteral("/link/evil.txt")), QByteArray("evil"));
+    EXPECT_EQ(extracted, panels.scratchFolder(1) + QStringLiteral("\\link\\evil.txt"));
+    EXPECT_EQ(QDir(WinPath::toNative(panels.scratchFolder(1))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{QStringLiteral("link")});
 }
 
