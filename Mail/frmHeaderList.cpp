@@ -6,7 +6,11 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck");
@@ -36,14 +40,26 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
     cmdPrev = button("cmdPrev", "<", 6960, 255);
     cmdNext = button("cmdNext", ">", 7200, 255);
     cmdLast = button("cmdLast", ">|", 7440, 255);
-    for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
+    const char *tips[] = {"Первая страница", "Предыдущая страница", "Следующая страница", "Последняя страница"};
+    int tip = 0;
+    for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
+        b->setToolTip(QString::fromUtf8(tips[tip++]));
         b->hide();
+    }
     cmdDelUnknown = button("cmdDelUnknown", "? x", 7770, 405);
     cmdDelUnknown->setToolTip(QStringLiteral("Подготовить всех  неизвестных Отправителей к удалению"));
     cmdOK = button("cmdOK", "Выполнить", 8190, 1095);
     cmdOK->setDefaultButton(true);
     cmdOK->setToolTip(QStringLiteral("Выполнить отмеченные операции"));
     cmdCancel = button("cmdCancel", "Отмена", 9390, 795);
+    cmdCancel->setCancel(true);  // Esc ends the session and marks nothing
+    setKeyPreview(true);
+    // A row reads: number, receive mark, delete mark, subject, sender, size, date.
+    if (QHeaderView *header = ListView1->reportView()->header()) {
+        for (const auto &[key, position] : {std::pair{"№", 0}, {"Получить", 1}, {"Удалить", 2}})
+            header->moveSection(header->visualIndex(ListView1->ColumnHeaders().Item(QString::fromUtf8(key))->Index() - 1),
+                                position);
+    }
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
     Progressbar1->Move(1890, 4140, 4755, 285);
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
@@ -65,6 +81,10 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
         readMarks();
         cmdOK->setEnabled(false);
+        const bool stores = std::any_of(m_session.items.cbegin(), m_session.items.cend(),
+                                        [](const Pop3Item &it) { return it.receive && it.storedKey == 0; });
+        if (stores && beforeStoring)
+            beforeStoring();
         m_session.Execute();
         fillList();
         if (m_session.finished())
@@ -95,7 +115,21 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
         });
     }
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
-    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_session.Close(); });
+    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
+    // Closing the window ends the session with QUIT; nothing marked is deleted without it.
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
+        if (!m_session.finished())
+            m_session.Cancel();
+        m_session.Close();
+    });
+}
+
+void frmHeaderList::Form_KeyDown(int &KeyCode, int Shift)
+{
+    if (KeyCode != 122 || Shift != 0)
+        return;
+    KeyCode = 0;
+    setWindowStateValue(WindowState() == Forms::vbMaximized ? Forms::vbNormal : Forms::vbMaximized);
 }
 
 void frmHeaderList::Form_Activate()

@@ -6,6 +6,8 @@
 #include "Mail/Pop3Session.h"
 #include "Platform/Forms/Form.h"
 
+#include <functional>
+
 namespace Forms {
 class CommandButton;
 class ListView;
@@ -24,6 +26,12 @@ public:
     void Form_Activate();
     // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
     void ToggleMark(int row, int column);
+    // F11 without Shift, Ctrl or Alt: a normal window becomes maximised, a maximised one normal.
+    void Form_KeyDown(int &KeyCode, int Shift);
+
+    // Run once by "Выполнить" before it stores the first letter of the execution (the main
+    // window shows unsorted letters of the Inbox); not once per letter.
+    std::function<void()> beforeStoring;
 
     Forms::ListView *ListView1 = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;

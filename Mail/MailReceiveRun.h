@@ -1,0 +1,69 @@
+#pragma once
+// Receiving mail by account: the POP3 window of the account at a position of the Accounts table
+// (table order, 1-based) is opened with the account's values, the password decoded; the
+// read-marking timer is suspended while the window is open, the letter list shows unsorted
+// letters of the Inbox once a run begins storing, and the list is refilled once when the window
+// has closed (once more at the end of "Get" for every account), never once per letter.
+
+#include <QString>
+#include <functional>
+
+class Perivo;
+class Winsock;
+class frmHeaderList;
+
+// The values an account hands the POP3 window.
+struct Pop3Account {
+    QString User;
+    QString Password;  // plain text
+    QString POPserver;
+    int POPport = 110;
+    QString strEmail;
+    QString strBoxName;
+};
+
+class MailReceiveRun {
+public:
+    // What the main window lends a run. Every member may stay empty.
+    struct Hooks {
+        // EnableTimer and Timer1: false suspends read marking; true sets st to NowGMT and
+        // resumes it.
+        std::function<void(bool enable)> readMarking;
+        // wsckProgressbar = nothing (the main window's bar takes no part in a POP3 exchange).
+        std::function<void()> releaseProgressBar;
+        // Hides the main window's Progressbar1.
+        std::function<void()> hideProgress;
+        // Clears the letter list and refills it with RereadData.
+        std::function<void()> refillList;
+        // Before the first letter of an execution is stored: the project filter switches to
+        // unsorted letters and the folder tree selects the Inbox.
+        std::function<void()> showUnsortedInbox;
+        // Shows the window and returns once it has closed. Empty: Show(vbModal).
+        std::function<void(frmHeaderList &window)> showWindow;
+        // Whether the POP3 window is open now (for the socket events); set by the run.
+        std::function<void(bool open)> windowOpen;
+    };
+
+    MailReceiveRun(Perivo &perivo, Winsock &Winsock1);
+
+    void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    // Milliseconds without a byte from the server before a wait of the window fails.
+    void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
+
+    // The account's values at position item (1-based); false when there is no such row.
+    bool AccountAt(int item, Pop3Account &out) const;
+    // Opens the POP3 window for the account at position item and waits until it has closed.
+    void OpenAccountMailbox(int item);
+    // The toolbar's "Get": every account in turn, each window after the last one closed.
+    void GetAll();
+    // The 1-based position of the last account whose address is strEmail (exact), 0 for none.
+    qint16 GetAccountNumber(const QString &strEmail) const;
+
+private:
+    void call(const std::function<void()> &f) const { if (f) f(); }
+
+    Perivo &m_perivo;
+    Winsock &m_sock;
+    Hooks m_hooks;
+    int m_replyTimeoutMs = 60000;
+};
