@@ -1,0 +1,299 @@
+#include "Tovrel/panels/Works.h"
+
+#include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace Works {
+
+namespace {
+
+const QString kTrue = QStringLiteral("True");
+const QString kFalse = QStringLiteral("False");
+
+QString word(bool value)
+{
+    return value ? kTrue : kFalse;
+}
+
+// The leading number of a text as Val reads it, rounded to a whole 32-bit number; error 6
+// (overflow) outside that range.
+qint32 flagsValue(const QString &text)
+{
+    const double v = Vb::Val(text);
+    const double r = std::nearbyint(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        Vb::raise(6, QStringLiteral("Overflow"));
+    return qint32(r);
+}
+
+void makeHidden(const QString &file)
+{
+    Files::SetAttr(file, Files::vbHidden);
+}
+
+void clearAttributes(const QString &file)
+{
+    Files::SetAttr(file, 0);
+}
+
+void writeWhole(const QString &file, const QByteArray &bytes)
+{
+    QString error;
+    if (!AtomicFile::writeFile(WinPath::toNative(file), bytes, &error))
+        Vb::raise(75, QStringLiteral("Path/File access error: ") + error);
+    makeHidden(file);
+}
+
+void removeFile(const QString &file)
+{
+    const QString native = WinPath::toNative(file);
+    clearAttributes(file);
+    QFile::setPermissions(native, QFile::permissions(native) | QFileDevice::WriteOwner);
+    if (!QFile::remove(native) && QFileInfo::exists(native))
+        Vb::raise(75, QStringLiteral("Path/File access error"));
+}
+
+} // namespace
+
+QString fileOf(const QString &folder)
+{
+    return cQuenta::instance().PathAndSlash(folder) + kFileName;
+}
+
+bool BooleanWord(const QString &w)
+{
+    return w == QLatin1String("Правильно") || w == kTrue || w == QLatin1String("1") || w == QLatin1String("Истина");
+}
+
+void SplitStarList(const QString &list, QString &first, QStringList &coll, QString &separator, bool allToColl)
+{
+    coll.clear();
+    if (separator.isEmpty())
+        separator = QStringLiteral("*");
+    qsizetype from = 0;
+    bool taken = false;
+    for (;;) {
+        const qsizetype at = list.indexOf(separator, from, Qt::CaseInsensitive);
+        const QString part = at < 0 ? list.mid(from) : list.mid(from, at - from);
+        if (allToColl || taken)
+            coll.append(part);
+        else
+            first = part;
+        taken = true;
+        if (at < 0)
+            return;
+        from = at + separator.size();
+    }
+}
+
+void JoinStarList(QString &result, const QString &first, const QStringList &coll, QString &separator)
+{
+    if (separator.isEmpty())
+        separator = QStringLiteral("*");
+    result = first;
+    for (const QString &s : coll)
+        result += separator + s;
+}
+
+namespace {
+
+// Fills w field by field, so a failure leaves what was read before it.
+void parseInto(const QString &line, WorkEntry &w)
+{
+    w = WorkEntry{};
+    if (line.count(QLatin1Char(' ')) == line.size()) {
+        w.Paths = QStringList{QString()};
+        w.Template = QStringLiteral("*.*");
+        w.ShowSubFolders = true;
+        w.TemplateInSubFolders = true;
+        return;
+    }
+    // Six fields; the text after the last "," found (or the whole line) is the sixth.
+    QString f[6];
+    int n = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = line.indexOf(QLatin1Char(','), from);
+        if (at < 0 || n == 5) {
+            f[5] = line.mid(from);
+            if (n == 5 && at >= 0)
+                f[5] = line.mid(from, at - from);
+            break;
+        }
+        f[n++] = line.mid(from, at - from);
+        from = at + 1;
+    }
+    for (QString &s : f)
+        s = s.trimmed();
+    w.Name = f[0];
+    QString sep = QStringLiteral("*");
+    QString main = f[1];
+    const qsizetype q = main.indexOf(QLatin1Char('?'));
+    if (q >= 0) {
+        QString unused;
+        SplitStarList(main.mid(q + 1), unused, w.AddPaths, sep, true);
+        main = main.left(q);
+    }
+    QString first;
+    QStringList more;
+    SplitStarList(main, first, more, sep, false);
+    w.Paths = QStringList{first} + more;
+    QString t = f[2];
+    t.replace(QLatin1Char('/'), QLatin1Char(','));
+    const qsizetype bar = t.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+        w.Template = t.left(bar);
+        w.AddTemplate = t.mid(bar + 1);
+    } else {
+        w.Template = t;
+    }
+    const qint32 flags = flagsValue(f[3]);
+    w.Sort = qint16(flags & 0xFF);
+    w.Transparent = (flags & 0x100) != 0;
+    w.ShowSubFolders = BooleanWord(f[4]);
+    w.TemplateInSubFolders = BooleanWord(f[5]);
+}
+
+} // namespace
+
+WorkEntry ParseWorkLine(const QString &line)
+{
+    WorkEntry w;
+    parseInto(line, w);
+    return w;
+}
+
+QString BuildWorkLine(const WorkEntry &w)
+{
+    QString sep = QStringLiteral("*");
+    QString paths;
+    JoinStarList(paths, w.Path(), w.MorePaths(), sep);
+    if (!w.AddPaths.isEmpty()) {
+        QString add;
+        JoinStarList(add, w.AddPaths.first(), w.AddPaths.mid(1), sep);
+        paths += QLatin1Char('?') + add;
+    }
+    QString templates = QString(w.Template).replace(QLatin1Char(','), QLatin1Char('/'));
+    if (!w.AddTemplate.isEmpty() && !Vb::TextEquals(w.AddTemplate, w.Template))
+        templates += QLatin1Char('|') + QString(w.AddTemplate).replace(QLatin1Char(','), QLatin1Char('/'));
+    const int flags = (w.Transparent ? 256 : 0) + (w.Sort & 0xFF);
+    return w.Name + QLatin1Char(',') + paths + QLatin1Char(',') + templates + QLatin1Char(',') + QString::number(flags) +
+           QLatin1Char(',') + word(w.ShowSubFolders) + QLatin1Char(',') + word(w.TemplateInSubFolders);
+}
+
+QByteArray WriteWorkLine(const WorkEntry &work)
+{
+    return CodePage::toAnsi(BuildWorkLine(work)) + "\r\n";
+}
+
+bool Works_read(const QString &folder, WorkList &works)
+{
+    works.clear();
+    if (folder.isEmpty())
+        return false;
+    const QString file = fileOf(folder);
+    QFile f(WinPath::toNative(file));
+    if (!f.exists())
+        return true;
+    try {
+        if (!f.open(QIODevice::ReadOnly))
+            Vb::raise(75, QStringLiteral("Path/File access error"));
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            Vb::raise(57, QStringLiteral("Device I/O error"));
+        // Lines end in CR LF, a lone CR or a lone LF; a last line without an end counts.
+        qsizetype from = 0;
+        while (from < bytes.size()) {
+            qsizetype at = from;
+            while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
+                ++at;
+            works.append(WorkEntry{});
+            parseInto(CodePage::fromAnsi(bytes.mid(from, at - from)), works.last());
+            if (at < bytes.size() && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+                ++at;
+            from = at + 1;
+        }
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле Works_read ") + QLatin1Char('\n') + QString::number(e.number()) +
+                      QLatin1Char(' ') + e.description());
+        return false;
+    }
+    return true;
+}
+
+void WorksWrite(const QString &folder, const WorkList &works)
+{
+    const QString file = fileOf(folder);
+    if (!QFileInfo::exists(WinPath::toNative(file)))
+        return;
+    if (works.isEmpty()) {
+        removeFile(file);
+        return;
+    }
+    QByteArray bytes;
+    for (const WorkEntry &w : works)
+        bytes += WriteWorkLine(w);
+    writeWhole(file, bytes);
+}
+
+void WorksAppend(const QString &folder, const WorkList &works)
+{
+    const QString file = fileOf(folder);
+    const QString native = WinPath::toNative(file);
+    if (QFileInfo::exists(native))
+        clearAttributes(file);
+    QFile f(native);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        Vb::raise(75, QStringLiteral("Path/File access error"));
+    for (const WorkEntry &w : works) {
+        const QByteArray line = WriteWorkLine(w);
+        if (f.write(line) != line.size())
+            Vb::raise(61, QStringLiteral("Disk full"));
+    }
+    if (!f.flush())
+        Vb::raise(61, QStringLiteral("Disk full"));
+    f.close();
+    makeHidden(file);
+}
+
+void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index)
+{
+    if (works.isEmpty())
+        return;
+    const QString file = fileOf(folder);
+    if (index == 1 && works.size() == 1) {
+        removeFile(file);
+        works.clear();
+        return;
+    }
+    if (index < 1 || index > works.size())
+        Vb::raise(9, QStringLiteral("Subscript out of range"));
+    QByteArray bytes;
+    for (qint32 i = 1; i <= works.size(); ++i)
+        if (i != index)
+            bytes += WriteWorkLine(works.at(i - 1));
+    clearAttributes(file);
+    writeWhole(file, bytes);
+    works[index - 1].Name.clear();
+}
+
+qint32 FindWork(const WorkList &works, const QString &name, const QString &path)
+{
+    for (qint32 i = 0; i < works.size(); ++i)
+        if (Vb::TextEquals(works.at(i).Name, name) && Vb::TextEquals(works.at(i).Path(), path))
+            return i + 1;
+    return 0;
+}
+
+} // namespace Works

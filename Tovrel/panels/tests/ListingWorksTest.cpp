@@ -1,0 +1,207 @@
+// work.lst: the line grammar both ways, the edge cases of the reader, a damaged file, and the
+// writers (hidden file, deletion of one work among others, of the only one).
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/panels/Works.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Works;
+
+namespace {
+
+WorkEntry work(const QString &name, QStringList paths, const QString &tmpl, QStringList add = {},
+               const QString &addTmpl = {}, qint16 sort = 0, bool sub = false, bool inSub = false, bool transparent = false)
+{
+    WorkEntry w;
+    w.Name = name;
+    w.Paths = paths;
+    w.Template = tmpl;
+    w.AddPaths = add;
+    w.AddTemplate = addTmpl;
+    w.Sort = sort;
+    w.ShowSubFolders = sub;
+    w.TemplateInSubFolders = inSub;
+    w.Transparent = transparent;
+    return w;
+}
+
+QString folder(const QString &relative)
+{
+    return WinPath::fromNative(TestEnv::makeDir(relative));
+}
+
+QByteArray fileBytes(const QString &winFolder)
+{
+    return TestEnv::readFile(WinPath::toNative(fileOf(winFolder)));
+}
+
+TEST(ListingWorksTest, LinesReadAndWriteBothWays)
+{
+    struct Case {
+        const char *line;
+        WorkEntry entry;
+    } cases[] = {
+        {"Reports,C:\\Data\\Alpha\\Reports*D:\\Old\\Reports?C:\\Data\\Alpha\\Forms*C:\\Data\\Beta\\Forms,*.doc/*.xls|*.dot,0,True,False",
+         work("Reports", {"C:\\Data\\Alpha\\Reports", "D:\\Old\\Reports"}, "*.doc,*.xls",
+              {"C:\\Data\\Alpha\\Forms", "C:\\Data\\Beta\\Forms"}, "*.dot", 0, true, false)},
+        {"Отчёты,C:\\Проекты\\А,*.*,259,False,True",
+         work("Отчёты", {"C:\\Проекты\\А"}, "*.*", {}, {}, 3, false, true, true)},
+        {"W,A*,*.txt,256,True,True", work("W", {"A", ""}, "*.txt", {}, {}, 0, true, true, true)},
+        {"W,?B,*.txt,0,False,False", work("W", {""}, "*.txt", {"B"})},
+        {"W,A?,*.txt,0,False,False", work("W", {"A"}, "*.txt", {""})},
+        {",,*.*,0,True,True", work("", {""}, "*.*", {}, {}, 0, true, true)},
+    };
+    for (const Case &c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(ParseWorkLine(line), c.entry) << c.line;
+        EXPECT_EQ(BuildWorkLine(c.entry), line) << c.line;
+    }
+    // The ANSI bytes and CR LF of a written line.
+    EXPECT_EQ(WriteWorkLine(cases[1].entry), CodePage::toAnsi(QString::fromUtf8(cases[1].line)) + "\r\n");
+}
+
+TEST(ListingWorksTest, TheReaderTakesWhatTheFormatCannotCarryAsThePartSays)
+{
+    struct Case {
+        const char *line;
+        WorkEntry entry;
+    } cases[] = {
+        // A blank line: an unnamed work with "*.*" and both switches on.
+        {"   ", work("", {""}, "*.*", {}, {}, 0, true, true)},
+        // No "," at all: the whole text is the sixth field.
+        {"True", work("", {""}, "", {}, {}, 0, false, true)},
+        // A "," in the name shifts the fields; the sixth is cut at the next ",".
+        {"A,B,C:\\x,*.*,0,True,1,rest", work("A", {"B"}, "C:\\x", {}, {}, 0, false, true)},
+        // Words in another case read as False; "1" and the Russian words as True.
+        {"W,P,*.*,0,true,ИСТИНА", work("W", {"P"}, "*.*")},
+        {"W,P,*.*,0,Истина,Правильно", work("W", {"P"}, "*.*", {}, {}, 0, true, true)},
+        {"W,P,*.*,0,Ложь,Неправильно", work("W", {"P"}, "*.*")},
+        // Blanks around fields go; a flags field without a number reads 0.
+        {" W , P , *.doc , x , 1 , 0 ", work("W", {"P"}, "*.doc", {}, {}, 0, true, false)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseWorkLine(QString::fromUtf8(c.line)), c.entry) << c.line;
+
+    // An additional template that differs only in case is not written and reads back empty.
+    const WorkEntry same = work("W", {"P"}, "*.DOC", {"Q"}, "*.doc");
+    EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC,0,False,False"));
+    EXPECT_TRUE(ParseWorkLine(BuildWorkLine(same)).AddTemplate.isEmpty());
+}
+
+TEST(ListingWorksTest, StarListsSplitAndJoin)
+{
+    struct Case {
+        const char *list;
+        const char *sep;
+        bool all;
+        const char *first;
+        QStringList coll;
+    } cases[] = {
+        {"a*b*c", "", false, "a", {"b", "c"}},
+        {"a*b*c", "*", true, "untouched", {"a", "b", "c"}},
+        {"", "*", false, "", {}},
+        {"", "*", true, "untouched", {""}},
+        {"a*", "*", false, "a", {""}},
+        {"aXbxc", "x", false, "a", {"b", "c"}},  // the search ignores case
+        {"C:\\A,D:\\B", ",", true, "untouched", {"C:\\A", "D:\\B"}},
+    };
+    for (const Case &c : cases) {
+        QString first = QStringLiteral("untouched");
+        QStringList coll{QStringLiteral("old")};
+        QString sep = QString::fromUtf8(c.sep);
+        SplitStarList(QString::fromUtf8(c.list), first, coll, sep, c.all);
+        EXPECT_EQ(first, QString::fromUtf8(c.first)) << c.list;
+        EXPECT_EQ(coll, c.coll) << c.list;
+        EXPECT_FALSE(sep.isEmpty());
+    }
+    QString result, sep;
+    JoinStarList(result, QString(), {QStringLiteral("b"), QStringLiteral("c")}, sep);
+    EXPECT_EQ(result, QStringLiteral("*b*c"));
+    EXPECT_EQ(sep, QStringLiteral("*"));
+}
+
+TEST(ListingWorksTest, ReadingAFolder)
+{
+    WorkList works{work("stale", {"x"}, "*.*")};
+    EXPECT_FALSE(Works_read(QString(), works));
+    EXPECT_TRUE(works.isEmpty());
+
+    const QString f = folder(QStringLiteral("p"));
+    works = {work("stale", {"x"}, "*.*")};
+    EXPECT_TRUE(Works_read(f, works));
+    EXPECT_TRUE(works.isEmpty());
+
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), QByteArray());
+    EXPECT_TRUE(Works_read(f, works));
+    EXPECT_TRUE(works.isEmpty());
+
+    // CR LF, a lone CR and a last line without an end; ANSI text.
+    TestEnv::writeFile(QStringLiteral("p/work.lst"),
+                       CodePage::toAnsi(QStringLiteral("Один,C:\\a,*.*,0,True,True\r\nДва,C:\\b,*.doc,0,False,False\rТри,C:\\c,*.*,0,0,0")));
+    Files::SetAttr(fileOf(f), Files::vbHidden);
+    EXPECT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 3);
+    EXPECT_EQ(works[0].Name, QStringLiteral("Один"));
+    EXPECT_EQ(works[1].Template, QStringLiteral("*.doc"));
+    EXPECT_EQ(works[2].Path(), QStringLiteral("C:\\c"));
+}
+
+TEST(ListingWorksTest, ADamagedLineStopsTheReadingWithItsBoxAndKeepsTheWorksBefore)
+{
+    const QString f = folder(QStringLiteral("p"));
+    TestEnv::writeFile(QStringLiteral("p/work.lst"),
+                       "A,C:\\a,*.*,0,True,True\r\nB,C:\\b,*.*,99999999999,True,True\r\nC,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    WorkList works;
+    EXPECT_FALSE(Works_read(f, works));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    ASSERT_EQ(works.size(), 2);
+    EXPECT_EQ(works[0].Name, QStringLiteral("A"));
+    EXPECT_EQ(works[1].Name, QStringLiteral("B"));  // as far as it was read
+    EXPECT_EQ(works[1].Path(), QStringLiteral("C:\\b"));
+}
+
+TEST(ListingWorksTest, WritersLeaveAHiddenFileAndDeleteByNumber)
+{
+    const QString f = folder(QStringLiteral("p"));
+    const WorkList three{work("A", {"C:\\a"}, "*.*"), work("", {"C:\\u"}, "*.*"), work("C", {"C:\\c"}, "*.txt")};
+
+    // No file: WorksWrite writes nothing; WorksAppend makes it.
+    WorksWrite(f, three);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(fileOf(f))));
+    WorksAppend(f, {three[0]});
+    WorksAppend(f, {three[1], three[2]});
+    EXPECT_EQ(Files::GetAttr(fileOf(f)) & Files::kStoredBits, Files::vbHidden);
+    WorkList works;
+    ASSERT_TRUE(Works_read(f, works));
+    EXPECT_EQ(works, three);
+
+    // Deleting the first of three keeps the unnamed one; the list keeps its length.
+    WorksDeleteAt(f, works, 1);
+    EXPECT_EQ(works.size(), 3);
+    EXPECT_TRUE(works[0].Name.isEmpty());
+    EXPECT_EQ(fileBytes(f), WriteWorkLine(three[1]) + WriteWorkLine(three[2]));
+    EXPECT_EQ(Files::GetAttr(fileOf(f)) & Files::kStoredBits, Files::vbHidden);
+
+    ASSERT_TRUE(Works_read(f, works));
+    EXPECT_EQ(FindWork(works, QStringLiteral("c"), QStringLiteral("c:\\C")), 2);
+    WorksWrite(f, {works[1]});
+    ASSERT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 1);
+    // The only work: the file goes and the list empties.
+    WorksDeleteAt(f, works, 1);
+    EXPECT_TRUE(works.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(fileOf(f))));
+
+    // An empty list deletes an existing file.
+    WorksAppend(f, three);
+    WorksWrite(f, {});
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(fileOf(f))));
+}
+
+} // namespace
