@@ -2,7 +2,10 @@
 
 #include "Tovrel/main/Form1.h"
 
-ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form) {}
+ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
+{
+    buildFilterToolbar();
+}
 
 ShellPanels::~ShellPanels() = default;
 

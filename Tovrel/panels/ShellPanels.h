@@ -15,6 +15,7 @@
 class Form1;
 struct ShellState;
 namespace Forms {
+class ImageList;
 class ListView;
 }
 
@@ -86,6 +87,20 @@ public:
     // Size, date and attribute columns of the rows of a panel (the table view).
     void FileInfoColumns(int index);
     // (side panels: further members here)
+    // The filter toolbar's click by button key: a kind button inverts its flag of the panel the
+    // strip serves (4 while the right panel is active, else 1); "ApplyFiltr" (and Enter in the
+    // template box) takes the template and lists that panel again.
+    void Toolbar2_ButtonClick(const QString &key);
+    // The pictures of the filter buttons (by their keys, "hidden" for "ShowHidden") and the
+    // arrows "Down" and "Right" beside the strip.
+    Forms::ImageList *ImageListFiltr() const { return m_filterImages; }
+    // Progress of a long panel operation on the status bar: the step in "Status" (kept when
+    // empty), "Command" emptied, ProgressBar1 placed over "Command" showing value of 0..max, and
+    // the whole percentage followed by " %" in "Size". The first call of a phase keeps the texts
+    // of "Status" and "Command"; HideProgress hides the bar and gives them back ("Size" keeps the
+    // last percentage). A max of 0 keeps the bar's previous range.
+    void ShowProgress(const QString &step, double value, double max);
+    void HideProgress();
 
     // ---- File operation between panels, refresh after moving, new folder, archives ----
     void File_op(int op, int Index1, int Index2);
@@ -114,6 +129,14 @@ private:
     // (icons and views)
     // (history and navigation)
     // (side panels)
+    void buildFilterToolbar();
+    void listSidePanel(int n, const QString &path, const QString &tmpl);
+    QString sidePanelFolder(int n);
+    Forms::ImageList *m_filterImages = nullptr;
+    struct SavedProgress {
+        bool active = false;
+        QString status, command;
+    } m_progressSaved;
     // (file operations)
     // (frame)
 };
