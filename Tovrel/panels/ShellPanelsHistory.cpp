@@ -1,16 +1,1077 @@
 #include "Tovrel/panels/ShellPanels.h"
 
-// The navigation history, project-bound commands, re-listing and the drive menus.
+// The navigation history, the activation of place rows, project-bound commands, re-listing,
+// the drive menus and the web-site archive view.
 
-void ShellPanels::HistoryRecord(int, const QString &, const QString &, int, const ShellHelpers::PathCollection &) {}
-void ShellPanels::History_clear(int, int) {}
-void ShellPanels::ExecuteHistory(int) {}
-void ShellPanels::SelectNavigate(int) {}
-bool ShellPanels::IsNavigateNeeded(int, int) const { return false; }
-QString ShellPanels::GetPrivatePath() const { return {}; }
-void ShellPanels::CorrectMnNew() {}
-void ShellPanels::EnableItems() {}
-void ShellPanels::EnableTbBUttons() {}
-void ShellPanels::DiskLst() {}
-void ShellPanels::prepNavigate(int, const QString &) {}
-void ShellPanels::ListView1_DblClick(int) {}
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/cPath.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelDrives.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+
+bool folderExists(const QString &winPath)
+{
+    return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool isFolderKind(const QString &kind)
+{
+    return kind == QLatin1String("CloseFold") || kind == QLatin1String("DirUp") || kind == QLatin1String("Root") ||
+           kind == QLatin1String("CloseFoldHidden");
+}
+
+bool isArchiveExtension(const QString &ext)
+{
+    static const QStringList kinds{QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"), QStringLiteral("cab")};
+    return kinds.contains(ext.toLower());
+}
+
+// The name of the last component of a folder path.
+QString lastName(QString path)
+{
+    while (path.size() > 3 && path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+// The length of a path, one less with a trailing "\".
+qsizetype lengthWithoutSlash(const QString &path)
+{
+    return path.endsWith(QLatin1Char('\\')) ? path.size() - 1 : path.size();
+}
+
+int numberOf(const QString &text)
+{
+    return QuentaSettings::iniNumber(text);
+}
+
+void pressButton(Forms::Toolbar *tb, const char *key, bool pressed)
+{
+    if (tb && tb->Buttons().Exists(QString::fromLatin1(key)))
+        tb->Buttons().Item(QString::fromLatin1(key))->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+}
+
+// The first item from `from` on whose text is `text` and that `fits`; nullptr when none.
+template <class Fits>
+Forms::ListItem *findItem(Forms::ListView *lv, const QString &text, Fits fits)
+{
+    const int n = lv->ListItems().Count();
+    for (int i = 1; i <= n; ++i) {
+        Forms::ListItem *it = lv->ListItems().Item(i);
+        if (it->Text() == text && fits(it))
+            return it;
+    }
+    return nullptr;
+}
+
+void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
+{
+    if (Forms::ListItem *old = lv->SelectedItem())
+        old->setSelected(false);
+    lv->setSelectedItem(item);
+    item->setSelected(true);
+    item->EnsureVisible();
+}
+
+} // namespace
+
+// ---- The store ------------------------------------------------------------------------------
+
+void ShellPanels::HistoryRecord(int p, const QString &path, const QString &tmpl, int work,
+                                const ShellHelpers::PathCollection &altFolders)
+{
+    ShellState &st = state();
+    NavigationHistory::Place place;
+    place.path = path;
+    place.tmpl = tmpl;
+    place.work = work;
+    place.altFolders = altFolders.value_or(QStringList());
+    place.parDir = p == 1 ? st.Par_dir : p == 4 ? st.Par_dir4 : QString();
+    place.rootDir = p == 1 ? st.Root_dir : p == 4 ? st.Root_dir4 : QString();
+    place.viewRoot = st.DirRoot;
+    if (work > 0 && work <= Works.size())
+        place.workName = Works.at(work - 1).Name;
+    st.history.Record(p, place);
+}
+
+void ShellPanels::History_clear(int start, int index)
+{
+    state().history.Clear(start, index);
+}
+
+// ---- The view window's folder model ---------------------------------------------------------
+
+// Dir1.Root = root: a missing folder is reported and changes nothing; a new root also becomes
+// the folder (raising the change). True when the folder changed.
+bool ShellPanels::dirSetRoot(const QString &root)
+{
+    ShellState &st = state();
+    if (!folderExists(root)) {
+        if (!root.isEmpty())
+            Boxes::MsgBox(QStringLiteral("Папка ") + root + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
+        return false;
+    }
+    QString r = root;
+    while (r.size() > 2 && r.endsWith(QLatin1Char('\\')))
+        r.chop(1);
+    if (WinPath::samePath(r, st.DirRoot))
+        return false;
+    if (WinPath::samePath(r, st.DirPath)) {
+        st.DirRoot = r;
+        return false;
+    }
+    m_form.setDir1Root(r);
+    return true;
+}
+
+// Dir1.Path = path: a missing folder is reported; a folder outside the root asks to become
+// the root. True when the folder changed (the change lists panel 1).
+bool ShellPanels::dirSetPath(const QString &path)
+{
+    ShellState &st = state();
+    if (!folderExists(path)) {
+        if (!path.isEmpty())
+            Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
+        return false;
+    }
+    QString p = path;
+    while (p.size() > 2 && p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    if (WinPath::samePath(p, st.DirPath))
+        return false;
+    if (!st.DirRoot.isEmpty() && !WinPath::isAtOrUnder(p, st.DirRoot)) {
+        const int answer = Boxes::MsgBox(QStringLiteral("Путь") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                                             QStringLiteral(" не соответствует корню") + QStringLiteral("\r\n") + st.DirRoot +
+                                             QStringLiteral("\r\n") + QStringLiteral("Сделать указанный путь корнем?"),
+                                         Boxes::vbOKCancel, QStringLiteral("NDirListBox"));
+        if (answer != Boxes::vbOK)
+            return false;
+        m_form.setDir1Root(p);
+        return true;
+    }
+    m_form.setDir1Path(p);
+    return true;
+}
+
+// ---- Going back ---------------------------------------------------------------------------
+
+void ShellPanels::ExecuteHistory(int index)
+{
+    if (index < 1 || index > 4)
+        return;
+    ShellState &st = state();
+    NavigationHistory &h = st.history;
+    PanelState &ps = panel[index];
+    // Leaving an FTP site or an archive view: the views leave by themselves; nothing is deleted
+    // here (each archive view removes its own scratch folder).
+    if (ps.ftpConnected || ps.ftpShown) {
+        ps.ftpConnected = false;
+        ps.ftpShown = false;
+    }
+    if (ps.arcMode || GetArcFlag(index) != 0) {
+        Forms::Panel *status = m_form.StatusBar1()->Panels().Item(1);
+        status->setText(QStringLiteral("Очистка памяти"));
+        m_form.setMousePointer(11);
+        SetArcFlag(index, 0);
+        ps.arcMode = false;
+        m_form.setMousePointer(0);
+    }
+    Lvwscroll &lvs = Lvwscroll::instance();
+    auto workFilter = [this](int p, int w) -> const WorkEntry * {
+        if (w < 1 || w > Works.size())
+            return nullptr;
+        const WorkEntry &W = Works.at(w - 1);
+        panelFiltr &f = panel[p].filter;
+        f.ShowFiles = true;
+        f.UseTemplateForSubfolders = W.TemplateInSubFolders;
+        f.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
+        return &W;
+    };
+    if (index == 1) {
+        const HistoryEntry E = h.Entry(1, h.HistoryStep(1));
+        if (!E.occupied())
+            return;
+        dirSetRoot(E.ViewRoot);
+        if (!E.ParDir.isEmpty()) {
+            dirSetPath(E.ParDir);
+            st.Par_dir = st.DirPath;
+            st.Root_dir = E.RootDir;
+            st.Template = E.Template;
+            st.WN = QString::number(E.WorkNumber);
+            ps.altFolders = E.AltFolders;
+            const int w = E.WorkNumber + 1;
+            const WorkEntry *W = w > 0 ? workFilter(1, w) : nullptr;
+            Navigate(E.Path, st.Template, 1, w, QString(), ps.altFolders);
+            lvs.SetMaxColWidth(list(1));
+            if (W) {
+                const WorkEntry work = *W;
+                openWorkAdditionalPanel(work);
+                lvs.SetMaxColWidth(list(4));
+            }
+        } else {
+            st.Root_dir.clear();
+            st.Template.clear();
+            if (E.Kind == HistoryEntry::Unsorted) {
+                Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+            } else if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty()) {
+                // The folder model raises no change for the folder it holds already, as after a
+                // step to the unsorted root: then the step is listed through the change itself.
+                if (!dirSetPath(E.Path) && WinPath::samePath(E.Path, st.DirPath) && st.Par_dir.isEmpty())
+                    m_form.Dir1_Change();
+            } else {
+                m_form.Dir1_Change();
+            }
+            if (!st.Par_dir.isEmpty()) {
+                st.Par_dir.clear();
+                m_form.Dir1_Change();
+            }
+            lvs.SetMaxColWidth(list(1));
+        }
+    } else if (index == 4) {
+        const HistoryEntry E = h.Entry(4, h.HistoryStep(4));
+        dirSetRoot(E.ViewRoot);
+        dirSetPath(E.ParDir);
+        lvs.SetMaxColWidth(list(1));
+        st.WN4 = QString::number(E.WorkNumber);
+        st.Par_dir4 = E.ParDir;
+        st.Root_dir4 = E.RootDir;
+        st.Template4 = E.Template;
+        ps.altFolders = E.AltFolders;
+        const int w = E.WorkNumber + 1;
+        if (w > 0)
+            workFilter(4, w);
+        Navigate(E.Path, st.Template4, 4, w, QString(), ps.altFolders);
+        lvs.SetMaxColWidth(list(4));
+    }
+    lvs.FindListitem(list(index), QStringLiteral("DirUp"), QStringLiteral(".."));
+}
+
+bool ShellPanels::CanGoBack(int p) const
+{
+    return p >= 1 && p <= 4 && state().history.HistoryStep(p) > 1;
+}
+
+bool ShellPanels::CanGoForward(int p) const
+{
+    if (p < 1 || p > 4)
+        return false;
+    const NavigationHistory &h = state().history;
+    const int s = h.HistoryStep(p);
+    return s < h.Steps() && h.Entry(p, s + 1).occupied();
+}
+
+void ShellPanels::GoBack(int p)
+{
+    if (panel[1].ieCache)
+        return;
+    if (p == 0) {
+        if (m_form.Ind_listview == 0)
+            m_form.Ind_listview = 1;
+        p = m_form.Ind_listview;
+    }
+    if (!CanGoBack(p))
+        return;
+    NavigationHistory &h = state().history;
+    h.setHistoryStep(p, h.HistoryStep(p) - 1);
+    ExecuteHistory(p);
+}
+
+void ShellPanels::GoForward(int p)
+{
+    if (panel[1].ieCache)
+        return;
+    if (p == 0) {
+        if (m_form.Ind_listview == 0)
+            m_form.Ind_listview = 1;
+        p = m_form.Ind_listview;
+    }
+    if (!CanGoForward(p))
+        return;
+    NavigationHistory &h = state().history;
+    h.setHistoryStep(p, h.HistoryStep(p) + 1);
+    ExecuteHistory(p);
+}
+
+// ---- Re-listing and the profile folder ------------------------------------------------------
+
+void ShellPanels::SelectNavigate(int index)
+{
+    ShellState &st = state();
+    cQuenta &q = cQuenta::instance();
+    switch (index) {
+    case 1:
+    case 4: {
+        PanelState &ps = panel[index];
+        if (!ps.altFolders)
+            ps.altFolders = QStringList();
+        if (index == 1)
+            Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
+        else
+            Navigate(st.Path4, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
+        break;
+    }
+    case 2: {
+        const QString appData = QuentaSettings::RegReadString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData"));
+        Navigate2(q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch"), QStringLiteral("*.*"));
+        break;
+    }
+    case 3:
+        Navigate3(q.PathAndSlash(st.DirPath) + QStringLiteral("Cache"), QStringLiteral("*.*"));
+        break;
+    default:
+        return;
+    }
+    Lvwscroll::instance().SetMaxColWidth(list(index));
+}
+
+bool ShellPanels::IsNavigateNeeded(int oldView, int newView) const
+{
+    if (oldView < 0 || oldView > 3 || newView < 0 || newView > 3)
+        return false;
+    // The listings take one image size: 32 pixels for the icon view, 16 for the others.
+    return (oldView == 0) != (newView == 0);
+}
+
+QString ShellPanels::GetPrivatePath() const
+{
+    const QString profile = QuentaSettings::GetProfileFolder();
+    if (Vb::TextEquals(QuentaSettings::AddSlash(QuentaSettings::GetWinDir()), QuentaSettings::AddSlash(profile)))
+        return m_form.appPath();
+    return profile;
+}
+
+// ---- Commands offered only with a current project -------------------------------------------
+
+void ShellPanels::CorrectMnNew()
+{
+    const bool P = !cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    for (const char *name : {"mnuProjNewFolder", "mnuProjNewWork", "mnuProjNewFTPWork", "mnuProjNewRelative", "mnuProjNewPackage"})
+        if (Forms::Menu *m = m_form.Menus(QString::fromLatin1(name)))
+            m->setEnabled(P);
+}
+
+void ShellPanels::EnableItems()
+{
+    const bool P = !cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    for (const char *name : {"mnuAppAddtoCash", "mnuSrvSubprj", "mnuAppAdd", "mnuSrvDirinfo", "mnuWorksEdit", "mnuRighAddCurWork"})
+        if (Forms::Menu *m = m_form.Menus(QString::fromLatin1(name)))
+            m->setEnabled(P);
+    if (PopMenu2) {
+        for (const char *key : {"mnuPopFoldView", "mnuPopPaste", "mnuPopOpenInWebBrowser"})
+            if (const int i = PopMenu2->IndexForKey(QString::fromLatin1(key)))
+                PopMenu2->setEnabled(i, P);
+    }
+    EnableTbBUttons();
+}
+
+void ShellPanels::EnableTbBUttons()
+{
+    const bool P = !cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    Forms::ButtonCollection &buttons = m_form.Toolbar1()->Buttons();
+    for (const char *key : {"AddCurDirToWorkLst", "New_folder", "AddApp"})
+        if (buttons.Exists(QString::fromLatin1(key)))
+            buttons.Item(QString::fromLatin1(key))->setVisible(P);
+}
+
+// ---- Drive menus and toolbar navigation -----------------------------------------------------
+
+void ShellPanels::DiskLst()
+{
+    m_drivesBuilt = true;
+    Forms::Toolbar *tb = m_form.Toolbar1();
+    Forms::Button *buttons[3] = {nullptr, tb->Buttons().Item(QStringLiteral("Path1Visible")), tb->Buttons().Item(QStringLiteral("Work"))};
+    for (Forms::PopupMenu **menu : {&DrvLst1, &DrvLst2}) {
+        if (*menu)
+            continue;
+        *menu = new Forms::PopupMenu(this);
+        (*menu)->setOwner(tb);
+        (*menu)->setImageList(ImageList1());
+        (*menu)->setStyleSwitch(true);
+        connect(*menu, &Forms::PopupMenu::Click, this, menu == &DrvLst1 ? &ShellPanels::DrvLst1_Click : &ShellPanels::DrvLst2_Click);
+    }
+    Forms::PopupMenu *menus[3] = {nullptr, DrvLst1, DrvLst2};
+    QList<PanelDrives::Entry> entries;
+    try {
+        entries = PanelDrives::entries(PanelDrives::probes(PanelDrives::mounts()));
+    } catch (...) {
+        entries = PanelDrives::entries({});
+    }
+    for (int n = 1; n <= 2; ++n) {
+        const int panelNumber = n == 1 ? 1 : 4;
+        if (buttons[n])
+            buttons[n]->ButtonMenus().Clear();
+        if (menus[n])
+            menus[n]->Clear();
+        for (const PanelDrives::Entry &e : entries) {
+            try {
+                if (buttons[n]) {
+                    Forms::ButtonMenu *m = buttons[n]->ButtonMenus().Add(0, e.key(n), e.buttonText);
+                    m->setVisible(false);
+                    m->setTag(panelNumber);
+                }
+                {
+                    const int picture = ImageList1() ? ImageList1()->IndexOf(e.icon) - 1 : -1;
+                    menus[n]->AddItem(e.menuText, {}, 0, 0, picture);
+                }
+            } catch (const Vb::VbError &) {
+            }
+        }
+    }
+}
+
+void ShellPanels::DrvLst1_Click(int ItemNumber)
+{
+    Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"));
+    if (b && ItemNumber >= 1 && ItemNumber <= b->ButtonMenus().Count())
+        DriveMenuClick(b->ButtonMenus().Item(ItemNumber));
+}
+
+void ShellPanels::DrvLst2_Click(int ItemNumber)
+{
+    Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Work"));
+    if (b && ItemNumber >= 1 && ItemNumber <= b->ButtonMenus().Count())
+        DriveMenuClick(b->ButtonMenus().Item(ItemNumber));
+}
+
+void ShellPanels::DriveMenuClick(Forms::ButtonMenu *entry)
+{
+    if (!entry || !entry->Parent())
+        return;
+    const QString button = entry->Parent()->Key();
+    const int p = button == QLatin1String("Path1Visible") ? 1 : button == QLatin1String("Work") ? 4 : 0;
+    if (p == 0)
+        return;
+    const QString root = PanelDrives::rootOfKey(entry->Key());
+    if (root.isEmpty()) {
+        // "...": the panel's folder chooser.
+        const QString command = p == 1 ? QStringLiteral("mnuLeftOpenFolder") : QStringLiteral("mnuRightOpenFold");
+        if (const auto run = MenuCommands.value(command))
+            run();
+        return;
+    }
+    panel[p].altPath.clear();
+    if (!panel[p].altFolders)
+        panel[p].altFolders = QStringList();
+    panel[p].altFolders->clear();
+    prepNavigate(p, root);
+}
+
+void ShellPanels::prepNavigate(int index, const QString &path)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[index < 1 || index > 4 ? 0 : index];
+    if (index == 1) {
+        st.Par_dir = st.DirPath;
+        st.Root_dir = path;
+        if (st.Root_dir.size() == 3 && st.Root_dir.endsWith(QLatin1Char('\\')))
+            st.Root_dir = st.Root_dir.left(2);
+        st.WN = QStringLiteral("-1");
+        st.Template = QStringLiteral("*.*");
+        ps.altPath.clear();
+        ps.altFolders = QStringList();
+        ps.ftpConnected = false;
+        ps.ftpShown = false;
+        pressButton(m_form.Toolbar2(), "CloseFold", true);
+        ps.filter.ShowFolders = true;
+        ps.filter.UseTemplateForSubfolders = true;
+        st.Path1 = path;
+        if (ps.ieCache)
+            ps.ieCache = false;  // the cache view is left; the folder is listed below
+        Navigate(path, st.Template, 1, 0, QString(), std::nullopt);
+        ps.statusText = path;
+        ps.rootStatusText = path;
+        m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(ps.statusText);
+    } else if (index == 4) {
+        st.Path4 = path;
+        st.Root_dir4 = path;
+        st.Par_dir4 = st.DirPath;
+        ps.altPath.clear();
+        ps.altFolders = QStringList();
+        if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
+            close->setEnabled(true);
+        m_form.Chk_work = true;
+        ps.filter.ShowFolders = true;
+        ps.filter.ShowFiles = true;
+        ps.filter.UseTemplateForSubfolders = true;
+        ps.filter.Template = QStringLiteral("*.*");
+        st.Template4 = QStringLiteral("*.*");
+        st.WN4 = QStringLiteral("-1");
+        ps.ftpConnected = false;
+        ps.ftpShown = false;
+        ps.ieCache = false;
+        Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
+        if (!work || work->Checked())
+            Navigate(st.Path4, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+        else
+            mnuViewWork_Click();
+        m_form.Frame2()->setCaption(st.Path4);
+        ps.statusText = path;
+        ps.rootStatusText = path;
+    }
+    if (Forms::ListView *lv = list(index)) {
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+    }
+}
+
+// ---- The web-site archive -------------------------------------------------------------------
+
+void ShellPanels::ShowWebArchive(int index)
+{
+    ShellState &st = state();
+    const QString archive = st.SaveHTMLPath;
+    if ((index != 1 && index != 4) || !folderExists(archive))
+        return;
+    PanelState &ps = panel[index];
+    (index == 1 ? st.Par_dir : st.Par_dir4) = st.DirPath;
+    (index == 1 ? st.Root_dir : st.Root_dir4) = archive;
+    (index == 1 ? st.Template : st.Template4) = QStringLiteral("*.*");
+    ps.altPath.clear();
+    ps.altFolders = QStringList();
+    ps.filter.ShowFolders = true;
+    ps.filter.ShowFiles = true;
+    ps.filter.ShowHidden = false;
+    ps.filter.UseTemplate = true;
+    ps.filter.UseTemplateForSubfolders = true;
+    ps.filter.Template = QStringLiteral("*.*");
+    if (ps.ieCache) {
+        (index == 1 ? st.Path1 : st.Path4) = archive;
+        ps.ieCache = false;
+        if (index == 1 || m_form.Frame2()->isVisibleTo(&m_form))
+            Navigate(archive, QStringLiteral("*.*"), index, numberOf(index == 1 ? st.WN : st.WN4) + 1, ps.altPath, ps.altFolders);
+    } else {
+        Navigate(archive, QStringLiteral("*.*"), index, 0, QString(), std::nullopt);
+    }
+    if (index == 4)
+        m_form.Frame2()->setCaption(QStringLiteral("Архив Web-сайтов"));
+    Forms::ListView *lv = list(index);
+    if (lv->View() == Forms::ListView::lvwList || lv->View() == Forms::ListView::lvwReport)
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+    ps.statusText = QStringLiteral("WebArchive");
+    ps.statusToolTip.clear();
+    ps.rootStatusText = QStringLiteral("WebArchive");
+}
+
+// ---- Activation of place rows ---------------------------------------------------------------
+
+void ShellPanels::ListView1_DblClick(int index)
+{
+    Progressbar_Resize();
+    Forms::ListView *lv = list(index);
+    if (!lv || lv->ListItems().Count() == 0)
+        return;
+    m_form.Ind_listview = index;
+    Forms::ListItem *item = lv->SelectedItem();
+    if (!item)
+        return;
+    const int altNumber = numberOf(item->SubItems(Panels::ColAlt));
+    const int nameIndex = numberOf(item->SubItems(Panels::ColNewName));
+    QString diskName = item->Text();
+    QString diskExt = item->SubItems(Panels::ColType);
+    if (diskExt == QLatin1String(" ?файл без расширения"))
+        diskExt.clear();
+    const NameTable &names = ShellNames::panelTable(index);
+    if (nameIndex > 0 && nameIndex <= names.size()) {
+        diskName = names.at(nameIndex - 1).WinName;
+        diskExt = names.at(nameIndex - 1).WinExtension;
+    }
+    try {
+        const QString kind = lv->View() == Forms::ListView::lvwIcon ? item->Icon() : item->SmallIcon();
+        PanelState &ps = panel[index];
+        if (kind == QLatin1String("OpenFold") || ps.ftpShown || ps.ieCache || ps.busy)
+            return;
+        if (!ps.altFolders)
+            ps.altFolders = QStringList();
+        if (index != 1 && index != 4)
+            return;
+        if (GetArcFlag(index) == -1)
+            return;  // the archive view activates its own rows
+        if (index == 1 && (kind == QLatin1String("Prj") || kind == QLatin1String("ArcPrj"))) {
+            openRoot(kind == QLatin1String("ArcPrj"));
+        } else if (isFolderKind(kind)) {
+            if (index == 1)
+                folderNavigate1(lv, item, diskName);
+            else
+                folderNavigate4(lv, item, diskName);
+        } else if (index == 1 && kind == QLatin1String("PTree")) {
+            listUnsortedRoot();
+        } else if (index == 1 && kind == QLatin1String("Work")) {
+            openWork(item->Tag().toInt());
+        } else if (isArchiveExtension(diskExt)) {
+            QString folder = Get_Path(index);
+            if (altNumber > 0 && altNumber <= ShellHelpers::CollectionCount(ps.altFolders))
+                folder = ps.altFolders->at(altNumber - 1);
+            OpenArchive(index, cQuenta::instance().PathAndSlash(folder) + diskName + QLatin1Char('.') + diskExt);
+        }
+    } catch (const Vb::VbError &e) {
+        if (e.number() < 0)
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле Listviw1_dblclick ") + QStringLiteral("\r\n") + QString::number(e.number()) +
+                          QLatin1Char(' ') + e.description());
+    }
+}
+
+// "Prj" and "ArcPrj" at the unsorted-objects root: that root becomes the view window's root.
+void ShellPanels::openRoot(bool archive)
+{
+    ShellState &st = state();
+    cOptions copt;
+    copt.setAppPath(m_form.appPath());
+    const QString root = archive ? copt.Path().ArchiveProjectsRoot() : copt.Path().ProjectsRoot();
+    (archive ? st.ArcPrj : st.prj) = root;
+    if (!dirSetRoot(root) && folderExists(root)) {
+        if (!WinPath::samePath(st.DirPath, root) && dirSetPath(root))
+            return;
+        m_form.Dir1_Change();
+    }
+}
+
+// ". .." of the view window: the unsorted-objects root.
+void ShellPanels::listUnsortedRoot()
+{
+    ShellState &st = state();
+    History_clear(st.history.HistoryStep(1) + 1, 1);
+    if (Forms::ListView *cache = list(3))
+        cache->ListItems().Clear();
+    Works.clear();
+    st.Par_dir.clear();
+    st.Root_dir.clear();
+    st.WN = QStringLiteral("-1");
+    st.Template = QStringLiteral("*.*");
+    panel[1].altPath.clear();
+    panel[1].altFolders = QStringList();
+    Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+}
+
+// A work of the view window: its folders in panel 1, its additional folders in panel 4.
+void ShellPanels::openWork(int w)
+{
+    if (w < 1 || w > Works.size())
+        return;
+    const WorkEntry W = Works.at(w - 1);
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    st.Par_dir = st.Path1;
+    st.Path1 = W.Path();
+    st.Template = W.Template;
+    st.Root_dir = W.Path();
+    st.WN = QString::number(w - 1);
+    ps.filter.ShowFiles = true;
+    pressButton(m_form.Toolbar2(), "File", true);
+    ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
+    if (W.TemplateInSubFolders)
+        pressButton(m_form.Toolbar2(), "UseTemplSubfld", true);
+    ps.filter.Template = W.Template;
+    ps.filter.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
+    History_clear(st.history.HistoryStep(1) + 1, 1);
+    ps.altFolders = W.Paths.mid(1);
+    Navigate(st.Path1, st.Template, 1, w, QString(), ps.altFolders);
+    ps.statusText = W.Name;
+    ps.rootStatusText = W.Name;
+    m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(W.Name);
+    Lvwscroll::instance().SetMaxColWidth(list(1));
+    FindTwoDots(1);
+    pressButton(m_form.Toolbar1(), "HTML_PRJ", false);
+    pressButton(m_form.Toolbar1(), "Path1Visible", true);
+    pressButton(m_form.Toolbar1(), "WebVisible", false);
+    openWorkAdditionalPanel(W);
+}
+
+// The work's additional-panel folders merged in the right panel.
+void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
+{
+    if (W.AddPaths.isEmpty())
+        return;
+    ShellState &st = state();
+    NavigationHistory &h = st.history;
+    PanelState &ps = panel[4];
+    ps.ftpConnected = false;
+    ps.ftpShown = false;
+    ps.ieCache = false;
+    ps.altFolders = QStringList();
+    const QString tmpl = !W.AddTemplate.isEmpty() && W.AddTemplate != W.Template ? W.AddTemplate : W.Template;
+    ps.filter.ShowFiles = true;
+    ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
+    ps.filter.Template = tmpl;
+    History_clear(h.HistoryStep(4) + 1, 4);
+    Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
+    if (work && !work->Checked()) {
+        // Switching the folder mode on lists the right panel once; that listing is no step.
+        const int before = h.HistoryStep(4);
+        mnuViewWork_Click();
+        if (h.HistoryStep(4) > before)
+            History_clear(before + 1, 4);
+    }
+    ps.altFolders = W.AddPaths;
+    st.Path4.clear();
+    st.Root_dir4 = W.AddPaths.first();
+    st.Par_dir4 = st.DirPath;
+    if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
+        close->setEnabled(true);
+    m_form.Chk_work = true;
+    st.WN4 = QStringLiteral("-1");
+    st.Template4 = tmpl;
+    Navigate(st.Path4, st.Template4, 4, 0, ps.altPath, ps.altFolders);
+    m_form.Frame2()->setCaption(st.Path4);
+}
+
+// A folder row of the view window: ".", ".." or a sub-folder.
+void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    cQuenta &q = cQuenta::instance();
+    Forms::Panel *status = m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    const int W0 = numberOf(st.WN);
+    const QString R0 = st.Root_dir;
+    const int altCount = ShellHelpers::CollectionCount(ps.altFolders);
+    QString cameFrom;
+    const QString text = item->Text();
+    auto showStatus = [&] { status->setText(ps.statusText); };
+    auto moveAltUp = [&] {
+        if (altCount <= 0)
+            return;
+        if (!folderExists(cameFrom))
+            cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
+        for (QString &f : *ps.altFolders)
+            f = q.Dir_parent(f);
+    };
+    // Leaving a view opened from a project.
+    auto leaveView = [&](const QString &tmpl) {
+        st.Path1 = q.GetCurrentProjectFolder().isEmpty() ? QString() : st.Par_dir;
+        st.Par_dir.clear();
+        st.Template = tmpl;
+        st.Root_dir.clear();
+        ps.altPath.clear();
+        ps.altFolders = QStringList();
+        st.WN = QStringLiteral("-1");
+        ps.statusText = q.Rel_Path(st.Path1, st.prj);
+        showStatus();
+    };
+    if (text == QLatin1String(".")) {
+        if (st.Par_dir.isEmpty()) {
+            st.WN4 = QStringLiteral("-1");
+            if (st.Path1 == st.prj) {
+                Lvwscroll::instance().FindListitem(lv, QStringLiteral("Root"), QStringLiteral("."));
+                return;
+            }
+            cameFrom = st.Path1;
+            if (!st.ArcPrj.isEmpty() && st.Path1.left(st.ArcPrj.size()).compare(st.ArcPrj, Qt::CaseInsensitive) == 0) {
+                st.Path1 = st.ArcPrj;
+                ps.statusText = QStringLiteral("Архив законченных проектов");
+            } else if (!st.prj.isEmpty() && st.Path1.left(st.prj.size()).compare(st.prj, Qt::CaseInsensitive) == 0) {
+                st.Path1 = st.prj;
+                ps.altPath.clear();
+                ps.altFolders = QStringList();
+                ps.statusText = QStringLiteral("Проекты");
+            } else {
+                st.Path1 = st.Path1.left(2);
+                ps.statusText = st.Path1;
+            }
+            showStatus();
+            st.WN = QStringLiteral("-1");
+        } else {
+            cameFrom = R0;
+            leaveView(QString());
+        }
+    } else if (text == QLatin1String("..")) {
+        if (st.Par_dir.isEmpty()) {
+            st.WN4 = QStringLiteral("-1");
+            const bool atPrj = same(st.Path1, st.prj);
+            const bool atArc = same(st.Path1, st.ArcPrj);
+            if (atPrj || atArc) {
+                listUnsortedRoot();
+                Lvwscroll::instance().FindListitem(lv, atPrj ? QStringLiteral("Prj") : QStringLiteral("ArcPrj"),
+                                                   lastName(atPrj ? st.prj : st.ArcPrj));
+                return;
+            }
+            cameFrom = st.Path1;
+            st.Path1 = q.Dir_parent(st.Path1);
+            moveAltUp();
+            ps.statusText = st.Path1;
+            showStatus();
+        } else {
+            const QString parent = q.Dir_parent(st.Path1);
+            const qsizetype Lp = lengthWithoutSlash(parent);
+            const qsizetype Lr = lengthWithoutSlash(st.Root_dir);
+            if (same(st.Path1, parent)) {
+                leaveView(QStringLiteral("*.*"));
+            } else if (Lp >= Lr) {
+                cameFrom = st.Path1;
+                st.Path1 = parent;
+                moveAltUp();
+                QString rel = q.Rel_Path(st.Path1, st.Root_dir);
+                if (!rel.isEmpty() && !st.Root_dir.endsWith(QLatin1Char('\\')))
+                    rel.prepend(QLatin1Char('\\'));
+                ps.statusText = ps.rootStatusText + rel;
+                showStatus();
+            } else {
+                cameFrom = st.Path1;
+                leaveView(QString());
+            }
+        }
+    } else {
+        if (st.Par_dir.isEmpty())
+            st.WN = QStringLiteral("-1");
+        st.Path1 += (st.Path1.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + diskName;
+        if (!ps.altPath.isEmpty())
+            ps.altPath = q.PathAndSlash(ps.altPath) + diskName;
+        else if (altCount > 0)
+            for (QString &f : *ps.altFolders)
+                f = q.PathAndSlash(f) + diskName;
+        ps.statusText += (ps.statusText.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + item->Text();
+        showStatus();
+    }
+
+    // Listing.
+    NavigationHistory &h = st.history;
+    if (!st.Par_dir.isEmpty()) {
+        History_clear(h.HistoryStep(1) + 1, 1);
+        st.Template = ps.filter.Template;
+        Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
+    } else {
+        const QString oldDir = st.DirPath;
+        History_clear(h.HistoryStep(1) + 1, 1);
+        ps.altPath.clear();
+        ps.altFolders = QStringList();
+        if (same(st.Path1, st.prj)) {
+            dirSetRoot(st.prj);
+            dirSetPath(st.prj);
+        } else if (!st.Path1.isEmpty()) {
+            dirSetPath(st.Path1);
+        } else {
+            st.Template = QStringLiteral("*.*");
+            Works.clear();
+            Navigate(QString(), st.Template, 1, 0, QString(), std::nullopt);
+            m_form.txtTemplate()->setText(st.Template);
+        }
+        if (same(oldDir, st.Path1)) {
+            ps.filter.ShowFiles = true;
+            ps.filter.ShowFolders = true;
+            ps.filter.Template = QStringLiteral("*.*");
+            pressButton(m_form.Toolbar2(), "CloseFold", true);
+            pressButton(m_form.Toolbar2(), "File", true);
+            st.Template = QStringLiteral("*.*");
+            History_clear(h.HistoryStep(1) + 1, 1);
+            Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
+        }
+    }
+
+    // Selecting the row that was left.
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    if (cameFrom.isEmpty()) {
+        FindTwoDots(1);
+    } else if (W0 == -1 || cameFrom != R0) {
+        if (folderExists(cameFrom)) {
+            QString name = lastName(cameFrom);
+            QString newName, newExt;
+            qint32 at = 0;
+            if (ShellNames::nnFindNewNameIn(ShellNames::panelTable(1), name, QString(), -1, 1, newName, newExt, at))
+                name = newName;
+            Forms::ListItem *found = findItem(lv, name, [](Forms::ListItem *it) {
+                return it->Icon() == QLatin1String("CloseFold") || it->Icon() == QLatin1String("CloseFoldHidden") ||
+                       it->SubItems(Panels::ColType).toLower() == QLatin1String("lnk");
+            });
+            if (found)
+                selectOnly(lv, found);
+            else
+                FindTwoDots(1);
+        }
+    } else {
+        st.Par_dir.clear();
+        st.Root_dir.clear();
+        const int n = lv->ListItems().Count();
+        for (int i = 1; i <= n; ++i) {
+            Forms::ListItem *it = lv->ListItems().Item(i);
+            if (it->Tag().toString() == QString::number(W0 + 1) && it->Icon() == QLatin1String("Work")) {
+                selectOnly(lv, it);
+                break;
+            }
+        }
+    }
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    showStatus();
+}
+
+// A folder row of the right panel: ".", ".." or a sub-folder, listed directly.
+void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[4];
+    cQuenta &q = cQuenta::instance();
+    NavigationHistory &h = st.history;
+    Forms::Panel *status = m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    const int altCount = ShellHelpers::CollectionCount(ps.altFolders);
+    const QString text = item->Text();
+    auto showStatus = [&] { status->setText(ps.statusText); };
+    auto restore = [&] {
+        selectOnly(lv, item);
+        lv->update();
+    };
+    auto listPanel = [&] {
+        History_clear(h.HistoryStep(4) + 1, 4);
+        Navigate(st.Path4, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    };
+    Forms::Button *app = m_form.Toolbar1()->Buttons().Exists(QStringLiteral("App"))
+                             ? m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))
+                             : nullptr;
+    const bool appMode = app && app->Value() == Forms::Button::tbrPressed;
+    if (text == QLatin1String(".")) {
+        const QString cur = altCount > 0 ? ps.altFolders->first() : st.Path4;
+        if (appMode) {
+            if (st.AppList == st.Path4)
+                return restore();
+            st.WN4 = QStringLiteral("-1");
+            History_clear(h.HistoryStep(4) + 1, 4);
+            ps.altPath.clear();
+            ps.altFolders = QStringList();
+            Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+            ps.statusText = QStringLiteral("Список Приложений");
+            return showStatus();
+        }
+        if (cur == st.Root_dir4)
+            return restore();
+        History_clear(h.HistoryStep(4) + 1, 4);
+        if (altCount > 0) {
+            const QString rel = q.Rel_Path(st.Path4.isEmpty() ? ps.altFolders->first() : st.Path4, st.Root_dir4);
+            for (QString &f : *ps.altFolders)
+                f.chop(rel.size());
+        }
+        if (!st.Path4.isEmpty())
+            st.Path4 = st.Root_dir4;
+        listPanel();
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+        ps.statusText = ps.rootStatusText;
+        return showStatus();
+    }
+    if (text == QLatin1String("..")) {
+        const bool aliasOnly = st.Path4.isEmpty() || st.Path4 == QLatin1String("\\");
+        if (appMode && st.Path4 == st.AppList)
+            return restore();
+        if (st.Path4 == st.Root_dir4 && !st.Root_dir4.isEmpty())
+            return restore();
+        if (altCount > 0 && aliasOnly && q.PathAndSlash(ps.altFolders->first()) == q.PathAndSlash(st.Root_dir4))
+            return restore();
+        QString cameFrom = st.Path4;
+        QString parent = !st.Path4.isEmpty() ? q.Dir_parent(st.Path4) : q.Dir_parent((*ps.altFolders)[0]);
+        if (altCount > 0) {
+            if (!folderExists(cameFrom))
+                cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
+            for (QString &f : *ps.altFolders)
+                f = q.Dir_parent(f);
+            if (st.Path4.isEmpty())
+                parent = ps.altFolders->first();
+        }
+        const qsizetype Lp = lengthWithoutSlash(parent);
+        const qsizetype Lr = lengthWithoutSlash(st.Root_dir4);
+        auto relText = [&](const QString &from) {
+            QString rel = q.Rel_Path(from, st.Root_dir4);
+            if (!rel.isEmpty() && !st.Root_dir4.endsWith(QLatin1Char('\\')))
+                rel.prepend(QLatin1Char('\\'));
+            return ps.rootStatusText + rel;
+        };
+        if (!aliasOnly) {
+            if (same(st.Path4, parent)) {
+                st.Path4 = st.Root_dir4;
+                st.Par_dir4.clear();
+                ps.statusText = ps.rootStatusText;
+            } else if (Lp >= Lr) {
+                st.Path4 = parent;
+                ps.statusText = relText(st.Path4);
+            } else {
+                st.Path4 = st.Root_dir4;
+                st.Par_dir4.clear();
+                ps.statusText = ps.rootStatusText;
+            }
+        } else if (same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent)) && altCount == 0) {
+            st.Par_dir4.clear();
+            ps.statusText = ps.rootStatusText;
+        } else if (Lp >= Lr) {
+            ps.statusText = relText(parent);
+        } else {
+            st.Par_dir4.clear();
+            ps.statusText = ps.rootStatusText;
+        }
+        listPanel();
+        showStatus();
+        if (!cameFrom.isEmpty()) {
+            Forms::ListItem *found = folderExists(cameFrom) ? lv->FindItem(lastName(cameFrom)) : nullptr;
+            if (found && found->Text() == lastName(cameFrom))
+                selectOnly(lv, found);
+            else
+                FindTwoDots(4);
+        }
+        return;
+    }
+    ps.statusText += (ps.statusText.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + item->Text();
+    const QString newPath = st.Path4.isEmpty() ? QString() : q.PathAndSlash(st.Path4) + diskName;
+    if (altCount > 0)
+        for (QString &f : *ps.altFolders)
+            f = q.PathAndSlash(f) + diskName;
+    st.Path4 = newPath;
+    listPanel();
+    showStatus();
+    FindTwoDots(4);
+    Lvwscroll::instance().SetMaxColWidth(lv);
+}
+
+// ---- Wiring ---------------------------------------------------------------------------------
+
+void ShellPanels::connectHistory()
+{
+    Forms::Toolbar *tb = m_form.Toolbar1();
+    connect(tb, &Forms::Toolbar::ButtonDropDown, this, [this, tb](Forms::Button *b) {
+        const bool view = b->Key() == QLatin1String("Path1Visible");
+        if (!view && b->Key() != QLatin1String("Work"))
+            return;
+        if (!m_drivesBuilt)
+            DiskLst();
+        if (Forms::PopupMenu *menu = view ? DrvLst1 : DrvLst2)
+            menu->ShowPopupMenu(tb->Left() + b->Left(), tb->Top() + tb->Height());
+    });
+    connect(tb, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
+        if (m->Parent() && (m->Parent()->Key() == QLatin1String("Path1Visible") || m->Parent()->Key() == QLatin1String("Work")))
+            DriveMenuClick(m);
+    });
+    for (int n : {1, 4}) {
+        connect(list(n), &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
+            if (KeyCode == Forms::vbKeyReturn && Shift == 0) {
+                ListView1_DblClick(n);
+                KeyCode = 0;
+            } else if (KeyCode == Forms::vbKeyLeft && Shift == Forms::vbAltMask) {
+                GoBack(n);
+                KeyCode = 0;
+            } else if (KeyCode == Forms::vbKeyRight && Shift == Forms::vbAltMask) {
+                GoForward(n);
+                KeyCode = 0;
+            }
+        });
+    }
+}

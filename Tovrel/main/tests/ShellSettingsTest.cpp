@@ -182,9 +182,13 @@ NavigationHistory historyOf(int steps, const std::array<int, 5> &positions)
     NavigationHistory h;
     h.Create(steps);
     for (int p = 1; p <= 4; ++p) {
-        for (int s = 1; s <= steps; ++s)
-            h.setEntry(p, s, QStringLiteral("p%1s%2").arg(p).arg(s));
-        h.setHistoryPos(p, positions[p]);
+        for (int s = 1; s <= steps; ++s) {
+            HistoryEntry e;
+            e.Path = QStringLiteral("p%1s%2").arg(p).arg(s);
+            e.Kind = HistoryEntry::Folder;
+            h.setEntry(p, s, e);
+        }
+        h.setHistoryStep(p, positions[p]);
     }
     return h;
 }
@@ -196,11 +200,11 @@ TEST(NavigationHistoryTest, ShrinkingKeepsTheNewestStepsAroundEachPosition)
     EXPECT_EQ(h.Steps(), 5);
     struct Row { int panel; int pos; int firstKept; };
     for (const Row &r : {Row{1, 5, 6}, Row{2, 3, 6}, Row{3, 1, 2}}) {
-        EXPECT_EQ(h.HistoryPos(r.panel), r.pos) << r.panel;
+        EXPECT_EQ(h.HistoryStep(r.panel), r.pos) << r.panel;
         for (int s = 1; s <= 5; ++s)
-            EXPECT_EQ(h.Entry(r.panel, s), QStringLiteral("p%1s%2").arg(r.panel).arg(r.firstKept + s - 1));
+            EXPECT_EQ(h.Entry(r.panel, s).Path, QStringLiteral("p%1s%2").arg(r.panel).arg(r.firstKept + s - 1));
     }
-    EXPECT_EQ(h.HistoryPos(4), 0);
+    EXPECT_EQ(h.HistoryStep(4), 0);
 }
 
 TEST(NavigationHistoryTest, GrowingKeepsEverything)
@@ -208,9 +212,9 @@ TEST(NavigationHistoryTest, GrowingKeepsEverything)
     NavigationHistory h = historyOf(3, {0, 3, 1, 2, 0});
     h.Resize(6);
     EXPECT_EQ(h.Steps(), 6);
-    EXPECT_EQ(h.HistoryPos(1), 3);
-    EXPECT_EQ(h.Entry(1, 3), QStringLiteral("p1s3"));
-    EXPECT_EQ(h.Entry(1, 6), QString());
+    EXPECT_EQ(h.HistoryStep(1), 3);
+    EXPECT_EQ(h.Entry(1, 3).Path, QStringLiteral("p1s3"));
+    EXPECT_FALSE(h.Entry(1, 6).occupied());
 }
 
 TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
@@ -219,12 +223,12 @@ TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
     h.Resize(0);
     EXPECT_EQ(h.Steps(), 1);
     for (int p = 1; p <= 4; ++p) {
-        EXPECT_LE(h.HistoryPos(p), h.Steps());
-        EXPECT_EQ(h.Entry(p, 1), QString());
+        EXPECT_LE(h.HistoryStep(p), h.Steps());
+        EXPECT_FALSE(h.Entry(p, 1).occupied());
     }
-    h.setHistoryPos(1, 7);
-    EXPECT_EQ(h.HistoryPos(1), 1);
-    EXPECT_EQ(h.Entry(1, 7), QString());
+    h.setHistoryStep(1, 7);
+    EXPECT_EQ(h.HistoryStep(1), 1);
+    EXPECT_FALSE(h.Entry(1, 7).occupied());
 }
 
 } // namespace
