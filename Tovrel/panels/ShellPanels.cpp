@@ -5,6 +5,7 @@
 ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
 {
     buildFilterToolbar();
+    connectHistory();
 }
 
 ShellPanels::~ShellPanels() = default;

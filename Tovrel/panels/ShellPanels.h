@@ -15,6 +15,9 @@
 class Form1;
 struct ShellState;
 namespace Forms {
+class ButtonMenu;
+class ListItem;
+class PopupMenu;
 class ImageList;
 class ListView;
 }
@@ -74,6 +77,24 @@ public:
     void prepNavigate(int index, const QString &path);
     // The activation of a row of panel 1 or 4 that opens a place (folder, "..", root rows, work).
     void ListView1_DblClick(int index);
+    // Back and Forward in a panel's history (0: the active panel); each does nothing at its end.
+    void GoBack(int panel = 0);
+    void GoForward(int panel = 0);
+    bool CanGoBack(int panel) const;
+    bool CanGoForward(int panel) const;
+    // Item n of the drive menus DrvLst1 / DrvLst2 (DiskLst fills them) is the drop-down entry n
+    // of the toolbar button "Path1Visible" / "Work".
+    Forms::PopupMenu *DrvLst1 = nullptr;
+    Forms::PopupMenu *DrvLst2 = nullptr;
+    void DrvLst1_Click(int ItemNumber);
+    void DrvLst2_Click(int ItemNumber);
+    // A drop-down entry of "Path1Visible" or "Work": a drive lists its root in panel 1 or 4,
+    // "..." runs the panel's folder chooser (menu mnuLeftOpenFolder / mnuRightOpenFold).
+    void DriveMenuClick(Forms::ButtonMenu *entry);
+    // The web-site archive folder (SaveHTMLPath) as a plain folder view of panel 1 or 4.
+    void ShowWebArchive(int index);
+    // Wires the activation (double-click, Enter), Alt+Left / Alt+Right and the drive drop-downs.
+    void connectHistory();
     // (history and navigation: further members here)
 
     // ---- Quick Launch, application cache, filter toolbar, progress bar, information columns ----
@@ -128,6 +149,15 @@ private:
     // (listing)
     // (icons and views)
     // (history and navigation)
+    bool m_drivesBuilt = false;
+    void openWorkAdditionalPanel(const WorkEntry &W);
+    void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
+    void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
+    void openRoot(bool archive);
+    void openWork(int w);
+    void listUnsortedRoot();
+    bool dirSetRoot(const QString &root);
+    bool dirSetPath(const QString &path);
     // (side panels)
     void buildFilterToolbar();
     void listSidePanel(int n, const QString &path, const QString &tmpl);
