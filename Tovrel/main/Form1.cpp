@@ -8,7 +8,10 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
@@ -22,7 +25,9 @@
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/main/PowerSession.h"
 #include "Tovrel/main/ShellDatabases.h"
 #include "Tovrel/main/ShellHelpers.h"
@@ -67,6 +72,8 @@ Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiter
     setKeyPreview(true);
     buildControls();
     m_panels = new ShellPanels(*this);
+    m_panels->CreateMenus();
+    wirePanels();
     shutDown = [](bool atx) { return PowerSession::ShutDownPC(atx); };
     reboot = [] { return PowerSession::RebootPC(); };
     logOff = [] { return PowerSession::LogOffUser(); };
@@ -243,10 +250,40 @@ void Form1::buildControls()
     connect(button(QStringLiteral("Command4")), &Forms::CommandButton::Click, this, &Form1::Command4_Click);
     connect(button(QStringLiteral("Command6")), &Forms::CommandButton::Click, this, &Form1::Command6_Click);
     connect(button(QStringLiteral("Command5")), &Forms::CommandButton::Click, this, &Form1::Command5_Click);
+}
+
+void Form1::wirePanels()
+{
     connect(m_toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
-        if (b->Key() == QLatin1String("Exit"))
+        const QString key = b->Key();
+        if (key == QLatin1String("Exit"))
             close();
+        else if (key == QLatin1String("Service"))
+            m_panels->mnuViewSrv_Click();
+        else if (key == QLatin1String("App"))
+            m_panels->mnuViewAppList_Click();
     });
+    connect(m_toolbar1, &Forms::Toolbar::ButtonDropDown, this, [this](Forms::Button *b) {
+        if (b->Key() != QLatin1String("Exit") || !m_panels->mnExit)
+            return;
+        m_panels->mnExit->ShowPopupMenu(m_toolbar1->Left() + b->Left(), m_toolbar1->Top() + m_toolbar1->Height());
+    });
+    connect(m_toolbar1, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
+        if (m->Parent() && m->Parent()->Key() == QLatin1String("Exit"))
+            m_panels->mnExit_Click(m->Index());
+    });
+    for (int n = 1; n <= 4; ++n) {
+        Forms::ListView *lv = m_lv[n];
+        connect(lv, &Forms::ListView::MouseDown, this, [this, n](int button, int shift, double x, double y) {
+            m_panels->ListView1_MouseDown(n, button, shift, x, y);
+        });
+        connect(lv, &Forms::ListView::MouseUp, this, [this, n](int button, int, double, double) {
+            if (button == 2 && !m_panels->panel[n].ieCache)
+                m_panels->ShowPanelMenu();
+        });
+        if (n == 1 || n == 4)
+            connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->ListView1_DblClick(n); });
+    }
 }
 
 bool Form1::secondCopy() const
@@ -307,6 +344,18 @@ void Form1::Form_Load()
         ArcInfoObjects[i] = std::make_unique<cArcInfo>();
         ArcInfoObjects[i]->setArcType(Archive(i));
     }
+    // Every panel starts with no icon pass running and the filter showing everything but hidden
+    // objects.
+    for (int i = 1; i <= 4; ++i) {
+        PanelState &p = m_panels->panel[i];
+        p.iconDone = true;
+        panelFiltr &f = p.filter;
+        f.ShowFolders = f.ShowPackages = f.ShowPlans = f.ShowRelatives = f.ShowWorks = f.ShowFiles = f.UseTemplate = true;
+        f.Template = QStringLiteral("*.*");
+        f.ShowMailPacks = f.ShowMailFolders = f.ShowUsers = f.ShowOrgs = true;
+        f.ShowHidden = false;
+        f.UseTemplateForSubfolders = false;
+    }
     cQuenta::instance().setAppPath(m_appPath);
     cOptions().setAppPath(m_appPath);
     themed = true;
@@ -329,6 +378,8 @@ void Form1::Form_Load()
     m_label4->Move(1380, 480, 1215);
     m_label4->show();
     ToolbarButtonValues.fill(0);
+    m_panels->SetToolbarImages();
+    m_panels->CreateItemMenu();
 
     m_splash = new frmSplash();
     m_splash->Show(Forms::vbModeless);
@@ -383,6 +434,18 @@ void Form1::Form_Load()
         m_state.Par_dir = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir"), QString());
         m_state.Instr = QuentaSettings::iniNumber(ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Instr"), QStringLiteral("1"))) != 0;
         m_toolbar1->setVisible(m_state.Instr);
+        Menus(QStringLiteral("mnuViewInstr"))->setChecked(m_state.Instr);
+        const QString altPath1 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath1"), QString(), 4096);
+        const QString altPath4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath4"), QString(), 4096);
+        auto fillAlt = [](ShellHelpers::PathCollection &c, const QString &list) {
+            QString first;
+            QStringList items;
+            QString separator = QStringLiteral(",");
+            Works::SplitStarList(list, first, items, separator, true);
+            c = items;
+        };
+        if (!altPath4.isEmpty())
+            fillAlt(m_panels->panel[4].altFolders, altPath4);
         m_state.history.Create(m_state.NumPrj);
         const QString srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
         const QString appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
@@ -404,9 +467,11 @@ void Form1::Form_Load()
             ToolbarButtonValues[b->Index()] = qint16(value);
         };
         record(QStringLiteral("Service"), srv);
+        Menus(QStringLiteral("mnuViewSrv"))->setChecked(srv != 0);
         m_frame1->setVisible(srv != 0);
         record(QStringLiteral("Folders"), 0);
         record(QStringLiteral("App"), app);
+        Menus(QStringLiteral("mnuViewAppList"))->setChecked(app != 0);
         m_frame2->setVisible(app != 0);
         // Hidden frames give their room to the view window.
         const double offSrv = ShellHelpers::IsOffFlag(srvText) * m_frame1->Width();
@@ -415,12 +480,8 @@ void Form1::Form_Load()
         m_lv[1]->setLeft(wl0 - offSrv);
         m_lv[3]->setLeft(m_lv[3]->Left() - offSrv);
         m_label4->setLeft(m_label4->Left() - offSrv);
-        if (!m_state.Instr) {
-            const double h = m_toolbar1->Height();
-            for (Forms::Control *c : ControlList())
-                if (c != m_toolbar1 && c->Container() == client() && c != m_status)
-                    c->setTop(c->Top() - h);
-        }
+        if (!m_state.Instr)
+            m_panels->Toolbar1_hide(false);
         try {
             ShellDatabases::CheckAddressBook(m_appPath, [this](const QString &t) { caption(t); });
         } catch (const Vb::VbError &e) {
@@ -431,13 +492,31 @@ void Form1::Form_Load()
         // The right panel: a work of the current project, or the application list.
         const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
         Chk_work = false;
+        Forms::PopMenu *popMenu1 = m_panels->PopMenu1;
+        auto enableClose = [popMenu1](bool on) {
+            if (popMenu1 && popMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
+                popMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
+        };
+        enableClose(false);
+        caption(QStringLiteral("Чтение списка Рабочих каталогов ..."));
+        Works::Works_read(cur, m_panels->Works);
         if (m_state.ViewWork) {
             if (m_state.Par_dir4.toUpper() != cur.toUpper())
                 m_state.WN4 = QStringLiteral("-1");
             caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
                                                                  : QStringLiteral("Обзор папки в Правой панели ..."));
+            {
+                // The right panel in its work mode: the saved folder or work.
+                Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
+                m_frame2->setVisible(true);
+                const QString path4 = m_state.Path4.isEmpty() ? cur : m_state.Path4;
+                const int wn4 = QuentaSettings::iniNumber(m_state.WN4);
+                const QString tmpl4 = m_state.Template4.isEmpty() ? QStringLiteral("*.*") : m_state.Template4;
+                m_panels->Navigate(path4, tmpl4, 4, wn4 >= 0 ? wn4 + 1 : 0, QString(), m_panels->panel[4].altFolders);
+            }
             m_frame2->setCaption(m_state.WorkCaption);
             Chk_work = true;
+            enableClose(true);
             cQuenta &q = cQuenta::instance();
             if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
                 q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
@@ -452,6 +531,7 @@ void Form1::Form_Load()
             caption(QStringLiteral("Формирование Списка Приложений ..."));
             m_state.Template4 = QStringLiteral("*.*");
             m_state.Path4 = apps;
+            m_panels->Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
         setTop(0);
         Form_Resize();
@@ -490,10 +570,9 @@ void Form1::Form_Load()
         if (m_state.Template.isEmpty())
             m_state.Template = QStringLiteral("*.*");
         m_state.WN4 = wn4Kept;
-        if (folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath)) {
-            m_state.Path1 = p1;
-            m_state.Template = tmpl;
-        }
+        if (!altPath1.isEmpty() && folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath))
+            fillAlt(m_panels->panel[1].altFolders, altPath1);
+        restorePanels(cur, p1, tmpl, QuentaSettings::iniNumber(wnKept));
         m_timer1->setInterval(1000);
         m_timer1->setEnabled(true);
         Timer1_Timer();
@@ -504,6 +583,7 @@ void Form1::Form_Load()
         const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
         if (!appData.isEmpty() && folderExists(quick)) {
             caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
+            m_panels->Navigate2(quick, QString());
         } else {
             caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
                                    "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
@@ -513,7 +593,10 @@ void Form1::Form_Load()
         if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
             QDir().mkdir(WinPath::toNative(m_state.AppList));
         Ind_listview = 1;
+        m_panels->FindTwoDots(1);
         Form_Resize();
+        m_panels->InitExitMenu();
+        m_panels->UpdateMenuVisibility();
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
     }
@@ -529,6 +612,59 @@ void Form1::Form_Load()
         QTimer::singleShot(splashHold, m_splash, unloadSplash);
     else
         unloadSplash();
+}
+
+void Form1::restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn)
+{
+    ShellPanels &panels = *m_panels;
+    PanelState &one = panels.panel[1];
+    cQuenta &q = cQuenta::instance();
+    if (!p1.isEmpty() && folderExists(p1) && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath))) {
+        // The view window's saved folder or work.
+        m_state.Path1 = p1;
+        const bool inWork = wn >= 0 && wn < panels.Works.size();
+        if (inWork) {
+            const WorkEntry &w = panels.Works.at(wn);
+            one.altPath.clear();
+            one.filter.ShowFolders = w.Transparent ? false : w.ShowSubFolders;
+            one.filter.UseTemplateForSubfolders = w.TemplateInSubFolders;
+            caption(QStringLiteral("Обзор Рабочего каталога в Окне Просмотра ..."));
+        } else {
+            caption(QStringLiteral("Обзор папки в Окне Просмотра ..."));
+        }
+        m_state.Template = tmpl;
+        panels.Navigate(p1, tmpl, 1, inWork ? wn + 1 : 0, QString(), one.altFolders);
+        QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
+        if (!rel.isEmpty())
+            rel.prepend(QLatin1Char('\\'));
+        auto &texts = PanelStatusText[1];
+        if (inWork) {
+            texts[0] = panels.Works.at(wn).Name + rel;
+            texts[2] = panels.Works.at(wn).Name;
+        } else if (m_state.Par_dir.isEmpty()) {
+            texts[0] = rel;
+            texts[2].clear();
+        } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
+            texts[0] = m_state.Path1;
+            texts[2] = m_state.Root_dir;
+        } else {
+            texts[0] = QStringLiteral("WebArchive") + rel;
+            texts[2] = QStringLiteral("WebArchive");
+        }
+        one.statusText = texts[0];
+        one.rootStatusText = texts[2];
+    } else if (p1.isEmpty() && cur.isEmpty()) {
+        // No current project: the objects that belong to none.
+        caption(QStringLiteral("Обзор неотсортированных объектов ..."));
+        m_lv[3]->ListItems().Clear();
+        m_lv[3]->setPicture(Forms::Picture());
+        panels.Works.clear();
+        panels.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+    }
+    if (!panels.panel[4].iconDone && !m_state.Path4.isEmpty()) {
+        const bool large = m_lv[4]->View() == 0 || panels.panel[4].largeIconOnly != 0;
+        panels.UpdateIcons2(4, !large, large, panels.panel[4].iconStart);
+    }
 }
 
 void Form1::showMainWindow()
@@ -745,8 +881,25 @@ void Form1::Dir1_Change()
     m_state.WN = QStringLiteral("-1");
     m_state.Template = QStringLiteral("*.*");
     m_state.WN4 = QStringLiteral("-1");
+    PanelState &one = m_panels->panel[1];
+    one.filter.ShowHidden = false;
+    one.altPath.clear();
+    ShellHelpers::ClearCollection(one.altFolders);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), m_state.DirPath);
     cQuenta &q = cQuenta::instance();
+    // The application cache of the folder, then the folder itself.
+    const QString cache = q.PathAndSlash(m_state.DirPath) + QStringLiteral("Cache");
+    if (!m_state.DirPath.isEmpty() && QFileInfo::exists(WinPath::toNative(cache))) {
+        m_panels->Navigate3(cache, QString());
+    } else {
+        m_lv[3]->ListItems().Clear();
+        m_lv[3]->setPicture(Forms::Picture());
+        m_lv[3]->setBackColor(DesktopIni::DefaultTextBackground());
+    }
+    m_panels->Navigate(m_state.DirPath, m_state.Template, 1, 0, QString(), std::nullopt);
+    m_panels->FindTwoDots(1);
+    if (Ind_listview != 4)
+        m_panels->Toolbar2_init(1);
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
     if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.prj)) {
         if (WinPath::samePath(m_state.DirPath, m_state.DirRoot))
@@ -758,6 +911,8 @@ void Form1::Dir1_Change()
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
     }
     PanelStatusText[1][0] = status->Text();
+    m_panels->panel[1].statusText = status->Text();
+    m_panels->Progressbar_Resize();
 }
 
 void Form1::Timer1_Timer()
@@ -842,6 +997,7 @@ void Form1::Form_QueryUnload(int &Cancel, int UnloadMode)
     if (m_instance)
         m_instance->unregisterService();
     Cancel = 1;
+    m_panels->StopPanelWork();
     Vb::DoEvents();
     if (pbFlag) {
         Cancel = 0;

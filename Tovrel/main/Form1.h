@@ -138,12 +138,18 @@ public:
     // The design-time values scaled to the screen (the load does it once).
     void scaleToScreen(double screenWidthTwips);
     bool secondCopy() const;
+    // The view window's top and left and the cache panel's left as the start-up kept them.
+    double ViewTop0() const { return wt0; }
+    double ViewLeft0() const { return wl0; }
+    double Cache0() const { return w3l0; }
 
 private:
     void buildControls();
     void applyLayoutSettings();
     void caption(const QString &text);
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
+    void wirePanels();
+    void restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn);
 
     ShellInstance *m_instance;
     ShellPanels *m_panels = nullptr;

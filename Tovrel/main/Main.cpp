@@ -15,7 +15,11 @@
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/frmOptions.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -30,6 +34,46 @@ void installShellEnd(Form1 &form, const bool &running)
         if (running && form.Loaded())
             Forms::Unload(&form, unloadMode);
     });
+}
+
+// TOVREL_TEST_PROBE: the service also answers what the panels show, for the program's tests:
+// "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
+// point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
+// the window's caption and the status text, separated by a tab.
+QString probeAnswer(Form1 &form, const QString &question)
+{
+    const QStringList words = question.split(u' ');
+    const int n = words.value(1).toInt();
+    if (words.value(0) == QLatin1String("caption"))
+        return form.Caption() + u'\t' + form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text();
+    Forms::ListView *lv = n >= 1 && n <= 4 ? form.ListView1(n) : nullptr;
+    if (!lv)
+        return {};
+    if (words.value(0) == QLatin1String("panel")) {
+        QStringList texts;
+        for (int i = 1; i <= lv->ListItems().Count(); ++i)
+            texts << lv->ListItems().Item(i)->Text();
+        return texts.join(u'\t');
+    }
+    const QString text = words.mid(2).join(u' ');
+    for (int i = 1; i <= lv->ListItems().Count(); ++i) {
+        Forms::ListItem *item = lv->ListItems().Item(i);
+        if (item->Text() != text)
+            continue;
+        item->EnsureVisible();
+        QApplication::processEvents();
+        const QRect r = lv->ItemRect(item, Forms::ListView::lvirLabel);
+        for (QAbstractItemView *v : lv->widget()->findChildren<QAbstractItemView *>())
+            if (v->isVisible()) {
+                const QPoint p = v->viewport()->mapToGlobal(r.center());
+                return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+            }
+        if (auto *v = qobject_cast<QAbstractItemView *>(lv->widget())) {
+            const QPoint p = v->viewport()->mapToGlobal(r.center());
+            return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -57,6 +101,13 @@ int main(int argc, char **argv)
 
     bool running = false;
     installShellEnd(form, running);
+    // A listing or icon pass that runs when the end is asked for stops at its next wait.
+    ProgramEnd::addHook([&form] {
+        for (int i = 1; i <= 4; ++i)
+            form.panels().panel[i].iconStop = true;
+    });
+    if (qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
+        instance.probe = [&form](const QString &question) { return probeAnswer(form, question); };
     QObject::connect(&instance, &ShellInstance::quitRequested, &form, [&form] { form.close(); });
     // The built-in browser comes later; the service notes the address in the log only.
 

@@ -46,6 +46,10 @@ ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
         return {Request::Quit, {}};
     if (text.startsWith(QLatin1String("webNavigate ")))
         return {Request::WebNavigate, text.mid(12)};
+    static const QLatin1String questions[] = {QLatin1String("panel "), QLatin1String("rect "), QLatin1String("caption")};
+    for (const QLatin1String q : questions)
+        if (text.startsWith(q))
+            return {Request::Probe, text};
     return {};
 }
 
@@ -152,6 +156,10 @@ void ShellInstance::onConnection()
                         log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
                     QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); },
                                               Qt::QueuedConnection);
+                } else if (request.kind == Request::Probe && probe) {
+                    QString answer = probe(request.address);
+                    answer.replace(u'\n', u' ');
+                    socket->write("ok " + answer.toUtf8() + '\n');
                 } else {
                     socket->write("unknown\n");
                 }
@@ -162,6 +170,26 @@ void ShellInstance::onConnection()
                 socket->abort();
         });
     }
+}
+
+bool ShellInstance::ask(const QString &line, QString &answer, int timeoutMs)
+{
+    answer.clear();
+    QLocalSocket socket;
+    socket.connectToServer(serviceName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(line.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    const QByteArray reply = socket.readLine();
+    if (!reply.startsWith("ok"))
+        return false;
+    answer = QString::fromUtf8(reply.mid(3)).chopped(reply.endsWith('\n') && reply.size() > 3 ? 1 : 0);
+    return true;
 }
 
 bool ShellInstance::send(const QString &line, int timeoutMs)

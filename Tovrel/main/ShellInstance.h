@@ -2,7 +2,7 @@
 // One shell per user: a lock file in the user's runtime folder says whether a copy runs, and
 // a local socket of the running copy stands in for the DDE service "Tovrel.exe" / topic
 // "webNavigate". Only peers of the same user are served. Lines: "webNavigate <address>" and
-// "quit".
+// "quit"; with a probe installed (tests) also "panel <n>" and the probe's other questions.
 
 #include <QObject>
 #include <QString>
@@ -35,8 +35,8 @@ public:
     // One received line: "quit", "webNavigate <address>" (the address as sent, the line's
     // outer blanks and its end dropped) or anything else, which is not understood.
     struct Request {
-        enum Kind { Unknown, Quit, WebNavigate } kind = Unknown;
-        QString address;
+        enum Kind { Unknown, Quit, WebNavigate, Probe } kind = Unknown;
+        QString address;  // the address, or the probe's question
     };
     static Request parseRequest(const QByteArray &line);
     // A received text as the log shows it: control characters (C0, DEL, C1), line and paragraph
@@ -44,6 +44,11 @@ public:
     static QString logText(const QString &text);
     // Where the service notes each address it was asked to open (stderr unless replaced).
     std::function<void(const QString &line)> log;
+    // Answers a question about what the windows show (one line, without its end); unset, the
+    // questions are not understood. The program installs one only for its tests.
+    std::function<QString(const QString &question)> probe;
+    // Sends one line and gives the answer line after "ok " (empty and false when none).
+    static bool ask(const QString &line, QString &answer, int timeoutMs = 2000);
 
 signals:
     void navigateRequested(const QString &address);

@@ -8,9 +8,12 @@
 #include "Tovrel/panels/Works.h"
 #include "Quenta/Relatives.h"
 
+#include <QHash>
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <array>
+#include <functional>
 
 class Form1;
 struct ShellState;
@@ -20,6 +23,7 @@ class ListItem;
 class PopupMenu;
 class ImageList;
 class ListView;
+class PopMenu;
 }
 
 class ShellPanels : public QObject {
@@ -142,6 +146,41 @@ public:
     void InitExitMenu();
     void CreateItemMenu();
     // (frame: further members here)
+    // The caption for a folder of the view window (the work's name while WN names one).
+    void Me_Caption(const QString &Path);
+    // App, Srv, Fld as the right-frame and side-frame commands pass them (Wrk has no effect).
+    void View(const QVariant &App, const QVariant &Srv = {}, const QVariant &Fld = {}, const QVariant &Wrk = {});
+    // The main menu (the menu bar, its pictures and states by item name through PopMenu1), the
+    // panels' context menu PopMenu2, the toolbar drop-downs and their pictures; made once by the
+    // window's load. Items whose command the shell does not carry out stay hidden.
+    void CreateMenus();
+    // Binds Toolbar1 to ImageList1 and gives each button its picture by key.
+    void SetToolbarImages();
+    Forms::ImageList *ImageList1() const { return m_imageList1; }
+    Forms::PopMenu *PopMenu1 = nullptr;
+    Forms::PopupMenu *PopMenu2 = nullptr;
+    Forms::PopupMenu *mnExit = nullptr;
+    Forms::PopupMenu *mnIECache = nullptr;
+    // Where the last press in a panel went down (main-window twips) and whether it hit no item.
+    double pX = 0, pY = 0;
+    bool bFlag = false;
+    // The commands behind the main menu's items by name and PopMenu2's items by key; an item
+    // without a command is not shown (UpdateMenuVisibility, also run before a menu opens).
+    QHash<QString, std::function<void()>> MenuCommands;
+    QHash<QString, std::function<void()>> PopMenu2Commands;
+    void UpdateMenuVisibility();
+    // Shows PopMenu2 at pX, pY and runs the chosen item's command.
+    void ShowPanelMenu();
+    // The right-frame and side-frame commands of the "Вид" menu and the toolbar.
+    void mnuViewSrv_Click();
+    void mnuViewAppList_Click();
+    void mnuViewWork_Click();
+    // Choosing item k of the Exit drop-down (1 leave the program, 3 power off, 4 restart,
+    // 5 log off, 6 sleep).
+    void mnExit_Click(int ItemNumber);
+    // The shut-down's part of the panels: running icon passes and listings are asked to stop and
+    // archive views are left.
+    void StopPanelWork();
 
 private:
     Form1 &m_form;
@@ -169,4 +208,5 @@ private:
     } m_progressSaved;
     // (file operations)
     // (frame)
+    Forms::ImageList *m_imageList1 = nullptr;
 };

@@ -1,11 +1,699 @@
 #include "Tovrel/panels/ShellPanels.h"
 
-// The panels in the window layout, the caption and the panel menus.
+// The panels in the window layout, the caption, the main menu, the panel menus, the toolbar's
+// pictures and drop-downs, and the panels' part of the shut-down.
 
-void ShellPanels::mnuViewInstr_Click() {}
-void ShellPanels::Toolbar1_hide(bool) {}
-void ShellPanels::View() {}
-void ShellPanels::Me_Caption() {}
-void ShellPanels::ListView1_MouseDown(int, int, int, double, double) {}
-void ShellPanels::InitExitMenu() {}
-void ShellPanels::CreateItemMenu() {}
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Names.h"
+#include "Tovrel/main/ShellHelpers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+// The main menu: name, caption, parent name (empty: the menu bar), shortcut. "-" separates.
+struct MenuDef {
+    const char *name;
+    const char *caption;
+    const char *parent;
+    const char *shortcut;
+};
+constexpr MenuDef kMenus[] = {
+    {"mnuProj", "Проекты", "", ""},
+    {"mnuProjNew", "Новый", "mnuProj", ""},
+    {"mnuProjNewFolder", "Составной", "mnuProjNew", "Shift+F7"},
+    {"mnuProjNewWork", "Рабочий каталог", "mnuProjNew", "Shift+F9"},
+    {"mnuProjNewFTPWork", "Удалённый Рабочий каталог", "mnuProjNew", "Ctrl+F9"},
+    {"mnuProjNewRelative", "Родственный проект", "mnuProjNew", "Shift+F11"},
+    {"mnuProjNewPackage", "Пакет", "mnuProjNew", ""},
+    {"mnuAppAddtoCash", "Добавить в кэш/ Удалить из кэша Alt+C", "mnuProj", ""},
+    {"mnuSrv", "Сервис", "", ""},
+    {"mnuAppAdd", "Добавить ярлык", "mnuSrv", ""},
+    {"mnuSrvSubprj", "План Работы", "mnuSrv", "Ctrl+P"},
+    {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
+    {"mnuWorks", "Правая", "", ""},
+    {"mnuWorksEdit", "Редактирование списка Рабочих каталогов", "mnuWorks", ""},
+    {"mnuRighAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuWorks", ""},
+    {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
+    {"mnuView", "Вид", "", ""},
+    {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
+    {"mnuViewSrv", "Сервисная", "mnuView", ""},
+    {"mnuViewAppList", "Список приложений", "mnuView", ""},
+    {"mnuViewWork", "Рабочий Каталог", "mnuView", ""},
+    {"lineView0", "-", "mnuView", ""},
+    {"mnuViewLarge", "Большие значки", "mnuView", "Ctrl+G"},
+    {"mnuViewSmall", "Малые значки", "mnuView", "Ctrl+M"},
+    {"mnuViewList", "Список", "mnuView", "Ctrl+L"},
+    {"mnuViewList2", "Список 2               ALT+L", "mnuView", ""},
+    {"mnuViewTable", "Таблица", "mnuView", "Ctrl+T"},
+    {"mnuViewTable2", "Таблица 2             ALT+T", "mnuView", ""},
+    {"lineView1", "-", "mnuView", ""},
+    {"mnuViewArrLeft", "Выравнивание по левому краю", "mnuView", ""},
+    {"mnuViewArrTop", "Выравнивание по верхнему краю", "mnuView", ""},
+    {"lineView2", "-", "mnuView", ""},
+    {"mnuViewTransp", "Прозрачные подписи под значками", "mnuView", ""},
+    {"mnuViewOpague", "Непрозрачные подписи под значками", "mnuView", ""},
+    {"lineView3", "-", "mnuView", ""},
+    {"mnuViewGridlines", "Сетка в режиме таблицы", "mnuView", ""},
+    {"mnuGo", "Переход", "", ""},
+    {"mnuGoBack", "Назад", "mnuGo", "Alt+Left"},
+    {"mnuGoForward", "Вперёд", "mnuGo", "Alt+Right"},
+};
+
+// The panels' context menu: key, caption, parent key (empty: top level).
+struct PopDef {
+    const char *key;
+    const char *caption;
+    const char *parent;
+};
+constexpr PopDef kPopItems[] = {
+    {"mnuPopNavigate", "Навигация", ""},
+    {"mnuPopRefresh", "Обновить", ""},
+    {"mnuPopPaste", "Вставить из буфера      Ctrl+V", ""},
+    {"mnuPopCreateLink", "Создать проект-ссылку", ""},
+    {"mnuPopOpenInWebBrowser", "Открыть в окне WEB     ALT+Enter", ""},
+    {"mnuPopView", "Вид", ""},
+    {"mnuPopViewLarge", "Большие значки", "mnuPopView"},
+    {"mnuPopViewSmall", "Малые значки", "mnuPopView"},
+    {"mnuPopViewList", "Список", "mnuPopView"},
+    {"mnuPopViewList2", "Список 2", "mnuPopView"},
+    {"mnuPopViewTable", "Таблица", "mnuPopView"},
+    {"mnuPopViewTable2", "Таблица 2", "mnuPopView"},
+    {"linePopView1", "-", "mnuPopView"},
+    {"mnuPopViewArrLeft", "Выравнивание по левому краю", "mnuPopView"},
+    {"mnuPopViewArrTop", "Выравнивание по верхнему краю", "mnuPopView"},
+    {"linePopView2", "-", "mnuPopView"},
+    {"mnuPopViewTransp", "Прозрачные подписи под значками", "mnuPopView"},
+    {"mnuPopViewOpague", "Непрозрачные подписи под значками", "mnuPopView"},
+    {"linePopView3", "-", "mnuPopView"},
+    {"mnuPopViewGridlines", "Сетка в режиме таблицы", "mnuPopView"},
+    {"mnuPopFoldView", "Настроить вид папки...", ""},
+    {"lineNav2", "-", ""},
+    {"mnuPopNavigate2", "Навигация", ""},
+    {"lineProp", "-", ""},
+    {"mnuPopProp", "Свойства", ""},
+};
+
+// Pictures of ImageList1 by key and the freedesktop theme names tried for each, in order.
+struct PictureDef {
+    const char *key;
+    const char *theme[3];
+};
+constexpr PictureDef kPictures[] = {
+    {"Service", {"preferences-system", "applications-system", nullptr}},
+    {"Folders", {"folder", "inode-directory", nullptr}},
+    {"App", {"applications-other", "application-x-executable", nullptr}},
+    {"Path1Visible", {"folder-open", "document-open", nullptr}},
+    {"Work", {"folder-documents", "folder", nullptr}},
+    {"Connect", {"network-transmit-receive", "network-wired", nullptr}},
+    {"Disconnect", {"network-offline", "network-wired", nullptr}},
+    {"Dial-Up", {"network-wired", "modem", nullptr}},
+    {"Exit", {"application-exit", "system-log-out", nullptr}},
+    {"Exit1", {"application-exit", "system-log-out", nullptr}},
+    {"Shutdown", {"system-shutdown", "application-exit", nullptr}},
+    {"Refresh", {"view-refresh", "system-reboot", nullptr}},
+    {"ChangeUser", {"system-users", "system-switch-user", "avatar-default"}},
+    {"Sleep", {"system-suspend", "weather-clear-night", "preferences-desktop-screensaver"}},
+    {"Properties", {"document-properties", "preferences-other", nullptr}},
+    {"Back", {"go-previous", nullptr, nullptr}},
+    {"Forward", {"go-next", nullptr, nullptr}},
+    {"User", {"avatar-default", "system-users", nullptr}},
+    {"IE", {"web-browser", "text-html", nullptr}},
+    {"Info", {"dialog-information", "help-about", nullptr}},
+};
+
+// The toolbar buttons' pictures (button key, picture key).
+constexpr std::pair<const char *, const char *> kButtonPictures[] = {
+    {"Service", "Service"}, {"Folders", "Folders"}, {"App", "App"},         {"Path1Visible", "Path1Visible"},
+    {"Work", "Work"},       {"Offline", "Connect"}, {"Dial-Up", "Dial-Up"}, {"Exit", "Exit"},
+};
+
+// The Exit drop-down: text, button-menu key, picture key (empty: none).
+constexpr std::array<std::array<const char *, 3>, 6> kExitItems{{
+    {"Выход из программы", "Exit", "Exit1"},
+    {"-", "", ""},
+    {"Выключение компьютера", "Shutdown", "Shutdown"},
+    {"Перезагрузка", "Reboot", "Refresh"},
+    {"Смена Пользователя", "User", "ChangeUser"},
+    {"Усыпить", "Sleep", "Sleep"},
+}};
+
+// A picture of 16 pixels for a theme without the names: a plain square in a colour of the key.
+QImage plainPicture(const QString &key)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::darkGray);
+    p.setBrush(QColor::fromHsv(int(qHash(key) % 360), 120, 220));
+    p.drawRect(2, 2, 11, 11);
+    return img;
+}
+
+QString text(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+// ---- Layout and caption ----
+
+void ShellPanels::mnuViewInstr_Click()
+{
+    Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewInstr"));
+    const bool checked = item->Checked();
+    m_form.Toolbar1()->setVisible(!checked);
+    item->setChecked(!checked);
+    state().Instr = !checked;
+    Toolbar1_hide(!checked);
+}
+
+void ShellPanels::Toolbar1_hide(bool tbVisible)
+{
+    const double h = m_form.Toolbar1()->Height();
+    const double d = tbVisible ? -h : h;
+    for (const char *name : {"cmdAddApp", "cmdAdd1_4", "cmdAdd", "cmdAddMainW"}) {
+        Forms::CommandButton *b = m_form.button(QString::fromLatin1(name));
+        b->setTop(b->Top() - d);
+    }
+    if (Forms::Label *label = m_form.Label4())
+        label->setTop(label->Top() - d);
+    for (int n : {3, 1}) {
+        Forms::ListView *lv = list(n);
+        lv->setTop(lv->Top() - d);
+        lv->setHeight(std::max(0.0, lv->Height() + d));
+    }
+    m_form.Picture2()->setTop(m_form.Picture2()->Top() - d);
+    m_form.ImgArr()->setTop(m_form.ImgArr()->Top() - d);
+    Forms::Frame *frame2 = m_form.Frame2();
+    frame2->setTop(frame2->Top() - d);
+    frame2->setHeight(std::max(0.0, frame2->Height() + d));
+    list(4)->setHeight(std::max(0.0, list(4)->Height() + d));
+    auto iconPass = [this](int n) {
+        const bool large = list(n)->View() == 0 || panel[n].largeIconOnly != 0;
+        UpdateIcons2(n, !large, large, panel[n].iconStart);
+    };
+    iconPass(1);
+    if (frame2->isVisibleTo(&m_form))
+        iconPass(4);
+}
+
+void ShellPanels::View()
+{
+    View(state().View_App, state().View_Srv, 0);
+}
+
+void ShellPanels::View(const QVariant &App, const QVariant &Srv, const QVariant &Fld, const QVariant &Wrk)
+{
+    Q_UNUSED(Wrk);
+    const int app = App.toInt();
+    Forms::Frame *frame2 = m_form.Frame2();
+    if (m_form.Chk_work || app == 1)
+        frame2->setVisible(true);
+    if (!m_form.Chk_work && app == 0)
+        frame2->setVisible(false);
+    Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
+    if (work->Checked())
+        frame2->setVisible(true);
+    const bool closeEnabled = PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose"))
+                                  ? PopMenu1->Enabled(QStringLiteral("mnuWorksClose"))
+                                  : m_form.Menus(QStringLiteral("mnuWorksClose"))->Enabled();
+    if (app == 0 && !closeEnabled)
+        frame2->setVisible(false);
+
+    const double off = ShellHelpers::IsOffFlag(Srv);
+    const double w = m_form.Frame1()->Width();
+    Forms::ListView *view = list(1);
+    view->setLeft(m_form.ViewLeft0() - off * w);
+    list(3)->setLeft(m_form.Cache0() - off * w);
+    if (Forms::Label *label = m_form.Label4())
+        label->setLeft(m_form.Cache0() - off * w);
+    double top = Fld.toInt() == 1 ? m_form.ViewTop0() : 780;
+    if (!m_form.Menus(QStringLiteral("mnuViewInstr"))->Checked())
+        top -= m_form.Toolbar1()->Height();
+    view->setTop(top);
+    if (frame2->isVisibleTo(&m_form)) {
+        view->setWidth(std::max(0.0, frame2->Left() - view->Left()));
+    } else {
+        view->setWidth(std::max(0.0, frame2->Left() + frame2->Width() - view->Left()));
+        if (!panel[1].iconDone) {
+            const bool large = view->View() == 0 || panel[1].largeIconOnly != 0;
+            UpdateIcons2(1, !large, large, panel[1].iconStart);
+        }
+    }
+    Forms::CommandButton *add = m_form.button(QStringLiteral("cmdAdd"));
+    Forms::CommandButton *addApp = m_form.button(QStringLiteral("cmdAddApp"));
+    add->setLeft(view->Left() + view->Width());
+    addApp->setLeft(view->Left() - addApp->Width());
+    m_form.Form_Resize();
+}
+
+void ShellPanels::Me_Caption()
+{
+    Me_Caption(state().DirPath);
+}
+
+void ShellPanels::Me_Caption(const QString &Path)
+{
+    try {
+        QString shown;
+        if (state().WN.trimmed() == QLatin1String("-1")) {
+            QString p = Path;
+            QString copy = p;
+            if (cQuenta::instance().Dir_parent(copy) == p || !p.contains(QLatin1Char('\\'))) {
+                shown = p;
+            } else {
+                if (p.endsWith(QLatin1Char('\\')))
+                    p.chop(1);
+                shown = p.mid(p.lastIndexOf(QLatin1Char('\\')) + 1);
+            }
+        } else {
+            bool ok = false;
+            const int n = state().WN.trimmed().toInt(&ok);
+            // WN counts the works from 0.
+            if (!ok || n < 0 || n >= Works.size())
+                throw Vb::VbError(9, QStringLiteral("Subscript out of range"));
+            shown = Works.at(n).Name;
+        }
+        m_form.setCaption(QStringLiteral("Товрель   [ ") + shown + QStringLiteral(" ]"));
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле form1.Me_Caption ") + QStringLiteral("\r\n") + QString::number(e.number()) +
+                          QStringLiteral("  ") + e.description(),
+                      Boxes::vbCritical);
+    }
+}
+
+// ---- Panel menus ----
+
+void ShellPanels::ListView1_MouseDown(int index, int Button, int Shift, double x, double y)
+{
+    Forms::ListView *lv = list(index);
+    if (!lv)
+        return;
+    m_form.Ind_listview = index;
+    pX = lv->Left() + x;
+    pY = lv->Top() + y;
+    if (panel[index].ieCache)
+        return;
+    if (PopMenu2) {
+        auto show = [this](const char *key, bool on) {
+            if (const int i = PopMenu2->IndexForKey(QString::fromLatin1(key)))
+                PopMenu2->setVisible(i, on);
+        };
+        show("mnuPopCreateLink", !(index == 1 && state().Par_dir.isEmpty()));
+        const bool rows = lv->ListItems().Count() > 0;
+        for (const char *key : {"mnuPopRefresh", "mnuPopPaste", "mnuPopProp", "mnuPopFoldView"})
+            show(key, true);
+        for (const char *key : {"mnuPopView", "mnuPopNavigate", "mnuPopNavigate2"})
+            show(key, rows);
+        show("lineNav2", false);
+    }
+    Forms::ListItem *hit = nullptr;
+    try {
+        hit = lv->HitTest(x, y);
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description(), Boxes::vbCritical);
+        return;
+    }
+    bFlag = hit == nullptr;
+    if (hit && Button == 2 && (Shift == 0 || Shift == 1))
+        lv->setSelectedItem(hit);
+    Chk_mnuView(m_form.Ind_listview);
+}
+
+void ShellPanels::InitExitMenu()
+{
+    Forms::Button *exit = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Exit"));
+    Forms::ButtonMenuCollection &menus = exit->ButtonMenus();
+    mnExit->Clear();
+    for (int k = 1; k <= menus.Count() && k <= int(kExitItems.size()); ++k) {
+        const QString pic = text(kExitItems[k - 1][2]);
+        const int picture = pic.isEmpty() ? -1 : m_imageList1->IndexOf(pic) - 1;
+        mnExit->AddItem(menus.Item(k)->Text(), {}, 0, 0, picture);
+    }
+    for (int k = 1; k <= menus.Count(); ++k)
+        menus.Item(k)->setVisible(false);
+}
+
+void ShellPanels::CreateItemMenu()
+{
+    mnIECache = new Forms::PopupMenu(this);
+    mnIECache->setOwner(&m_form);
+    mnIECache->setImageList(m_imageList1);
+    mnIECache->setStyleSwitch(true);
+    mnIECache->AddItem(QStringLiteral("Свойства"), {}, 0, 0, m_imageList1->IndexOf(QStringLiteral("Properties")) - 1, false,
+                       true, QStringLiteral("Properties"));
+    mnIECache->AddItem(QStringLiteral("Открыть"), {}, 0, 0, -1, false, true, QStringLiteral("Open"));
+    mnIECache->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTML"));
+}
+
+void ShellPanels::SetToolbarImages()
+{
+    // The icon library's pictures stand in for the theme's where the look is themed.
+    if (m_form.themed) {
+        const std::pair<int, const char *> library[] = {{0, "User"}, {1, "IE"}, {7, "Info"}};
+        for (const auto &[number, key] : library) {
+            QImage img;
+            if (IconFromLibrary(m_form.appPath(), number, 16, img) && !img.isNull()) {
+                m_imageList1->Remove(QString::fromLatin1(key));
+                m_imageList1->Add(QString::fromLatin1(key), Forms::Picture(QPixmap::fromImage(img)));
+            }
+        }
+    }
+
+    Forms::Toolbar *tb = m_form.Toolbar1();
+    tb->setImageList(m_imageList1);
+    for (const auto &[button, picture] : kButtonPictures)
+        if (Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button)))
+            b->setImage(QString::fromLatin1(picture));
+    tb->update();
+}
+
+void ShellPanels::CreateMenus()
+{
+    // Pictures: the freedesktop theme, the icon library's where the look is themed.
+    m_imageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    m_imageList1->setImageWidth(16);
+    m_imageList1->setImageHeight(16);
+    for (const PictureDef &def : kPictures) {
+        QImage img;
+        for (const char *name : def.theme)
+            if (name && img.isNull())
+                img = IconExtract::themeIcon(QString::fromLatin1(name), 16);
+        if (img.isNull())
+            img = plainPicture(QString::fromLatin1(def.key));
+        m_imageList1->Add(QString::fromLatin1(def.key), Forms::Picture(QPixmap::fromImage(img)));
+    }
+    // The toolbar drop-downs.
+    auto dropDown = [this] {
+        auto *m = new Forms::PopupMenu(this);
+        m->setOwner(m_form.Toolbar1());
+        m->setImageList(m_imageList1);
+        m->setStyleSwitch(true);
+        return m;
+    };
+    mnExit = dropDown();
+    Forms::Button *exit = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Exit"));
+    exit->ButtonMenus().Clear();
+    for (const auto &item : kExitItems)
+        exit->ButtonMenus().Add(0, text(item[1]), text(item[0]));
+    connect(mnExit, &Forms::PopupMenu::Click, this, &ShellPanels::mnExit_Click);
+
+    // The menu bar.
+    QHash<QString, Forms::Menu *> made;
+    for (const MenuDef &def : kMenus) {
+        Forms::Menu *parent = made.value(text(def.parent));
+        Forms::Menu *m = m_form.AddMenu(text(def.name), text(def.caption), parent);
+        made.insert(m->Name(), m);
+        if (*def.shortcut)
+            m->setShortcut(text(def.shortcut));
+        const QString name = m->Name();
+        connect(m, &Forms::Menu::Click, this, [this, name] {
+            if (const auto command = MenuCommands.value(name))
+                command();
+        });
+        if (!parent)
+            connect(m->subMenu(), &QMenu::aboutToShow, this, &ShellPanels::UpdateMenuVisibility);
+    }
+    for (const char *name : {"mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork"})
+        made.value(text(name))->setChecked(false);
+    made.value(QStringLiteral("mnuViewInstr"))->setChecked(true);
+    MenuCommands.insert(QStringLiteral("mnuViewInstr"), [this] { mnuViewInstr_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuViewSrv"), [this] { mnuViewSrv_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuViewAppList"), [this] { mnuViewAppList_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuViewWork"), [this] { mnuViewWork_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuViewGridlines"), [this] { mnuViewGridlines_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { GoBack(m_form.Ind_listview); });
+    MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
+    MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
+        m_form.Chk_work = false;
+        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+        m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
+        state().ViewWork = false;
+        state().View_App = 0;
+        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App")))
+            b->setValue(Forms::Button::tbrUnpressed);
+        m_form.Frame2()->setVisible(false);
+        View(0, state().View_Srv, 0);
+    });
+    PopMenu1 = new Forms::PopMenu(this);
+    PopMenu1->setImageList(m_imageList1);
+    PopMenu1->Attach(&m_form);
+    const std::pair<const char *, const char *> menuPictures[] = {
+        {"mnuViewInstr", "Service"}, {"mnuViewAppList", "App"}, {"mnuViewWork", "Work"},
+        {"mnuGoBack", "Back"},       {"mnuGoForward", "Forward"}};
+    for (const auto &[name, picture] : menuPictures)
+        PopMenu1->setItemIcon(text(name), m_imageList1->IndexOf(text(picture)) - 1);
+
+    // The panels' context menu.
+    PopMenu2 = new Forms::PopupMenu(this);
+    PopMenu2->setOwner(&m_form);
+    PopMenu2->setImageList(m_imageList1);
+    for (const PopDef &def : kPopItems) {
+        const int parent = *def.parent ? PopMenu2->IndexForKey(text(def.parent)) : 0;
+        const QString key = text(def.key);
+        const int picture = key == QLatin1String("mnuPopProp") ? m_imageList1->IndexOf(QStringLiteral("Properties")) - 1
+                            : key == QLatin1String("mnuPopRefresh") ? m_imageList1->IndexOf(QStringLiteral("Refresh")) - 1
+                                                                     : -1;
+        PopMenu2->AddItem(text(def.caption), {}, 0, parent, picture, false, true, key);
+    }
+    PopMenu2Commands.insert(QStringLiteral("mnuPopViewGridlines"), [this] { mnuViewGridlines_Click(); });
+    PopMenu2Commands.insert(QStringLiteral("mnuPopRefresh"), [this] { SelectNavigate(m_form.Ind_listview); });
+    auto navigate = [this] {
+        const int n = m_form.Ind_listview;
+        if ((n == 1 || n == 4) && !bFlag)
+            ListView1_DblClick(n);
+    };
+    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), navigate);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), navigate);
+    UpdateMenuVisibility();
+}
+
+void ShellPanels::UpdateMenuVisibility()
+{
+    // Leaves first: an item is shown when a command stands behind it; a drop-down when one of
+    // its entries is shown; separators only between shown entries.
+    const QList<Forms::Menu *> menus = m_form.MenuList();
+    QHash<Forms::Menu *, QList<Forms::Menu *>> children;
+    for (Forms::Menu *m : menus)
+        children[m->ParentMenu()].append(m);
+    std::function<bool(Forms::Menu *)> settle = [&](Forms::Menu *m) {
+        const QList<Forms::Menu *> kids = children.value(m);
+        if (kids.isEmpty()) {
+            const bool on = MenuCommands.contains(m->Name());
+            m->setVisible(on);
+            return on;
+        }
+        bool any = false;
+        Forms::Menu *pendingLine = nullptr;
+        bool shownBefore = false;
+        for (Forms::Menu *k : kids) {
+            if (k->Caption() == QLatin1String("-")) {
+                k->setVisible(false);
+                if (shownBefore)
+                    pendingLine = k;
+                continue;
+            }
+            if (settle(k)) {
+                if (pendingLine)
+                    pendingLine->setVisible(true);
+                pendingLine = nullptr;
+                shownBefore = true;
+                any = true;
+            }
+        }
+        m->setVisible(any);
+        return any;
+    };
+    for (Forms::Menu *top : children.value(nullptr))
+        settle(top);
+    const int n = m_form.Ind_listview;
+    m_form.Menus(QStringLiteral("mnuGoBack"))->setEnabled(CanGoBack(n));
+    m_form.Menus(QStringLiteral("mnuGoForward"))->setEnabled(CanGoForward(n));
+}
+
+void ShellPanels::ShowPanelMenu()
+{
+    if (!PopMenu2)
+        return;
+    // Items without a command are left out while the menu shows; the prepared states stay.
+    QList<int> hidden;
+    const auto hide = [&](int i) {
+        if (PopMenu2->Visible(i)) {
+            PopMenu2->setVisible(i, false);
+            hidden << i;
+        }
+    };
+    for (int i = 1; i <= PopMenu2->Count(); ++i) {
+        const QString key = PopMenu2->ItemKey(i);
+        const bool line = PopMenu2->Caption(i) == QLatin1String("-");
+        bool parent = false;
+        for (int j = 1; j <= PopMenu2->Count(); ++j)
+            if (PopMenu2->ParentIndex(j) == i)
+                parent = true;
+        if (!line && !parent && !PopMenu2Commands.contains(key))
+            hide(i);
+    }
+    // A submenu without a shown entry, and separators at an edge or doubled, go as well.
+    for (int i = 1; i <= PopMenu2->Count(); ++i) {
+        bool parent = false, shownKid = false;
+        for (int j = 1; j <= PopMenu2->Count(); ++j)
+            if (PopMenu2->ParentIndex(j) == i) {
+                parent = true;
+                shownKid = shownKid || (PopMenu2->Visible(j) && PopMenu2->Caption(j) != QLatin1String("-"));
+            }
+        if (parent && !shownKid)
+            hide(i);
+    }
+    for (int level : {0, 1}) {
+        Q_UNUSED(level);
+        int lastShown = 0;
+        for (int i = 1; i <= PopMenu2->Count(); ++i) {
+            if (!PopMenu2->Visible(i))
+                continue;
+            const bool line = PopMenu2->Caption(i) == QLatin1String("-");
+            const bool lastWasLine = lastShown && PopMenu2->Caption(lastShown) == QLatin1String("-") &&
+                                     PopMenu2->ParentIndex(lastShown) == PopMenu2->ParentIndex(i);
+            if (line && (!lastShown || lastWasLine || PopMenu2->ParentIndex(lastShown) != PopMenu2->ParentIndex(i)))
+                hide(i);
+            else
+                lastShown = i;
+        }
+        if (lastShown && PopMenu2->Caption(lastShown) == QLatin1String("-"))
+            hide(lastShown);
+    }
+    const int chosen = PopMenu2->ShowPopupMenu(pX, pY);
+    for (int i : hidden)
+        PopMenu2->setVisible(i, true);
+    if (chosen > 0)
+        if (const auto command = PopMenu2Commands.value(PopMenu2->ItemKey(chosen)))
+            command();
+}
+
+// ---- The frames' commands ----
+
+void ShellPanels::mnuViewSrv_Click()
+{
+    Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewSrv"));
+    const bool on = !item->Checked();
+    item->setChecked(on);
+    state().View_Srv = on ? 1 : 0;
+    m_form.Frame1()->setVisible(on);
+    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Service"))) {
+        b->setValue(on ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+        m_form.ToolbarButtonValues[b->Index()] = qint16(on);
+    }
+    View(state().View_App, state().View_Srv, 0);
+}
+
+void ShellPanels::mnuViewAppList_Click()
+{
+    Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewAppList"));
+    const bool on = !item->Checked();
+    item->setChecked(on);
+    state().View_App = on ? 1 : 0;
+    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
+        b->setValue(on ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+        m_form.ToolbarButtonValues[b->Index()] = qint16(on);
+    }
+    if (on) {
+        // The application list takes the right panel from a work or folder.
+        m_form.Chk_work = false;
+        state().ViewWork = false;
+        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+        m_form.Frame2()->setCaption(QStringLiteral("Список Приложений"));
+        state().WN4 = QStringLiteral("-1");
+        state().Template4 = QStringLiteral("*.*");
+        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
+        state().Path4 = apps;
+        m_form.Frame2()->setVisible(true);
+        Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+    }
+    View(state().View_App, state().View_Srv, 0);
+}
+
+void ShellPanels::mnuViewWork_Click()
+{
+    Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewWork"));
+    const bool on = !item->Checked();
+    item->setChecked(on);
+    state().ViewWork = on;
+    m_form.Chk_work = on;
+    if (on) {
+        m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
+        state().View_App = 0;
+        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App")))
+            b->setValue(Forms::Button::tbrUnpressed);
+        if (!state().WorkCaption.isEmpty())
+            m_form.Frame2()->setCaption(state().WorkCaption);
+        // The right panel's folder, or the view window's when it has none of its own.
+        QString path = state().Path4;
+        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
+        if (path.isEmpty() || WinPath::samePath(path, apps)) {
+            path = state().DirPath;
+            state().WN4 = QStringLiteral("-1");
+            state().Template4 = QStringLiteral("*.*");
+            state().Root_dir4 = state().DirPath;
+            state().Par_dir4 = state().DirPath;
+        }
+        state().Path4 = path;
+        m_form.Frame2()->setVisible(true);
+        bool ok = false;
+        const int wn = state().WN4.trimmed().toInt(&ok);
+        const QString tmpl = state().Template4.isEmpty() ? QStringLiteral("*.*") : state().Template4;
+        Navigate(path, tmpl, 4, ok && wn >= 0 ? wn + 1 : 0, QString(), panel[4].altFolders);
+    }
+    View(state().View_App, state().View_Srv, 0);
+}
+
+void ShellPanels::mnExit_Click(int ItemNumber)
+{
+    switch (ItemNumber) {
+    case 1:
+        m_form.close();
+        break;
+    case 3:
+        m_form.Command1_Click();
+        break;
+    case 4:
+        m_form.Command4_Click();
+        break;
+    case 5:
+        m_form.Command6_Click();
+        break;
+    case 6:
+        m_form.Command5_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShellPanels::StopPanelWork()
+{
+    for (int i = 1; i <= 4; ++i) {
+        panel[i].iconStop = true;
+        Vb::DoEvents();
+        if (panel[i].arcMode)
+            SetArcFlag(i, 0);
+    }
+}
