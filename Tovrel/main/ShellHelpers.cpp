@@ -114,7 +114,8 @@ bool CreateFolder(const QString &pathIn, QString &errText)
     return false;
 }
 
-void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList)
+void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList,
+            QStringList *missing)
 {
     cQuenta &q = cQuenta::instance();
     const QChar nul(0);
@@ -127,22 +128,30 @@ void Concat(const QStringList &sources, const QStringList &targets, QString &fro
             const QString source = i < sources.size() ? sources.at(i) : QString();
             const QString target = targets.at(i);
             const QFileInfo src(WinPath::toNative(source));
-            if (source.isEmpty() || !src.exists())
-                return;
-            if (src.isDir() && isFolder(target)) {
-                const QDir dir(src.filePath());
+            if (source.isEmpty() || (!src.exists() && !src.isSymLink())) {
+                if (missing)
+                    missing->append(source);
+                continue;
+            }
+            if (src.isDir() && !src.isSymLink() && isFolder(target)) {
+                // Real sub-folders merge in turn; files and links (never followed) go one by one.
+                const QFileInfoList entries = QDir(src.filePath()).entryInfoList(
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
                 QStringList subSources{QString()}, subTargets{QString()};
-                for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-                    const QString winName = WinPath::nameFromNative(name);
-                    subSources << q.PathAndSlash(source) + winName;
-                    subTargets << q.PathAndSlash(target) + winName;
+                QStringList files;
+                for (const QFileInfo &entry : entries) {
+                    const QString winName = WinPath::nameFromNative(entry.fileName());
+                    if (entry.isDir() && !entry.isSymLink()) {
+                        subSources << q.PathAndSlash(source) + winName;
+                        subTargets << q.PathAndSlash(target) + winName;
+                    } else {
+                        files << winName;
+                    }
                 }
                 if (subTargets.size() > 1)
-                    Concat(subSources, subTargets, fromList, toList);
-                for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                    const QString winName = WinPath::nameFromNative(name);
+                    Concat(subSources, subTargets, fromList, toList, missing);
+                for (const QString &winName : files)
                     add(q.PathAndSlash(source) + winName, q.PathAndSlash(target) + winName);
-                }
             } else {
                 add(source, target);
             }

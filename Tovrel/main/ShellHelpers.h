@@ -27,8 +27,10 @@ bool CreateFolder(const QString &path, QString &errText);
 
 // Pairs of source and target paths into the two NUL-separated lists of one multi-target file
 // operation; a folder copied onto an existing folder merges file by file. sources and targets
-// are parallel and 1-based (element 0 unused).
-void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList);
+// are parallel and 1-based (element 0 unused). A source that is neither a file nor a folder is
+// left out, the pairs after it still listed; missing (when given) receives the sources left out.
+void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList,
+            QStringList *missing = nullptr);
 // Every file below base\folder as a blank and a quoted path relative to base (full paths when
 // base is a drive such as "D:"); empty subfolders as their relative paths.
 void Concat_rel(const QString &folder, const QString &base, QString &list);

@@ -17,6 +17,9 @@
 
 class Form1;
 struct ShellState;
+class ArchiverTable;
+class FileOperation;
+class PanelArchives;
 namespace Forms {
 class ButtonMenu;
 class ListItem;
@@ -135,6 +138,25 @@ public:
     void SetArcFlag(int index, qint16 value);
     // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
     bool OpenArchive(int index, const QString &filePath);
+    // The panels' archive objects (arcFO1..arcFO4) and the archiver table they work with, made
+    // on first use from the archiver settings.
+    PanelArchives &archives();
+    ArchiverTable &archiverTable();
+    // Copies the archiver settings of the main window's cArcInfo objects into the table.
+    void GetArcOptions();
+    // The panel leaves the archive it shows: the listing calls it before it lists another place,
+    // Back and Forward with fromHistory (the archive object is then emptied and the panel's own
+    // scratch folder removed). Nothing when the panel shows no archive.
+    void LeaveArchive(int panel, bool fromHistory = false);
+    // The activated row of a panel that shows an archive: a folder of the archive opens, "."
+    // shows its root, ".." its parent folder, and ".." at the root leaves the archive for the
+    // place that holds it. False when the panel shows no archive (the caller handles the row).
+    bool ArchiveDblClick(int panel);
+    // Packs the selection of the active panel into a new archive of kind (0 zip, 1 rar, 2 arj,
+    // 3 cab) in the same panel's folder or the other panel's (Form1.Arc).
+    bool Arc(int kind, bool samePanel);
+    // Stops the file operation running between panels after its current block.
+    void CancelFileOp();
     // (file operations: further members here)
 
     // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----
@@ -207,6 +229,13 @@ private:
         QString status, command;
     } m_progressSaved;
     // (file operations)
+    class ArcHost;
+    friend class ArcHost;
+    ArcHost *m_arc = nullptr;  // child object; owns the archiver table and the archive objects
+    std::array<QString, 5> m_arcPlace;  // the archive file each panel shows (Windows path)
+    FileOperation *m_fileOp = nullptr;  // the operation running between panels
+    QString panelFolder(int panel) const;
+    void relistPanel(int panel, const QString &folder = {});
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
 };

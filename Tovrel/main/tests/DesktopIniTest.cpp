@@ -12,6 +12,7 @@
 #include "Tovrel/main/ShellHelpers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -124,12 +125,56 @@ TEST(ConcatTest, AFolderOntoAnExistingOneMergesFileByFile)
     to.clear();
     ShellHelpers::Concat({QString(), win(QStringLiteral("C/A"))}, {QString(), win(QStringLiteral("D/A"))}, from, to);
     EXPECT_EQ(from, win(QStringLiteral("C/A/S/g")) + nul + win(QStringLiteral("C/A/f")) + nul);
-    // A missing source ends the list there.
-    from.clear();
-    to.clear();
-    ShellHelpers::Concat({QString(), win(QStringLiteral("C/A/f")), win(QStringLiteral("gone")), win(QStringLiteral("C/A/S/g"))},
-                         {QString(), QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}, from, to);
-    EXPECT_EQ(to, QStringLiteral("T1") + nul);
+}
+
+TEST(ConcatTest, AMissingSourceIsLeftOutAndReportedTheOthersStay)
+{
+    TestEnv::writeFile(QStringLiteral("C/A/f"), "1");
+    TestEnv::writeFile(QStringLiteral("C/A/S/g"), "2");
+    TestEnv::writeFile(QStringLiteral("C/last"), "3");
+    TestEnv::makeDir(QStringLiteral("D/A"));
+    const QChar nul(0);
+    // Missing first, in the middle, at the end and inside a merged folder's pair list.
+    struct Case {
+        QStringList sources, targets;
+        QString from, to;
+        QStringList missing;
+    } cases[] = {
+        {{win(QStringLiteral("gone1")), win(QStringLiteral("C/A/f")), win(QStringLiteral("gone2")), win(QStringLiteral("C/last"))},
+         {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4")},
+         win(QStringLiteral("C/A/f")) + nul + win(QStringLiteral("C/last")) + nul,
+         QStringLiteral("T2") + nul + QStringLiteral("T4") + nul,
+         {win(QStringLiteral("gone1")), win(QStringLiteral("gone2"))}},
+        {{win(QStringLiteral("C/A")), win(QStringLiteral("gone")), win(QStringLiteral("C/last"))},
+         {win(QStringLiteral("D/A")), QStringLiteral("T2"), QStringLiteral("T3")},
+         win(QStringLiteral("C/A/S")) + nul + win(QStringLiteral("C/A/f")) + nul + win(QStringLiteral("C/last")) + nul,
+         win(QStringLiteral("D/A/S")) + nul + win(QStringLiteral("D/A/f")) + nul + QStringLiteral("T3") + nul,
+         {win(QStringLiteral("gone"))}},
+        {{win(QStringLiteral("C/last")), win(QStringLiteral("gone"))},
+         {QStringLiteral("T1"), QStringLiteral("T2")},
+         win(QStringLiteral("C/last")) + nul, QStringLiteral("T1") + nul, {win(QStringLiteral("gone"))}},
+    };
+    for (const Case &c : cases) {
+        QString from, to;
+        QStringList missing;
+        ShellHelpers::Concat(QStringList{QString()} + c.sources, QStringList{QString()} + c.targets, from, to, &missing);
+        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(missing, c.missing);
+    }
+}
+
+TEST(ConcatTest, ALinkInAMergedFolderIsListedNotFollowed)
+{
+    TestEnv::writeFile(QStringLiteral("outside/x"), "x");
+    TestEnv::makeDir(QStringLiteral("C/A"));
+    TestEnv::makeDir(QStringLiteral("D/A/L"));
+    ASSERT_TRUE(QFile::link(TestEnv::home() + QStringLiteral("/outside"), TestEnv::home() + QStringLiteral("/C/A/L")));
+    const QChar nul(0);
+    QString from, to;
+    ShellHelpers::Concat({QString(), win(QStringLiteral("C/A"))}, {QString(), win(QStringLiteral("D/A"))}, from, to);
+    EXPECT_EQ(from, win(QStringLiteral("C/A/L")) + nul);
+    EXPECT_EQ(to, win(QStringLiteral("D/A/L")) + nul);
 }
 
 TEST(ConcatTest, RelativeListForTheArchivers)
