@@ -73,7 +73,7 @@ QString fileOf(const QString &folder)
 
 bool BooleanWord(const QString &w)
 {
-    return w == QLatin1String("Правильно") || w == kTrue || w == QLatin1String("1") || w == QLatin1String("Истина");
+    return w == u"Правильно" || w == kTrue || w == u"1" || w == u"Истина";
 }
 
 void SplitStarList(const QString &list, QString &first, QStringList &coll, QString &separator, bool allToColl)

@@ -1,0 +1,565 @@
+#include "Tovrel/panels/PanelListing.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace PanelListing {
+
+namespace {
+
+constexpr const char *kAttrName = "user.tovrel.attrib";
+
+QString slash(const QString &folder)
+{
+    return cQuenta::instance().PathAndSlash(folder);
+}
+
+bool isFolder(const QString &winPath)
+{
+    return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+}
+
+// The stored attribute bits of an entry, -1 when it carries none.
+int storedBits(const char *path)
+{
+    char buf[16];
+    const ssize_t n = ::getxattr(path, kAttrName, buf, sizeof buf - 1);
+    if (n <= 0)
+        return -1;
+    int v = 0;
+    bool digit = false;
+    for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] >= '0' && buf[i] <= '9') {
+            v = v * 10 + (buf[i] - '0');
+            digit = true;
+        } else if (buf[i] != ' ' && buf[i] != '\n') {
+            return -1;
+        }
+    }
+    return digit ? (v & Files::kStoredBits) : -1;
+}
+
+PanelRow simpleRow(const QString &kind, const QString &text)
+{
+    PanelRow r;
+    r.kind = kind;
+    r.text = text;
+    return r;
+}
+
+QString dateText(const QDateTime &t)
+{
+    return Vb::FormatDate(t, QStringLiteral("dd.MM.yyyy H:mm:ss"));
+}
+
+// file_name and Ext_file of the common library: the text before and after the last ".".
+void splitName(const QString &name, QString &text, QString &extension)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        text = name;
+        extension.clear();
+        return;
+    }
+    text = name.left(dot);
+    extension = name.mid(dot + 1);
+}
+
+bool validMask(const QString &mask)
+{
+    for (QChar c : mask)
+        if (c == u'<' || c == u'>' || c == u'|' || c == u'"')
+            return false;
+    return true;
+}
+
+qint64 folderBytes(const QString &native)
+{
+    qint64 total = 0;
+    QDirIterator it(native, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+} // namespace
+
+FolderScan ScanFolder(const QString &winFolder)
+{
+    FolderScan scan;
+    scan.folder = winFolder;
+    if (winFolder.isEmpty())
+        return scan;
+    QString native = WinPath::toNative(winFolder);
+    QByteArray path = QFile::encodeName(native);
+    DIR *d = ::opendir(path.constData());
+    if (!d)
+        return scan;
+    scan.exists = true;
+    if (!path.endsWith('/'))
+        path += '/';
+    const qsizetype base = path.size();
+    const int dfd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(dfd, n, &st, 0) != 0)
+                continue;  // a dangling link is no entry the panels can show
+            folder = S_ISDIR(st.st_mode);
+        }
+        path.truncate(base);
+        path.append(n);
+        int bits = storedBits(path.constData());
+        if (bits < 0)
+            bits = folder ? 0 : Files::vbArchive;
+        if (n[0] == '.')
+            bits |= Files::vbHidden;
+        scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
+    }
+    ::closedir(d);
+    return scan;
+}
+
+std::vector<const DirEntry *> MatchFiles(const FolderScan &scan, const QString &masks, bool withHidden)
+{
+    QStringList list;
+    QString m = masks.isEmpty() ? QStringLiteral("*.*") : masks;
+    ShellHelpers::SplitCommaList(m, list);
+    std::vector<const DirEntry *> out;
+    const int hiding = Files::vbHidden | Files::vbSystem;
+    for (const QString &mask : list) {
+        if (!validMask(mask))
+            continue;
+        const bool all = mask.isEmpty() || mask == u"*" || mask == u"*.*";
+        for (const DirEntry &e : scan.entries) {
+            if (e.folder || (!withHidden && (e.attributes & hiding)))
+                continue;
+            if (all || Vb::MaskMatch(e.name, mask))
+                out.push_back(&e);
+        }
+    }
+    return out;
+}
+
+void NavigationRows(const Request &request, const QString &path, std::vector<PanelRow> &rows)
+{
+    const bool topOfProjects = request.panel == 1 && request.Par_dir.isEmpty() && Vb::TextEquals(path, request.prj);
+    if (!topOfProjects) {
+        rows.push_back(simpleRow(Kind::Root, QStringLiteral(".")));
+        rows.push_back(simpleRow(Kind::DirUp, QStringLiteral("..")));
+    }
+}
+
+int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool folderSize, bool tableView,
+               const QSet<QString> *skipNames, std::vector<PanelRow> &rows)
+{
+    const QString base = slash(scan.folder);
+    const QString native = WinPath::toNative(scan.folder);
+    int added = 0;
+    for (const DirEntry &e : scan.entries) {
+        if (!e.folder)
+            continue;
+        const bool hidden = e.attributes & Files::vbHidden;
+        if (hidden && !showHidden)
+            continue;
+        if (skipNames && skipNames->contains(e.name.toCaseFolded()))
+            continue;
+        PanelRow r;
+        r.kind = hidden ? Kind::CloseFoldHidden : Kind::CloseFold;
+        r.text = e.name;
+        r.toolTip = base + e.name;
+        r.isFolder = true;
+        const QFileInfo info(native + QLatin1Char('/') + WinPath::nameToNative(e.name));
+        QDateTime created = info.birthTime();
+        if (!created.isValid())
+            created = info.lastModified();
+        r.date = created;
+        r.sub[Panels::ColDate] = dateText(created);
+        QString attr;
+        attr += (e.attributes & Files::vbArchive) ? u'a' : u' ';
+        attr += (e.attributes & Files::vbReadOnly) ? u'r' : u' ';
+        attr += hidden ? u'h' : u' ';
+        attr += (e.attributes & Files::vbSystem) ? u's' : u' ';
+        r.sub[Panels::ColAttr] = attr;
+        if (folderSize && tableView) {
+            r.size = folderBytes(info.filePath());
+            r.sub[Panels::ColSize] = SizeText(r.size);
+        }
+        r.sub[Panels::ColAlt] = QString::number(altNumber);
+        rows.push_back(std::move(r));
+        ++added;
+    }
+    return added;
+}
+
+int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
+             std::vector<PanelRow> &rows)
+{
+    const QString base = slash(folder);
+    const QString alt = QString::number(altNumber);
+    const bool table = request.view == 3;
+    QByteArray nativeBase;
+    if (table) {
+        nativeBase = QFile::encodeName(WinPath::toNative(folder));
+        if (!nativeBase.endsWith('/'))
+            nativeBase += '/';
+    }
+    int handled = 0;
+    for (const DirEntry *e : names) {
+        ++handled;
+        PanelRow r;
+        QString extension;
+        splitName(e->name, r.text, extension);
+        r.toolTip = base + e->name;
+        r.isFile = true;
+        r.sub[Panels::ColAlt] = alt;
+        bool ftp = false;
+        if (extension.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
+            ftp = ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://"));
+        if (ftp) {
+            r.kind = Kind::FtpFolder;
+            r.tag = e->name;
+            r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
+        } else {
+            r.kind = (e->attributes & Files::vbHidden) ? Kind::AnyFileHidden : Kind::AnyFile;
+            // The list the panel does not display carries the plain kind.
+            if (!(request.showLarge && request.showSmall && request.largeIconOnly == 0))
+                r.otherKind = Kind::AnyFile;
+            r.sub[Panels::ColType] = extension.isEmpty() ? kNoExtension : extension;
+        }
+        if (table) {
+            struct stat st;
+            const QByteArray p = nativeBase + QFile::encodeName(WinPath::nameToNative(e->name));
+            if (::stat(p.constData(), &st) == 0) {
+                r.size = qint64(st.st_size);
+                r.sub[Panels::ColSize] = SizeText(r.size);
+                r.date = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+                r.sub[Panels::ColDate] = dateText(r.date);
+                try {
+                    r.sub[Panels::ColAttr] = ShellHelpers::AttrString(r.toolTip);
+                } catch (...) {
+                }
+            }
+        }
+        rows.push_back(std::move(r));
+        if (request.firstRows && handled == request.firstRowsCount)
+            request.firstRows(rows);
+    }
+    return handled;
+}
+
+int WorkRows(const WorkList &works, std::vector<PanelRow> &rows)
+{
+    int i = 0;
+    for (const WorkEntry &w : works) {
+        PanelRow r = simpleRow(Kind::Work, w.Name);
+        r.toolTip = w.Path();
+        r.tag = ++i;
+        r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог");
+        rows.push_back(std::move(r));
+    }
+    return i;
+}
+
+int RelativeRows(const QList<Relative> &relatives, std::vector<PanelRow> &rows)
+{
+    int i = 0;
+    for (const Relative &rel : relatives) {
+        PanelRow r = simpleRow(Kind::Relative, rel.Name);
+        r.tag = ++i;
+        r.sub[Panels::ColType] = QStringLiteral(" Родственный Проект");
+        rows.push_back(std::move(r));
+    }
+    return i;
+}
+
+int PackageRows(const FolderScan &scan, std::vector<PanelRow> &rows)
+{
+    const QString base = slash(scan.folder);
+    int added = 0;
+    for (const DirEntry &e : scan.entries) {
+        if (e.folder || !Vb::MaskMatch(e.name, QStringLiteral("package*.dat")))
+            continue;
+        QString title, comments;
+        ReadPackageTitle(base + e.name, title, comments);
+        if (title.isEmpty())
+            continue;
+        PanelRow r = simpleRow(Kind::Package, title);
+        r.sub[Panels::ColType] = QStringLiteral(" Список Приложений для последовательного запуска");
+        r.toolTip = comments;
+        r.tag = e.name;
+        rows.push_back(std::move(r));
+        ++added;
+    }
+    return added;
+}
+
+int PlanRows(const FolderScan &scan, std::vector<PanelRow> &rows)
+{
+    const QString base = slash(scan.folder);
+    int added = 0;
+    for (const DirEntry &e : scan.entries) {
+        if (e.folder || (e.attributes & Files::vbSystem) || !Vb::MaskMatch(e.name, QStringLiteral("subprj*.dat")))
+            continue;
+        QString title = ReadPlanTitle(base + e.name);
+        if (title.isEmpty())
+            title = QStringLiteral("План работы");
+        PanelRow r = simpleRow(Kind::Plans, title);
+        r.sub[Panels::ColType] = QStringLiteral(" Список задач");
+        r.toolTip = e.name;
+        r.tag = e.name;
+        rows.push_back(std::move(r));
+        ++added;
+    }
+    return added;
+}
+
+FileChoice ChooseFileTemplate(const Request &request, const QString &path, const QString &tmpl)
+{
+    if (request.ParDir.isEmpty())
+        return {QStringLiteral("*.*"), false, tmpl};
+    QString listed = path;
+    if (listed.isEmpty())
+        listed = ShellHelpers::FirstExistingFolder(request.altpathCol);
+    const bool atRoot = slash(listed) == slash(request.RootDir);
+    if (atRoot || request.filter.UseTemplateForSubfolders)
+        return {tmpl, request.filter.ShowHidden, tmpl};
+    return {QStringLiteral("*.*"), request.filter.ShowHidden, QStringLiteral("*.*")};
+}
+
+Listing List(const Request &request)
+{
+    Listing L;
+    L.path = request.path;
+    if (L.path.endsWith(QLatin1Char('\\')))
+        L.path.chop(1);
+    L.tmpl = request.tmpl.isEmpty() ? QStringLiteral("*.*") : request.tmpl;
+    const QString &path = L.path;
+    const int panel = request.panel == 0 ? 1 : request.panel;
+    const int altCount = ShellHelpers::CollectionCount(request.altpathCol);
+    const QStringList altFolders = request.altpathCol.value_or(QStringList{});
+    const panelFiltr &f = request.filter;
+    std::vector<PanelRow> &rows = L.rows;
+
+    // The navigation rows of a place whose content is not shown.
+    auto missingForm = [&] {
+        NavigationRows(request, path, rows);
+        if (panel == 1 && request.Par_dir.isEmpty())
+            rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
+    };
+
+    enum class Entry { Content, Mail, Files } entry = Entry::Content;
+    if (path.isEmpty() && panel == 1) {
+        L.place = Place::Root;
+        PanelRow tree = simpleRow(Kind::PTree, QStringLiteral(". .."));
+        tree.key = QStringLiteral("PTree");
+        rows.push_back(tree);
+        rows.push_back(simpleRow(Kind::Prj, RootFolderName(request.prj)));
+        if (isFolder(request.arcPrj))
+            rows.push_back(simpleRow(Kind::ArcPrj, RootFolderName(request.arcPrj)));
+        entry = Entry::Mail;
+    } else if (!request.ParDir.isEmpty() && !f.ShowFolders) {
+        L.place = Place::HiddenWork;
+        missingForm();
+        entry = Entry::Files;
+    } else if (!isFolder(path) && request.altPath.isEmpty() && altCount == 0) {
+        L.place = Place::Missing;
+        Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
+        if (path.size() >= 2)
+            missingForm();
+        return L;
+    }
+
+    // Each folder is read once.
+    FolderScan own;
+    std::vector<FolderScan> alts;  // altPath first (when given), then the collection
+    std::vector<int> altNumbers;
+    auto scanAll = [&] {
+        own = ScanFolder(path);
+        if (!request.altPath.isEmpty()) {
+            alts.push_back(ScanFolder(request.altPath));
+            altNumbers.push_back(1);
+        }
+        for (int i = 0; i < altFolders.size(); ++i) {
+            alts.push_back(ScanFolder(altFolders.at(i)));
+            altNumbers.push_back(i + 1);
+        }
+    };
+    if (entry != Entry::Mail)
+        scanAll();
+
+    bool skipToFiles = entry == Entry::Files;
+    if (entry == Entry::Content) {
+        // 1. Navigation rows.
+        if (panel == 1 && request.Par_dir.isEmpty())
+            rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
+        NavigationRows(request, path, rows);
+        // 2. Sub-folders; a folder of an alternative folder only when the own one lacks it.
+        if (f.ShowFolders) {
+            L.folderCount += FolderRows(own, f.ShowHidden, 0, request.folderSize, request.view == 3, nullptr, rows);
+            QSet<QString> ownNames;
+            for (const DirEntry &e : own.entries)
+                if (e.folder)
+                    ownNames.insert(e.name.toCaseFolded());
+            for (size_t i = 0; i < alts.size(); ++i)
+                L.folderCount += FolderRows(alts[i], f.ShowHidden, altNumbers[i], request.folderSize,
+                                            request.view == 3, &ownNames, rows);
+        }
+        // 3. Works.
+        if (f.ShowWorks) {
+            if (!request.ParDir.isEmpty() || panel != 1) {
+                skipToFiles = true;
+            } else {
+                L.Iw0 = int(rows.size());
+                L.worksListed = true;
+                if (QFileInfo::exists(WinPath::toNative(Works::fileOf(path))))
+                    Works::Works_read(path, L.works);
+                L.workCount = WorkRows(L.works, rows);
+            }
+        }
+        if (!skipToFiles) {
+            const bool projectPlace = panel == 1 && request.ParDir.isEmpty();
+            // 4. Relatives.
+            if (f.ShowRelatives && projectPlace) {
+                Relatives r;
+                r.Read(path);
+                for (qint32 i = 1; i <= r.ListCount(); ++i)
+                    L.relatives.append(r.Listitems(i));
+                L.relativesListed = true;
+                RelativeRows(L.relatives, rows);
+            }
+            // 5. Packages, 6. plans.
+            if (f.ShowPackages && projectPlace)
+                PackageRows(own, rows);
+            if (f.ShowPlans && panel == 1 && request.Par_dir.isEmpty())
+                PlanRows(own, rows);
+        }
+    }
+    if (!skipToFiles) {
+        // 7.-10. Mail packs, letters, address-book objects.
+        if (f.ShowMailPacks && request.mailPacks)
+            request.mailPacks(path, rows);
+        if (f.ShowMailFolders && request.mailLetters)
+            request.mailLetters(path, rows);
+        if ((f.ShowUsers || f.ShowOrgs) && request.addressBook)
+            request.addressBook(path, rows);
+    }
+    // 11. Files.
+    if (f.ShowFiles && (!path.isEmpty() || panel != 1)) {
+        L.startIndex = int(rows.size());
+        const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
+        L.templateUsed = choice.templateUsed;
+        L.fileCount += FileRows(path, MatchFiles(own, choice.masks, choice.withHidden), request, 0, rows);
+        for (size_t i = 0; i < alts.size(); ++i)
+            L.fileCount += FileRows(alts[i].folder, MatchFiles(alts[i], choice.masks, choice.withHidden), request,
+                                    altNumbers[i], rows);
+    }
+    return L;
+}
+
+void ReadPackageTitle(const QString &file, QString &title, QString &comments)
+{
+    title.clear();
+    comments.clear();
+    QFile f(WinPath::toNative(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray b = f.read(1 << 16);
+    if (b.size() < 8 || !b.startsWith("SPKG") || b[4] != 1 || b[5] != 0 || b[6] != 0 || b[7] != 0)
+        return;
+    qsizetype pos = 8;
+    auto text = [&](QString &out) {
+        const qsizetype end = b.indexOf('\0', pos);
+        if (end < 0)
+            return false;
+        out = CodePage::fromAnsi(b.mid(pos, end - pos));
+        pos = end + 1;
+        return true;
+    };
+    auto twelve = [&] { return pos < b.size() && b[pos++] == 12; };
+    QString t;
+    if (!text(t))
+        return;
+    title = t;
+    if (twelve() && text(t))
+        comments = t;
+}
+
+QString ReadPlanTitle(const QString &file)
+{
+    QFile f(WinPath::toNative(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.read(1 << 20);
+    if (b.size() < 26 || !b.startsWith("SPRJ"))
+        return {};
+    qsizetype pos = 4;
+    auto i32 = [&](qint32 &v) {
+        if (pos + 4 > b.size())
+            return false;
+        v = qFromLittleEndian<qint32>(b.constData() + pos);
+        pos += 4;
+        return true;
+    };
+    qint32 version = 0, w = 0, h = 0, c = 0, skip = 0, col = 0, row = 0;
+    if (!i32(version) || pos + 2 > b.size())
+        return {};
+    const qint16 titleField = qFromLittleEndian<qint16>(b.constData() + pos);
+    pos += 2;
+    if (version <= 1 || titleField == 0)
+        return {};
+    if (!i32(w) || !i32(h) || !i32(c) || !i32(skip) || skip < 0 || skip > b.size() - pos)
+        return {};
+    pos += skip;
+    if (!i32(col) || !i32(row) || pos + 2 > b.size())
+        return {};
+    const qint16 length = qFromLittleEndian<qint16>(b.constData() + pos);
+    pos += 2;
+    if (length < 0 || length > b.size() - pos)
+        return {};
+    return CodePage::fromAnsi(b.mid(pos, length));
+}
+
+QString ReadUrlFile(const QString &file)
+{
+    const QString error = QStringLiteral("Ошибка чтения URL - файла");
+    return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), error, file);
+}
+
+QString SizeText(qint64 bytes)
+{
+    return Vb::FormatNumber(double(bytes), QStringLiteral("#,##0"));
+}
+
+QString RootFolderName(const QString &root)
+{
+    QString r = root;
+    while (r.endsWith(QLatin1Char('\\')))
+        r.chop(1);
+    return r.mid(r.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+
+} // namespace PanelListing

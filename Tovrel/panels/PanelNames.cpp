@@ -1,0 +1,144 @@
+#include "Tovrel/panels/PanelNames.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace PanelNames {
+
+namespace {
+
+const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+
+// The key under which two texts are equal exactly when Vb::TextEquals says so.
+QString foldKey(const QString &text)
+{
+    QString k = text;
+    for (QChar &c : k)
+        c = c.toCaseFolded();
+    return k;
+}
+
+bool expectedType(const NameRecord &r, bool urlFlag, QString &expected)
+{
+    switch (r.IconType) {
+    case 0: expected = r.WinExtension.isEmpty() ? kNoExtension : r.WinExtension; return true;
+    case 1: expected.clear(); return true;
+    case 2: expected = urlFlag ? QStringLiteral("url") : QStringLiteral(" Рабочий каталог удалённый"); return true;
+    case 4: expected = QStringLiteral(" Рабочий каталог"); return true;
+    default: return false;
+    }
+}
+
+class ListingRows : public Rows {
+public:
+    explicit ListingRows(std::vector<PanelRow> &rows) : m_rows(rows) {}
+    int count() const override { return int(m_rows.size()); }
+    QString text(int row) const override { return m_rows[size_t(row)].text; }
+    QString typeText(int row) const override { return m_rows[size_t(row)].sub[Panels::ColType]; }
+    QString iconKey(int row) const override { return m_rows[size_t(row)].kind; }
+    int pathNumber(int row) const override
+    {
+        const QString t = m_rows[size_t(row)].sub[Panels::ColAlt].trimmed();
+        return t.isEmpty() ? 0 : int(Vb::Val(t));
+    }
+    void take(int row, const QString &text, const QString *typeText, int index) override
+    {
+        PanelRow &r = m_rows[size_t(row)];
+        r.text = text;
+        if (typeText)
+            r.sub[Panels::ColType] = *typeText;
+        r.sub[Panels::ColNewName] = QString::number(index);
+    }
+
+private:
+    std::vector<PanelRow> &m_rows;
+};
+
+} // namespace
+
+void ReplaceNames(Rows &rows, const NameTable &table, bool urlFlag, const std::function<void(int, int)> &progress)
+{
+    const int n = rows.count();
+    if (n == 0)
+        return;
+    const int count = int(table.size());
+    if (count == 0) {
+        if (progress)
+            progress(0, 0);
+        return;
+    }
+    // Rows by the folded text, each list in row order.
+    QHash<QString, std::vector<int>> byText;
+    byText.reserve(n);
+    for (int i = 0; i < n; ++i)
+        byText[foldKey(rows.text(i))].push_back(i);
+    for (int i = 1; i <= count; ++i) {
+        const NameRecord &r = table.at(i - 1);
+        QString expected;
+        if (expectedType(r, urlFlag, expected)) {
+            const QString key = foldKey(r.WinName);
+            auto it = byText.find(key);
+            if (it != byText.end()) {
+                for (size_t c = 0; c < it->size(); ++c) {
+                    const int row = (*it)[c];
+                    if (!Vb::TextEquals(rows.text(row), r.WinName))
+                        continue;
+                    if (rows.pathNumber(row) != r.pathNumber || !ShellNames::nnIconTypeMatches(rows.iconKey(row), r.IconType) ||
+                        !Vb::TextEquals(rows.typeText(row), expected))
+                        continue;
+                    const QString type = r.NewExtension.isEmpty() ? kNoExtension : r.NewExtension;
+                    rows.take(row, r.NewName, r.IconType == 0 ? &type : nullptr, i);
+                    const QString newKey = foldKey(r.NewName);
+                    if (newKey != key) {
+                        it->erase(it->begin() + qsizetype(c));
+                        std::vector<int> &to = byText[newKey];
+                        to.insert(std::lower_bound(to.begin(), to.end(), row), row);
+                    }
+                    break;
+                }
+            }
+        }
+        if (progress)
+            progress(i, count);
+    }
+}
+
+void ReplaceNames(std::vector<PanelRow> &rows, const NameTable &table, bool urlFlag)
+{
+    ListingRows access(rows);
+    ReplaceNames(access, table, urlFlag);
+}
+
+void LoadTable(NameTable &table, const TableFolders &f)
+{
+    table.clear();
+    if (f.panel < 1 || f.panel > 4)
+        return;
+    cQuenta &q = cQuenta::instance();
+    auto read = [&](const QString &folder, qint32 number) {
+        ShellNames::nnReadTable(q.PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, number);
+    };
+    if (!f.folder.isEmpty()) {
+        read(f.folder, 0);
+    } else if (f.panel == 1 && f.currentProject.isEmpty()) {
+        QString prj = f.prj, arc = f.arcPrj;
+        const QString prjParent = q.Dir_parent(prj);
+        const QString arcParent = q.Dir_parent(arc);
+        if (!prjParent.isEmpty())
+            read(prjParent, 0);
+        if (arcParent != prjParent && !arcParent.isEmpty())
+            read(arcParent, 1);
+        return;
+    }
+    const QStringList alt = f.altFolders.value_or(QStringList{});
+    for (int i = 0; i < alt.size(); ++i)
+        if (QFileInfo(WinPath::toNative(alt.at(i))).isDir())
+            read(alt.at(i), i + 1);
+}
+
+} // namespace PanelNames
