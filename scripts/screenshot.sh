@@ -14,11 +14,30 @@ command -v import >/dev/null || { echo "import is missing (package imagemagick)"
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/run" "$home/.config/Tovrel" "$home/Проекты/Дом" "$home/Проекты/Сад"
+mkdir -p "$home/run" "$home/.config/Tovrel/Applications"
 chmod 700 "$home/run"
-# A settings file that names an existing projects root, so the first start shows the window.
-printf '[Path]\r\nProjects=C:%s\\Проекты\r\n[View]\r\nSrv=1\r\nApp=1\r\n' "$(printf '%s' "$home" | tr / '\\\\')" |
-    iconv -f UTF-8 -t CP1251 > "$home/.config/Tovrel/Tovrel.ini"
+win() { printf 'C:%s' "$(printf '%s' "$1" | tr / '\\\\')"; }
+# A projects root with a few projects; the current one holds folders, files, a work and an
+# application cache.
+p="$home/Проекты"
+mkdir -p "$p/Дом/Чертежи" "$p/Дом/Фото" "$p/Дом/Cache" "$p/Сад/Посадки" "$p/Дача" "$p/Ремонт"
+printf 'Кухня: 12 м2\n' > "$p/Дом/план.txt"
+printf 'смета\n' > "$p/Дом/смета.csv"
+printf '<html><body>Дом</body></html>\n' > "$p/Дом/заметки.html"
+head -c 150000 /dev/zero > "$p/Дом/Фото/фасад.png"
+printf 'яблони\n' > "$p/Сад/яблони.txt"
+printf '%s,%s,*.*,0,True,False\r\n' "Смета" "$(win "$p/Дом/Чертежи")" | iconv -f UTF-8 -t CP1251 > "$p/Дом/work.lst"
+desktop() { printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nIcon=%s\n' "$2" "$3" "$4" > "$1"; }
+desktop "$p/Дом/Cache/Редактор.desktop" "Редактор" "gedit" "accessories-text-editor"
+desktop "$home/.config/Tovrel/Applications/Почта.desktop" "Почта" "Email" "internet-mail"
+desktop "$home/.config/Tovrel/Applications/Калькулятор.desktop" "Калькулятор" "gnome-calculator" "accessories-calculator"
+quick="$home/Application Data/Microsoft/Internet Explorer/Quick Launch"
+mkdir -p "$quick"
+desktop "$quick/Терминал.desktop" "Терминал" "xterm" "utilities-terminal"
+desktop "$quick/Браузер.desktop" "Браузер" "xdg-open" "web-browser"
+# A settings file that names the projects root and the current project, with both frames shown.
+printf '[Path]\r\nProjects=%s\r\nCurrentProject=%s\r\n[View]\r\nSrv=1\r\nApp=1\r\nAuto_s=0\r\n[MainWindow]\r\nView=3\r\nLargeIconOnly=0\r\n' \
+    "$(win "$p")" "$(win "$p/Дом")" | iconv -f UTF-8 -t CP1251 > "$home/.config/Tovrel/Tovrel.ini"
 
 cat > "$home/shot.sh" <<'INNER'
 #!/bin/sh

@@ -382,6 +382,8 @@ void ShellPanels::SetToolbarImages()
 
     Forms::Toolbar *tb = m_form.Toolbar1();
     tb->setImageList(m_imageList1);
+    // The captions beside the pictures keep the buttons within the bar's height.
+    tb->setTextAlignment(1);
     for (const auto &[button, picture] : kButtonPictures)
         if (Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button)))
             b->setImage(QString::fromLatin1(picture));
