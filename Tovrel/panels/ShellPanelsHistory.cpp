@@ -90,6 +90,12 @@ Forms::ListItem *findItem(Forms::ListView *lv, const QString &text, Fits fits)
     return nullptr;
 }
 
+// SubItems(j), empty when the list has no such column.
+QString subText(Forms::ListView *lv, Forms::ListItem *item, int j)
+{
+    return j < lv->ColumnHeaders().Count() ? item->SubItems(j) : QString();
+}
+
 void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
 {
     if (Forms::ListItem *old = lv->SelectedItem())
@@ -591,10 +597,10 @@ void ShellPanels::ListView1_DblClick(int index)
     Forms::ListItem *item = lv->SelectedItem();
     if (!item)
         return;
-    const int altNumber = numberOf(item->SubItems(Panels::ColAlt));
-    const int nameIndex = numberOf(item->SubItems(Panels::ColNewName));
+    const int altNumber = numberOf(subText(lv, item, Panels::ColAlt));
+    const int nameIndex = numberOf(subText(lv, item, Panels::ColNewName));
     QString diskName = item->Text();
-    QString diskExt = item->SubItems(Panels::ColType);
+    QString diskExt = subText(lv, item, Panels::ColType);
     if (diskExt == QLatin1String(" ?файл без расширения"))
         diskExt.clear();
     const NameTable &names = ShellNames::panelTable(index);
@@ -894,9 +900,9 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
             qint32 at = 0;
             if (ShellNames::nnFindNewNameIn(ShellNames::panelTable(1), name, QString(), -1, 1, newName, newExt, at))
                 name = newName;
-            Forms::ListItem *found = findItem(lv, name, [](Forms::ListItem *it) {
+            Forms::ListItem *found = findItem(lv, name, [lv](Forms::ListItem *it) {
                 return it->Icon() == QLatin1String("CloseFold") || it->Icon() == QLatin1String("CloseFoldHidden") ||
-                       it->SubItems(Panels::ColType).toLower() == QLatin1String("lnk");
+                       subText(lv, it, Panels::ColType).toLower() == QLatin1String("lnk");
             });
             if (found)
                 selectOnly(lv, found);

@@ -1,0 +1,90 @@
+#include "Tovrel/panels/tests/HistoryFixture.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void HistoryFixture::SetUp()
+{
+    Registry::reset();
+    m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    QuentaSettings::setAppPath(m_app);
+    m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Projects")));
+    for (const char *folder : {"Projects/Alpha/Docs/Old", "Projects/Alpha/Notes", "Projects/Beta", "Projects/Gamma"})
+        TestEnv::makeDir(QString::fromUtf8(folder));
+    TestEnv::writeFile(QStringLiteral("Projects/Alpha/plan.txt"), "alpha");
+    TestEnv::writeFile(QStringLiteral("Projects/Alpha/Docs/spec.txt"), "docs");
+    TestEnv::writeFile(QStringLiteral("Projects/Beta/b.txt"), "beta");
+    for (int n = 1; n <= 4; ++n)
+        ShellNames::panelTable(n).clear();
+}
+
+void HistoryFixture::TearDown()
+{
+    m_form.reset();
+    for (int n = 1; n <= 4; ++n)
+        ShellNames::panelTable(n).clear();
+    QuentaSettings::setAppPath(QString());
+    Registry::reset();
+}
+
+void HistoryFixture::load(const QString &currentProject, const QString &extra)
+{
+    const QString native = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(native).path());
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                             currentProject + QStringLiteral("\r\n") + extra));
+    f.close();
+    m_form = std::make_unique<Form1>();
+    m_form->setAppPath(m_app);
+    m_form->unloadWaitMs = 300;
+    m_form->quickLaunchNoticeMs = 0;
+    m_form->runLoad();
+    m_form->show();
+    QApplication::processEvents();
+    m_form->setWidth(12000);
+    m_form->setHeight(8000);
+    QApplication::processEvents();
+}
+
+QString HistoryFixture::project(const QString &relative) const
+{
+    return relative.isEmpty() ? m_projects : m_projects + QLatin1Char('\\') + relative;
+}
+
+QStringList HistoryFixture::texts(int n)
+{
+    QStringList out;
+    Forms::ListView *list = lv(n);
+    for (int i = 1; i <= list->ListItems().Count(); ++i)
+        out << list->ListItems().Item(i)->Text();
+    return out;
+}
+
+bool HistoryFixture::activate(int n, const QString &text)
+{
+    Forms::ListView *list = lv(n);
+    for (int i = 1; i <= list->ListItems().Count(); ++i) {
+        Forms::ListItem *it = list->ListItems().Item(i);
+        if (it->Text() == text) {
+            list->setSelectedItem(it);
+            panels().ListView1_DblClick(n);
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
+}

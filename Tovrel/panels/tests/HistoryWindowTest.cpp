@@ -1,0 +1,280 @@
+// The history, the activation of place rows, the drive menus, the project-bound commands and
+// the web-site archive on a main window loaded over real project folders.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/tests/HistoryFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class HistoryWindowTest : public HistoryFixture {};
+
+TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
+{
+    load(project({}));
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Alpha"))) << texts(1).join(u',').toStdString();
+    ASSERT_TRUE(activate(1, QStringLiteral("Alpha")));
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Docs")));
+    ASSERT_TRUE(activate(1, QStringLiteral("Docs")));
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Old")));
+    const int top = state().history.HistoryStep(1);
+    EXPECT_GE(top, 3);
+    EXPECT_FALSE(panels().CanGoForward(1));
+
+    struct Step { bool back; const char *shows; const char *folder; };
+    const Step walk[] = {
+        {true, "Notes", "Alpha"},
+        {true, "Beta", ""},
+        {false, "Notes", "Alpha"},
+        {false, "Old", "Alpha\\Docs"},
+    };
+    for (const Step &s : walk) {
+        s.back ? panels().GoBack(1) : panels().GoForward(1);
+        EXPECT_TRUE(texts(1).contains(QString::fromUtf8(s.shows))) << s.shows << ": " << texts(1).join(u',').toStdString();
+        EXPECT_TRUE(WinPath::samePath(state().Path1, project(QString::fromUtf8(s.folder)))) << state().Path1.toStdString();
+        // Re-opening a step records nothing.
+        EXPECT_EQ(state().history.Occupied(1), top);
+    }
+    // Forward at the last step and Back at the first do nothing.
+    panels().GoForward(1);
+    EXPECT_EQ(state().history.HistoryStep(1), top);
+    state().history.setHistoryStep(1, 1);
+    panels().GoBack(1);
+    EXPECT_EQ(state().history.HistoryStep(1), 1);
+
+    // A folder opened after going back replaces the later steps.
+    panels().GoForward(1);
+    ASSERT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Alpha"))));
+    ASSERT_TRUE(activate(1, QStringLiteral("Notes")));
+    EXPECT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Alpha\\Notes"))));
+    EXPECT_FALSE(panels().CanGoForward(1));
+    EXPECT_TRUE(WinPath::samePath(state().history.Entry(1, state().history.HistoryStep(1)).Path, project(QStringLiteral("Alpha\\Notes"))));
+}
+
+TEST_F(HistoryWindowTest, DotDotGoesUpAndSelectsTheFolderLeft)
+{
+    load(project(QStringLiteral("Alpha\\Docs")));
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Old"))) << texts(1).join(u',').toStdString();
+    ASSERT_TRUE(activate(1, QStringLiteral("..")));
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, project(QStringLiteral("Alpha"))));
+    ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("Docs"));
+    ASSERT_TRUE(activate(1, QStringLiteral("..")));
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, project({})));
+    ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("Alpha"));
+
+    // The projects root's way up is the unsorted-objects root; its project row leads back.
+    ASSERT_TRUE(activate(1, QStringLiteral(". ..")));
+    EXPECT_TRUE(state().Path1.isEmpty());
+    EXPECT_EQ(state().history.Entry(1, state().history.HistoryStep(1)).Kind, HistoryEntry::Unsorted);
+    ASSERT_TRUE(activate(1, QStringLiteral("Projects")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Gamma")));
+    panels().GoBack(1);
+    EXPECT_FALSE(texts(1).contains(QStringLiteral("Gamma")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Projects")));
+}
+
+TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
+{
+    load(project({}));
+    WorkEntry work;
+    work.Name = QStringLiteral("Черновики");
+    work.Paths = {project(QStringLiteral("Beta"))};
+    work.Template = QStringLiteral("*.txt");
+    work.Transparent = true;
+    work.ShowSubFolders = true;
+    HistoryEntry folder;
+    folder.Kind = HistoryEntry::Folder;
+    folder.Path = project(QStringLiteral("Alpha"));
+    folder.ViewRoot = m_projects;
+    HistoryEntry unsorted;
+    unsorted.Kind = HistoryEntry::Unsorted;
+    unsorted.ViewRoot = m_projects;
+    HistoryEntry onWork;
+    onWork.Kind = HistoryEntry::Work;
+    onWork.Path = project(QStringLiteral("Beta"));
+    onWork.ParDir = project(QStringLiteral("Alpha"));
+    onWork.RootDir = project(QStringLiteral("Beta"));
+    onWork.Template = QStringLiteral("*.txt");
+    onWork.WorkNumber = 0;
+    onWork.WorkName = work.Name;
+    onWork.ViewRoot = m_projects;
+    struct Case { const char *name; HistoryEntry entry; const char *shows; };
+    const Case cases[] = {
+        {"folder", folder, "Docs"},
+        {"unsorted root", unsorted, "Projects"},
+        {"work", onWork, "b"},
+    };
+    for (const Case &c : cases) {
+        panels().Works = {work};
+        state().history.Create(4);
+        state().history.setEntry(1, 1, c.entry);
+        state().history.setHistoryStep(1, 1);
+        panels().ExecuteHistory(1);
+        EXPECT_TRUE(texts(1).contains(QString::fromUtf8(c.shows))) << c.name << ": " << texts(1).join(u',').toStdString();
+        EXPECT_EQ(state().history.Occupied(1), 1) << c.name;
+    }
+    // The work's step brings back the work's filter and its project folder.
+    EXPECT_TRUE(WinPath::samePath(state().Par_dir, project(QStringLiteral("Alpha"))));
+    EXPECT_EQ(state().WN, QStringLiteral("0"));
+    EXPECT_EQ(state().Template, QStringLiteral("*.txt"));
+    EXPECT_TRUE(panels().panel[1].filter.ShowFiles);
+    EXPECT_FALSE(panels().panel[1].filter.ShowFolders);
+
+    // An empty step changes nothing and selects nothing.
+    state().history.Create(4);
+    state().history.setHistoryStep(1, 1);
+    const QStringList before = texts(1);
+    lv(1)->setSelectedItem(nullptr);
+    panels().ExecuteHistory(1);
+    EXPECT_EQ(texts(1), before);
+    EXPECT_EQ(lv(1)->SelectedItem(), nullptr);
+}
+
+TEST_F(HistoryWindowTest, BackOutOfAnArchiveViewDeletesNothing)
+{
+    load(project({}));
+    const QString kept = TestEnv::writeFile(QStringLiteral("app/Temp/other view/member.txt"), "kept");
+    HistoryEntry a, b;
+    a.Kind = b.Kind = HistoryEntry::Folder;
+    a.Path = project(QStringLiteral("Beta"));
+    b.Path = project(QStringLiteral("Alpha"));
+    a.ViewRoot = b.ViewRoot = m_projects;
+    state().history.Create(4);
+    state().history.setEntry(1, 1, a);
+    state().history.setEntry(1, 2, b);
+    state().history.setHistoryStep(1, 2);
+    panels().SetArcFlag(1, -1);
+    panels().panel[1].arcMode = true;
+    panels().GoBack(1);
+    EXPECT_EQ(state().history.HistoryStep(1), 1);
+    EXPECT_EQ(panels().GetArcFlag(1), 0);
+    EXPECT_FALSE(panels().panel[1].arcMode);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, project(QStringLiteral("Beta"))));
+}
+
+TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
+{
+    const QString drive = TestEnv::makeDir(QStringLiteral("drive-d"));
+    TestEnv::makeDir(QStringLiteral("drive-d/Data"));
+    WinPath::setMapping(QStringLiteral("D:"), drive);
+    load(project({}));
+    panels().DiskLst();
+    Forms::Toolbar *tb = m_form->Toolbar1();
+    for (const char *key : {"Path1Visible", "Work"}) {
+        Forms::ButtonMenuCollection &menus = tb->Buttons().Item(QString::fromLatin1(key))->ButtonMenus();
+        const QString suffix = QString::fromLatin1(key) == QLatin1String("Work") ? QStringLiteral(" 2") : QStringLiteral(" 1");
+        ASSERT_GE(menus.Count(), 3) << key;  // C:, D: and "..."
+        EXPECT_EQ(menus.Item(menus.Count())->Key(), QStringLiteral("...") + suffix);
+        EXPECT_NE(menus.Item(QStringLiteral("D:\\") + suffix), nullptr) << key;
+        for (int i = 1; i <= menus.Count(); ++i)
+            EXPECT_FALSE(menus.Item(i)->Visible());
+    }
+    ASSERT_NE(panels().DrvLst1, nullptr);
+    Forms::ButtonMenuCollection &view = tb->Buttons().Item(QStringLiteral("Path1Visible"))->ButtonMenus();
+    EXPECT_EQ(panels().DrvLst1->Count(), view.Count());
+    EXPECT_EQ(panels().DrvLst1->Caption(view.Count()), QStringLiteral("..."));
+
+    // "..." lists nothing itself.
+    const QString rootBefore = state().Root_dir;
+    panels().DrvLst1_Click(view.Count());
+    EXPECT_EQ(state().Root_dir, rootBefore);
+
+    const int d = view.Item(QStringLiteral("D:\\ 1"))->Index();
+    const QString project = state().DirPath;
+    panels().DrvLst1_Click(d);
+    EXPECT_EQ(state().Root_dir, QStringLiteral("D:"));
+    EXPECT_TRUE(WinPath::samePath(state().Par_dir, project));
+    EXPECT_EQ(state().WN, QStringLiteral("-1"));
+    EXPECT_EQ(panels().panel[1].statusText, QStringLiteral("D:\\"));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Data"))) << texts(1).join(u',').toStdString();
+
+    panels().DrvLst2_Click(d);
+    EXPECT_EQ(state().Root_dir4, QStringLiteral("D:\\"));
+    EXPECT_EQ(state().Path4, QStringLiteral("D:\\"));
+    EXPECT_EQ(state().Template4, QStringLiteral("*.*"));
+    EXPECT_TRUE(m_form->Chk_work);
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Data"))) << texts(4).join(u',').toStdString();
+}
+
+TEST_F(HistoryWindowTest, ProjectCommandsFollowTheCurrentProject)
+{
+    load(project(QStringLiteral("Alpha")));
+    const char *items[] = {"mnuProjNewFolder", "mnuProjNewWork", "mnuProjNewFTPWork", "mnuProjNewRelative",
+                           "mnuProjNewPackage", "mnuAppAddtoCash", "mnuSrvSubprj", "mnuAppAdd",
+                           "mnuSrvDirinfo", "mnuWorksEdit", "mnuRighAddCurWork"};
+    auto check = [&](bool on) {
+        panels().CorrectMnNew();
+        panels().EnableItems();
+        for (const char *name : items)
+            if (Forms::Menu *m = m_form->Menus(QString::fromLatin1(name)); m && m->Visible())
+                EXPECT_EQ(m->Enabled(), on) << name;  // a hidden action reads disabled
+        if (Forms::PopupMenu *pop = panels().PopMenu2)
+            for (const char *key : {"mnuPopFoldView", "mnuPopPaste", "mnuPopOpenInWebBrowser"})
+                if (const int i = pop->IndexForKey(QString::fromLatin1(key)))
+                    EXPECT_EQ(pop->Enabled(i), on) << key;
+        for (const char *key : {"AddCurDirToWorkLst", "New_folder", "AddApp"})
+            if (m_form->Toolbar1()->Buttons().Exists(QString::fromLatin1(key)))
+                EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QString::fromLatin1(key))->Visible(), on) << key;
+    };
+    check(true);
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
+    check(false);
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), project(QStringLiteral("Beta")));
+    check(true);
+}
+
+TEST_F(HistoryWindowTest, WebArchiveListsItsFolderAsThePanelsRoot)
+{
+    load(project({}));
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("WebArchive/site")));
+    const QString root = archive.left(archive.lastIndexOf(u'\\'));
+    m_form->Frame2()->show();
+    PanelState &ps = panels().panel[4];
+    ps.altFolders = QStringList{project(QStringLiteral("Beta"))};
+    ps.filter.ShowHidden = true;
+    state().Template4 = QStringLiteral("*.doc");
+    const QString caption = m_form->Frame2()->Caption();
+
+    // No archive folder: nothing changes.
+    for (const QString &missing : {QString(), root + QStringLiteral("\\gone")}) {
+        state().SaveHTMLPath = missing;
+        panels().ShowWebArchive(4);
+        EXPECT_EQ(state().Template4, QStringLiteral("*.doc"));
+        EXPECT_EQ(m_form->Frame2()->Caption(), caption);
+    }
+    state().SaveHTMLPath = root;
+    panels().ShowWebArchive(4);
+    EXPECT_EQ(state().Root_dir4, root);
+    EXPECT_EQ(state().Template4, QStringLiteral("*.*"));
+    EXPECT_TRUE(WinPath::samePath(state().Par_dir4, state().DirPath));
+    EXPECT_EQ(ShellHelpers::CollectionCount(ps.altFolders), 0);
+    EXPECT_FALSE(ps.filter.ShowHidden);
+    EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Архив Web-сайтов"));
+    EXPECT_EQ(ps.statusText, QStringLiteral("WebArchive"));
+    EXPECT_TRUE(ps.statusToolTip.isEmpty());
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("site"))) << texts(4).join(u',').toStdString();
+}
+
+TEST_F(HistoryWindowTest, OnlyAChangeBetweenTheIconViewAndAnotherNeedsANewListing)
+{
+    load(project({}));
+    struct Case { int from, to; bool needed; };
+    const Case cases[] = {{3, 2, false}, {3, 0, true}, {0, 1, true}, {1, 3, false}, {0, 0, false},
+                          {2, 2, false}, {-1, 0, false}, {0, 4, false}, {4, 1, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(panels().IsNavigateNeeded(c.from, c.to), c.needed) << c.from << "->" << c.to;
+}
+
+} // namespace
