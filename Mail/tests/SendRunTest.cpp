@@ -1,0 +1,282 @@
+// Sending the Outbox by account through the main window's socket events: against aiosmtpd on
+// loopback, and against scripted peers for greetings and silences a real server rarely gives.
+
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/formats/PerivoSmtp.h"
+#include "Mail/MailDll/formats/cPassw.h"
+#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Mail/MailSendRun.h"
+#include "Mail/MailSocketEvents.h"
+#include "Platform/Jet/JetSql.h"
+#include "Platform/Socket/Winsock.h"
+#include "tests/support/Peers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// aiosmtpd refusing the recipients that begin with "refuse".
+class OutboxServer {
+public:
+    explicit OutboxServer(const QString &user = {}, const QString &password = {})
+    {
+        m_out = TestEnv::makeDir(QStringLiteral("smtp-out"));
+        m_port = Peers::freePort();
+        QStringList args{TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")), "--port",
+                         QString::number(m_port), "--out", m_out};
+        if (!user.isEmpty())
+            args << "--user" << user << "--password" << password;
+        m_proc.start(Peers::python(), args);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && !m_ready && m_proc.state() != QProcess::NotRunning) {
+            m_proc.waitForReadyRead(200);
+            m_ready = m_proc.readAllStandardOutput().contains("READY");
+        }
+    }
+    ~OutboxServer()
+    {
+        m_proc.kill();
+        m_proc.waitForFinished(5000);
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    int received() const { return int(QDir(m_out).entryList({"*.eml"}).size()); }
+    QByteArray letter(int n) const { return TestEnv::readFile(m_out + u'/' + QString::number(n) + ".eml"); }
+    QJsonObject envelope(int n) const
+    {
+        return QJsonDocument::fromJson(TestEnv::readFile(m_out + u'/' + QString::number(n) + ".json")).object();
+    }
+
+private:
+    QProcess m_proc;
+    QString m_out;
+    int m_port = 0;
+    bool m_ready = false;
+};
+
+// A peer that says what the test scripts, in pieces, and then nothing.
+class ScriptedPeer {
+public:
+    explicit ScriptedPeer(QList<QByteArray> pieces, int gapMs = 200)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, pieces, gapMs] {
+            QTcpSocket *c = m_server.nextPendingConnection();
+            for (int i = 0; i < pieces.size(); ++i)
+                QTimer::singleShot(i * gapMs, c, [c, piece = pieces[i]] { c->write(piece); });
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
+};
+
+}  // namespace
+
+class SendRun_ : public MailDb {
+protected:
+    void addAccount(int port, bool auth = false)
+    {
+        exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], SMTP, SMTPport, SMTPauth) "
+                             "VALUES ('Рабочий', 'box', 'example.org', %1, 2, '127.0.0.1', %2, %3)")
+                  .arg(JetSql::quote(cPassw::CodePassword(kPassword, 2)), QString::number(port),
+                       auth ? QStringLiteral("True") : QStringLiteral("False"))});
+    }
+    // A letter of the Outbox written on a day of December 2026.
+    qint32 addOutbox(int day, const QString &from, const QString &to, const QString &subject)
+    {
+        exec({QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote, Message) "
+                             "VALUES (%1, %2, %3, 'Outbox', #12/%4/2026 10:00:00#, %5)")
+                  .arg(JetSql::quote(subject), JetSql::quote(from), JetSql::quote(to), QString::number(day),
+                       JetSql::quote(QStringLiteral("Текст: ") + subject))});
+        return qint32(rows(QStringLiteral("SELECT max(key) AS k FROM Letters"), {"k"}).toInt());
+    }
+    void addPart(qint32 key, const QString &name, const QString &type, const QString &subtype,
+                 const QString &disposition, const QByteArray &data)
+    {
+        Dao::Database db = open();
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Files"), Dao::dbOpenTable);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("N"), key);
+        rs.setValue(QStringLiteral("filename"), name);
+        rs.setValue(QStringLiteral("type"), type);
+        rs.setValue(QStringLiteral("subtype"), subtype);
+        rs.setValue(QStringLiteral("Content-Disposition"), disposition);
+        rs.setValue(QStringLiteral("Data"), data);
+        rs.Update();
+        rs.Close();
+        db.Close();
+    }
+
+    MailSendRun::Hooks recording()
+    {
+        MailSendRun::Hooks h;
+        h.statusText = [this](const QString &t) { texts << t; };
+        h.statusPicture = [this](const QString &k) { pictures << k; };
+        return h;
+    }
+
+    static inline const QString kPassword = QStringLiteral("секрет-42");
+    Winsock sock;
+    MailSocketEvents events{p, sock};
+    QStringList texts, pictures;
+};
+
+TEST_F(SendRun_, FailedLetterInTheMiddleDoesNotStopTheLaterOnesAndEachIsReported)
+{
+    OutboxServer server(QStringLiteral("box"), kPassword);
+    ASSERT_TRUE(server.ready());
+    addAccount(server.port(), true);
+    const qint32 first = addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), "one");
+    const qint32 refused = addOutbox(2, QStringLiteral("Ящик <box@example.org>"), QStringLiteral("refuse@example.org"), "two");
+    addOutbox(3, QStringLiteral("Box@example.org"), QStringLiteral("anna@example.org"), "other case");
+    addOutbox(4, QStringLiteral("Ящик box@example.org"), QStringLiteral("anna@example.org"), "no brackets");
+    addOutbox(5, QStringLiteral("anna@example.org"), QStringLiteral("box@example.org"), "other account");
+    const qint32 third = addOutbox(6, QStringLiteral("box@example.org"), QStringLiteral("ivan@example.org"), "three");
+    const qint32 fourth = addOutbox(7, QStringLiteral("box@example.org"), QStringLiteral("petr@example.org"), "four");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("550"));
+
+    MailSendRun run(p, sock);
+    run.setHooks(recording());
+    run.setReplyTimeout(10000);
+    run.SendAccountLetters(1);
+
+    EXPECT_EQ(run.SentCount, 3);
+    EXPECT_EQ(run.UnsentCount, 1);
+    ASSERT_EQ(run.results.size(), 4);
+    const qint32 order[] = {first, refused, third, fourth};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(run.results[i].key, order[i]) << "oldest first";
+        EXPECT_EQ(run.results[i].sent, i != 1) << i;
+    }
+    EXPECT_TRUE(run.results[1].error.contains(u"550")) << run.results[1].error.toStdString();
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 3.  Не отправлено писем: 1"));
+    EXPECT_EQ(pictures.last(), QStringLiteral("No"));
+
+    ASSERT_EQ(server.received(), 3);
+    const char *recipients[] = {"anna@example.org", "ivan@example.org", "petr@example.org"};
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(server.envelope(n)["to"].toArray().first().toString(), QLatin1String(recipients[n - 1]));
+        EXPECT_EQ(server.envelope(n)["login"].toString(), QStringLiteral("box"));
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters WHERE MailFolder='Sent' ORDER BY key"), {"Subject"}),
+              QStringLiteral("one;three;four"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters WHERE MailFolder='Outbox' ORDER BY key"), {"Subject"}),
+              QStringLiteral("two;other case;no brackets;other account"));
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE MailFolder='Sent' AND DateWrote > #1/1/2027#")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE MailFolder='Sent' AND DateWrote < #12/20/2026#")), 0)
+        << "the time of sending replaces the time of writing";
+    // The password reached the server and nothing else.
+    for (const QString &t : texts + QStringList{run.results[1].error, events.lastError()})
+        EXPECT_FALSE(t.contains(kPassword)) << t.toStdString();
+    for (const auto &shown : TestEnv::boxes().shown())
+        EXPECT_FALSE(shown.prompt.contains(kPassword));
+}
+
+TEST_F(SendRun_, NothingWaitingAndNoLetterOfTheAccount)
+{
+    addAccount(Peers::freePort());
+    MailSendRun run(p, sock);
+    run.setHooks(recording());
+    run.SendAccountLetters(1);
+    EXPECT_EQ(texts.last(), QStringLiteral("Нет писем в ящике Рабочий, готовых к отправке"));
+    EXPECT_EQ(pictures.last(), QStringLiteral("Exclamation"));
+
+    addOutbox(1, QStringLiteral("anna@example.org"), QStringLiteral("box@example.org"), "other account");
+    run.SendAccountLetters(1);
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 0"));
+    EXPECT_EQ(pictures.last(), QStringLiteral("OK"));
+    EXPECT_EQ(sock.State(), Winsock::sckClosed) << "no connection for letters of other accounts";
+}
+
+// Greetings are judged whole, by their codes; a silent server or Stop ends the wait.
+TEST_F(SendRun_, GreetingJudgedOnCompleteRepliesAndEveryWaitEnds)
+{
+    addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), "one");
+    const struct {
+        const char *name;
+        QList<QByteArray> pieces;
+        bool stop;          // Stop pressed while the run waits
+        const char *box;    // the library's refusal box, if any
+        const char *status;
+    } cases[] = {
+        {"refusing greeting", {"554 no service\r\n"}, false, "554", "Не удалось подключиться к серверу 127.0.0.1"},
+        {"silent after a first greeting line", {"220-mx.example.org\r\n"}, false, nullptr,
+         "Не удалось подключиться к серверу 127.0.0.1"},
+        {"greeting in pieces, then no answer to EHLO", {"22", "0 ready\r\n"}, false, nullptr,
+         "Не удалось подключиться к серверу 127.0.0.1"},
+        {"stop while waiting", {}, true, nullptr, "Не удалось подключиться к серверу 127.0.0.1"},
+    };
+    for (const auto &c : cases) {
+        ScriptedPeer peer(c.pieces, 100);
+        exec({QStringLiteral("DELETE FROM Accounts")});
+        addAccount(peer.port());
+        if (c.box)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QLatin1String(c.box));
+        MailSendRun run(p, sock);
+        texts.clear();
+        pictures.clear();
+        run.setHooks(recording());
+        run.setReplyTimeout(c.stop ? 30000 : 700);
+        if (c.stop)
+            QTimer::singleShot(300, [&run] { run.Stop(); });
+        QElapsedTimer t;
+        t.start();
+        run.SendAccountLetters(1);
+        // A refusal is judged as it arrives, not after the silence time-out.
+        EXPECT_LT(t.elapsed(), c.box ? 600 : 5000) << c.name;
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << c.name;
+        EXPECT_EQ(texts.last(), QString::fromUtf8(c.status)) << c.name;
+        EXPECT_EQ(run.SentCount, 0) << c.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), QStringLiteral("Outbox"))
+            << c.name;
+    }
+}
+
+// The content type follows the parts as the letter view lists them.
+TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
+{
+    struct Part {
+        const char *name, *type, *subtype, *disposition;
+    };
+    const struct {
+        QList<Part> parts;
+        const char *contentType;
+        int attached;
+    } cases[] = {
+        {{}, "text/plain", 0},
+        {{{"index.html", "text", "html", ""}}, "text/html", 0},
+        {{{"data.bin", "application", "octet-stream", "attachment"}}, "multipart/mixed", 1},
+        {{{"index.html", "text", "html", ""}, {"pic.png", "image", "png", "inline"}}, "multipart/related", 2},
+        {{{"index.html", "text", "html", ""}, {"pic.png", "image", "png", "inline"},
+          {"a.doc", "application", "msword", "Attachment"}},
+         "multipart/mixed", 3},
+    };
+    for (const auto &c : cases) {
+        const qint32 key = addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"),
+                                     QStringLiteral("  тема  "));
+        for (const Part &part : c.parts)
+            addPart(key, QLatin1String(part.name), QLatin1String(part.type), QLatin1String(part.subtype),
+                    QLatin1String(part.disposition), "<p>html</p>");
+        Dao::Database db = open();
+        const mailHeader h = MailSendRun::BuildHeader(p, db, key);
+        db.Close();
+        EXPECT_EQ(h.Content_Type + u'/' + h.Content_subtype, QLatin1String(c.contentType));
+        EXPECT_EQ(h.attFiles.size(), c.attached) << c.contentType;
+        EXPECT_EQ(h.subject, QStringLiteral("тема"));
+        EXPECT_EQ(h.Message, c.parts.size() == 1 && c.attached == 0 ? QStringLiteral("<p>html</p>")
+                                                                    : QStringLiteral("Текст:   тема  "));
+        if (c.attached > 1)
+            EXPECT_EQ(h.attFiles.first().fname, QLatin1String(c.parts.last().name)) << "the view lists the last row first";
+    }
+}
