@@ -4,6 +4,7 @@
 
 ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
 {
+    setUpViews();
     buildFilterToolbar();
     connectHistory();
 }

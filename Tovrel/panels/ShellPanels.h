@@ -5,6 +5,7 @@
 // this folder (no window); this class puts them into the window's list views.
 
 #include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/Works.h"
 #include "Quenta/Relatives.h"
 
@@ -23,10 +24,10 @@ class PanelArchives;
 namespace Forms {
 class ButtonMenu;
 class ListItem;
-class PopupMenu;
 class ImageList;
 class ListView;
 class PopMenu;
+class PopupMenu;
 }
 
 class ShellPanels : public QObject {
@@ -67,6 +68,66 @@ public:
     int pdIconCount = 0;
     void RemoveFileImages(int panel);
     // (icons and views: further members here)
+    // The image lists of a panel: large (32 px: ImageList3(1), ImageList4, ImageList6,
+    // ImageList3(4)) and small (16 px: Imagelist2(1), ImageList5, ImageList7, Imagelist2(4)),
+    // each beginning with the kind images; the extension caches ImageList10 (32 px) and
+    // ImageList9 (16 px) shared by the panels; the column headers' sort arrows ImageList8
+    // ("SrtUp1", "SrtDown1").
+    Forms::ImageList *LargeImages(int panel) const;
+    Forms::ImageList *SmallImages(int panel) const;
+    Forms::ImageList *ImageList10() const { return m_cache32; }
+    Forms::ImageList *ImageList9() const { return m_cache16; }
+    Forms::ImageList *ImageList8() const { return m_sortArrows; }
+    // The number of kind images of one panel's lists (pdIconCount is panel 1's).
+    int KindImageCount(int panel) const;
+    // The panel's list view draws from its large list in icon view, and in the other views from
+    // the large list while LargeIconOnly is set, else from the small one.
+    void SetPanelImageLists(int panel);
+    // Small icons when the panel is not in icon view and its SmallIcons is not its large list.
+    void GetPanelIconSize(int panel, bool &isLarge, bool &isSmall) const;
+    // The key of one file's icon in the panel list that serves the panel's icon size (added
+    // there when missing); ImgKey in: "Any_File", "Any_File?h" or "" (hidden read from disk);
+    // out: the key, the generic key when no icon can be had, "" when nothing can be done.
+    void LvwExtractIcon(int panel, const QString &FileName, const QString &FileExtension, QString &ImgKey,
+                        bool UseAltPath, qint32 altNumber);
+    // Gives row Listindex (1-based) the kind newIcon in both keys (an activated folder).
+    void Listview_NewIcon(int panel, int Listindex, const QString &newIcon);
+    // The view commands on the active panel (Ind_listview): the six modes, the arrangement,
+    // the labels and the grid lines; the main-menu and context-menu entries of each.
+    void ViewMode(PanelViews::Mode mode);
+    void mnuViewLarge_Click() { ViewMode(PanelViews::Mode::LargeIcons); }
+    void mnuViewSmall_Click() { ViewMode(PanelViews::Mode::SmallIcons); }
+    void mnuViewList_Click() { ViewMode(PanelViews::Mode::List); }
+    void mnuViewList2_Click() { ViewMode(PanelViews::Mode::List2); }
+    void mnuViewTable_Click() { ViewMode(PanelViews::Mode::Table); }
+    void mnuViewTable2_Click() { ViewMode(PanelViews::Mode::Table2); }
+    void mnuPopViewLarge_Click() { mnuViewLarge_Click(); }
+    void mnuPopViewSmall_Click() { mnuViewSmall_Click(); }
+    void mnuPopViewList_Click() { mnuViewList_Click(); }
+    void mnuPopViewList2_Click() { mnuViewList2_Click(); }
+    void mnuPopViewTable_Click() { mnuViewTable_Click(); }
+    void mnuPopViewTable2_Click() { mnuViewTable2_Click(); }
+    void mnuViewArrLeft_Click() { setArrangement(1); }
+    void mnuViewArrTop_Click() { setArrangement(2); }
+    void mnuViewTransp_Click() { setLabels(0); }
+    void mnuViewOpague_Click() { setLabels(1); }
+    void mnuPopViewArrLeft_Click() { mnuViewArrLeft_Click(); }
+    void mnuPopViewArrTop_Click() { mnuViewArrTop_Click(); }
+    void mnuPopViewTransp_Click() { mnuViewTransp_Click(); }
+    void mnuPopViewOpague_Click() { mnuViewOpague_Click(); }
+    void mnuPopViewGridlines_Click() { mnuViewGridlines_Click(); }
+    // Sort direction per column header (0..4) and panel (0..4): 0 ascending, 1 descending.
+    std::array<std::array<int, 5>, 5> ColumnSortOrder{};
+    // A click on column header `header` (1-based) of a panel: the same header again turns its
+    // direction round; the arrow moves to the header and the panel is sorted.
+    void ListView1_ColumnClick(int panel, int header);
+    // The kind group of an image of the panel's serving list, by the kind images recorded last.
+    int KindSortGroup(int imageIndex, int panel) const;
+    void StoreKindIconIndexes(int panel);
+    // Orders rows first..last (1-based) of a panel by kind group, then by the list's SortKey and
+    // SortOrder; rows move whole, with their selection, check marks and shown images.
+    void QuickSortListItems(int first, int last, int panel);
+    void RestoreKindIconsAfterSort(int panel);
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
     // Records the step of a finished listing (work is 1-based, 0 none).
@@ -209,6 +270,19 @@ private:
     // Private state of each share, in its own section.
     // (listing)
     // (icons and views)
+    void setUpViews();
+    void setArrangement(int arrange);
+    void setLabels(int textBackground);
+    void fitServingList(int panel);
+    void markMenu(const QString &menu, const QString &popKey, bool on, bool radio);
+    std::array<Forms::ImageList *, 5> m_large{};
+    std::array<Forms::ImageList *, 5> m_small{};
+    std::array<int, 5> m_kindCount{};
+    Forms::ImageList *m_cache32 = nullptr;
+    Forms::ImageList *m_cache16 = nullptr;
+    Forms::ImageList *m_sortArrows = nullptr;
+    std::array<QHash<int, QString>, 5> m_kindAtIndex;
+    std::array<std::optional<PanelViews::Keys>, 5> m_viewKeysWritten;
     // (history and navigation)
     bool m_drivesBuilt = false;
     void openWorkAdditionalPanel(const WorkEntry &W);

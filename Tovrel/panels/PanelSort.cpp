@@ -1,0 +1,194 @@
+#include "Tovrel/panels/PanelSort.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <algorithm>
+#include <limits>
+
+namespace PanelSort {
+
+int KindSortGroup(const QString &kind)
+{
+    static const QHash<QString, int> groups = [] {
+        QHash<QString, int> g;
+        const std::pair<const char *, int> table[] = {
+            {"Root", 1},    {"PTree", 2},           {"DirUp", 3},           {"ReturnFolder", 3},
+            {"CloseFold", 4}, {"CloseFoldHidden", 4}, {"OpenFold", 4},      {"OpenFoldHidden", 4},
+            {"Work", 5},    {"FTP_CloseFold", 6},   {"Relative", 7},        {"Plans", 8},
+            {"Package", 9}, {"Pack", 10},           {"Inbox", 11},          {"Outbox", 12},
+            {"Sent", 13},   {"Rough copies", 14},   {"User", 15},
+        };
+        for (const auto &[key, group] : table)
+            g.insert(QString::fromLatin1(key), group);
+        return g;
+    }();
+    return groups.value(kind, 100);
+}
+
+qint64 sizeValue(const QString &text)
+{
+    qint64 v = 0;
+    bool digits = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9') {
+            const int d = u - u'0';
+            if (v > (std::numeric_limits<qint64>::max() - d) / 10)
+                return std::numeric_limits<qint64>::max();
+            v = v * 10 + d;
+            digits = true;
+        } else if (c.isSpace() || u == u'\'' || (!digits && u == u'+')) {
+            continue;  // blanks and group marks (space, no-break space, narrow no-break space)
+        } else {
+            break;
+        }
+    }
+    return v;
+}
+
+namespace {
+
+constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
+
+// Reads a run of digits at i; -1 when there is none.
+int number(const QString &s, qsizetype &i)
+{
+    int v = -1;
+    while (i < s.size() && s.at(i).unicode() >= u'0' && s.at(i).unicode() <= u'9') {
+        v = (v < 0 ? 0 : v * 10) + (s.at(i).unicode() - u'0');
+        if (v > 100000)
+            return -1;
+        ++i;
+    }
+    return v;
+}
+
+qint64 secondsOf(const QDate &d, int h, int m, int sec)
+{
+    return d.toJulianDay() * 86400 + h * 3600 + m * 60 + sec;
+}
+
+// "h:nn[:ss]" from i; false when it is no time.
+bool timeAt(const QString &s, qsizetype i, int &h, int &m, int &sec)
+{
+    h = number(s, i);
+    if (h < 0 || i >= s.size() || s.at(i) != u':')
+        return false;
+    ++i;
+    m = number(s, i);
+    sec = 0;
+    if (m < 0)
+        return false;
+    if (i < s.size() && s.at(i) == u':') {
+        ++i;
+        sec = number(s, i);
+        if (sec < 0)
+            return false;
+    }
+    return h < 24 && m < 60 && sec < 62;
+}
+
+} // namespace
+
+qint64 dateValue(const QString &raw)
+{
+    const QString s = raw.trimmed();
+    if (s.isEmpty())
+        return kNoDate;
+    qsizetype i = 0;
+    const int a = number(s, i);
+    if (a >= 0 && i < s.size() && s.at(i) == u'.') {
+        ++i;
+        const int mo = number(s, i);
+        if (mo < 0 || i >= s.size() || s.at(i) != u'.')
+            return kNoDate;
+        ++i;
+        int y = number(s, i);
+        if (y < 0)
+            return kNoDate;
+        if (y < 100)
+            y += y < 30 ? 2000 : 1900;
+        const QDate d(y, mo, a);
+        if (!d.isValid())
+            return kNoDate;
+        while (i < s.size() && s.at(i).isSpace())
+            ++i;
+        int h = 0, m = 0, sec = 0;
+        if (i < s.size() && !timeAt(s, i, h, m, sec))
+            h = m = sec = 0;
+        return secondsOf(d, h, m, sec);
+    }
+    int h = 0, m = 0, sec = 0;
+    if (timeAt(s, 0, h, m, sec))  // a time alone is on 30.12.1899, as VB keeps it
+        return secondsOf(QDate(1899, 12, 30), h, m, sec);
+    const QDateTime iso = QDateTime::fromString(s, Qt::ISODate);
+    if (iso.isValid())
+        return secondsOf(iso.date(), iso.time().hour(), iso.time().minute(), iso.time().second());
+    return kNoDate;
+}
+
+namespace {
+
+// A text folded for the comparison of Vb::TextCompare: case folded, "ё" right after "е".
+std::u32string textKey(const QString &text)
+{
+    std::u32string k;
+    k.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).toCaseFolded().unicode();
+        k[size_t(i)] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
+    }
+    return k;
+}
+
+} // namespace
+
+std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
+{
+    const int n = int(rows.size());
+    std::vector<int> idx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        idx[size_t(i)] = i;
+    const bool descending = sortOrder == 1;
+
+    if (isTypeTextSort(column, sortOrder)) {
+        // The list's own text sort: the name column, then the type column, no kind groups.
+        std::vector<std::u32string> name(static_cast<size_t>(n)), type(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            name[size_t(i)] = textKey(rows[i].text);
+            type[size_t(i)] = textKey(rows[i].type);
+        }
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            if (const int c = type[size_t(a)].compare(type[size_t(b)]); c != 0)
+                return c < 0;
+            return name[size_t(a)] < name[size_t(b)];
+        });
+        return idx;
+    }
+
+    std::vector<int> group(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        group[size_t(i)] = KindSortGroup(rows[i].kind);
+    auto sortBy = [&](auto key) {
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            if (group[size_t(a)] != group[size_t(b)])
+                return group[size_t(a)] < group[size_t(b)];
+            return descending ? key(b) < key(a) : key(a) < key(b);
+        });
+    };
+    if (column == BySize || column == ByDate) {
+        std::vector<qint64> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[size_t(i)] = column == BySize ? sizeValue(rows[i].size) : dateValue(rows[i].date);
+        sortBy([&](int i) { return v[size_t(i)]; });
+    } else {
+        std::vector<std::u32string> t(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            t[size_t(i)] = textKey(column == ByType ? rows[i].type : rows[i].text);
+        sortBy([&](int i) -> const std::u32string & { return t[size_t(i)]; });
+    }
+    return idx;
+}
+
+} // namespace PanelSort

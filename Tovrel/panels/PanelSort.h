@@ -1,0 +1,44 @@
+#pragma once
+// The order of a panel's rows: kinds first (the root, the tree and ".." rows, folders, works,
+// FTP works, relatives, plans, packages, mail packs, letters by folder, people, then files),
+// then one column: the name or type as text without regard to case, the size as a 64-bit whole
+// number (digit grouping ignored, empty = 0), the date by its date and time. Descending turns
+// the column order round inside each kind group; the groups stay in their order. The type
+// column ascending is the list's own text order of that column, without kind groups.
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+namespace PanelSort {
+
+// The kind group of a row's kind key (1 the root row ... 15 a person, 100 any other kind).
+int KindSortGroup(const QString &kind);
+
+// Column numbers as the list's SortKey names them.
+enum Column : int { ByName = 0, ByType = 1, BySize = 2, ByDate = 3 };
+
+// What the order reads of one row.
+struct Row {
+    QString kind;  // the row's kind key (large-icon key)
+    QString text;  // column 0
+    QString type;  // column 1
+    QString size;  // column 2 as shown
+    QString date;  // column 3 as shown
+};
+
+// A size text as a number: blanks and digit-group marks removed, the leading digits read as a
+// 64-bit number; 0 when there are none.
+qint64 sizeValue(const QString &text);
+// A date text ("dd.mm.yyyy[ h:nn[:ss]]", "h:nn:ss", or ISO 8601) as seconds since the year 1;
+// the least value when it is empty or no date.
+qint64 dateValue(const QString &text);
+
+// True when the sort is the list's own text sort of the type column (no kind groups).
+inline bool isTypeTextSort(int column, int order) { return column == ByType && order == 0; }
+
+// The permutation that puts rows in order: result[k] is the index into rows of the row that
+// goes to position k. The sort is stable: equal rows keep their order.
+std::vector<int> order(const QList<Row> &rows, int column, int sortOrder);
+
+} // namespace PanelSort

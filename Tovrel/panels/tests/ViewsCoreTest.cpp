@@ -1,0 +1,290 @@
+// The panels' order of rows, the icon keys of one file with the extension cache, and the view
+// modes with their settings keys, without windows.
+
+#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/PanelSort.h"
+#include "Tovrel/panels/PanelViews.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QStringList>
+#include <limits>
+#include <gtest/gtest.h>
+
+namespace {
+
+using PanelSort::Row;
+
+QStringList sortedTexts(const QList<Row> &rows, int column, int order)
+{
+    QStringList out;
+    for (int i : PanelSort::order(rows, column, order))
+        out << rows[i].text;
+    return out;
+}
+
+// A panel's rows in listing order: files, kinds and navigation rows mixed.
+QList<Row> mixedRows()
+{
+    return {
+        {"Any_File", "b", "txt", "10", "02.01.2024 10:00:00"},
+        {"Work", "Сборка", " Рабочий каталог", "", ""},
+        {"CloseFold", "Яблоки", "", "", "01.01.2020"},
+        {"Any_File?h", "A", "doc", "9", "03.01.2024"},
+        {"DirUp", "..", "", "", ""},
+        {"Package", "Пакет", " Список", "", ""},
+        {"CloseFoldHidden", "арбуз", "", "", "05.05.2021"},
+        {"PTree", ". ..", "", "", ""},
+        {"Relative", "Родня", " Родственный Проект", "", ""},
+        {"Root", ".", "", "", ""},
+        {"Any_File", "c", "bmp", "1 000", "01.01.2024 09:59:59"},
+    };
+}
+
+TEST(ViewsSort, KindsComeFirstInTheirOrderWhateverTheDirection)
+{
+    for (int order : {0, 1}) {
+        const QStringList texts = sortedTexts(mixedRows(), PanelSort::ByName, order);
+        ASSERT_EQ(texts.size(), 11);
+        EXPECT_EQ(texts.mid(0, 3), (QStringList{".", ". ..", ".."})) << order;
+        EXPECT_EQ(texts.mid(5, 3), (QStringList{"Сборка", "Родня", "Пакет"})) << order;
+    }
+    // Folders by name inside their group, "а" before "Я" without regard to case.
+    EXPECT_EQ(sortedTexts(mixedRows(), PanelSort::ByName, 0).mid(3, 2), (QStringList{"арбуз", "Яблоки"}));
+    EXPECT_EQ(sortedTexts(mixedRows(), PanelSort::ByName, 1).mid(3, 2), (QStringList{"Яблоки", "арбуз"}));
+}
+
+TEST(ViewsSort, EachColumnBothWays)
+{
+    struct Case {
+        int column, order;
+        QStringList files;  // the file rows at the end, after the eight kind rows
+    } cases[] = {
+        {PanelSort::ByName, 0, {"A", "b", "c"}},
+        {PanelSort::ByName, 1, {"c", "b", "A"}},
+        {PanelSort::ByType, 1, {"b", "A", "c"}},        // txt, doc, bmp
+        {PanelSort::BySize, 0, {"A", "b", "c"}},        // 9 < 10 < 1 000
+        {PanelSort::BySize, 1, {"c", "b", "A"}},
+        {PanelSort::ByDate, 0, {"c", "b", "A"}},        // 01.01 09:59:59 < 02.01 10:00 < 03.01
+        {PanelSort::ByDate, 1, {"A", "b", "c"}},
+    };
+    for (const Case &c : cases) {
+        const QStringList texts = sortedTexts(mixedRows(), c.column, c.order);
+        EXPECT_EQ(texts.mid(0, 3), (QStringList{".", ". ..", ".."})) << c.column << c.order;
+        EXPECT_EQ(texts.mid(8), c.files) << c.column << c.order;
+    }
+    // The type column ascending is the list's text order of that column, no kind groups:
+    // empty types first (by name), then the blank-led captions, then the extensions.
+    const QStringList byType = sortedTexts(mixedRows(), PanelSort::ByType, 0);
+    EXPECT_EQ(byType.first(), QStringLiteral("."));
+    EXPECT_EQ(byType.mid(8), (QStringList{"c", "A", "b"}));
+    EXPECT_EQ(byType.indexOf(QStringLiteral("арбуз")) < byType.indexOf(QStringLiteral("Яблоки")), true);
+}
+
+TEST(ViewsSort, SizesAndDatesAreValues)
+{
+    struct SizeCase {
+        const char *text;
+        qint64 value;
+    } sizes[] = {
+        {"", 0}, {"9", 9}, {"1 024", 1024}, {"3\u00a0221\u00a0225\u00a0472", 3221225472LL},
+        {"4\u202f294\u202f967\u202f296", 4294967296LL}, {"12 КБ", 12}, {"x", 0},
+        {"99999999999999999999", std::numeric_limits<qint64>::max()},
+    };
+    for (const SizeCase &c : sizes)
+        EXPECT_EQ(PanelSort::sizeValue(QString::fromUtf8(c.text)), c.value) << c.text;
+
+    const qint64 none = PanelSort::dateValue(QString());
+    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("no date")), none);
+    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("31.02.2024")), none);
+    EXPECT_LT(PanelSort::dateValue(QStringLiteral("31.12.2023 23:59:59")), PanelSort::dateValue(QStringLiteral("01.01.2024")));
+    EXPECT_LT(PanelSort::dateValue(QStringLiteral("01.01.2024 9:05:00")), PanelSort::dateValue(QStringLiteral("01.01.2024 10:00:00")));
+    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("2024-01-01T10:00:00")), PanelSort::dateValue(QStringLiteral("01.01.2024 10:00:00")));
+    EXPECT_LT(none, PanelSort::dateValue(QStringLiteral("10:00:00")));
+}
+
+// Files of 2 GB and more (sparse, nothing written) sort by their real sizes.
+TEST(ViewsSort, SizesBeyondThirtyTwoBits)
+{
+    const QString dir = TestEnv::makeDir(QStringLiteral("big"));
+    QList<Row> rows;
+    for (const auto &[name, bytes] : {std::pair{"three", 3'000'000'000LL}, std::pair{"two", 2'200'000'000LL},
+                                      std::pair{"five", 5'000'000'000LL}, std::pair{"small", 4096LL}}) {
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(bytes));
+        f.close();
+        const qint64 size = QFileInfo(f.fileName()).size();
+        ASSERT_EQ(size, bytes);
+        rows.append({"Any_File", QString::fromLatin1(name), "", QLocale(QLocale::Russian).toString(size), ""});
+    }
+    EXPECT_EQ(sortedTexts(rows, PanelSort::BySize, 0), (QStringList{"small", "two", "three", "five"}));
+    EXPECT_EQ(sortedTexts(rows, PanelSort::BySize, 1), (QStringList{"five", "three", "two", "small"}));
+}
+
+// ---- The icon of one file ----
+
+struct FakeLists {
+    QHash<QString, QImage> panel, cache;
+    QStringList reads;
+    QSet<QString> onDisk;
+    PanelIcons::Store store()
+    {
+        PanelIcons::Store s;
+        s.panelHas = [this](const QString &k) { return panel.contains(k); };
+        s.cacheImage = [this](const QString &k) { return cache.value(k); };
+        s.addPanel = [this](const QString &k, const QImage &i) { panel.insert(k, i); };
+        s.addCache = [this](const QString &k, const QImage &i) { cache.insert(k, i); };
+        s.extract = [this](const QString &path, bool) {
+            reads << path;
+            QImage img;
+            if (onDisk.contains(path)) {
+                img = QImage(4, 4, QImage::Format_ARGB32);
+                img.fill(Qt::red);
+            }
+            return img;
+        };
+        return s;
+    }
+};
+
+TEST(ViewsIcons, OneImagePerExtensionReadOnceAndKeptInTheCache)
+{
+    FakeLists l;
+    l.onDisk = {"C:\\p\\report.doc", "C:\\p\\notes.doc", "C:\\p\\old.doc"};
+    const PanelIcons::Store s = l.store();
+    const QString doc = PanelIcons::resolve("C:\\p\\report.doc", "doc", false, s);
+    EXPECT_EQ(PanelIcons::resolve("C:\\p\\notes.doc", "doc", false, s), doc);
+    EXPECT_EQ(l.reads, QStringList{"C:\\p\\report.doc"});
+    // A hidden file has its own image under another key.
+    const QString hidden = PanelIcons::resolve("C:\\p\\old.doc", "doc", true, s);
+    EXPECT_NE(hidden, doc);
+    EXPECT_EQ(l.reads.size(), 2);
+    // The next listing empties the panel list; the image comes back from the cache unread.
+    l.panel.clear();
+    EXPECT_EQ(PanelIcons::resolve("C:\\p\\gone.doc", "doc", false, s), doc);
+    EXPECT_TRUE(l.panel.contains(doc));
+    EXPECT_EQ(l.reads.size(), 2);
+    // No icon to be had: the generic key with the hidden suffix.
+    EXPECT_EQ(PanelIcons::resolve("C:\\p\\x.zzz", "zzz", false, s), PanelIcons::AnyFile);
+    EXPECT_EQ(PanelIcons::resolve("C:\\p\\y.zzz", "zzz", true, s), PanelIcons::AnyFileHidden);
+    EXPECT_EQ(PanelIcons::resolve(QString(), "qqq", false, s), PanelIcons::AnyFile);
+}
+
+TEST(ViewsIcons, FilesWithTheirOwnIconGetKeysThatNeverCollide)
+{
+    FakeLists l;
+    // The same name in two folders, and names that look like numbers or kind keys.
+    l.onDisk = {"C:\\a\\setup.exe", "C:\\b\\setup.exe", "C:\\a\\readme", "C:\\a\\001", "C:\\a\\CloseFold",
+                "C:\\a\\x.desktop", "C:\\a\\Any_File"};
+    const PanelIcons::Store s = l.store();
+    QSet<QString> keys;
+    for (const auto &[path, ext] : {std::pair{"C:\\a\\setup.exe", "exe"}, std::pair{"C:\\b\\setup.exe", "exe"},
+                                    std::pair{"C:\\a\\readme", ""}, std::pair{"C:\\a\\001", ""},
+                                    std::pair{"C:\\a\\CloseFold", ""}, std::pair{"C:\\a\\x.desktop", "desktop"},
+                                    std::pair{"C:\\a\\Any_File", ""}}) {
+        const QString key = PanelIcons::resolve(path, ext, false, s);
+        EXPECT_TRUE(PanelIcons::isFileImageKey(key)) << path;
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), 7);
+    EXPECT_EQ(l.cache.size(), 0);  // files with their own icon stay out of the cache
+    // An extension named like a number or a file kind is no per-file key.
+    EXPECT_NE(PanelIcons::extensionKey("001", false), PanelIcons::fileKey("001", false));
+    EXPECT_NE(PanelIcons::extensionKey("doc", true), PanelIcons::extensionKey("doc", false));
+    // The type column's text of a file without extension reads as no extension.
+    EXPECT_EQ(PanelIcons::extensionOfType(PanelIcons::NoExtension), QString());
+    EXPECT_EQ(PanelIcons::extensionOfType(QStringLiteral("Doc")), QStringLiteral("Doc"));
+    EXPECT_TRUE(PanelIcons::isPerFileKind(QStringLiteral("LNK")));
+    EXPECT_FALSE(PanelIcons::isPerFileKind(QStringLiteral("doc")));
+}
+
+// ---- View modes ----
+
+TEST(ViewsModes, WhatEachCommandDoes)
+{
+    using PanelViews::Equalize;
+    using PanelViews::Mode;
+    struct Case {
+        Mode mode;
+        int view, largeOnly;
+        bool needsListing;
+        int newView, newLargeOnly;
+        bool relist;
+        Equalize equalize;
+        bool fillInfo;
+    } cases[] = {
+        // Large icons, then List 2 or Table 2: the lists are copied, nothing is listed.
+        {Mode::List2, 0, 0, true, 2, 1, false, Equalize::SmallFromIcons, false},
+        {Mode::Table2, 0, 0, true, 3, 1, false, Equalize::SmallFromIcons, true},
+        // List 2 or Table 2 back to Large icons: copied back.
+        {Mode::LargeIcons, 2, 1, true, 0, 0, false, Equalize::IconsFromSmall, false},
+        {Mode::LargeIcons, 3, 1, true, 0, 0, false, Equalize::IconsFromSmall, false},
+        {Mode::LargeIcons, 1, 1, false, 0, 0, true, Equalize::None, false},
+        {Mode::LargeIcons, 2, 0, false, 0, 0, false, Equalize::None, false},
+        {Mode::LargeIcons, 2, 0, true, 0, 0, true, Equalize::None, false},
+        // Small icons, List and Table: listed again when large-only mode ends, else when the
+        // listing must change.
+        {Mode::SmallIcons, 2, 1, false, 1, 0, true, Equalize::None, false},
+        {Mode::List, 1, 0, false, 2, 0, false, Equalize::None, false},
+        {Mode::List, 1, 0, true, 2, 0, true, Equalize::None, false},
+        {Mode::Table, 1, 0, false, 3, 0, false, Equalize::None, true},
+        {Mode::Table, 3, 0, false, 3, 0, false, Equalize::None, false},
+        {Mode::Table, 2, 1, false, 3, 0, true, Equalize::None, false},
+        // List 2 or Table 2 from a small view: listed again with the large icons.
+        {Mode::Table2, 2, 0, false, 3, 1, true, Equalize::None, false},
+        // Already large-only: nothing listed, the view is set again.
+        {Mode::List2, 2, 1, true, 2, 1, false, Equalize::None, false},
+        {Mode::Table2, 2, 1, true, 3, 1, false, Equalize::None, true},
+    };
+    for (const Case &c : cases) {
+        const auto s = PanelViews::decide(c.mode, c.view, c.largeOnly, [&](int, int) { return c.needsListing; });
+        const auto name = PanelViews::menuName(c.mode).toStdString() + " from " + std::to_string(c.view);
+        EXPECT_EQ(s.view, c.newView) << name;
+        EXPECT_EQ(s.largeIconOnly, c.newLargeOnly) << name;
+        EXPECT_EQ(s.relist, c.relist) << name;
+        EXPECT_EQ(s.equalize, c.equalize) << name;
+        EXPECT_EQ(s.fillInfo, c.fillInfo) << name;
+    }
+}
+
+TEST(ViewsModes, MarkedModeAndKeysWrittenOnChange)
+{
+    using PanelViews::Mode;
+    Mode m{};
+    const std::tuple<int, int, Mode> marks[] = {
+        {0, 1, Mode::LargeIcons}, {1, 1, Mode::SmallIcons}, {2, 0, Mode::List},
+        {2, 1, Mode::List2},      {3, 0, Mode::Table},      {3, 2, Mode::Table2},
+    };
+    for (const auto &[view, large, mode] : marks) {
+        ASSERT_TRUE(PanelViews::markedMode(view, large, m));
+        EXPECT_EQ(m, mode) << view << large;
+    }
+    EXPECT_FALSE(PanelViews::markedMode(7, 0, m));
+
+    QStringList writes;
+    auto write = [&](const QString &section, const QString &key, const QString &value) {
+        writes << section + QLatin1Char('\\') + key + QLatin1Char('=') + value;
+    };
+    std::optional<PanelViews::Keys> written;
+    PanelViews::Keys k;
+    k.View = 3;
+    k.LargeIconOnly = 1;
+    k.Widths = {3000, 1234.5, 1440, 2000};
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
+    EXPECT_EQ(writes, (QStringList{"RightWindow\\View=3", "RightWindow\\LargeIconOnly=1", "RightWindow\\SortKey=1",
+                                   "RightWindow\\SortOrder=0", "RightWindow\\textBackground=0",
+                                   "RightWindow\\Width1=3000", "RightWindow\\Width2=1234.5",
+                                   "RightWindow\\Width3=1440", "RightWindow\\Width4=2000"}));
+    writes.clear();
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
+    EXPECT_TRUE(writes.isEmpty());
+    k.SortOrder = 1;
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
+    EXPECT_EQ(writes, QStringList{"RightWindow\\SortOrder=1"});
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+// Icons, sorting and view modes in a real main window built offscreen: the kind images of the
+// panels' lists, the icon of one file from real files, the icon pass over the visible rows and
+// its continuation after a scroll, the sort with selection and check marks following their
+// rows, and the view commands with the panel's settings keys.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewsWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        m_form->setWidth(12000);
+        m_form->setHeight(8000);
+        QApplication::processEvents();
+        m_form->Form_Resize();
+        for (int n = 1; n <= 4; ++n) {
+            while (lv(n)->ColumnHeaders().Count() < Panels::ColumnCount)
+                lv(n)->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 1000);
+            panels().panel[n].largeIconOnly = 0;
+            panels().SetPanelImageLists(n);
+        }
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        QuentaSettings::setAppPath(QString());
+    }
+    ShellPanels &panels() { return m_form->panels(); }
+    Forms::ListView *lv(int n) { return m_form->ListView1(n); }
+    QString status(const char *key) { return m_form->StatusBar1()->Panels().Item(QString::fromLatin1(key))->Text(); }
+    static QString key(const QString &section, const QString &k)
+    {
+        return Profile::GetPrivateProfileString(section, k, QStringLiteral("<none>"), ShellSettings::IniPath());
+    }
+    // A row as a listing gives it: kind in both keys, type, size, date, alternative number.
+    static Forms::ListItem *row(Forms::ListView *list, const QString &kind, const QString &text,
+                                const QString &type = {}, const QString &size = {}, const QString &date = {},
+                                const QString &alt = QStringLiteral("0"))
+    {
+        Forms::ListItem *it = list->ListItems().Add(0, {}, text, kind, kind);
+        it->setSubItems(1, type);
+        it->setSubItems(2, size);
+        it->setSubItems(3, date);
+        it->setSubItems(5, alt);
+        return it;
+    }
+    static QStringList texts(Forms::ListView *list)
+    {
+        QStringList out;
+        for (Forms::ListItem *it : list->ListItems())
+            out << it->Text();
+        return out;
+    }
+    // A folder of files under the home; its Windows path.
+    static QString folderWith(const QString &relative, const QStringList &names)
+    {
+        const QString native = TestEnv::makeDir(relative);
+        for (const QString &n : names)
+            TestEnv::writeFile(relative + QLatin1Char('/') + n, "12345");
+        return WinPath::fromNative(native);
+    }
+
+    QString m_app;
+    std::unique_ptr<Form1> m_form;
+};
+
+TEST_F(ViewsWindowTest, ThePanelListsBeginWithTheKindImages)
+{
+    const QStringList keys = {"CloseFold", "OpenFold", "Prj", "ArcPrj", "Work", "DirUp", "PTree", "Root", "Plans",
+                              "Relative", "Package", "Any_File", "Any_File?h", "ComExe", "pif", "url", "lnk",
+                              "FTP_CloseFold", "CloseFoldHidden", "OpenFoldHidden", "Pack", "Inbox", "Outbox",
+                              "Sent", "Rough copies", "ReturnFolder", "User", "Org", "SubDiv", "JobTitle",
+                              "Employee", "lt"};
+    for (int n = 1; n <= 4; ++n) {
+        Forms::ImageList *large = panels().LargeImages(n);
+        Forms::ImageList *small = panels().SmallImages(n);
+        QStringList expected = keys;
+        if (n == 4)
+            for (const char *k : {"Org", "SubDiv", "JobTitle", "Employee"})
+                expected.removeAll(QString::fromLatin1(k));
+        ASSERT_EQ(large->Count(), expected.size()) << n;
+        ASSERT_EQ(small->Count(), expected.size()) << n;
+        for (int i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(large->Item(i + 1)->Key(), expected[i]) << n;
+            EXPECT_EQ(small->Item(i + 1)->Key(), expected[i]) << n;
+        }
+        EXPECT_EQ(large->ImageWidth(), 32);
+        EXPECT_EQ(small->ImageWidth(), 16);
+        EXPECT_EQ(lv(n)->Icons(), large);
+        EXPECT_EQ(lv(n)->ColumnHeaderIcons(), panels().ImageList8());
+    }
+    EXPECT_EQ(panels().pdIconCount, 32);
+    EXPECT_TRUE(panels().ImageList8()->Exists(QStringLiteral("SrtUp1")));
+    EXPECT_TRUE(panels().ImageList8()->Exists(QStringLiteral("SrtDown1")));
+    EXPECT_NE(cQuenta::instance().Iml16(), nullptr);
+}
+
+TEST_F(ViewsWindowTest, TheIconOfOneFileByExtensionAndItsCache)
+{
+    const QString dir = folderWith(QStringLiteral("docs"), {"report.doc", "notes.doc", "hidden.doc", "tool.exe"});
+    Files::SetAttr(dir + QStringLiteral("\\hidden.doc"), Files::vbHidden);
+    ShellPanels &p = panels();
+    p.panel[4].altPath = dir;
+    lv(4)->setView(Forms::ListView::lvwReport);
+    const int kinds = p.KindImageCount(4);
+
+    QString first = PanelIcons::AnyFile, second = PanelIcons::AnyFile, hidden, missing = PanelIcons::AnyFile;
+    p.LvwExtractIcon(4, QStringLiteral("report"), QStringLiteral("doc"), first, true, 1);
+    p.LvwExtractIcon(4, QStringLiteral("notes"), QStringLiteral("doc"), second, true, 1);
+    p.LvwExtractIcon(4, QStringLiteral("hidden"), QStringLiteral("doc"), hidden, true, 1);  // hidden read from disk
+    p.LvwExtractIcon(4, QStringLiteral("gone"), QStringLiteral("zzz"), missing, true, 1);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(hidden.endsWith(QStringLiteral("?h"))) << hidden.toStdString();
+    EXPECT_NE(hidden, first);
+    EXPECT_EQ(missing, PanelIcons::AnyFile);
+    // The small list got the two extension images, the 16-pixel cache too.
+    EXPECT_EQ(p.SmallImages(4)->Count(), kinds + 2);
+    EXPECT_TRUE(p.ImageList9()->Exists(first));
+    EXPECT_EQ(p.ImageList9()->Item(first)->Picture().size(), QSize(16, 16));
+    // A program has its own image, kept out of the cache.
+    QString tool = PanelIcons::AnyFile;
+    p.LvwExtractIcon(4, QStringLiteral("tool"), QStringLiteral("exe"), tool, true, 1);
+    EXPECT_TRUE(PanelIcons::isFileImageKey(tool) || tool == PanelIcons::AnyFile);
+    EXPECT_FALSE(p.ImageList9()->Exists(tool));
+
+    // A listing drops the file images; the extension's image comes back from the cache, also for
+    // a file that is gone by now.
+    p.RemoveFileImages(4);
+    EXPECT_EQ(p.SmallImages(4)->Count(), kinds);
+    QString gone = PanelIcons::AnyFile;
+    p.LvwExtractIcon(4, QStringLiteral("deleted"), QStringLiteral("doc"), gone, true, 1);
+    EXPECT_EQ(gone, first);
+    // Large icons take the 32-pixel lists.
+    p.panel[4].largeIconOnly = 1;
+    p.SetPanelImageLists(4);
+    QString big = PanelIcons::AnyFile;
+    p.LvwExtractIcon(4, QStringLiteral("report"), QStringLiteral("doc"), big, true, 1);
+    EXPECT_TRUE(p.LargeImages(4)->Exists(big));
+    EXPECT_EQ(p.ImageList10()->Item(big)->Picture().size(), QSize(32, 32));
+}
+
+TEST_F(ViewsWindowTest, TheIconPassStopsBeyondTheVisibleRowsAndGoesOnAfterAScroll)
+{
+    QStringList names;
+    for (int i = 0; i < 600; ++i)
+        names << QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0'));
+    const QString dir = folderWith(QStringLiteral("many"), names);
+    ShellPanels &p = panels();
+    m_form->state().IconExtractFlag = false;
+    p.panel[1].altPath = dir;
+    Forms::ListView *list = lv(1);
+    list->setView(Forms::ListView::lvwReport);
+    row(list, QStringLiteral("DirUp"), QStringLiteral(".."));
+    for (int i = 0; i < 600; ++i)
+        row(list, i == 5 ? PanelIcons::AnyFileHidden : PanelIcons::AnyFile,
+            QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("txt"), {}, {}, QStringLiteral("1"));
+    QApplication::processEvents();
+
+    p.UpdateIcons2(1, true, false, 1);
+    const int stop = p.panel[1].iconStart;
+    EXPECT_GT(stop, 10);
+    EXPECT_LT(stop, 300);
+    EXPECT_FALSE(p.panel[1].iconDone);
+    // The user's setting stays as it was.
+    EXPECT_FALSE(m_form->state().IconExtractFlag);
+    auto shownOwn = [&](int i) { return list->ListItems().Item(i)->DisplayedImage() != 0; };
+    EXPECT_FALSE(shownOwn(1));  // the ".." row keeps its kind image
+    EXPECT_TRUE(shownOwn(2));
+    EXPECT_TRUE(shownOwn(stop - 1));
+    EXPECT_FALSE(shownOwn(stop));
+    // Kind keys stay; the hidden row shows the hidden look.
+    EXPECT_EQ(list->ListItems().Item(3)->SmallIcon(), PanelIcons::AnyFile);
+    EXPECT_EQ(list->ListItems().Item(7)->SmallIcon(), PanelIcons::AnyFileHidden);
+    EXPECT_TRUE(p.SmallImages(1)->Item(list->ListItems().Item(7)->DisplayedImage())->Key().endsWith(QStringLiteral("?h")));
+
+    // A scroll goes on from where the pass stopped, until the end.
+    int before = stop;
+    for (int k = 0; k < 100 && !p.panel[1].iconDone; ++k) {
+        list->ScrollBy(0, list->ClientSizePixels().height());
+        QApplication::processEvents();
+        ASSERT_GT(p.panel[1].iconStart, before);
+        before = p.panel[1].iconStart;
+    }
+    EXPECT_TRUE(p.panel[1].iconDone);
+    EXPECT_EQ(p.panel[1].iconStart, 602);
+    EXPECT_TRUE(shownOwn(601));
+    // A stop request ends a pass at its first row.
+    p.panel[1].iconStop = true;
+    p.panel[1].iconDone = false;
+    p.UpdateIcons2(1, true, false, 1);
+    EXPECT_TRUE(p.panel[1].iconDone);
+    // Panels 2 and 3 are not passed over.
+    p.UpdateIcons2(2, true, false, 1);
+    EXPECT_FALSE(m_form->state().IconExtractFlag);
+}
+
+TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)
+{
+    Forms::ListView *list = lv(1);
+    list->setView(Forms::ListView::lvwReport);
+    list->setMultiSelect(true);
+    list->setCheckboxes(true);
+    row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("2 147 483 648"));
+    row(list, QStringLiteral("CloseFold"), QStringLiteral("папка"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("c"), QStringLiteral("doc"), QStringLiteral("3 000 000 000"));
+    row(list, QStringLiteral("DirUp"), QStringLiteral(".."));
+    row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("bmp"), QStringLiteral("512"));
+    list->ListItems().Item(1)->setSelected(true);   // b
+    list->ListItems().Item(5)->setSelected(true);   // a
+    list->ListItems().Item(3)->setChecked(true);    // c
+    QApplication::processEvents();
+    ShellPanels &p = panels();
+    m_form->state().IconExtractFlag = false;  // no icon pass after the sort
+
+    auto selected = [&] {
+        QSet<QString> s;
+        for (Forms::ListItem *it : list->ListItems())
+            if (it->Selected())
+                s.insert(it->Text());
+        return s;
+    };
+    struct Step {
+        int header;
+        QStringList order;
+    } steps[] = {
+        {1, {"..", "папка", "a", "b", "c"}},
+        {1, {"..", "папка", "c", "b", "a"}},   // the same header again: descending
+        {3, {"..", "папка", "a", "b", "c"}},   // sizes as 64-bit numbers
+        {3, {"..", "папка", "c", "b", "a"}},
+        {2, {"..", "папка", "a", "c", "b"}},   // type ascending: the list's text order
+    };
+    for (const Step &s : steps) {
+        p.ListView1_ColumnClick(1, s.header);
+        EXPECT_EQ(texts(list), s.order) << s.header;
+        EXPECT_EQ(selected(), (QSet<QString>{"a", "b"}));
+        for (Forms::ListItem *it : list->ListItems())
+            EXPECT_EQ(it->Checked(), it->Text() == QLatin1String("c")) << it->Text().toStdString();
+        EXPECT_EQ(status("Status"), QStringLiteral("Сортировка завершена"));
+        EXPECT_EQ(list->SortKey(), s.header - 1);
+    }
+    // One arrow at a time, on the clicked header.
+    EXPECT_TRUE(list->ColumnHeaders().Item(2)->HasIcon());
+    EXPECT_FALSE(list->ColumnHeaders().Item(3)->HasIcon());
+    EXPECT_EQ(list->ColumnHeaders().Item(2)->Icon(), QStringLiteral("SrtUp1"));
+    // The kind groups the sort recorded.
+    p.StoreKindIconIndexes(1);
+    EXPECT_EQ(p.KindSortGroup(p.SmallImages(1)->IndexOf(QStringLiteral("DirUp")), 1), 3);
+    EXPECT_EQ(p.KindSortGroup(p.SmallImages(1)->IndexOf(PanelIcons::AnyFile), 1), 100);
+}
+
+TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
+{
+    using PanelViews::Mode;
+    ShellPanels &p = panels();
+    m_form->Ind_listview = 4;
+    Forms::ListView *list = lv(4);
+    list->setView(Forms::ListView::lvwIcon);
+    row(list, QStringLiteral("DirUp"), QStringLiteral(".."));
+    row(list, PanelIcons::AnyFileHidden, QStringLiteral("h"), QStringLiteral("txt"));
+    struct Case {
+        Mode mode;
+        int view, largeOnly;
+        bool smallIsLarge;
+    } cases[] = {
+        {Mode::List2, 2, 1, true},      {Mode::Table2, 3, 1, true}, {Mode::LargeIcons, 0, 0, true},
+        {Mode::Table2, 3, 1, true},     {Mode::Table, 3, 0, false}, {Mode::List, 2, 0, false},
+        {Mode::SmallIcons, 1, 0, false},
+    };
+    for (const Case &c : cases) {
+        p.ViewMode(c.mode);
+        const std::string name = PanelViews::menuName(c.mode).toStdString();
+        EXPECT_EQ(list->View(), c.view) << name;
+        EXPECT_EQ(p.panel[4].largeIconOnly, c.largeOnly) << name;
+        if (c.view != 0)
+            EXPECT_EQ(list->SmallIcons() == p.LargeImages(4), c.smallIsLarge) << name;
+        EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("View")), QString::number(c.view)) << name;
+        EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("LargeIconOnly")), QString::number(c.largeOnly)) << name;
+        if (Forms::Menu *m = m_form->Menus(PanelViews::menuName(c.mode)))
+            EXPECT_TRUE(m->Checked()) << name;
+        // The rows keep their kinds.
+        EXPECT_EQ(list->ListItems().Item(1)->SmallIcon(), QStringLiteral("DirUp")) << name;
+    }
+    EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("Width1")),
+              PanelViews::widthText(list->ColumnHeaders().Item(1)->Width()));
+    EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("textBackground")), QStringLiteral("0"));
+    EXPECT_EQ(m_form->state().panels[4].View, 1);
+
+    // Labels and arrangement; the arrangement is not written.
+    p.mnuViewOpague_Click();
+    EXPECT_EQ(list->TextBackground(), 1);
+    EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("textBackground")), QStringLiteral("1"));
+    p.mnuViewArrTop_Click();
+    EXPECT_EQ(list->Arrange(), 2);
+    EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("Arrange")), QStringLiteral("<none>"));
+    // Grid lines toggle and are not written.
+    const bool grid = list->GridLines();
+    p.mnuViewGridlines_Click();
+    EXPECT_NE(list->GridLines(), grid);
+    if (Forms::Menu *m = m_form->Menus(QStringLiteral("mnuViewGridlines")))
+        EXPECT_EQ(m->Checked(), list->GridLines());
+
+    // Panels 2 and 3 get all nine keys in their sections.
+    for (const auto &[n, section] : {std::pair{2, "QuickStWindow"}, std::pair{3, "CacheWindow"}}) {
+        m_form->Ind_listview = n;
+        p.ViewMode(Mode::List);
+        for (const char *k : {"View", "LargeIconOnly", "SortKey", "SortOrder", "textBackground", "Width1", "Width2",
+                              "Width3", "Width4"})
+            EXPECT_NE(key(QString::fromLatin1(section), QString::fromLatin1(k)), QStringLiteral("<none>")) << section << k;
+    }
+    // No active panel: nothing.
+    m_form->Ind_listview = 0;
+    p.ViewMode(Mode::Table);
+    EXPECT_EQ(lv(2)->View(), 2);
+}
+
+TEST_F(ViewsWindowTest, AnActivatedRowGetsItsNewKind)
+{
+    Forms::ListView *list = lv(1);
+    row(list, QStringLiteral("CloseFold"), QStringLiteral("папка"));
+    panels().Listview_NewIcon(1, 1, QStringLiteral("OpenFold"));
+    EXPECT_EQ(list->ListItems().Item(1)->Icon(), QStringLiteral("OpenFold"));
+    EXPECT_EQ(list->ListItems().Item(1)->SmallIcon(), QStringLiteral("OpenFold"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Form1.Listview_NewIcon"));
+    panels().Listview_NewIcon(1, 1, QStringLiteral("NoSuchKind"));
+    EXPECT_EQ(list->ListItems().Item(1)->Icon(), QStringLiteral("OpenFold"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
