@@ -11,6 +11,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
@@ -37,9 +38,25 @@ public:
         : QObject(&panels), p(panels), archives(table, static_cast<ArcPanelHost &>(*this), this)
     {
         table.InitArchivers(p.m_form.appPath());
-        for (int n = 1; n <= 4; ++n)
-            if (Forms::ListView *lv = p.list(n))
-                archives.setPanelList(n, lv);
+        for (int n = 1; n <= 4; ++n) {
+            Forms::ListView *lv = p.list(n);
+            if (!lv)
+                continue;
+            archives.setPanelList(n, lv);
+            if (n != 1 && n != 4)
+                continue;
+            // The rows of an archive view open in it (double-click, Enter); queued, so the
+            // panel's own activation has passed them over first.
+            auto activate = [this, n] {
+                if (p.GetArcFlag(n) != 0)
+                    QMetaObject::invokeMethod(this, [this, n] { p.ArchiveDblClick(n); }, Qt::QueuedConnection);
+            };
+            connect(lv, &Forms::ListView::DblClick, this, activate);
+            connect(lv, &Forms::ListView::KeyDown, this, [activate](int &key, int shift) {
+                if (key == Forms::vbKeyReturn && shift == 0)
+                    activate();
+            });
+        }
     }
 
     // ArcPanelHost

@@ -13,6 +13,7 @@
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -248,7 +249,10 @@ TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
         EXPECT_TRUE(panels().ArchiveDblClick(n));
     };
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}));
-    open(1, QStringLiteral("docs"));
+    // A double-click on a folder row of the archive opens it.
+    lv(1)->setSelectedItem(find(1, QStringLiteral("docs")));
+    emit lv(1)->DblClick();
+    QApplication::processEvents();
     EXPECT_EQ(panels().archives().arcFO(1).aPath(), QStringLiteral("docs"));
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("inner")}));
     open(1, QStringLiteral(".."));
