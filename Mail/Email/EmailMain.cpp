@@ -1,0 +1,102 @@
+// The mail client's entry: the program folder handed to the libraries, the settings file made
+// by the settings dialog when it is missing, the main window loaded, and then either the main
+// window shown on the current project, or, for a command line ("mailto:" link), a new letter
+// to the link's address kept in the rough copies until the composer can take it.
+
+#include "Mail/Email/EmailLogic.h"
+#include "Mail/Email/EmailTransfer.h"
+#include "Mail/Email/MDIForm1.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ProgramEndWindows.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Email"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Look::installLookAndLanguage();
+    Boxes::installQtBoxes();
+    registerQuentaDialogs();
+    Email::installTransfer();
+
+    const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(appPath);
+    cOptions options;
+    options.setAppPath(appPath);
+    if (!Fso::FileExists(q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Tovrel.ini"))) {
+        if (options.ChangeDlg(0, cOptions::vbModal) == -1)
+            return 0;
+    }
+
+    Email::MDIForm1 form;
+    form.CurPrjPath = q.GetCurrentProjectFolder();
+    bool running = false;
+    Forms::installProgramEnd([&form, &running](int unloadMode) {
+        if (running && form.Loaded())
+            Forms::Unload(&form, unloadMode);
+    });
+    // The program ends when its main window has unloaded (its close hides it first).
+    auto endWhenUnloaded = [&form] {
+        QTimer::singleShot(0, &form, [&form] {
+            if (!form.Loaded())
+                QApplication::quit();
+        });
+    };
+    QObject::connect(&form, &Forms::Form::hidden, &app, endWhenUnloaded);
+    QObject::connect(&form, &Forms::Form::Unload, &app, [endWhenUnloaded](int &) { endWhenUnloaded(); });
+    form.runLoad();
+    if (ProgramEnd::requested())
+        return 0;
+    form.setProjectButtons();
+
+    const EmailLogic::CommandLine line =
+        EmailLogic::parseCommandLine(EmailLogic::joinArguments(QCoreApplication::arguments().mid(1)));
+    QString composerNote;
+    if (line.composer) {
+        // The new letter's project: the current one below the projects root, when that exists.
+        QString project;
+        QString root = q.GetProjectsRoot();
+        if (Fso::FolderExists(root) && !form.CurPrjPath.isEmpty())
+            project = q.Rel_Path(form.CurPrjPath, q.Dir_parent(root));
+        try {
+            EmailLogic::storeRoughCopy(form.perivo(), line.address, line.subject, project, false);
+            composerNote = QStringLiteral("Письмо для ") + line.address +
+                           QStringLiteral(" сохранено в папке «Черновики»");
+        } catch (const Vb::VbError &e) {
+            form.perivo().msgError(e, QStringLiteral("EmailMain"));
+        }
+    }
+    form.prepareFilter();
+
+    // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
+    // listed, holding the process id and the status line (for scripts and tests).
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    form.Show(Forms::vbModeless);
+    form.activateWindow();
+    running = true;
+    QTimer::singleShot(200, &form, [&form, ready, composerNote] {
+        form.Form_Activate();
+        if (!composerNote.isEmpty())
+            form.setStatus(composerNote);
+        if (ready.isEmpty())
+            return;
+        QFile f(ready);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n");
+    });
+    return app.exec();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Hands the main window's "Send", "Get" and "Stop" buttons the runs that send and receive.
+
+namespace Email {
+void installTransfer();
+}

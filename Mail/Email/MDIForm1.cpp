@@ -1,0 +1,858 @@
+#include "Mail/Email/MDIForm1.h"
+
+#include "Lomdex/cAddressbook.h"
+#include "Mail/Email/EmailClose.h"
+#include "Mail/LetterImport.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/SortRun.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Timer.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Forms/TreeView.h"
+#include "Platform/Jet/DataControl.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Socket/Winsock.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace Email {
+
+namespace {
+
+MDIForm1::Transfer &transfer()
+{
+    static MDIForm1::Transfer t;
+    return t;
+}
+
+// A picture from the icon theme, the first name it has; a drawn letter when it has none.
+Forms::Picture themePicture(const char *names, const QString &fallback)
+{
+    for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+        const QImage img = IconExtract::themeIcon(n, 16);
+        if (!img.isNull())
+            return Forms::Picture(QPixmap::fromImage(img));
+    }
+    QPixmap pm(16, 16);
+    pm.fill(QColor(0xE0, 0xE8, 0xF0));
+    QPainter p(&pm);
+    p.setPen(QColor(0x20, 0x40, 0x80));
+    p.drawRect(0, 0, 15, 15);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, fallback.left(1));
+    return Forms::Picture(pm);
+}
+
+struct ToolButtonSpec {
+    const char *key;
+    const char *tip;
+    const char *image;
+    const char *icons;  // theme names, the first present is taken
+    bool dropdown;
+};
+
+const QString kConnection = QStringLiteral("Connection");
+
+} // namespace
+
+void MDIForm1::setTransfer(Transfer t)
+{
+    transfer() = std::move(t);
+}
+
+// --- About window ------------------------------------------------------------------------------
+
+frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), owner)
+{
+    setCaption(QStringLiteral("О программе"));
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setClientSize(5730, 2400);
+    lblTitle = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
+    lblTitle->Move(1050, 120, 4500, 330);
+    lblVersion = AddControl<Forms::Label>(QStringLiteral("lblVersion"));
+    lblVersion->Move(1050, 480, 4500, 250);
+    lblDescription = AddControl<Forms::Label>(QStringLiteral("lblDescription"));
+    lblDescription->Move(1050, 800, 4500, 800);
+    lblDescription->setWordWrap(true);
+    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
+    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->Move(4245, 1700, 1260, 345);
+    cmdOK->setDefaultButton(true);
+    cmdSysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setCaption(QStringLiteral("&System Info..."));
+    cmdSysInfo->Move(2850, 1700, 1260, 345);
+    lblTitle->setCaption(QStringLiteral("Почта"));
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    lblVersion->setCaption(QStringLiteral("Версия ") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(" от ")
+                           + Vb::FormatDate(exe.lastModified(), QStringLiteral("General Date")));
+    lblDescription->setCaption(QStringLiteral("Почтовый клиент: письма, пачки и Составные проекты"));
+    connect(cmdOK, &Forms::CommandButton::Click, this, [this] { runUnload(Forms::vbFormCode); });
+    connect(cmdSysInfo, &Forms::CommandButton::Click, this, [] {
+        Proc::ShellExecute({}, QStringLiteral("hardinfo"));
+    });
+}
+
+void frmAbout::showProgress(const QString &caption)
+{
+    cmdOK->hide();
+    cmdSysInfo->hide();
+    setCaption(caption);
+    if (!isVisible())
+        Show(Forms::vbModeless);
+    QCoreApplication::processEvents();
+}
+
+// --- Main window -------------------------------------------------------------------------------
+
+MDIForm1::MDIForm1(QWidget *owner)
+    : Forms::Form(QStringLiteral("MDIForm1"), owner), m_perivo(std::make_unique<Perivo>()),
+      m_winsock(std::make_unique<Winsock>())
+{
+    setCaption(QStringLiteral("Почта"));
+    setClientSize(11880, 7500);
+    buildControls();
+    connect(this, &Forms::Form::Load, this, [this] { loadWindow(); });
+    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
+    connect(this, &Forms::Form::Resize, this, [this] { layout(); });
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &Cancel, int) {
+        Cancel = 0;
+        closeWindow();
+    });
+    connect(this, &Forms::Form::KeyUp, this, [this](int &KeyCode, int) {
+        if (KeyCode == 122) {
+            KeyCode = 0;
+            MaximizeForm();
+        }
+    });
+    setKeyPreview(true);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildControls()
+{
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
+    ImgLBrowse = new Forms::ImageList(QStringLiteral("ImgLBrowse"), this);
+    ImgFolders = new Forms::ImageList(QStringLiteral("ImgFolders"), this);
+
+    static const ToolButtonSpec buttons[] = {
+        {"New", "Создать сообщение", "New", "mail-message-new document-new", true},
+        {"Send", "Отправить", "Send", "mail-send mail-send-receive", true},
+        {"Stop", "Остановить", "Stop", "process-stop media-playback-stop", false},
+        {"Connection", "Автономный/Подключённый", "Connect", "network-wired network-connect", false},
+        {"Get", "Получить", "Get", "mail-receive mail-send-receive", true},
+        {"Sort", "Отсортировать по Составным проектам и Пачкам", "Sort", "view-sort-ascending view-sort", true},
+        {"Restore", "Восстановить", "Restore", "edit-undo", false},
+        {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
+        {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
+        {"Del1", "Удалить без возможности восстановления", "Del1", "edit-delete process-stop", false},
+        {"Help", "Помощь", "Help", "help-browser help-contents", true},
+        {"Exit", "Выход", "Exit", "application-exit system-log-out", false},
+    };
+    for (const ToolButtonSpec &b : buttons)
+        ImageList1->Add(QString::fromLatin1(b.image), themePicture(b.icons, QString::fromLatin1(b.key)));
+    ImageList1->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));
+    for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"OK", "dialog-ok emblem-ok"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
+             {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive"},
+             {"Info", "help-about dialog-information"}, {"Open", "document-open"}})
+        ImageList2->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
+    for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Browse", "folder-open"}, {"NoPrj", "mail-unread mail-message"},
+             {"AllMsg", "mail-message mail-read"}, {"CurPrj", "folder folder-documents"},
+             {"HidePackItems", "view-list view-list-text"}, {"ShowPackItems", "view-list-details view-list-tree"},
+             {"Projects", "folder-documents folder"}, {"ArcProjects", "package-x-generic folder-saved-search"},
+             {"Exclamation", "dialog-warning"}})
+        ImgLBrowse->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
+    for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Inbox", "mail-folder-inbox folder"}, {"Outbox", "mail-folder-outbox folder"},
+             {"Sent", "mail-folder-sent mail-send folder"}, {"RecycleBin", "user-trash folder"},
+             {"Черновики", "accessories-text-editor text-x-generic"}, {"Пачки", "folder-documents folder"},
+             {"Rough copies", "accessories-text-editor text-x-generic"}, {"Pack", "package-x-generic folder"}})
+        ImgFolders->Add(QString::fromUtf8(key), themePicture(names, QString::fromUtf8(key)));
+
+    Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
+    Toolbar1->setImageList(ImageList1);
+    const Transfer &t = transfer();
+    for (const ToolButtonSpec &b : buttons) {
+        const QString key = QString::fromLatin1(b.key);
+        // Sending and receiving appear only with the runs that carry them.
+        if ((key == u"Send" && !t.sendAll) || (key == u"Get" && !t.receiveAll) ||
+            (key == u"Stop" && !t.sendAll && !t.receiveAll))
+            continue;
+        Forms::Button *button = Toolbar1->Buttons().Add(0, key, {}, b.dropdown ? Forms::Button::tbrDropdown
+                                                                               : Forms::Button::tbrDefault,
+                                                        QString::fromLatin1(b.image));
+        button->setToolTipText(QString::fromUtf8(b.tip));
+    }
+    auto menu = [this](const char *button, const char *key, const char *text) {
+        if (Forms::Button *b = Toolbar1->Buttons().Exists(QLatin1String(button))
+                                   ? Toolbar1->Buttons().Item(QLatin1String(button)) : nullptr)
+            b->ButtonMenus().Add(0, QLatin1String(key), QString::fromUtf8(text));
+    };
+    menu("New", "ImportLetterFromFile", "Импорт писем ...");
+    menu("Sort", "SortReport", "Отчёт о Сортировке");
+    menu("Help", "About", "О программе");
+    connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
+    connect(Toolbar1, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
+        Toolbar1_ButtonMenuClick(m->Parent()->Key(), m->Key(), m->Index());
+    });
+
+    Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
+    Label1->setCaption(QStringLiteral("Проект:"));
+    txtPrj = AddControl<Forms::TextBox>(QStringLiteral("txtPrj"));
+    connect(txtPrj, &Forms::TextBox::KeyDown, this, [this](int &KeyCode, int) { txtPrj_KeyDown(KeyCode); });
+    tbPrj = AddControl<Forms::Toolbar>(QStringLiteral("tbPrj"));
+    tbPrj->setImageList(ImgLBrowse);
+    static const struct { const char *key, *tip; int style; } prjButtons[] = {
+        {"Browse", "Выбрать Составной проект", Forms::Button::tbrDefault},
+        {"wp", "", Forms::Button::tbrSeparator},
+        {"CurPrj", "Текущий Составной проект", Forms::Button::tbrCheck},
+        {"Projects", "Проекты/Архив законченных проектов", Forms::Button::tbrDefault},
+        {"NoPrj", "Неотсортированные сообщения", Forms::Button::tbrCheck},
+        {"AllMsg", "Все сообщения", Forms::Button::tbrCheck},
+        {"HidePackItems", "Показать/Скрыть сообщения, входящие в Пачки", Forms::Button::tbrDefault},
+    };
+    for (const auto &b : prjButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        Forms::Button *button = tbPrj->Buttons().Add(0, key, {}, b.style,
+                                                     b.style == Forms::Button::tbrSeparator ? QString() : key);
+        button->setToolTipText(QString::fromUtf8(b.tip));
+    }
+    connect(tbPrj, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { tbPrj_ButtonClick(b->Key()); });
+
+    TreeView1 = AddControl<Forms::TreeView>(QStringLiteral("TreeView1"));
+    TreeView1->setImageList(ImgFolders);
+    for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
+        TreeView1->Nodes().Add(nullptr, Forms::NodeCollection::tvwLast, n.image, n.text, n.image);
+    connect(TreeView1, &Forms::TreeView::NodeClick, this, [this](Forms::Node *n) { NodeClick(n); });
+
+    ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
+    ListView1->setView(Forms::ListView::lvwReport);
+    ListView1->setSmallIcons(ImgFolders);
+    ListView1->setIcons(ImgFolders);
+    static const std::pair<const char *, double> cols[] = {
+        {"Тема", 4410}, {"Проект", 2000}, {"От", 3000}, {"Получено", 1900}, {"Написано", 1900},
+        {"Размер", 1000}, {"Кому", 2500}, {"", 350}, {"Пачка", 0}};
+    for (const auto &c : cols)
+        ListView1->ColumnHeaders().Add(0, {}, QString::fromUtf8(c.first), c.second);
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *i) { ItemClick(i); });
+
+    Text1 = new QPlainTextEdit(client());
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+
+    StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
+    StatusBar1->Panels().Add()->setWidth(8000);
+    StatusBar1->Panels().Add()->setWidth(3000);
+    Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
+    Progressbar1->hide();
+    Timer1 = new Forms::Timer(this, QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    Timer1->setEnabled(false);
+    connect(Timer1, &Forms::Timer::Tick, this, [this] { Timer1_Tick(); });
+
+    m_data1 = std::make_unique<Dao::DataControl>();
+    Data1 = m_data1.get();
+}
+
+void MDIForm1::loadWindow()
+{
+    const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
+    cQuenta::instance().setAppPath(appPath);
+    m_about = new frmAbout(this);
+    m_about->showProgress(QStringLiteral("О программе"));
+    m_perivo->setAppPath(appPath);
+    try {
+        const QString db = m_perivo->GetDatabaseName();
+        m_about->setCaption(QStringLiteral("Корректировка структуры базы ..."));
+        m_perivo->CorrectDB(db);
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("MDIForm1.Load"));
+    }
+    m_about->setCaption(QStringLiteral("Адресная книга: корректировка структуры базы ..."));
+    {
+        cAddressbook book;
+        book.setAppPath(appPath);
+        book.CorrectDB(book.GetDatabasename());
+    }
+    isActivated = false;
+    Progressbar1->hide();
+    Progressbar1->setValue(0);
+    m_about->setCaption(QStringLiteral("Формирование интерфейса ..."));
+    if (Toolbar1->Buttons().Exists(kConnection))
+        Toolbar1->Buttons().Item(kConnection)->setImage(EmailLogic::connectionImage());
+    m_about->hide();
+    m_about->setCaption(QStringLiteral("О программе"));
+    m_about->runUnload(Forms::vbFormCode);
+    m_about->deleteLater();
+    fillAccountMenus();
+}
+
+void MDIForm1::setProjectButtons()
+{
+    cQuenta &q = cQuenta::instance();
+    tbPrj->Buttons().Item(QStringLiteral("Projects"))
+        ->setImage(!CurPrjPath.isEmpty() && q.IsInsArcPrjbyPath(CurPrjPath) ? QStringLiteral("ArcProjects")
+                                                                            : QStringLiteral("Projects"));
+    const bool none = CurPrjPath.isEmpty();
+    tbPrj->Buttons().Item(QStringLiteral("NoPrj"))->setValue(none ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+    tbPrj->Buttons().Item(QStringLiteral("CurPrj"))->setValue(none ? Forms::Button::tbrUnpressed : Forms::Button::tbrPressed);
+}
+
+void MDIForm1::prepareFilter()
+{
+    if (!CurPrjPath.isEmpty()) {
+        txtPrj->setText(EmailLogic::CurrentProjectRelPath(CurPrjPath));
+        prjfiltr = CurPrj;
+    } else {
+        txtPrj->setText({});
+        prjfiltr = NoPrj;
+    }
+    tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->setValue(Forms::Button::tbrUnpressed);
+    showFilterMode();
+}
+
+bool MDIForm1::IsInsArc() const
+{
+    return tbPrj->Buttons().Item(QStringLiteral("Projects"))->Image() == u"ArcProjects";
+}
+
+int MDIForm1::HidePackItemsFlag() const
+{
+    return tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->Image() == u"HidePackItems" ? HidePackItems : 0;
+}
+
+void MDIForm1::MaximizeForm()
+{
+    if (WindowState() == Forms::vbNormal)
+        setWindowStateValue(Forms::vbMaximized);
+    else if (WindowState() == Forms::vbMaximized)
+        setWindowStateValue(Forms::vbNormal);
+}
+
+void MDIForm1::Form_Activate()
+{
+    EnableTimer = true;
+    if (Toolbar1->Buttons().Exists(kConnection))
+        Toolbar1->Buttons().Item(kConnection)->setImage(EmailLogic::connectionImage());
+    if (isActivated)
+        return;
+    TreeView1->setFocus();
+    Forms::Node *inbox = TreeView1->Nodes().Item(1);
+    TreeView1->setSelectedItem(inbox);
+    NodeClick(inbox);
+    ListView1->setFocus();
+    isActivated = true;
+}
+
+void MDIForm1::layout()
+{
+    const QSize s = client()->size();
+    const int w = s.width(), h = s.height();
+    const int tb = qMax(Toolbar1->sizeHint().height(), 26);
+    Toolbar1->setGeometry(0, 0, w, tb);
+    const int row = 24;
+    const int prjWidth = qMax(tbPrj->sizeHint().width(), 150);
+    Label1->setGeometry(4, tb + 4, 60, row - 4);
+    tbPrj->setGeometry(w - prjWidth, tb, prjWidth, row);
+    txtPrj->setGeometry(66, tb + 2, qMax(0, w - prjWidth - 72), row - 4);
+    const int top = tb + row + 2;
+    const int status = 22;
+    StatusBar1->setGeometry(0, h - status, w, status);
+    const int panel2 = 220;
+    StatusBar1->Panels().Item(1)->setWidth(Forms::Twips::fromPixelsX(qMax(0, w - panel2)));
+    StatusBar1->Panels().Item(2)->setWidth(Forms::Twips::fromPixelsX(panel2));
+    Progressbar1->setGeometry(w - panel2 + 4, h - status + 3, panel2 - 8, status - 6);
+    const int treeWidth = 170;
+    const int listHeight = qMax(0, (h - top - status) * 3 / 5);
+    TreeView1->setGeometry(0, top, treeWidth, h - top - status);
+    ListView1->setGeometry(treeWidth, top, qMax(0, w - treeWidth), listHeight);
+    Text1->setGeometry(treeWidth, top + listHeight, qMax(0, w - treeWidth), qMax(0, h - top - status - listHeight));
+}
+
+QString MDIForm1::selectedFolderImage() const
+{
+    Forms::Node *n = TreeView1->SelectedItem();
+    return n ? n->Image() : QString();
+}
+
+void MDIForm1::NodeClick(Forms::Node *node)
+{
+    if (!node)
+        return;
+    setStatus(statusText());
+    ListView1->ListItems().Clear();
+    Text1->clear();
+    const QString image = node->Image();
+    const bool mailFolder = image != u"Черновики" && image != u"Пачки";
+    tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->setVisible(mailFolder);
+    auto show = [this](const char *key, bool on) {
+        if (Toolbar1->Buttons().Exists(QLatin1String(key)))
+            Toolbar1->Buttons().Item(QLatin1String(key))->setVisible(on);
+    };
+    show("Del", image != u"RecycleBin");
+    show("Restore", image == u"RecycleBin");
+    show("ReDistrPack", image == u"Пачки");
+    const QString key = txtPrj->Text();
+    try {
+        if (image == u"Пачки") {
+            Data1->close();
+            Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, true);
+            Dao::Recordset rs = db.OpenRecordset(m_perivo->GetPacksRecordSource(key, prjfiltr, false, IsInsArc()),
+                                                 Dao::dbOpenSnapshot);
+            while (!rs.eof()) {
+                Forms::ListItem *it = ListView1->ListItems().Add(0, {}, m_perivo->NullConvStr(rs.value(QStringLiteral("Name"))),
+                                                                 QStringLiteral("Pack"), QStringLiteral("Pack"));
+                it->setTag(m_perivo->NullConvLng(rs.value(QStringLiteral("N"))));
+                rs.MoveNext();
+            }
+            rs.Close();
+            db.Close();
+            setStatus(EmailLogic::countText(ListView1->ListItems().Count(), prjfiltr));
+            return;
+        }
+        QString stored;
+        for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
+            if (n.image == image)
+                stored = n.stored;
+        Data1->setDatabaseName(m_perivo->GetDatabaseName());
+        Data1->setConnect(QStringLiteral("Access"));
+        Data1->setRecordSource(m_perivo->GetRecordSource(
+            stored, key, prjfiltr | HidePackItemsFlag(),
+            image == u"Inbox" ? QStringLiteral("DateReceived") : QStringLiteral("DateWrote"), IsInsArc()));
+        Data1->Refresh();
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("TreeView1_NodeClick"));
+        return;
+    }
+    RereadData();
+}
+
+void MDIForm1::refreshList()
+{
+    NodeClick(TreeView1->SelectedItem());
+}
+
+void MDIForm1::RereadData()
+{
+    const QString folder = selectedFolderImage();
+    const bool packNames = tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->Image() == u"ShowPackItems" ||
+                           folder == u"Outbox";
+    ListView1->ColumnHeaders().Item(9)->setWidth(packNames ? 2000 : 0);
+    EmailLogic::RowsResult r = EmailLogic::readLetterRows(*m_perivo, Data1->recordset(), packNames);
+    const int base = ListView1->ListItems().Count();
+    for (const EmailLogic::LetterRow &row : r.rows) {
+        Forms::ListItem *it = ListView1->ListItems().Add(0, {}, row.subject, row.icon, row.icon);
+        it->setSubItems(1, row.project);
+        it->setSubItems(2, row.from);
+        it->setSubItems(3, row.received);
+        it->setSubItems(4, row.wrote);
+        it->setSubItems(5, row.size);
+        it->setSubItems(6, row.to);
+        it->setSubItems(7, row.attachment ? QStringLiteral("+") : QString());
+        it->setSubItems(8, row.packName);
+        it->setTag(row.packN);
+        it->setBold(row.unread);
+    }
+    Q_UNUSED(base);
+    if (r.error && r.error != 3021) {
+        Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
+                          r.description,
+                      Boxes::vbOKOnly);
+    }
+    setStatus(EmailLogic::countText(ListView1->ListItems().Count(), prjfiltr));
+    if (ListView1->ListItems().Count() > 0) {
+        Forms::ListItem *sel = ListView1->SelectedItem();
+        if (!sel) {
+            sel = ListView1->ListItems().Item(1);
+            ListView1->setSelectedItem(sel);
+        }
+        ItemClick(sel);
+    }
+}
+
+void MDIForm1::ItemClick(Forms::ListItem *item)
+{
+    if (!item || item->Icon() == u"Pack")
+        return;
+    Dao::Recordset &rs = Data1->recordset();
+    if (!rs.isValid() || !rs.isOpen())
+        return;
+    try {
+        rs.MoveLast();
+        rs.setAbsolutePosition(int(rs.RecordCount()) - item->Index());
+        Text1->setPlainText(m_perivo->NullConvStr(rs.value(QStringLiteral("Message"))));
+        const bool read = m_perivo->NullConvBool(rs.value(QStringLiteral("Read")));
+        marker.shown(m_perivo->NullConvLng(rs.value(QStringLiteral("key"))), read, EnableTimer, DateTime::NowGMT());
+        Timer1->setEnabled(marker.waiting());
+    } catch (const Vb::VbError &) {
+        Text1->clear();
+    }
+}
+
+void MDIForm1::Timer1_Tick()
+{
+    if (ListView1->ListItems().Count() == 0)
+        return;
+    try {
+        if (marker.tick(m_perivo->GetDatabaseName(), DateTime::NowGMT())) {
+            if (Forms::ListItem *sel = ListView1->SelectedItem())
+                sel->setBold(false);
+        }
+    } catch (const Vb::VbError &) {
+    }
+    if (!marker.waiting())
+        Timer1->setEnabled(false);
+}
+
+void MDIForm1::setStatus(const QString &text, const QString &picture)
+{
+    Forms::Panel *p = StatusBar1->Panels().Item(1);
+    p->setText(text);
+    p->setPicture(picture.isEmpty() ? Forms::Picture() : Forms::Picture(ImgLBrowse->Exists(picture)
+                                                                            ? ImgLBrowse->iconOf(picture).pixmap(16)
+                                                                            : ImageList2->iconOf(picture).pixmap(16)));
+}
+
+QString MDIForm1::statusText() const
+{
+    return StatusBar1->Panels().Item(1)->Text();
+}
+
+void MDIForm1::showFilterMode()
+{
+    static const char *keys[] = {"AllMsg", "NoPrj", "CurPrj"};
+    if (prjfiltr < 0 || prjfiltr > 2)
+        return;
+    for (int i = 0; i < 3; ++i)
+        tbPrj->Buttons().Item(QLatin1String(keys[i]))->setValue(i == prjfiltr ? Forms::Button::tbrPressed
+                                                                             : Forms::Button::tbrUnpressed);
+}
+
+void MDIForm1::tbPrj_ButtonClick(const QString &key)
+{
+    cQuenta &q = cQuenta::instance();
+    if (key == u"CurPrj") {
+        txtPrj->setText(EmailLogic::CurrentProjectRelPath(CurPrjPath));
+        prjfiltr = CurPrj;
+        showFilterMode();
+        ListView1->ColumnHeaders().Item(2)->setWidth(0);
+        refreshList();
+    } else if (key == u"NoPrj" || key == u"AllMsg") {
+        prjfiltr = key == u"NoPrj" ? NoPrj : Allmsg;
+        showFilterMode();
+        txtPrj->setText({});
+        ListView1->ColumnHeaders().Item(2)->setWidth(2000);
+        refreshList();
+    } else if (key == u"Projects") {
+        Forms::Button *b = tbPrj->Buttons().Item(QStringLiteral("Projects"));
+        bool toArc;
+        if (b->Image() == u"Projects") {
+            if (!Fso::FolderExists(q.GetArchiveProjectsRoot())) {
+                Boxes::MsgBox(QStringLiteral("Архив пуст!"), Boxes::vbInformation | Boxes::vbOKOnly);
+                showFilterMode();
+                return;
+            }
+            toArc = true;
+        } else {
+            if (!Fso::FolderExists(q.GetProjectsRoot())) {
+                showFilterMode();
+                return;
+            }
+            toArc = false;
+        }
+        const QString oldRoot = toArc ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
+        const QString newRoot = toArc ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        b->setImage(toArc ? QStringLiteral("ArcProjects") : QStringLiteral("Projects"));
+        const QString rel = CurPrjPath.startsWith(oldRoot, Qt::CaseInsensitive) ? q.Rel_Path(CurPrjPath, oldRoot)
+                                                                                  : QString();
+        CurPrjPath = newRoot;
+        txtPrj->setText(q.FileTitle(newRoot));
+        if (!rel.isEmpty()) {
+            txtPrj->setText(q.PathAndSlash(txtPrj->Text()) + rel);
+            CurPrjPath = q.PathAndSlash(CurPrjPath) + rel;
+        }
+        refreshList();
+        if (!Fso::FolderExists(CurPrjPath))
+            setStatus(QStringLiteral("Указанный проект не существует!"), QStringLiteral("Exclamation"));
+        showFilterMode();
+    } else if (key == u"HidePackItems") {
+        Forms::Button *b = tbPrj->Buttons().Item(QStringLiteral("HidePackItems"));
+        b->setImage(b->Image() == u"HidePackItems" ? QStringLiteral("ShowPackItems") : QStringLiteral("HidePackItems"));
+        refreshList();
+        showFilterMode();
+    } else {
+        showFilterMode();
+    }
+}
+
+void MDIForm1::txtPrj_KeyDown(int keyCode)
+{
+    if (keyCode != 13)
+        return;
+    if (!txtPrj->Text().isEmpty()) {
+        for (int i = 1; i <= tbPrj->Buttons().Count(); ++i)
+            tbPrj->Buttons().Item(i)->setValue(Forms::Button::tbrUnpressed);
+        tbPrj->Buttons().Item(QStringLiteral("CurPrj"))->setValue(Forms::Button::tbrPressed);
+        prjfiltr = CurPrj;
+        CurPrjPath = EmailLogic::projectPathOfKey(txtPrj->Text());
+    } else {
+        tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+    }
+    refreshList();
+}
+
+void MDIForm1::fillAccountMenus()
+{
+    for (const char *k : {"Send", "Get"})
+        if (Toolbar1->Buttons().Exists(QLatin1String(k)))
+            Toolbar1->Buttons().Item(QLatin1String(k))->ButtonMenus().Clear();
+    try {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, true);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenTable);
+        while (!rs.eof()) {
+            const QString address = m_perivo->NullConvStr(rs.value(QStringLiteral("User"))) + u'@' +
+                                    m_perivo->NullConvStr(rs.value(QStringLiteral("@after")));
+            const QString box = m_perivo->NullConvStr(rs.value(QStringLiteral("boxName")));
+            if (Toolbar1->Buttons().Exists(QStringLiteral("Get")))
+                Toolbar1->Buttons().Item(QStringLiteral("Get"))
+                    ->ButtonMenus().Add(0, QStringLiteral("g:") + address, QStringLiteral("Получить почту с ") + box);
+            if (Toolbar1->Buttons().Exists(QStringLiteral("Send")))
+                Toolbar1->Buttons().Item(QStringLiteral("Send"))
+                    ->ButtonMenus().Add(0, QStringLiteral("s:") + address, QStringLiteral("Отправить почту на ") + box);
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("frmList.Form_Activate"));
+    }
+}
+
+void MDIForm1::Toolbar1_ButtonClick(const QString &key)
+{
+    StatusBar1->Panels().Item(1)->setPicture(Forms::Picture());
+    const Transfer &t = transfer();
+    if (key == u"New") {
+        // The composer comes later: the new letter waits in the rough copies.
+        try {
+            EmailLogic::storeRoughCopy(*m_perivo, {}, {}, txtPrj->Text(), IsInsArc());
+            setStatus(QStringLiteral("Новое письмо сохранено в папке «Черновики»"));
+        } catch (const Vb::VbError &e) {
+            m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
+        }
+    } else if (key == u"Send") {
+        if (t.sendAll)
+            t.sendAll(*this);
+    } else if (key == u"Stop") {
+        m_perivo->rqStat = ErrRq;
+        m_winsock->Close();
+    } else if (key == u"Connection") {
+        Forms::Button *b = Toolbar1->Buttons().Item(kConnection);
+        b->setImage(EmailLogic::switchConnection(b->Image()));
+    } else if (key == u"Get") {
+        if (t.receiveAll)
+            t.receiveAll(*this);
+    } else if (key == u"Sort") {
+        sortLetters();
+    } else if (key == u"ReDistrPack") {
+        redistributePack();
+    } else if (key == u"Del" || key == u"Del1" || key == u"Restore") {
+        deleteOrRestore(key);
+    } else if (key == u"Help") {
+        cQuenta &q = cQuenta::instance();
+        Proc::ShellExecute({}, q.PathAndSlash(WinPath::fromNative(QCoreApplication::applicationDirPath())) +
+                                   QStringLiteral("Perivo.chm"));
+    } else if (key == u"Exit") {
+        m_perivo->rqStat = ErrRq;
+        runUnload(Forms::vbFormCode);
+    }
+}
+
+void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex)
+{
+    const Transfer &t = transfer();
+    if (buttonKey == u"Send") {
+        if (t.sendAccount)
+            t.sendAccount(*this, itemIndex);
+    } else if (buttonKey == u"Get") {
+        if (t.receiveAccount)
+            t.receiveAccount(*this, itemIndex);
+    } else if (itemKey == u"ImportLetterFromFile") {
+        Boxes::FileDialogRequest req;
+        req.kind = Boxes::FileDialogRequest::Open;
+        req.filter = QStringLiteral("Web-архив (*.mht,*.eml)|*.mht;*.eml");
+        req.title = QStringLiteral("Импорт письма из файла");
+        const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
+        if (a.cancelled)
+            return;
+        try {
+            LetterImport::ImportLetter(*m_perivo, a.fileName, IsInsArc());
+        } catch (const Vb::VbError &) {
+        }
+        refreshList();
+    } else if (itemKey == u"SortReport") {
+        const QString report = SortRun::ReportPath();
+        if (Fso::FileExists(report))
+            Proc::ShellExecute({}, report);
+    } else if (itemKey == u"About") {
+        frmAbout about(this);
+        about.Show(Forms::vbModal, this);
+    }
+}
+
+void MDIForm1::deleteOrRestore(const QString &key)
+{
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (ListView1->ListItems().Count() == 0 || !sel)
+        return;
+    const int index = sel->Index();
+    const bool pack = sel->Icon() == u"Pack";
+    try {
+        if (pack) {
+            const qint32 n = sel->Tag().toInt();
+            if (key == u"Del")
+                m_perivo->DeletePack2(n, {}, false, 0);
+            else if (key == u"Del1")
+                m_perivo->DeletePack2(n, txtPrj->Text(), IsInsArc(), 1);
+            else
+                m_perivo->RestorePack2(n);
+        } else {
+            Dao::Recordset &rs = Data1->recordset();
+            auto text = [&](const char *f) {
+                return rs.fieldIndex(QLatin1String(f)) >= 0 ? m_perivo->NullConvStr(rs.value(QLatin1String(f))) : QString();
+            };
+            auto number = [&](const char *f) {
+                return rs.fieldIndex(QLatin1String(f)) >= 0 ? m_perivo->NullConvLng(rs.value(QLatin1String(f))) : 0;
+            };
+            const qint32 letter = number("key");
+            const QString project = text("Project");
+            const bool arc = rs.fieldIndex(QStringLiteral("InsArcPrj")) >= 0 &&
+                             m_perivo->NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
+            if (key == u"Del")
+                m_perivo->DeleteLetter2(letter, project, arc, number("Pack_N"), 0);
+            else if (key == u"Del1")
+                m_perivo->DeleteLetter2(letter, project, arc, 0, 1);
+            else
+                m_perivo->RestoreLetter2(letter);
+        }
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
+    }
+    refreshList();
+    const int count = ListView1->ListItems().Count();
+    if (count > 0) {
+        Forms::ListItem *it = ListView1->ListItems().Item(qMin(index, count));
+        ListView1->setSelectedItem(it);
+        ItemClick(it);
+        it->EnsureVisible();
+    }
+}
+
+void MDIForm1::redistributePack()
+{
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (!sel || sel->Icon() != u"Pack" || selectedFolderImage() != u"Пачки")
+        return;
+    try {
+        Dao::DataControl packs;
+        packs.setDatabaseName(m_perivo->GetDatabaseName());
+        packs.setConnect(QStringLiteral("Access"));
+        packs.setRecordSource(m_perivo->GetPacksRecordSource(txtPrj->Text(), prjfiltr, false, IsInsArc()));
+        packs.Refresh();
+        if (EmailLogic::FindRecordByN(sel->Tag().toInt(), packs.recordset()))
+            m_perivo->ReDistrPack(packs, Data1, nullptr);
+        packs.close();
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
+    }
+    refreshList();
+}
+
+void MDIForm1::sortLetters()
+{
+    Dao::Recordset &letters = Data1->recordset();
+    if (ListView1->ListItems().Count() == 0 || !letters.isValid())
+        return;
+    try {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, false,
+                                                       QStringLiteral("Access"));
+        Dao::Recordset rules = db.OpenRecordset(SortRun::GetRulesQuery(), Dao::dbOpenDynaset);
+        QList<SortListItem> items;
+        for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+            Forms::ListItem *it = ListView1->ListItems().Item(i);
+            SortListItem s;
+            s.text = it->Text();
+            for (int k = 1; k <= 8; ++k)
+                s.sub[k] = it->SubItems(k);
+            s.tag = it->Tag().toInt();
+            items << s;
+        }
+        SortRun run(*m_perivo);
+        const QList<SortMark> marks = run.SortMessages(letters, rules, items);
+        rules.Close();
+        if (marks.isEmpty()) {
+            db.Close();
+            setStatus(QStringLiteral("Нет писем, подходящих под Правила сортировки"));
+            return;
+        }
+        for (const SortMark &m : marks) {
+            Forms::ListItem *it = ListView1->ListItems().Item(m.position);
+            it->setSubItems(1, items[m.position - 1].sub[1]);
+            it->setSubItems(8, items[m.position - 1].sub[8]);
+        }
+        const int answer = Boxes::MsgBox(QStringLiteral("Отсортировано писем: ") + QString::number(marks.size()) +
+                                             QStringLiteral(". Принять результаты сортировки?"),
+                                         Boxes::vbYesNo | Boxes::vbQuestion);
+        if (answer == Boxes::vbYes)
+            run.AcceptMarks(db, marks);
+        db.Close();
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("MDIForm1.Sort"));
+    }
+    refreshList();
+}
+
+void MDIForm1::closeWindow()
+{
+    Timer1->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_winsock->Close();
+    m_perivo->rqStat = ErrRq;
+    hide();
+    frmAbout *about = new frmAbout(this);
+    about->showProgress(QStringLiteral("О программе"));
+    Data1->close();
+    // The program's own connections go before the compaction.
+    const QString appPath = m_perivo->AppPath();
+    m_perivo = std::make_unique<Perivo>();
+    m_perivo->setAppPath(appPath);
+    const EmailClose::Outcome outcome = EmailClose::backupAndCompact(*m_perivo, [about](const QString &caption) {
+        about->setCaption(caption);
+        QCoreApplication::processEvents();
+    });
+    closeOutcome = int(outcome);
+    about->runUnload(Forms::vbFormCode);
+    delete about;
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace Email

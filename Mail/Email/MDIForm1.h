@@ -1,0 +1,143 @@
+#pragma once
+// The mail client's main window "Почта": the main toolbar, the project filter (label, project
+// box, project toolbar), the mail folder tree, the letter list of the chosen folder and the
+// text of the letter on view, the status bar with its progress bar, the read-marking timer and
+// the socket of the mail dialogues. The close backs the mail database up and compacts it.
+
+#include "Mail/Email/EmailLogic.h"
+#include "Platform/Forms/Form.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Perivo;
+class Winsock;
+class QPlainTextEdit;
+
+namespace Dao {
+class DataControl;
+}
+
+namespace Forms {
+class Button;
+class ButtonMenu;
+class CommandButton;
+class ImageList;
+class Label;
+class ListItem;
+class ListView;
+class Node;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+class Timer;
+class Toolbar;
+class TreeView;
+}
+
+namespace Email {
+
+class frmAbout;
+
+class MDIForm1 : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit MDIForm1(QWidget *owner = nullptr);
+    ~MDIForm1() override;
+
+    // What the command of a button the program does not carry yet may be handed over to
+    // (sending and receiving per account); each takes the main window.
+    struct Transfer {
+        std::function<void(MDIForm1 &, int account)> sendAccount;    // 1-based row of Accounts
+        std::function<void(MDIForm1 &)> sendAll;
+        std::function<void(MDIForm1 &, int account)> receiveAccount;
+        std::function<void(MDIForm1 &)> receiveAll;
+    };
+    static void setTransfer(Transfer transfer);
+
+    // State the commands share.
+    bool isActivated = false;
+    bool EnableTimer = false;
+    int prjfiltr = NoPrj_;
+    QString CurPrjPath;
+    EmailLogic::ReadMarker marker;
+
+    Perivo &perivo() { return *m_perivo; }
+    Winsock &socket() { return *m_winsock; }
+    bool themed = false;
+
+    // The start-up's settings of the project toolbar.
+    void setProjectButtons();
+    // The main-window road: the project box from the view window's last folder.
+    void prepareFilter();
+
+    bool IsInsArc() const;
+    int HidePackItemsFlag() const;
+    void MaximizeForm();
+    void Form_Activate();
+    // Rebuilds the letter list for the selected folder node.
+    void NodeClick(Forms::Node *node);
+    void refreshList();
+    // Fills the list from the letters data control's recordset, last record first.
+    void RereadData();
+    void ItemClick(Forms::ListItem *item);
+    void tbPrj_ButtonClick(const QString &key);
+    void txtPrj_KeyDown(int keyCode);
+    void Toolbar1_ButtonClick(const QString &key);
+    void Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex);
+    // The per-account items of "Send" and "Get" from the Accounts table.
+    void fillAccountMenus();
+    void Timer1_Tick();
+    void setStatus(const QString &text, const QString &picture = {});
+    QString statusText() const;
+
+    Forms::Toolbar *Toolbar1 = nullptr;
+    Forms::Toolbar *tbPrj = nullptr;
+    Forms::Label *Label1 = nullptr;
+    Forms::TextBox *txtPrj = nullptr;
+    Forms::TreeView *TreeView1 = nullptr;
+    Forms::ListView *ListView1 = nullptr;
+    QPlainTextEdit *Text1 = nullptr;
+    Forms::StatusBar *StatusBar1 = nullptr;
+    Forms::ProgressBar *Progressbar1 = nullptr;
+    Forms::Timer *Timer1 = nullptr;
+    Forms::ImageList *ImageList1 = nullptr;
+    Forms::ImageList *ImageList2 = nullptr;
+    Forms::ImageList *ImgLBrowse = nullptr;
+    Forms::ImageList *ImgFolders = nullptr;
+    Dao::DataControl *Data1 = nullptr;  // letters of the folder on view
+
+    // The outcome of the last close, for tests.
+    int closeOutcome = -1;
+
+private:
+    static constexpr int NoPrj_ = 1;
+    void buildControls();
+    void loadWindow();
+    void layout();
+    void closeWindow();
+    void showFilterMode();
+    void deleteOrRestore(const QString &key);
+    void redistributePack();
+    void sortLetters();
+    QString selectedFolderImage() const;
+    std::unique_ptr<Perivo> m_perivo;
+    std::unique_ptr<Winsock> m_winsock;
+    std::unique_ptr<Dao::DataControl> m_data1;
+    QPointer<frmAbout> m_about;
+};
+
+// The about window: title, version, description; also the splash and the close's progress.
+class frmAbout : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget *owner = nullptr);
+    Forms::Label *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr;
+    Forms::CommandButton *cmdOK = nullptr, *cmdSysInfo = nullptr;
+    // Splash or progress: the buttons hidden, the caption the step.
+    void showProgress(const QString &caption);
+};
+
+} // namespace Email

@@ -1,0 +1,159 @@
+// The program itself under a virtual X server with a fresh home: the main window "Почта" lists
+// the inbox of a prepared Email.mdb, a "mailto:" link leaves a letter in the rough copies, and
+// SIGTERM closes the window with the database backed up and compacted.
+
+#include "Mail/MailDll/tests/MailDbFixture.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class EmailProgramTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        m_bin = QStringLiteral(TOVREL_EMAIL_PROGRAM);
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            GTEST_SKIP() << "no xvfb-run";
+        MailDb::SetUp();
+        m_ready = TestEnv::home() + QStringLiteral("/ready");
+        m_display = TestEnv::home() + QStringLiteral("/display");
+    }
+
+    void TearDown() override
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        const pid_t group = pid_t(m_process.processId());
+        ::kill(-group, SIGTERM);
+        if (!m_process.waitForFinished(10000)) {
+            ::kill(-group, SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Starts the program under its own X server and waits for its first listing.
+    void start(const QStringList &arguments = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
+        env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), m_bin);
+        env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        m_process.start(QStringLiteral("xvfb-run"),
+                        QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                                    QStringLiteral("sh"), QStringLiteral("-c"),
+                                    QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
+                                                   "exec \"$TOVREL_PROGRAM_FILE\" \"$@\""),
+                                    QStringLiteral("sh")} +
+                            arguments);
+        ASSERT_TRUE(m_process.waitForStarted(10000));
+        waitFor([this] { return readyLines().size() >= 2 || m_process.state() != QProcess::Running; }, 60000);
+        ASSERT_GE(readyLines().size(), 2) << m_process.readAll().toStdString();
+        m_pid = readyLines().at(0).toLongLong();
+        ASSERT_GT(m_pid, 0);
+    }
+
+    QStringList readyLines() const
+    {
+        const QString text = QString::fromUtf8(TestEnv::readFile(m_ready));
+        if (!text.endsWith(u'\n'))
+            return {};
+        QStringList lines = text.split(u'\n');
+        lines.removeLast();
+        return lines;
+    }
+
+    bool windowShown(const QString &title)
+    {
+        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
+        if (server.size() < 2 || server.at(0).isEmpty())
+            return false;
+        QProcess info;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
+        info.setProcessEnvironment(env);
+        info.start(QStringLiteral("xwininfo"),
+                   {QStringLiteral("-display"), server.at(0), QStringLiteral("-root"), QStringLiteral("-tree")});
+        if (!info.waitForFinished(5000))
+            return false;
+        return QString::fromUtf8(info.readAllStandardOutput()).contains(u'"' + title + u'"');
+    }
+
+    void endBySigterm()
+    {
+        ASSERT_EQ(::kill(pid_t(m_pid), SIGTERM), 0);
+        ASSERT_TRUE(m_process.waitForFinished(30000));
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
+    }
+
+    QString m_bin, m_ready, m_display;
+    qint64 m_pid = 0;
+    QProcess m_process;
+};
+
+TEST_F(EmailProgramTest, MainWindowListsTheInboxAndTheCloseCompacts)
+{
+    addLetters(3);
+    addLetters(2, QStringLiteral("Sent"));
+    start();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(readyLines().at(1), QStringLiteral("Всего сообщений: 3 (Неотсортированные)"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        EXPECT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Почта")); }, 10000));
+    endBySigterm();
+    EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(m_projects + QStringLiteral("/Email_.mdb")));
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 5);
+}
+
+TEST_F(EmailProgramTest, MailtoLinkLeavesALetterInTheRoughCopies)
+{
+    start({QStringLiteral("mailto:ivan@example.org?subject=Встреча")});
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(readyLines().at(1).contains(QStringLiteral("ivan@example.org"))) << readyLines().at(1).toStdString();
+    endBySigterm();
+    EXPECT_EQ(rows("SELECT [To], Subject, MailFolder FROM Letters", {"To", "Subject", "MailFolder"}),
+              QStringLiteral("ivan@example.org|Встреча|Rough copies"));
+}
+
+TEST(EmailDesktopEntry, RegistersTheMailtoScheme)
+{
+    const QString text = QString::fromUtf8(TestEnv::readFile(QStringLiteral(TOVREL_EMAIL_DESKTOP)));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=Email %u\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/mailto;\n")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+        QProcess v;
+        v.start(QStringLiteral("desktop-file-validate"), {QStringLiteral(TOVREL_EMAIL_DESKTOP)});
+        ASSERT_TRUE(v.waitForFinished(10000));
+        EXPECT_EQ(v.exitCode(), 0) << v.readAll().toStdString();
+    }
+}
+
+} // namespace
