@@ -172,6 +172,9 @@ void ShellPanels::SetFilterButtons(int index, const QString &parDir, const QStri
     box->setWidth(l.templateWidth);
     box->setVisible(l.templateVisible);
     bar->setLeft(l.toolbarLeft);
+    // Room for every button, so that none goes into the toolbar's overflow menu; the strip
+    // shows only the visible ones.
+    bar->setWidth(std::max(bar->Width(), (bar->Buttons().Count() + 1) * bar->ButtonWidth()));
     Vb::DoEvents();
 }
 

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSet>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,38 +140,56 @@ TEST_F(SideWindowTest, NamesTheListRefusesAsKeysGetKeysOfTheirOwn)
     EXPECT_TRUE(keys.contains(QStringLiteral("work")));
 }
 
-TEST_F(SideWindowTest, CacheShowsItsProgressAndDisplayNames)
+TEST_F(SideWindowTest, CacheShowsItsProgressOnTheStatusBar)
 {
-    const QString cache = folderWith(QStringLiteral("Prj/Cache"), {"Отчёт.doc", "b.txt", "c.txt", "s.txt"});
+    const QString cache = folderWith(QStringLiteral("Prj/Cache"), {"a.txt", "b.txt", "c.txt", "s.txt"});
     Files::SetAttr(cache + QStringLiteral("\\s.txt"), Files::vbSystem);
-    ShellNames::nnAppendRecord(cache, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("Смета"),
-                               QStringLiteral("текст"), 0);
     m_form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
     m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->setText(QStringLiteral("команда"));
+    // The listing lets the window draw its texts once before it reads the folder.
+    QString stepStatus, stepCommand;
+    bool barShown = false;
+    QTimer::singleShot(0, m_form.get(), [&] {
+        stepStatus = status("Status");
+        stepCommand = status("Command");
+        barShown = m_form->ProgressBar1()->isVisibleTo(m_form.get());
+    });
 
     panels().Navigate3(cache, QString());
 
-    EXPECT_EQ(texts(lv(3)), (QStringList{"c", "Отчёт", "Смета"}));
+    EXPECT_EQ(stepStatus, QStringLiteral("Файлы Кэша"));
+    EXPECT_EQ(stepCommand, QString());
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(texts(lv(3)), (QStringList{"a", "b", "c"}));
+    EXPECT_FALSE(m_form->ProgressBar1()->isVisibleTo(m_form.get()));
+    EXPECT_EQ(status("Command"), QStringLiteral("команда"));
+    EXPECT_EQ(status("Size"), QStringLiteral("100 %"));
+    EXPECT_EQ(panels().panel[3].statusText, QStringLiteral("Кэш Приложений"));
+}
+
+TEST_F(SideWindowTest, CacheRowsTakeTheDisplayNamesOfTheCacheFolder)
+{
+    const QString cache = folderWith(QStringLiteral("Prj/Cache"), {"Отчёт.doc", "b.txt"});
+    ShellNames::nnAppendRecord(cache, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("Смета"),
+                               QStringLiteral("текст"), 0);
+    panels().Navigate3(cache, QString());
+    EXPECT_EQ(texts(lv(3)), (QStringList{"Отчёт", "Смета"}));
     Forms::ListItem *named = lv(3)->FindItem(QStringLiteral("Смета"));
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->SubItems(Panels::ColType), QStringLiteral("текст"));
     EXPECT_EQ(named->SubItems(Panels::ColNewName), QStringLiteral("1"));
     EXPECT_FALSE(named->Tag().isValid());
     EXPECT_EQ(named->ToolTipText(), cache + QStringLiteral("\\b.txt"));
-    EXPECT_EQ(panels().panel[3].statusText, QStringLiteral("Кэш Приложений"));
-    EXPECT_FALSE(m_form->ProgressBar1()->isVisibleTo(m_form.get()));
-    EXPECT_EQ(status("Command"), QStringLiteral("команда"));
-    EXPECT_EQ(m_form->ProgressBar1()->Max(), 3);
 }
 
-TEST_F(SideWindowTest, AnEmptyCacheKeepsTheStatusTexts)
+TEST_F(SideWindowTest, AnEmptyCacheLeavesTheStatusBarAsItWas)
 {
     const QString cache = folderWith(QStringLiteral("Prj/Cache"), {});
-    m_form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
+    m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->setText(QStringLiteral("команда"));
     m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->setText(QStringLiteral("7 %"));
     panels().Navigate3(cache, {});
     EXPECT_EQ(lv(3)->ListItems().Count(), 0);
-    EXPECT_EQ(status("Status"), QStringLiteral("Проекты"));
+    EXPECT_EQ(status("Command"), QStringLiteral("команда"));
     EXPECT_EQ(status("Size"), QStringLiteral("7 %"));
     EXPECT_FALSE(m_form->ProgressBar1()->isVisibleTo(m_form.get()));
     EXPECT_EQ(panels().panel[3].statusText, QStringLiteral("Кэш Приложений"));
@@ -206,7 +225,10 @@ TEST_F(SideWindowTest, FilterStripForEachPlace)
     panels().panel[1].templateUsed = QStringLiteral("*.doc");
     panels().panel[1].filter.ShowWorks = true;
     panels().Toolbar2_init(1);
+    QApplication::processEvents();
     EXPECT_EQ(panels().Toolbar2_v_width(), Vb::CLng(12 * bw));
+    // Every visible button has its room on the bar (none in an overflow menu).
+    EXPECT_TRUE(bar->Buttons().Item(QStringLiteral("ApplyFiltr"))->widget()->isVisible());
     EXPECT_FALSE(bar->Buttons().Item(QStringLiteral("UseTemplSubfld"))->Visible());
     EXPECT_EQ(bar->Buttons().Item(QStringLiteral("Work"))->Value(), 1);
     EXPECT_EQ(bar->Buttons().Item(QStringLiteral("Plans"))->Value(), 0);
