@@ -201,10 +201,9 @@ void ShellPanels::ExecuteHistory(int index)
         ps.ftpShown = false;
     }
     if (ps.arcMode || GetArcFlag(index) != 0) {
-        Forms::Panel *status = m_form.StatusBar1()->Panels().Item(1);
-        status->setText(QStringLiteral("Очистка памяти"));
+        m_form.StatusBar1()->Panels().Item(1)->setText(QStringLiteral("Очистка памяти"));
         m_form.setMousePointer(11);
-        SetArcFlag(index, 0);
+        LeaveArchive(index, true);
         ps.arcMode = false;
         m_form.setMousePointer(0);
     }
@@ -617,7 +616,7 @@ void ShellPanels::ListView1_DblClick(int index)
             ps.altFolders = QStringList();
         if (index != 1 && index != 4)
             return;
-        if (GetArcFlag(index) == -1)
+        if (GetArcFlag(index) != 0)
             return;  // the archive view activates its own rows
         if (index == 1 && (kind == QLatin1String("Prj") || kind == QLatin1String("ArcPrj"))) {
             openRoot(kind == QLatin1String("ArcPrj"));

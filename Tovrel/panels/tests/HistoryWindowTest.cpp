@@ -1,7 +1,9 @@
 // The history, the activation of place rows, the drive menus, the project-bound commands and
 // the web-site archive on a main window loaded over real project folders.
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -24,21 +26,30 @@ TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
     ASSERT_TRUE(texts(1).contains(QStringLiteral("Alpha"))) << texts(1).join(u',').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("Alpha")));
     ASSERT_TRUE(texts(1).contains(QStringLiteral("Docs")));
-    ASSERT_TRUE(activate(1, QStringLiteral("Docs")));
+    // Enter activates the selected row as a double-click does.
+    lv(1)->setSelectedItem(lv(1)->FindItem(QStringLiteral("Docs")));
+    int enter = Forms::vbKeyReturn;
+    emit lv(1)->KeyDown(enter, 0);
+    EXPECT_EQ(enter, 0);
     ASSERT_TRUE(texts(1).contains(QStringLiteral("Old")));
     const int top = state().history.HistoryStep(1);
     EXPECT_GE(top, 3);
     EXPECT_FALSE(panels().CanGoForward(1));
 
-    struct Step { bool back; const char *shows; const char *folder; };
+    struct Step { bool back; bool key; const char *shows; const char *folder; };
     const Step walk[] = {
-        {true, "Notes", "Alpha"},
-        {true, "Beta", ""},
-        {false, "Notes", "Alpha"},
-        {false, "Old", "Alpha\\Docs"},
+        {true, true, "Notes", "Alpha"},
+        {true, false, "Beta", ""},
+        {false, true, "Notes", "Alpha"},
+        {false, false, "Old", "Alpha\\Docs"},
     };
     for (const Step &s : walk) {
-        s.back ? panels().GoBack(1) : panels().GoForward(1);
+        if (s.key) {
+            int code = s.back ? Forms::vbKeyLeft : Forms::vbKeyRight;
+            emit lv(1)->KeyDown(code, Forms::vbAltMask);
+        } else {
+            s.back ? panels().GoBack(1) : panels().GoForward(1);
+        }
         EXPECT_TRUE(texts(1).contains(QString::fromUtf8(s.shows))) << s.shows << ": " << texts(1).join(u',').toStdString();
         EXPECT_TRUE(WinPath::samePath(state().Path1, project(QString::fromUtf8(s.folder)))) << state().Path1.toStdString();
         // Re-opening a step records nothing.
@@ -161,6 +172,27 @@ TEST_F(HistoryWindowTest, BackOutOfAnArchiveViewDeletesNothing)
     EXPECT_EQ(panels().GetArcFlag(1), 0);
     EXPECT_FALSE(panels().panel[1].arcMode);
     EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, project(QStringLiteral("Beta"))));
+}
+
+TEST_F(HistoryWindowTest, AStepWhoseFolderIsGoneIsReported)
+{
+    load(project({}));
+    HistoryEntry gone, here;
+    gone.Kind = here.Kind = HistoryEntry::Folder;
+    gone.Path = project(QStringLiteral("Removed"));
+    here.Path = project(QStringLiteral("Beta"));
+    gone.ViewRoot = here.ViewRoot = m_projects;
+    state().history.Create(4);
+    state().history.setEntry(1, 1, gone);
+    state().history.setEntry(1, 2, here);
+    state().history.setHistoryStep(1, 2);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+    panels().GoBack(1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(state().history.HistoryStep(1), 1);
+    EXPECT_EQ(state().history.Occupied(1), 2);
+    panels().GoForward(1);
     EXPECT_TRUE(WinPath::samePath(state().DirPath, project(QStringLiteral("Beta"))));
 }
 
