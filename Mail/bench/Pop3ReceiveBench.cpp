@@ -5,9 +5,16 @@
 //
 // Counters: letters received, the seconds spent storing into Email.mdb (so the protocol's share
 // shows) and the time per letter.
+//
+// The same against a real dovecot on loopback (a Maildir of 1,000 and of 10,000 letters, plain
+// POP3): the mail client's session receiving every letter into Email.mdb, the letters left on
+// the server, against fetchmail receiving the same mailbox into an mbox (keep, fetchall), with
+// the peak memory of each: the resident peak of this process during the session, the child's
+// own peak for fetchmail.
 
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/Pop3Session.h"
+#include "Mail/tests/DovecotPeer.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Socket/Winsock.h"
 #include "Quenta/QuentaSettings.h"
@@ -25,6 +32,12 @@
 
 #include <map>
 #include <memory>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -222,6 +235,153 @@ void BM_Fetchmail(benchmark::State &state)
                                                           | benchmark::Counter::kInvert);
 }
 
+// dovecot serving n letters; the sessions below keep them, so every run sees the whole box.
+DovecotPeer &dovecot(int n)
+{
+    static std::map<int, std::unique_ptr<DovecotPeer>> peers;
+    auto &d = peers[n];
+    if (!d) {
+        d = std::make_unique<DovecotPeer>(QStringLiteral("box"), QStringLiteral("secret1"));
+        d->setTls(false);
+        for (int i = 1; i <= n; ++i)
+            d->addLetter(letter(i));
+        if (d->start()) {
+            // The first log-in builds dovecot's indexes; no run should pay for that.
+            QProcess warm;
+            warm.start(QStringLiteral("/usr/bin/python3"),
+                       {"-c", QStringLiteral("import poplib; p=poplib.POP3('127.0.0.1', %1); p.user('box'); "
+                                             "p.pass_('secret1'); p.stat(); p.quit()")
+                                  .arg(d->port())});
+            warm.waitForFinished(120000);
+        }
+    }
+    return *d;
+}
+
+// VmHWM of this process in bytes; resetPeak() starts it again from the current size.
+qint64 peakResident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void BM_DovecotSession(benchmark::State &state)
+{
+    DovecotPeer &peer = dovecot(int(state.range(0)));
+    if (!peer.ready()) {
+        state.SkipWithError(("dovecot did not start: " + peer.error()).toUtf8().constData());
+        return;
+    }
+    const int n = int(state.range(0));
+    qint64 peak = 0, grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Perivo p;
+        freshDatabase(p);
+        Winsock sock;
+        Pop3Session s(p, sock);
+        s.User = peer.user();
+        s.Password = peer.password();
+        s.POPserver = QStringLiteral("127.0.0.1");
+        s.POPport = peer.port();
+        s.strEmail = QStringLiteral("box@example.org");
+        s.MsgListCount = n;
+        s.setReplyTimeout(60000);
+        resetPeak();
+        const qint64 before = peakResident();
+        state.ResumeTiming();
+        bool ok = s.Start();
+        for (Pop3Item &item : s.items)
+            item.remove = false;  // the box stays whole for the next run
+        ok = ok && s.Execute() && s.finished();
+        state.PauseTiming();
+        peak = peakResident();
+        grown = peak - before;
+        if (!ok) {
+            state.SkipWithError("the session did not receive every letter");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = n;
+    state.counters["peak_MB"] = double(peak) / (1024 * 1024);
+    state.counters["grown_MB"] = double(grown) / (1024 * 1024);
+    state.counters["per_letter"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
+}
+
+void BM_DovecotFetchmail(benchmark::State &state)
+{
+    DovecotPeer &peer = dovecot(int(state.range(0)));
+    const QString fetchmail = QStandardPaths::findExecutable(QStringLiteral("fetchmail"));
+    if (fetchmail.isEmpty() || !peer.ready()) {
+        state.SkipWithError("fetchmail or dovecot is missing");
+        return;
+    }
+    const int n = int(state.range(0));
+    const QString mbox = g_home->path() + QStringLiteral("/fetchmail-%1.mbox").arg(n);
+    const QString mda = g_home->path() + QStringLiteral("/to-mbox.sh");
+    const QString rc = g_home->path() + QStringLiteral("/fetchmailrc-dovecot");
+    {
+        QFile m(mda);
+        m.open(QIODevice::WriteOnly);
+        m.write("#!/bin/sh\n{ printf 'From MAILER-DAEMON Thu Jan  1 00:00:00 1970\\n'; cat; printf '\\n'; } >> \"$1\"\n");
+        m.close();
+        QFile::setPermissions(mda, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile f(rc);
+        f.open(QIODevice::WriteOnly);
+        f.write("set no syslog\n"
+                "poll 127.0.0.1 with protocol POP3 and port " + QByteArray::number(peer.port()) + "\n"
+                "  user \"box\" there with password \"secret1\"\n"
+                "  options fetchall keep sslproto '' mda \"" + mda.toUtf8() + " " + mbox.toUtf8() + "\"\n");
+        f.close();
+        QFile::setPermissions(rc, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QByteArray exe = fetchmail.toUtf8(), rcPath = rc.toUtf8(), ids = (g_home->path() + "/fetchids-dovecot").toUtf8();
+    qint64 peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(mbox);
+        QFile::remove(QString::fromUtf8(ids));
+        std::vector<char *> argv{const_cast<char *>(exe.constData()), const_cast<char *>("-f"),
+                                 const_cast<char *>(rcPath.constData()), const_cast<char *>("--nodetach"),
+                                 const_cast<char *>("--silent"), const_cast<char *>("--idfile"),
+                                 const_cast<char *>(ids.constData()), nullptr};
+        state.ResumeTiming();
+        pid_t pid = 0;
+        int status = 0;
+        rusage usage{};
+        const bool started = posix_spawn(&pid, exe.constData(), nullptr, nullptr, argv.data(), environ) == 0;
+        const bool finished = started && wait4(pid, &status, 0, &usage) == pid;
+        state.PauseTiming();
+        peak = qint64(usage.ru_maxrss) * 1024;
+        QFile box(mbox);
+        const qsizetype letters = box.open(QIODevice::ReadOnly) ? box.readAll().count("\nFrom MAILER-DAEMON") + 1 : 0;
+        if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || letters != n) {
+            state.SkipWithError(QStringLiteral("fetchmail did not fetch every letter (%1 of %2, status %3)")
+                                    .arg(letters).arg(n).arg(status).toUtf8().constData());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = n;
+    state.counters["peak_MB"] = double(peak) / (1024 * 1024);
+    state.counters["per_letter"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -231,6 +391,8 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_Pop3Session)->Apply(sizes);
 BENCHMARK(BM_Fetchmail)->Apply(sizes);
+BENCHMARK(BM_DovecotSession)->Apply(sizes);
+BENCHMARK(BM_DovecotFetchmail)->Apply(sizes);
 
 int main(int argc, char **argv)
 {

@@ -165,16 +165,14 @@ bool DovecotPeer::start()
     while (m_tlsPort == m_port)
         m_tlsPort = freePort();
     const QString d = m_dir.path();
-    const QString conf = QStringLiteral(
+    QString conf = QStringLiteral(
                              "base_dir = %1/run\n"
                              "state_dir = %1/state\n"
                              "instance_name = tovrel-%2\n"
                              "protocols = pop3\n"
                              "listen = 127.0.0.1\n"
                              "log_path = %1/dovecot.log\n"
-                             "ssl = yes\n"
-                             "ssl_cert = <%1/cert.pem\n"
-                             "ssl_key = <%1/key.pem\n"
+                             "%10"
                              "disable_plaintext_auth = no\n"
                              "auth_mechanisms = plain\n"
                              "default_internal_user = %3\n"
@@ -191,14 +189,20 @@ bool DovecotPeer::start()
                              "service anvil {\n  chroot =\n}\n")
                              .arg(d, QString::number(m_port), internalUser, internalGroup, loginUser,
                                   QString::number(mailUid), QString::number(mailGid), QString::number(m_port),
-                                  QString::number(m_tlsPort));
+                                  QString::number(m_tlsPort))
+                             .arg(m_tls ? QStringLiteral("ssl = yes\nssl_cert = <%1/cert.pem\nssl_key = <%1/key.pem\n").arg(d)
+                                        : QStringLiteral("ssl = no\n"));
+    if (!m_tls)
+        conf.replace(QStringLiteral("  inet_listener pop3s {\n    address = 127.0.0.1\n    port = %1\n    ssl = yes\n  }\n")
+                         .arg(m_tlsPort),
+                     QString());
     writeFile(path("dovecot.conf"), conf.toUtf8());
     m_proc.setProcessChannelMode(QProcess::MergedChannels);
     m_proc.start(dovecotBinary(), {"-F", "-c", path("dovecot.conf")});
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 20000 && m_proc.state() != QProcess::NotRunning) {
-        if (listens(m_port, true) && listens(m_tlsPort, false)) {
+        if (listens(m_port, true) && (!m_tls || listens(m_tlsPort, false))) {
             m_ready = true;
             return true;
         }

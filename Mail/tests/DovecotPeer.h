@@ -23,6 +23,8 @@ public:
 
     // Puts a letter into the Maildir (new/), before or after start; returns its file name.
     QString addLetter(const QByteArray &letter);
+    // Whether the server speaks TLS (STLS and the TLS listener); on by default. Before start.
+    void setTls(bool on) { m_tls = on; }
     // Writes the configuration and the certificate, starts dovecot and waits until both
     // listeners answer. False (with the reason in error()) when it did not come up.
     bool start();
@@ -52,5 +54,6 @@ private:
     int m_port = 0, m_tlsPort = 0;
     int m_next = 0;
     bool m_ready = false;
+    bool m_tls = true;
     QString m_error;
 };
