@@ -11,6 +11,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -369,7 +370,12 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
     if (!req.sources.isEmpty()) {
         QStringList sources{QString()}, targets{QString()};
         sources << req.sources;
-        targets << (op == FileOperation::FO_DELETE ? req.sources : req.targets);
+        // A delete has no targets: its folders go whole, never merged file by file.
+        if (op == FileOperation::FO_DELETE)
+            for (int i = 0; i < req.sources.size(); ++i)
+                targets << QString();
+        else
+            targets << req.targets;
         QString fromList, toList;
         QStringList missing;
         ShellHelpers::Concat(sources, targets, fromList, toList, &missing);
@@ -431,7 +437,6 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
         target = targetPlace.folder;
     const NameTable &fromTable = ShellNames::panelTable(IndexFrom);
     bool notAll = false;
-    bool saved = false;
     Lvwscroll &lvw = Lvwscroll::instance();
     to->setSorted(false);
 
@@ -487,6 +492,13 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
                 } else {
                     shown->setSubItems(1, n.newExtension.isEmpty() ? PanelFileOp::kNoExtension : n.newExtension);
                     shown->setToolTipText(arrived);
+                    // The file's own picture where it now lies; its kind key stays.
+                    QString key = kind;
+                    LvwExtractIcon(Indexto, n.winName, n.winExtension, key, false, targetNumber);
+                    Forms::ImageList *serving = to->View() == Forms::ListView::lvwIcon ? to->Icons() : to->SmallIcons();
+                    if (!key.isEmpty() && serving)
+                        if (const int image = serving->IndexOf(key); image > 0)
+                            shown->setDisplayedImage(image);
                 }
                 if (!PanelFileOp::isFtpWork(row.kind))
                     fillColumns(shown, arrived, folder);
@@ -506,11 +518,9 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
         const QStringList folders = targetPlace.byPathNumber();
         for (int k = 0; k < folders.size(); ++k)
             ShellNames::nnSaveTable(ShellNames::panelTable(Indexto), k, folders.at(k));
-        saved = true;
     } catch (const Vb::VbError &e) {
         reportError(e, "RefreshAfterRemovig");
     }
-    Q_UNUSED(saved);
     if (Forms::ListItem *current = from->SelectedItem())
         current->setSelected(true);
     srt_listview(Indexto);

@@ -169,12 +169,20 @@ TEST_F(FileOpWindow, DeleteSendsToTheTrashAndFindsTheWorkByItsKey)
     work->setTag(2);
     work->setToolTipText(works.at(1).Path());
     row(1, QStringLiteral("del"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    // A folder goes whole, also when the other panel shows a folder of that name.
+    TestEnv::writeFile(QStringLiteral("P/Dir/inner.txt"), "inner");
+    TestEnv::makeDir(QStringLiteral("Q/Dir"));
+    place(4, QStringLiteral("Q"));
+    row(1, QStringLiteral("Dir"), QStringLiteral("CloseFold"));
     TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("в корзину"));
 
     panels().File_op(3, 1, 4);
     EXPECT_FALSE(isFile(QStringLiteral("P/del.txt")));
+    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("P/Dir"))));
     EXPECT_TRUE(QFileInfo(Trash::homeTrash() + QStringLiteral("/files/del.txt")).isFile());
     EXPECT_TRUE(QFileInfo(Trash::homeTrash() + QStringLiteral("/info/del.txt.trashinfo")).isFile());
+    EXPECT_TRUE(QFileInfo(Trash::homeTrash() + QStringLiteral("/files/Dir/inner.txt")).isFile());
+    EXPECT_TRUE(isDir(QStringLiteral("Q/Dir")));
     WorkList now;
     ASSERT_TRUE(Works::Works_read(folder, now));
     ASSERT_EQ(now.size(), 1);
