@@ -133,20 +133,32 @@ void ShellPanels::History_clear(int start, int index)
 
 // ---- The view window's folder model ---------------------------------------------------------
 
+namespace {
+
+// The folder model's form of an existing folder (no trailing "\", a drive as "X:"); a missing
+// folder is reported in the model's own box and gives an empty text.
+QString modelFolder(const QString &folder)
+{
+    if (!folderExists(folder)) {
+        if (!folder.isEmpty())
+            Boxes::MsgBox(QStringLiteral("Папка ") + folder + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
+        return {};
+    }
+    QString f = folder;
+    while (f.size() > 2 && f.endsWith(QLatin1Char('\\')))
+        f.chop(1);
+    return f;
+}
+
+} // namespace
+
 // Dir1.Root = root: a missing folder is reported and changes nothing; a new root also becomes
 // the folder (raising the change). True when the folder changed.
 bool ShellPanels::dirSetRoot(const QString &root)
 {
     ShellState &st = state();
-    if (!folderExists(root)) {
-        if (!root.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Папка ") + root + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
-        return false;
-    }
-    QString r = root;
-    while (r.size() > 2 && r.endsWith(QLatin1Char('\\')))
-        r.chop(1);
-    if (WinPath::samePath(r, st.DirRoot))
+    const QString r = modelFolder(root);
+    if (r.isEmpty() || WinPath::samePath(r, st.DirRoot))
         return false;
     if (WinPath::samePath(r, st.DirPath)) {
         st.DirRoot = r;
@@ -161,15 +173,8 @@ bool ShellPanels::dirSetRoot(const QString &root)
 bool ShellPanels::dirSetPath(const QString &path)
 {
     ShellState &st = state();
-    if (!folderExists(path)) {
-        if (!path.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
-        return false;
-    }
-    QString p = path;
-    while (p.size() > 2 && p.endsWith(QLatin1Char('\\')))
-        p.chop(1);
-    if (WinPath::samePath(p, st.DirPath))
+    const QString p = modelFolder(path);
+    if (p.isEmpty() || WinPath::samePath(p, st.DirPath))
         return false;
     if (!st.DirRoot.isEmpty() && !WinPath::isAtOrUnder(p, st.DirRoot)) {
         const int answer = Boxes::MsgBox(QStringLiteral("Путь") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
