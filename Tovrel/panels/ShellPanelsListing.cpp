@@ -1,12 +1,385 @@
 #include "Tovrel/panels/ShellPanels.h"
 
-// Listing of panels 1 and 4.
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Background.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/panels/PanelNames.h"
 
-int ShellPanels::Navigate(QString, QString, int, int, const QString &, const ShellHelpers::PathCollection &) { return 0; }
-QString ShellPanels::Get_Path(int) const { return {}; }
-QString ShellPanels::Get_Path2(int) { return {}; }
-QString ShellPanels::Get_Template(int) const { return QStringLiteral("*.*"); }
-qint32 ShellPanels::Get_WorkNumber(int) const { return -1; }
-void ShellPanels::FindTwoDots(int) {}
-void ShellPanels::AntiThreeDots(int) {}
-void ShellPanels::NavSubPrj(const QString &, Forms::ListView *) {}
+#include <QFileInfo>
+
+#include <cmath>
+
+// Listing of panels 1 and 4: the window's part. The rows come from PanelListing; here they are
+// put into the list view, and the panel's state, the caption, the settings keys and the history
+// follow the listing.
+
+namespace {
+
+Forms::Panel *statusOf(Form1 &form, const char *key)
+{
+    Forms::StatusBar *bar = form.StatusBar1();
+    return bar ? bar->Panels().Item(QString::fromLatin1(key)) : nullptr;
+}
+
+void setStatus(Form1 &form, const QString &status)
+{
+    if (Forms::Panel *p = statusOf(form, "Status"))
+        p->setText(status);
+    if (Forms::Panel *p = statusOf(form, "Command"))
+        p->setText(QString());
+}
+
+// The list's screen updates stay off, the mouse pointer shows the hourglass and the panel is
+// busy until the listing leaves by any way.
+class ListingGuard {
+public:
+    ListingGuard(Form1 &form, Forms::ListView *list, PanelState &state) : m_form(form), m_list(list), m_state(state)
+    {
+        m_list->setUpdatesEnabled(false);
+        m_state.busy = true;
+    }
+    ~ListingGuard()
+    {
+        m_list->setUpdatesEnabled(true);
+        m_form.setMousePointer(0);
+        m_state.busy = false;
+    }
+    ListingGuard(const ListingGuard &) = delete;
+    ListingGuard &operator=(const ListingGuard &) = delete;
+
+private:
+    Form1 &m_form;
+    Forms::ListView *m_list;
+    PanelState &m_state;
+};
+
+void ensureColumns(Forms::ListView *list)
+{
+    static const char *const keys[] = {"Name", "Type", "Size", "Date", "Attr", "AltFlag", "NewName"};
+    static const char *const texts[] = {"Имя", "Тип", "Размер", "Изменён", "Атрибуты", "AltFlag", "NewNameList№"};
+    auto &headers = list->ColumnHeaders();
+    for (int i = headers.Count(); i < Panels::ColumnCount; ++i)
+        headers.Add(0, QString::fromLatin1(keys[i]), QString::fromUtf8(texts[i]), i >= Panels::ColAlt ? 0 : 1000);
+}
+
+} // namespace
+
+int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, const QString &altPath,
+                          const ShellHelpers::PathCollection &altpathCol)
+{
+    if (index == 0)
+        index = 1;
+    if (index != Panels::ViewPanel && index != Panels::RightPanel)
+        return 0;
+    Forms::ListView *lv = list(index);
+    if (!lv)
+        return 0;
+    PanelState &ps = panel[size_t(index)];
+    ShellState &st = state();
+    cQuenta &q = cQuenta::instance();
+    ps.packNumber = 0;
+
+    ListingGuard guard(m_form, lv, ps);
+    ps.iconStop = true;
+    ps.iconStart = 1;
+    const bool large = lv->View() == Forms::ListView::lvwIcon || ps.largeIconOnly == 1;
+    const bool ShowSmall = !large, ShowLarge = large;
+    const bool right = index == Panels::RightPanel;
+    const QString ParDir = right ? st.Par_dir4 : st.Par_dir;
+    const QString RootDir = right ? st.Root_dir4 : st.Root_dir;
+
+    // Preparation.
+    if (ParDir.isEmpty()) {
+        ps.filter.ShowHidden = false;
+        if (!right && m_form.Toolbar2() && m_form.Toolbar2()->Buttons().Exists(QStringLiteral("ShowHidden")))
+            m_form.Toolbar2()->Buttons().Item(QStringLiteral("ShowHidden"))->setValue(Forms::Button::tbrUnpressed);
+    }
+    if (GetArcFlag(index) != 0 || ps.arcMode)
+        LeaveArchive(index);
+    ps.arcMode = false;
+    ps.ftpMode = false;
+    ps.ieCache = false;
+    m_form.setMousePointer(11);
+    SetFilterButtons(index, st.Par_dir, path);
+    m_form.Form_Resize();
+    lv->setVisible(true);
+    lv->setSorted(false);
+    if (tmpl.isEmpty())
+        tmpl = QStringLiteral("*.*");
+    if (!right && m_form.txtTemplate())
+        m_form.txtTemplate()->setText(tmpl);
+    setStatus(m_form, QStringLiteral("Подготовительные операции"));
+
+    const QString place = path.isEmpty() ? ShellHelpers::FirstExistingFolder(altpathCol) : path;
+    QString picture;
+    qint32 fore = DesktopIni::DefaultTextColor(), back = DesktopIni::DefaultTextBackground(),
+           method = DesktopIni::kDefaultMethod;
+    if (!place.isEmpty())
+        DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
+    ps.pictureMethod = method;
+    ps.pictureFile = picture;
+    setStatus(m_form, QStringLiteral("Загрузка фонового рисунка"));
+    if (!picture.isEmpty() && QFileInfo(WinPath::toNative(picture)).isFile()) {
+        StretchPicture(picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), lv, method);
+    } else {
+        lv->setPicture(Forms::Picture());
+        lv->setPictureAlignment(Forms::ListView::lvwTile);
+    }
+    lv->setForeColor(fore);
+    lv->setBackColor(back);
+    lv->ListItems().Clear();
+    setStatus(m_form, QStringLiteral("Очистка коллекции значков"));
+    RemoveFileImages(index);
+    SetPanelImageLists(index);
+    ensureColumns(lv);
+    if (path.endsWith(QLatin1Char('\\')))
+        path.chop(1);
+    setStatus(m_form, QStringLiteral("Папки"));
+
+    // The rows of the place.
+    PanelListing::Request r;
+    r.panel = index;
+    r.path = path;
+    r.tmpl = tmpl;
+    r.Ind_work = Ind_work;
+    r.altPath = altPath;
+    r.altpathCol = altpathCol;
+    r.ParDir = ParDir;
+    r.RootDir = RootDir;
+    r.Par_dir = st.Par_dir;
+    r.prj = st.prj;
+    r.arcPrj = st.ArcPrj;
+    r.dirRoot = st.DirRoot;
+    r.filter = ps.filter;
+    r.showSmall = ShowSmall;
+    r.showLarge = ShowLarge;
+    r.largeIconOnly = ps.largeIconOnly;
+    r.view = lv->View();
+    r.folderSize = st.foldersizeFlag;
+    const QString app = m_form.appPath();
+    const bool inArchive = IsInsArcPrj();
+    r.mailPacks = [&](const QString &p, std::vector<PanelRow> &rows) {
+        PanelMail::PackRows(app, GetrProject(p), inArchive, rows);
+    };
+    r.mailLetters = [&](const QString &p, std::vector<PanelRow> &rows) {
+        QString root = st.DirRoot;
+        const QString key = p.isEmpty() ? QString() : q.Rel_Path(p, q.Dir_parent(root));
+        PanelMail::LetterRows(app, key, inArchive, rows);
+        dbDisconnect();
+        PanelMail::HideDatabaseFiles(app, st.prj);
+    };
+    r.addressBook = [&](const QString &p, std::vector<PanelRow> &rows) {
+        PanelMail::AddressBookRows(app, GetrProject(p), inArchive, ps.filter.ShowUsers, ps.filter.ShowOrgs, rows);
+    };
+    PanelListing::Listing L = PanelListing::List(r);
+    if (L.worksListed) {
+        Works = L.works;
+        Iw0 = L.Iw0;
+    }
+    if (L.relativesListed)
+        RelativesList = L.relatives;
+
+    // Rows into the list: the kind in the key of the list the panel shows.
+    setStatus(m_form, QStringLiteral("Файлы"));
+    const bool kindInSmall = ps.largeIconOnly != 0 || !(ShowLarge && !ShowSmall);
+    auto &items = lv->ListItems();
+    for (const PanelRow &row : L.rows) {
+        const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
+        Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
+        if (row.tag.isValid())
+            it->setTag(row.tag);
+        if (!row.toolTip.isEmpty())
+            it->setToolTipText(row.toolTip);
+        for (int j = 1; j < Panels::ColumnCount; ++j)
+            if (!row.sub[size_t(j)].isEmpty())
+                it->setSubItems(j, row.sub[size_t(j)]);
+    }
+    if (L.place == PanelListing::Place::Missing)
+        return 0;
+    ps.templateUsed = L.templateUsed;
+
+    // Completion: caption and settings keys.
+    const QString altJoined = altpathCol.value_or(QStringList{}).join(QLatin1Char(','));
+    if (!right) {
+        QString name;
+        if (Ind_work >= 1 && Ind_work <= Works.size())
+            name = Works.at(Ind_work - 1).Name;
+        else
+            name = ShellNames::nnFolderDisplayName(path);
+        st.Path1 = path;
+        if (path.isEmpty())
+            name = QStringLiteral("Неотсортированные объекты");
+        m_form.setCaption(QStringLiteral("Товрель   ") + QStringLiteral("[ ") + name + QStringLiteral(" ]"));
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Path1"), path);
+        if (path.isEmpty())
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
+        EnableItems();
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath1"), altJoined);
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template"), tmpl);
+        QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber"), QString::number(Ind_work - 1));
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir"), st.Par_dir);
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root"), st.Root_dir);
+    } else {
+        st.Template4 = tmpl;
+        st.Path4 = path;
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Work"), path);
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath4"), altJoined);
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("WorkCaption"),
+                                 m_form.Frame2() ? m_form.Frame2()->Caption() : QString());
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template4"), tmpl);
+        QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QString::number(Ind_work - 1));
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir4"), st.Par_dir4);
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root4"), st.Root_dir4);
+    }
+    srt_listview(index);
+    CorrectMnNew();
+    ps.iconStop = false;
+    if (st.IconExtractFlag)
+        UpdateIcons2(index, ShowSmall, ShowLarge, L.fileCount > 0 ? L.startIndex : 0);
+    else
+        AntiThreeDots(index);
+    nnShowPanelNames(index);
+    const QString counts = QStringLiteral("Папок: ") + QString::number(L.folderCount) + QStringLiteral("   Рабочих каталогов: ") +
+                           QString::number(L.workCount) + QStringLiteral("   Файлов: ") + QString::number(L.fileCount);
+    if (Forms::Panel *p = statusOf(m_form, "Status"))
+        p->setToolTipText(counts);
+    ps.statusToolTip = counts;
+    lv->setTextBackground(lv->TextBackground());
+    if (!right) {
+        if (Forms::Toolbar *bar = m_form.Toolbar1()) {
+            auto press = [bar](const char *key, bool down) {
+                if (bar->Buttons().Exists(QString::fromLatin1(key)))
+                    bar->Buttons().Item(QString::fromLatin1(key))->setValue(down ? Forms::Button::tbrPressed
+                                                                                 : Forms::Button::tbrUnpressed);
+            };
+            press("HTML_PRJ", st.Par_dir.isEmpty());
+            press("Path1Visible", !st.Par_dir.isEmpty());
+            press("WebVisible", false);
+        }
+    }
+    HistoryRecord(index, path, tmpl, Ind_work, altpathCol);
+    if (m_form.Ind_listview == index && m_form.txtTemplate())
+        m_form.txtTemplate()->setText(ps.templateUsed);
+    return 0;
+}
+
+QString ShellPanels::Get_Path(int index) const
+{
+    const ShellState &st = m_form.state();
+    cQuenta &q = cQuenta::instance();
+    switch (index) {
+    case Panels::ViewPanel: return st.Path1;
+    case Panels::RightPanel: return st.Path4;
+    case Panels::QuickLaunchPanel: {
+        // The value is taken as it is, missing or not.
+        const QString appData = QuentaSettings::RegReadString(
+            Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+            QStringLiteral("AppData"));
+        return q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
+    }
+    case Panels::CachePanel: return q.PathAndSlash(st.DirPath) + QStringLiteral("Cache");
+    default: return {};
+    }
+}
+
+QString ShellPanels::Get_Path2(int index)
+{
+    const QString p = Get_Path(index);
+    if (!p.isEmpty())
+        return p;
+    if (index < 1 || index > 4)
+        return {};
+    ShellHelpers::PathCollection &alt = panel[size_t(index)].altFolders;
+    if (!alt)
+        alt = QStringList{};
+    return ShellHelpers::FirstExistingFolder(alt);
+}
+
+QString ShellPanels::Get_Template(int index) const
+{
+    switch (index) {
+    case Panels::ViewPanel: return m_form.state().Template;
+    case Panels::RightPanel: return m_form.state().Template4;
+    default: return QStringLiteral("*.*");
+    }
+}
+
+qint32 ShellPanels::Get_WorkNumber(int index) const
+{
+    switch (index) {
+    case Panels::ViewPanel: return qint32(std::nearbyint(Vb::Val(m_form.state().WN)));
+    case Panels::RightPanel: return qint32(std::nearbyint(Vb::Val(m_form.state().WN4)));
+    default: return -1;
+    }
+}
+
+void ShellPanels::FindTwoDots(int n)
+{
+    if (Forms::ListView *lv = list(n))
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+}
+
+void ShellPanels::AntiThreeDots(int n)
+{
+    Forms::ListView *lv = list(n);
+    if (!lv)
+        return;
+    const int v = lv->View();
+    const int f = panel[size_t(n)].largeIconOnly;
+    const bool sidePanel = n == Panels::QuickLaunchPanel || n == Panels::CachePanel;
+    auto flip = [lv](int through, int back) {
+        lv->setView(through);
+        lv->setView(back);
+    };
+    if (v == Forms::ListView::lvwReport || (v == Forms::ListView::lvwList && !sidePanel))
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    else if (v == Forms::ListView::lvwList && sidePanel)
+        flip(Forms::ListView::lvwReport, Forms::ListView::lvwList);
+    else if (v == Forms::ListView::lvwSmallIcon && f == 0)
+        flip(Forms::ListView::lvwList, Forms::ListView::lvwSmallIcon);
+    lv->Refresh();
+}
+
+void ShellPanels::NavSubPrj(const QString &path, Forms::ListView *lv)
+{
+    if (!lv)
+        return;
+    std::vector<PanelRow> rows;
+    PanelListing::PlanRows(PanelListing::ScanFolder(path), rows);
+    for (const PanelRow &row : rows) {
+        Forms::ListItem *it = lv->ListItems().Add(0, QString(), row.text, row.kind, row.kind);
+        it->setSubItems(Panels::ColType, row.sub[Panels::ColType]);
+        it->setToolTipText(row.toolTip);
+        it->setTag(row.tag);
+    }
+}
+
+QString ShellPanels::GetrProject(const QString &path) const
+{
+    return PanelMail::ProjectKey(path, m_form.state().prj, m_form.state().ArcPrj);
+}
+
+bool ShellPanels::IsInsArcPrj() const
+{
+    return PanelMail::InArchive(m_form.state().DirRoot, m_form.state().ArcPrj);
+}
+
+void ShellPanels::dbDisconnect()
+{
+    // The panels open the mail database only for the time of one read.
+}

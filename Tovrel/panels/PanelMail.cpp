@@ -1,0 +1,223 @@
+#include "Tovrel/panels/PanelMail.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFileInfo>
+
+#if defined(TOVREL_PANELS_MAIL)
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Jet/Dao.h"
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+#include "Lomdex/AbList.h"
+#include "Lomdex/LomdexTypes.h"
+#include "Lomdex/cAddressbook.h"
+#include "Platform/Jet/DataControl.h"
+#endif
+
+namespace PanelMail {
+
+namespace {
+
+bool fileExists(const QString &winPath)
+{
+    return QFileInfo(WinPath::toNative(winPath)).isFile();
+}
+
+} // namespace
+
+QString ProjectKey(const QString &path, const QString &prj, const QString &arcPrj)
+{
+    cQuenta &q = cQuenta::instance();
+    for (const QString &root : {arcPrj, prj}) {
+        if (root.isEmpty() || path.isEmpty() || !WinPath::isAtOrUnder(path, root))
+            continue;
+        QString r = root;
+        const QString parent = q.Dir_parent(r);
+        return parent.isEmpty() ? path : q.Rel_Path(path, parent);
+    }
+    return {};
+}
+
+bool InArchive(const QString &folder, const QString &arcPrj)
+{
+    return !arcPrj.isEmpty() && !folder.isEmpty() && WinPath::isAtOrUnder(folder, arcPrj);
+}
+
+#if defined(TOVREL_PANELS_MAIL)
+
+namespace {
+
+Perivo &mail(const QString &appPath)
+{
+    static Perivo p;
+    p.setAppPath(appPath);
+    return p;
+}
+
+// The rows of a record source, or none when the database is missing or cannot be read.
+template <class Each>
+int readRows(const QString &appPath, const std::function<QString(Perivo &)> &source, bool backwards, Each each)
+{
+    Perivo &p = mail(appPath);
+    int added = 0;
+    try {
+        const QString file = p.GetDatabaseName();
+        if (!fileExists(file))
+            return 0;
+        const QString sql = source(p);
+        if (sql.isEmpty())
+            return 0;
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        if (backwards) {
+            if (!rs.eof())
+                rs.MoveLast();
+            while (!rs.bof()) {
+                each(rs);
+                ++added;
+                rs.MovePrevious();
+            }
+        } else {
+            while (!rs.eof()) {
+                each(rs);
+                ++added;
+                rs.MoveNext();
+            }
+        }
+        rs.Close();
+        db.Close();
+    } catch (const Vb::VbError &e) {
+        p.msgError(e, QStringLiteral("Form1.Navigate"));
+    }
+    return added;
+}
+
+QString text(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+} // namespace
+
+int PackRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows)
+{
+    return readRows(
+        appPath, [&](Perivo &p) { return p.GetPacksRecordSource(key, key.isEmpty() ? NoPrj : CurPrj, false, inArchive); },
+        false, [&](Dao::Recordset &rs) {
+            PanelRow r;
+            r.kind = QStringLiteral("Pack");
+            r.text = text(rs.value(QStringLiteral("Name")));
+            r.tag = rs.value(QStringLiteral("N")).toInt();
+            r.sub[Panels::ColType] = QStringLiteral(" Стопка писем");
+            rows.push_back(std::move(r));
+        });
+}
+
+int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows)
+{
+    const int flags = (key.isEmpty() ? NoPrj : CurPrj) | AllmFolders | HidePackItems | NotDeleted;
+    return readRows(
+        appPath, [&](Perivo &p) { return p.GetRecordSource(QString(), key, flags, QStringLiteral("DateReceived"), inArchive); },
+        true, [&](Dao::Recordset &rs) {
+            PanelRow r;
+            r.kind = text(rs.value(QStringLiteral("MailFolder")));
+            r.text = text(rs.value(QStringLiteral("Subject")));
+            r.tag = rs.value(QStringLiteral("key")).toInt();
+            r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
+            const QVariant size = rs.value(QStringLiteral("Size"));
+            if (size.isValid() && !size.isNull()) {
+                r.size = size.toLongLong();
+                r.sub[Panels::ColSize] = QString::number(r.size);
+            }
+            const QDateTime when = rs.value(QStringLiteral("DateReceived")).toDateTime();
+            if (when.isValid()) {
+                r.date = when.toLocalTime();
+                r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
+            }
+            r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));
+            rows.push_back(std::move(r));
+        });
+}
+
+void HideDatabaseFiles(const QString &appPath, const QString &prj)
+{
+    Perivo &p = mail(appPath);
+    cQuenta &q = cQuenta::instance();
+    try {
+        if (q.PathAndSlash(p.GetDataBaseFolder()).toLower() != q.PathAndSlash(prj).toLower())
+            return;
+        for (const QString &file : {p.GetDatabaseName(), q.PathAndSlash(prj) + QStringLiteral("email.ldb")}) {
+            if (fileExists(file))
+                Files::SetAttr(file, Files::GetAttr(file) | Files::vbHidden);
+        }
+    } catch (const Vb::VbError &) {
+    }
+}
+
+#else
+
+int PackRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
+int LetterRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
+void HideDatabaseFiles(const QString &, const QString &) {}
+
+#endif
+
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+
+int AddressBookRows(const QString &appPath, const QString &key, bool inArchive, bool withPersons, bool withOffice,
+                    std::vector<PanelRow> &rows)
+{
+    cAddressbook &ab = cAddressbook::instance();
+    ab.setAppPath(appPath);
+    ab.setRProject(key);
+    ab.setInsArcPrj(inArchive);
+    int kinds = 0;
+    if (withPersons)
+        kinds |= ShowPersons;
+    if (withOffice)
+        kinds |= ShowOrg | ShowSubDiv | ShowJobTitles | ShowEmployees;
+    ab.setFlags2(kinds);
+    ab.setFlags(key.isEmpty() ? AddrFiltr::NoPrj : AddrFiltr::CurPrj);
+    int added = 0;
+    try {
+        const QString file = ab.GetDatabasename();
+        if (!fileExists(file))
+            return 0;
+        Dao::DataControl persons, emails;
+        persons.setDatabaseName(file);
+        emails.setDatabaseName(file);
+        AbList list;
+        list.setColumnHeaders(Panels::ColumnCount);
+        ab.Navigate(list, persons, &emails, QStringLiteral("User"));
+        persons.setDatabaseName(QString());
+        emails.setDatabaseName(QString());
+        for (int i = 1; i <= list.count(); ++i) {
+            const AbList::Item &it = list.item(i);
+            PanelRow r;
+            r.kind = it.smallIcon.isEmpty() ? it.icon : it.smallIcon;
+            r.text = it.text;
+            r.tag = it.tag;
+            for (int j = 1; j < Panels::ColumnCount; ++j)
+                r.sub[size_t(j)] = it.subItem(j);
+            rows.push_back(std::move(r));
+            ++added;
+        }
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("Form1.Navigate"), e.number(), e.description());
+    }
+    return added;
+}
+
+#else
+
+int AddressBookRows(const QString &, const QString &, bool, bool, bool, std::vector<PanelRow> &) { return 0; }
+
+#endif
+
+} // namespace PanelMail

@@ -1,0 +1,35 @@
+#pragma once
+// The mail and address-book rows of a place: the project key of a folder, the mail packs and
+// letters of a project (or of no project) from the mail database, and the persons and office
+// objects of the address book. Every value reaches the SQL through the record sources of the
+// two libraries, which quote it. Without the libraries the functions add nothing.
+
+#include "Tovrel/panels/PanelState.h"
+
+#include <QString>
+#include <vector>
+
+namespace PanelMail {
+
+// The key of a folder: its path relative to the parent of the root it lies under (the projects
+// root or the archive of finished projects), so it begins with the root's name; "" for a path
+// under neither (GetrProject).
+QString ProjectKey(const QString &path, const QString &prj, const QString &arcPrj);
+// Whether a folder lies in the archive of finished projects (IsInsArcPrj of the view window's root).
+bool InArchive(const QString &folder, const QString &arcPrj);
+
+// The packs of a project ("" the packs of no project), newest first: kind "Pack", the name,
+// tag the pack number, type " Стопка писем". Returns the rows added.
+int PackRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows);
+// The letters of a project outside packs ("" those of no project), from the last record of the
+// list ordered by the date received backwards: kind the mail folder, the subject, tag the key,
+// type " только Письмо", size, local date and sender.
+int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows);
+// The mail database and its lock file get the Hidden attribute when they lie in the projects root.
+void HideDatabaseFiles(const QString &appPath, const QString &prj);
+// The persons (kind "User", with withPersons) and office objects (kinds "Org", "SubDiv",
+// "JobTitle", "Employee", with withOffice) of a project ("" of no project).
+int AddressBookRows(const QString &appPath, const QString &key, bool inArchive, bool withPersons, bool withOffice,
+                    std::vector<PanelRow> &rows);
+
+} // namespace PanelMail

@@ -1,0 +1,198 @@
+// Navigate on a real main window: the rows in the list view with their keys and display names,
+// the caption, the settings keys, the history step, and which panel is frozen while it lists.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/tests/ListingFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListingWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + fx.prj + QStringLiteral("\r\nArcProjects=") +
+                                 fx.arcPrj + QStringLiteral("\r\nCurrentProject=") + fx.alpha + QStringLiteral("\r\n")));
+        f.close();
+        form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        TestEnv::boxes().clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    static QString key(const QString &section, const QString &k)
+    {
+        return Profile::GetPrivateProfileString(section, k, QStringLiteral("<none>"), ShellSettings::IniPath());
+    }
+    Forms::ListItem *item(int panel, const QString &text) const
+    {
+        for (Forms::ListItem *it : form->ListView1(panel)->ListItems())
+            if (it->Text() == text)
+                return it;
+        return nullptr;
+    }
+
+    ListingFixture fx;
+    QString m_app;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(ListingWindowTest, NavigateFillsTheViewWindowAndWritesItsPlace)
+{
+    ShellPanels &p = form->panels();
+    ShellState &st = form->state();
+    st.Par_dir.clear();
+    st.Root_dir = fx.alpha;
+    panelFiltr &f = p.panel[1].filter;
+    f.ShowFolders = f.ShowWorks = f.ShowRelatives = f.ShowPlans = f.ShowPackages = f.ShowFiles = true;
+    form->ListView1(1)->setView(Forms::ListView::lvwList);
+    p.panel[1].largeIconOnly = 0;
+    st.history.Create(10);
+
+    p.Navigate(fx.alpha + QLatin1Char('\\'), QString(), 0, 0, QString(), std::nullopt);
+
+    Forms::ListView *lv = form->ListView1(1);
+    EXPECT_EQ(lv->ListItems().Count(), 14);
+    // Display names from the project's Newname.dat, with their record index.
+    Forms::ListItem *docs = item(1, QStringLiteral("Документы"));
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(docs->SmallIcon(), QStringLiteral("CloseFold"));
+    EXPECT_EQ(docs->SubItems(Panels::ColNewName), QStringLiteral("1"));
+    Forms::ListItem *note = item(1, QStringLiteral("Записка"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->SubItems(Panels::ColType), QStringLiteral("текст"));
+    EXPECT_EQ(note->ToolTipText(), fx.alpha + QStringLiteral("\\a.txt"));
+    // The kind in the key of the list the panel shows, the plain kind in the other.
+    EXPECT_EQ(note->SmallIcon().left(8), QStringLiteral("Any_File"));
+    EXPECT_EQ(note->Icon(), QStringLiteral("Any_File"));
+    Forms::ListItem *work = item(1, QStringLiteral("Отчёты за год"));
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->Tag().toInt(), 1);
+    EXPECT_EQ(p.Works.size(), 2);
+    EXPECT_EQ(p.RelativesList.size(), 1);
+    ASSERT_TRUE(item(1, QStringLiteral("Сборка")));
+    EXPECT_EQ(item(1, QStringLiteral("Сборка"))->SmallIcon(), QStringLiteral("Package"));
+
+    // The place, the caption and the settings keys.
+    EXPECT_EQ(st.Path1, fx.alpha);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Товрель   [ Альфа ]"));
+    EXPECT_EQ(key("Path", "Path1"), fx.alpha);
+    EXPECT_EQ(key("Path", "altPath1"), QString());
+    EXPECT_EQ(key("Path", "Template"), QStringLiteral("*.*"));
+    EXPECT_EQ(key("View", "WorkNumber"), QStringLiteral("-1"));
+    EXPECT_EQ(key("Path", "Par_dir"), QString());
+    EXPECT_EQ(key("Path", "Root"), fx.alpha);
+    EXPECT_EQ(form->txtTemplate()->Text(), QStringLiteral("*.*"));
+    ASSERT_EQ(st.history.HistoryStep(1), 1);
+    EXPECT_EQ(st.history.Entry(1, 1).Path, fx.alpha);
+    EXPECT_EQ(st.history.Entry(1, 1).Kind, HistoryEntry::Folder);
+    EXPECT_FALSE(p.panel[1].busy);
+    EXPECT_TRUE(lv->updatesEnabled());
+    EXPECT_EQ(p.panel[1].statusToolTip, QStringLiteral("Папок: 1   Рабочих каталогов: 2   Файлов: 4"));
+
+    // The unsorted-objects root.
+    p.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Товрель   [ Неотсортированные объекты ]"));
+    EXPECT_EQ(key("Path", "CurrentProject"), QString());
+    ASSERT_TRUE(lv->ListItems().Exists(QStringLiteral("PTree")));
+    EXPECT_TRUE(item(1, QStringLiteral("Мои проекты")));
+}
+
+TEST_F(ListingWindowTest, TheRightPanelWritesItsKeysAndAWorkItsNumber)
+{
+    ShellPanels &p = form->panels();
+    ShellState &st = form->state();
+    st.Par_dir4 = fx.alpha;
+    st.Root_dir4 = fx.docs;
+    panelFiltr &f = p.panel[4].filter;
+    f.ShowFolders = f.ShowFiles = true;
+    p.Works = {WorkEntry{}, WorkEntry{}};
+    p.Navigate(fx.docs, QStringLiteral("*.doc"), 4, 2, QString(), QStringList{fx.other, fx.home + QStringLiteral("\\gone")});
+    EXPECT_EQ(st.Path4, fx.docs);
+    EXPECT_EQ(st.Template4, QStringLiteral("*.doc"));
+    EXPECT_EQ(key("Path", "Work"), fx.docs);
+    EXPECT_EQ(key("Path", "altPath4"), fx.other + QStringLiteral(",") + fx.home + QStringLiteral("\\gone"));
+    EXPECT_EQ(key("Path", "Template4"), QStringLiteral("*.doc"));
+    EXPECT_EQ(key("View", "WorkNumber4"), QStringLiteral("1"));
+    EXPECT_EQ(key("Path", "Par_dir4"), fx.alpha);
+    EXPECT_EQ(key("Path", "Root4"), fx.docs);
+    // The alternative folder's own sub-folder joins; its "docs" does not (the place has none).
+    ASSERT_TRUE(item(4, QStringLiteral("extra")));
+    EXPECT_EQ(item(4, QStringLiteral("extra"))->SubItems(Panels::ColAlt), QStringLiteral("1"));
+    EXPECT_TRUE(item(4, QStringLiteral("r1")));
+    EXPECT_FALSE(item(4, QStringLiteral("r2")));
+    EXPECT_NE(form->Caption(), QStringLiteral("Товрель   [ docs ]"));
+}
+
+// Records, while a box of the listing is up, which lists take screen updates.
+class UpdatesAtBox : public TestEnv::DialogBoxes {
+public:
+    explicit UpdatesAtBox(Form1 &form) : m_form(form) {}
+    int msgBox(const QString &prompt, int, const QString &) override
+    {
+        prompts << prompt;
+        for (int i = 1; i <= 4; ++i)
+            enabled[i] = m_form.ListView1(i)->updatesEnabled();
+        return Boxes::vbOK;
+    }
+    QVariantMap dialog(const QString &, const QVariantMap &) override { return {}; }
+    QStringList prompts;
+    bool enabled[5] = {};
+
+private:
+    Form1 &m_form;
+};
+
+TEST_F(ListingWindowTest, OnlyTheListedPanelIsFrozenAndAMissingFolderSaysSo)
+{
+    const QString gone = fx.home + QStringLiteral("\\gone");
+    for (int n : {1, 4}) {
+        auto boxes = std::make_unique<UpdatesAtBox>(*form);
+        UpdatesAtBox *seen = boxes.get();
+        auto previous = Boxes::setProvider(std::move(boxes));
+        form->panels().Navigate(gone, QString(), n, 0, QString(), std::nullopt);
+        const QStringList prompts = seen->prompts;
+        bool enabled[5];
+        std::copy(std::begin(seen->enabled), std::end(seen->enabled), enabled);
+        Boxes::setProvider(std::move(previous));
+        ASSERT_EQ(prompts, (QStringList{QStringLiteral("Папка ") + gone + QStringLiteral(" Не найдена")})) << n;
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(enabled[i], i != n) << n << " " << i;
+        EXPECT_TRUE(form->ListView1(n)->updatesEnabled());
+        EXPECT_FALSE(form->panels().panel[n].busy);
+        EXPECT_EQ(form->ListView1(n)->ListItems().Item(1)->Text(), QStringLiteral("."));
+    }
+}
+
+} // namespace
