@@ -130,17 +130,41 @@ qint64 dateValue(const QString &raw)
 
 namespace {
 
-// A text folded for the comparison of Vb::TextCompare: case folded, "ё" right after "е".
-std::u32string textKey(const QString &text)
-{
-    std::u32string k;
-    k.resize(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).toCaseFolded().unicode();
-        k[size_t(i)] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
+// Texts folded for the comparison of Vb::TextCompare (case folded, "ё" right after "е"), all in
+// one buffer: the weights of text i are buf[off[i] .. off[i + 1]).
+struct TextKeys {
+    std::vector<char32_t> buf;
+    std::vector<quint32> off;
+    template <typename Get>
+    TextKeys(const QList<Row> &rows, Get get)
+    {
+        const int n = int(rows.size());
+        off.resize(size_t(n) + 1);
+        size_t total = 0;
+        for (int i = 0; i < n; ++i)
+            total += size_t(get(rows[i]).size());
+        buf.resize(total);
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) {
+            off[size_t(i)] = quint32(at);
+            for (const QChar c : get(rows[i])) {
+                const char16_t u = c.toCaseFolded().unicode();
+                buf[at++] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
+            }
+        }
+        off[size_t(n)] = quint32(at);
     }
-    return k;
-}
+    // <0, 0, >0 as text a compares with text b.
+    int compare(int a, int b) const
+    {
+        const char32_t *pa = buf.data() + off[size_t(a)], *ea = buf.data() + off[size_t(a) + 1];
+        const char32_t *pb = buf.data() + off[size_t(b)], *eb = buf.data() + off[size_t(b) + 1];
+        for (; pa != ea && pb != eb; ++pa, ++pb)
+            if (*pa != *pb)
+                return *pa < *pb ? -1 : 1;
+        return pa == ea ? (pb == eb ? 0 : -1) : 1;
+    }
+};
 
 } // namespace
 
@@ -152,17 +176,17 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
         idx[size_t(i)] = i;
     const bool descending = sortOrder == 1;
 
+    // Equal rows keep their order: the index breaks every tie.
     if (isTypeTextSort(column, sortOrder)) {
-        // The list's own text sort: the name column, then the type column, no kind groups.
-        std::vector<std::u32string> name(static_cast<size_t>(n)), type(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            name[size_t(i)] = textKey(rows[i].text);
-            type[size_t(i)] = textKey(rows[i].type);
-        }
-        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            if (const int c = type[size_t(a)].compare(type[size_t(b)]); c != 0)
+        // The list's own text sort: the type column, then the name, no kind groups.
+        const TextKeys type(rows, [](const Row &r) -> const QString & { return r.type; });
+        const TextKeys name(rows, [](const Row &r) -> const QString & { return r.text; });
+        std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+            if (const int c = type.compare(a, b))
                 return c < 0;
-            return name[size_t(a)] < name[size_t(b)];
+            if (const int c = name.compare(a, b))
+                return c < 0;
+            return a < b;
         });
         return idx;
     }
@@ -170,24 +194,35 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
     std::vector<int> group(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         group[size_t(i)] = KindSortGroup(rows[i].kind);
-    auto sortBy = [&](auto key) {
-        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            if (group[size_t(a)] != group[size_t(b)])
-                return group[size_t(a)] < group[size_t(b)];
-            return descending ? key(b) < key(a) : key(a) < key(b);
-        });
-    };
     if (column == BySize || column == ByDate) {
-        std::vector<qint64> v(static_cast<size_t>(n));
+        struct Key {
+            int group;
+            int index;
+            qint64 value;
+        };
+        std::vector<Key> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            v[size_t(i)] = column == BySize ? sizeValue(rows[i].size) : dateValue(rows[i].date);
-        sortBy([&](int i) { return v[size_t(i)]; });
-    } else {
-        std::vector<std::u32string> t(static_cast<size_t>(n));
+            keys[size_t(i)] = {group[size_t(i)], i,
+                               column == BySize ? sizeValue(rows[i].size) : dateValue(rows[i].date)};
+        std::sort(keys.begin(), keys.end(), [descending](const Key &a, const Key &b) {
+            if (a.group != b.group)
+                return a.group < b.group;
+            if (a.value != b.value)
+                return descending ? b.value < a.value : a.value < b.value;
+            return a.index < b.index;
+        });
         for (int i = 0; i < n; ++i)
-            t[size_t(i)] = textKey(column == ByType ? rows[i].type : rows[i].text);
-        sortBy([&](int i) -> const std::u32string & { return t[size_t(i)]; });
+            idx[size_t(i)] = keys[size_t(i)].index;
+        return idx;
     }
+    const TextKeys text(rows, [column](const Row &r) -> const QString & { return column == ByType ? r.type : r.text; });
+    std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+        if (group[size_t(a)] != group[size_t(b)])
+            return group[size_t(a)] < group[size_t(b)];
+        if (const int c = text.compare(a, b))
+            return descending ? c > 0 : c < 0;
+        return a < b;
+    });
     return idx;
 }
 

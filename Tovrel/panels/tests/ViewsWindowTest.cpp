@@ -277,10 +277,13 @@ TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
     using PanelViews::Mode;
     ShellPanels &p = panels();
     m_form->Ind_listview = 4;
+    // A mode that needs other icons lists the panel's folder again.
+    m_form->state().Path4 = folderWith(QStringLiteral("right"), {"a.txt", "b.doc"});
+    m_form->state().Template4 = QStringLiteral("*.*");
     Forms::ListView *list = lv(4);
     list->setView(Forms::ListView::lvwIcon);
-    row(list, QStringLiteral("DirUp"), QStringLiteral(".."));
-    row(list, PanelIcons::AnyFileHidden, QStringLiteral("h"), QStringLiteral("txt"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("txt"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("doc"));
     struct Case {
         Mode mode;
         int view, largeOnly;
@@ -301,8 +304,12 @@ TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
         EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("LargeIconOnly")), QString::number(c.largeOnly)) << name;
         if (Forms::Menu *m = m_form->Menus(PanelViews::menuName(c.mode)))
             EXPECT_TRUE(m->Checked()) << name;
-        // The rows keep their kinds.
-        EXPECT_EQ(list->ListItems().Item(1)->SmallIcon(), QStringLiteral("DirUp")) << name;
+        // The rows keep their kinds; the files show their own images.
+        for (Forms::ListItem *it : list->ListItems()) {
+            EXPECT_FALSE(PanelIcons::isFileImageKey(it->SmallIcon())) << name;
+            EXPECT_FALSE(PanelIcons::isFileImageKey(it->Icon())) << name;
+        }
+        EXPECT_GE(list->ListItems().Count(), 2) << name;
     }
     EXPECT_EQ(key(QStringLiteral("RightWindow"), QStringLiteral("Width1")),
               PanelViews::widthText(list->ColumnHeaders().Item(1)->Width()));
@@ -335,6 +342,31 @@ TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
     m_form->Ind_listview = 0;
     p.ViewMode(Mode::Table);
     EXPECT_EQ(lv(2)->View(), 2);
+}
+
+TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortArrow)
+{
+    ShellPanels &p = panels();
+    m_form->state().IconExtractFlag = false;
+    PanelView &v = m_form->state().panels[1];
+    v.LargeIconOnly = 1;
+    v.SortKey = 2;
+    v.SortOrder = 1;
+    lv(1)->setView(Forms::ListView::lvwReport);
+    p.ApplyViewSettings(1);
+    EXPECT_EQ(lv(1)->SmallIcons(), p.LargeImages(1));
+    EXPECT_EQ(lv(1)->ColumnHeaders().Item(3)->Icon(), QStringLiteral("SrtDown1"));
+    EXPECT_FALSE(lv(1)->ColumnHeaders().Item(2)->HasIcon());
+    bool large = false, small = false;
+    p.GetPanelIconSize(1, large, small);
+    EXPECT_TRUE(large);
+    EXPECT_FALSE(small);
+    // The arrow's header clicked again turns round to ascending.
+    row(lv(1), PanelIcons::AnyFile, QStringLiteral("big"), QStringLiteral("iso"), QStringLiteral("4 700 000 000"));
+    row(lv(1), PanelIcons::AnyFile, QStringLiteral("tiny"), QStringLiteral("txt"), QStringLiteral("1"));
+    p.ListView1_ColumnClick(1, 3);
+    EXPECT_EQ(texts(lv(1)), (QStringList{"tiny", "big"}));
+    EXPECT_EQ(lv(1)->ColumnHeaders().Item(3)->Icon(), QStringLiteral("SrtUp1"));
 }
 
 TEST_F(ViewsWindowTest, AnActivatedRowGetsItsNewKind)
