@@ -7,6 +7,7 @@
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/Works.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Quenta/Relatives.h"
 
 #include <QHash>
@@ -57,6 +58,40 @@ public:
     void AntiThreeDots(int n);
     void NavSubPrj(const QString &path, Forms::ListView *list);
     // (listing: further members here)
+    // Rows before the first work row in the last listing that listed works (-1: none yet).
+    int Iw0 = -1;
+    // The project key of a folder (relative to the parent of its root; "" outside both roots),
+    // whether the view window's root lies in the archive of finished projects, and releasing
+    // the mail database (the panels hold it only while they read it).
+    QString GetrProject(const QString &path) const;
+    bool IsInsArcPrj() const;
+    void dbDisconnect();
+    // The display-name tables of the panels (1..4) over Newname.dat of Get_Path and of the
+    // panel's alternative folders (path numbers 0, 1, 2, ...).
+    void nnLoadPanelTable(int n);
+    void nnShowPanelNames(int n);
+    void nnSavePanelTable(int n, qint32 pathNumber);
+    void nnPurgePanel(int n);
+    qint32 nnAddItem(int n, const QString &WinName, const QString &WinExtension, const QString &NewName,
+                     const QString &NewExtension, qint32 IconType, qint32 pathNumber);
+    qint32 nnSetNames(int n, qint32 pathNumber, const QString &WinName, const QString &WinExtension,
+                      const QString &NewName, const QString &NewExtension, qint32 IconType);
+    void nnSetWinName(int n, qint32 i, const QString &text);
+    void nnSetWinExtension(int n, qint32 i, const QString &text);
+    void nnSetNewName(int n, qint32 i, const QString &text);
+    void nnSetNewExtension(int n, qint32 i, const QString &text);
+    void nnSetSkipped(int n, qint32 i, bool flag);
+    // Record i (1-based, within the table: others raise error 9).
+    QString nnWinName(int n, qint32 i) const;
+    QString nnWinExtension(int n, qint32 i) const;
+    NameRecord nnGetRecord(int n, qint32 i) const;
+    qint32 nnCount(int n) const;
+    bool nnFindNewName(int n, const QString &WinName, const QString &WinExtension, qint32 pathNumber, qint32 IconType,
+                       QString &NewName, QString &NewExtension, qint32 &index) const;
+    bool nnFindWinName(int n, QString &WinName, QString &WinExtension, qint32 pathNumber, qint32 IconType,
+                       const QString &NewName, const QString &NewExtension, qint32 &index) const;
+    qint32 nnFindNewNameIndex(int n, const QString &WinName, const QString &WinExtension, QString &NewName,
+                              QString &NewExtension, qint32 IconType, qint32 pathNumber) const;
 
     // ---- Icons, sorting, view modes ----
     void UpdateIcons2(int panel, bool ShowSmall, bool ShowLarge, int StartIndex);
@@ -272,6 +307,7 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
+    QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)
     void setUpViews();
     void setArrangement(int arrange);
