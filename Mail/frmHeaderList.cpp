@@ -2,6 +2,9 @@
 
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/Twips.h"
+#include "Quenta/cQuenta.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
@@ -114,6 +117,24 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
             setButtons();
         });
     }
+    mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
+    mnuPop->setVisible(false);
+    mnuPopCP = AddMenu(QStringLiteral("mnuPopCP"), QStringLiteral("Кодировка"), mnuPop);
+    const struct {
+        Forms::Menu *&menu;
+        const char *name, *caption;
+        Code code;
+    } codes[] = {{mnuPopCPWin, "mnuPopCPWin", "Windows 1251", Code::Win},
+                 {mnuPopCPKoi, "mnuPopCPKoi", "КОИ-8r", Code::Koi},
+                 {mnuPopCPIso, "mnuPopCPISo", "ISO-8859-5", Code::Iso},
+                 {mnuPopCPDos, "mnuPopCPDos", "DOS-861", Code::Dos}};
+    for (const auto &c : codes) {
+        c.menu = AddMenu(QLatin1String(c.name), QString::fromUtf8(c.caption), mnuPopCP);
+        const Code code = c.code;
+        connect(c.menu, &Forms::Menu::Click, this, [this, code] { RecodeSelectedItem(code); });
+    }
+    connect(ListView1, &Forms::ListView::MouseUp, this,
+            [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
     connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
     // Closing the window ends the session with QUIT; nothing marked is deleted without it.
@@ -122,6 +143,34 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
             m_session.Cancel();
         m_session.Close();
     });
+}
+
+void frmHeaderList::ListView1_MouseUp(int Button, int, double x, double y)
+{
+    if (Button == 2) {
+        PopupMenu(mnuPop);
+        return;
+    }
+    if (Button != 1 || ListView1->ListItems().Count() == 0)
+        return;
+    QTreeView *view = ListView1->reportView();
+    const QPoint inView = view->viewport()->mapFrom(ListView1, QPoint(Forms::Twips::toPixelsX(x), Forms::Twips::toPixelsY(y)));
+    const int logical = view->header()->logicalIndexAt(inView.x());
+    Forms::ListItem *row = ListView1->HitTest(x, y);
+    if (logical < 0 || !row)
+        return;  // right of the last column or below the last row
+    ToggleMark(row->Index(), logical + 1);
+    ListView1->setSelectedItem(ListView1->SelectedItem());
+}
+
+void frmHeaderList::RecodeSelectedItem(Code code)
+{
+    Forms::ListItem *row = ListView1->SelectedItem();
+    if (ListView1->ListItems().Count() == 0 || !row)
+        return;
+    cQuenta q;
+    row->setText(q.Recode(row->Tag().toString(), code, Code::Win));
+    row->setSubItems(1, q.Recode(row->SubItemTag(1).toString(), code, Code::Win));
 }
 
 void frmHeaderList::Form_KeyDown(int &KeyCode, int Shift)

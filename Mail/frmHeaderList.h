@@ -8,8 +8,11 @@
 
 #include <functional>
 
+enum class Code : int;
+
 namespace Forms {
 class CommandButton;
+class Menu;
 class ListView;
 class ProgressBar;
 class StatusBar;
@@ -26,6 +29,11 @@ public:
     void Form_Activate();
     // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
     void ToggleMark(int row, int column);
+    // A left click on the marks' columns toggles the mark under it; the right button opens the
+    // code-page menu. x and y in twips within the list.
+    void ListView1_MouseUp(int Button, int Shift, double x, double y);
+    // The selected row's subject and sender read again from their raw texts in another code page.
+    void RecodeSelectedItem(Code code);
     // F11 without Shift, Ctrl or Alt: a normal window becomes maximised, a maximised one normal.
     void Form_KeyDown(int &KeyCode, int Shift);
 
@@ -38,6 +46,8 @@ public:
     Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
     Forms::StatusBar *StatusBar1 = nullptr;
     Forms::ProgressBar *Progressbar1 = nullptr;
+    Forms::Menu *mnuPop = nullptr, *mnuPopCP = nullptr;
+    Forms::Menu *mnuPopCPWin = nullptr, *mnuPopCPKoi = nullptr, *mnuPopCPIso = nullptr, *mnuPopCPDos = nullptr;
     bool statusError = false;  // panel 1 shows the "Error" picture
 
 private:

@@ -280,3 +280,32 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
             EXPECT_EQ(h.attFiles.first().fname, QLatin1String(c.parts.last().name)) << "the view lists the last row first";
     }
 }
+
+// A socket error is shown in a box unless the POP3 window is open (its session shows it); both
+// end the wait. Send progress reaches the bar the owner names, and nothing without one.
+TEST_F(SendRun_, SocketErrorAndProgressFollowTheWindowAndTheBar)
+{
+    bool windowOpen = false;
+    events.setPop3WindowOpen([&] { return windowOpen; });
+    for (const bool open : {false, true}) {
+        windowOpen = open;
+        p.rqStat = Wait;
+        if (!open)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка № 10061\r\nотказано"));
+        events.Winsock1_Error(10061, QStringLiteral("отказано"));
+        EXPECT_EQ(p.rqStat, ErrRq) << open;
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << open;
+    }
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+
+    p.rqStat = Wait;
+    events.Winsock1_Closed();
+    EXPECT_EQ(p.rqStat, ErrRq) << "a close by the server ends the wait";
+
+    QList<std::pair<qint32, qint32>> bar;
+    events.Winsock1_SendProgress(10, 90);  // wsckProgressbar is nothing
+    events.setProgressBar([&](qint32 sent, qint32 remaining) { bar.append({sent, remaining}); });
+    events.Winsock1_SendProgress(40, 60);
+    ASSERT_EQ(bar.size(), 1);
+    EXPECT_EQ(bar.first(), std::make_pair(40, 60));
+}

@@ -6,7 +6,13 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QTreeView>
 #include "Platform/Socket/Winsock.h"
 
 class frmHeaderList_ : public MailDb {};
@@ -63,4 +69,71 @@ TEST_F(frmHeaderList_, RefusedLoginShowsErrorStatusAndLeavesTheWindowOpen)
     EXPECT_EQ(form.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Ошибка при передаче пароля"));
     EXPECT_FALSE(form.cmdOK->isEnabled());
     EXPECT_EQ(form.ListView1->ListItems().Count(), 0);
+}
+
+// A row reads number, marks, subject; a left click on a mark toggles it, a click elsewhere or
+// below the last row changes nothing; the code-page menu reads the row again from its raw text;
+// F11 toggles the window's size.
+TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
+{
+    // "Привет" in KOI8-R, read as windows-1251 by the parser.
+    const QByteArray koi = "\xf0\xd2\xc9\xd7\xc5\xd4";
+    Pop3Server server({"From: a@example.org\r\nSubject: " + koi + "\r\n\r\nx\r\n", simpleLetter(2)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    Pop3Session &s = form.session();
+    s.User = QStringLiteral("box");
+    s.Password = QStringLiteral("пароль1");
+    s.POPserver = QStringLiteral("127.0.0.1");
+    s.POPport = server.port();
+    s.setReplyTimeout(10000);
+    form.Show();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+
+    QHeaderView *header = form.ListView1->reportView()->header();
+    QStringList order;
+    for (int visual = 0; visual < header->count(); ++visual)
+        order << form.ListView1->ColumnHeaders().Item(header->logicalIndex(visual) + 1)->Text();
+    EXPECT_EQ(order.join(u','), QStringLiteral("№,Получить,Удалить,Тема,От,Размер,Oтправлено"));
+    EXPECT_EQ(form.cmdFirst->toolTip(), QStringLiteral("Первая страница"));
+    EXPECT_EQ(form.cmdLast->toolTip(), QStringLiteral("Последняя страница"));
+
+    Forms::ListItem *row2 = form.ListView1->ListItems().Item(2);
+    auto clickAt = [&](int subItem, int row, int dy = 0) {
+        const QRect r = form.ListView1->SubItemRect(form.ListView1->ListItems().Item(row), subItem);
+        form.ListView1_MouseUp(1, 0, Forms::Twips::fromPixelsX(r.center().x()), Forms::Twips::fromPixelsY(r.center().y() + dy));
+    };
+    const struct {
+        int subItem, row, dy;
+        const char *receive, *remove;
+    } clicks[] = {
+        {3, 2, 0, "UnCheck", "Check"},              // "Получить"
+        {4, 2, 0, "UnCheck", "UnCheck"},            // "Удалить"
+        {0, 2, 0, "UnCheck", "UnCheck"},            // the subject: no mark
+        {3, 2, 400, "UnCheck", "UnCheck"},          // below the last row
+    };
+    for (const auto &c : clicks) {
+        clickAt(c.subItem, c.row, c.dy);
+        EXPECT_EQ(row2->SubItemReportIcon(3), QLatin1String(c.receive)) << c.subItem << c.dy;
+        EXPECT_EQ(row2->SubItemReportIcon(4), QLatin1String(c.remove)) << c.subItem << c.dy;
+    }
+
+    Forms::ListItem *row1 = form.ListView1->ListItems().Item(1);
+    form.ListView1->setSelectedItem(row1);
+    const QString raw = row1->Text();
+    form.mnuPopCPKoi->action()->trigger();
+    EXPECT_EQ(row1->Text(), QStringLiteral("Привет"));
+    form.mnuPopCPWin->action()->trigger();
+    EXPECT_EQ(row1->Text(), raw);
+
+    const int before = form.WindowState();
+    for (int i = 0; i < 2; ++i) {
+        int key = 122;
+        form.Form_KeyDown(key, 0);
+        EXPECT_EQ(key, 0) << "F11 is consumed";
+        EXPECT_EQ(form.WindowState(), i == 0 ? Forms::vbMaximized : before);
+    }
+    form.runUnload(Forms::vbFormControlMenu);
 }
