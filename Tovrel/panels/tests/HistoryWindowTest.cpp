@@ -119,6 +119,8 @@ TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
     work.Template = QStringLiteral("*.txt");
     work.Transparent = true;
     work.ShowSubFolders = true;
+    work.AddPaths = {project(QStringLiteral("Gamma"))};
+    TestEnv::writeFile(QStringLiteral("Projects/Gamma/g.txt"), "gamma");
     HistoryEntry folder;
     folder.Kind = HistoryEntry::Folder;
     folder.Path = project(QStringLiteral("Alpha"));
@@ -156,6 +158,10 @@ TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
     EXPECT_EQ(state().Template, QStringLiteral("*.txt"));
     EXPECT_TRUE(panels().panel[1].filter.ShowFiles);
     EXPECT_FALSE(panels().panel[1].filter.ShowFolders);
+    // ... and its additional folders in the right panel.
+    EXPECT_EQ(panels().panel[4].altFolders.value_or(QStringList()), work.AddPaths);
+    EXPECT_EQ(state().Root_dir4, project(QStringLiteral("Gamma")));
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("g"))) << texts(4).join(u',').toStdString();
 
     // An empty step changes nothing and selects nothing.
     state().history.Create(4);
@@ -237,6 +243,19 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
     EXPECT_EQ(state().Template4, QStringLiteral("*.*"));
     EXPECT_TRUE(m_form->Chk_work);
     EXPECT_TRUE(texts(4).contains(QStringLiteral("Data"))) << texts(4).join(u',').toStdString();
+
+    // The right panel walks below the drive and back.
+    ASSERT_TRUE(activate(4, QStringLiteral("Data")));
+    EXPECT_TRUE(WinPath::samePath(state().Path4, QStringLiteral("D:\\Data")));
+    EXPECT_FALSE(texts(4).contains(QStringLiteral("Data")));
+    panels().GoBack(4);
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Data")));
+    panels().GoForward(4);
+    EXPECT_TRUE(WinPath::samePath(state().Path4, QStringLiteral("D:\\Data")));
+    ASSERT_TRUE(activate(4, QStringLiteral("..")));
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Data")));
+    ASSERT_NE(lv(4)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(4)->SelectedItem()->Text(), QStringLiteral("Data"));
 }
 
 TEST_F(HistoryWindowTest, ProjectCommandsFollowTheCurrentProject)
