@@ -111,6 +111,12 @@ public:
     // The view has shown a letter: an unread one starts the wait when enabled; else it stops.
     void shown(qint32 key, bool read, bool enableTimer, const QDateTime &nowGmt);
     void stop() { m_waiting = false; }
+    // After a receive run: the wait for the letter on view starts again from now.
+    void resume(const QDateTime &nowGmt)
+    {
+        m_st = nowGmt;
+        m_waiting = m_key != 0;
+    }
     bool waiting() const { return m_waiting; }
     qint32 key() const { return m_key; }
     // One tick: true when it marked the letter (the wait then ends). A letter already read in

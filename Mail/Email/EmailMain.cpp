@@ -4,7 +4,6 @@
 // to the link's address kept in the rough copies until the composer can take it.
 
 #include "Mail/Email/EmailLogic.h"
-#include "Mail/Email/EmailTransfer.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
@@ -30,7 +29,6 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
-    Email::installTransfer();
 
     const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
     cQuenta &q = cQuenta::instance();

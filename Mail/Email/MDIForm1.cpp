@@ -3,6 +3,10 @@
 #include "Lomdex/cAddressbook.h"
 #include "Mail/Email/EmailClose.h"
 #include "Mail/LetterImport.h"
+#include "Mail/MailReceiveRun.h"
+#include "Mail/MailSendRun.h"
+#include "Mail/MailSocketEvents.h"
+#include "Mail/frmHeaderList.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/SortRun.h"
@@ -36,12 +40,6 @@ namespace Email {
 
 namespace {
 
-MDIForm1::Transfer &transfer()
-{
-    static MDIForm1::Transfer t;
-    return t;
-}
-
 // A picture from the icon theme, the first name it has; a drawn letter when it has none.
 Forms::Picture themePicture(const char *names, const QString &fallback)
 {
@@ -70,11 +68,6 @@ struct ToolButtonSpec {
 const QString kConnection = QStringLiteral("Connection");
 
 } // namespace
-
-void MDIForm1::setTransfer(Transfer t)
-{
-    transfer() = std::move(t);
-}
 
 // --- About window ------------------------------------------------------------------------------
 
@@ -127,6 +120,7 @@ MDIForm1::MDIForm1(QWidget *owner)
     setCaption(QStringLiteral("Почта"));
     setClientSize(11880, 7500);
     buildControls();
+    wireTransfer();
     connect(this, &Forms::Form::Load, this, [this] { loadWindow(); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
@@ -190,13 +184,8 @@ void MDIForm1::buildControls()
 
     Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
     Toolbar1->setImageList(ImageList1);
-    const Transfer &t = transfer();
     for (const ToolButtonSpec &b : buttons) {
         const QString key = QString::fromLatin1(b.key);
-        // Sending and receiving appear only with the runs that carry them.
-        if ((key == u"Send" && !t.sendAll) || (key == u"Get" && !t.receiveAll) ||
-            (key == u"Stop" && !t.sendAll && !t.receiveAll))
-            continue;
         Forms::Button *button = Toolbar1->Buttons().Add(0, key, {}, b.dropdown ? Forms::Button::tbrDropdown
                                                                                : Forms::Button::tbrDefault,
                                                         QString::fromLatin1(b.image));
@@ -400,6 +389,7 @@ void MDIForm1::NodeClick(Forms::Node *node)
         return;
     setStatus(statusText());
     ListView1->ListItems().Clear();
+    m_rowKeys.clear();
     Text1->clear();
     const QString image = node->Image();
     const bool mailFolder = image != u"Черновики" && image != u"Пачки";
@@ -446,6 +436,95 @@ void MDIForm1::NodeClick(Forms::Node *node)
     RereadData();
 }
 
+void MDIForm1::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const Vb::VbError &e) {
+        m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
+    }
+}
+
+void MDIForm1::setReplyTimeout(int ms)
+{
+    m_send->setReplyTimeout(ms);
+    m_receive->setReplyTimeout(ms);
+}
+
+void MDIForm1::wireTransfer()
+{
+    m_events = std::make_unique<MailSocketEvents>(*m_perivo, *m_winsock);
+    m_send = std::make_unique<MailSendRun>(*m_perivo, *m_winsock);
+    m_receive = std::make_unique<MailReceiveRun>(*m_perivo, *m_winsock);
+    m_events->setPop3WindowOpen([this] { return m_pop3Open; });
+    auto progress = [this](qint32 sent, qint32 remaining) {
+        Progressbar1->show();
+        Progressbar1->setMin(0);
+        Progressbar1->setMax(double(qMax(1, sent + remaining)));
+        Progressbar1->setValue(double(sent));
+    };
+    m_events->setProgressBar(progress);
+    MailSendRun::Hooks send;
+    send.statusText = [this](const QString &text) { StatusBar1->Panels().Item(1)->setText(text); };
+    send.statusPicture = [this](const QString &key) {
+        StatusBar1->Panels().Item(1)->setPicture(key.isEmpty() || !ImageList2->Exists(key)
+                                                     ? Forms::Picture()
+                                                     : Forms::Picture(ImageList2->iconOf(key).pixmap(16)));
+    };
+    send.progressVisible = [this, progress](bool on) {
+        Progressbar1->setVisible(on);
+        if (on)
+            m_events->setProgressBar(progress);
+    };
+    send.outboxRows = [this] {
+        Forms::Node *outbox = TreeView1->Nodes().Item(QStringLiteral("Outbox"));
+        TreeView1->setSelectedItem(outbox);
+        NodeClick(outbox);
+        QList<OutboxRow> out;
+        for (int i = 0; i < m_rowKeys.size(); ++i)
+            out << OutboxRow{m_rowKeys.at(i), ListView1->ListItems().Item(i + 1)->SubItems(2)};
+        return out;
+    };
+    send.refillList = [this] { refreshList(); };
+    send.showLetter = [this](qint32 key) {
+        const int at = int(m_rowKeys.indexOf(key));
+        if (at < 0)
+            return;
+        Forms::ListItem *it = ListView1->ListItems().Item(at + 1);
+        ListView1->setSelectedItem(it);
+        ItemClick(it);
+    };
+    m_send->setHooks(std::move(send));
+    MailReceiveRun::Hooks receive;
+    receive.readMarking = [this](bool on) {
+        EnableTimer = on;
+        if (on) {
+            marker.resume(DateTime::NowGMT());
+            Timer1->setEnabled(marker.waiting());
+        } else {
+            marker.stop();
+            Timer1->setEnabled(false);
+        }
+    };
+    receive.releaseProgressBar = [this] { m_events->setProgressBar({}); };
+    receive.hideProgress = [this] { Progressbar1->hide(); };
+    receive.refillList = [this] { refreshList(); };
+    receive.showUnsortedInbox = [this] {
+        prjfiltr = NoPrj;
+        txtPrj->setText({});
+        showFilterMode();
+        TreeView1->setSelectedItem(TreeView1->Nodes().Item(QStringLiteral("Inbox")));
+    };
+    receive.windowOpen = [this](bool open) { m_pop3Open = open; };
+    receive.showWindow = [this](frmHeaderList &w) {
+        if (showPop3Window)
+            showPop3Window(w);
+        else
+            w.Show(Forms::vbModal);
+    };
+    m_receive->setHooks(std::move(receive));
+}
+
 void MDIForm1::refreshList()
 {
     NodeClick(TreeView1->SelectedItem());
@@ -460,6 +539,7 @@ void MDIForm1::RereadData()
     EmailLogic::RowsResult r = EmailLogic::readLetterRows(*m_perivo, Data1->recordset(), packNames);
     const int base = ListView1->ListItems().Count();
     for (const EmailLogic::LetterRow &row : r.rows) {
+        m_rowKeys << row.key;
         Forms::ListItem *it = ListView1->ListItems().Add(0, {}, row.subject, row.icon, row.icon);
         it->setSubItems(1, row.project);
         it->setSubItems(2, row.from);
@@ -650,7 +730,6 @@ void MDIForm1::fillAccountMenus()
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
     StatusBar1->Panels().Item(1)->setPicture(Forms::Picture());
-    const Transfer &t = transfer();
     if (key == u"New") {
         // The composer comes later: the new letter waits in the rough copies.
         try {
@@ -660,17 +739,15 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
             m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
         }
     } else if (key == u"Send") {
-        if (t.sendAll)
-            t.sendAll(*this);
+        guarded([this] { m_send->SendAll(); });
     } else if (key == u"Stop") {
+        m_send->Stop();
         m_perivo->rqStat = ErrRq;
-        m_winsock->Close();
     } else if (key == u"Connection") {
         Forms::Button *b = Toolbar1->Buttons().Item(kConnection);
         b->setImage(EmailLogic::switchConnection(b->Image()));
     } else if (key == u"Get") {
-        if (t.receiveAll)
-            t.receiveAll(*this);
+        guarded([this] { m_receive->GetAll(); });
     } else if (key == u"Sort") {
         sortLetters();
     } else if (key == u"ReDistrPack") {
@@ -689,13 +766,10 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 
 void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex)
 {
-    const Transfer &t = transfer();
     if (buttonKey == u"Send") {
-        if (t.sendAccount)
-            t.sendAccount(*this, itemIndex);
+        guarded([this, itemIndex] { m_send->SendAccountLetters(itemIndex); });
     } else if (buttonKey == u"Get") {
-        if (t.receiveAccount)
-            t.receiveAccount(*this, itemIndex);
+        guarded([this, itemIndex] { m_receive->OpenAccountMailbox(itemIndex); });
     } else if (itemKey == u"ImportLetterFromFile") {
         Boxes::FileDialogRequest req;
         req.kind = Boxes::FileDialogRequest::Open;
@@ -842,6 +916,9 @@ void MDIForm1::closeWindow()
     about->showProgress(QStringLiteral("О программе"));
     Data1->close();
     // The program's own connections go before the compaction.
+    m_events.reset();
+    m_send.reset();
+    m_receive.reset();
     const QString appPath = m_perivo->AppPath();
     m_perivo = std::make_unique<Perivo>();
     m_perivo->setAppPath(appPath);

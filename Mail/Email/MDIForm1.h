@@ -12,8 +12,12 @@
 #include <functional>
 #include <memory>
 
+class MailReceiveRun;
+class MailSendRun;
+class MailSocketEvents;
 class Perivo;
 class Winsock;
+class frmHeaderList;
 class QPlainTextEdit;
 
 namespace Dao {
@@ -47,16 +51,6 @@ public:
     explicit MDIForm1(QWidget *owner = nullptr);
     ~MDIForm1() override;
 
-    // What the command of a button the program does not carry yet may be handed over to
-    // (sending and receiving per account); each takes the main window.
-    struct Transfer {
-        std::function<void(MDIForm1 &, int account)> sendAccount;    // 1-based row of Accounts
-        std::function<void(MDIForm1 &)> sendAll;
-        std::function<void(MDIForm1 &, int account)> receiveAccount;
-        std::function<void(MDIForm1 &)> receiveAll;
-    };
-    static void setTransfer(Transfer transfer);
-
     // State the commands share.
     bool isActivated = false;
     bool EnableTimer = false;
@@ -66,6 +60,12 @@ public:
 
     Perivo &perivo() { return *m_perivo; }
     Winsock &socket() { return *m_winsock; }
+    MailSendRun &sendRun() { return *m_send; }
+    MailReceiveRun &receiveRun() { return *m_receive; }
+    // Shows the POP3 window and returns once it has closed; empty: shown modally.
+    std::function<void(frmHeaderList &)> showPop3Window;
+    // Milliseconds of silence before a wait for a server reply fails.
+    void setReplyTimeout(int ms);
     bool themed = false;
 
     // The start-up's settings of the project toolbar.
@@ -126,6 +126,15 @@ private:
     std::unique_ptr<Perivo> m_perivo;
     std::unique_ptr<Winsock> m_winsock;
     std::unique_ptr<Dao::DataControl> m_data1;
+    std::unique_ptr<MailSocketEvents> m_events;
+    std::unique_ptr<MailSendRun> m_send;
+    std::unique_ptr<MailReceiveRun> m_receive;
+    bool m_pop3Open = false;
+    void wireTransfer();
+    // Runs a command of the toolbar; a database error it passes on goes to the error box.
+    void guarded(const std::function<void()> &command);
+    // The keys of the listed letters, row 1 first.
+    QList<qint32> m_rowKeys;
     QPointer<frmAbout> m_about;
 };
 
