@@ -48,6 +48,15 @@ QString FileOpFixture::native(const QString &relative)
     return TestEnv::home() + QLatin1Char('/') + relative;
 }
 
+QString FileOpFixture::displayName(const QString &folder, const QString &winName, const QString &winExtension)
+{
+    QString name, ext;
+    qint32 type = -1;
+    if (!ShellNames::nnLookupInFolder(win(folder), winName, winExtension, name, ext, type))
+        return {};
+    return name;
+}
+
 void FileOpFixture::place(int n, const QString &folder, const QStringList &alt)
 {
     TestEnv::makeDir(folder);

@@ -18,6 +18,8 @@ public:
     // Windows and native paths of a name under the test's home.
     static QString win(const QString &relative);
     static QString native(const QString &relative);
+    // The display name that the folder's Newname.dat gives an on-disk name ("" for none).
+    static QString displayName(const QString &folder, const QString &winName, const QString &winExtension);
 
 protected:
     void SetUp() override;

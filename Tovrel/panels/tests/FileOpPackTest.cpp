@@ -15,15 +15,6 @@ namespace {
 
 class FileOpPack : public FileOpFixture {};
 
-QString displayName(const QString &folder, const QString &winName, const QString &winExtension)
-{
-    QString name, ext;
-    qint32 type = -1;
-    if (!ShellNames::nnLookupInFolder(FileOpFixture::win(folder), winName, winExtension, name, ext, type))
-        return {};
-    return name;
-}
-
 TEST_F(FileOpPack, PackingTakesTheArchiverSettingsAndTheDisplayNames)
 {
     // The window's archiver settings reach the panels' table.

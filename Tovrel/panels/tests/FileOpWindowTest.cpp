@@ -37,15 +37,6 @@ QByteArray bytes(const QString &relative)
     return TestEnv::readFile(TestEnv::home() + QLatin1Char('/') + relative);
 }
 
-QString displayName(const QString &folder, const QString &winName, const QString &winExtension)
-{
-    QString name, ext;
-    qint32 type = -1;
-    if (!ShellNames::nnLookupInFolder(FileOpFixture::win(folder), winName, winExtension, name, ext, type))
-        return {};
-    return name;
-}
-
 TEST_F(FileOpWindow, CopyAndMoveTakeTheirDisplayNamesAlong)
 {
     TestEnv::writeFile(QStringLiteral("A/a.txt"), "alpha");
