@@ -26,6 +26,7 @@
 #include "Tovrel/panels/PanelFileOp.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 using PanelFileOp::Names;
@@ -388,10 +389,17 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
                               FileOperation::FOF_NOCONFIRMMKDIR;
             FileOperation fo(FileOperation::Function(op), fromPaths,
                              op == FileOperation::FO_DELETE ? QStringList() : FileOperation::splitList(toList), flags);
-            fo.setProgressHandler([this](const FileOperation::Progress &pr) {
+            QElapsedTimer painted;
+            painted.start();
+            fo.setProgressHandler([this, &painted](const FileOperation::Progress &pr) {
                 const double whole = pr.bytesTotal > 0 ? double(pr.bytesTotal) : double(std::max(pr.itemsTotal, 1));
                 const double done = pr.bytesTotal > 0 ? double(pr.bytesDone) : double(pr.itemsDone);
                 ShowProgress(pr.current, 100.0 * done / whole, 100);
+                // The window keeps painting; the user's input waits until the operation ends.
+                if (painted.elapsed() >= 100) {
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    painted.restart();
+                }
                 return !ProgramEnd::requested();
             });
             m_fileOp = &fo;
