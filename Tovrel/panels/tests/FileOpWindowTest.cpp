@@ -9,6 +9,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
@@ -281,6 +282,58 @@ TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
     panels().LeaveArchive(4, true);
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(second)));
     EXPECT_TRUE(QFileInfo(other).isFile());
+}
+
+TEST_F(FileOpWindow, TheRefreshJudgesEveryRowByTheDisk)
+{
+    // As a move left it: everything arrived in the second alternative folder of panel 4, whose
+    // own folder is gone; "stays.txt" could not leave the source.
+    for (const char *f : {"T2/readme", "T2/ftp.url", "T2/old.txt", "T2/a.txt", "S/stays.txt"})
+        TestEnv::writeFile(QString::fromUtf8(f), "1");
+    TestEnv::writeFile(QStringLiteral("T2/.hidden.txt"), "h");
+    ShellNames::nnAppendRecord(win(QStringLiteral("S")), QStringLiteral("a"), QStringLiteral("txt"), QStringLiteral("Имя"),
+                               QStringLiteral("txt"), 0);
+    TestEnv::writeFile(QStringLiteral("S/placeholder"), "keeps S");
+    place(1, QStringLiteral("S"));
+    place(4, QStringLiteral("gone"), {QStringLiteral("T1gone"), QStringLiteral("T2")});
+    QDir(native(QStringLiteral("gone"))).removeRecursively();
+    row(1, QStringLiteral("readme"), QStringLiteral("Any_File"), PanelFileOp::kNoExtension);
+    row(1, QStringLiteral("ftp"), QStringLiteral("FTP_CloseFold"), QStringLiteral(" Рабочий каталог удалённый"));
+    row(1, QStringLiteral("old"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    row(1, QStringLiteral(".hidden"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    row(1, QStringLiteral("Имя"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, recordOf(1, QStringLiteral("a"), QStringLiteral("txt")));
+    row(1, QStringLiteral("stays"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    row(1, QStringLiteral("W"), QStringLiteral("Work"), QStringLiteral(" Рабочий каталог"));
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
+    // The target already shows the file the move replaced.
+    row(4, QStringLiteral("old"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не все объекты были перемещены или удалены из панели №\r\n1"));
+
+    panels().RefreshAfterRemovig(1, 4);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("W"), QStringLiteral("stays")}));
+    EXPECT_EQ(texts(4), (QStringList{QStringLiteral(".hidden"), QStringLiteral("ftp"), QStringLiteral("old"), QStringLiteral("readme"),
+                                     QStringLiteral("Имя")}));
+    struct Expect {
+        const char *text;
+        QString kind, type;
+    } expected[] = {
+        {"readme", QStringLiteral("Any_File"), PanelFileOp::kNoExtension},
+        {"ftp", QStringLiteral("FTP_CloseFold"), QStringLiteral(" Рабочий каталог удалённый")},
+        {".hidden", QStringLiteral("Any_File?h"), QStringLiteral("txt")},
+        {"old", QStringLiteral("Any_File"), QStringLiteral("txt")},
+        {"Имя", QStringLiteral("Any_File"), QStringLiteral("txt")},
+    };
+    for (const Expect &e : expected) {
+        Forms::ListItem *item = find(4, QString::fromUtf8(e.text));
+        ASSERT_NE(item, nullptr) << e.text;
+        EXPECT_EQ(item->Icon(), e.kind) << e.text;
+        EXPECT_EQ(item->SubItems(1), e.type) << e.text;
+        EXPECT_EQ(item->SubItems(5), QStringLiteral("2")) << e.text;
+    }
+    EXPECT_EQ(find(4, QStringLiteral("ftp"))->Tag().toString(), QStringLiteral("ftp.url"));
+    // The display name went into the Newname.dat of the folder that took the file.
+    EXPECT_EQ(displayName(QStringLiteral("T2"), QStringLiteral("a"), QStringLiteral("txt")), QStringLiteral("Имя"));
 }
 
 } // namespace
