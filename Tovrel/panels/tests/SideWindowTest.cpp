@@ -261,12 +261,14 @@ TEST_F(SideWindowTest, KindButtonsToggleAndApplyTakesTheTemplate)
     Forms::Toolbar *bar = m_form->Toolbar2();
     ShellState &s = m_form->state();
     s.Par_dir.clear();
-    s.Path1 = folderWith(QStringLiteral("View"), {"a.txt"});
+    s.Path1 = folderWith(QStringLiteral("View"), {"a.txt", "b.doc"});
     s.Path4 = s.Path1;
     m_form->Ind_listview = 2;  // the quick-launch panel active: the strip serves panel 1
     panelFiltr &f = panels().panel[1].filter;
     f.ShowFolders = true;
     f.ShowHidden = true;
+    f.ShowFiles = panels().panel[4].filter.ShowFiles = true;
+    f.UseTemplate = panels().panel[4].filter.UseTemplate = true;
     bar->ClickButton(QStringLiteral("CloseFold"));
     EXPECT_FALSE(f.ShowFolders);
     EXPECT_EQ(bar->Buttons().Item(QStringLiteral("CloseFold"))->Value(), 0);
@@ -280,16 +282,22 @@ TEST_F(SideWindowTest, KindButtonsToggleAndApplyTakesTheTemplate)
     EXPECT_EQ(f.Template, QStringLiteral("*.txt"));
     EXPECT_FALSE(f.ShowHidden);
     EXPECT_EQ(bar->Buttons().Item(QStringLiteral("ShowHidden"))->Value(), 0);
+    // The view window is listed again.
+    EXPECT_NE(lv(1)->FindItem(QStringLiteral("a")), nullptr);
 
-    // On an ordinary folder of the right panel Enter in the box applies and keeps hidden files.
+    // On an ordinary folder of the right panel Enter in the box applies the template and keeps
+    // hidden files.
     m_form->Ind_listview = 4;
     s.Par_dir4 = QStringLiteral("C:\\P");
+    s.Root_dir4 = s.Path4;
     panels().panel[4].filter.ShowHidden = true;
     m_form->txtTemplate()->setText(QStringLiteral("*.doc"));
     int enter = 13;
     emit m_form->txtTemplate()->KeyDown(enter, 1);
     EXPECT_EQ(panels().panel[4].filter.Template, QStringLiteral("*.doc"));
     EXPECT_TRUE(panels().panel[4].filter.ShowHidden);
+    EXPECT_NE(lv(4)->FindItem(QStringLiteral("b")), nullptr);
+    EXPECT_EQ(lv(4)->FindItem(QStringLiteral("a")), nullptr);
     EXPECT_EQ(f.Template, QStringLiteral("*.txt"));
 }
 
