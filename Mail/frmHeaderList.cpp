@@ -1,5 +1,13 @@
 #include "Mail/frmHeaderList.h"
 
+#include "Lomdex/cAddressbook.h"
+#include "Lomdex/dbPhoto.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/formats/PerivoHtml.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Jet/DataControl.h"
+#include "Platform/Forms/PictureBox.h"
+
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -9,11 +17,19 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTreeView>
 
 #include <algorithm>
+
+// The address book the card reads, with the data controls of its look-ups.
+struct frmHeaderList::AddressBook {
+    cAddressbook book;
+    Dao::DataControl DataPhoto, DataPersonal, DataEmployee, DataResOwners, DataOrg, DataJobTitle;
+    bool present = false;
+};
 
 namespace {
 const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck");
@@ -63,6 +79,33 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
             header->moveSection(header->visualIndex(ListView1->ColumnHeaders().Item(QString::fromUtf8(key))->Index() - 1),
                                 position);
     }
+    Picture2 = AddControl<Forms::PictureBox>(QStringLiteral("Picture2"));
+    Picture2->Move(30, 30, 1815, 4785);
+    Picture2->setBorderStyle(0);
+    ScaledPhoto = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPhoto"), Picture2);
+    ScaledPhoto->Move(30, 30, 1680, 2240);
+    ScaledPhoto->setBorderStyle(0);
+    lblNoPhoto = AddControl<Forms::Label>(QStringLiteral("lblNoPhoto"), ScaledPhoto);
+    lblNoPhoto->Move(0, 1000, 1680, 255);
+    lblNoPhoto->setAlignment(2);
+    lblNoPhoto->setCaption(QStringLiteral("Нет фото"));
+    lblNoPhoto->hide();
+    auto cardLabel = [this](const char *name, double top, double width, double height) {
+        auto *l = AddControl<Forms::Label>(QLatin1String(name), Picture2);
+        l->Move(30, top, width, height);
+        l->setAlignment(2);
+        return l;
+    };
+    lblName = cardLabel("lblName", 2580, 1745, 555);
+    lblOrg = cardLabel("lblOrg", 3300, 1700, 375);
+    QFont bold = lblOrg->font();
+    bold.setBold(true);
+    lblOrg->setFont(bold);
+    lblJobTitle = cardLabel("lblJobTitle", 3840, 1745, 435);
+    connect(ScaledPhoto, &Forms::PictureBox::DblClick, this, [this] {
+        if (m_photoPerson != 0 && m_book)
+            m_book->book.ShowPersProp(m_photoPerson);
+    });
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
     Progressbar1->Move(1890, 4140, 4755, 285);
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
@@ -133,6 +176,7 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
         const Code code = c.code;
         connect(c.menu, &Forms::Menu::Click, this, [this, code] { RecodeSelectedItem(code); });
     }
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) { ListView1_ItemClick(row); });
     connect(ListView1, &Forms::ListView::MouseUp, this,
             [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
@@ -181,6 +225,93 @@ void frmHeaderList::Form_KeyDown(int &KeyCode, int Shift)
     setWindowStateValue(WindowState() == Forms::vbMaximized ? Forms::vbNormal : Forms::vbMaximized);
 }
 
+frmHeaderList::~frmHeaderList() = default;
+
+void frmHeaderList::ListView1_ItemClick(Forms::ListItem *row)
+{
+    if (!row)
+        return;
+    ScaledPhoto->setBorderStyle(0);
+    ScaledPhoto->setPicture({});
+    lblNoPhoto->hide();
+    lblName->setCaption({});
+    lblOrg->setCaption({});
+    lblJobTitle->setCaption({});
+    row->setToolTipText({});
+    row->setForeColor(-1);
+    row->setSubItemTag(5, 0);
+    m_photoPerson = 0;
+    const int index = row->Index() - 1;
+    if (index >= 0 && index < m_session.items.size())
+        m_session.items[index].unknownSender = false;
+
+    if (!m_book) {
+        m_book = std::make_unique<AddressBook>();
+        const QString path = m_book->book.GetDatabasename();
+        m_book->present = !path.isEmpty() && QFileInfo::exists(WinPath::toNative(path));
+    }
+    if (!m_book->present)
+        return;
+    const QString sender = row->SubItems(1);
+    const QString address = PerivoHtml::GetEmail(sender);
+    dbPhoto &photo = dbPhoto::instance();
+    QImage full, scaled(ScaledPhoto->width(), ScaledPhoto->height(), QImage::Format_RGB32);
+    photo.setPicPhoto(&full);
+    photo.setScaledPhoto(&scaled);
+    if (photo.FindPhotoByEmail(address, m_book->DataPhoto)) {
+        photo.loadCurrent(m_book->DataPhoto);
+        if (photo.ScalingPhoto())
+            ScaledPhoto->setPicture(Forms::Picture(QPixmap::fromImage(scaled)));
+        Dao::Recordset &rs = m_book->DataPhoto.recordset();
+        if (!rs.eof()) {
+            const int person = rs.fieldIndex(QStringLiteral("Photo.Personal ID")) >= 0
+                                   ? rs.fieldIndex(QStringLiteral("Photo.Personal ID"))
+                                   : rs.fieldIndex(QStringLiteral("Personal ID"));
+            if (person >= 0)
+                m_photoPerson = rs.field(person).Value().toInt();
+            if (rs.fieldIndex(QStringLiteral("FullName")) >= 0)
+                lblName->setCaption(rs.value(QStringLiteral("FullName")).toString());
+        }
+        photo.setPicPhoto(nullptr);
+        photo.setScaledPhoto(nullptr);
+        return;
+    }
+    photo.setPicPhoto(nullptr);
+    photo.setScaledPhoto(nullptr);
+    QString name, org, job;
+    int kind = -1;
+    AddressBook &b = *m_book;
+    if (!b.book.FindInfoByStrEmail(address, b.DataResOwners, b.DataPersonal, b.DataOrg, b.DataJobTitle,
+                                   b.DataEmployee, &name, &org, &job, nullptr, &kind)) {
+        row->setToolTipText(QStringLiteral("Отправитель не найден в Адресной книге"));
+        row->setSubItemTag(5, -1);
+        row->setForeColor(255);
+        if (index >= 0 && index < m_session.items.size())
+            m_session.items[index].unknownSender = true;
+        return;
+    }
+    switch (kind) {
+    case 0:  // a person
+        lblName->setCaption(name);
+        ScaledPhoto->setBorderStyle(1);
+        lblNoPhoto->show();
+        break;
+    case 1:  // an organisation
+    case 2:  // a position
+        lblOrg->setCaption(org);
+        break;
+    case 4:  // an employee
+        lblJobTitle->setCaption(job);
+        lblOrg->setCaption(org);
+        lblName->setCaption(name);
+        ScaledPhoto->setBorderStyle(1);
+        lblNoPhoto->show();
+        break;
+    default:
+        break;
+    }
+}
+
 void frmHeaderList::Form_Activate()
 {
     statusError = false;
@@ -224,6 +355,8 @@ void frmHeaderList::fillList()
         if (it.unknownSender)
             row->setForeColor(255);
     }
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
+        ListView1_ItemClick(ListView1->ListItems().Item(i));
 }
 
 void frmHeaderList::readMarks()

@@ -7,12 +7,16 @@
 #include "Platform/Forms/Form.h"
 
 #include <functional>
+#include <memory>
 
 enum class Code : int;
 
 namespace Forms {
 class CommandButton;
+class Label;
+class ListItem;
 class Menu;
+class PictureBox;
 class ListView;
 class ProgressBar;
 class StatusBar;
@@ -21,6 +25,7 @@ class StatusBar;
 class frmHeaderList : public Forms::Form {
 public:
     frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner = nullptr);
+    ~frmHeaderList() override;
 
     Pop3Session &session() { return m_session; }
     bool isActivated = false;
@@ -29,6 +34,12 @@ public:
     void Form_Activate();
     // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
     void ToggleMark(int row, int column);
+    // The sender card of a row (photo, name, organisation, job title, as the address book knows
+    // the sender) and the row's unknown-sender mark: red, with a tooltip, its "№" tag -1. With no
+    // address book nobody counts as unknown.
+    void ListView1_ItemClick(Forms::ListItem *row);
+    // The person of the photo shown (0 for none); a double click on the photo opens his card.
+    qint32 photoPerson() const { return m_photoPerson; }
     // A left click on the marks' columns toggles the mark under it; the right button opens the
     // code-page menu. x and y in twips within the list.
     void ListView1_MouseUp(int Button, int Shift, double x, double y);
@@ -46,6 +57,8 @@ public:
     Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
     Forms::StatusBar *StatusBar1 = nullptr;
     Forms::ProgressBar *Progressbar1 = nullptr;
+    Forms::PictureBox *Picture2 = nullptr, *ScaledPhoto = nullptr;
+    Forms::Label *lblNoPhoto = nullptr, *lblName = nullptr, *lblOrg = nullptr, *lblJobTitle = nullptr;
     Forms::Menu *mnuPop = nullptr, *mnuPopCP = nullptr;
     Forms::Menu *mnuPopCPWin = nullptr, *mnuPopCPKoi = nullptr, *mnuPopCPIso = nullptr, *mnuPopCPDos = nullptr;
     bool statusError = false;  // panel 1 shows the "Error" picture
@@ -55,4 +68,7 @@ private:
     void readMarks();
     void setButtons();
     Pop3Session m_session;
+    struct AddressBook;
+    std::unique_ptr<AddressBook> m_book;  // made on first use
+    qint32 m_photoPerson = 0;
 };

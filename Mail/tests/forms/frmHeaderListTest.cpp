@@ -1,5 +1,6 @@
 // The POP3 session window driven through its controls against the POP3 server on loopback.
 
+#include "Lomdex/cAddressbook.h"
 #include "Mail/frmHeaderList.h"
 #include "Mail/MailDll/tests/MailDbFixture.h"
 #include "Mail/tests/Pop3TestServer.h"
@@ -136,4 +137,61 @@ TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
         EXPECT_EQ(form.WindowState(), i == 0 ? Forms::vbMaximized : before);
     }
     form.runUnload(Forms::vbFormControlMenu);
+}
+
+// The card shows the sender as the address book knows him; an unknown sender's row is red and
+// is the only one "? x" marks for deletion.
+TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
+{
+    cAddressbook book;
+    const QString abPath = book.GetDatabasename();
+    book.CorrectDB(abPath);
+    {
+        Dao::Database ab = Dao::DBEngine::OpenDatabase(abPath);
+        ab.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES ('Иван Петров')"));
+        ab.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Рога', 0)"));
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender1@example.org', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender3@example.org', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 0)"));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (2, 1, 1)"));
+        ab.Close();
+    }
+    Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    Pop3Session &s = form.session();
+    s.User = QStringLiteral("box");
+    s.Password = QStringLiteral("пароль1");
+    s.POPserver = QStringLiteral("127.0.0.1");
+    s.POPport = server.port();
+    s.setReplyTimeout(10000);
+    form.runLoad();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 3);
+    for (int row = 1; row <= 3; ++row) {
+        Forms::ListItem *it = form.ListView1->ListItems().Item(row);
+        EXPECT_EQ(it->SubItemTag(5).toInt(), row == 2 ? -1 : 0) << row;
+        EXPECT_EQ(it->ForeColor(), row == 2 ? 255 : -1) << row;
+        form.ToggleMark(row, 5);  // keep every letter on the server
+    }
+
+    form.cmdDelUnknown->click();
+    for (int row = 1; row <= 3; ++row) {
+        Forms::ListItem *it = form.ListView1->ListItems().Item(row);
+        EXPECT_EQ(it->SubItemReportIcon(3), row == 2 ? QStringLiteral("UnCheck") : QStringLiteral("Check")) << row;
+        EXPECT_EQ(it->SubItemReportIcon(4), row == 2 ? QStringLiteral("Check") : QStringLiteral("UnCheck")) << row;
+    }
+
+    const struct {
+        int row;
+        const char *name, *org;
+        bool noPhoto;
+    } cards[] = {{1, "Иван Петров", "", true}, {3, "", "Рога", false}, {2, "", "", false}};
+    for (const auto &c : cards) {
+        form.ListView1_ItemClick(form.ListView1->ListItems().Item(c.row));
+        EXPECT_EQ(form.lblName->Caption(), QString::fromUtf8(c.name)) << c.row;
+        EXPECT_EQ(form.lblOrg->Caption(), QString::fromUtf8(c.org)) << c.row;
+        EXPECT_EQ(!form.lblNoPhoto->isHidden(), c.noPhoto) << c.row;
+    }
 }
