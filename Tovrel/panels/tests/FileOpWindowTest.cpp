@@ -332,6 +332,8 @@ TEST_F(FileOpWindow, TheRefreshJudgesEveryRowByTheDisk)
         EXPECT_EQ(item->SubItems(5), QStringLiteral("2")) << e.text;
     }
     EXPECT_EQ(find(4, QStringLiteral("ftp"))->Tag().toString(), QStringLiteral("ftp.url"));
+    // The replaced file kept its one row, now selected.
+    EXPECT_TRUE(find(4, QStringLiteral("old"))->Selected());
     // The display name went into the Newname.dat of the folder that took the file.
     EXPECT_EQ(displayName(QStringLiteral("T2"), QStringLiteral("a"), QStringLiteral("txt")), QStringLiteral("Имя"));
 }
