@@ -335,7 +335,6 @@ private:
     // (side panels)
     void buildFilterToolbar();
     void listSidePanel(int n, const QString &path, const QString &tmpl);
-    QString sidePanelFolder(int n);
     Forms::ImageList *m_filterImages = nullptr;
     struct SavedProgress {
         bool active = false;

@@ -16,7 +16,6 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Platform/Settings/Registry.h"
 #include "Quenta/FolderBrowser.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
@@ -24,8 +23,6 @@
 #include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Background.h"
-#include "Tovrel/main/Form1Names.h"
-#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelSide.h"
 
 #include <QApplication>
@@ -287,25 +284,9 @@ int ShellPanels::Navigate3(const QString &path, const QString &tmpl)
 
 void ShellPanels::Refresh_Cache()
 {
-    const QString cache = sidePanelFolder(Panels::CachePanel);
+    const QString cache = Get_Path(Panels::CachePanel);
     if (Fso::FolderExists(cache))
         Navigate3(cache, {});
-}
-
-QString ShellPanels::sidePanelFolder(int n)
-{
-    QString folder = Get_Path(n);
-    if (!folder.isEmpty())
-        return folder;
-    cQuenta &q = cQuenta::instance();
-    if (n == Panels::CachePanel)
-        return q.PathAndSlash(state().DirPath) + QStringLiteral("Cache");
-    if (n == Panels::QuickLaunchPanel)
-        return q.PathAndSlash(Registry::readString(Registry::HKEY_CURRENT_USER,
-                                                   QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-                                                   QStringLiteral("AppData"))) +
-               QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
-    return n == Panels::RightPanel ? state().Path4 : state().Path1;
 }
 
 void ShellPanels::listSidePanel(int n, const QString &pathIn, const QString &tmpl)
@@ -396,11 +377,7 @@ void ShellPanels::listSidePanel(int n, const QString &pathIn, const QString &tmp
     m_form.PanelStatusText[n][0] = ps.statusText;
     if (cache)
         AntiThreeDots(n);
-    NameTable &table = ShellNames::panelTable(n);
-    table.clear();
-    ShellNames::nnReadTable(q.PathAndSlash(path) + QStringLiteral("Newname.dat"), table, 0);
-    nnReplaceListNames(lv, table, false, Panels::ColAlt, Panels::ColNewName,
-                       {m_form.ProgressBar1(), m_form.StatusBar1()});
+    nnShowPanelNames(n);
     if (!cache)
         AntiThreeDots(n);
 }
@@ -414,7 +391,7 @@ void ShellPanels::FileInfoColumns(int index)
         return;
     auto &items = lv->ListItems();
     const int count = items.Count();
-    const QString folder = sidePanelFolder(index);
+    const QString folder = Get_Path(index);
     Forms::ProgressBar *progress = m_form.ProgressBar1();
     Forms::Panel *status = statusPanel(m_form, "Status");
     const bool wasVisible = progress->isVisibleTo(&m_form);
@@ -430,7 +407,7 @@ void ShellPanels::FileInfoColumns(int index)
         status->setText(QStringLiteral("Считывание информации о файлах"));
     }
     lv->setSorted(false);
-    const NameTable &table = ShellNames::panelTable(index);
+    const qint32 records = nnCount(index);
     ShellHelpers::PathCollection &alt = panel[index].altFolders;
     if (!alt)
         alt = QStringList();
@@ -449,9 +426,9 @@ void ShellPanels::FileInfoColumns(int index)
         QString type = column(Panels::ColType);
         bool known = true;
         if (record > 0) {
-            if (record <= table.size()) {
-                name = table.at(record - 1).WinName;
-                type = table.at(record - 1).WinExtension;
+            if (record <= records) {
+                name = nnWinName(index, record);
+                type = nnWinExtension(index, record);
             } else {
                 known = false;
             }

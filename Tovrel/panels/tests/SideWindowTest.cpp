@@ -170,6 +170,7 @@ TEST_F(SideWindowTest, CacheShowsItsProgressOnTheStatusBar)
 TEST_F(SideWindowTest, CacheRowsTakeTheDisplayNamesOfTheCacheFolder)
 {
     const QString cache = folderWith(QStringLiteral("Prj/Cache"), {"Отчёт.doc", "b.txt"});
+    m_form->state().DirPath = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Prj"));
     ShellNames::nnAppendRecord(cache, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("Смета"),
                                QStringLiteral("текст"), 0);
     panels().Navigate3(cache, QString());
