@@ -73,7 +73,7 @@ QString MailSendRun::SummaryText(qint32 sent, qint32 unsent)
 int MailSendRun::AccountCount(Perivo &perivo)
 {
     Dao::Database db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName());
-    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT key FROM Accounts"), Dao::dbOpenSnapshot);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenTable);
     int n = 0;
     for (; !rs.eof(); rs.MoveNext())
         ++n;

@@ -309,3 +309,31 @@ TEST_F(SendRun_, SocketErrorAndProgressFollowTheWindowAndTheBar)
     ASSERT_EQ(bar.size(), 1);
     EXPECT_EQ(bar.first(), std::make_pair(40, 60));
 }
+
+// "Send" runs every account in turn and sums them up; with no account it reports 0 sent.
+TEST_F(SendRun_, SendKeyRunsEveryAccountAndSumsUp)
+{
+    MailSendRun run(p, sock);
+    run.setHooks(recording());
+    run.SendAll();
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 0"));
+    EXPECT_EQ(pictures.last(), QStringLiteral("OK"));
+
+    OutboxServer server;
+    ASSERT_TRUE(server.ready());
+    addAccount(server.port());
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], SMTP, SMTPport) "
+                         "VALUES ('Второй', 'anna', 'example.org', '127.0.0.1', %1)")
+              .arg(server.port())});
+    addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("ivan@example.org"), "first account");
+    addOutbox(2, QStringLiteral("Анна <anna@example.org>"), QStringLiteral("refuse@example.org"), "second account");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("550"));
+    run.setReplyTimeout(10000);
+    run.SendAll();
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 1.  Не отправлено писем: 1"));
+    EXPECT_EQ(pictures.last(), QStringLiteral("No"));
+    ASSERT_EQ(run.results.size(), 2);
+    EXPECT_TRUE(run.results[0].sent);
+    EXPECT_FALSE(run.results[1].sent);
+    EXPECT_EQ(server.received(), 1);
+}

@@ -273,3 +273,16 @@ TEST_F(ReceiveRun_, AccountNumberByAddress)
     EXPECT_EQ(a.strEmail, QStringLiteral("box@example.org"));
     EXPECT_FALSE(run.AccountAt(4, a));
 }
+
+TEST_F(ReceiveRun_, GetWithoutAccountsOnlyRefillsAndRestartsReadMarking)
+{
+    MailReceiveRun run(p, sock);
+    QStringList calls;
+    MailReceiveRun::Hooks hooks;
+    hooks.readMarking = [&](bool on) { calls << (on ? "timer on" : "timer off"); };
+    hooks.refillList = [&] { calls << "refill"; };
+    hooks.showWindow = [&](frmHeaderList &) { calls << "shown"; };
+    run.setHooks(hooks);
+    run.GetAll();
+    EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,refill,timer on"));
+}
