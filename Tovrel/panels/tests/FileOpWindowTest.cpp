@@ -228,6 +228,7 @@ TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
 TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
 {
     TestEnv::writeFile(QStringLiteral("Z/docs/inner.txt"), "inner");
+    TestEnv::writeFile(QStringLiteral("Z/docs/sub/deep.txt"), "deep");
     TestEnv::writeFile(QStringLiteral("Z/top.txt"), "top");
     TestEnv::makeDir(QStringLiteral("P"));
     QProcess zip;
@@ -254,7 +255,14 @@ TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
     emit lv(1)->DblClick();
     QApplication::processEvents();
     EXPECT_EQ(panels().archives().arcFO(1).aPath(), QStringLiteral("docs"));
-    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("inner")}));
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("inner"), QStringLiteral("sub")}));
+    open(1, QStringLiteral("sub"));
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("deep")}));
+    open(1, QStringLiteral(".."));
+    EXPECT_EQ(panels().archives().arcFO(1).aPath(), QStringLiteral("docs"));
+    open(1, QStringLiteral("."));
+    EXPECT_EQ(panels().archives().arcFO(1).aPath(), QString());
+    open(1, QStringLiteral("docs"));
     open(1, QStringLiteral(".."));
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}));
 
