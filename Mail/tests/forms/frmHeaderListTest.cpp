@@ -16,7 +16,19 @@
 #include <QTreeView>
 #include "Platform/Socket/Winsock.h"
 
-class frmHeaderList_ : public MailDb {};
+class frmHeaderList_ : public MailDb {
+protected:
+    // The session of the window pointed at the test server's box.
+    static void pointAt(frmHeaderList &form, const Pop3Server &server)
+    {
+        Pop3Session &s = form.session();
+        s.User = QStringLiteral("box");
+        s.Password = QStringLiteral("пароль1");
+        s.POPserver = QStringLiteral("127.0.0.1");
+        s.POPport = server.port();
+        s.setReplyTimeout(10000);
+    }
+};
 
 TEST_F(frmHeaderList_, ListsMarksAndExecutesThenUnloadsAfterQuit)
 {
@@ -83,12 +95,7 @@ TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
     ASSERT_TRUE(server.ready());
     Winsock sock;
     frmHeaderList form(p, sock);
-    Pop3Session &s = form.session();
-    s.User = QStringLiteral("box");
-    s.Password = QStringLiteral("пароль1");
-    s.POPserver = QStringLiteral("127.0.0.1");
-    s.POPport = server.port();
-    s.setReplyTimeout(10000);
+    pointAt(form, server);
     form.Show();
     form.Form_Activate();
     ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
@@ -160,12 +167,7 @@ TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
     ASSERT_TRUE(server.ready());
     Winsock sock;
     frmHeaderList form(p, sock);
-    Pop3Session &s = form.session();
-    s.User = QStringLiteral("box");
-    s.Password = QStringLiteral("пароль1");
-    s.POPserver = QStringLiteral("127.0.0.1");
-    s.POPport = server.port();
-    s.setReplyTimeout(10000);
+    pointAt(form, server);
     form.runLoad();
     form.Form_Activate();
     ASSERT_EQ(form.ListView1->ListItems().Count(), 3);
