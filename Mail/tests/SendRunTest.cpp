@@ -337,3 +337,36 @@ TEST_F(SendRun_, SendKeyRunsEveryAccountAndSumsUp)
     EXPECT_FALSE(run.results[1].sent);
     EXPECT_EQ(server.received(), 1);
 }
+
+// Stop in the middle of a letter: that letter and the account's later ones stay in the Outbox,
+// each reported as stopped, and no other connection is opened for them.
+TEST_F(SendRun_, StopDuringALetterEndsTheAccountsRun)
+{
+    OutboxServer server;
+    ASSERT_TRUE(server.ready());
+    addAccount(server.port());
+    for (int day = 1; day <= 3; ++day)
+        addOutbox(day, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), QString::number(day));
+    MailSendRun run(p, sock);
+    MailSendRun::Hooks hooks = recording();
+    hooks.statusText = [&](const QString &t) {
+        texts << t;
+        if (t.startsWith(QStringLiteral("Отправка сообщения \"2\"")))
+            QTimer::singleShot(0, [&run] { run.Stop(); });  // pressed while the letter's reply is awaited
+    };
+    run.setHooks(hooks);
+    run.setReplyTimeout(10000);
+    run.SendAccountLetters(1);
+
+    EXPECT_EQ(run.SentCount, 1);
+    EXPECT_EQ(run.UnsentCount, 2);
+    ASSERT_EQ(run.results.size(), 3);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(run.results[i].error, QStringLiteral("Отправка остановлена пользователем")) << i;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Отправка остановлена пользователем")));
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 1.  Не отправлено писем: 2"));
+    EXPECT_TRUE(pictures.contains(QStringLiteral("Stop")));
+    EXPECT_EQ(server.received(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters WHERE MailFolder='Outbox' ORDER BY key"), {"Subject"}),
+              QStringLiteral("2;3"));
+}
