@@ -225,7 +225,8 @@ public:
     // empty), "Command" emptied, ProgressBar1 placed over "Command" showing value of 0..max, and
     // the whole percentage followed by " %" in "Size". The first call of a phase keeps the texts
     // of "Status" and "Command"; HideProgress hides the bar and gives them back ("Size" keeps the
-    // last percentage). A max of 0 keeps the bar's previous range.
+    // last percentage). A max of 0 keeps the bar's previous range; a call with value and max 0
+    // leaves "Size" alone.
     void ShowProgress(const QString &step, double value, double max);
     void HideProgress();
 
@@ -256,6 +257,11 @@ public:
     bool Arc(int kind, bool samePanel);
     // Stops the file operation running between panels after its current block.
     void CancelFileOp();
+    // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
+    // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
+    void MoveToPartner(int panel);
+    // Wires F6 and F7 (a new folder in panel 1 or 4) of the panels.
+    void connectFileOp();
     // (file operations: further members here)
 
     // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----

@@ -253,8 +253,9 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max)
     if (!step.isEmpty())
         status->setText(step);
     command->setText(QString());
-    if (max > 0)
-        statusPanel(m_form, "Size")->setText(QString::number(PanelSide::percentOf(value, max, false)) +
+    // An opening call without a range (an empty run) leaves "Size" as it was.
+    if ((max > 0 || value > 0) && progress->Max() > 0)
+        statusPanel(m_form, "Size")->setText(QString::number(PanelSide::percentOf(value, progress->Max(), false)) +
                                              QStringLiteral(" %"));
 }
 

@@ -336,11 +336,14 @@ TEST_F(SideWindowTest, ProgressBarLiesOverTheCommandPanel)
     panels().ShowProgress({}, 3, 8);
     EXPECT_EQ(bar->Value(), 3);
     EXPECT_EQ(status("Size"), QStringLiteral("38 %"));
+    // Without a range the bar keeps the one it has.
+    panels().ShowProgress({}, 5, 0);
+    EXPECT_EQ(status("Size"), QStringLiteral("62 %"));
     panels().HideProgress();
     EXPECT_FALSE(bar->isVisibleTo(m_form.get()));
     EXPECT_EQ(status("Status"), QStringLiteral("было"));
     EXPECT_EQ(status("Command"), QStringLiteral("команда"));
-    EXPECT_EQ(status("Size"), QStringLiteral("38 %"));
+    EXPECT_EQ(status("Size"), QStringLiteral("62 %"));
 }
 
 TEST_F(SideWindowTest, InformationColumnsOfRealFiles)
