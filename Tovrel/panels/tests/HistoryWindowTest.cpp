@@ -10,6 +10,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
@@ -325,6 +326,41 @@ TEST_F(HistoryWindowTest, OnlyAChangeBetweenTheIconViewAndAnotherNeedsANewListin
                           {2, 2, false}, {-1, 0, false}, {0, 4, false}, {4, 1, false}};
     for (const Case &c : cases)
         EXPECT_EQ(panels().IsNavigateNeeded(c.from, c.to), c.needed) << c.from << "->" << c.to;
+}
+
+TEST_F(HistoryWindowTest, TheProfileFolderIsTheStartMenusParentUnlessThatIsTheWindowsFolder)
+{
+    load(project({}));
+    const QString key = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    QString windows = Registry::windowsFolder();
+    while (windows.endsWith(u'\\'))
+        windows.chop(1);
+    struct Case { QString startMenu, expected; };
+    const Case cases[] = {
+        {windows + QStringLiteral("\\Start Menu"), m_app},
+        {QStringLiteral("C:\\Users\\ivan\\Start Menu"), QStringLiteral("C:\\Users\\ivan")},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        Registry::setString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("Start Menu"), c.startMenu);
+        EXPECT_EQ(panels().GetPrivatePath(), c.expected) << c.startMenu.toStdString();
+    }
+}
+
+TEST_F(HistoryWindowTest, ReListingTakesWhatThePanelKeeps)
+{
+    load(project(QStringLiteral("Alpha")));
+    const QStringList shown = texts(1);
+    ASSERT_TRUE(shown.contains(QStringLiteral("Docs")));
+    const int steps = state().history.Occupied(1);
+    TestEnv::makeDir(QStringLiteral("Projects/Alpha/Added"));
+    panels().SelectNavigate(1);
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Added")));
+    EXPECT_EQ(state().history.Occupied(1), steps);  // the same place: no new step
+    // Panel 3 of a folder without Cache is listed empty.
+    lv(3)->ListItems().Add(0, {}, QStringLiteral("stale"));
+    panels().SelectNavigate(3);
+    EXPECT_EQ(lv(3)->ListItems().Count(), 0);
 }
 
 } // namespace
