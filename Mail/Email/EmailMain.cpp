@@ -5,6 +5,7 @@
 
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/Email/MDIForm1.h"
+#include "Mail/Email/frmMailOptions.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
@@ -14,6 +15,7 @@
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Quenta/QuentaDialogs.h"
+#include "Quenta/QuentaHooks.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
 
@@ -29,6 +31,14 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
+    // The common library's settings dialog opens the mail settings through its hooks.
+    RootMoveHandlers hooks = rootMoveHandlers();
+    hooks.mailChangeOptions = [](const QString &appPath, int tab) {
+        Perivo perivo;
+        perivo.setAppPath(appPath);
+        Email::frmMailOptions::ChangeOptions(perivo.GetDatabaseName(), tab);
+    };
+    setRootMoveHandlers(hooks);
 
     const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
     cQuenta &q = cQuenta::instance();

@@ -2,6 +2,7 @@
 
 #include "Lomdex/cAddressbook.h"
 #include "Mail/Email/EmailClose.h"
+#include "Mail/Email/frmMailOptions.h"
 #include "Mail/LetterImport.h"
 #include "Mail/MailReceiveRun.h"
 #include "Mail/MailSendRun.h"
@@ -157,6 +158,7 @@ void MDIForm1::buildControls()
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
         {"Del1", "Удалить без возможности восстановления", "Del1", "edit-delete process-stop", false},
+        {"Adjustment", "Настройка", "Adjustment", "preferences-system preferences-other", false},
         {"Help", "Помощь", "Help", "help-browser help-contents", true},
         {"Exit", "Выход", "Exit", "application-exit system-log-out", false},
     };
@@ -738,6 +740,9 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         } catch (const Vb::VbError &e) {
             m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
         }
+    } else if (key == u"Adjustment") {
+        guarded([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 1, this); });
+        fillAccountMenus();
     } else if (key == u"Send") {
         guarded([this] { m_send->SendAll(); });
     } else if (key == u"Stop") {
