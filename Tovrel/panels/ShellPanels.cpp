@@ -7,6 +7,7 @@ ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
     setUpViews();
     buildFilterToolbar();
     connectHistory();
+    connectFileOp();
 }
 
 ShellPanels::~ShellPanels() = default;

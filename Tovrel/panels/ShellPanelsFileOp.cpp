@@ -428,6 +428,45 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
     }
 }
 
+void ShellPanels::MoveToPartner(int n)
+{
+    static constexpr int partner[5] = {0, 4, 3, 2, 1};
+    if (n < 1 || n > 4)
+        return;
+    const int to = partner[n];
+    // With the right panel hidden nothing moves, and there is nothing to bring up to date.
+    const bool hidden = to == 4 && !list(4)->isVisibleTo(&m_form);
+    File_op(FileOperation::FO_MOVE, n, to);
+    if (hidden)
+        return;
+    if (n == 1 || n == 4) {
+        RefreshAfterRemovig(n, to);
+    } else {
+        SelectNavigate(n);
+        SelectNavigate(to);
+    }
+}
+
+void ShellPanels::connectFileOp()
+{
+    for (int n = 1; n <= 4; ++n) {
+        Forms::ListView *lv = list(n);
+        if (!lv)
+            continue;
+        connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &key, int shift) {
+            if (shift != 0 || panel[size_t(n)].busy)
+                return;
+            if (key == Forms::vbKeyF1 + 5) {
+                key = 0;
+                MoveToPartner(n);
+            } else if (key == Forms::vbKeyF1 + 6 && (n == 1 || n == 4)) {
+                key = 0;
+                NewFolderInPanel(n);
+            }
+        });
+    }
+}
+
 // ---- refresh after moving or deleting ---------------------------------------------------------
 
 void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)

@@ -4,6 +4,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/Trash.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -183,16 +184,37 @@ TEST_F(FileOpWindow, DeleteSendsToTheTrashAndFindsTheWorkByItsKey)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
-TEST_F(FileOpWindow, TheHiddenRightPanelTakesNothing)
+TEST_F(FileOpWindow, F6MovesToThePartnerPanelUnlessTheRightPanelIsHidden)
 {
     TestEnv::writeFile(QStringLiteral("A/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("A/b.txt"), "b");
     place(1, QStringLiteral("A"));
     place(4, QStringLiteral("B"));
     row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
     m_form->Frame2()->hide();
-    panels().File_op(1, 1, 4);
+    int key = Forms::vbKeyF1 + 5;
+    emit lv(1)->KeyDown(key, 0);
     EXPECT_TRUE(isFile(QStringLiteral("A/a.txt")));
     EXPECT_FALSE(isFile(QStringLiteral("B/a.txt")));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    m_form->Frame2()->show();
+    key = Forms::vbKeyF1 + 5;
+    emit lv(1)->KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(isFile(QStringLiteral("B/a.txt")));
+    EXPECT_TRUE(texts(1).isEmpty());
+    EXPECT_EQ(texts(4), QStringList{QStringLiteral("a")});
+    // And back from the right panel.
+    find(4, QStringLiteral("a"))->setSelected(true);
+    key = Forms::vbKeyF1 + 5;
+    emit lv(4)->KeyDown(key, 0);
+    EXPECT_TRUE(isFile(QStringLiteral("A/a.txt")));
+    EXPECT_EQ(texts(1), QStringList{QStringLiteral("a")});
+    // Shift+F6 is no move.
+    key = Forms::vbKeyF1 + 5;
+    emit lv(1)->KeyDown(key, Forms::vbShiftMask);
+    EXPECT_TRUE(isFile(QStringLiteral("A/a.txt")));
 }
 
 TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
