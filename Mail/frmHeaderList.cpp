@@ -179,6 +179,7 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) { ListView1_ItemClick(row); });
     connect(ListView1, &Forms::ListView::MouseUp, this,
             [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
+    connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
     connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
     // Closing the window ends the session with QUIT; nothing marked is deleted without it.
@@ -215,6 +216,30 @@ void frmHeaderList::RecodeSelectedItem(Code code)
     cQuenta q;
     row->setText(q.Recode(row->Tag().toString(), code, Code::Win));
     row->setSubItems(1, q.Recode(row->SubItemTag(1).toString(), code, Code::Win));
+}
+
+void frmHeaderList::Form_Resize()
+{
+    const double inner = ScaleWidth(), innerHeight = ScaleHeight();
+    const double listW = inner - ListView1->Left() - 60, listH = innerHeight - ListView1->Top() - 700 - 90;
+    if (listW <= 0 || listH <= 0)
+        return;  // too small: everything stays where it was
+    ListView1->Move(ListView1->Left(), ListView1->Top(), listW, listH);
+    const double statusH = Forms::Twips::fromPixelsY(20);
+    const double statusTop = innerHeight - statusH - 30;
+    StatusBar1->Move(StatusBar1->Left(), statusTop, qMax(0.0, inner - StatusBar1->Left() - 100), statusH);
+    // The button strip (3465 wide) right-aligned under the list; the buttons at their places in it.
+    const double stripLeft = ListView1->Left() + listW - 3465, stripTop = ListView1->Top() + listH + 30;
+    const struct {
+        Forms::CommandButton *button;
+        double left, top;
+    } strip[] = {{cmdFirst, 0, 60},     {cmdPrev, 240, 60}, {cmdNext, 480, 60}, {cmdLast, 720, 60},
+                 {cmdDelUnknown, 1050, 30}, {cmdOK, 1470, 30}, {cmdCancel, 2670, 30}};
+    for (const auto &b : strip)
+        b.button->Move(stripLeft + b.left, stripTop + b.top);
+    Progressbar1->Move(Progressbar1->Left(), statusTop - 60 - Progressbar1->Height(),
+                       qMax(0.0, qMin(4755.0, stripLeft - Progressbar1->Left() - 60)));
+    Picture2->Move(Picture2->Left(), ListView1->Top(), Picture2->Width(), qMax(0.0, innerHeight - ListView1->Top() - 60));
 }
 
 void frmHeaderList::Form_KeyDown(int &KeyCode, int Shift)

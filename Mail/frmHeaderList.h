@@ -45,6 +45,9 @@ public:
     void ListView1_MouseUp(int Button, int Shift, double x, double y);
     // The selected row's subject and sender read again from their raw texts in another code page.
     void RecodeSelectedItem(Code code);
+    // The list takes the window's room; the buttons stay right-aligned under it, the status
+    // strip at the bottom, the progress bar above it.
+    void Form_Resize();
     // F11 without Shift, Ctrl or Alt: a normal window becomes maximised, a maximised one normal.
     void Form_KeyDown(int &KeyCode, int Shift);
 

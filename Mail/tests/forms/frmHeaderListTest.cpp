@@ -8,10 +8,12 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeView>
 #include "Platform/Socket/Winsock.h"
@@ -196,4 +198,29 @@ TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
         EXPECT_EQ(form.lblOrg->Caption(), QString::fromUtf8(c.org)) << c.row;
         EXPECT_EQ(!form.lblNoPhoto->isHidden(), c.noPhoto) << c.row;
     }
+}
+
+// The list takes the room of a larger window; the buttons end where the list ends, below it,
+// the progress bar ends left of them and the status strip stays inside the window.
+TEST_F(frmHeaderList_, LayoutFollowsTheWindowsSize)
+{
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    form.isActivated = true;  // the layout alone: no session
+    form.Show();
+    for (const auto &[width, height] : {std::pair{14000.0, 8000.0}, {10245.0, 4875.0}}) {
+        form.setWidth(width);
+        form.setHeight(height);
+        QCoreApplication::processEvents();
+        form.Form_Resize();
+        const double listRight = form.ListView1->Left() + form.ListView1->Width();
+        const double listBottom = form.ListView1->Top() + form.ListView1->Height();
+        EXPECT_NEAR(listRight, form.ScaleWidth() - 60, 30) << width;
+        EXPECT_NEAR(form.cmdCancel->Left() + form.cmdCancel->Width(), listRight, 30) << width;
+        EXPECT_NEAR(form.cmdOK->Top(), listBottom + 60, 30) << width;
+        EXPECT_LT(form.Progressbar1->Left() + form.Progressbar1->Width(), form.cmdFirst->Left()) << width;
+        EXPECT_LE(form.StatusBar1->Top() + form.StatusBar1->Height(), form.ScaleHeight()) << width;
+        EXPECT_GT(form.StatusBar1->Top(), form.cmdOK->Top() + form.cmdOK->Height()) << width;
+    }
+    form.runUnload(Forms::vbFormControlMenu);
 }
