@@ -10,6 +10,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
 #include <QTabWidget>
@@ -20,7 +21,7 @@ protected:
     {
         MailDb::SetUp();
         // The mail settings file of this test's home (the library keeps the folder it was given).
-        p.setAppPath(WinPath::fromNative(QCoreApplication::applicationDirPath()));
+        PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath());
     }
     static void type(Forms::TextBox *box, const QString &text)
     {
