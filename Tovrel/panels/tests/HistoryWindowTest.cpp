@@ -12,6 +12,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -109,6 +110,31 @@ TEST_F(HistoryWindowTest, DotDotGoesUpAndSelectsTheFolderLeft)
     panels().GoBack(1);
     EXPECT_FALSE(texts(1).contains(QStringLiteral("Gamma")));
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Projects")));
+}
+
+TEST_F(HistoryWindowTest, AWorkOpensFromItsRowAndDotDotAtItsRootLeavesIt)
+{
+    WorkEntry work;
+    work.Name = QStringLiteral("Сметы");
+    work.Paths = {project(QStringLiteral("Beta"))};
+    work.Template = QStringLiteral("*.*");
+    work.ShowSubFolders = true;
+    Works::WorksAppend(project(QStringLiteral("Alpha")), {work});
+    load(project(QStringLiteral("Alpha")));
+    ASSERT_TRUE(activate(1, QStringLiteral("Сметы"))) << texts(1).join(u',').toStdString();
+    EXPECT_TRUE(WinPath::samePath(state().Par_dir, project(QStringLiteral("Alpha"))));
+    EXPECT_EQ(state().WN, QStringLiteral("0"));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("b"))) << texts(1).join(u',').toStdString();
+    const HistoryEntry &step = state().history.Entry(1, state().history.HistoryStep(1));
+    EXPECT_EQ(step.Kind, HistoryEntry::Work);
+    EXPECT_EQ(step.WorkName, work.Name);
+
+    ASSERT_TRUE(activate(1, QStringLiteral("..")));
+    EXPECT_TRUE(state().Par_dir.isEmpty());
+    EXPECT_EQ(state().WN, QStringLiteral("-1"));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Docs")));
+    ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), work.Name);
 }
 
 TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
