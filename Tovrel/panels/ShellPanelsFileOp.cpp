@@ -51,7 +51,16 @@ public:
             // panel's own activation has passed them over first.
             auto activate = [this, n] {
                 if (p.GetArcFlag(n) != 0)
-                    QMetaObject::invokeMethod(this, [this, n] { p.ArchiveDblClick(n); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, n] {
+                            try {
+                                p.ArchiveDblClick(n);
+                            } catch (const Vb::VbError &e) {
+                                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
+                            }
+                        },
+                        Qt::QueuedConnection);
             };
             connect(lv, &Forms::ListView::DblClick, this, activate);
             connect(lv, &Forms::ListView::KeyDown, this, [activate](int &key, int shift) {
@@ -456,12 +465,17 @@ void ShellPanels::connectFileOp()
         connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &key, int shift) {
             if (shift != 0 || panel[size_t(n)].busy)
                 return;
-            if (key == Forms::vbKeyF1 + 5) {
-                key = 0;
-                MoveToPartner(n);
-            } else if (key == Forms::vbKeyF1 + 6 && (n == 1 || n == 4)) {
-                key = 0;
-                NewFolderInPanel(n);
+            // The handler's error box reports what the commands pass on.
+            try {
+                if (key == Forms::vbKeyF1 + 5) {
+                    key = 0;
+                    MoveToPartner(n);
+                } else if (key == Forms::vbKeyF1 + 6 && (n == 1 || n == 4)) {
+                    key = 0;
+                    NewFolderInPanel(n);
+                }
+            } catch (const Vb::VbError &e) {
+                reportError(e, "ListView1_KeyDown");
             }
         });
     }

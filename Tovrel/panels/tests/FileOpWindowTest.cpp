@@ -245,6 +245,12 @@ TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Папка с таким именем уже существует!"));
     panels().NewFolderInPanel(1);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // F7 with a name the file system cannot take (too long): the key's error box reports it.
+    TestEnv::boxes().answerInput(QString(300, u'x'), QStringLiteral("Введите имя новой папки"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в пп ListView1_KeyDown"));
+    int key = Forms::vbKeyF1 + 6;
+    emit lv(1)->KeyDown(key, 0);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
