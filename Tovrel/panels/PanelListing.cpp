@@ -103,7 +103,8 @@ qint64 folderBytes(const QString &native)
 
 } // namespace
 
-FolderScan ScanFolder(const QString &winFolder)
+FolderScan ScanFolder(const QString &winFolder, const std::function<void(const FolderScan &)> &prefix,
+                      size_t prefixCount)
 {
     FolderScan scan;
     scan.folder = winFolder;
@@ -138,6 +139,8 @@ FolderScan ScanFolder(const QString &winFolder)
         if (n[0] == '.')
             bits |= Files::vbHidden;
         scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
+        if (prefix && scan.entries.size() == prefixCount)
+            prefix(scan);
     }
     ::closedir(d);
     return scan;
@@ -265,8 +268,6 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             }
         }
         rows.push_back(std::move(r));
-        if (request.firstRows && handled == request.firstRowsCount)
-            request.firstRows(rows);
     }
     return handled;
 }
@@ -397,8 +398,23 @@ Listing List(const Request &request)
     FolderScan own;
     std::vector<FolderScan> alts;  // altPath first (when given), then the collection
     std::vector<int> altNumbers;
+    // The first rows to show: the files of the first entries read, while the folder is read on.
+    bool firstSent = false;
+    const bool filesShown = f.ShowFiles && (!path.isEmpty() || panel != 1);
+    auto firstFiles = [&](const FolderScan &part) {
+        Request plain = request;
+        plain.firstRows = nullptr;
+        const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
+        std::vector<PanelRow> first;
+        FileRows(path, MatchFiles(part, choice.masks, choice.withHidden), plain, 0, first);
+        firstSent = true;
+        request.firstRows(first, true);
+    };
     auto scanAll = [&] {
-        own = ScanFolder(path);
+        if (request.firstRows && filesShown)
+            own = ScanFolder(path, firstFiles, size_t(std::max(1, request.firstRowsCount)));
+        else
+            own = ScanFolder(path);
         if (!request.altPath.isEmpty()) {
             alts.push_back(ScanFolder(request.altPath));
             altNumbers.push_back(1);
@@ -468,7 +484,7 @@ Listing List(const Request &request)
             request.addressBook(path, rows);
     }
     // 11. Files.
-    if (f.ShowFiles && (!path.isEmpty() || panel != 1)) {
+    if (filesShown) {
         L.startIndex = int(rows.size());
         const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
         L.templateUsed = choice.templateUsed;
@@ -477,6 +493,8 @@ Listing List(const Request &request)
             L.fileCount += FileRows(alts[i].folder, MatchFiles(alts[i], choice.masks, choice.withHidden), request,
                                     altNumbers[i], rows);
     }
+    if (request.firstRows && !firstSent)
+        request.firstRows(rows, false);
     return L;
 }
 

@@ -52,8 +52,11 @@ struct FolderScan {
     std::vector<DirEntry> entries;  // in the order the file system gives them
 };
 
-// Reads a folder once; a missing folder gives exists false and no entries.
-FolderScan ScanFolder(const QString &winFolder);
+// Reads a folder once; a missing folder gives exists false and no entries. prefix, when given,
+// is called once with the scan as far as it came after prefixCount entries (not for a folder
+// with fewer).
+FolderScan ScanFolder(const QString &winFolder, const std::function<void(const FolderScan &)> &prefix = {},
+                      size_t prefixCount = 0);
 
 // The names of the files of a scan that the comma-separated masks admit, mask by mask (a name
 // matching two masks comes twice), hidden and system files only with withHidden. A mask that
@@ -81,8 +84,10 @@ struct Request {
     // Mail packs, letters and address-book objects of the place (nullptr: none listed). key is
     // the project key of the place, empty for no project; inArchive: it lies in the archive root.
     std::function<void(const QString &path, std::vector<PanelRow> &rows)> mailPacks, mailLetters, addressBook;
-    // Called once when the first file rows exist (their count), before the rest is built.
-    std::function<void(const std::vector<PanelRow> &rows)> firstRows;
+    // Called once with the first rows to show: the file rows of the first firstRowsCount
+    // entries of the folder while the rest is still read (partial true), or all rows at the end
+    // for a smaller folder (partial false).
+    std::function<void(const std::vector<PanelRow> &rows, bool partial)> firstRows;
     int firstRowsCount = 1000;
 };
 

@@ -20,6 +20,7 @@
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelNames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -75,6 +76,24 @@ void ensureColumns(Forms::ListView *list)
     auto &headers = list->ColumnHeaders();
     for (int i = headers.Count(); i < Panels::ColumnCount; ++i)
         headers.Add(0, QString::fromLatin1(keys[i]), QString::fromUtf8(texts[i]), i >= Panels::ColAlt ? 0 : 1000);
+}
+
+// Rows at the end of a list; a file's kind in the key of the list the panel shows, the plain
+// kind in the other.
+void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindInSmall)
+{
+    auto &items = lv->ListItems();
+    for (const PanelRow &row : rows) {
+        const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
+        Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
+        if (row.tag.isValid())
+            it->setTag(row.tag);
+        if (!row.toolTip.isEmpty())
+            it->setToolTipText(row.toolTip);
+        for (int j = 1; j < Panels::ColumnCount; ++j)
+            if (!row.sub[size_t(j)].isEmpty())
+                it->setSubItems(j, row.sub[size_t(j)]);
+    }
 }
 
 } // namespace
@@ -171,6 +190,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     r.largeIconOnly = ps.largeIconOnly;
     r.view = lv->View();
     r.folderSize = st.foldersizeFlag;
+    // The kind goes into the key of the list the panel shows.
+    const bool kindInSmall = ps.largeIconOnly != 0 || !(ShowLarge && !ShowSmall);
     const QString app = m_form.appPath();
     const bool inArchive = IsInsArcPrj();
     r.mailPacks = [&](const QString &p, std::vector<PanelRow> &rows) {
@@ -186,7 +207,21 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     r.addressBook = [&](const QString &p, std::vector<PanelRow> &rows) {
         PanelMail::AddressBookRows(app, GetrProject(p), inArchive, ps.filter.ShowUsers, ps.filter.ShowOrgs, rows);
     };
+    // A large folder shows its first rows while it is read on.
+    bool partialShown = false;
+    r.firstRowsCount = 2000;
+    r.firstRows = [&](const std::vector<PanelRow> &rows, bool partial) {
+        if (!partial)
+            return;
+        addRows(lv, rows, kindInSmall);
+        lv->setUpdatesEnabled(true);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        lv->setUpdatesEnabled(false);
+        partialShown = true;
+    };
     PanelListing::Listing L = PanelListing::List(r);
+    if (partialShown)
+        lv->ListItems().Clear();
     if (L.worksListed) {
         Works = L.works;
         Iw0 = L.Iw0;
@@ -194,21 +229,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     if (L.relativesListed)
         RelativesList = L.relatives;
 
-    // Rows into the list: the kind in the key of the list the panel shows.
     setStatus(m_form, QStringLiteral("Файлы"));
-    const bool kindInSmall = ps.largeIconOnly != 0 || !(ShowLarge && !ShowSmall);
-    auto &items = lv->ListItems();
-    for (const PanelRow &row : L.rows) {
-        const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
-        Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
-        if (row.tag.isValid())
-            it->setTag(row.tag);
-        if (!row.toolTip.isEmpty())
-            it->setToolTipText(row.toolTip);
-        for (int j = 1; j < Panels::ColumnCount; ++j)
-            if (!row.sub[size_t(j)].isEmpty())
-                it->setSubItems(j, row.sub[size_t(j)]);
-    }
+    addRows(lv, L.rows, kindInSmall);
     if (L.place == PanelListing::Place::Missing)
         return 0;
     ps.templateUsed = L.templateUsed;

@@ -3,6 +3,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
@@ -14,6 +15,7 @@
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -153,6 +155,35 @@ TEST_F(ListingWindowTest, TheRightPanelWritesItsKeysAndAWorkItsNumber)
     EXPECT_TRUE(item(4, QStringLiteral("r1")));
     EXPECT_FALSE(item(4, QStringLiteral("r2")));
     EXPECT_NE(form->Caption(), QStringLiteral("Товрель   [ docs ]"));
+}
+
+TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOnce)
+{
+    const QString big = ListingFixture::folder(fx.home, QStringLiteral("big"));
+    const QString native = WinPath::toNative(big);
+    for (int i = 0; i < 2500; ++i)
+        QFile(native + QStringLiteral("/f%1.txt").arg(i)).open(QIODevice::WriteOnly);
+    ShellPanels &p = form->panels();
+    p.panel[4].filter.ShowFiles = true;
+    // What the view saw while the panel was busy: rows shown, then taken away again.
+    QStringList seen;
+    QAbstractItemModel *model = form->ListView1(4)->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, form.get(), [&](const QModelIndex &, int first, int last) {
+        if (p.panel[4].busy)
+            seen << QString::number(last - first + 1);
+    });
+    auto cleared = [&] {
+        if (p.panel[4].busy && !seen.isEmpty())
+            seen << QStringLiteral("-");
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, form.get(), cleared);
+    QObject::connect(model, &QAbstractItemModel::modelReset, form.get(), cleared);
+    p.Navigate(big, QString(), 4, 0, QString(), std::nullopt);
+    ASSERT_GE(seen.size(), 2) << seen.join(' ').toStdString();
+    EXPECT_GE(seen.first().toInt(), 2000);
+    EXPECT_LT(seen.first().toInt(), 2502);
+    EXPECT_EQ(seen.at(1), QStringLiteral("-"));
+    EXPECT_EQ(form->ListView1(4)->ListItems().Count(), 2502);
 }
 
 // Records, while a box of the listing is up, which lists take screen updates.
