@@ -3,6 +3,8 @@
 // a panel in a given state, the mode the menus mark, and the view keys of a panel's settings
 // section (View, LargeIconOnly, SortKey, SortOrder, textBackground, Width1..Width4).
 
+#include "Tovrel/main/ShellState.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -40,16 +42,8 @@ struct Step {
 // needsListing(oldView, newView): whether the panel's listing must change (IsNavigateNeeded).
 Step decide(Mode mode, int view, int largeIconOnly, const std::function<bool(int, int)> &needsListing);
 
-// The view keys of one panel section.
-struct Keys {
-    int View = 2;
-    int LargeIconOnly = 0;
-    int SortKey = 1;
-    int SortOrder = 0;
-    int TextBackground = 0;
-    std::array<double, 4> Widths{3000, 2000, 1440, 2000};
-    bool operator==(const Keys &) const = default;
-};
+// The view keys of one panel section, as the shell's state keeps them.
+using Keys = PanelView;
 // A width in twips as a single-precision number is written: whole numbers without fraction.
 QString widthText(double twips);
 // The nine key names and values in the order they are written.

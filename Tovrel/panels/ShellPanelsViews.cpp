@@ -624,22 +624,14 @@ void ShellPanels::Chk_mnuView(int p)
     markMenu(QStringLiteral("mnuViewTransp"), QStringLiteral("mnuPopViewTransp"), labels == 0, true);
     markMenu(QStringLiteral("mnuViewOpague"), QStringLiteral("mnuPopViewOpague"), labels == 1, true);
 
-    PanelView &kept = state().panels[size_t(p)];
-    PanelViews::Keys keys;
+    PanelView &keys = state().panels[size_t(p)];
     keys.View = lv->View();
     keys.LargeIconOnly = panel[size_t(p)].largeIconOnly;
     keys.SortKey = lv->SortKey();
     keys.SortOrder = lv->SortOrder();
     keys.TextBackground = lv->TextBackground();
-    keys.Widths = kept.Widths;
     for (int c = 0; c < 4 && c < lv->ColumnHeaders().Count(); ++c)
         keys.Widths[size_t(c)] = lv->ColumnHeaders().Item(c + 1)->Width();
-    kept.View = keys.View;
-    kept.LargeIconOnly = keys.LargeIconOnly;
-    kept.SortKey = keys.SortKey;
-    kept.SortOrder = keys.SortOrder;
-    kept.TextBackground = keys.TextBackground;
-    kept.Widths = keys.Widths;
     // Written at once, but only the keys whose values changed since the panel's last write.
     PanelViews::writeKeys(Panels::sectionOf(p), keys, m_viewKeysWritten[size_t(p)],
                           [](const QString &section, const QString &key, const QString &value) {
@@ -659,20 +651,18 @@ void ShellPanels::mnuViewGridlines_Click()
 
 void ShellPanels::setArrangement(int arrange)
 {
-    Forms::ListView *lv = list(m_form.Ind_listview);
-    if (!lv)
-        return;
-    lv->setArrange(arrange);
-    Chk_mnuView(m_form.Ind_listview);
+    if (Forms::ListView *lv = list(m_form.Ind_listview)) {
+        lv->setArrange(arrange);
+        Chk_mnuView(m_form.Ind_listview);
+    }
 }
 
 void ShellPanels::setLabels(int textBackground)
 {
-    Forms::ListView *lv = list(m_form.Ind_listview);
-    if (!lv)
-        return;
-    lv->setTextBackground(textBackground);
-    Chk_mnuView(m_form.Ind_listview);
+    if (Forms::ListView *lv = list(m_form.Ind_listview)) {
+        lv->setTextBackground(textBackground);
+        Chk_mnuView(m_form.Ind_listview);
+    }
 }
 
 // The list that serves the rows follows the view and LargeIconOnly; when it changes, the shown
