@@ -1056,6 +1056,11 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
 
 void ShellPanels::connectHistory()
 {
+    // The drive lists are made once while the window loads (before the load's own handler).
+    connect(&m_form, &Forms::Form::Load, this, [this] {
+        if (!m_drivesBuilt)
+            DiskLst();
+    });
     Forms::Toolbar *tb = m_form.Toolbar1();
     connect(tb, &Forms::Toolbar::ButtonDropDown, this, [this, tb](Forms::Button *b) {
         const bool view = b->Key() == QLatin1String("Path1Visible");

@@ -233,8 +233,7 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
     const QString drive = TestEnv::makeDir(QStringLiteral("drive-d"));
     TestEnv::makeDir(QStringLiteral("drive-d/Data"));
     WinPath::setMapping(QStringLiteral("D:"), drive);
-    load(project({}));
-    panels().DiskLst();
+    load(project({}));  // the load makes the drive lists
     Forms::Toolbar *tb = m_form->Toolbar1();
     for (const char *key : {"Path1Visible", "Work"}) {
         Forms::ButtonMenuCollection &menus = tb->Buttons().Item(QString::fromLatin1(key))->ButtonMenus();
