@@ -26,6 +26,7 @@
 #include "Tovrel/panels/PanelSide.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QPainter>
 
 namespace {
@@ -104,7 +105,7 @@ void ShellPanels::buildFilterToolbar()
         {"ChangeFiltr", {"document-properties"}, Qt::lightGray},
         {"ApplyFiltr", {"view-refresh", "emblem-ok", "object-select"}, QColor(80, 170, 80)},
         {"UseTemplSubfld", {"edit-find", "system-search"}, Qt::lightGray},
-        {"hidden", {"view-conceal", "view-hidden"}, Qt::gray},
+        {"hidden", {"user-invisible", "view-conceal"}, Qt::gray},
         {"Down", {"go-down", "pan-down"}, Qt::darkGray},
         {"Right", {"go-next", "pan-end"}, Qt::darkGray},
         {"mPack", {"mail-send-receive", "mail-forward", "package-x-generic"}, QColor(240, 220, 140)},
@@ -116,6 +117,12 @@ void ShellPanels::buildFilterToolbar()
     for (const Picture &p : pictures)
         m_filterImages->Add(QString::fromLatin1(p.key), Forms::Picture(QPixmap::fromImage(themePicture(p.theme, p.fallback, 16))));
     bar->setImageList(m_filterImages);
+    // The buttons lie side by side from the bar's left edge, as the strip's width counts them.
+    bar->setContentsMargins(0, 0, 0, 0);
+    if (bar->layout()) {
+        bar->layout()->setContentsMargins(0, 0, 0, 0);
+        bar->layout()->setSpacing(0);
+    }
     for (const Quenta::FilterButton &b : Quenta::filterButtons()) {
         const QString key = QString::fromLatin1(b.key);
         if (bar->Buttons().Exists(key))
