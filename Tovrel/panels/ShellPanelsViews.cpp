@@ -14,11 +14,13 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Druve/ArcFileTable.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/ImageList.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelSort.h"
@@ -723,7 +725,17 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
 
     if (step.relist) {
         if (ps.arcMode) {
-            // The archive's rows stay; only the list that serves them changes.
+            // The archive's folder shown again through its reader, with the icons now in use.
+            m_form.setCursor(Qt::WaitCursor);
+            try {
+                ArcFileTable &reader = archives().arcFO(p);
+                reader.CurrentDir(reader.aPath());
+            } catch (const Vb::VbError &) {
+                // the rows stay as they are
+            }
+            m_form.unsetCursor();
+            if (mode == Mode::LargeIcons || mode == Mode::List || mode == Mode::List2)
+                return;
         } else if (ps.ieCache) {
             return;
         } else if (!(mode == Mode::Table && ps.ftpConnected)) {

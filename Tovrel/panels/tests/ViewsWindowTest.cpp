@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -367,6 +368,36 @@ TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortArrow)
     p.ListView1_ColumnClick(1, 3);
     EXPECT_EQ(texts(lv(1)), (QStringList{"tiny", "big"}));
     EXPECT_EQ(lv(1)->ColumnHeaders().Item(3)->Icon(), QStringLiteral("SrtUp1"));
+}
+
+// A panel showing an archive is shown again through the archive's reader: same folder, no
+// folder listing, with the icons of the new mode.
+TEST_F(ViewsWindowTest, AModeChangeInAnArchiveShowsTheArchiveFolderAgain)
+{
+    TestEnv::writeFile(QStringLiteral("Z/docs/inner.txt"), "inner");
+    TestEnv::writeFile(QStringLiteral("Z/top.txt"), "top");
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("P")));
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), TestEnv::home() + QStringLiteral("/P/arc.zip"),
+                                      QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    m_form->state().Path4 = folder;
+    ShellPanels &p = panels();
+    lv(4)->setView(Forms::ListView::lvwList);
+    ASSERT_TRUE(p.OpenArchive(4, folder + QStringLiteral("\\arc.zip")));
+    m_form->Ind_listview = 4;
+    const QStringList shown = texts(lv(4));
+    ASSERT_TRUE(shown.contains(QStringLiteral("docs")));
+    p.ViewMode(PanelViews::Mode::Table2);  // large icons in a small view: shown again
+    EXPECT_EQ(texts(lv(4)), shown);
+    EXPECT_EQ(lv(4)->View(), 3);
+    EXPECT_EQ(lv(4)->SmallIcons(), p.LargeImages(4));
+    EXPECT_TRUE(p.panel[4].arcMode);
+    p.ViewMode(PanelViews::Mode::Table);
+    EXPECT_EQ(texts(lv(4)), shown);
+    EXPECT_EQ(lv(4)->SmallIcons(), p.SmallImages(4));
 }
 
 TEST_F(ViewsWindowTest, AnActivatedRowGetsItsNewKind)
