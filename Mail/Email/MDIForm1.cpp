@@ -2,6 +2,7 @@
 
 #include "Lomdex/cAddressbook.h"
 #include "Mail/Email/EmailClose.h"
+#include "Mail/Email/LetterSaveLogic.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/LetterImport.h"
 #include "Mail/MailReceiveRun.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocumentFragment>
 
 namespace Email {
 
@@ -154,6 +156,7 @@ void MDIForm1::buildControls()
         {"Connection", "Автономный/Подключённый", "Connect", "network-wired network-connect", false},
         {"Get", "Получить", "Get", "mail-receive mail-send-receive", true},
         {"Sort", "Отсортировать по Составным проектам и Пачкам", "Sort", "view-sort-ascending view-sort", true},
+        {"Save", "Сохранить на диск", "Save", "document-save document-save-as", false},
         {"Restore", "Восстановить", "Restore", "edit-undo", false},
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
@@ -755,6 +758,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         guarded([this] { m_receive->GetAll(); });
     } else if (key == u"Sort") {
         sortLetters();
+    } else if (key == u"Save") {
+        guarded([this] { saveLetter(); });
     } else if (key == u"ReDistrPack") {
         redistributePack();
     } else if (key == u"Del" || key == u"Del1" || key == u"Restore") {
@@ -844,6 +849,39 @@ void MDIForm1::deleteOrRestore(const QString &key)
         ItemClick(it);
         it->EnsureVisible();
     }
+}
+
+void MDIForm1::saveLetter()
+{
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (ListView1->ListItems().Count() == 0 || !sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
+        return;
+    const qint32 key = m_rowKeys.at(sel->Index() - 1);
+    const bool html = LetterSave::hasHtmlBody(*m_perivo, key);
+    Boxes::FileDialogRequest req;
+    req.kind = Boxes::FileDialogRequest::Save;
+    req.initDir = CurPrjPath;
+    req.filter = LetterSave::filterFor(html);
+    req.fileName = LetterSave::proposedName(sel->Text(), html);
+    req.title = QStringLiteral("Сохранение сообщения на диск");
+    const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
+    if (a.cancelled)
+        return;
+    QString htmlText;
+    if (html && Text1->toPlainText().isEmpty()) {
+        const QString page = m_perivo->CreateHTML(key, m_perivo->MailFilesFolder());
+        htmlText = QTextDocumentFragment::fromHtml(page).toPlainText();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QByteArray bytes = LetterSave::content(*m_perivo, key, a.fileName, htmlText);
+    const bool written = !bytes.isEmpty() && LetterSave::write(a.fileName, bytes);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        Boxes::MsgBox(QStringLiteral("Ошибка при сохранении сообщения"), Boxes::vbCritical);
+        return;
+    }
+    setStatus(QStringLiteral("Сохранение завершено"));
+    Boxes::MsgBox(QStringLiteral("Сохранение завершено"), Boxes::vbInformation);
 }
 
 void MDIForm1::redistributePack()

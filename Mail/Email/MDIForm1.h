@@ -121,6 +121,7 @@ private:
     void showFilterMode();
     void deleteOrRestore(const QString &key);
     void redistributePack();
+    void saveLetter();
     void sortLetters();
     QString selectedFolderImage() const;
     std::unique_ptr<Perivo> m_perivo;
