@@ -95,17 +95,22 @@ void ArchiverTable::GetArcOptions()
     for (int k = 0; k < KindCount; ++k) {
         cArcInfo info;
         info.setArcType(static_cast<Archive>(k));
-        ArchiverRecord &r = m_records[size_t(k)];
-        r.DelKey = info.delKey();
-        r.setListDelimPack(info.ListDelimPack());
-        r.setListDelimUnPack(info.ListDelimUnPack());
-        r.PackKeys = info.packKeys();
-        r.PackPath = info.packPath();
-        r.SFXKey = info.sfxKey();
-        r.UnPackKeys = info.UnpackKeys();
-        r.UnpackKeysFullPath = info.UnpackKeysFullPath();
-        r.UnPackPath = info.UnpackPath();
+        setFrom(info);
     }
+}
+
+void ArchiverTable::setFrom(const cArcInfo &info)
+{
+    ArchiverRecord &r = record(int(info.ArcType()));
+    r.DelKey = info.delKey();
+    r.setListDelimPack(info.ListDelimPack());
+    r.setListDelimUnPack(info.ListDelimUnPack());
+    r.PackKeys = info.packKeys();
+    r.PackPath = info.packPath();
+    r.SFXKey = info.sfxKey();
+    r.UnPackKeys = info.UnpackKeys();
+    r.UnpackKeysFullPath = info.UnpackKeysFullPath();
+    r.UnPackPath = info.UnpackPath();
 }
 
 bool ArchiverTable::Save_Arc_ini() const

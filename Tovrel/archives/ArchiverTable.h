@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+class cArcInfo;
+
 // One archive kind's programs and switches. A switch of a single blank means "none".
 struct ArchiverRecord {
     QString PackPath;
@@ -45,6 +47,8 @@ public:
     // Copies the common library's archiver settings (section Arc, its defaults for missing
     // keys) into the table.
     void GetArcOptions();
+    // Copies one archiver-settings object into the record of its kind.
+    void setFrom(const cArcInfo &info);
     // Writes all 36 keys into section Arc of <settings folder>\Tovrel.ini and leaves the file
     // Hidden alone. False when a key could not be written.
     bool Save_Arc_ini() const;

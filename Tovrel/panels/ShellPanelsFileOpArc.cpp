@@ -12,21 +12,11 @@ void ShellPanels::GetArcOptions()
     ArchiverTable &table = archiverTable();
     // The window's own settings objects when it has them, else the settings file's values.
     bool copied = false;
-    for (int k = 0; k < ArchiverTable::KindCount; ++k) {
-        const cArcInfo *info = m_form.ArcInfoObjects[size_t(k)].get();
-        if (!info)
-            continue;
-        copied = true;
-        ArchiverRecord &r = table.record(k);
-        r.DelKey = info->delKey();
-        r.setListDelimPack(info->ListDelimPack());
-        r.setListDelimUnPack(info->ListDelimUnPack());
-        r.PackKeys = info->packKeys();
-        r.PackPath = info->packPath();
-        r.SFXKey = info->sfxKey();
-        r.UnPackKeys = info->UnpackKeys();
-        r.UnpackKeysFullPath = info->UnpackKeysFullPath();
-        r.UnPackPath = info->UnpackPath();
+    for (const auto &info : m_form.ArcInfoObjects) {
+        if (info) {
+            table.setFrom(*info);
+            copied = true;
+        }
     }
     if (!copied)
         table.GetArcOptions();
