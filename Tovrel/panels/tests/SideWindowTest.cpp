@@ -123,6 +123,9 @@ TEST_F(SideWindowTest, AMissingQuickLaunchFolderIsReportedAndTheRowsStay)
     panels().Navigate2(quick + QStringLiteral("\\нет"), {});
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(lv(2)->ListItems().Count(), 1);
+    // A drive root is there (no box) and lists its files.
+    panels().Navigate2(QStringLiteral("C:\\"), {});
+    EXPECT_EQ(lv(2)->ListItems().Count(), PanelSide::sideFileNames(2, QStringLiteral("C:"), {}).size());
 }
 
 TEST_F(SideWindowTest, NamesTheListRefusesAsKeysGetKeysOfTheirOwn)
