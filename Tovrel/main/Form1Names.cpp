@@ -7,23 +7,70 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/PanelNames.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 
+namespace {
+
+// The items of a list as the display-name pass sees them; the path number and the record
+// index live in the sub-items the caller names.
+class ItemRows : public PanelNames::Rows {
+public:
+    ItemRows(Forms::ListView *list, int pathColumn, int indexColumn) : m_path(pathColumn), m_index(indexColumn)
+    {
+        m_items.reserve(size_t(list->ListItems().Count()));
+        for (Forms::ListItem *it : list->ListItems())
+            m_items.push_back(it);
+    }
+    int count() const override { return int(m_items.size()); }
+    QString text(int row) const override { return m_items[size_t(row)]->Text(); }
+    QString typeText(int row) const override { return sub(row, 1); }
+    QString iconKey(int row) const override { return m_items[size_t(row)]->Icon(); }
+    int pathNumber(int row) const override
+    {
+        const QString t = sub(row, m_path).trimmed();
+        return t.isEmpty() ? 0 : t.toInt();
+    }
+    void take(int row, const QString &text, const QString *typeText, int index) override
+    {
+        Forms::ListItem *item = m_items[size_t(row)];
+        item->setText(text);
+        try {
+            if (typeText)
+                item->setSubItems(1, *typeText);
+            item->setSubItems(m_index, QString::number(index));
+        } catch (...) {
+        }
+    }
+
+private:
+    QString sub(int row, int j) const
+    {
+        try {
+            return m_items[size_t(row)]->SubItems(j);
+        } catch (...) {
+            return {};
+        }
+    }
+    std::vector<Forms::ListItem *> m_items;
+    int m_path, m_index;
+};
+
+} // namespace
+
 void nnReplaceListNames(Forms::ListView *list, const NameTable &table, bool urlFlag, int pathColumn, int indexColumn,
                         const NamesProgress &progress)
 {
-    auto &items = list->ListItems();
-    if (items.Count() == 0)
+    if (list->ListItems().Count() == 0)
         return;
-    const int count = int(table.size());
     auto statusText = [&](int panel, const QString &text) {
         if (progress.status && progress.status->Panels().Count() >= panel)
             progress.status->Panels().Item(panel)->setText(text);
     };
-    if (count > 0) {
+    if (!table.isEmpty()) {
         if (progress.bar) {
             progress.bar->setMax(100);
             progress.bar->setMin(0);
@@ -32,49 +79,14 @@ void nnReplaceListNames(Forms::ListView *list, const NameTable &table, bool urlF
         statusText(2, QString());
         statusText(1, QStringLiteral("Замена имён"));
     }
-    const QString noExtension = QStringLiteral(" ?файл без расширения");
-    for (int i = 1; i <= count; ++i) {
-        const NameRecord &r = table.at(i - 1);
-        QString expected;
-        bool known = true;
-        switch (r.IconType) {
-        case 0: expected = r.WinExtension.isEmpty() ? noExtension : r.WinExtension; break;
-        case 1: break;
-        case 2: expected = urlFlag ? QStringLiteral("url") : QStringLiteral(" Рабочий каталог удалённый"); break;
-        case 4: expected = QStringLiteral(" Рабочий каталог"); break;
-        default: known = false; break;
-        }
-        int start = 1;
-        const int n = items.Count();
-        while (known && start <= n) {
-            Forms::ListItem *item = nullptr;
-            for (int k = start; k <= n && !item; ++k)
-                if (Vb::TextEquals(items.Item(k)->Text(), r.WinName))
-                    item = items.Item(k);
-            if (!item)
-                break;
-            QString pathText, typeText, icon;
-            try {
-                pathText = item->SubItems(pathColumn);
-                typeText = item->SubItems(1);
-                icon = item->Icon();
-            } catch (...) {
-            }
-            const qint32 pathNumber = pathText.trimmed().isEmpty() ? 0 : pathText.trimmed().toInt();
-            if (pathNumber == r.pathNumber && ShellNames::nnIconTypeMatches(icon, r.IconType) &&
-                Vb::TextEquals(typeText, expected)) {
-                item->setText(r.NewName);
-                if (r.IconType == 0)
-                    item->setSubItems(1, r.NewExtension.isEmpty() ? noExtension : r.NewExtension);
-                item->setSubItems(indexColumn, QString::number(i));
-                break;
-            }
-            start = item->Index() + 1;
-        }
+    ItemRows rows(list, pathColumn, indexColumn);
+    PanelNames::ReplaceNames(rows, table, urlFlag, [&](int done, int count) {
+        if (count == 0)
+            return;
         if (progress.bar)
-            progress.bar->setValue(double(i) * 100 / count);
-        statusText(3, QString::number(i * 100 / count) + QStringLiteral("%"));
-    }
+            progress.bar->setValue(double(done) * 100 / count);
+        statusText(3, QString::number(done * 100 / count) + QStringLiteral("%"));
+    });
     if (progress.bar)
         progress.bar->hide();
     statusText(1, QStringLiteral("Замена имён завершена"));

@@ -2,10 +2,9 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
-#include "Platform/Forms/ProgressBar.h"
-#include "Platform/Forms/StatusBar.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/PanelNames.h"
 
@@ -26,49 +25,6 @@ NameRecord &record(int n, qint32 i)
         Vb::raise(9, QStringLiteral("Subscript out of range"));
     return t[i - 1];
 }
-
-// The list items of a panel as the display-name pass sees them.
-class ItemRows : public PanelNames::Rows {
-public:
-    explicit ItemRows(Forms::ListView *list) : m_items(list->ListItems())
-    {
-        m_cache.reserve(size_t(m_items.Count()));
-        for (Forms::ListItem *it : m_items)
-            m_cache.push_back(it);
-    }
-    int count() const override { return int(m_cache.size()); }
-    QString text(int row) const override { return m_cache[size_t(row)]->Text(); }
-    QString typeText(int row) const override { return sub(row, Panels::ColType); }
-    QString iconKey(int row) const override { return m_cache[size_t(row)]->Icon(); }
-    int pathNumber(int row) const override
-    {
-        const QString t = sub(row, Panels::ColAlt).trimmed();
-        return t.isEmpty() ? 0 : t.toInt();
-    }
-    void take(int row, const QString &text, const QString *typeText, int index) override
-    {
-        Forms::ListItem *it = m_cache[size_t(row)];
-        it->setText(text);
-        try {
-            if (typeText)
-                it->setSubItems(Panels::ColType, *typeText);
-            it->setSubItems(Panels::ColNewName, QString::number(index));
-        } catch (const Vb::VbError &) {
-        }
-    }
-
-private:
-    QString sub(int row, int j) const
-    {
-        try {
-            return m_cache[size_t(row)]->SubItems(j);
-        } catch (const Vb::VbError &) {
-            return {};
-        }
-    }
-    Forms::ListItemCollection &m_items;
-    std::vector<Forms::ListItem *> m_cache;
-};
 
 } // namespace
 
@@ -105,38 +61,8 @@ void ShellPanels::nnShowPanelNames(int n)
     Forms::ListView *lv = list(n);
     if (!lv || lv->ListItems().Count() == 0)
         return;
-    const NameTable &t = ShellNames::panelTable(n);
-    Forms::StatusBar *bar = m_form.StatusBar1();
-    Forms::ProgressBar *progress = m_form.ProgressBar1();
-    auto statusText = [bar](const char *key, const QString &text) {
-        if (bar)
-            bar->Panels().Item(QString::fromLatin1(key))->setText(text);
-    };
-    if (!t.isEmpty()) {
-        if (progress) {
-            progress->setMax(100);
-            progress->setMin(0);
-            progress->show();
-        }
-        statusText("Command", QString());
-        statusText("Status", QStringLiteral("Замена имён"));
-    }
-    int shown = -1;
-    ItemRows rows(lv);
-    PanelNames::ReplaceNames(rows, t, false, [&](int done, int count) {
-        if (count == 0)
-            return;
-        const int percent = done * 100 / count;
-        if (percent == shown)
-            return;
-        shown = percent;
-        if (progress)
-            progress->setValue(percent);
-        statusText("Size", QString::number(percent) + QStringLiteral("%"));
-    });
-    if (progress)
-        progress->hide();
-    statusText("Status", QStringLiteral("Замена имён завершена"));
+    nnReplaceListNames(lv, ShellNames::panelTable(n), false, Panels::ColAlt, Panels::ColNewName,
+                       {m_form.ProgressBar1(), m_form.StatusBar1()});
 }
 
 void ShellPanels::nnSavePanelTable(int n, qint32 pathNumber)
