@@ -987,17 +987,15 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
             return restore();
         if (st.Path4 == st.Root_dir4 && !st.Root_dir4.isEmpty())
             return restore();
-        if (altCount > 0 && aliasOnly && q.PathAndSlash(ps.altFolders->first()) == q.PathAndSlash(st.Root_dir4))
+        if (aliasOnly && (altCount == 0 || q.PathAndSlash(ps.altFolders->first()) == q.PathAndSlash(st.Root_dir4)))
             return restore();
         QString cameFrom = st.Path4;
-        QString parent = !st.Path4.isEmpty() ? q.Dir_parent(st.Path4) : q.Dir_parent((*ps.altFolders)[0]);
+        QString parent = !aliasOnly ? q.Dir_parent(st.Path4) : q.Dir_parent((*ps.altFolders)[0]);
         if (altCount > 0) {
             if (!folderExists(cameFrom))
                 cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
             for (QString &f : *ps.altFolders)
                 f = q.Dir_parent(f);
-            if (st.Path4.isEmpty())
-                parent = ps.altFolders->first();
         }
         const qsizetype Lp = lengthWithoutSlash(parent);
         const qsizetype Lr = lengthWithoutSlash(st.Root_dir4);
@@ -1020,7 +1018,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
                 st.Par_dir4.clear();
                 ps.statusText = ps.rootStatusText;
             }
-        } else if (same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent)) && altCount == 0) {
+        } else if (same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent))) {
             st.Par_dir4.clear();
             ps.statusText = ps.rootStatusText;
         } else if (Lp >= Lr) {

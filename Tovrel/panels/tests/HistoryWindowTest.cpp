@@ -137,6 +137,31 @@ TEST_F(HistoryWindowTest, AWorkOpensFromItsRowAndDotDotAtItsRootLeavesIt)
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), work.Name);
 }
 
+TEST_F(HistoryWindowTest, ARightPanelOfAlternativeFoldersOnlyMovesThemAll)
+{
+    load(project({}));
+    m_form->Frame2()->show();
+    PanelState &ps = panels().panel[4];
+    const QStringList roots{project(QStringLiteral("Alpha"))};
+    ps.altFolders = roots;
+    state().Path4.clear();
+    state().Root_dir4 = roots.first();
+    state().Template4 = QStringLiteral("*.*");
+    panels().Navigate(QString(), state().Template4, 4, 0, QString(), ps.altFolders);
+    ASSERT_TRUE(activate(4, QStringLiteral("Docs"))) << texts(4).join(u',').toStdString();
+    EXPECT_TRUE(state().Path4.isEmpty());
+    EXPECT_EQ(ps.altFolders.value_or(QStringList()), QStringList{project(QStringLiteral("Alpha\\Docs"))});
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Old"))) << texts(4).join(u',').toStdString();
+    ASSERT_TRUE(activate(4, QStringLiteral("..")));
+    EXPECT_EQ(ps.altFolders.value_or(QStringList()), roots);
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Docs")));
+    // At the view's root ".." only keeps the row.
+    const int steps = state().history.Occupied(4);
+    ASSERT_TRUE(activate(4, QStringLiteral("..")));
+    EXPECT_EQ(ps.altFolders.value_or(QStringList()), roots);
+    EXPECT_EQ(state().history.Occupied(4), steps);
+}
+
 TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
 {
     load(project({}));
