@@ -377,7 +377,21 @@ TEST_F(SideWindowTest, InformationColumnsOfRealFiles)
     iso->setSubItems(Panels::ColNewName, QStringLiteral("1"));
     Forms::ListItem *sub = add("CloseFold", "Папка", "");
     sub->setSubItems(Panels::ColSize, QStringLiteral("old"));
+    // Rows of the alternative folders are looked up there; a number without a folder is not.
+    const QString alt = folderWith(QStringLiteral("Alt"), {"c.txt"});
+    TestEnv::writeFile(QStringLiteral("Alt/c.txt"), "1234567");
+    panels().panel[1].altFolders = QStringList{alt};
+    Forms::ListItem *fromAlt = add("Any_File", "c", "txt");
+    fromAlt->setSubItems(Panels::ColAlt, QStringLiteral("1"));
+    Forms::ListItem *noAlt = add("Any_File", "a", "txt");
+    noAlt->setSubItems(Panels::ColAlt, QStringLiteral("2"));
     m_form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("было"));
+    m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->setText(QStringLiteral("7 %"));
+
+    // A panel without rows: nothing is read and the status bar stays.
+    panels().FileInfoColumns(4);
+    EXPECT_EQ(status("Size"), QStringLiteral("7 %"));
+    EXPECT_EQ(status("Status"), QStringLiteral("было"));
 
     panels().FileInfoColumns(1);
 
@@ -386,6 +400,8 @@ TEST_F(SideWindowTest, InformationColumnsOfRealFiles)
     EXPECT_EQ(noext->SubItems(Panels::ColSize), QStringLiteral("5"));
     EXPECT_FALSE(file->SubItems(Panels::ColDate).isEmpty());
     EXPECT_EQ(file->SubItems(Panels::ColAttr).size(), 4);
+    EXPECT_EQ(fromAlt->SubItems(Panels::ColSize), QStringLiteral("7"));
+    EXPECT_TRUE(noAlt->SubItems(Panels::ColSize).isEmpty());
     EXPECT_EQ(sub->SubItems(Panels::ColSize), QStringLiteral("old"));
     EXPECT_FALSE(sub->SubItems(Panels::ColDate).isEmpty());
     EXPECT_TRUE(list->ListItems().Item(1)->SubItems(Panels::ColDate).isEmpty());
