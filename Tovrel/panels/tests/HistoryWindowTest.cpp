@@ -162,6 +162,29 @@ TEST_F(HistoryWindowTest, ARightPanelOfAlternativeFoldersOnlyMovesThemAll)
     EXPECT_EQ(state().history.Occupied(4), steps);
 }
 
+TEST_F(HistoryWindowTest, DotReturnsToTheTopOfTheTreeItIsIn)
+{
+    TestEnv::makeDir(QStringLiteral("Archive/Done/Inner"));
+    const QString archive = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Archive"));
+    struct Case { QString from, root, to, status; };
+    const Case cases[] = {
+        {project(QStringLiteral("Alpha\\Docs")), m_projects, m_projects, QStringLiteral("Проекты")},
+        // The folder change names the archive root by the archive folder's own name.
+        {archive + QStringLiteral("\\Done\\Inner"), archive, archive, QStringLiteral("Archive")},
+    };
+    for (const Case &c : cases) {
+        load(c.from, QStringLiteral("ArcProjects=") + archive + QStringLiteral("\r\n"));
+        if (!WinPath::samePath(state().DirRoot, c.root)) {
+            state().DirRoot = c.root;
+            m_form->setDir1Path(c.from);
+        }
+        ASSERT_TRUE(WinPath::samePath(state().Path1, c.from)) << state().Path1.toStdString();
+        ASSERT_TRUE(activate(1, QStringLiteral("."))) << texts(1).join(u',').toStdString();
+        EXPECT_TRUE(WinPath::samePath(state().Path1, c.to)) << c.from.toStdString();
+        EXPECT_EQ(panels().panel[1].statusText, c.status) << c.from.toStdString();
+    }
+}
+
 TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
 {
     load(project({}));
