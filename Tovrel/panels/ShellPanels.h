@@ -262,11 +262,6 @@ public:
     void MoveToPartner(int panel);
     // Wires F6 and F7 (a new folder in panel 1 or 4) of the panels.
     void connectFileOp();
-    // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
-    // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
-    void MoveToPartner(int panel);
-    // Wires F6 and F7 (a new folder in panel 1 or 4) of the panels.
-    void connectFileOp();
     // (file operations: further members here)
 
     // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----
