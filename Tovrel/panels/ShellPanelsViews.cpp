@@ -416,7 +416,9 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     const int columns = lv->ColumnHeaders().Count();
     const int count = lv->ListItems().Count();
     // In every view the pass stops at the first row beyond the visible area and a margin of a
-    // quarter of the panel; scrolling goes on from there.
+    // quarter of the panel; scrolling goes on from there. The name column keeps its width: the
+    // pictures change, not the texts, and measuring every row's text would cost more than the
+    // pass itself in a large folder.
     const double limitX = client.width() * 1.25, limitY = client.height() * 1.25;
     int last = StartIndex - 1;
     for (int i = StartIndex; i <= count; ++i) {
@@ -439,7 +441,6 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
             ps.iconStart = i;
             HideProgress();
             Vb::DoEvents();
-            Lvwscroll::instance().SetMaxColWidth(lv);
             setPanelText(m_form, QStringLiteral("Status"), activeStatus());
             return;
         }
@@ -460,7 +461,6 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     ps.iconStart = last + 1;
     ps.iconDone = true;
     Vb::DoEvents();
-    Lvwscroll::instance().SetMaxColWidth(lv);
     lv->Refresh();
     setPanelText(m_form, QStringLiteral("Command"), QString());
     setPanelText(m_form, QStringLiteral("Status"), activeStatus());
