@@ -583,7 +583,8 @@ void Form1::Form_Load()
         const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
         if (!appData.isEmpty() && folderExists(quick)) {
             caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
-            m_panels->Navigate2(quick, QString());
+            if (!ProgramEnd::requested())
+                m_panels->Navigate2(quick, QString());
         } else {
             caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
                                    "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
@@ -616,6 +617,9 @@ void Form1::Form_Load()
 
 void Form1::restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn)
 {
+    // Asked to end meanwhile: no further listing.
+    if (ProgramEnd::requested())
+        return;
     ShellPanels &panels = *m_panels;
     PanelState &one = panels.panel[1];
     cQuenta &q = cQuenta::instance();

@@ -15,6 +15,7 @@
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -22,6 +23,7 @@
 #include "Tovrel/main/ShellHelpers.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 
@@ -382,11 +384,26 @@ void ShellPanels::SetToolbarImages()
 
     Forms::Toolbar *tb = m_form.Toolbar1();
     tb->setImageList(m_imageList1);
-    // The captions beside the pictures keep the buttons within the bar's height.
+    // The captions beside the pictures, and no padding around the buttons, keep them within the
+    // bar's height.
     tb->setTextAlignment(1);
+    tb->setStyleSheet(QStringLiteral("QToolBar { padding: 0px; margin: 0px; border: 0px; spacing: 1px; }"));
+    tb->setContentsMargins(0, 0, 0, 0);
+    if (QLayout *layout = tb->layout())
+        layout->setContentsMargins(0, 0, 0, 0);
     for (const auto &[button, picture] : kButtonPictures)
         if (Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button)))
             b->setImage(QString::fromLatin1(picture));
+    // The bar grows to its buttons' height as a toolbar with pictures does: the label's line
+    // and padding inside the button's frame, and the bar's own frame around the buttons.
+    int need = std::max(16, tb->fontMetrics().height()) + 8;
+    for (int i = 1; i <= tb->Buttons().Count(); ++i)
+        if (QWidget *w = tb->Buttons().Item(i)->widget())
+            need = std::max(need, w->sizeHint().height());
+    need += 2;
+    if (Forms::Twips::toPixelsY(tb->Height()) < need + 2)
+        tb->setHeight(Forms::Twips::fromPixelsY(need + 2));
+    tb->setButtonHeight(Forms::Twips::fromPixelsY(need));
     tb->update();
 }
 

@@ -130,6 +130,7 @@ TEST_F(Form1Test, LayoutWithTheRightFrameAndWithoutTheSideFrame)
 TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
 {
     const QString web = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Web")));
+    TestEnv::makeDir(QStringLiteral("Web/a/b"));
     writeIni(QStringLiteral("Par_dir4=C:\\elsewhere\r\nRoot4=") + web + QStringLiteral("\r\nWork=") + web +
              QStringLiteral("\\a\\b\r\nWorkCaption=Сайты\r\n[View]\r\nWork=1\r\nApp=1\r\nWorkNumber4=2\r\n[Web]\r\nWEBArchive=") + web +
              QStringLiteral("\r\n"));

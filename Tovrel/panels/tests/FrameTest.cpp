@@ -1,0 +1,404 @@
+// The panels' part of the main window built offscreen: the toolbar switch and the frames move the
+// panels, the caption, the panel menus prepared by a press, the Exit drop-down, the start-up
+// listing all four panels from a settings file, and the settings file left alone by presses.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    // A main window shown offscreen without its load.
+    std::unique_ptr<Form1> bare()
+    {
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->show();
+        form->setWidth(12000);
+        form->setHeight(8000);
+        QApplication::processEvents();
+        return form;
+    }
+    std::unique_ptr<Form1> load(const QString &ini)
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(ini));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    static QStringList texts(Forms::ListView *list)
+    {
+        QStringList out;
+        for (Forms::ListItem *item : list->ListItems())
+            out << item->Text();
+        return out;
+    }
+    static bool shown(Forms::PopupMenu *menu, const char *key)
+    {
+        const int i = menu->IndexForKey(QString::fromLatin1(key));
+        return i > 0 && menu->Visible(i);
+    }
+
+    QString m_app;
+};
+
+struct Place {
+    double left, top, width, height;
+};
+
+TEST_F(FrameTest, HidingTheToolbarShiftsThePanelsByItsHeightAndShowingItRestoresThem)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    std::vector<Forms::Control *> moved = {form->ListView1(1), form->ListView1(3), form->Picture2(), form->ImgArr(),
+                                           form->Frame2(), form->ListView1(4)};
+    for (const char *name : {"cmdAddApp", "cmdAdd1_4", "cmdAdd", "cmdAddMainW"})
+        moved.push_back(form->button(QString::fromLatin1(name)));
+    std::vector<Place> before;
+    for (Forms::Control *c : moved)
+        before.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
+    const double h = form->Toolbar1()->Height();
+    ASSERT_GT(h, 0);
+
+    Forms::Menu *instr = form->Menus(QStringLiteral("mnuViewInstr"));
+    ASSERT_TRUE(instr->Checked());
+    p.mnuViewInstr_Click();
+    EXPECT_FALSE(instr->Checked());
+    EXPECT_FALSE(form->Toolbar1()->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->state().Instr);
+    // Every control below the bar moves up by its height; the panels grow by it.
+    for (size_t i = 0; i < moved.size(); ++i) {
+        Forms::Control *c = moved[i];
+        const bool inFrame = c == form->ListView1(4);
+        EXPECT_DOUBLE_EQ(c->Top(), inFrame ? before[i].top : before[i].top - h) << i;
+        EXPECT_DOUBLE_EQ(c->Left(), before[i].left) << i;
+    }
+    EXPECT_DOUBLE_EQ(form->ListView1(1)->Height(), before[0].height + h);
+    EXPECT_DOUBLE_EQ(form->ListView1(3)->Height(), before[1].height + h);
+    EXPECT_DOUBLE_EQ(form->Frame2()->Height(), before[4].height + h);
+    EXPECT_DOUBLE_EQ(form->ListView1(4)->Height(), before[5].height + h);
+
+    p.mnuViewInstr_Click();
+    EXPECT_TRUE(instr->Checked());
+    EXPECT_TRUE(form->Toolbar1()->isVisibleTo(form.get()));
+    for (size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_DOUBLE_EQ(moved[i]->Top(), before[i].top) << i;
+        EXPECT_DOUBLE_EQ(moved[i]->Height(), before[i].height) << i;
+    }
+}
+
+TEST_F(FrameTest, RightFrameAndSideFrameSwitches)
+{
+    struct Case {
+        bool chkWork;
+        int app;
+        QVariant srv;
+        bool workChecked;
+        bool frame2;
+        bool shifted;  // panel 1 and the cache panel over the side frame
+    };
+    const Case cases[] = {
+        {false, 1, 1, false, true, false},
+        {false, 0, 1, false, false, false},
+        {true, 0, 1, false, true, false},   // a work in the right panel keeps the frame
+        {false, 0, 1, true, true, false},   // "Рабочий Каталог" checked shows it
+        {false, 1, 0, false, true, true},
+        {false, 1, QString(), false, true, true},
+        {false, 1, 2, false, true, false},  // any other value counts as shown
+        {false, 1, QStringLiteral("x"), false, true, false},
+    };
+    for (const Case &c : cases) {
+        auto form = bare();
+        ShellPanels &p = form->panels();
+        form->Chk_work = c.chkWork;
+        form->Menus(QStringLiteral("mnuViewWork"))->setChecked(c.workChecked);
+        p.View(c.app, c.srv, 1);
+        const std::string what = std::to_string(c.app) + "/" + c.srv.toString().toStdString();
+        EXPECT_EQ(form->Frame2()->isVisibleTo(form.get()), c.frame2) << what;
+        const double off = c.shifted ? form->Frame1()->Width() : 0;
+        EXPECT_DOUBLE_EQ(form->ListView1(1)->Left(), form->ViewLeft0() - off) << what;
+        EXPECT_DOUBLE_EQ(form->ListView1(3)->Left(), form->Cache0() - off) << what;
+        // The view window ends where the right frame starts, or takes its room.
+        Forms::ListView *view = form->ListView1(1);
+        if (c.frame2)
+            EXPECT_NEAR(view->Left() + view->Width(), form->Frame2()->Left(), 16) << what;
+        else
+            EXPECT_GT(view->Left() + view->Width(), form->Frame2()->Left()) << what;
+    }
+}
+
+TEST_F(FrameTest, FolderRowFlagAndHiddenToolbarPlacePanelOne)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    p.View(1, 1, 1);
+    EXPECT_DOUBLE_EQ(form->ListView1(1)->Top(), form->ViewTop0());
+    p.mnuViewInstr_Click();
+    p.View(1, 1, 0);
+    EXPECT_DOUBLE_EQ(form->ListView1(1)->Top(), 780 - form->Toolbar1()->Height());
+}
+
+TEST_F(FrameTest, CaptionNamesTheViewWindowsFolderOrWork)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    p.Works = {WorkEntry{QStringLiteral("Отчёты"), {QStringLiteral("C:\\Data")}}, WorkEntry{QStringLiteral("Сметы"), {}}};
+    const std::pair<const char *, const char *> cases[] = {
+        {"C:\\Data\\Reports", "Reports"},
+        {"C:\\Data\\Reports\\", "Reports"},
+        {"C:\\", "C:\\"},
+        {"Data", "Data"},
+    };
+    form->state().WN = QStringLiteral("-1");
+    for (const auto &[path, shown] : cases) {
+        p.Me_Caption(QString::fromUtf8(path));
+        EXPECT_EQ(form->Caption(), QStringLiteral("Товрель   [ ") + QString::fromUtf8(shown) + QStringLiteral(" ]")) << path;
+    }
+    form->state().WN = QStringLiteral("1");
+    p.Me_Caption(QStringLiteral("C:\\Data\\Reports"));
+    EXPECT_EQ(form->Caption(), QStringLiteral("Товрель   [ Сметы ]"));
+    // A work number outside the list: the error box, the caption kept.
+    form->state().WN = QStringLiteral("7");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("form1.Me_Caption"));
+    p.Me_Caption(QStringLiteral("C:\\Data"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Товрель   [ Сметы ]"));
+}
+
+TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    Forms::ListView *lv = form->ListView1(4);
+    Forms::PopupMenu *menu = p.PopMenu2;
+    ASSERT_NE(menu, nullptr);
+
+    // Empty panel: the commands on the folder only.
+    p.ListView1_MouseDown(4, 1, 0, 100, 100);
+    EXPECT_EQ(form->Ind_listview, 4);
+    EXPECT_DOUBLE_EQ(p.pX, lv->Left() + 100);
+    EXPECT_DOUBLE_EQ(p.pY, lv->Top() + 100);
+    EXPECT_TRUE(p.bFlag);
+    for (const char *key : {"mnuPopRefresh", "mnuPopPaste", "mnuPopProp", "mnuPopFoldView", "mnuPopCreateLink"})
+        EXPECT_TRUE(shown(menu, key)) << key;
+    for (const char *key : {"mnuPopView", "mnuPopNavigate", "mnuPopNavigate2", "lineNav2"})
+        EXPECT_FALSE(shown(menu, key)) << key;
+
+    lv->setView(Forms::ListView::lvwReport);
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        lv->ListItems().Add(0, {}, QString::fromLatin1(name));
+    QApplication::processEvents();
+    Forms::ListItem *second = lv->ListItems().Item(2);
+    const QRect r = lv->ItemRect(second, Forms::ListView::lvirLabel);
+    ASSERT_TRUE(r.isValid());
+    const double x = Forms::Twips::fromPixelsX(r.left() + 4), y = Forms::Twips::fromPixelsY(r.center().y());
+    ASSERT_EQ(lv->HitTest(x, y), second);
+    lv->setSelectedItem(lv->ListItems().Item(1));
+
+    struct Press {
+        int button, shift;
+        bool selects;
+    };
+    for (const Press &press : {Press{2, 4, false}, Press{2, 2, false}, Press{1, 0, false}, Press{2, 1, true}, Press{2, 0, true}}) {
+        lv->setSelectedItem(lv->ListItems().Item(1));
+        p.ListView1_MouseDown(4, press.button, press.shift, x, y);
+        EXPECT_FALSE(p.bFlag);
+        EXPECT_EQ(lv->SelectedItem() == second, press.selects) << press.button << "/" << press.shift;
+    }
+    for (const char *key : {"mnuPopRefresh", "mnuPopView", "mnuPopNavigate", "mnuPopNavigate2"})
+        EXPECT_TRUE(shown(menu, key)) << key;
+    EXPECT_FALSE(shown(menu, "lineNav2"));
+
+    // Panel 1 on the current project itself offers no project link.
+    form->state().Par_dir.clear();
+    p.ListView1_MouseDown(1, 1, 0, 10, 10);
+    EXPECT_FALSE(shown(menu, "mnuPopCreateLink"));
+    form->state().Par_dir = QStringLiteral("C:\\x");
+    p.ListView1_MouseDown(1, 1, 0, 10, 10);
+    EXPECT_TRUE(shown(menu, "mnuPopCreateLink"));
+
+    // A panel showing the browser cache: only the active panel and the point change.
+    p.panel[4].ieCache = true;
+    p.bFlag = false;
+    lv->setSelectedItem(lv->ListItems().Item(1));
+    p.ListView1_MouseDown(4, 2, 0, 50, 60);
+    EXPECT_EQ(form->Ind_listview, 4);
+    EXPECT_DOUBLE_EQ(p.pX, lv->Left() + 50);
+    EXPECT_FALSE(p.bFlag);
+    EXPECT_EQ(lv->SelectedItem(), lv->ListItems().Item(1));
+}
+
+TEST_F(FrameTest, ExitDropDownHoldsTheButtonsMenusWithPicturesAndRunsThem)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    p.InitExitMenu();
+    Forms::PopupMenu *menu = p.mnExit;
+    ASSERT_EQ(menu->Count(), 6);
+    const char *captions[] = {"Выход из программы", "-", "Выключение компьютера", "Перезагрузка", "Смена Пользователя", "Усыпить"};
+    const char *pictures[] = {"Exit1", nullptr, "Shutdown", "Refresh", "ChangeUser", "Sleep"};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(menu->Caption(i), QString::fromUtf8(captions[i - 1]));
+        const int expected = pictures[i - 1] ? p.ImageList1()->IndexOf(QString::fromLatin1(pictures[i - 1])) - 1 : -1;
+        EXPECT_EQ(menu->ItemIcon(i), expected) << i;
+        if (pictures[i - 1])
+            EXPECT_GE(expected, 0);
+    }
+    Forms::Button *exit = form->Toolbar1()->Buttons().Item(QStringLiteral("Exit"));
+    ASSERT_EQ(exit->ButtonMenus().Count(), 6);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(exit->ButtonMenus().Item(i)->Visible());
+
+    // Item k acts as the side buttons; a refused power-off keeps the window.
+    int requests = 0;
+    form->shutDown = [&requests](bool) { return ++requests, 0; };
+    form->suspend = [&requests] { return requests += 10, 1; };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выключение компьютера не возможно"));
+    menu->Choose(3);
+    EXPECT_EQ(requests, 1);
+    menu->Choose(6);
+    EXPECT_EQ(requests, 11);
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    p.SetToolbarImages();
+    EXPECT_EQ(form->Toolbar1()->imageList(), p.ImageList1());
+    for (int i = 1; i <= form->Toolbar1()->Buttons().Count(); ++i) {
+        Forms::Button *b = form->Toolbar1()->Buttons().Item(i);
+        EXPECT_FALSE(b->Image().isEmpty()) << b->Key().toStdString();
+        EXPECT_TRUE(p.ImageList1()->Exists(b->Image()) || b->Image().toInt() > 0) << b->Key().toStdString();
+    }
+    p.UpdateMenuVisibility();
+    // Items the shell carries out show; the rest, and a drop-down left empty, do not.
+    for (const char *name : {"mnuView", "mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork", "mnuGoBack"})
+        EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuProj", "mnuSrv", "mnuSrvSubprj"})
+        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    // The project commands keep their states by name for the listing.
+    ASSERT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuProjNewFolder")));
+    p.PopMenu1->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuProjNewFolder"))->Enabled());
+    p.MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [] {});
+    p.UpdateMenuVisibility();
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuSrv"))->Visible());
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuSrvSubprj"))->Visible());
+}
+
+class FrameStartTest : public FrameTest {
+protected:
+    // A projects root with a current project holding a folder, a file, an application cache;
+    // the settings folder's application list and the desktop's Quick Launch with a file each.
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::makeDir(QStringLiteral("Проекты/Дом/Чертежи"));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan");
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/редактор.desktop"), "[Desktop Entry]\n");
+        const QString settings = QFileInfo(WinPath::toNative(ShellSettings::IniPath())).path();
+        QDir().mkpath(settings + QStringLiteral("/Applications"));
+        QFile app(settings + QStringLiteral("/Applications/почта.desktop"));
+        app.open(QIODevice::WriteOnly);
+        const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
+                                                     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                                     QStringLiteral("AppData"));
+        ASSERT_FALSE(appData.isEmpty());
+        const QString quick = WinPath::toNative(appData + QStringLiteral("\\Microsoft\\Internet Explorer\\Quick Launch"));
+        QDir().mkpath(quick);
+        QFile q(quick + QStringLiteral("/терминал.desktop"));
+        q.open(QIODevice::WriteOnly);
+    }
+    QString ini(const QString &view) const
+    {
+        return QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") + m_projects +
+               QStringLiteral("\\Дом\r\n[View]\r\n") + view;
+    }
+    QString m_projects;
+};
+
+TEST_F(FrameStartTest, StartUpListsTheFourPanelsFromTheSettingsFile)
+{
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
+    EXPECT_TRUE(texts(form->ListView1(1)).contains(QStringLiteral("Чертежи"))) << texts(form->ListView1(1)).join(u',').toStdString();
+    EXPECT_TRUE(texts(form->ListView1(1)).contains(QStringLiteral("план"))) << texts(form->ListView1(1)).join(u',').toStdString();
+    EXPECT_FALSE(texts(form->ListView1(2)).filter(QStringLiteral("терминал")).isEmpty()) << texts(form->ListView1(2)).join(u',').toStdString();
+    EXPECT_FALSE(texts(form->ListView1(3)).filter(QStringLiteral("редактор")).isEmpty()) << texts(form->ListView1(3)).join(u',').toStdString();
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_EQ(form->panels().mnExit->Count(), 6);
+}
+
+TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)
+{
+    auto form = load(ini(QStringLiteral("Srv=0\r\nApp=0\r\nInstr=0\r\n")));
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewInstr"))->Checked());
+    EXPECT_FALSE(form->Toolbar1()->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    // The filter strip sits where the toolbar's height leaves it.
+    EXPECT_NEAR(form->Picture2()->Top(), 420 - form->Toolbar1()->Height(), 1);
+    EXPECT_TRUE(form->ListView1(4)->ListItems().Count() == 0);
+}
+
+TEST_F(FrameStartTest, PressesInThePanelsLeaveTheSettingsFileAlone)
+{
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
+    ShellPanels &p = form->panels();
+    const QString native = WinPath::toNative(ShellSettings::IniPath());
+    for (int n = 1; n <= 4; ++n)
+        p.ListView1_MouseDown(n, 1, 0, 10, 10);
+    const QByteArray text = TestEnv::readFile(native);
+    for (int round = 0; round < 3; ++round)
+        for (int n = 1; n <= 4; ++n)
+            p.ListView1_MouseDown(n, round == 1 ? 2 : 1, 0, 10, 10);
+    EXPECT_EQ(TestEnv::readFile(native), text);
+}
+
+} // namespace
