@@ -1,0 +1,124 @@
+// Mail packs and letters of a project in the panel rows, from a real mail database: the rows of
+// a project and of no project, the newest letter first, a key with a quote in it, and the key
+// of a folder under either root.
+
+#if defined(TOVREL_PANELS_MAIL)
+
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Jet/Dao.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/panels/tests/ListingFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList rowsText(const std::vector<PanelRow> &rows)
+{
+    QStringList out;
+    for (const PanelRow &r : rows)
+        out << r.kind + QLatin1Char(':') + r.text + QLatin1Char(':') + r.tag.toString();
+    return out;
+}
+
+TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
+{
+    ListingFixture fx;
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);
+    Perivo p;
+    const QString file = p.GetDatabaseName();
+    p.CorrectDB(file);
+    const QString key = PanelMail::ProjectKey(fx.alpha, fx.prj, fx.arcPrj);
+    ASSERT_EQ(key, QStringLiteral("Проекты\\alpha"));
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        for (const char *sql : {
+                 R"(INSERT INTO Packs (Name, Deleted) VALUES ("Договоры", False))",
+                 R"(INSERT INTO Packs (Name, Deleted) VALUES ("Чужая", False))",
+                 R"(INSERT INTO Packs (Name, Deleted) VALUES ("Ничья", False))",
+                 R"(INSERT INTO Packs (Name, Deleted) VALUES ("Удалённая", True))",
+                 R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, "Проекты\alpha", False))",
+                 R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 1, "Проекты\a""q", False))",
+                 R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (4, 1, "Проекты\alpha", False))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateReceived, [From], [Size]) VALUES ("Первое", "Inbox", #1/5/2020#, "a@x", 120))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateReceived, [From], [Size]) VALUES ("Ответ", "Sent", #1/7/2020#, "b@x", 3000))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("Без проекта", "Inbox", #1/6/2020#))",
+                 R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 0, "Проекты\alpha", False))",
+                 R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 0, "Проекты\alpha", False))",
+             })
+            db.Execute(QString::fromUtf8(sql));
+        db.Close();
+    }
+
+    std::vector<PanelRow> rows;
+    EXPECT_EQ(PanelMail::PackRows(QString(), key, false, rows), 1);
+    EXPECT_EQ(rowsText(rows), (QStringList{"Pack:Договоры:1"}));
+    EXPECT_EQ(rows[0].sub[Panels::ColType], QStringLiteral(" Стопка писем"));
+    rows.clear();
+    // The quote reaches the database as part of the key.
+    PanelMail::PackRows(QString(), QStringLiteral("Проекты\\a\"q"), false, rows);
+    EXPECT_EQ(rowsText(rows), (QStringList{"Pack:Чужая:2"}));
+    rows.clear();
+    PanelMail::PackRows(QString(), QString(), false, rows);
+    EXPECT_EQ(rowsText(rows), (QStringList{"Pack:Ничья:3"}));
+
+    rows.clear();
+    EXPECT_EQ(PanelMail::LetterRows(QString(), key, false, rows), 2);
+    EXPECT_EQ(rowsText(rows), (QStringList{"Sent:Ответ:2", "Inbox:Первое:1"}));
+    EXPECT_EQ(rows[0].sub[Panels::ColType], QStringLiteral(" только Письмо"));
+    EXPECT_EQ(rows[0].sub[Panels::ColAttr], QStringLiteral("b@x"));
+    EXPECT_EQ(rows[1].size, 120);
+    rows.clear();
+    PanelMail::LetterRows(QString(), QString(), false, rows);
+    EXPECT_EQ(rowsText(rows), (QStringList{"Inbox:Без проекта:3"}));
+
+    // The listing puts them after the plans, with the files last.
+    PanelListing::Request r;
+    r.path = fx.alpha;
+    r.prj = fx.prj;
+    r.arcPrj = fx.arcPrj;
+    r.filter.ShowMailPacks = r.filter.ShowMailFolders = r.filter.ShowFiles = r.filter.ShowPlans = true;
+    r.mailPacks = [&](const QString &path, std::vector<PanelRow> &out) {
+        PanelMail::PackRows(QString(), PanelMail::ProjectKey(path, fx.prj, fx.arcPrj), false, out);
+    };
+    r.mailLetters = [&](const QString &path, std::vector<PanelRow> &out) {
+        PanelMail::LetterRows(QString(), PanelMail::ProjectKey(path, fx.prj, fx.arcPrj), false, out);
+    };
+    const PanelListing::Listing l = PanelListing::List(r);
+    QStringList kinds;
+    for (const PanelRow &row : l.rows)
+        kinds << row.kind;
+    EXPECT_EQ(kinds.mid(0, 8), (QStringList{"PTree", "Root", "DirUp", "Plans", "Plans", "Pack", "Sent", "Inbox"}));
+    EXPECT_EQ(l.startIndex, 8);
+    // The database and its lock file are hidden in the projects root.
+    PanelMail::HideDatabaseFiles(QString(), fx.prj);
+    EXPECT_EQ(l.fileCount, 4);
+}
+
+TEST(ListingMailTest, TheKeyOfAFolderBeginsWithItsRootsName)
+{
+    const struct {
+        const char *path;
+        const char *key;
+    } cases[] = {
+        {"C:\\P\\Проекты\\a\\b", "Проекты\\a\\b"},
+        {"C:\\P\\Проекты", "Проекты"},
+        {"C:\\A\\Архив\\x", "Архив\\x"},
+        {"C:\\P\\Проекты2\\a", ""},
+        {"D:\\else", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PanelMail::ProjectKey(QString::fromUtf8(c.path), QStringLiteral("C:\\P\\Проекты"), QStringLiteral("C:\\A\\Архив")),
+                  QString::fromUtf8(c.key))
+            << c.path;
+    EXPECT_TRUE(PanelMail::InArchive(QStringLiteral("c:\\a\\архив\\x"), QStringLiteral("C:\\A\\Архив")));
+    EXPECT_FALSE(PanelMail::InArchive(QStringLiteral("C:\\P\\Проекты"), QStringLiteral("C:\\A\\Архив")));
+}
+
+} // namespace
+
+#endif
