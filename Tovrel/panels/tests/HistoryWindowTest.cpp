@@ -17,6 +17,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -183,6 +184,25 @@ TEST_F(HistoryWindowTest, DotReturnsToTheTopOfTheTreeItIsIn)
         EXPECT_TRUE(WinPath::samePath(state().Path1, c.to)) << c.from.toStdString();
         EXPECT_EQ(panels().panel[1].statusText, c.status) << c.from.toStdString();
     }
+}
+
+TEST_F(HistoryWindowTest, AnArchiveFileOpensAsAFolderAndBackLeavesIt)
+{
+    TestEnv::writeFile(QStringLiteral("zipped/inside/member.txt"), "member");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/zipped"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"),
+                                      TestEnv::home() + QStringLiteral("/Projects/Beta/bundle.zip"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    load(project({}));
+    ASSERT_TRUE(activate(1, QStringLiteral("Beta")));
+    ASSERT_TRUE(activate(1, QStringLiteral("bundle"))) << texts(1).join(u',').toStdString();
+    EXPECT_NE(panels().GetArcFlag(1), 0);
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("inside"))) << texts(1).join(u',').toStdString();
+    panels().GoBack(1);
+    EXPECT_EQ(panels().GetArcFlag(1), 0);
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Alpha"))) << texts(1).join(u',').toStdString();
 }
 
 TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
