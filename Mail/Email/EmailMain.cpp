@@ -6,6 +6,7 @@
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmMailOptions.h"
+#include "Mail/Email/frmMsg.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
+    Email::frmMsg::registerWindow();
     // The common library's settings dialog opens the mail settings through its hooks.
     RootMoveHandlers hooks = rootMoveHandlers();
     hooks.mailChangeOptions = [](const QString &appPath, int tab) {

@@ -3,6 +3,7 @@
 #include "Lomdex/cAddressbook.h"
 #include "Mail/Email/EmailClose.h"
 #include "Mail/Email/LetterSaveLogic.h"
+#include "Mail/Email/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/LetterImport.h"
 #include "Mail/MailReceiveRun.h"
@@ -248,6 +249,7 @@ void MDIForm1::buildControls()
     for (const auto &c : cols)
         ListView1->ColumnHeaders().Add(0, {}, QString::fromUtf8(c.first), c.second);
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *i) { ItemClick(i); });
+    connect(ListView1, &Forms::ListView::DblClick, this, [this] { openLetter(); });
 
     Text1 = new QPlainTextEdit(client());
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -849,6 +851,22 @@ void MDIForm1::deleteOrRestore(const QString &key)
         ItemClick(it);
         it->EnsureVisible();
     }
+}
+
+void MDIForm1::openLetter()
+{
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (!sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
+        return;
+    QString folder;
+    for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
+        if (n.image == selectedFolderImage())
+            folder = n.stored;
+    guarded([&] {
+        frmLetter2 &viewer = frmLetter2::instance(*m_perivo, this);
+        LetterViewer::ShowLetter2(*m_perivo, viewer.viewer, QString::number(m_rowKeys.at(sel->Index() - 1)),
+                                  txtPrj->Text(), IsInsArc(), 0, prjfiltr | HidePackItemsFlag(), folder);
+    });
 }
 
 void MDIForm1::saveLetter()

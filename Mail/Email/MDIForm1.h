@@ -83,6 +83,8 @@ public:
     // Fills the list from the letters data control's recordset, last record first.
     void RereadData();
     void ItemClick(Forms::ListItem *item);
+    // Opens the selected letter in the stored-letter viewer.
+    void openLetter();
     void tbPrj_ButtonClick(const QString &key);
     void txtPrj_KeyDown(int keyCode);
     void Toolbar1_ButtonClick(const QString &key);
