@@ -330,6 +330,7 @@ private:
     std::array<std::optional<PanelViews::Keys>, 5> m_viewKeysWritten;
     // (history and navigation)
     bool m_drivesBuilt = false;
+    void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
