@@ -298,21 +298,17 @@ bool ShellPanels::CanGoForward(int p) const
 
 void ShellPanels::GoBack(int p)
 {
-    if (panel[1].ieCache)
-        return;
-    if (p == 0) {
-        if (m_form.Ind_listview == 0)
-            m_form.Ind_listview = 1;
-        p = m_form.Ind_listview;
-    }
-    if (!CanGoBack(p))
-        return;
-    NavigationHistory &h = state().history;
-    h.setHistoryStep(p, h.HistoryStep(p) - 1);
-    ExecuteHistory(p);
+    moveHistoryStep(p, -1);
 }
 
 void ShellPanels::GoForward(int p)
+{
+    moveHistoryStep(p, 1);
+}
+
+// Back (-1) or Forward (1) in panel p's history (0: the active panel); nothing while the view
+// window shows the cache or at the end of the history.
+void ShellPanels::moveHistoryStep(int p, int by)
 {
     if (panel[1].ieCache)
         return;
@@ -321,10 +317,10 @@ void ShellPanels::GoForward(int p)
             m_form.Ind_listview = 1;
         p = m_form.Ind_listview;
     }
-    if (!CanGoForward(p))
+    if (by < 0 ? !CanGoBack(p) : !CanGoForward(p))
         return;
     NavigationHistory &h = state().history;
-    h.setHistoryStep(p, h.HistoryStep(p) + 1);
+    h.setHistoryStep(p, h.HistoryStep(p) + by);
     ExecuteHistory(p);
 }
 
