@@ -27,6 +27,8 @@ printf '<html><body>Дом</body></html>\n' > "$p/Дом/заметки.html"
 head -c 150000 /dev/zero > "$p/Дом/Фото/фасад.png"
 printf 'яблони\n' > "$p/Сад/яблони.txt"
 printf '%s,%s,*.*,0,True,False\r\n' "Смета" "$(win "$p/Дом/Чертежи")" | iconv -f UTF-8 -t CP1251 > "$p/Дом/work.lst"
+# The work list is a hidden file of the project (Hidden is attribute bit 2).
+command -v setfattr >/dev/null && setfattr -n user.tovrel.attrib -v 2 "$p/Дом/work.lst" 2>/dev/null || true
 desktop() { printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nIcon=%s\n' "$2" "$3" "$4" > "$1"; }
 desktop "$p/Дом/Cache/Редактор.desktop" "Редактор" "gedit" "accessories-text-editor"
 desktop "$home/.config/Tovrel/Applications/Почта.desktop" "Почта" "Email" "internet-mail"

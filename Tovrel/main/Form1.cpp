@@ -19,6 +19,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/VersionInfo.h"
@@ -151,12 +152,18 @@ void Form1::buildControls()
     m_picture5 = AddControl<Forms::PictureBox>(QStringLiteral("Picture5"), m_frame1);
     m_picture5->Move(0, 30, 1365, 1365);
     m_picture5->setBorderStyle(0);
-    struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; bool smallFace = false; };
+    struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; bool smallFace = false; const char *theme = nullptr; };
+    // The pictures of the side buttons come from the icon theme.
+    auto picture = [](Forms::PictureBox *box, const char *theme) {
+        const QImage img = theme ? IconExtract::themeIcon(QString::fromLatin1(theme), 16) : QImage();
+        if (!img.isNull())
+            box->setPicture(Forms::Picture(QPixmap::fromImage(img)));
+    };
     static const SideButton power[] = {
-        {"Command1", "    Выключить", 0, "piccmdPower", 60},
-        {"Command4", "        Перезагрузить", 350, "piccmdReload", 390, true},
-        {"Command6", "       Пользователь", 690, "piccmdUser", 750, true},
-        {"Command5", " Усыпить", 1030, "piccmdSleep", 1080},
+        {"Command1", "    Выключить", 0, "piccmdPower", 60, false, "system-shutdown"},
+        {"Command4", "        Перезагрузить", 350, "piccmdReload", 390, true, "view-refresh"},
+        {"Command6", "       Пользователь", 690, "piccmdUser", 750, true, "system-users"},
+        {"Command5", " Усыпить", 1030, "piccmdSleep", 1080, false, "preferences-desktop-screensaver"},
     };
     for (const SideButton &b : power) {
         auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name), m_picture5);
@@ -170,6 +177,7 @@ void Form1::buildControls()
         auto *pic = AddControl<Forms::PictureBox>(QString::fromLatin1(b.pic), m_picture5);
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
+        picture(pic, b.theme);
         pic->hide();
     }
     m_lv[2] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), m_frame1, 2);
@@ -184,9 +192,9 @@ void Form1::buildControls()
     m_picture4->Move(60, 4215, 1275, 1125);
     m_picture4->setBorderStyle(0);
     static const SideButton lower[] = {
-        {"cmdStart", "Пуск  ", 0, "piccmdStart", 60},
-        {"Command3", "Архив", 360, "piccmdArch", 420},
-        {"Command2", "     Проекты", 720, "piccmdPrj", 780},
+        {"cmdStart", "Пуск  ", 0, "piccmdStart", 60, false, "start-here"},
+        {"Command3", "Архив", 360, "piccmdArch", 420, false, "package-x-generic"},
+        {"Command2", "     Проекты", 720, "piccmdPrj", 780, false, "folder"},
     };
     for (const SideButton &b : lower) {
         auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name), m_picture4);
@@ -195,6 +203,7 @@ void Form1::buildControls()
         auto *pic = AddControl<Forms::PictureBox>(QString::fromLatin1(b.pic), m_picture4);
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
+        picture(pic, b.theme);
         pic->hide();
     }
 
@@ -375,7 +384,7 @@ void Form1::Form_Load()
     m_label4->setCaption(QStringLiteral(" Кэш:"));
     m_label4->setAlignment(0);
     m_label4->setAutoFillBackground(true);
-    m_label4->Move(1380, 480, 1215);
+    m_label4->Move(1380, 480, 1215, Forms::Twips::fromPixelsY(m_label4->fontMetrics().height() + 2));
     m_label4->show();
     ToolbarButtonValues.fill(0);
     m_panels->SetToolbarImages();

@@ -133,7 +133,7 @@ constexpr PictureDef kPictures[] = {
     {"Shutdown", {"system-shutdown", "application-exit", nullptr}},
     {"Refresh", {"view-refresh", "system-reboot", nullptr}},
     {"ChangeUser", {"system-users", "system-switch-user", "avatar-default"}},
-    {"Sleep", {"system-suspend", "weather-clear-night", "preferences-desktop-screensaver"}},
+    {"Sleep", {"system-suspend", "preferences-desktop-screensaver", "media-playback-pause"}},
     {"Properties", {"document-properties", "preferences-other", nullptr}},
     {"Back", {"go-previous", nullptr, nullptr}},
     {"Forward", {"go-next", nullptr, nullptr}},
@@ -404,6 +404,12 @@ void ShellPanels::SetToolbarImages()
     if (Forms::Twips::toPixelsY(tb->Height()) < need + 2)
         tb->setHeight(Forms::Twips::fromPixelsY(need + 2));
     tb->setButtonHeight(Forms::Twips::fromPixelsY(need));
+    // Each button as wide as its picture and caption beside it.
+    for (int i = 1; i <= tb->Buttons().Count(); ++i)
+        if (QWidget *w = tb->Buttons().Item(i)->widget()) {
+            w->ensurePolished();
+            w->setMinimumWidth(w->sizeHint().width() + 4);
+        }
     tb->update();
 }
 
