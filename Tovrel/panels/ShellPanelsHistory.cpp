@@ -25,6 +25,7 @@
 #include "Tovrel/panels/PanelDrives.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -213,15 +214,16 @@ void ShellPanels::ExecuteHistory(int index)
         m_form.setMousePointer(0);
     }
     Lvwscroll &lvs = Lvwscroll::instance();
-    auto workFilter = [this](int p, int w) -> const WorkEntry * {
+    // A copy: the listing reads the works anew.
+    auto workFilter = [this](int p, int w) -> std::optional<WorkEntry> {
         if (w < 1 || w > Works.size())
-            return nullptr;
-        const WorkEntry &W = Works.at(w - 1);
+            return std::nullopt;
+        const WorkEntry W = Works.at(w - 1);
         panelFiltr &f = panel[p].filter;
         f.ShowFiles = true;
         f.UseTemplateForSubfolders = W.TemplateInSubFolders;
         f.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
-        return &W;
+        return W;
     };
     if (index == 1) {
         const HistoryEntry E = h.Entry(1, h.HistoryStep(1));
@@ -236,12 +238,11 @@ void ShellPanels::ExecuteHistory(int index)
             st.WN = QString::number(E.WorkNumber);
             ps.altFolders = E.AltFolders;
             const int w = E.WorkNumber + 1;
-            const WorkEntry *W = w > 0 ? workFilter(1, w) : nullptr;
+            const std::optional<WorkEntry> W = w > 0 ? workFilter(1, w) : std::nullopt;
             Navigate(E.Path, st.Template, 1, w, QString(), ps.altFolders);
             lvs.SetMaxColWidth(list(1));
             if (W) {
-                const WorkEntry work = *W;
-                openWorkAdditionalPanel(work);
+                openWorkAdditionalPanel(*W);
                 lvs.SetMaxColWidth(list(4));
             }
         } else {
