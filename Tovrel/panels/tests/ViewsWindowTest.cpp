@@ -345,6 +345,24 @@ TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
     EXPECT_EQ(lv(2)->View(), 2);
 }
 
+// Every press in a panel marks the menus and writes the panel's keys; a key is written again
+// only when its value changed.
+TEST_F(ViewsWindowTest, ThePanelKeysAreWrittenWhenTheyChange)
+{
+    lv(1)->setView(Forms::ListView::lvwList);
+    panels().Chk_mnuView(1);
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("2"));
+    Profile::WritePrivateProfileString(QStringLiteral("MainWindow"), QStringLiteral("View"), QStringLiteral("9"),
+                                       ShellSettings::IniPath());
+    for (int i = 0; i < 3; ++i)
+        panels().Chk_mnuView(1);
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("9"));
+    lv(1)->setView(Forms::ListView::lvwReport);
+    panels().Chk_mnuView(1);
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("3"));
+    panels().Chk_mnuView(0);  // no panel: nothing
+}
+
 TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortArrow)
 {
     ShellPanels &p = panels();
