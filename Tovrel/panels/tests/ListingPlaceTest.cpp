@@ -26,26 +26,29 @@ panelFiltr everything()
     return f;
 }
 
-QStringList kinds(const Listing &l)
+// One field of every row, in the rows' order.
+QStringList column(const Listing &l, QString PanelRow::*field)
 {
     QStringList out;
     for (const PanelRow &r : l.rows)
-        out << r.kind;
+        out << r.*field;
     return out;
+}
+
+QStringList kinds(const Listing &l)
+{
+    return column(l, &PanelRow::kind);
+}
+
+QStringList texts(const Listing &l)
+{
+    return column(l, &PanelRow::text);
 }
 
 QStringList sorted(QStringList l)
 {
     l.sort();
     return l;
-}
-
-QStringList texts(const Listing &l)
-{
-    QStringList out;
-    for (const PanelRow &r : l.rows)
-        out << r.text;
-    return out;
 }
 
 const PanelRow *row(const Listing &l, const QString &text)

@@ -5,53 +5,30 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/PlainControls.h"
-#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
-#include "Platform/Settings/Registry.h"
-#include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
 
-class ListingWindowTest : public testing::Test {
+class ListingWindowTest : public HistoryFixture {
 protected:
     void SetUp() override
     {
-        Registry::reset();
-        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-        QuentaSettings::setAppPath(m_app);
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + fx.prj + QStringLiteral("\r\nArcProjects=") +
-                                 fx.arcPrj + QStringLiteral("\r\nCurrentProject=") + fx.alpha + QStringLiteral("\r\n")));
-        f.close();
-        form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
+        HistoryFixture::SetUp();
+        m_projects = fx.prj;
+        load(fx.alpha, QStringLiteral("ArcProjects=") + fx.arcPrj + QStringLiteral("\r\n"));
+        form = m_form.get();
         TestEnv::boxes().clear();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QuentaSettings::setAppPath(QString());
-        Registry::reset();
     }
     static QString key(const QString &section, const QString &k)
     {
@@ -66,8 +43,7 @@ protected:
     }
 
     ListingFixture fx;
-    QString m_app;
-    std::unique_ptr<Form1> form;
+    Form1 *form = nullptr;
 };
 
 TEST_F(ListingWindowTest, NavigateFillsTheViewWindowAndWritesItsPlace)
@@ -168,7 +144,7 @@ TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOn
     // What the view saw while the panel was busy: rows shown, then taken away again.
     QStringList seen;
     QAbstractItemModel *model = form->ListView1(4)->model();
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, form.get(), [&](const QModelIndex &, int first, int last) {
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, form, [&](const QModelIndex &, int first, int last) {
         if (p.panel[4].busy)
             seen << QString::number(last - first + 1);
     });
@@ -176,8 +152,8 @@ TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOn
         if (p.panel[4].busy && !seen.isEmpty())
             seen << QStringLiteral("-");
     };
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, form.get(), cleared);
-    QObject::connect(model, &QAbstractItemModel::modelReset, form.get(), cleared);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, form, cleared);
+    QObject::connect(model, &QAbstractItemModel::modelReset, form, cleared);
     p.Navigate(big, QString(), 4, 0, QString(), std::nullopt);
     ASSERT_GE(seen.size(), 2) << seen.join(' ').toStdString();
     EXPECT_GE(seen.first().toInt(), 2000);
