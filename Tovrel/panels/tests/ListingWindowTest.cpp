@@ -162,6 +162,52 @@ TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOn
     EXPECT_EQ(form->ListView1(4)->ListItems().Count(), 2502);
 }
 
+TEST_F(ListingWindowTest, TheAccessorsAndTheRowsOfTheDots)
+{
+    ShellPanels &p = form->panels();
+    ShellState &st = form->state();
+    st.Path1 = QStringLiteral("C:\\one");
+    st.Path4 = QStringLiteral("C:\\four");
+    st.Template = QStringLiteral("*.doc");
+    st.Template4 = QStringLiteral("*.txt");
+    st.DirPath = QStringLiteral("C:\\Work\\A\\");
+    const struct {
+        int panel;
+        const char *path, *tmpl;
+    } cases[] = {{1, "C:\\one", "*.doc"}, {4, "C:\\four", "*.txt"}, {3, "C:\\Work\\A\\Cache", "*.*"}, {0, "", "*.*"}, {5, "", "*.*"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(p.Get_Path(c.panel), QString::fromUtf8(c.path)) << c.panel;
+        EXPECT_EQ(p.Get_Template(c.panel), QString::fromUtf8(c.tmpl)) << c.panel;
+    }
+    EXPECT_TRUE(p.Get_Path(2).endsWith(QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch")));
+    // The work number as Val reads it, rounded; -1 for the side panels.
+    const struct {
+        const char *wn;
+        int number;
+    } numbers[] = {{"2", 2}, {"-1", -1}, {"2.6", 3}, {"x", 0}, {"", 0}};
+    for (const auto &n : numbers) {
+        st.WN = QString::fromUtf8(n.wn);
+        EXPECT_EQ(p.Get_WorkNumber(1), n.number) << n.wn;
+    }
+    EXPECT_EQ(p.Get_WorkNumber(2), -1);
+    // Get_Path2: the first existing alternative folder when the panel has no folder.
+    st.Path1.clear();
+    EXPECT_EQ(p.Get_Path2(1), QString());
+    p.panel[1].altFolders = QStringList{fx.home + QStringLiteral("\\gone"), fx.other};
+    EXPECT_EQ(p.Get_Path2(1), fx.other);
+
+    // After a listing the ".." row can be selected; the view stays as it was.
+    p.panel[4].filter.ShowFolders = true;
+    p.Navigate(fx.alpha, QString(), 4, 0, QString(), std::nullopt);
+    Forms::ListView *lv = form->ListView1(4);
+    const int view = lv->View();
+    p.FindTwoDots(4);
+    ASSERT_TRUE(lv->SelectedItem());
+    EXPECT_EQ(lv->SelectedItem()->Text(), QStringLiteral(".."));
+    p.AntiThreeDots(4);
+    EXPECT_EQ(lv->View(), view);
+}
+
 // Records, while a box of the listing is up, which lists take screen updates.
 class UpdatesAtBox : public TestEnv::DialogBoxes {
 public:
