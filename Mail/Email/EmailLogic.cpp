@@ -1,6 +1,8 @@
 #include "Mail/Email/EmailLogic.h"
 
 #include "Mail/MailDll/Perivo.h"
+#include "Mail/SortRun.h"
+#include "Platform/Jet/JetSql.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -215,6 +217,37 @@ bool FindLetterInRecordset(qint32 key, Dao::Recordset &rs)
 bool FindRecordByN(qint32 n, Dao::Recordset &rs)
 {
     return findFirst(rs, QStringLiteral("N=") + QString::number(n));
+}
+
+qint32 acceptSortMarks(Dao::Database &db, const QList<SortMark> &marks)
+{
+    auto exists = [&db](const QString &sql) {
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        const bool found = !rs.eof();
+        rs.Close();
+        return found;
+    };
+    for (const SortMark &m : marks) {
+        if (!exists(QStringLiteral("SELECT [key] FROM Letters WHERE [key]=%1").arg(m.letterKey)))
+            return m.letterKey;
+        if (m.action == intoPack) {
+            if (!exists(QStringLiteral("SELECT Msg_N FROM PackItems WHERE Pack_N=%1 and Msg_N=%2").arg(m.packN).arg(m.letterKey)))
+                db.Execute(QStringLiteral("INSERT INTO PackItems ([Msg_N], [Pack_N]) VALUES (%1, %2)")
+                               .arg(m.letterKey)
+                               .arg(m.packN));
+        } else if (!m.folder.isEmpty()) {
+            const QString where = QStringLiteral(" WHERE [Obj ID]=%1 and ObjType=0 and Project=%2")
+                                      .arg(m.letterKey)
+                                      .arg(JetSql::quote(m.folder));
+            if (exists(QStringLiteral("SELECT [Obj ID] FROM Projects") + where))
+                db.Execute(QStringLiteral("UPDATE Projects SET InsArcPrj=") + JetSql::quoteBool(m.insArcPrj) + where);
+            else
+                db.Execute(QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")
+                               .arg(m.letterKey)
+                               .arg(JetSql::quote(m.folder), JetSql::quoteBool(m.insArcPrj)));
+        }
+    }
+    return 0;
 }
 
 void ReadMarker::shown(qint32 key, bool read, bool enableTimer, const QDateTime &nowGmt)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class Perivo;
+struct SortMark;
 
 namespace EmailLogic {
 
@@ -102,6 +103,13 @@ QString ProjectLinksQuery(Perivo &perivo, qint32 objKey, int objType);
 // a match.
 bool FindLetterInRecordset(qint32 key, Dao::Recordset &rs);
 bool FindRecordByN(qint32 n, Dao::Recordset &rs);
+
+// --- Sort acceptance ---------------------------------------------------------------------------
+
+// Files every letter a sort run marked: into its rule's pack (no second PackItems row) or
+// linked to its rule's project folder (exactly one Projects row, with the rule's tree). Stops
+// at a letter that is no longer stored and returns its key; 0 when all were filed.
+qint32 acceptSortMarks(Dao::Database &db, const QList<SortMark> &marks);
 
 // --- Read marking ----------------------------------------------------------------------------
 

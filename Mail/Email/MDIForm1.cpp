@@ -37,7 +37,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
+#include <QEventLoop>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextDocumentFragment>
 
 namespace Email {
@@ -922,17 +925,53 @@ void MDIForm1::redistributePack()
     refreshList();
 }
 
+bool MDIForm1::reviewSort()
+{
+    if (sortReview)
+        return sortReview();
+    // The review panel takes the folder tree's place until it is answered.
+    QWidget panel(client());
+    panel.setObjectName(QStringLiteral("frmSortOk"));
+    panel.setGeometry(TreeView1->geometry());
+    panel.setAutoFillBackground(true);
+    auto *label = new QLabel(QStringLiteral("Ознакомьтесь с результатами Сортировки"), &panel);
+    label->setWordWrap(true);
+    label->setGeometry(8, 8, panel.width() - 16, 60);
+    auto *ok = new QPushButton(QStringLiteral("Принять"), &panel);
+    ok->setGeometry(8, 76, 90, 26);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), &panel);
+    cancel->setGeometry(104, 76, 90, 26);
+    bool accepted = false;
+    QEventLoop loop;
+    connect(ok, &QPushButton::clicked, &loop, [&] {
+        accepted = true;
+        loop.quit();
+    });
+    connect(cancel, &QPushButton::clicked, &loop, &QEventLoop::quit);
+    connect(this, &Forms::Form::hidden, &loop, &QEventLoop::quit);
+    TreeView1->hide();
+    panel.show();
+    loop.exec();
+    TreeView1->show();
+    return accepted;
+}
+
 void MDIForm1::sortLetters()
 {
     Dao::Recordset &letters = Data1->recordset();
-    if (ListView1->ListItems().Count() == 0 || !letters.isValid())
+    const QString folder = selectedFolderImage();
+    const int n = ListView1->ListItems().Count();
+    if (n == 0 || folder == u"Пачки" || folder == u"RecycleBin" || !letters.isValid())
         return;
+    const int selected = ListView1->SelectedItem() ? ListView1->SelectedItem()->Index() : 1;
+    QList<SortMark> marks;
     try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, false,
                                                        QStringLiteral("Access"));
         Dao::Recordset rules = db.OpenRecordset(SortRun::GetRulesQuery(), Dao::dbOpenDynaset);
         QList<SortListItem> items;
-        for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+        for (int i = 1; i <= n; ++i) {
             Forms::ListItem *it = ListView1->ListItems().Item(i);
             SortListItem s;
             s.text = it->Text();
@@ -942,28 +981,43 @@ void MDIForm1::sortLetters()
             items << s;
         }
         SortRun run(*m_perivo);
-        const QList<SortMark> marks = run.SortMessages(letters, rules, items);
+        marks = run.SortMessages(letters, rules, items);
         rules.Close();
-        if (marks.isEmpty()) {
-            db.Close();
-            setStatus(QStringLiteral("Нет писем, подходящих под Правила сортировки"));
-            return;
-        }
+        db.Close();
         for (const SortMark &m : marks) {
             Forms::ListItem *it = ListView1->ListItems().Item(m.position);
             it->setSubItems(1, items[m.position - 1].sub[1]);
             it->setSubItems(8, items[m.position - 1].sub[8]);
+            it->setBold(true);
         }
-        const int answer = Boxes::MsgBox(QStringLiteral("Отсортировано писем: ") + QString::number(marks.size()) +
-                                             QStringLiteral(". Принять результаты сортировки?"),
-                                         Boxes::vbYesNo | Boxes::vbQuestion);
-        if (answer == Boxes::vbYes)
-            run.AcceptMarks(db, marks);
-        db.Close();
+        QApplication::restoreOverrideCursor();
     } catch (const Vb::VbError &e) {
+        QApplication::restoreOverrideCursor();
         m_perivo->msgError(e, QStringLiteral("MDIForm1.Sort"));
+        return;
+    }
+    ListView1->ColumnHeaders().Item(9)->setWidth(2000);
+    if (prjfiltr != CurPrj)
+        ListView1->ColumnHeaders().Item(2)->setWidth(2000);
+    if (reviewSort()) {
+        guarded([this, &marks] {
+            Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, false,
+                                                           QStringLiteral("Access"));
+            const qint32 missing = EmailLogic::acceptSortMarks(db, marks);
+            db.Close();
+            if (missing)
+                Boxes::MsgBox(QStringLiteral("Не найдено письмо №") + QString::number(missing) + QStringLiteral(" в базе"),
+                              Boxes::vbCritical);
+        });
     }
     refreshList();
+    const int count = ListView1->ListItems().Count();
+    if (count > 0) {
+        Forms::ListItem *it = ListView1->ListItems().Item(qMin(selected, count));
+        ListView1->setSelectedItem(it);
+        ItemClick(it);
+        it->EnsureVisible();
+    }
 }
 
 void MDIForm1::closeWindow()

@@ -64,6 +64,8 @@ public:
     MailReceiveRun &receiveRun() { return *m_receive; }
     // Shows the POP3 window and returns once it has closed; empty: shown modally.
     std::function<void(frmHeaderList &)> showPop3Window;
+    // Answers the sort review ("Принять" true); empty: the review panel in the tree's place.
+    std::function<bool()> sortReview;
     // Milliseconds of silence before a wait for a server reply fails.
     void setReplyTimeout(int ms);
     bool themed = false;
@@ -125,6 +127,7 @@ private:
     void redistributePack();
     void saveLetter();
     void sortLetters();
+    bool reviewSort();
     QString selectedFolderImage() const;
     std::unique_ptr<Perivo> m_perivo;
     std::unique_ptr<Winsock> m_winsock;
