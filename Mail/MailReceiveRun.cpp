@@ -61,6 +61,7 @@ void MailReceiveRun::OpenAccountMailbox(int item)
         s.setReplyTimeout(m_replyTimeoutMs);
         window.isActivated = false;
         window.beforeStoring = m_hooks.showUnsortedInbox;
+        window.clearMainStatusPicture = m_hooks.clearStatusPicture;
         if (m_hooks.windowOpen)
             m_hooks.windowOpen(true);
         if (m_hooks.showWindow)

@@ -38,6 +38,8 @@ public:
         // Before the first letter of an execution is stored: the project filter switches to
         // unsorted letters and the folder tree selects the Inbox.
         std::function<void()> showUnsortedInbox;
+        // The window's "? x" clears the picture of the main window's status panel.
+        std::function<void()> clearStatusPicture;
         // Shows the window and returns once it has closed. Empty: Show(vbModal).
         std::function<void(frmHeaderList &window)> showWindow;
         // Whether the POP3 window is open now (for the socket events); set by the run.

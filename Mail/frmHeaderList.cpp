@@ -144,6 +144,8 @@ frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
         runUnload(Forms::vbFormCode);
     });
     connect(cmdDelUnknown, &Forms::CommandButton::Click, this, [this] {
+        if (clearMainStatusPicture)
+            clearMainStatusPicture();
         readMarks();
         m_session.MarkUnknownForDeletion();
         fillList();

@@ -54,6 +54,8 @@ public:
     // Run once by "Выполнить" before it stores the first letter of the execution (the main
     // window shows unsorted letters of the Inbox); not once per letter.
     std::function<void()> beforeStoring;
+    // "? x" clears the picture of the main window's status panel.
+    std::function<void()> clearMainStatusPicture;
 
     Forms::ListView *ListView1 = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;

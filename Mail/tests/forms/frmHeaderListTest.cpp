@@ -180,7 +180,10 @@ TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
         form.ToggleMark(row, 5);  // keep every letter on the server
     }
 
+    int cleared = 0;
+    form.clearMainStatusPicture = [&] { ++cleared; };
     form.cmdDelUnknown->click();
+    EXPECT_EQ(cleared, 1);
     for (int row = 1; row <= 3; ++row) {
         Forms::ListItem *it = form.ListView1->ListItems().Item(row);
         EXPECT_EQ(it->SubItemReportIcon(3), row == 2 ? QStringLiteral("UnCheck") : QStringLiteral("Check")) << row;
