@@ -194,6 +194,11 @@ int AddressBookRows(const QString &appPath, const QString &key, bool inArchive, 
         emails.setDatabaseName(file);
         AbList list;
         list.setColumnHeaders(Panels::ColumnCount);
+        // The fillers give an object the kind of its picture only where the list has one.
+        for (const char *kind : {"User", "Org", "SubDiv", "JobTitle", "Employee"}) {
+            list.icons()->add(QString::fromLatin1(kind), {});
+            list.smallIcons()->add(QString::fromLatin1(kind), {});
+        }
         ab.Navigate(list, persons, &emails, QStringLiteral("User"));
         persons.setDatabaseName(QString());
         emails.setDatabaseName(QString());

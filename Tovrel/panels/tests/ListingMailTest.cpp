@@ -4,6 +4,8 @@
 
 #if defined(TOVREL_PANELS_MAIL)
 
+#include "Lomdex/LomdexTypes.h"
+#include "Lomdex/cAddressbook.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
@@ -97,6 +99,37 @@ TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
     // The database and its lock file are hidden in the projects root.
     PanelMail::HideDatabaseFiles(QString(), fx.prj);
     EXPECT_EQ(l.fileCount, 4);
+}
+
+TEST(ListingMailTest, PersonsAndOrganisationsOfAProject)
+{
+    ListingFixture fx;
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);
+    cAddressbook &book = cAddressbook::instance();
+    book.setAppPath(QString());
+    const QString file = book.GetDatabasename();
+    book.CorrectDB(file);
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        for (const char *sql : {
+                 R"(INSERT INTO PersonalData (FullName) VALUES ("Борис"))",
+                 R"(INSERT INTO PersonalData (FullName) VALUES ("Ничей"))",
+                 R"(INSERT INTO Organizations (Organization, [Parent ID]) VALUES ("Рога", 0))",
+                 R"(INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, "Проекты\alpha", False))",
+                 R"(INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 1, "Проекты\alpha", False))",
+             })
+            db.Execute(QString::fromUtf8(sql));
+        db.Close();
+    }
+    std::vector<PanelRow> rows;
+    PanelMail::AddressBookRows(QString(), QStringLiteral("Проекты\\alpha"), false, true, true, rows);
+    EXPECT_EQ(rowsText(rows), (QStringList{"User:Борис:1", "Org:Рога:1"}));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].sub[Panels::ColType], QStringLiteral(" Человек"));
+    rows.clear();
+    PanelMail::AddressBookRows(QString(), QString(), false, true, false, rows);
+    EXPECT_EQ(rowsText(rows), (QStringList{"User:Ничей:2"}));
 }
 
 TEST(ListingMailTest, TheKeyOfAFolderBeginsWithItsRootsName)
