@@ -35,8 +35,8 @@ frmLetter2::frmLetter2(Perivo &perivo, QWidget *owner) : Forms::Form(QStringLite
     cmdNext = AddControl<Forms::CommandButton>(QStringLiteral("cmdNext"));
     cmdNext->setCaption(QStringLiteral(">"));
     cmdNext->Move(600, 5520, 400, 375);
-    for (auto [button, by] : {std::pair{cmdPrev, -1}, std::pair{cmdNext, 1}})
-        connect(button, &Forms::CommandButton::Click, this, [this, by] {
+    for (const auto &pair : {std::pair{cmdPrev, -1}, std::pair{cmdNext, 1}})
+        connect(pair.first, &Forms::CommandButton::Click, this, [this, by = pair.second] {
             if (viewer.list.move(by))
                 showCurrent();
         });
