@@ -22,17 +22,12 @@ QString text(const Dao::Recordset &rs, const char *name)
     return v.isValid() ? v.toString() : QString();
 }
 
-// Runs f on row index of the Accounts table (table order).
-void withRow(const QString &path, int index, const std::function<void(Dao::Recordset &)> &f)
+// Runs f on the Accounts table; an edit left open by a failure is cancelled.
+void withTable(const QString &path, const std::function<void(Dao::Recordset &)> &f)
 {
     Dao::Database db = Dao::DBEngine::OpenDatabase(path, false, false, QStringLiteral("Access"));
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenTable);
     try {
-        rs.MoveFirst();
-        if (index > 0)
-            rs.Move(index);
-        if (rs.eof())
-            Vb::raise(3021);
         f(rs);
     } catch (...) {
         if (rs.EditMode() != Dao::dbEditNone)
@@ -43,6 +38,19 @@ void withRow(const QString &path, int index, const std::function<void(Dao::Recor
     }
     rs.Close();
     db.Close();
+}
+
+// Runs f on row index of the Accounts table (table order).
+void withRow(const QString &path, int index, const std::function<void(Dao::Recordset &)> &f)
+{
+    withTable(path, [&](Dao::Recordset &rs) {
+        rs.MoveFirst();
+        if (index > 0)
+            rs.Move(index);
+        if (rs.eof())
+            Vb::raise(3021);
+        f(rs);
+    });
 }
 
 // A field the table refuses keeps its old value.
@@ -249,9 +257,7 @@ QString MailAccounts::save()
 {
     try {
         if (m_new) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(m_path, false, false, QStringLiteral("Access"));
-            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenTable);
-            try {
+            withTable(m_path, [this](Dao::Recordset &rs) {
                 rs.AddNew();
                 writeFields(rs, *m_new);
                 rs.setValue(QStringLiteral("User"), m_user);
@@ -260,15 +266,7 @@ QString MailAccounts::save()
                 rs.setValue(QStringLiteral("Password"), coded.isEmpty() ? QVariant() : QVariant(coded));
                 rs.setValue(QStringLiteral("Method"), kMethod);
                 rs.Update();
-            } catch (...) {
-                if (rs.EditMode() != Dao::dbEditNone)
-                    rs.CancelUpdate();
-                rs.Close();
-                db.Close();
-                throw;
-            }
-            rs.Close();
-            db.Close();
+            });
             m_fields = *m_new;
             m_new.reset();
             reload();
