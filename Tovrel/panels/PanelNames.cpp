@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace PanelNames {
@@ -72,11 +73,21 @@ void ReplaceNames(Rows &rows, const NameTable &table, bool urlFlag, const std::f
             progress(0, 0);
         return;
     }
-    // Rows by the folded text, each list in row order.
+    // Rows by the folded text, each list in row order; only rows a record can reach (named by a
+    // record's name on disk, or by a display name a row may take on the way).
+    QSet<QString> reachable;
+    reachable.reserve(2 * count);
+    for (const NameRecord &r : table) {
+        reachable.insert(foldKey(r.WinName));
+        reachable.insert(foldKey(r.NewName));
+    }
     QHash<QString, std::vector<int>> byText;
-    byText.reserve(n);
-    for (int i = 0; i < n; ++i)
-        byText[foldKey(rows.text(i))].push_back(i);
+    byText.reserve(count);
+    for (int i = 0; i < n; ++i) {
+        QString key = foldKey(rows.text(i));
+        if (reachable.contains(key))
+            byText[std::move(key)].push_back(i);
+    }
     for (int i = 1; i <= count; ++i) {
         const NameRecord &r = table.at(i - 1);
         QString expected;

@@ -201,8 +201,6 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         QString root = st.DirRoot;
         const QString key = p.isEmpty() ? QString() : q.Rel_Path(p, q.Dir_parent(root));
         PanelMail::LetterRows(app, key, inArchive, rows);
-        dbDisconnect();
-        PanelMail::HideDatabaseFiles(app, st.prj);
     };
     r.addressBook = [&](const QString &p, std::vector<PanelRow> &rows) {
         PanelMail::AddressBookRows(app, GetrProject(p), inArchive, ps.filter.ShowUsers, ps.filter.ShowOrgs, rows);
@@ -220,6 +218,10 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         partialShown = true;
     };
     PanelListing::Listing L = PanelListing::List(r);
+    if (L.place == PanelListing::Place::Root || L.place == PanelListing::Place::Folder) {
+        dbDisconnect();
+        PanelMail::HideDatabaseFiles(app, st.prj);
+    }
     if (partialShown)
         lv->ListItems().Clear();
     if (L.worksListed) {
