@@ -19,7 +19,6 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -62,16 +61,9 @@ QString probeAnswer(Form1 &form, const QString &question)
             continue;
         item->EnsureVisible();
         QApplication::processEvents();
-        const QRect r = lv->ItemRect(item, Forms::ListView::lvirLabel);
-        for (QAbstractItemView *v : lv->widget()->findChildren<QAbstractItemView *>())
-            if (v->isVisible()) {
-                const QPoint p = v->viewport()->mapToGlobal(r.center());
-                return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
-            }
-        if (auto *v = qobject_cast<QAbstractItemView *>(lv->widget())) {
-            const QPoint p = v->viewport()->mapToGlobal(r.center());
-            return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
-        }
+        // The row's rectangle is given in the list control's own coordinates.
+        const QPoint p = lv->widget()->mapToGlobal(lv->ItemRect(item, Forms::ListView::lvirLabel).center());
+        return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
     }
     return {};
 }

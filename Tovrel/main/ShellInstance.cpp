@@ -194,14 +194,6 @@ bool ShellInstance::ask(const QString &line, QString &answer, int timeoutMs)
 
 bool ShellInstance::send(const QString &line, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serviceName());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(line.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    if (!socket.waitForReadyRead(timeoutMs))
-        return false;
-    return socket.readLine().startsWith("ok");
+    QString answer;
+    return ask(line, answer, timeoutMs);
 }

@@ -478,6 +478,7 @@ void ShellPanels::CreateMenus()
         if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App")))
             b->setValue(Forms::Button::tbrUnpressed);
         m_form.Frame2()->setVisible(false);
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
         View(0, state().View_Srv, 0);
     });
     PopMenu1 = new Forms::PopMenu(this);
@@ -640,6 +641,9 @@ void ShellPanels::mnuViewAppList_Click()
         b->setValue(on ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
         m_form.ToolbarButtonValues[b->Index()] = qint16(on);
     }
+    // "Скрыть Правую панель" hides a folder or work, not the application list.
+    if (PopMenu1)
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
     if (on) {
         // The application list takes the right panel from a work or folder.
         m_form.Chk_work = false;
@@ -663,6 +667,8 @@ void ShellPanels::mnuViewWork_Click()
     item->setChecked(on);
     state().ViewWork = on;
     m_form.Chk_work = on;
+    if (PopMenu1)
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
     if (on) {
         m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
         state().View_App = 0;

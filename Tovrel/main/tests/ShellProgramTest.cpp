@@ -286,6 +286,9 @@ TEST_F(ShellProgramTest, ViewWindowWalksIntoAProjectAndBack)
     ASSERT_TRUE(shows(1, {QStringLiteral(".."), QStringLiteral("Чертежи"), QStringLiteral("план"), QStringLiteral("Смета")}))
         << panelRows(1).join(u'|').toStdString();
     EXPECT_FALSE(panelRows(1).contains(QStringLiteral("Дом")));
+    QString caption;
+    ASSERT_TRUE(ShellInstance::ask(QStringLiteral("caption"), caption, 5000));
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Товрель   [ Дом ]"))) << caption.toStdString();
 
     // Back (Alt+Left) to the projects root.
     QByteArray window;

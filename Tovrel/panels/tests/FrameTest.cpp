@@ -387,6 +387,40 @@ TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)
     EXPECT_TRUE(form->ListView1(4)->ListItems().Count() == 0);
 }
 
+TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAFolder)
+{
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
+    ShellPanels &p = form->panels();
+    Forms::Menu *apps = form->Menus(QStringLiteral("mnuViewAppList"));
+    Forms::Menu *work = form->Menus(QStringLiteral("mnuViewWork"));
+    ASSERT_TRUE(apps->Checked());
+    // The right panel on a folder: the view window's, as long as the panel has none of its own.
+    p.mnuViewWork_Click();
+    EXPECT_TRUE(work->Checked());
+    EXPECT_FALSE(apps->Checked());
+    EXPECT_TRUE(form->Chk_work);
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(texts(form->ListView1(4)).contains(QStringLiteral("Чертежи"))) << texts(form->ListView1(4)).join(u',').toStdString();
+    // "Скрыть Правую панель" closes the folder's frame.
+    p.MenuCommands.value(QStringLiteral("mnuWorksClose"))();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_FALSE(work->Checked());
+    p.mnuViewWork_Click();
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    // Back to the application list.
+    p.mnuViewAppList_Click();
+    EXPECT_TRUE(apps->Checked());
+    EXPECT_FALSE(work->Checked());
+    EXPECT_FALSE(form->Chk_work);
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
+    // Switching the list off hides the frame and gives its room to the view window.
+    p.mnuViewAppList_Click();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_FALSE(apps->Checked());
+    EXPECT_GT(form->ListView1(1)->Left() + form->ListView1(1)->Width(), form->Frame2()->Left());
+}
+
 TEST_F(FrameStartTest, PressesInThePanelsLeaveTheSettingsFileAlone)
 {
     auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
