@@ -713,6 +713,7 @@ void Form1::applyLayoutSettings()
             for (int c = 0; c < 4 && c < cols.Count(); ++c)
                 cols.Item(c + 1)->setWidth(v.Widths[c]);
         }
+        m_panels->ApplyViewSettings(panel);
     }
     m_toolbar1->setStyle(m_state.ToolbarStyle);
 }

@@ -119,7 +119,7 @@ public:
     // the large list while LargeIconOnly is set, else from the small one.
     void SetPanelImageLists(int panel);
     // The view state the load read (ShellState::panels): LargeIconOnly, the image lists, and the
-    // sort arrow on header SortKey + 1 pointing as SortOrder, where the next sort goes on.
+    // direction of the sorts by SortKey until a column header is clicked.
     void ApplyViewSettings(int panel);
     // Small icons when the panel is not in icon view and its SmallIcons is not its large list.
     void GetPanelIconSize(int panel, bool &isLarge, bool &isSmall) const;

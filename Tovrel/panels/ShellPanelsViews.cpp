@@ -286,22 +286,14 @@ void ShellPanels::SetPanelImageLists(int p)
 
 void ShellPanels::ApplyViewSettings(int p)
 {
-    Forms::ListView *lv = list(p);
-    if (!lv)
+    if (!list(p))
         return;
     const PanelView &v = state().panels[size_t(p)];
     panel[size_t(p)].largeIconOnly = v.LargeIconOnly;
     SetPanelImageLists(p);
-    auto &headers = lv->ColumnHeaders();
-    const int k = v.SortKey + 1;
-    if (k < 1 || k > headers.Count())
-        return;
-    for (int i = 1; i <= headers.Count(); ++i)
-        headers.Item(i)->setIcon(0);
-    const int order = v.SortOrder == 1 ? 1 : 0;
-    headers.Item(k)->setIcon(order == 0 ? QStringLiteral("SrtUp1") : QStringLiteral("SrtDown1"));
-    if (k <= 4)
-        ColumnSortOrder[size_t(k)][size_t(p)] = order;
+    // No header carries an arrow yet: the sorts go on by the column SortKey in the direction
+    // SortOrder that were read, with the kinds grouped, until a header is clicked.
+    ColumnSortOrder[0][size_t(p)] = v.SortOrder == 1 ? 1 : 0;
 }
 
 void ShellPanels::GetPanelIconSize(int p, bool &isLarge, bool &isSmall) const

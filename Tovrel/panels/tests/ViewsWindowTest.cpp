@@ -9,6 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -363,7 +366,33 @@ TEST_F(ViewsWindowTest, ThePanelKeysAreWrittenWhenTheyChange)
     panels().Chk_mnuView(0);  // no panel: nothing
 }
 
-TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortArrow)
+// The load gives each panel the view state of its section.
+TEST_F(ViewsWindowTest, TheLoadReadsThePanelSections)
+{
+    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString ini = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(ini).path());
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects +
+                             QStringLiteral("\r\n[RightWindow]\r\nView=3\r\nLargeIconOnly=1\r\nSortKey=2\r\nSortOrder=1\r\n"
+                                            "[CacheWindow]\r\nView=1\r\nLargeIconOnly=0\r\n")));
+    f.close();
+    m_form.reset();
+    m_form = std::make_unique<Form1>();
+    m_form->setAppPath(m_app);
+    m_form->unloadWaitMs = 300;
+    m_form->quickLaunchNoticeMs = 0;
+    m_form->runLoad();
+    ShellPanels &p = panels();
+    EXPECT_EQ(p.panel[4].largeIconOnly, 1);
+    EXPECT_EQ(lv(4)->SmallIcons(), p.LargeImages(4));
+    EXPECT_EQ(p.ColumnSortOrder[0][4], 1);
+    EXPECT_EQ(p.panel[3].largeIconOnly, 0);
+    EXPECT_EQ(lv(3)->SmallIcons(), p.SmallImages(3));
+}
+
+TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortDirection)
 {
     ShellPanels &p = panels();
     m_form->state().IconExtractFlag = false;
@@ -372,19 +401,22 @@ TEST_F(ViewsWindowTest, TheLoadedViewStateGivesListsAndTheSortArrow)
     v.SortKey = 2;
     v.SortOrder = 1;
     lv(1)->setView(Forms::ListView::lvwReport);
+    lv(1)->setSortKey(2);
     p.ApplyViewSettings(1);
     EXPECT_EQ(lv(1)->SmallIcons(), p.LargeImages(1));
-    EXPECT_EQ(lv(1)->ColumnHeaders().Item(3)->Icon(), QStringLiteral("SrtDown1"));
-    EXPECT_FALSE(lv(1)->ColumnHeaders().Item(2)->HasIcon());
     bool large = false, small = false;
     p.GetPanelIconSize(1, large, small);
     EXPECT_TRUE(large);
     EXPECT_FALSE(small);
-    // The arrow's header clicked again turns round to ascending.
-    row(lv(1), PanelIcons::AnyFile, QStringLiteral("big"), QStringLiteral("iso"), QStringLiteral("4 700 000 000"));
+    // The sort after a listing goes on by size, descending, kinds first.
     row(lv(1), PanelIcons::AnyFile, QStringLiteral("tiny"), QStringLiteral("txt"), QStringLiteral("1"));
+    row(lv(1), QStringLiteral("DirUp"), QStringLiteral(".."));
+    row(lv(1), PanelIcons::AnyFile, QStringLiteral("big"), QStringLiteral("iso"), QStringLiteral("4 700 000 000"));
+    p.srt_listview(1);
+    EXPECT_EQ(texts(lv(1)), (QStringList{"..", "big", "tiny"}));
+    // A header clicked starts ascending.
     p.ListView1_ColumnClick(1, 3);
-    EXPECT_EQ(texts(lv(1)), (QStringList{"tiny", "big"}));
+    EXPECT_EQ(texts(lv(1)), (QStringList{"..", "tiny", "big"}));
     EXPECT_EQ(lv(1)->ColumnHeaders().Item(3)->Icon(), QStringLiteral("SrtUp1"));
 }
 
