@@ -20,6 +20,9 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,6 +271,51 @@ TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
     EXPECT_DOUBLE_EQ(p.pX, lv->Left() + 50);
     EXPECT_FALSE(p.bFlag);
     EXPECT_EQ(lv->SelectedItem(), lv->ListItems().Item(1));
+}
+
+TEST_F(FrameTest, ContextMenuShowsOnlyItemsWithACommandAndRunsTheChosenOne)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->ListItems().Add(0, {}, QStringLiteral("a.txt"));
+    int refreshed = 0;
+    p.PopMenu2Commands.insert(QStringLiteral("mnuPopRefresh"), [&refreshed] { ++refreshed; });
+    p.PopMenu2Commands.remove(QStringLiteral("mnuPopProp"));
+    p.ListView1_MouseDown(1, 2, 0, 5, 5);
+    // What the menu shows, read while it is open; then "Обновить" is chosen.
+    QStringList shown;
+    bool lineAtEdge = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        QList<QAction *> visible;
+        for (QAction *a : menu->actions())
+            if (a->isVisible())
+                visible << a;
+        lineAtEdge = !visible.isEmpty() && (visible.first()->isSeparator() || visible.last()->isSeparator());
+        for (QAction *a : visible)
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (QAction *a : visible)
+            if (a->text() == QStringLiteral("Обновить"))
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll.start(20);
+    p.ShowPanelMenu();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Обновить"))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Вид")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Свойства")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Вставить из буфера      Ctrl+V")));
+    EXPECT_FALSE(lineAtEdge);
+    EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("-|-")));
+    // The states the press prepared are kept for the next time.
+    EXPECT_TRUE(shown.size() > 0);
+    EXPECT_TRUE(p.PopMenu2->Visible(p.PopMenu2->IndexForKey(QStringLiteral("mnuPopProp"))));
 }
 
 TEST_F(FrameTest, ExitDropDownHoldsTheButtonsMenusWithPicturesAndRunsThem)
