@@ -65,12 +65,3 @@ BENCHMARK(BM_PanelOrder)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// The target's main, unless another benchmark source of the target brings its own.
-__attribute__((weak)) int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
