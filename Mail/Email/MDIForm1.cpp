@@ -22,6 +22,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Timer.h"
@@ -211,6 +212,28 @@ void MDIForm1::buildControls()
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     connect(Toolbar1, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
         Toolbar1_ButtonMenuClick(m->Parent()->Key(), m->Key(), m->Index());
+    });
+    // The drop-downs the user sees carry pictures; the toolbar keeps their items as its button
+    // menus, item n of a menu standing for button menu n.
+    for (const char *k : {"New", "Send", "Get", "Sort", "Help"}) {
+        const QString key = QLatin1String(k);
+        if (!Toolbar1->Buttons().Exists(key))
+            continue;
+        auto *menu = new Forms::PopupMenu(this);
+        menu->setOwner(Toolbar1);
+        menu->setStyleSwitch(true);
+        menu->setImageList(ImageList2);
+        m_menus[key] = menu;
+        connect(menu, &Forms::PopupMenu::Click, this, [this, key](int n) {
+            Forms::ButtonMenuCollection &items = Toolbar1->Buttons().Item(key)->ButtonMenus();
+            if (n >= 1 && n <= items.Count())
+                Toolbar1_ButtonMenuClick(key, items.Item(n)->Key(), n);
+        });
+        InitMenu(key);
+    }
+    connect(Toolbar1, &Forms::Toolbar::ButtonDropDown, this, [this](Forms::Button *b) {
+        if (Forms::PopupMenu *menu = dropDownMenu(b->Key()))
+            menu->ShowPopupMenu(b->Left(), b->Top() + b->Height());
     });
 
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
@@ -734,6 +757,36 @@ void MDIForm1::fillAccountMenus()
         db.Close();
     } catch (const Vb::VbError &e) {
         m_perivo->msgError(e, QStringLiteral("frmList.Form_Activate"));
+    }
+    InitMenu(QStringLiteral("Send"));
+    InitMenu(QStringLiteral("Get"));
+}
+
+Forms::PopupMenu *MDIForm1::dropDownMenu(const QString &buttonKey) const
+{
+    const auto it = m_menus.find(buttonKey);
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
+void MDIForm1::InitMenu(const QString &buttonKey)
+{
+    Forms::PopupMenu *menu = dropDownMenu(buttonKey);
+    if (!menu)
+        return;
+    menu->Clear();
+    Forms::ButtonMenuCollection &items = Toolbar1->Buttons().Item(buttonKey)->ButtonMenus();
+    for (int i = 1; i <= items.Count(); ++i) {
+        Forms::ButtonMenu *m = items.Item(i);
+        QString picture;
+        if (buttonKey == u"Send" || buttonKey == u"Get")
+            picture = buttonKey;
+        else if (m->Key() == u"About")
+            picture = QStringLiteral("Info");
+        else if (m->Key() == u"SelectTemplate")
+            picture = QStringLiteral("Open");
+        menu->AddItem(m->Text(), {}, 0, 0, picture.isEmpty() ? -1 : ImageList2->IndexOf(picture) - 1, false, true,
+                      m->Key());
+        m->setVisible(false);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class MailReceiveRun;
@@ -33,6 +34,7 @@ class Label;
 class ListItem;
 class ListView;
 class Node;
+class PopupMenu;
 class ProgressBar;
 class StatusBar;
 class TextBox;
@@ -93,6 +95,9 @@ public:
     void Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex);
     // The per-account items of "Send" and "Get" from the Accounts table.
     void fillAccountMenus();
+    // The drop-down menu with pictures of a toolbar button, made from its button menus.
+    Forms::PopupMenu *dropDownMenu(const QString &buttonKey) const;
+    void InitMenu(const QString &buttonKey);
     void Timer1_Tick();
     void setStatus(const QString &text, const QString &picture = {});
     QString statusText() const;
@@ -142,6 +147,7 @@ private:
     // The keys of the listed letters, row 1 first.
     QList<qint32> m_rowKeys;
     QPointer<frmAbout> m_about;
+    std::map<QString, Forms::PopupMenu *> m_menus;
 };
 
 // The about window: title, version, description; also the splash and the close's progress.

@@ -9,6 +9,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 
@@ -129,4 +130,25 @@ TEST_F(MDIForm1Test, CloseBacksUpAndCompacts)
     EXPECT_EQ(form->closeOutcome, int(EmailClose::Outcome::Compacted));
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb")));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 4);
+}
+
+TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
+{
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('Дом', 'me', 'home.org', 'p', 's')"),
+          QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('Работа', 'me', 'firm.ru', 'p', 's')")});
+    form->fillAccountMenus();
+    Forms::PopupMenu *send = form->dropDownMenu(QStringLiteral("Send"));
+    ASSERT_NE(send, nullptr);
+    ASSERT_EQ(send->Count(), 2);
+    EXPECT_EQ(send->Caption(2), QStringLiteral("Отправить почту на Работа"));
+    EXPECT_EQ(send->ItemKey(2), QStringLiteral("s:me@firm.ru"));
+    EXPECT_EQ(send->ItemIcon(1), form->ImageList2->IndexOf(QStringLiteral("Send")) - 1);
+    EXPECT_EQ(form->dropDownMenu(QStringLiteral("Get"))->Caption(1), QStringLiteral("Получить почту с Дом"));
+    Forms::PopupMenu *help = form->dropDownMenu(QStringLiteral("Help"));
+    ASSERT_EQ(help->Count(), 1);
+    EXPECT_EQ(help->Caption(1), QStringLiteral("О программе"));
+    EXPECT_EQ(help->ItemIcon(1), form->ImageList2->IndexOf(QStringLiteral("Info")) - 1);
+    // Item n of a menu stands for button menu n; the report item without a report does nothing.
+    form->dropDownMenu(QStringLiteral("Sort"))->Choose(1);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
