@@ -80,10 +80,14 @@ void ensureColumns(Forms::ListView *list)
 
 // Rows at the end of a list; a file's kind in the key of the list the panel shows, the plain
 // kind in the other.
-void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindInSmall)
+void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindInSmall,
+             const std::function<void(size_t done)> &progress = {})
 {
     auto &items = lv->ListItems();
+    size_t done = 0;
     for (const PanelRow &row : rows) {
+        if (progress && (++done & 4095) == 0)
+            progress(done);
         const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
         Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
         if (row.tag.isValid())
@@ -232,7 +236,11 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         RelativesList = L.relatives;
 
     setStatus(m_form, QStringLiteral("Файлы"));
-    addRows(lv, L.rows, kindInSmall);
+    const double total = double(L.rows.size());
+    const bool manyRows = L.rows.size() > 4096;
+    addRows(lv, L.rows, kindInSmall, [&](size_t done) { ShowProgress(QStringLiteral("Файлы "), double(done), total); });
+    if (manyRows)
+        HideProgress();
     if (L.place == PanelListing::Place::Missing)
         return 0;
     ps.templateUsed = L.templateUsed;
