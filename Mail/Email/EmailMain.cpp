@@ -42,23 +42,28 @@ int main(int argc, char **argv)
     };
     setRootMoveHandlers(hooks);
 
+    // The program's end asked from outside: the main window closes as on any other close once
+    // it runs; before that (the settings dialog of a first start) the start-up stops.
+    Email::MDIForm1 *mainWindow = nullptr;
+    bool running = false;
+    Forms::installProgramEnd([&mainWindow, &running](int unloadMode) {
+        if (running && mainWindow && mainWindow->Loaded())
+            Forms::Unload(mainWindow, unloadMode);
+    });
+
     const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
     cQuenta &q = cQuenta::instance();
     q.setAppPath(appPath);
     cOptions options;
     options.setAppPath(appPath);
     if (!Fso::FileExists(q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Tovrel.ini"))) {
-        if (options.ChangeDlg(0, cOptions::vbModal) == -1)
+        if (options.ChangeDlg(0, cOptions::vbModal) == -1 || ProgramEnd::requested())
             return 0;
     }
 
     Email::MDIForm1 form;
     form.CurPrjPath = q.GetCurrentProjectFolder();
-    bool running = false;
-    Forms::installProgramEnd([&form, &running](int unloadMode) {
-        if (running && form.Loaded())
-            Forms::Unload(&form, unloadMode);
-    });
+    mainWindow = &form;
     // The program ends when its main window has unloaded (its close hides it first).
     auto endWhenUnloaded = [&form] {
         QTimer::singleShot(0, &form, [&form] {
@@ -108,5 +113,7 @@ int main(int argc, char **argv)
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n");
     });
-    return app.exec();
+    const int rc = app.exec();
+    mainWindow = nullptr;
+    return rc;
 }

@@ -35,7 +35,8 @@ protected:
         m_bin = QStringLiteral(TOVREL_EMAIL_PROGRAM);
         if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
             GTEST_SKIP() << "no xvfb-run";
-        MailDb::SetUp();
+        if (withSettings())
+            MailDb::SetUp();
         m_ready = TestEnv::home() + QStringLiteral("/ready");
         m_display = TestEnv::home() + QStringLiteral("/display");
     }
@@ -52,8 +53,11 @@ protected:
         }
     }
 
-    // Starts the program under its own X server and waits for its first listing.
-    void start(const QStringList &arguments = {})
+    // A home with Tovrel.ini and a prepared Email.mdb; false: a fresh home.
+    virtual bool withSettings() const { return true; }
+
+    // Starts the program under its own X server.
+    void launch(const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -71,6 +75,14 @@ protected:
                                     QStringLiteral("sh")} +
                             arguments);
         ASSERT_TRUE(m_process.waitForStarted(10000));
+    }
+
+    // Starts the program and waits for its first listing.
+    void start(const QStringList &arguments = {})
+    {
+        launch(arguments);
+        if (HasFatalFailure())
+            return;
         waitFor([this] { return readyLines().size() >= 2 || m_process.state() != QProcess::Running; }, 60000);
         ASSERT_GE(readyLines().size(), 2) << m_process.readAll().toStdString();
         m_pid = readyLines().at(0).toLongLong();
@@ -141,6 +153,38 @@ TEST_F(EmailProgramTest, MailtoLinkLeavesALetterInTheRoughCopies)
     endBySigterm();
     EXPECT_EQ(rows("SELECT [To], Subject, MailFolder FROM Letters", {"To", "Subject", "MailFolder"}),
               QStringLiteral("ivan@example.org|Встреча|Rough copies"));
+}
+
+class EmailFirstStart : public EmailProgramTest {
+protected:
+    bool withSettings() const override { return false; }
+};
+
+TEST_F(EmailFirstStart, WithoutSettingsTheSettingsDialogComesFirstAndItsEndEndsTheProgram)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "no xwininfo";
+    launch();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Параметры")); }, 60000))
+        << m_process.readAll().toStdString();
+    EXPECT_FALSE(windowShown(QStringLiteral("Почта")));
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^") + m_bin});
+    ASSERT_TRUE(pgrep.waitForFinished(5000));
+    qint64 pid = 0;
+    for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n'))
+        if (line.trimmed().toLongLong() > 0 && QFileInfo(QStringLiteral("/proc/%1/environ").arg(QString::fromLatin1(line.trimmed()))).exists()) {
+            QFile env(QStringLiteral("/proc/%1/environ").arg(QString::fromLatin1(line.trimmed())));
+            if (env.open(QIODevice::ReadOnly) && env.readAll().contains(m_ready.toLocal8Bit()))
+                pid = line.trimmed().toLongLong();
+        }
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    ASSERT_TRUE(m_process.waitForFinished(15000));
+    EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_ready)) << "no main window was shown";
 }
 
 TEST(EmailDesktopEntry, RegistersTheMailtoScheme)
