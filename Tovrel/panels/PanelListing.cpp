@@ -4,6 +4,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
@@ -387,7 +388,24 @@ Listing List(const Request &request)
         missingForm();
         entry = Entry::Files;
     } else if (!isFolder(path) && request.altPath.isEmpty() && altCount == 0) {
+        const QString drive = path.left(2);
+        const int type = path.size() < 2 ? 0 : request.driveType ? request.driveType(drive + u'\\')
+                                                                : Fso::GetDriveType(drive + u'\\');
+        if (type == 2 && isFolder(drive + u'\\') && !Vb::TextEquals(drive, path)) {
+            // A medium in the drive: its root instead.
+            Request atRoot = request;
+            atRoot.path = drive;
+            Listing root = List(atRoot);
+            root.driveRoot = true;
+            return root;
+        }
         L.place = Place::Missing;
+        if (type == 2) {
+            missingForm();
+            Boxes::MsgBox(QStringLiteral("Устройство ") + drive +
+                          QStringLiteral(" не готово. Вставьте сменный диск и повторите операцию"));
+            return L;
+        }
         Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
         if (path.size() >= 2)
             missingForm();

@@ -84,6 +84,8 @@ struct Request {
     // Mail packs, letters and address-book objects of the place (nullptr: none listed). key is
     // the project key of the place, empty for no project; inArchive: it lies in the archive root.
     std::function<void(const QString &path, std::vector<PanelRow> &rows)> mailPacks, mailLetters, addressBook;
+    // The drive type of a root ("A:\\"), as GetDriveType numbers it (2 removable); tests set it.
+    std::function<int(const QString &root)> driveType;
     // Called once with the first rows to show: the file rows of the first firstRowsCount
     // entries of the folder while the rest is still read (partial true), or all rows at the end
     // for a smaller folder (partial false).
@@ -97,6 +99,8 @@ enum class Place {
     Folder,      // an existing place
     Missing,     // a missing folder: only the navigation rows; the box was shown
 };
+// A missing folder on a removable drive with a medium lists the drive instead (path becomes
+// "A:"); Listing::driveRoot is then set.
 
 struct Listing {
     Place place = Place::Folder;
@@ -111,6 +115,7 @@ struct Listing {
     bool relativesListed = false;  // the relatives list was replaced
     QList<Relative> relatives;
     QString templateUsed = QStringLiteral("*.*");
+    bool driveRoot = false;        // the listing went to the root of a removable drive
 };
 
 // The whole listing of a place (Parts: the place, then the content rows in their order).

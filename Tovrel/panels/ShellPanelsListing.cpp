@@ -222,6 +222,11 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         partialShown = true;
     };
     PanelListing::Listing L = PanelListing::List(r);
+    if (L.driveRoot) {
+        path = L.path;
+        ps.rootStatusText = ps.statusText = path;
+        ps.statusToolTip.clear();
+    }
     if (L.place == PanelListing::Place::Root || L.place == PanelListing::Place::Folder) {
         dbDisconnect();
         PanelMail::HideDatabaseFiles(app, st.prj);

@@ -240,6 +240,31 @@ TEST_F(ListingPlaceTest, AMissingFolderSaysSoAndKeepsTheNavigationRows)
     EXPECT_EQ(kinds(l), (QStringList{"Root", "DirUp", "PTree"}));
 }
 
+TEST_F(ListingPlaceTest, AMissingFolderOnARemovableDriveListsItsMediumOrSaysTheDriveIsNotReady)
+{
+    const QString medium = TestEnv::makeDir(QStringLiteral("medium"));
+    TestEnv::writeFile(QStringLiteral("medium/on-disk.txt"), "x");
+    WinPath::setMapping(QStringLiteral("A:"), medium);
+    Request r = request(QStringLiteral("A:\\gone"), 4);
+    r.driveType = [](const QString &root) { return root == u"A:\\" ? 2 : 3; };
+    Listing l = List(r);
+    EXPECT_TRUE(l.driveRoot);
+    EXPECT_EQ(l.path, QStringLiteral("A:"));
+    EXPECT_EQ(l.place, Place::Folder);
+    EXPECT_TRUE(row(l, QStringLiteral("on-disk")));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // No medium: the navigation rows, then the box without an icon.
+    WinPath::setMapping(QStringLiteral("A:"), medium + QStringLiteral("/absent"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Устройство A: не готово. Вставьте сменный диск и повторите операцию"));
+    l = List(r);
+    WinPath::reset();
+    EXPECT_EQ(l.place, Place::Missing);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, 0);
+    EXPECT_EQ(kinds(l), (QStringList{"Root", "DirUp"}));
+}
+
 TEST_F(ListingPlaceTest, FileNamesKindsAndKeys)
 {
     const QString f = ListingFixture::folder(fx.home, QStringLiteral("names"));
