@@ -87,7 +87,7 @@ ListingFixture::ListingFixture()
     qToLittleEndian<qint32>(1, v1.data() + 4);
     file(alpha, QStringLiteral("subprj2.dat"), v1);
     Files::SetAttr(alpha + QStringLiteral("\\subprj2.dat"), Files::vbHidden);
-    DesktopIni::Write_desktop_ini(alpha, QString(), 0xFF, 0xFFFFFF, 327680);
+    DesktopIni::Write_desktop_ini(alpha, QStringLiteral("missing.bmp"), 0xFF, 0xFFFFFF, 196608);
 
     // An alternative folder with a folder that the project also has.
     other = folder(home, QStringLiteral("other"));

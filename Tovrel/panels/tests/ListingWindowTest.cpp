@@ -97,6 +97,12 @@ TEST_F(ListingWindowTest, NavigateFillsTheViewWindowAndWritesItsPlace)
     EXPECT_EQ(st.history.Entry(1, 1).Kind, HistoryEntry::Folder);
     EXPECT_FALSE(p.panel[1].busy);
     EXPECT_TRUE(lv->updatesEnabled());
+    // The folder's desktop.ini: its colours and method; a picture that is missing gives none, tiled.
+    EXPECT_EQ(lv->ForeColor(), 0xFF);
+    EXPECT_EQ(lv->BackColor(), 0xFFFFFF);
+    EXPECT_EQ(lv->PictureAlignment(), Forms::ListView::lvwTile);
+    EXPECT_EQ(p.panel[1].pictureMethod, 196608);
+    EXPECT_TRUE(p.panel[1].pictureFile.isEmpty());
     EXPECT_EQ(p.panel[1].statusToolTip, QStringLiteral("Папок: 1   Рабочих каталогов: 2   Файлов: 4"));
 
     // The unsorted-objects root.
