@@ -1,6 +1,7 @@
 // Navigate on a real main window: the rows in the list view with their keys and display names,
 // the caption, the settings keys, the history step, and which panel is frozen while it lists.
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
@@ -212,6 +213,41 @@ TEST_F(ListingWindowTest, TheAccessorsAndTheRowsOfTheDots)
     EXPECT_EQ(lv->SelectedItem()->Text(), QStringLiteral(".."));
     p.AntiThreeDots(4);
     EXPECT_EQ(lv->View(), view);
+}
+
+TEST_F(ListingWindowTest, ThePanelsDisplayNameTableIsSetSavedAndPurged)
+{
+    ShellPanels &p = form->panels();
+    p.panel[1].filter.ShowFolders = p.panel[1].filter.ShowFiles = true;
+    form->state().Par_dir.clear();
+    p.Navigate(fx.alpha, QString(), 1, 0, QString(), std::nullopt);
+    ASSERT_EQ(p.nnCount(1), 4);
+    EXPECT_EQ(p.nnWinName(1, 1), QStringLiteral("docs"));
+    EXPECT_EQ(p.nnGetRecord(1, 2).NewExtension, QStringLiteral("текст"));
+    EXPECT_THROW(p.nnGetRecord(1, 5), Vb::VbError);
+    QString name, ext;
+    EXPECT_EQ(p.nnFindNewNameIndex(1, QStringLiteral("A"), QStringLiteral("TXT"), name, ext, 0, 0), 2);
+    EXPECT_EQ(name, QStringLiteral("Записка"));
+    EXPECT_EQ(p.nnFindNewNameIndex(1, QStringLiteral("a"), QStringLiteral("txt"), name, ext, 0, 1), 0);
+
+    // A new name saved into the folder's file shows at the next listing.
+    EXPECT_EQ(p.nnSetNames(1, 0, QStringLiteral("b"), QStringLiteral("doc"), QStringLiteral("Бэ"), QStringLiteral("doc"), 0), 5);
+    p.nnSetNewName(1, 2, QStringLiteral("Заметка"));
+    p.nnSetNewName(1, 9, QStringLiteral("ничего"));  // beyond the table: nothing
+    p.nnSavePanelTable(1, 0);
+    p.Navigate(fx.alpha, QString(), 1, 0, QString(), std::nullopt);
+    EXPECT_TRUE(item(1, QStringLiteral("Бэ")));
+    EXPECT_TRUE(item(1, QStringLiteral("Заметка")));
+
+    // A file deleted outside the shell loses its record in the file.
+    QFile::remove(WinPath::toNative(fx.alpha + QStringLiteral("\\b.doc")));
+    p.nnPurgePanel(1);
+    NameTable onDisk;
+    ShellNames::nnReadTable(fx.alpha + QStringLiteral("\\Newname.dat"), onDisk, 0);
+    QStringList names;
+    for (const NameRecord &r : onDisk)
+        names << r.WinName;
+    EXPECT_EQ(names, (QStringList{"docs", "a", "README", "Отчёты"}));
 }
 
 // Records, while a box of the listing is up, which lists take screen updates.
