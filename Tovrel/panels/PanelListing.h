@@ -81,8 +81,8 @@ struct Request {
     int largeIconOnly = 0;
     int view = 2;                 // 3: the table view fills size, date and attributes
     bool folderSize = false;      // folders show their size in the table view
-    // Mail packs, letters and address-book objects of the place (nullptr: none listed). key is
-    // the project key of the place, empty for no project; inArchive: it lies in the archive root.
+    // Mail packs, letters and address-book objects of the place, given its path ("" for the
+    // unsorted-objects root: the objects of no project); empty functions list none.
     std::function<void(const QString &path, std::vector<PanelRow> &rows)> mailPacks, mailLetters, addressBook;
     // The drive type of a root ("A:\\"), as GetDriveType numbers it (2 removable); tests set it.
     std::function<int(const QString &root)> driveType;
@@ -123,7 +123,7 @@ struct Listing {
 Listing List(const Request &request);
 
 // The single steps, for their callers and tests.
-// ". ..", "." and ".." as the place and the panel ask for them.
+// "." and ".." unless the view window shows the projects root itself (". .." is the caller's).
 void NavigationRows(const Request &request, const QString &path, std::vector<PanelRow> &rows);
 // Sub-folders of a scan; skipNames (case-folded) are the names the main folder already has.
 int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool folderSize, bool tableView,
