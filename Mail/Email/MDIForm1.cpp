@@ -1,6 +1,7 @@
 #include "Mail/Email/MDIForm1.h"
 
 #include "Lomdex/cAddressbook.h"
+#include "Mail/Email/AntivirusLogic.h"
 #include "Mail/Email/EmailClose.h"
 #include "Mail/Email/LetterSaveLogic.h"
 #include "Mail/Email/frmLetter2.h"
@@ -12,6 +13,7 @@
 #include "Mail/frmHeaderList.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/MailDll/formats/MailSettings.h"
 #include "Mail/SortRun.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -166,6 +168,7 @@ void MDIForm1::buildControls()
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
         {"Del1", "Удалить без возможности восстановления", "Del1", "edit-delete process-stop", false},
+        {"avp", "Проверить на наличие вирусов", "AVP", "security-high dialog-password", false},
         {"Adjustment", "Настройка", "Adjustment", "preferences-system preferences-other", false},
         {"Help", "Помощь", "Help", "help-browser help-contents", true},
         {"Exit", "Выход", "Exit", "application-exit system-log-out", false},
@@ -816,6 +819,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         guarded([this] { m_receive->GetAll(); });
     } else if (key == u"Sort") {
         sortLetters();
+    } else if (key == u"avp") {
+        guarded([this] { checkViruses(); });
     } else if (key == u"Save") {
         guarded([this] { saveLetter(); });
     } else if (key == u"ReDistrPack") {
@@ -906,6 +911,44 @@ void MDIForm1::deleteOrRestore(const QString &key)
         ListView1->setSelectedItem(it);
         ItemClick(it);
         it->EnsureVisible();
+    }
+}
+
+void MDIForm1::checkViruses()
+{
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (ListView1->ListItems().Count() == 0 || !sel)
+        return;
+    if (sel->Icon() == u"Pack") {
+        Boxes::MsgBox(QStringLiteral("Операция для пачек не реализована!"), Boxes::vbExclamation);
+        return;
+    }
+    if (sel->Index() > m_rowKeys.size())
+        return;
+    QString path, keys;
+    MailSettings::ReadAntivirusSettings(path, keys);
+    if (Antivirus::scannerProgram(path).isEmpty()) {
+        frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 0, this);
+        MailSettings::ReadAntivirusSettings(path, keys);
+    }
+    const QString program = Antivirus::scannerProgram(path);
+    if (program.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, m_rowKeys.at(sel->Index() - 1), program, keys);
+    QApplication::restoreOverrideCursor();
+    switch (r.verdict) {
+    case Antivirus::Verdict::Clean:
+        setStatus(QStringLiteral("Вирусы не обнаружены"), QStringLiteral("OK"));
+        break;
+    case Antivirus::Verdict::Infected:
+        setStatus(QStringLiteral("Обнаружены вирусы!"), QStringLiteral("No"));
+        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
+        break;
+    case Antivirus::Verdict::NotChecked:
+        setStatus(QStringLiteral("Письмо не проверено на наличие вирусов"), QStringLiteral("Exclamation"));
+        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
+        break;
     }
 }
 
