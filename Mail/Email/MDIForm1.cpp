@@ -15,6 +15,7 @@
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Mail/SortRun.h"
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -301,7 +302,27 @@ void MDIForm1::buildControls()
 void MDIForm1::loadWindow()
 {
     const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
-    cQuenta::instance().setAppPath(appPath);
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(appPath);
+    themed = MakeGlimra::themeActive();
+    if (themed) {
+        // In a visual style the two filter pictures come from the shell's icon library when
+        // it is there; any failure leaves the standard pictures and drawing.
+        try {
+            MakeGlimra::instance().MakeXPToolbar(tbPrj);
+            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
+            for (const auto &[number, key] : {std::pair{12, "NoPrj"}, std::pair{13, "AllMsg"}}) {
+                QImage icon;
+                if (q.Get32bitIcon(number, IconSize::Icon16, icon) && !icon.isNull()) {
+                    ImgLBrowse->Remove(QLatin1String(key));
+                    ImgLBrowse->Add(QLatin1String(key), Forms::Picture(QPixmap::fromImage(icon)));
+                }
+            }
+        } catch (...) {
+        }
+    }
+    for (const char *key : {"Browse", "CurPrj", "Projects", "NoPrj", "AllMsg", "HidePackItems"})
+        tbPrj->Buttons().Item(QLatin1String(key))->setImage(QLatin1String(key));
     m_about = new frmAbout(this);
     m_about->showProgress(QStringLiteral("О программе"));
     m_perivo->setAppPath(appPath);

@@ -152,3 +152,18 @@ TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
     form->dropDownMenu(QStringLiteral("Sort"))->Choose(1);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
+
+TEST_F(MailDb, EmailFilterKeepsItsOwnPicturesWithoutTheIconLibrary)
+{
+    for (const char *style : {"0", "1"}) {
+        qputenv("TOVREL_VISUAL_STYLE", style);
+        Email::MDIForm1 form;
+        const QImage before = form.ImgLBrowse->iconOf(QStringLiteral("NoPrj")).pixmap(16).toImage();
+        form.runLoad();
+        EXPECT_EQ(form.themed, *style == '1');
+        EXPECT_TRUE(form.ImgLBrowse->iconOf(QStringLiteral("NoPrj")).pixmap(16).toImage() == before) << style;
+        EXPECT_EQ(form.tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->Image(), QStringLiteral("AllMsg"));
+        form.runUnload(Forms::vbFormCode);
+    }
+    qunsetenv("TOVREL_VISUAL_STYLE");
+}
