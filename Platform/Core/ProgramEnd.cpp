@@ -32,12 +32,14 @@ State &state()
 }
 
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_signalled = 0;
 char g_graceText[160];
 size_t g_graceTextSize = 0;
 
 void onSignal(int)
 {
     const int saved = errno;
+    g_signalled = 1;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &c, 1);
     errno = saved;
@@ -118,6 +120,11 @@ bool requested()
     return state().reason != Reason::None;
 }
 
+bool stopping()
+{
+    return g_signalled != 0 || requested();
+}
+
 Reason reason()
 {
     return state().reason;
@@ -131,6 +138,7 @@ void addHook(std::function<void()> hook)
 void reset()
 {
     State &s = state();
+    g_signalled = 0;
     if (s.graceMs > 0)
         setTimer(0);
     // The signals end the process again, as they do before the handlers were installed.

@@ -21,6 +21,9 @@ void installSignalHandlers(int graceMs = 10000);
 // do nothing.
 void request(Reason reason);
 bool requested();
+// True as soon as a signal has arrived, before the event loop has taken it, or once the end is
+// asked: a long loop that does not yield checks it to stop early.
+bool stopping();
 Reason reason();
 
 // A hook run at the request (on the thread that asked, normally the window thread).

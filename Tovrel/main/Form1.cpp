@@ -799,11 +799,7 @@ void Form1::Form_Resize()
         m_lv[3]->setTop(m_lv[1]->Top());
         m_lv[3]->setHeight(m_lv[1]->Height());
         m_picture2->setLeft(m_lv[1]->Left());
-        double filterWidth = 0;
-        for (int i = 1; i <= m_toolbar2->Buttons().Count(); ++i)
-            if (m_toolbar2->Buttons().Item(i)->Visible())
-                filterWidth += m_toolbar2->ButtonWidth();
-        m_picture2->setWidth(m_txtTemplate->Width() + filterWidth);
+        m_picture2->setWidth(m_txtTemplate->Width() + m_panels->Toolbar2_v_width());
         m_imgArr->setLeft(m_picture2->Left() + m_picture2->Width());
         m_imgArr->setTop(m_picture2->Top() + m_toolbar2->Top() + (m_picture2->Height() - m_imgArr->Height()) * 0.5);
         Controls<Forms::PictureBox>(QStringLiteral("piccmdArch"))->setTop(button(QStringLiteral("Command3"))->Top() + 60);
@@ -845,8 +841,7 @@ void Form1::Form_Resize()
         m_picture4->setWidth(m_frame1->Width());
         m_picture5->setWidth(m_frame1->Width());
         m_picture6->setLeft(m_lv[2]->Width() - m_picture6->Width());
-        if (Forms::Panel *cmd = m_status->Panels().Item(QStringLiteral("Command")))
-            m_progress->Move(cmd->Left() + 30, m_status->Top() + 30, std::max(0.0, cmd->Width() - 60), std::max(0.0, statusH - 45));
+        m_panels->Progressbar_Resize();
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("Form1.Form_Resize"), e.number(), e.description());
     }
@@ -954,6 +949,8 @@ void Form1::AppProp(int tab)
     const QString rel = cur.isEmpty() ? QString() : q.GetPrjRelPath(cur);
     setMousePointer(11);
     const qint32 result = copt.ChangeDlg(tab, cOptions::vbModal);
+    // The archivers' settings reach the panels' table whatever the answer.
+    m_panels->GetArcOptions();
     if (result == 1) {
         ShellSettings::GetOptions(m_state, isIE3);
         RefreshAfterChangeOptions();

@@ -1,5 +1,7 @@
 #include "Tovrel/panels/PanelListing.h"
 
+#include "Platform/Core/ProgramEnd.h"
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -142,6 +144,9 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
         scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
         if (prefix && scan.entries.size() == prefixCount)
             prefix(scan);
+        // The program's end stops a long read; the panel shows what was read.
+        if ((scan.entries.size() & 1023) == 0 && ProgramEnd::stopping())
+            break;
     }
     ::closedir(d);
     return scan;

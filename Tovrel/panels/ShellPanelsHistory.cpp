@@ -602,7 +602,7 @@ void ShellPanels::ListView1_DblClick(int index)
     const int nameIndex = numberOf(subText(lv, item, Panels::ColNewName));
     QString diskName = item->Text();
     QString diskExt = subText(lv, item, Panels::ColType);
-    if (diskExt == QLatin1String(" ?файл без расширения"))
+    if (diskExt == QStringLiteral(" ?файл без расширения"))
         diskExt.clear();
     const NameTable &names = ShellNames::panelTable(index);
     if (nameIndex > 0 && nameIndex <= names.size()) {

@@ -1,5 +1,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 
+#include "Platform/Core/ProgramEnd.h"
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -86,8 +88,12 @@ void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindIn
     auto &items = lv->ListItems();
     size_t done = 0;
     for (const PanelRow &row : rows) {
-        if (progress && (++done & 4095) == 0)
-            progress(done);
+        if ((++done & 4095) == 0) {
+            if (ProgramEnd::stopping())
+                break;
+            if (progress)
+                progress(done);
+        }
         const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
         Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
         if (row.tag.isValid())

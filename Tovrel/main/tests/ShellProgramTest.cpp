@@ -328,7 +328,7 @@ TEST_F(ShellProgramTest, SigtermWhileTheViewWindowListsAHugeFolderEndsTheProgram
     ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
     ASSERT_TRUE(m_process.waitForFinished(20000)) << "the program did not end";
     // An ordered end: before the grace period would end the process with 143.
-    EXPECT_LT(t.elapsed(), 9000);
+    EXPECT_LT(t.elapsed(), 3000);
     EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_ready));
 }
