@@ -594,7 +594,6 @@ void MDIForm1::RereadData()
                            folder == u"Outbox";
     ListView1->ColumnHeaders().Item(9)->setWidth(packNames ? 2000 : 0);
     EmailLogic::RowsResult r = EmailLogic::readLetterRows(*m_perivo, Data1->recordset(), packNames);
-    const int base = ListView1->ListItems().Count();
     for (const EmailLogic::LetterRow &row : r.rows) {
         m_rowKeys << row.key;
         Forms::ListItem *it = ListView1->ListItems().Add(0, {}, row.subject, row.icon, row.icon);
@@ -609,7 +608,6 @@ void MDIForm1::RereadData()
         it->setTag(row.packN);
         it->setBold(row.unread);
     }
-    Q_UNUSED(base);
     if (r.error && r.error != 3021) {
         Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
                           r.description,

@@ -136,8 +136,9 @@ TEST_F(EmailProgramTest, MainWindowListsTheInboxAndTheCloseCompacts)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(readyLines().at(1), QStringLiteral("Всего сообщений: 3 (Неотсортированные)"));
-    if (!QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()) {
         EXPECT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Почта")); }, 10000));
+    }
     endBySigterm();
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb")));
     EXPECT_FALSE(QFileInfo::exists(m_projects + QStringLiteral("/Email_.mdb")));
