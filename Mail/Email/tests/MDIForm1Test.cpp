@@ -167,3 +167,39 @@ TEST_F(MailDb, EmailFilterKeepsItsOwnPicturesWithoutTheIconLibrary)
     }
     qunsetenv("TOVREL_VISUAL_STYLE");
 }
+
+TEST_F(MailDb, EmailPacksFolderDisbandsAndRecyclesPacks)
+{
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (2, "Акты"))",
+          R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("a", "Inbox", #1/1/2024#))",
+          R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("b", "Inbox", #1/2/2024#))",
+          R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 1))", R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 2))",
+          R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 1, "Проекты\A"))"});
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Form_Activate();
+    form.tbPrj_ButtonClick(QStringLiteral("AllMsg"));
+    Forms::Node *packs = form.TreeView1->Nodes().Item(QStringLiteral("Пачки"));
+    form.TreeView1->setSelectedItem(packs);
+    form.NodeClick(packs);
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+    EXPECT_TRUE(form.Toolbar1->Buttons().Item(QStringLiteral("ReDistrPack"))->Visible());
+    Forms::ListItem *first = nullptr;
+    for (int i = 1; i <= 2; ++i)
+        if (form.ListView1->ListItems().Item(i)->Tag().toInt() == 1)
+            first = form.ListView1->ListItems().Item(i);
+    ASSERT_NE(first, nullptr);
+    form.ListView1->setSelectedItem(first);
+    form.Toolbar1_ButtonClick(QStringLiteral("ReDistrPack"));
+    EXPECT_EQ(count(QStringLiteral("SELECT N FROM Packs WHERE N=1")), 0);
+    EXPECT_EQ(rows("SELECT [Obj ID], ObjType, Project FROM Projects", {"Obj ID", "ObjType", "Project"}),
+              QStringLiteral("1|0|Проекты\\A")) << "the letter goes to the pack's project";
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
+
+    form.ListView1->setSelectedItem(form.ListView1->ListItems().Item(1));
+    form.Toolbar1_ButtonClick(QStringLiteral("Del"));
+    EXPECT_EQ(rows("SELECT Deleted FROM Packs WHERE N=2", {"Deleted"}), QStringLiteral("T"));
+    EXPECT_EQ(rows("SELECT MailFolder FROM Letters WHERE [key]=2", {"MailFolder"}), QStringLiteral("Recycle"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
