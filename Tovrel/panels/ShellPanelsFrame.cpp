@@ -23,6 +23,7 @@
 #include "Tovrel/main/ShellHelpers.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
@@ -51,10 +52,13 @@ constexpr MenuDef kMenus[] = {
     {"mnuAppAdd", "Добавить ярлык", "mnuSrv", ""},
     {"mnuSrvSubprj", "План Работы", "mnuSrv", "Ctrl+P"},
     {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
+    {"mnuLeft", "Окно Просмотра", "", ""},
+    {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
     {"mnuWorks", "Правая", "", ""},
     {"mnuWorksEdit", "Редактирование списка Рабочих каталогов", "mnuWorks", ""},
     {"mnuRighAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuWorks", ""},
     {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
+    {"mnuRightWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuWorks", ""},
     {"mnuView", "Вид", "", ""},
     {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
     {"mnuViewSrv", "Сервисная", "mnuView", ""},
@@ -140,6 +144,11 @@ constexpr PictureDef kPictures[] = {
     {"User", {"avatar-default", "system-users", nullptr}},
     {"IE", {"web-browser", "text-html", nullptr}},
     {"Info", {"dialog-information", "help-about", nullptr}},
+    {"FloppyDRV", {"media-floppy", "drive-removable-media", nullptr}},
+    {"CDROMDRV", {"media-optical", "drive-optical", nullptr}},
+    {"Disk", {"drive-harddisk", "drive-harddisk-system", nullptr}},
+    {"OpenFold", {"folder-open", "document-open", nullptr}},
+    {"WebArc", {"folder-html", "text-html", "web-browser"}},
 };
 
 // The toolbar buttons' pictures (button key, picture key).
@@ -469,6 +478,15 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuViewGridlines"), [this] { mnuViewGridlines_Click(); });
     MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { GoBack(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
+    MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { ShowWebArchive(1); });
+    MenuCommands.insert(QStringLiteral("mnuRightWebArc"), [this] {
+        // The right panel opens in its folder mode first when it shows something else.
+        if (!m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+            m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+            mnuViewWork_Click();
+        }
+        ShowWebArchive(4);
+    });
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
         m_form.Chk_work = false;
         m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
@@ -486,7 +504,8 @@ void ShellPanels::CreateMenus()
     PopMenu1->Attach(&m_form);
     const std::pair<const char *, const char *> menuPictures[] = {
         {"mnuViewInstr", "Service"}, {"mnuViewAppList", "App"}, {"mnuViewWork", "Work"},
-        {"mnuGoBack", "Back"},       {"mnuGoForward", "Forward"}};
+        {"mnuGoBack", "Back"},       {"mnuGoForward", "Forward"}, {"mnuLeftWebArc", "WebArc"},
+        {"mnuRightWebArc", "WebArc"}};
     for (const auto &[name, picture] : menuPictures)
         PopMenu1->setItemIcon(text(name), m_imageList1->IndexOf(text(picture)) - 1);
 
@@ -519,13 +538,17 @@ void ShellPanels::UpdateMenuVisibility()
     // Leaves first: an item is shown when a command stands behind it; a drop-down when one of
     // its entries is shown; separators only between shown entries.
     const QList<Forms::Menu *> menus = m_form.MenuList();
+    // The web-site archive's items only while its folder exists.
+    const QString webArc = state().SaveHTMLPath;
+    const bool webArcShown = !webArc.isEmpty() && QFileInfo(WinPath::toNative(webArc)).isDir();
     QHash<Forms::Menu *, QList<Forms::Menu *>> children;
     for (Forms::Menu *m : menus)
         children[m->ParentMenu()].append(m);
     std::function<bool(Forms::Menu *)> settle = [&](Forms::Menu *m) {
         const QList<Forms::Menu *> kids = children.value(m);
         if (kids.isEmpty()) {
-            const bool on = MenuCommands.contains(m->Name());
+            const bool on = MenuCommands.contains(m->Name()) &&
+                            (webArcShown || !m->Name().endsWith(QLatin1String("WebArc")));
             m->setVisible(on);
             return on;
         }

@@ -436,6 +436,10 @@ void ShellPanels::DiskLst()
         if (menus[n])
             menus[n]->Clear();
         for (const PanelDrives::Entry &e : entries) {
+            // "..." only where a folder chooser stands behind it.
+            if (PanelDrives::rootOfKey(e.key(n)).isEmpty() &&
+                !MenuCommands.contains(n == 1 ? QStringLiteral("mnuLeftOpenFolder") : QStringLiteral("mnuRightOpenFold")))
+                continue;
             try {
                 if (buttons[n]) {
                     Forms::ButtonMenu *m = buttons[n]->ButtonMenus().Add(0, e.key(n), e.buttonText);

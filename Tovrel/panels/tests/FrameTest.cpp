@@ -483,4 +483,26 @@ TEST_F(FrameStartTest, PressesInThePanelsLeaveTheSettingsFileAlone)
     EXPECT_EQ(TestEnv::readFile(native), text);
 }
 
+
+TEST_F(FrameStartTest, WebArchiveItemsShowWhileTheFolderExistsAndListIt)
+{
+    TestEnv::writeFile(QStringLiteral("web/сайт.mht"), "MIME-Version: 1.0\r\n");
+    const QString web = WinPath::fromNative(TestEnv::home() + QStringLiteral("/web"));
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n[Web]\r\nWEBArchive=") + web + QStringLiteral("\r\n")));
+    ShellPanels &p = form->panels();
+    p.UpdateMenuVisibility();
+    for (const char *name : {"mnuLeftWebArc", "mnuRightWebArc"})
+        EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    form->Menus(QStringLiteral("mnuRightWebArc"))->Click();
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("сайт")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    form->Menus(QStringLiteral("mnuLeftWebArc"))->Click();
+    EXPECT_FALSE(texts(form->ListView1(1)).filter(QStringLiteral("сайт")).isEmpty()) << texts(form->ListView1(1)).join(u',').toStdString();
+
+    QDir(TestEnv::home() + QStringLiteral("/web")).removeRecursively();
+    p.UpdateMenuVisibility();
+    for (const char *name : {"mnuLeftWebArc", "mnuRightWebArc"})
+        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+}
+
 } // namespace

@@ -306,8 +306,9 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
     for (const char *key : {"Path1Visible", "Work"}) {
         Forms::ButtonMenuCollection &menus = tb->Buttons().Item(QString::fromLatin1(key))->ButtonMenus();
         const QString suffix = QString::fromLatin1(key) == QLatin1String("Work") ? QStringLiteral(" 2") : QStringLiteral(" 1");
-        ASSERT_GE(menus.Count(), 3) << key;  // C:, D: and "..."
-        EXPECT_EQ(menus.Item(menus.Count())->Key(), QStringLiteral("...") + suffix);
+        ASSERT_GE(menus.Count(), 2) << key;  // C: and D:; "..." only with a folder chooser behind it
+        for (int i = 1; i <= menus.Count(); ++i)
+            EXPECT_NE(menus.Item(i)->Key(), QStringLiteral("...") + suffix) << key;
         EXPECT_NE(menus.Item(QStringLiteral("D:\\") + suffix), nullptr) << key;
         for (int i = 1; i <= menus.Count(); ++i)
             EXPECT_FALSE(menus.Item(i)->Visible());
@@ -315,12 +316,6 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
     ASSERT_NE(panels().DrvLst1, nullptr);
     Forms::ButtonMenuCollection &view = tb->Buttons().Item(QStringLiteral("Path1Visible"))->ButtonMenus();
     EXPECT_EQ(panels().DrvLst1->Count(), view.Count());
-    EXPECT_EQ(panels().DrvLst1->Caption(view.Count()), QStringLiteral("..."));
-
-    // "..." lists nothing itself.
-    const QString rootBefore = state().Root_dir;
-    panels().DrvLst1_Click(view.Count());
-    EXPECT_EQ(state().Root_dir, rootBefore);
 
     const int d = view.Item(QStringLiteral("D:\\ 1"))->Index();
     const QString project = state().DirPath;
