@@ -36,6 +36,10 @@ QString joinArguments(const QStringList &arguments);
 qint32 storeRoughCopy(Perivo &perivo, const QString &address, const QString &subject, const QString &project,
                       bool insArc);
 
+// The reply to a stored letter (subject "Re: ...", its sender as recipient, the quoted text),
+// kept in "Rough copies" with the letter's project for the composer; its key.
+qint32 storeReplyCopy(Perivo &perivo, qint32 letterKey);
+
 // --- Letter filter -----------------------------------------------------------------------------
 
 // The tree's folders: node text, image key and the stored folder name ("" for the packs).

@@ -159,6 +159,7 @@ void MDIForm1::buildControls()
 
     static const ToolButtonSpec buttons[] = {
         {"New", "Создать сообщение", "New", "mail-message-new document-new", true},
+        {"Re", "Ответить", "Re", "mail-reply-sender mail-reply-all", false},
         {"Send", "Отправить", "Send", "mail-send mail-send-receive", true},
         {"Stop", "Остановить", "Stop", "process-stop media-playback-stop", false},
         {"Connection", "Автономный/Подключённый", "Connect", "network-wired network-connect", false},
@@ -823,6 +824,16 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         } catch (const Vb::VbError &e) {
             m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
         }
+    } else if (key == u"Re") {
+        // The composer comes later: the reply waits in the rough copies.
+        Forms::ListItem *sel = ListView1->SelectedItem();
+        if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" ||
+            sel->Index() > m_rowKeys.size())
+            return;
+        guarded([this, sel] {
+            EmailLogic::storeReplyCopy(*m_perivo, m_rowKeys.at(sel->Index() - 1));
+            setStatus(QStringLiteral("Ответ сохранён в папке «Черновики»"));
+        });
     } else if (key == u"Adjustment") {
         guarded([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 1, this); });
         fillAccountMenus();

@@ -179,3 +179,20 @@ TEST(EmailConnection, ButtonFollowsTheSystemState)
         << "any other picture asks to go online";
     EXPECT_EQ(EmailLogic::connectionImage(), QStringLiteral("Connect"));
 }
+
+TEST_F(EmailRows, ReplyWaitsInRoughCopiesWithTheLettersProject)
+{
+    exec({R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES ("План", "Иван <ivan@x.org>", "me@h.org", "Inbox", "строка", #1/1/2024#))",
+          R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, "Проекты\A"))"});
+    const qint32 key = EmailLogic::storeReplyCopy(p, 1);
+    ASSERT_GT(key, 1);
+    const QString row = rows(QStringLiteral("SELECT Subject, [To], MailFolder FROM Letters WHERE [key]=%1").arg(key),
+                             {"Subject", "To", "MailFolder"});
+    EXPECT_TRUE(row.startsWith(QStringLiteral("Re: План|"))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("ivan@x.org"))) << row.toStdString();
+    EXPECT_TRUE(row.endsWith(QStringLiteral("|Rough copies")));
+    EXPECT_TRUE(rows(QStringLiteral("SELECT Message FROM Letters WHERE [key]=%1").arg(key), {"Message"})
+                    .contains(QStringLiteral("строка")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Project FROM Projects WHERE [Obj ID]=%1").arg(key), {"Project"}),
+              QStringLiteral("Проекты\\A"));
+}
