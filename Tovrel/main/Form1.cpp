@@ -956,6 +956,7 @@ void Form1::AppProp(int tab)
         RefreshAfterChangeOptions();
         if (cur.isEmpty()) {
             Ind_listview = 1;
+            m_panels->SelectNavigate(1);
         } else {
             const QString oldRoot = inArc ? oldArc : oldPrj;
             const QString newRoot = inArc ? m_state.ArcPrj : m_state.prj;
@@ -979,6 +980,8 @@ void Form1::RefreshAfterChangeOptions()
         const QString keptPath1 = m_state.Path1;
         const QString keptWN = m_state.WN;
         const QString keptParDir = m_state.Par_dir;
+        ShellHelpers::PathCollection keptAlt;
+        ShellHelpers::CopyCollection(keptAlt, m_panels->panel[1].altFolders);
         const QString ini = WinPath::toNative(ShellSettings::IniPath());
         Vb::WaitUntil([&ini] { return QFileInfo::exists(ini); }, settingsWaitMs);
         const QString root = m_state.DirRoot;
@@ -992,9 +995,12 @@ void Form1::RefreshAfterChangeOptions()
             m_state.Path1 = keptPath1;
             m_state.WN = keptWN;
             m_state.Par_dir = m_state.DirPath;
+            ShellHelpers::CopyCollection(m_panels->panel[1].altFolders, keptAlt);
+            m_panels->Navigate(m_state.Path1, m_state.Template, 1, int(Vb::Val(m_state.WN)) + 1, QString(),
+                               m_panels->panel[1].altFolders);
         }
         if (m_frame2->isVisibleTo(this) && WinPath::samePath(m_state.Path4, m_state.prevAppList))
-            m_state.Path4 = m_state.AppList;
+            m_panels->Navigate(m_state.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
     } catch (const Vb::VbError &e) {
         Boxes::msgError(e.number(), QStringLiteral("Form1.RefreshAfterChangeOptions"), e.description());
     }

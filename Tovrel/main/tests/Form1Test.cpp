@@ -416,6 +416,48 @@ TEST_F(Form1Test, ANewProjectsRootInTheDialogReRootsTheViewWindowAtTheSameFolder
     EXPECT_EQ(form->MousePointer(), 0);
 }
 
+// A settings dialog that moves the application list, as the user would on OK.
+class MovingApplicationsDialog : public TestEnv::DialogBoxes {
+public:
+    QString folder;
+    QVariantMap dialog(const QString &name, const QVariantMap &) override
+    {
+        if (name != QLatin1String("frmOptions"))
+            return {};
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Applications"), folder);
+        return {{QStringLiteral("Result"), 1}};
+    }
+};
+
+TEST_F(Form1Test, ANewApplicationFolderInTheDialogIsListedInTheRightPanel)
+{
+    // The application list in its default place, the settings folder.
+    const QString settings = QFileInfo(WinPath::toNative(ShellSettings::IniPath())).path();
+    QDir().mkpath(settings + QStringLiteral("/Applications"));
+    QFile old(settings + QStringLiteral("/Applications/старая.desktop"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    writeIni(QStringLiteral("[View]\r\nApp=1\r\n"));
+    auto form = load();
+    auto rows = [&] {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(4)->ListItems())
+            out << item->Text();
+        return out;
+    };
+    ASSERT_TRUE(rows().contains(QStringLiteral("старая"))) << rows().join(u',').toStdString();
+    const QString moved = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другие программы")));
+    TestEnv::writeFile(QStringLiteral("Другие программы/новая.desktop"), "[Desktop Entry]\n");
+    auto dialog = std::make_unique<MovingApplicationsDialog>();
+    dialog->folder = moved;
+    auto previous = Boxes::setProvider(std::move(dialog));
+    form->AppProp(0);
+    Boxes::setProvider(std::move(previous));
+    EXPECT_TRUE(WinPath::samePath(form->state().Path4, moved));
+    EXPECT_TRUE(rows().contains(QStringLiteral("новая"))) << rows().join(u',').toStdString();
+    EXPECT_FALSE(rows().contains(QStringLiteral("старая")));
+}
+
 TEST_F(Form1Test, CancelInTheDialogChangesNothing)
 {
     writeIni(QString());
