@@ -1156,6 +1156,7 @@ void MDIForm1::closeWindow()
     frmAbout *about = new frmAbout(this);
     about->showProgress(QStringLiteral("О программе"));
     Data1->close();
+    frmLetter2::closeInstance();
     // The program's own connections go before the compaction.
     m_events.reset();
     m_send.reset();

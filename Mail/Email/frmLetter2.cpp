@@ -47,9 +47,26 @@ frmLetter2::frmLetter2(Perivo &perivo, QWidget *owner) : Forms::Form(QStringLite
     connect(this, &Forms::Form::Unload, this, [this](int &) { viewer.list = {}; });
 }
 
-frmLetter2 &frmLetter2::instance(Perivo &perivo, QWidget *owner)
+namespace {
+QPointer<frmLetter2> &theViewer()
 {
     static QPointer<frmLetter2> one;
+    return one;
+}
+} // namespace
+
+void frmLetter2::closeInstance()
+{
+    if (QPointer<frmLetter2> &one = theViewer(); one) {
+        if (one->Loaded())
+            one->runUnload(Forms::vbFormCode);
+        delete one.data();
+    }
+}
+
+frmLetter2 &frmLetter2::instance(Perivo &perivo, QWidget *owner)
+{
+    QPointer<frmLetter2> &one = theViewer();
     if (!one)
         one = new frmLetter2(perivo, owner);
     return *one;

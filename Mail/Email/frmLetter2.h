@@ -22,6 +22,8 @@ public:
     explicit frmLetter2(Perivo &perivo, QWidget *owner = nullptr);
     // The program's one viewer, made on first use.
     static frmLetter2 &instance(Perivo &perivo, QWidget *owner = nullptr);
+    // Closes the viewer when it is open (the main window's close, before its database goes).
+    static void closeInstance();
 
     LetterViewer::Viewer viewer;
     void showCurrent();
