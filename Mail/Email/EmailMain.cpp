@@ -15,6 +15,7 @@
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Quenta/QuentaDialogs.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/cOptions.h"
@@ -98,20 +99,31 @@ int main(int argc, char **argv)
     form.prepareFilter();
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
-    // listed, holding the process id and the status line (for scripts and tests).
+    // listed, holding the process id and the status line (for scripts and tests). With
+    // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
+    // of the toolbar's Send and Get buttons, for tests that drive the program with the mouse.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
     form.Show(Forms::vbModeless);
     form.activateWindow();
     running = true;
-    QTimer::singleShot(200, &form, [&form, ready, composerNote] {
+    QTimer::singleShot(200, &form, [&form, ready, probe, composerNote] {
         form.Form_Activate();
         if (!composerNote.isEmpty())
             form.setStatus(composerNote);
         if (ready.isEmpty())
             return;
         QFile f(ready);
+        QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
+        for (const char *key : {"Send", "Get"}) {
+            if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
+                continue;
+            const QWidget *w = form.Toolbar1->Buttons().Item(QLatin1String(key))->widget();
+            const QPoint p = w->mapToGlobal(w->rect().center());
+            text += QByteArray(key) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+        }
         if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n");
+            f.write(text);
     });
     const int rc = app.exec();
     mainWindow = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // What tests that start a real server on loopback share: a free port, the Python that runs
-// the test servers, and a self-signed certificate for localhost made with openssl.
+// the test servers and their start, and a self-signed certificate for localhost made with openssl.
 
 #include "tests/support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,6 +25,22 @@ inline QString python()
 {
     const QByteArray p = qgetenv("TOVREL_PYTHON");
     return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
+}
+
+// Starts a test server written in Python (the script with its arguments) and waits until it
+// prints READY on its output; false when it ended first or stayed silent past the time-out.
+inline bool startPythonServer(QProcess &server, const QString &script, const QStringList &arguments,
+                              int timeoutMs = 20000)
+{
+    server.start(python(), QStringList{script} + arguments);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs && server.state() != QProcess::NotRunning) {
+        server.waitForReadyRead(200);
+        if (server.readAllStandardOutput().contains("READY"))
+            return true;
+    }
+    return false;
 }
 
 // A self-signed certificate for localhost and 127.0.0.1 in the test's home; ok is false when

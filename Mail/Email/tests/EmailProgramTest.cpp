@@ -1,8 +1,16 @@
 // The program itself under a virtual X server with a fresh home: the main window "Почта" lists
-// the inbox of a prepared Email.mdb, a "mailto:" link leaves a letter in the rough copies, and
-// SIGTERM closes the window with the database backed up and compacted.
+// the inbox of a prepared Email.mdb, a "mailto:" link leaves a letter in the rough copies,
+// SIGTERM closes the window with the database backed up and compacted, and the toolbar's Send
+// and Get, clicked with the mouse, send an Outbox letter through aiosmtpd and receive it back
+// from dovecot through the POP3 window.
 
+#include "Mail/MailDll/formats/cPassw.h"
 #include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Mail/tests/DovecotPeer.h"
+#include "Platform/Jet/JetSql.h"
+#include "tests/support/Peers.h"
+
+#include <QDir>
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -61,6 +69,8 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (m_probe)
+            env.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
         env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
         env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), m_bin);
         env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
@@ -99,6 +109,39 @@ protected:
         return lines;
     }
 
+    // Runs xdotool on the program's X server; its output, or a null array when it failed.
+    QByteArray xdotool(const QStringList &arguments)
+    {
+        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
+        if (server.size() < 2 || server.at(0).isEmpty())
+            return {};
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.at(0));
+        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+            return {};
+        const QByteArray out = tool.readAllStandardOutput();
+        return out.isNull() ? QByteArray("") : out;
+    }
+
+    // A left click in the middle of a toolbar button, at the point the program's probe wrote.
+    void clickButton(const QString &key)
+    {
+        for (const QString &line : readyLines()) {
+            const QStringList words = line.split(u' ');
+            if (words.size() == 3 && words.at(0) == key) {
+                ASSERT_FALSE(xdotool({QStringLiteral("mousemove"), words.at(1), words.at(2), QStringLiteral("click"),
+                                      QStringLiteral("1")})
+                                 .isNull());
+                return;
+            }
+        }
+        FAIL() << "no point for " << key.toStdString();
+    }
+
     bool windowShown(const QString &title)
     {
         const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
@@ -124,6 +167,7 @@ protected:
     }
 
     QString m_bin, m_ready, m_display;
+    bool m_probe = false;
     qint64 m_pid = 0;
     QProcess m_process;
 };
@@ -154,6 +198,81 @@ TEST_F(EmailProgramTest, MailtoLinkLeavesALetterInTheRoughCopies)
     endBySigterm();
     EXPECT_EQ(rows("SELECT [To], Subject, MailFolder FROM Letters", {"To", "Subject", "MailFolder"}),
               QStringLiteral("ivan@example.org|Встреча|Rough copies"));
+}
+
+TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Window)
+{
+    for (const char *tool : {"xdotool", "xwininfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << "no " << tool;
+    if (!DovecotPeer::available())
+        GTEST_SKIP() << "dovecot is not installed";
+    const QString out = TestEnv::makeDir(QStringLiteral("smtp-out"));
+    const int smtpPort = Peers::freePort();
+    QProcess smtp;
+    ASSERT_TRUE(Peers::startPythonServer(smtp, TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")),
+                                         {QStringLiteral("--port"), QString::number(smtpPort), QStringLiteral("--out"), out}))
+        << smtp.readAllStandardError().toStdString();
+    DovecotPeer pop;
+    pop.setTls(false);
+    ASSERT_TRUE(pop.start()) << pop.error().toStdString();
+    const QString body = QStringLiteral("Текст письма\r\nвторая строка");
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport, SMTP, "
+                         "SMTPport) VALUES ('Рабочий', 'box', 'example.org', %1, 6, '127.0.0.1', %2, '127.0.0.1', %3)")
+              .arg(JetSql::quote(cPassw::CodePassword(pop.password(), 6)), QString::number(pop.port()),
+                   QString::number(smtpPort)),
+          QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES "
+                         "('Отчёт', 'box@example.org', 'box@example.org', 'Outbox', %1, #1/1/2024#)")
+              .arg(JetSql::quote(body))});
+    m_probe = true;
+    start();
+    if (HasFatalFailure())
+        return;
+
+    clickButton(QStringLiteral("Send"));
+    if (HasFatalFailure())
+        return;
+    QStringList sent;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            sent = QDir(out).entryList({QStringLiteral("*.eml")});
+            return !sent.isEmpty() && rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}) == u"Sent";
+        },
+        30000))
+        << m_process.readAll().toStdString();
+    ASSERT_EQ(sent.size(), 1);
+    const QByteArray letter = TestEnv::readFile(out + u'/' + sent.first());
+    EXPECT_TRUE(letter.contains("box@example.org"));
+    EXPECT_EQ(pop.letterCount(), 0);
+    pop.addLetter(letter);
+
+    // The POP3 window lists the mailbox; Enter runs "Выполнить", which stores the letter and
+    // closes the window.
+    clickButton(QStringLiteral("Get"));
+    if (HasFatalFailure())
+        return;
+    const QString title = QStringLiteral("Список писем в ящике Рабочий");
+    ASSERT_TRUE(waitFor([&] { return windowShown(title); }, 30000)) << m_process.readAll().toStdString();
+    QByteArray window;
+    ASSERT_TRUE(waitFor([&] { return !(window = xdotool({"search", "--name", title}).trimmed()).isEmpty(); }, 10000));
+    window = window.split('\n').last();
+    EXPECT_TRUE(waitFor(
+        [&] {
+            xdotool({"windowfocus", "--sync", QString::fromLatin1(window)});
+            xdotool({"key", "Return"});
+            return waitFor([&] { return !windowShown(title); }, 2000);
+        },
+        30000))
+        << m_process.readAll().toStdString();
+    EXPECT_TRUE(waitFor([&] { return count(QStringLiteral("SELECT key FROM Letters WHERE MailFolder='Inbox'")) == 1; },
+                        10000));
+    endBySigterm();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject, [From], MailFolder FROM Letters ORDER BY [key]"),
+                   {"Subject", "From", "MailFolder"}),
+              QStringLiteral("Отчёт|box@example.org|Sent;Отчёт|box@example.org|Inbox"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Message FROM Letters WHERE MailFolder='Inbox'"), {"Message"}).trimmed(), body);
+    smtp.kill();
+    smtp.waitForFinished(5000);
 }
 
 class EmailFirstStart : public EmailProgramTest {
