@@ -4,6 +4,7 @@
 #include "Platform/Core/Vb.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -11,6 +12,11 @@
 #include <QTextStream>
 #include <algorithm>
 #include <optional>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace WinPath {
 
@@ -133,17 +139,80 @@ std::optional<std::pair<Mapping, QString>> findWindows(const QString &path)
     return std::nullopt;
 }
 
-// Finds the entry of dir whose name equals name without regard to case.
+// The names of one folder by their folded form, read while the folder was as its inode and
+// modification time say.
+struct FoldedFolder {
+    QString dir;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    QHash<QString, QString> names;
+};
+
+// Finds the entry of dir whose name equals name without regard to case. Large folders are read
+// once and kept while unchanged, so looking up names a folder of many entries lacks does not
+// read it again for every name.
 QString findCaseless(const QString &dir, const QString &name)
 {
-    QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
-    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString folder = dir.isEmpty() ? QStringLiteral("/") : dir;
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
     const QString folded = Vb::FoldCase(name);
-    for (const QString &e : entries) {
-        if (Vb::FoldCase(e) == folded)
-            return e;
+    static QMutex cacheMutex;
+    static std::vector<FoldedFolder> cache;  // newest last
+    constexpr size_t kCached = 4;
+    constexpr int kLarge = 512;
+    {
+        QMutexLocker lock(&cacheMutex);
+        for (const FoldedFolder &f : cache)
+            if (f.dir == folder && f.dev == st.st_dev && f.ino == st.st_ino && f.mtime.tv_sec == st.st_mtim.tv_sec &&
+                f.mtime.tv_nsec == st.st_mtim.tv_nsec)
+                return f.names.value(folded);
     }
-    return {};
+    // File times tick coarsely: a folder changed within the last moments may change again
+    // without a new time, so such a folder is read but not kept.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const double age = double(now.tv_sec - st.st_mtim.tv_sec) + double(now.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
+    const bool settled = age > 0.2;
+    DIR *d = ::opendir(native.constData());
+    if (!d)
+        return {};
+    FoldedFolder read;
+    QString found;
+    int count = 0;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        // Of names that differ in case only, the least one stands for them all.
+        const QString entry = QFile::decodeName(n);
+        const QString key = Vb::FoldCase(entry);
+        if (key == folded && (found.isEmpty() || entry < found))
+            found = entry;
+        auto it = read.names.find(key);
+        if (it == read.names.end())
+            read.names.insert(key, entry);
+        else if (entry < it.value())
+            it.value() = entry;
+        ++count;
+    }
+    ::closedir(d);
+    if (count >= kLarge && settled) {
+        read.dir = folder;
+        read.dev = st.st_dev;
+        read.ino = st.st_ino;
+        read.mtime = st.st_mtim;
+        QMutexLocker lock(&cacheMutex);
+        cache.erase(std::remove_if(cache.begin(), cache.end(), [&](const FoldedFolder &f) { return f.dir == folder; }),
+                    cache.end());
+        if (cache.size() >= kCached)
+            cache.erase(cache.begin());
+        cache.push_back(std::move(read));
+    }
+    return found;
 }
 
 } // namespace

@@ -592,7 +592,7 @@ void Form1::Form_Load()
         const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
         if (!appData.isEmpty() && folderExists(quick)) {
             caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
-            if (!ProgramEnd::requested())
+            if (!ProgramEnd::stopping())
                 m_panels->Navigate2(quick, QString());
         } else {
             caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
@@ -627,7 +627,7 @@ void Form1::Form_Load()
 void Form1::restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn)
 {
     // Asked to end meanwhile: no further listing.
-    if (ProgramEnd::requested())
+    if (ProgramEnd::stopping())
         return;
     ShellPanels &panels = *m_panels;
     PanelState &one = panels.panel[1];

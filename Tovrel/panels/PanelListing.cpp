@@ -449,6 +449,9 @@ Listing List(const Request &request)
     };
     if (entry != Entry::Mail)
         scanAll();
+    // Asked to end while reading: what was read is all there is.
+    if (ProgramEnd::stopping())
+        return L;
 
     bool skipToFiles = entry == Entry::Files;
     if (entry == Entry::Content) {

@@ -254,6 +254,9 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         HideProgress();
     if (L.place == PanelListing::Place::Missing)
         return 0;
+    // Asked to end: the rows stay as they are, and nothing is sorted, named or recorded.
+    if (ProgramEnd::stopping())
+        return 0;
     ps.templateUsed = L.templateUsed;
 
     // Completion: caption and settings keys.

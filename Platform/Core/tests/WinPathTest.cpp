@@ -2,6 +2,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(WinPath, DriveAndProfileMapping)
@@ -23,6 +24,25 @@ TEST(WinPath, FindsNamesInAnotherCase)
     TestEnv::makeDir("Проекты/Дом");
     const QString win = WinPath::profileFolder() + "\\проекты\\ДОМ\\new.txt";
     EXPECT_EQ(WinPath::toNative(win), TestEnv::home() + "/Проекты/Дом/new.txt");
+}
+
+TEST(WinPath, NamesInALargeFolderFollowTheFolderAsItChanges)
+{
+    // A folder of many entries is read once for names it lacks; a change to it is seen.
+    const QString big = TestEnv::makeDir("big");
+    for (int i = 0; i < 1000; ++i)
+        TestEnv::writeFile(QString("big/f%1.txt").arg(i), "");
+    const QString win = WinPath::profileFolder() + "\\big\\";
+    EXPECT_EQ(WinPath::toNative(win + "WORK.LST"), big + "/WORK.LST");
+    QThread::msleep(300);  // a settled folder is kept
+    EXPECT_EQ(WinPath::toNative(win + "WORK.LST"), big + "/WORK.LST");
+    TestEnv::writeFile("big/work.lst", "");
+    EXPECT_EQ(WinPath::toNative(win + "WORK.LST"), big + "/work.lst");
+    QFile::rename(big + "/work.lst", big + "/Work.lst");
+    EXPECT_EQ(WinPath::toNative(win + "WORK.LST"), big + "/Work.lst");
+    QFile::remove(big + "/Work.lst");
+    EXPECT_EQ(WinPath::toNative(win + "work.LST"), big + "/work.LST");
+    EXPECT_EQ(WinPath::toNative(win + "F7.TXT"), big + "/f7.txt");
 }
 
 TEST(WinPath, NativeNamesThatAreNotWindowsNamesMapReversibly)
