@@ -238,7 +238,8 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     }
     int handled = 0;
     for (const DirEntry *e : names) {
-        ++handled;
+        if ((++handled & 1023) == 0 && ProgramEnd::stopping())
+            break;
         PanelRow r;
         QString extension;
         splitName(e->name, r.text, extension);
