@@ -229,7 +229,7 @@ TEST_F(SendRun_, GreetingJudgedOnCompleteRepliesAndEveryWaitEnds)
         run.setHooks(recording());
         run.setReplyTimeout(c.stop ? 30000 : 700);
         if (c.stop)
-            QTimer::singleShot(300, [&run] { run.Stop(); });
+            QTimer::singleShot(0, [&run] { run.Stop(); });
         QElapsedTimer t;
         t.start();
         run.SendAccountLetters(1);
@@ -339,14 +339,16 @@ TEST_F(SendRun_, SendKeyRunsEveryAccountAndSumsUp)
 }
 
 // Stop in the middle of a letter: that letter and the account's later ones stay in the Outbox,
-// each reported as stopped, and no other connection is opened for them.
+// each reported as stopped, and no other connection is opened for them. The server holds its
+// reply to letter 2 until the client goes away, so Stop lands while the reply is awaited.
 TEST_F(SendRun_, StopDuringALetterEndsTheAccountsRun)
 {
     OutboxServer server;
     ASSERT_TRUE(server.ready());
     addAccount(server.port());
     for (int day = 1; day <= 3; ++day)
-        addOutbox(day, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), QString::number(day));
+        addOutbox(day, QStringLiteral("box@example.org"),
+                  day == 2 ? QStringLiteral("hold@example.org") : QStringLiteral("anna@example.org"), QString::number(day));
     MailSendRun run(p, sock);
     MailSendRun::Hooks hooks = recording();
     hooks.statusText = [&](const QString &t) {
