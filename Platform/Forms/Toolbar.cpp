@@ -126,6 +126,49 @@ void Button::applyImage()
                                  : m_owner->m_textAlignment == 1 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
 }
 
+void Button::applyStyle()
+{
+    if (!m_button)
+        return;
+    m_button->setCheckable(m_style == tbrCheck || m_style == tbrButtonGroup);
+    if (m_style == tbrDropdown) {
+        m_button->setPopupMode(QToolButton::MenuButtonPopup);
+        if (!m_button->menu())
+            m_button->setMenu(new QMenu(m_button));
+    } else {
+        m_button->setPopupMode(QToolButton::DelayedPopup);
+        delete m_button->menu();
+        m_button->setMenu(nullptr);
+    }
+}
+
+void Button::setStyle(int style)
+{
+    if (style == m_style)
+        return;
+    const auto plain = [](int s) { return s != tbrSeparator && s != tbrPlaceholder; };
+    const bool inPlace = m_button && plain(style);
+    m_style = style;
+    if (inPlace) {
+        applyStyle();
+        return;
+    }
+    // A separator or placeholder has no tool button: the toolbar makes the item anew in its place.
+    const QString tip = ToolTipText();
+    const bool enabled = Enabled();
+    const bool visible = Visible();
+    const int at = Index() - 1;
+    m_owner->removeAction(m_action);
+    delete m_action;  // takes its widget along
+    m_action = nullptr;
+    m_button = nullptr;
+    m_placeholder = nullptr;
+    m_owner->build(this, at);
+    setToolTipText(tip);
+    setEnabled(enabled);
+    setVisible(visible);
+}
+
 int Button::Value() const { return m_button && m_button->isChecked() ? tbrPressed : tbrUnpressed; }
 
 void Button::setValue(int value)
@@ -299,12 +342,7 @@ void Toolbar::build(Button *b, int at)
     button->setText(b->m_caption);
     button->setAutoRaise(true);
     button->setIconSize(iconSize());
-    if (b->m_style == Button::tbrCheck || b->m_style == Button::tbrButtonGroup)
-        button->setCheckable(true);
-    if (b->m_style == Button::tbrDropdown) {
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setMenu(new QMenu(button));
-    }
+    b->applyStyle();
     connect(button, &QToolButton::clicked, this, [this, b] { buttonClicked(b); });
     b->m_action = before ? insertWidget(before, button) : addWidget(button);
     b->applyImage();
@@ -349,6 +387,11 @@ void Toolbar::ClickButton(const QString &key)
         b->m_button->click();
 }
 
-void Toolbar::DropDownButton(const QString &key) { arrowPressed(m_buttons.Item(key)); }
+void Toolbar::DropDownButton(const QString &key)
+{
+    Button *b = m_buttons.Item(key);
+    if (b->m_style == Button::tbrDropdown && b->Enabled())
+        arrowPressed(b);
+}
 
 } // namespace Forms

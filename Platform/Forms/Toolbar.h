@@ -73,6 +73,8 @@ public:
     void setImage(const QString &keyOrIndex);
     void setImage(int index) { setImage(index == 0 ? QString() : QString::number(index)); }
     int Style() const { return m_style; }
+    // Any time: a drop-down gains or loses its arrow, a separator becomes a button and back.
+    void setStyle(int style);
     int Value() const;
     void setValue(int value);
     bool Enabled() const;
@@ -98,6 +100,7 @@ private:
     friend class ButtonCollection;
     Button() : m_menus(this) {}
     void applyImage();
+    void applyStyle();
     Toolbar *m_owner = nullptr;
     QString m_key;
     QString m_caption;

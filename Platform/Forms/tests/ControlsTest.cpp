@@ -106,6 +106,53 @@ TEST(ControlsTest, ToolbarButtonsByKeyAndTheirEvents)
     EXPECT_GT(drives->Left(), buttons.Item(QStringLiteral("Up"))->Left());
 }
 
+TEST(ControlsTest, ToolbarButtonStyleChangesAfterTheButtonIsMade)
+{
+    Toolbar bar(nullptr, QStringLiteral("Toolbar1"));
+    auto &buttons = bar.Buttons();
+    Button *send = buttons.Add(0, QStringLiteral("Send"), QStringLiteral("Отправить"), Button::tbrDropdown);
+    Button *gap = buttons.Add(0, QStringLiteral("Gap"), {}, Button::tbrSeparator);
+    buttons.Add(0, QStringLiteral("Exit"), QStringLiteral("Выход"));
+    send->setToolTipText(QStringLiteral("Отправить"));
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const auto arrow = [](Button *b) {
+        auto *t = qobject_cast<QToolButton *>(b->widget());
+        return t && t->popupMode() == QToolButton::MenuButtonPopup;
+    };
+    int drops = 0;
+    QStringList clicks;
+    QObject::connect(&bar, &Toolbar::ButtonDropDown, [&](Button *) { ++drops; });
+    QObject::connect(&bar, &Toolbar::ButtonClick, [&](Button *b) { clicks << b->Key(); });
+
+    send->setStyle(Button::tbrDefault);
+    EXPECT_EQ(send->Style(), Button::tbrDefault);
+    EXPECT_FALSE(arrow(send));
+    bar.DropDownButton(QStringLiteral("Send"));  // no arrow to press
+    QWidget *w = send->widget();
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() - 3, w->height() / 2));
+    EXPECT_EQ(drops, 0);
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("Send")});  // the whole button is the button
+
+    send->setStyle(Button::tbrDropdown);
+    EXPECT_TRUE(arrow(send));
+    bar.DropDownButton(QStringLiteral("Send"));
+    EXPECT_EQ(drops, 1);
+    EXPECT_EQ(send->ToolTipText(), QStringLiteral("Отправить"));
+
+    // A separator turned into a button and back keeps its place among the others.
+    gap->setStyle(Button::tbrCheck);
+    ASSERT_NE(gap->widget(), nullptr);
+    bar.ClickButton(QStringLiteral("Gap"));
+    EXPECT_EQ(gap->Value(), Button::tbrPressed);
+    ASSERT_EQ(bar.actions().size(), 3);
+    EXPECT_EQ(bar.widgetForAction(bar.actions().at(1)), gap->widget());
+    gap->setStyle(Button::tbrSeparator);
+    EXPECT_EQ(gap->widget(), nullptr);
+    EXPECT_EQ(bar.actions().size(), 3);
+    EXPECT_TRUE(bar.actions().at(1)->isSeparator());
+}
+
 TEST(ControlsTest, StatusBarPanelsByKeyWithSpringAndClicks)
 {
     StatusBar bar(nullptr, QStringLiteral("StatusBar1"));
