@@ -51,7 +51,7 @@ struct FileDialogAnswer {
     QStringList fileNames;
     int filterIndex = 1;
     quint32 color = 0;
-    QVariantMap extra;   // font or print settings
+    QVariantMap extra;   // font settings, or the printer's (Copies, PrinterName, OutputFileName...)
 };
 
 class BoxProvider {

@@ -1,6 +1,7 @@
 #include "Platform/Dialogs/QtBoxes.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 
@@ -159,8 +162,19 @@ FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)
         }
         return a;
     }
-    case FileDialogRequest::Print:
+    case FileDialogRequest::Print: {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dlg(&printer);
+        if (!r.title.isEmpty())
+            dlg.setWindowTitle(r.title);
+        dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dlg.exec() != QDialog::Accepted)
+            return a;
+        a.cancelled = false;
+        a.extra = Printing::settingsOf(printer);
         return a;
+    }
     case FileDialogRequest::Folder: {
         const QString d = QFileDialog::getExistingDirectory(nullptr, r.title, dir);
         if (!d.isEmpty()) {

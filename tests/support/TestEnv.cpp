@@ -2,6 +2,7 @@
 
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Printing.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,6 +107,15 @@ QByteArray readFile(const QString &nativePath)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+Boxes::FileDialogAnswer printToPdf(const QString &pdfFile, int copies)
+{
+    Boxes::FileDialogAnswer a;
+    a.cancelled = false;
+    a.extra.insert(QLatin1String(Printing::kOutputFileName), pdfFile);
+    a.extra.insert(QLatin1String(Printing::kCopies), copies);
+    return a;
 }
 
 QString sourcePath(const QString &relative)

@@ -21,6 +21,9 @@ QByteArray readFile(const QString &nativePath);
 // A file of tests/data or of a component's test data, by path from the source root.
 QString sourcePath(const QString &relative);
 
+// The answer of a printer dialog that prints to a PDF file (native path) in as many copies.
+Boxes::FileDialogAnswer printToPdf(const QString &pdfFile, int copies = 1);
+
 // The base of a box layer whose named dialogs a test answers with code of its own: message
 // boxes take OK, input boxes and common dialogs give nothing.
 class DialogBoxes : public Boxes::BoxProvider {

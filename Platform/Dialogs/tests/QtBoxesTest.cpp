@@ -2,6 +2,7 @@
 // executable files, and the faces the windows are drawn with.
 
 #include "Platform/Dialogs/Look.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Dialogs/QtBoxes.h"
 
@@ -17,7 +18,10 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -99,6 +103,48 @@ TEST(StandardDialogs, ButtonsSpeakRussian)
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Отмена"))) << colourButtons.join(u',').toStdString();
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Добавить к пользовательским цветам")))
         << colourButtons.join(u',').toStdString();
+}
+
+// The printer dialog answers what the user set in it; Escape cancels.
+TEST(StandardDialogs, PrinterDialogAnswersCopiesAndTheOutputFile)
+{
+    Look::installLookAndLanguage();
+    Boxes::QtBoxes boxes;
+    Boxes::FileDialogRequest print;
+    print.kind = Boxes::FileDialogRequest::Print;
+    const QString pdf = TestEnv::home() + QStringLiteral("/письмо.pdf");
+    QStringList buttons;
+    QString title;
+    whenShown<QPrintDialog>([&](QPrintDialog *d) {
+        buttons = buttonTexts(d);
+        title = d->windowTitle();
+        auto *copies = d->findChild<QSpinBox *>(QStringLiteral("copies"));
+        ASSERT_NE(copies, nullptr);
+        copies->setValue(3);
+        auto *printers = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);  // the PDF file, after the printers
+        auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+        ASSERT_NE(file, nullptr);
+        file->setText(pdf);
+        d->accept();
+    });
+    const Boxes::FileDialogAnswer a = boxes.fileDialog(print);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Печать"))) << buttons.join(u',').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u',').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Печать"));
+    ASSERT_FALSE(a.cancelled);
+    EXPECT_EQ(a.extra.value(QLatin1String(Printing::kCopies)).toInt(), 3);
+    EXPECT_EQ(a.extra.value(QLatin1String(Printing::kOutputFileName)).toString(), pdf);
+    const std::unique_ptr<QPrinter> printer = Printing::printerFor(a);
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer->copyCount(), 3);
+
+    whenShown<QPrintDialog>([](QPrintDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    const Boxes::FileDialogAnswer cancelled = boxes.fileDialog(print);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(Printing::printerFor(cancelled));
 }
 
 TEST(StandardDialogs, ProgramPickerListsExecutableFiles)
