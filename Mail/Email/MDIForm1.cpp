@@ -19,6 +19,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -44,7 +45,9 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 
 namespace Email {
@@ -77,6 +80,13 @@ struct ToolButtonSpec {
 };
 
 const QString kConnection = QStringLiteral("Connection");
+
+// A letter's text as it is printed: every line indented by one tab.
+QString printedText(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return u'\t' + text.split(lineBreak).join(QStringLiteral("\n\t"));
+}
 
 } // namespace
 
@@ -166,6 +176,7 @@ void MDIForm1::buildControls()
         {"Get", "Получить", "Get", "mail-receive mail-send-receive", true},
         {"Sort", "Отсортировать по Составным проектам и Пачкам", "Sort", "view-sort-ascending view-sort", true},
         {"Save", "Сохранить на диск", "Save", "document-save document-save-as", false},
+        {"Print", "Напечатать", "Print", "document-print printer", false},
         {"Restore", "Восстановить", "Restore", "edit-undo", false},
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
@@ -761,6 +772,7 @@ void MDIForm1::fillAccountMenus()
     for (const char *k : {"Send", "Get"})
         if (Toolbar1->Buttons().Exists(QLatin1String(k)))
             Toolbar1->Buttons().Item(QLatin1String(k))->ButtonMenus().Clear();
+    int accounts = 0;
     try {
         Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, true);
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenTable);
@@ -774,6 +786,7 @@ void MDIForm1::fillAccountMenus()
             if (Toolbar1->Buttons().Exists(QStringLiteral("Send")))
                 Toolbar1->Buttons().Item(QStringLiteral("Send"))
                     ->ButtonMenus().Add(0, QStringLiteral("s:") + address, QStringLiteral("Отправить почту на ") + box);
+            ++accounts;
             rs.MoveNext();
         }
         rs.Close();
@@ -781,6 +794,11 @@ void MDIForm1::fillAccountMenus()
     } catch (const Vb::VbError &e) {
         m_perivo->msgError(e, QStringLiteral("frmList.Form_Activate"));
     }
+    // With one account the buttons act on it; their arrows come with the second.
+    for (const char *k : {"Send", "Get"})
+        if (Toolbar1->Buttons().Exists(QLatin1String(k)))
+            Toolbar1->Buttons().Item(QLatin1String(k))->setStyle(accounts >= 2 ? Forms::Button::tbrDropdown
+                                                                                : Forms::Button::tbrDefault);
     InitMenu(QStringLiteral("Send"));
     InitMenu(QStringLiteral("Get"));
 }
@@ -853,6 +871,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         guarded([this] { checkViruses(); });
     } else if (key == u"Save") {
         guarded([this] { saveLetter(); });
+    } else if (key == u"Print") {
+        guarded([this] { printLetter(); });
     } else if (key == u"ReDistrPack") {
         redistributePack();
     } else if (key == u"Del" || key == u"Del1" || key == u"Restore") {
@@ -996,6 +1016,28 @@ void MDIForm1::openLetter()
         LetterViewer::ShowLetter2(*m_perivo, viewer.viewer, QString::number(m_rowKeys.at(sel->Index() - 1)),
                                   txtPrj->Text(), IsInsArc(), 0, prjfiltr | HidePackItemsFlag(), folder);
     });
+}
+
+void MDIForm1::printLetter()
+{
+    // A pack is printed as its report by the pack window.
+    Forms::ListItem *sel = ListView1->SelectedItem();
+    if (ListView1->ListItems().Count() == 0 || !sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
+        return;
+    Boxes::FileDialogRequest req;
+    req.kind = Boxes::FileDialogRequest::Print;
+    const std::unique_ptr<QPrinter> printer = Printing::printerFor(Boxes::FileDialog(req));
+    if (!printer)
+        return;
+    QString text = Text1->toPlainText();
+    const qint32 key = m_rowKeys.at(sel->Index() - 1);
+    if (text.isEmpty() && LetterSave::hasHtmlBody(*m_perivo, key))
+        text = QTextDocumentFragment::fromHtml(m_perivo->CreateHTML(key, m_perivo->MailFilesFolder())).toPlainText();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = Printing::printText(*printer, printedText(text), 10);
+    QApplication::restoreOverrideCursor();
+    if (!printed)
+        setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));
 }
 
 void MDIForm1::saveLetter()

@@ -131,6 +131,7 @@ private:
     void deleteOrRestore(const QString &key);
     void redistributePack();
     void saveLetter();
+    void printLetter();
     void checkViruses();
     void sortLetters();
     bool reviewSort();
