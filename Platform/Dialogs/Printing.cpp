@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextOption>
@@ -68,7 +69,9 @@ bool printText(QPrinter &printer, const QString &text, double pointSize)
     doc.setDocumentMargin(0);
     QTextOption option = doc.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(printer.logicalDpiX() / 2.0);
+    // The layout scales tab stops from the screen's resolution to the printer's.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    option.setTabStopDistance((screen ? qRound(screen->logicalDotsPerInchY()) : 100) / 2.0);
     doc.setDefaultTextOption(option);
     doc.setPlainText(text);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
