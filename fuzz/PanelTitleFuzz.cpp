@@ -4,6 +4,8 @@
 #include "Tovrel/panels/PanelListing.h"
 #include "fuzz/FuzzSupport.h"
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzSupport::init();
@@ -11,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                                        FuzzSupport::bytes(data, size)));
     QString title, comments;
     PanelListing::ReadPackageTitle(file, title, comments);
-    if (title.isEmpty() && !comments.isEmpty())
+    // What is not a package file gives neither title nor comments.
+    const bool package = size >= 8 && std::memcmp(data, "SPKG\1\0\0\0", 8) == 0;
+    if (!package && (!title.isEmpty() || !comments.isEmpty()))
         __builtin_trap();
     PanelListing::ReadPlanTitle(file);
     PanelListing::ReadUrlFile(file);
