@@ -18,6 +18,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Socket/Winsock.h"
 #include "Quenta/QuentaSettings.h"
+#include "tests/support/Peers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,13 +47,6 @@ QTemporaryDir *g_home = nullptr;
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(TOVREL_SOURCE_DIR "/") + relative;
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
 }
 
 // A letter of about 2 KB as mail programs write them: encoded words in the header, a Cyrillic
@@ -90,17 +84,11 @@ public:
                 f.write(letter(i));
         }
         m_log = dir + QStringLiteral(".log");
-        m_port = freePort();
+        m_port = Peers::freePort();
         m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_proc.start(QStringLiteral("/usr/bin/python3"),
-                     {sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")), "--port", QString::number(m_port),
-                      "--letters", dir, "--log", m_log, "--user", "box", "--password", "secret1"});
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !m_ready && m_proc.state() != QProcess::NotRunning) {
-            m_proc.waitForReadyRead(200);
-            m_ready = m_proc.readAllStandardOutput().contains("READY");
-        }
+        m_ready = Peers::startPythonServer(m_proc, sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")),
+                                           {"--port", QString::number(m_port), "--letters", dir, "--log", m_log,
+                                            "--user", "box", "--password", "secret1"});
     }
     ~Mailbox()
     {

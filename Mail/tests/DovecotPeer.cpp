@@ -1,10 +1,11 @@
 #include "Mail/tests/DovecotPeer.h"
 
+#include "tests/support/Peers.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -16,13 +17,6 @@
 #include <filesystem>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 QString dovecotBinary()
 {
@@ -160,10 +154,10 @@ bool DovecotPeer::start()
         internalUser = loginUser = QString::fromLocal8Bit(pw ? pw->pw_name : "nobody");
         internalGroup = QString::fromLocal8Bit(gr ? gr->gr_name : "nogroup");
     }
-    m_port = freePort();
-    m_tlsPort = freePort();
+    m_port = Peers::freePort();
+    m_tlsPort = Peers::freePort();
     while (m_tlsPort == m_port)
-        m_tlsPort = freePort();
+        m_tlsPort = Peers::freePort();
     const QString d = m_dir.path();
     QString conf = QStringLiteral(
                              "base_dir = %1/run\n"

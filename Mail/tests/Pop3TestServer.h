@@ -5,7 +5,6 @@
 #include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -74,20 +73,12 @@ public:
             TestEnv::writeFile(dir + QStringLiteral("/%1.eml").arg(i + 1, 3, 10, QLatin1Char('0')), letters[i]);
         m_log = TestEnv::home() + QStringLiteral("/pop3.log");
         m_port = freePort();
-        QStringList args{TestEnv::sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")), "--port",
-                         QString::number(m_port), "--letters", dir, "--log", m_log, "--user", "box",
+        QStringList args{"--port", QString::number(m_port), "--letters", dir, "--log", m_log, "--user", "box",
                          "--password", "пароль1"};
         args << extra;
         m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-        m_proc.start(python(), args);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !m_ready) {
-            m_proc.waitForReadyRead(200);
-            m_ready = m_proc.readAllStandardOutput().contains("READY") || m_ready;
-            if (m_proc.state() == QProcess::NotRunning)
-                break;
-        }
+        m_ready = Peers::startPythonServer(m_proc, TestEnv::sourcePath(QStringLiteral("Mail/tests/server/pop3_server.py")),
+                                           args);
     }
     ~Pop3Server()
     {

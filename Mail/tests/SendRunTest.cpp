@@ -23,44 +23,15 @@
 
 namespace {
 
-// aiosmtpd refusing the recipients that begin with "refuse".
-class OutboxServer {
+// aiosmtpd refusing the recipients that begin with "refuse" and holding the reply for those
+// that begin with "hold".
+class OutboxServer : public Peers::SmtpPeer {
 public:
     explicit OutboxServer(const QString &user = {}, const QString &password = {})
+        : SmtpPeer(TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")),
+                   user.isEmpty() ? QStringList{} : QStringList{"--user", user, "--password", password})
     {
-        m_out = TestEnv::makeDir(QStringLiteral("smtp-out"));
-        m_port = Peers::freePort();
-        QStringList args{TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")), "--port",
-                         QString::number(m_port), "--out", m_out};
-        if (!user.isEmpty())
-            args << "--user" << user << "--password" << password;
-        m_proc.start(Peers::python(), args);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !m_ready && m_proc.state() != QProcess::NotRunning) {
-            m_proc.waitForReadyRead(200);
-            m_ready = m_proc.readAllStandardOutput().contains("READY");
-        }
     }
-    ~OutboxServer()
-    {
-        m_proc.kill();
-        m_proc.waitForFinished(5000);
-    }
-    bool ready() const { return m_ready; }
-    int port() const { return m_port; }
-    int received() const { return int(QDir(m_out).entryList({"*.eml"}).size()); }
-    QByteArray letter(int n) const { return TestEnv::readFile(m_out + u'/' + QString::number(n) + ".eml"); }
-    QJsonObject envelope(int n) const
-    {
-        return QJsonDocument::fromJson(TestEnv::readFile(m_out + u'/' + QString::number(n) + ".json")).object();
-    }
-
-private:
-    QProcess m_proc;
-    QString m_out;
-    int m_port = 0;
-    bool m_ready = false;
 };
 
 // A peer that says what the test scripts, in pieces, and then nothing.

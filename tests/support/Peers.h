@@ -1,14 +1,19 @@
 #pragma once
 // What tests that start a real server on loopback share: a free port, the Python that runs
-// the test servers and their start, and a self-signed certificate for localhost made with openssl.
+// the test servers and their start, aiosmtpd as a peer, and a self-signed certificate for
+// localhost made with openssl.
 
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QThread>
 
 namespace Peers {
 
@@ -42,6 +47,53 @@ inline bool startPythonServer(QProcess &server, const QString &script, const QSt
     }
     return false;
 }
+
+// aiosmtpd on loopback: a test server script (smtp_server.py of the formats tests or one built on
+// it) started with --port and --out and then the given arguments; every letter received lands
+// in the out folder of the test's home as <n>.eml, its envelope as <n>.json.
+class SmtpPeer {
+public:
+    explicit SmtpPeer(const QString &script, const QStringList &arguments = {})
+    {
+        m_out = TestEnv::makeDir(QStringLiteral("smtp-out"));
+        m_port = freePort();
+        m_ready = startPythonServer(m_proc, script,
+                                    QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--out"), m_out} +
+                                        arguments);
+    }
+    ~SmtpPeer()
+    {
+        m_proc.kill();
+        m_proc.waitForFinished(5000);
+    }
+    SmtpPeer(const SmtpPeer &) = delete;
+    SmtpPeer &operator=(const SmtpPeer &) = delete;
+
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    QString outDir() const { return m_out; }
+    int received() const { return int(QDir(m_out).entryList({QStringLiteral("*.eml")}).size()); }
+    // Letter n as the server stored it, waiting up to 5 s for it (its envelope is written after
+    // the letter); empty when none came.
+    QByteArray letter(int n) const
+    {
+        const QString base = m_out + u'/' + QString::number(n);
+        for (int i = 0; i < 250 && !QFile::exists(base + QStringLiteral(".json")); ++i)
+            QThread::msleep(20);
+        return TestEnv::readFile(base + QStringLiteral(".eml"));
+    }
+    QJsonObject envelope(int n) const
+    {
+        return QJsonDocument::fromJson(TestEnv::readFile(m_out + u'/' + QString::number(n) + QStringLiteral(".json"))).object();
+    }
+    QString stderrText() { return QString::fromLocal8Bit(m_proc.readAllStandardError()); }
+
+private:
+    QProcess m_proc;
+    QString m_out;
+    int m_port = 0;
+    bool m_ready = false;
+};
 
 // A self-signed certificate for localhost and 127.0.0.1 in the test's home; ok is false when
 // openssl is missing or fails.

@@ -9,32 +9,19 @@
 #include "Mail/tests/DovecotPeer.h"
 #include "Platform/Jet/JetSql.h"
 #include "tests/support/Peers.h"
+#include "tests/support/ProgramRun.h"
 
 #include <QDir>
-
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
-#include <functional>
 #include <unistd.h>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using ProgramRun::waitFor;
 
 class EmailProgramTest : public MailDb {
 protected:
@@ -45,20 +32,6 @@ protected:
             GTEST_SKIP() << "no xvfb-run";
         if (withSettings())
             MailDb::SetUp();
-        m_ready = TestEnv::home() + QStringLiteral("/ready");
-        m_display = TestEnv::home() + QStringLiteral("/display");
-    }
-
-    void TearDown() override
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        const pid_t group = pid_t(m_process.processId());
-        ::kill(-group, SIGTERM);
-        if (!m_process.waitForFinished(10000)) {
-            ::kill(-group, SIGKILL);
-            m_process.waitForFinished(5000);
-        }
     }
 
     // A home with Tovrel.ini and a prepared Email.mdb; false: a fresh home.
@@ -67,24 +40,11 @@ protected:
     // Starts the program under its own X server.
     void launch(const QStringList &arguments = {})
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcessEnvironment extra;
         if (m_probe)
-            env.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
-        env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), m_bin);
-        env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        m_process.start(QStringLiteral("xvfb-run"),
-                        QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                                    QStringLiteral("sh"), QStringLiteral("-c"),
-                                    QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
-                                                   "exec \"$TOVREL_PROGRAM_FILE\" \"$@\""),
-                                    QStringLiteral("sh")} +
-                            arguments);
-        ASSERT_TRUE(m_process.waitForStarted(10000));
+            extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+        ASSERT_TRUE(m_run.start(m_bin, arguments, extra));
+        m_ready = m_run.readyFile();
     }
 
     // Starts the program and waits for its first listing.
@@ -99,31 +59,15 @@ protected:
         ASSERT_GT(m_pid, 0);
     }
 
-    QStringList readyLines() const
-    {
-        const QString text = QString::fromUtf8(TestEnv::readFile(m_ready));
-        if (!text.endsWith(u'\n'))
-            return {};
-        QStringList lines = text.split(u'\n');
-        lines.removeLast();
-        return lines;
-    }
+    QStringList readyLines() const { return m_run.readyLines(); }
+    bool windowShown(const QString &title) const { return m_run.windowShown(title); }
 
     // Runs xdotool on the program's X server; its output, or a null array when it failed.
     QByteArray xdotool(const QStringList &arguments)
     {
-        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
-        if (server.size() < 2 || server.at(0).isEmpty())
+        QByteArray out;
+        if (!m_run.onDisplay(QStringLiteral("xdotool"), arguments, &out))
             return {};
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.at(0));
-        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
-            return {};
-        const QByteArray out = tool.readAllStandardOutput();
         return out.isNull() ? QByteArray("") : out;
     }
 
@@ -142,22 +86,6 @@ protected:
         FAIL() << "no point for " << key.toStdString();
     }
 
-    bool windowShown(const QString &title)
-    {
-        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
-        if (server.size() < 2 || server.at(0).isEmpty())
-            return false;
-        QProcess info;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
-        info.setProcessEnvironment(env);
-        info.start(QStringLiteral("xwininfo"),
-                   {QStringLiteral("-display"), server.at(0), QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (!info.waitForFinished(5000))
-            return false;
-        return QString::fromUtf8(info.readAllStandardOutput()).contains(u'"' + title + u'"');
-    }
-
     void endBySigterm()
     {
         ASSERT_EQ(::kill(pid_t(m_pid), SIGTERM), 0);
@@ -166,10 +94,11 @@ protected:
         EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
     }
 
-    QString m_bin, m_ready, m_display;
+    QString m_bin, m_ready;
     bool m_probe = false;
     qint64 m_pid = 0;
-    QProcess m_process;
+    ProgramRun::Run m_run;
+    QProcess &m_process = m_run.process();
 };
 
 TEST_F(EmailProgramTest, MainWindowListsTheInboxAndTheCloseCompacts)
@@ -207,12 +136,8 @@ TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Windo
             GTEST_SKIP() << "no " << tool;
     if (!DovecotPeer::available())
         GTEST_SKIP() << "dovecot is not installed";
-    const QString out = TestEnv::makeDir(QStringLiteral("smtp-out"));
-    const int smtpPort = Peers::freePort();
-    QProcess smtp;
-    ASSERT_TRUE(Peers::startPythonServer(smtp, TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")),
-                                         {QStringLiteral("--port"), QString::number(smtpPort), QStringLiteral("--out"), out}))
-        << smtp.readAllStandardError().toStdString();
+    Peers::SmtpPeer smtp(TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")));
+    ASSERT_TRUE(smtp.ready()) << smtp.stderrText().toStdString();
     DovecotPeer pop;
     pop.setTls(false);
     ASSERT_TRUE(pop.start()) << pop.error().toStdString();
@@ -220,7 +145,7 @@ TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Windo
     exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport, SMTP, "
                          "SMTPport) VALUES ('Рабочий', 'box', 'example.org', %1, 6, '127.0.0.1', %2, '127.0.0.1', %3)")
               .arg(JetSql::quote(cPassw::CodePassword(pop.password(), 6)), QString::number(pop.port()),
-                   QString::number(smtpPort)),
+                   QString::number(smtp.port())),
           QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES "
                          "('Отчёт', 'box@example.org', 'box@example.org', 'Outbox', %1, #1/1/2024#)")
               .arg(JetSql::quote(body))});
@@ -232,16 +157,14 @@ TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Windo
     clickButton(QStringLiteral("Send"));
     if (HasFatalFailure())
         return;
-    QStringList sent;
     EXPECT_TRUE(waitFor(
         [&] {
-            sent = QDir(out).entryList({QStringLiteral("*.eml")});
-            return !sent.isEmpty() && rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}) == u"Sent";
+            return smtp.received() > 0 && rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}) == u"Sent";
         },
         30000))
         << m_process.readAll().toStdString();
-    ASSERT_EQ(sent.size(), 1);
-    const QByteArray letter = TestEnv::readFile(out + u'/' + sent.first());
+    ASSERT_EQ(smtp.received(), 1);
+    const QByteArray letter = smtp.letter(1);
     EXPECT_TRUE(letter.contains("box@example.org"));
     EXPECT_EQ(pop.letterCount(), 0);
     pop.addLetter(letter);
@@ -271,8 +194,6 @@ TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Windo
                    {"Subject", "From", "MailFolder"}),
               QStringLiteral("Отчёт|box@example.org|Sent;Отчёт|box@example.org|Inbox"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Message FROM Letters WHERE MailFolder='Inbox'"), {"Message"}).trimmed(), body);
-    smtp.kill();
-    smtp.waitForFinished(5000);
 }
 
 class EmailFirstStart : public EmailProgramTest {
@@ -290,16 +211,8 @@ TEST_F(EmailFirstStart, WithoutSettingsTheSettingsDialogComesFirstAndItsEndEndsT
     ASSERT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Параметры")); }, 60000))
         << m_process.readAll().toStdString();
     EXPECT_FALSE(windowShown(QStringLiteral("Почта")));
-    QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("^") + m_bin});
-    ASSERT_TRUE(pgrep.waitForFinished(5000));
     qint64 pid = 0;
-    for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n'))
-        if (line.trimmed().toLongLong() > 0 && QFileInfo(QStringLiteral("/proc/%1/environ").arg(QString::fromLatin1(line.trimmed()))).exists()) {
-            QFile env(QStringLiteral("/proc/%1/environ").arg(QString::fromLatin1(line.trimmed())));
-            if (env.open(QIODevice::ReadOnly) && env.readAll().contains(m_ready.toLocal8Bit()))
-                pid = line.trimmed().toLongLong();
-        }
+    ASSERT_TRUE(waitFor([&] { return (pid = m_run.programPid()) > 0; }, 10000));
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
     ASSERT_TRUE(m_process.waitForFinished(15000));

@@ -16,7 +16,6 @@
 #include "tests/support/Peers.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSslCertificate>
 
@@ -24,26 +23,15 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
 {
     if (!DovecotPeer::available())
         GTEST_SKIP() << "dovecot is not installed";
-    const QString out = TestEnv::makeDir(QStringLiteral("smtp-out"));
-    const int smtpPort = Peers::freePort();
-    QProcess smtp;
-    smtp.start(Peers::python(), {TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")),
-                                 QStringLiteral("--port"), QString::number(smtpPort), QStringLiteral("--out"), out});
-    QElapsedTimer t;
-    t.start();
-    bool ready = false;
-    while (!ready && t.elapsed() < 20000 && smtp.state() != QProcess::NotRunning) {
-        smtp.waitForReadyRead(200);
-        ready = smtp.readAllStandardOutput().contains("READY");
-    }
-    ASSERT_TRUE(ready) << smtp.readAllStandardError().toStdString();
+    Peers::SmtpPeer smtp(TestEnv::sourcePath(QStringLiteral("Mail/tests/server/smtp_outbox.py")));
+    ASSERT_TRUE(smtp.ready()) << smtp.stderrText().toStdString();
     DovecotPeer pop;
     ASSERT_TRUE(pop.start()) << pop.error().toStdString();
 
     exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport, SMTP, "
                          "SMTPport) VALUES ('Рабочий', 'box', 'example.org', %1, 6, '127.0.0.1', %2, '127.0.0.1', %3)")
               .arg(JetSql::quote(cPassw::CodePassword(pop.password(), 6)), QString::number(pop.port()),
-                   QString::number(smtpPort)),
+                   QString::number(smtp.port())),
           QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES "
                          "('Отчёт', 'box@example.org', 'box@example.org', 'Outbox', 'Текст письма', #1/1/2024#)")});
 
@@ -57,10 +45,9 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
     form.Toolbar1_ButtonMenuClick(QStringLiteral("Send"), QStringLiteral("s:box@example.org"), 1);
     EXPECT_TRUE(form.statusText().startsWith(QStringLiteral("Отправлено писем: 1"))) << form.statusText().toStdString();
     EXPECT_EQ(rows("SELECT MailFolder FROM Letters", {"MailFolder"}), QStringLiteral("Sent"));
-    const QStringList sent = QDir(out).entryList({QStringLiteral("*.eml")});
-    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(smtp.received(), 1);
     EXPECT_EQ(pop.letterCount(), 0);
-    pop.addLetter(TestEnv::readFile(out + u'/' + sent.first()));
+    pop.addLetter(smtp.letter(1));
 
     form.showPop3Window = [](frmHeaderList &w) {
         w.runLoad();
@@ -75,6 +62,4 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
     EXPECT_EQ(rows("SELECT Message FROM Letters WHERE MailFolder='Inbox'", {"Message"}).trimmed(),
               QStringLiteral("Текст письма"));
     EXPECT_FALSE(form.statusText().contains(pop.password()));
-    smtp.kill();
-    smtp.waitForFinished(5000);
 }

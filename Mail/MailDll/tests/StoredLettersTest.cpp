@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -391,47 +390,13 @@ namespace {
 using Peers::freePort;
 
 // aiosmtpd on loopback (the formats tests' server); letters land in a folder of the home.
-class LoopbackSmtp {
+class LoopbackSmtp : public Peers::SmtpPeer {
 public:
     LoopbackSmtp()
+        : SmtpPeer(TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/server/smtp_server.py")),
+                   {"--mode", "plain"})
     {
-        m_out = TestEnv::makeDir(QStringLiteral("smtp-out"));
-        m_port = freePort();
-        const QByteArray py = qgetenv("TOVREL_PYTHON");
-        m_proc.start(py.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(py),
-                     {TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/server/smtp_server.py")),
-                      "--port", QString::number(m_port), "--out", m_out, "--mode", "plain"});
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !m_ready && m_proc.state() != QProcess::NotRunning) {
-            m_proc.waitForReadyRead(200);
-            m_ready = m_proc.readAllStandardOutput().contains("READY");
-        }
     }
-    ~LoopbackSmtp()
-    {
-        m_proc.kill();
-        m_proc.waitForFinished(5000);
-    }
-    bool ready() const { return m_ready; }
-    int port() const { return m_port; }
-    QByteArray letter(int n) const
-    {
-        QByteArray raw;
-        for (int i = 0; i < 250 && (raw = TestEnv::readFile(m_out + u'/' + QString::number(n) + ".eml")).isEmpty(); ++i)
-            QThread::msleep(20);
-        return raw;
-    }
-    QJsonObject envelope(int n) const
-    {
-        return QJsonDocument::fromJson(TestEnv::readFile(m_out + u'/' + QString::number(n) + ".json")).object();
-    }
-
-private:
-    QProcess m_proc;
-    QString m_out;
-    int m_port = 0;
-    bool m_ready = false;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/main/ShellInstance.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -21,22 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <unistd.h>
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
+using ProgramRun::waitFor;
 
 class ShellProgramTest : public testing::Test {
 protected:
@@ -47,20 +37,6 @@ protected:
             GTEST_SKIP() << "no program or no xvfb-run";
         const QString home = TestEnv::home();
         m_ini = home + QStringLiteral("/.config/Tovrel/Tovrel.ini");
-        m_ready = home + QStringLiteral("/ready");
-        m_display = home + QStringLiteral("/display");
-    }
-
-    void TearDown() override
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        const pid_t group = pid_t(m_process.processId());
-        ::kill(-group, SIGTERM);
-        if (!m_process.waitForFinished(10000)) {
-            ::kill(-group, SIGKILL);
-            m_process.waitForFinished(5000);
-        }
     }
 
     void writeSettings()
@@ -72,26 +48,14 @@ protected:
                                             QStringLiteral("\r\n[View]\r\nAuto_s=1\r\n")));
     }
 
-    // Starts the program under its own X server; the server's display goes to m_display.
+    // Starts the program under its own X server.
     void launch()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcessEnvironment extra;
         if (m_probe)
-            env.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-        env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
-        env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), m_bin);
-        env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        // A group of its own: a test that fails midway ends the server and the program too.
-        m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        m_process.start(QStringLiteral("xvfb-run"),
-                        {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                         QStringLiteral("sh"), QStringLiteral("-c"),
-                         QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
-                                        "exec \"$TOVREL_PROGRAM_FILE\"")});
-        ASSERT_TRUE(m_process.waitForStarted(10000));
+            extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+        ASSERT_TRUE(m_run.start(m_bin, {}, extra));
+        m_ready = m_run.readyFile();
     }
 
     void start()
@@ -110,23 +74,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
     }
 
-    // Whether a window with this title is on the program's X server.
-    bool windowShown(const QString &title)
-    {
-        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
-        if (server.size() < 2 || server.at(0).isEmpty())
-            return false;
-        const QString display = server.at(0);
-        QProcess info;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
-        info.setProcessEnvironment(env);
-        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), display, QStringLiteral("-root"),
-                                                QStringLiteral("-tree")});
-        if (!info.waitForFinished(5000))
-            return false;
-        return QString::fromUtf8(info.readAllStandardOutput()).contains(u'"' + title + u'"');
-    }
+    bool windowShown(const QString &title) const { return m_run.windowShown(title); }
 
     void expectCleanEnd()
     {
@@ -138,38 +86,10 @@ protected:
         EXPECT_TRUE(text.contains(QStringLiteral("[QuickStWindow]")));
     }
 
-    // The program's process: xvfb-run's shell runs the server and the program, the one whose
-    // file is ours (0 while there is none).
-    qint64 programPid()
+    qint64 programPid() const { return m_run.programPid(); }
+    bool onDisplay(const QString &program, const QStringList &args, QByteArray *out = nullptr) const
     {
-        QProcess pgrep;
-        pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_process.processId())});
-        if (!pgrep.waitForFinished(5000))
-            return 0;
-        for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n')) {
-            const qint64 child = line.trimmed().toLongLong();
-            if (child > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget() == QFileInfo(m_bin).canonicalFilePath())
-                return child;
-        }
-        return 0;
-    }
-    // Runs a program on the program's X server; false when it fails.
-    bool onDisplay(const QString &program, const QStringList &args, QByteArray *out = nullptr)
-    {
-        const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
-        if (server.size() < 2 || server.at(0).isEmpty())
-            return false;
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), server.at(0));
-        env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        if (!p.waitForFinished(10000))
-            return false;
-        if (out)
-            *out = p.readAllStandardOutput();
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return m_run.onDisplay(program, args, out);
     }
     // The row texts of a panel as the running program answers them.
     static QStringList panelRows(int n)
@@ -184,9 +104,9 @@ protected:
     QString m_bin;
     QString m_ini;
     QString m_ready;
-    QString m_display;
     qint64 m_pid = 0;
-    QProcess m_process;
+    ProgramRun::Run m_run;
+    QProcess &m_process = m_run.process();
 };
 
 TEST_F(ShellProgramTest, MainWindowAppearsAndTheServiceQuitClosesIt)

@@ -32,49 +32,26 @@ using Peers::python;
 using Peers::TestCertificate;
 
 // aiosmtpd in a child process; letters land in a folder of the test's home.
-class RealServer {
+class RealServer : public Peers::SmtpPeer {
 public:
     RealServer(const QString &mode, const QString &user = {}, const QString &password = {},
                const TestCertificate *cert = nullptr)
+        : SmtpPeer(TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/server/smtp_server.py")),
+                   arguments(mode, user, password, cert))
     {
-        m_out = TestEnv::makeDir(QStringLiteral("smtp-out"));
-        m_port = freePort();
-        QStringList args{TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/server/smtp_server.py")),
-                         "--port", QString::number(m_port), "--out", m_out, "--mode", mode};
+    }
+
+private:
+    static QStringList arguments(const QString &mode, const QString &user, const QString &password,
+                                 const TestCertificate *cert)
+    {
+        QStringList args{"--mode", mode};
         if (!user.isEmpty())
             args << "--user" << user << "--password" << password;
         if (cert)
             args << "--cert" << cert->cert << "--key" << cert->key;
-        m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-        m_proc.start(python(), args);
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && !m_ready) {
-            m_proc.waitForReadyRead(200);
-            m_ready = m_proc.readAllStandardOutput().contains("READY") || m_ready;
-            if (m_proc.state() == QProcess::NotRunning)
-                break;
-        }
+        return args;
     }
-    ~RealServer()
-    {
-        m_proc.kill();
-        m_proc.waitForFinished(5000);
-    }
-    bool ready() const { return m_ready; }
-    int port() const { return m_port; }
-    QByteArray letter(int n) const { return TestEnv::readFile(m_out + u'/' + QString::number(n) + ".eml"); }
-    QJsonObject envelope(int n) const
-    {
-        return QJsonDocument::fromJson(TestEnv::readFile(m_out + u'/' + QString::number(n) + ".json")).object();
-    }
-    QString stderrText() { return QString::fromLocal8Bit(m_proc.readAllStandardError()); }
-
-private:
-    QProcess m_proc;
-    QString m_out;
-    int m_port = 0;
-    bool m_ready = false;
 };
 
 mailHeader letter()

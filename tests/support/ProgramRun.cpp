@@ -1,0 +1,118 @@
+#include "tests/support/ProgramRun.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace ProgramRun {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+Run::~Run()
+{
+    stop();
+}
+
+bool Run::start(const QString &program, const QStringList &arguments, const QProcessEnvironment &extra)
+{
+    m_program = program;
+    m_ready = TestEnv::home() + QStringLiteral("/ready");
+    m_display = TestEnv::home() + QStringLiteral("/display");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(extra);
+    env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
+    env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), program);
+    env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.start(QStringLiteral("xvfb-run"),
+                    QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                                QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
+                                               "exec \"$TOVREL_PROGRAM_FILE\" \"$@\""),
+                                QStringLiteral("sh")} +
+                        arguments);
+    return m_process.waitForStarted(10000);
+}
+
+void Run::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    const pid_t group = pid_t(m_process.processId());
+    ::kill(-group, SIGTERM);
+    if (!m_process.waitForFinished(10000)) {
+        ::kill(-group, SIGKILL);
+        m_process.waitForFinished(5000);
+    }
+}
+
+QStringList Run::readyLines() const
+{
+    const QString text = QString::fromUtf8(TestEnv::readFile(m_ready));
+    if (!text.endsWith(u'\n'))
+        return {};
+    QStringList lines = text.split(u'\n');
+    lines.removeLast();
+    return lines;
+}
+
+qint64 Run::programPid() const
+{
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-P"), QString::number(m_process.processId())});
+    if (!pgrep.waitForFinished(5000))
+        return 0;
+    const QString program = QFileInfo(m_program).canonicalFilePath();
+    for (const QByteArray &line : pgrep.readAllStandardOutput().split('\n')) {
+        const qint64 child = line.trimmed().toLongLong();
+        if (child > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(child)).symLinkTarget() == program)
+            return child;
+    }
+    return 0;
+}
+
+bool Run::onDisplay(const QString &tool, const QStringList &arguments, QByteArray *out) const
+{
+    const QStringList server = QString::fromLocal8Bit(TestEnv::readFile(m_display)).split(u'\n');
+    if (server.size() < 2 || server.at(0).isEmpty())
+        return false;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.at(0));
+    env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
+    p.setProcessEnvironment(env);
+    p.start(tool, arguments);
+    if (!p.waitForFinished(10000))
+        return false;
+    if (out)
+        *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool Run::windowShown(const QString &title) const
+{
+    QByteArray tree;
+    if (!onDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree))
+        return false;
+    return QString::fromUtf8(tree).contains(u'"' + title + u'"');
+}
+
+} // namespace ProgramRun

@@ -1,0 +1,51 @@
+#pragma once
+// A program of the build run for its program tests: under xvfb-run with a virtual X server of
+// its own, in a process group of its own (so a test that fails midway ends the server and the
+// program too), with the ready file the program writes once its main window is shown and the
+// display file that names the server for the X tools (xdotool, xwininfo).
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace ProgramRun {
+
+// Polls done every 50 ms until it holds; false when timeoutMs passed first.
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+class Run {
+public:
+    Run() = default;
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // Starts program (with arguments) under xvfb-run on a 1280x800 screen; the environment is
+    // the test's own without QT_QPA_PLATFORM, plus extra, plus TOVREL_READY_FILE and
+    // TOVREL_DISPLAY_FILE. False when xvfb-run did not start.
+    bool start(const QString &program, const QStringList &arguments = {}, const QProcessEnvironment &extra = {});
+    // SIGTERM to the group, SIGKILL when it has not ended within 10 s.
+    void stop();
+
+    QProcess &process() { return m_process; }
+    // Files in the test's home, named when start runs.
+    QString readyFile() const { return m_ready; }
+    QString displayFile() const { return m_display; }
+    // The ready file's lines once its last line is complete, else none.
+    QStringList readyLines() const;
+    // The program's own process under xvfb-run (0 while there is none).
+    qint64 programPid() const;
+
+    // Runs a tool on the program's X server; false when it could not or failed.
+    bool onDisplay(const QString &tool, const QStringList &arguments, QByteArray *out = nullptr) const;
+    // Whether a window with this title is on the program's X server (xwininfo).
+    bool windowShown(const QString &title) const;
+
+private:
+    QString m_program, m_ready, m_display;
+    QProcess m_process;
+};
+
+} // namespace ProgramRun
