@@ -77,7 +77,11 @@ qint32 List_Files(QStringList &files, const QString &folder1, QString &masks, bo
 
 QString AttrString(const QString &path)
 {
-    const int a = Files::GetAttr(path);
+    return AttrLetters(Files::GetAttr(path));
+}
+
+QString AttrLetters(int a)
+{
     QString s;
     s += (a & Files::vbArchive) ? QLatin1Char('a') : QLatin1Char(' ');
     s += (a & Files::vbReadOnly) ? QLatin1Char('r') : QLatin1Char(' ');

@@ -21,6 +21,8 @@ qint32 List_Files(QStringList &files, const QString &folder1, QString &masks, bo
 void SplitCommaList(const QString &text, QStringList &list);
 // "a", "r", "h", "s" or a blank each, in that order.
 QString AttrString(const QString &path);
+// The same letters for attribute bits already read.
+QString AttrLetters(int attributes);
 // Creates the folder with its missing parents; false when it existed or could not be made
 // (errText then tells why, for the caller to show).
 bool CreateFolder(const QString &path, QString &errText);

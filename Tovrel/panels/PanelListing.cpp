@@ -268,10 +268,9 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
                 r.sub[Panels::ColSize] = SizeText(r.size);
                 r.date = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
                 r.sub[Panels::ColDate] = dateText(r.date);
-                try {
-                    r.sub[Panels::ColAttr] = ShellHelpers::AttrString(r.toolTip);
-                } catch (...) {
-                }
+                const int bits = Files::nativeAttributes(QFile::decodeName(p));
+                if (bits >= 0)
+                    r.sub[Panels::ColAttr] = ShellHelpers::AttrLetters(bits);
             }
         }
         rows.push_back(std::move(r));
