@@ -49,8 +49,6 @@ qint64 sizeValue(const QString &text)
 
 namespace {
 
-constexpr qint64 kNoDate = std::numeric_limits<qint64>::min();
-
 // Reads a run of digits at i; -1 when there is none.
 int number(const QString &s, qsizetype &i)
 {
@@ -91,41 +89,50 @@ bool timeAt(const QString &s, qsizetype i, int &h, int &m, int &sec)
 
 } // namespace
 
-qint64 dateValue(const QString &raw)
+namespace {
+
+// "dd.mm.yy[yy]" or "yyyy-mm-dd" as a date; invalid when it is neither.
+QDate dateAt(const QString &s)
 {
-    const QString s = raw.trimmed();
-    if (s.isEmpty())
-        return kNoDate;
     qsizetype i = 0;
     const int a = number(s, i);
-    if (a >= 0 && i < s.size() && s.at(i) == u'.') {
-        ++i;
-        const int mo = number(s, i);
-        if (mo < 0 || i >= s.size() || s.at(i) != u'.')
-            return kNoDate;
-        ++i;
-        int y = number(s, i);
-        if (y < 0)
-            return kNoDate;
-        if (y < 100)
-            y += y < 30 ? 2000 : 1900;
-        const QDate d(y, mo, a);
-        if (!d.isValid())
-            return kNoDate;
-        while (i < s.size() && s.at(i).isSpace())
-            ++i;
-        int h = 0, m = 0, sec = 0;
-        if (i < s.size() && !timeAt(s, i, h, m, sec))
-            h = m = sec = 0;
-        return secondsOf(d, h, m, sec);
-    }
+    if (a < 0 || i >= s.size() || (s.at(i) != u'.' && s.at(i) != u'-'))
+        return {};
+    const QChar sep = s.at(i++);
+    const int mo = number(s, i);
+    if (mo < 0 || i >= s.size() || s.at(i) != sep)
+        return {};
+    ++i;
+    int b = number(s, i);
+    if (b < 0 || i != s.size())
+        return {};
+    if (sep == u'-')
+        return QDate(a, mo, b);
+    if (b < 100)
+        b += b < 30 ? 2000 : 1900;
+    return QDate(b, mo, a);
+}
+
+} // namespace
+
+qint64 dateValue(const QString &raw)
+{
+    // A date, a blank and a time; anything else is the zero date (30.12.1899 00:00).
+    static const qint64 zero = secondsOf(QDate(1899, 12, 30), 0, 0, 0);
+    const QString s = raw.trimmed();
+    qsizetype blank = 0;
+    while (blank < s.size() && !s.at(blank).isSpace() && s.at(blank) != u'T')
+        ++blank;
+    if (blank >= s.size())
+        return zero;
+    const QDate d = dateAt(s.left(blank));
+    if (!d.isValid())
+        return zero;
     int h = 0, m = 0, sec = 0;
-    if (timeAt(s, 0, h, m, sec))  // a time alone is on 30.12.1899, as VB keeps it
-        return secondsOf(QDate(1899, 12, 30), h, m, sec);
-    const QDateTime iso = QDateTime::fromString(s, Qt::ISODate);
-    if (iso.isValid())
-        return secondsOf(iso.date(), iso.time().hour(), iso.time().minute(), iso.time().second());
-    return kNoDate;
+    const QString t = s.mid(blank + 1).trimmed();
+    if (!timeAt(t, 0, h, m, sec))
+        h = m = sec = 0;
+    return secondsOf(d, h, m, sec);
 }
 
 namespace {
@@ -215,7 +222,12 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
             idx[size_t(i)] = keys[size_t(i)].index;
         return idx;
     }
-    const TextKeys text(rows, [column](const Row &r) -> const QString & { return column == ByType ? r.type : r.text; });
+    // By type, the way back to a mail pack and a closed folder without a type go by their names.
+    const TextKeys text(rows, [column](const Row &r) -> const QString & {
+        if (column != ByType || r.kind == u"ReturnFolder" || (r.kind == u"CloseFold" && r.type.isEmpty()))
+            return r.text;
+        return r.type;
+    });
     std::sort(idx.begin(), idx.end(), [&](int a, int b) {
         if (group[size_t(a)] != group[size_t(b)])
             return group[size_t(a)] < group[size_t(b)];

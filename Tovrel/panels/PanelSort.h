@@ -2,7 +2,9 @@
 // The order of a panel's rows: kinds first (the root, the tree and ".." rows, folders, works,
 // FTP works, relatives, plans, packages, mail packs, letters by folder, people, then files),
 // then one column: the name or type as text without regard to case, the size as a 64-bit whole
-// number (digit grouping ignored, empty = 0), the date by its date and time. Descending turns
+// number (digit grouping ignored, empty = 0), the date by its date and time (a cell without
+// both counts as the zero date). By type, the way back and a closed folder without a type go
+// by their names. Descending turns
 // the column order round inside each kind group; the groups stay in their order. The type
 // column ascending is the list's own text order of that column, without kind groups.
 
@@ -20,7 +22,7 @@ enum Column : int { ByName = 0, ByType = 1, BySize = 2, ByDate = 3 };
 
 // What the order reads of one row.
 struct Row {
-    QString kind;  // the row's kind key (large-icon key)
+    QString kind;  // the key of the picture the row shows
     QString text;  // column 0
     QString type;  // column 1
     QString size;  // column 2 as shown
@@ -30,8 +32,9 @@ struct Row {
 // A size text as a number: blanks and digit-group marks removed, the leading digits read as a
 // 64-bit number; 0 when there are none.
 qint64 sizeValue(const QString &text);
-// A date text ("dd.mm.yyyy[ h:nn[:ss]]", "h:nn:ss", or ISO 8601) as seconds since the year 1;
-// the least value when it is empty or no date.
+// A date-time text ("dd.mm.yyyy h:nn[:ss]", or ISO 8601 with its time) as seconds since the
+// year 1; the value of 30.12.1899 00:00 when it is not a date followed by a time (a date
+// alone, a time alone, empty). A date with an unreadable time counts from its midnight.
 qint64 dateValue(const QString &text);
 
 // True when the sort is the list's own text sort of the type column (no kind groups).

@@ -68,8 +68,8 @@ TEST(ViewsSort, EachColumnBothWays)
         {PanelSort::ByType, 1, {"b", "A", "c"}},        // txt, doc, bmp
         {PanelSort::BySize, 0, {"A", "b", "c"}},        // 9 < 10 < 1 000
         {PanelSort::BySize, 1, {"c", "b", "A"}},
-        {PanelSort::ByDate, 0, {"c", "b", "A"}},        // 01.01 09:59:59 < 02.01 10:00 < 03.01
-        {PanelSort::ByDate, 1, {"A", "b", "c"}},
+        {PanelSort::ByDate, 0, {"A", "c", "b"}},        // 03.01 (no time: zero) < 01.01 09:59:59 < 02.01 10:00
+        {PanelSort::ByDate, 1, {"b", "c", "A"}},
     };
     for (const Case &c : cases) {
         const QStringList texts = sortedTexts(mixedRows(), c.column, c.order);
@@ -97,13 +97,33 @@ TEST(ViewsSort, SizesAndDatesAreValues)
     for (const SizeCase &c : sizes)
         EXPECT_EQ(PanelSort::sizeValue(QString::fromUtf8(c.text)), c.value) << c.text;
 
-    const qint64 none = PanelSort::dateValue(QString());
-    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("no date")), none);
-    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("31.02.2024")), none);
-    EXPECT_LT(PanelSort::dateValue(QStringLiteral("31.12.2023 23:59:59")), PanelSort::dateValue(QStringLiteral("01.01.2024")));
-    EXPECT_LT(PanelSort::dateValue(QStringLiteral("01.01.2024 9:05:00")), PanelSort::dateValue(QStringLiteral("01.01.2024 10:00:00")));
-    EXPECT_EQ(PanelSort::dateValue(QStringLiteral("2024-01-01T10:00:00")), PanelSort::dateValue(QStringLiteral("01.01.2024 10:00:00")));
-    EXPECT_LT(none, PanelSort::dateValue(QStringLiteral("10:00:00")));
+    // A date counts only with a time behind a blank; everything else is the zero date.
+    const qint64 zero = PanelSort::dateValue(QStringLiteral("30.12.1899 0:00"));
+    for (const char *text : {"", "no date", "01.01.2024", "10:00:00", "31.02.2024 10:00", "дата 10:00"})
+        EXPECT_EQ(PanelSort::dateValue(QString::fromUtf8(text)), zero) << text;
+    const auto date = [](const char *t) { return PanelSort::dateValue(QString::fromUtf8(t)); };
+    EXPECT_LT(zero, date("01.01.1900 0:00"));
+    EXPECT_LT(date("31.12.2023 23:59:59"), date("01.01.2024 0:00"));
+    EXPECT_LT(date("01.01.2024 9:05:00"), date("01.01.2024 10:00:00"));
+    EXPECT_EQ(date("01.01.2024 10:00"), date("01.01.2024 10:00:00"));
+    EXPECT_EQ(date("2024-01-01T10:00:00"), date("01.01.2024 10:00:00"));
+    EXPECT_EQ(date("01.01.2024 xx"), date("01.01.2024 0:00"));  // an unreadable time: midnight
+}
+
+// By type (descending, the sort that groups kinds) the way back to a mail pack and a closed
+// folder without a type are placed by their names; other folders keep their types.
+TEST(ViewsSort, TypeSortPlacesTheWayBackAndUntypedFoldersByName)
+{
+    const QList<Row> rows = {
+        {"CloseFold", "м", "", "", ""},          {"CloseFold", "б", "Яблоки", "", ""},
+        {"CloseFoldHidden", "ю", "", "", ""},    {"CloseFold", "я", "", "", ""},
+        {"DirUp", "..", "", "", ""},             {"ReturnFolder", "Назад", "", "", ""},
+        {"Any_File", "x", "", "", ""},           {"Any_File", "y", "txt", "", ""},
+    };
+    // Group 3: "Назад" by name, ".." by its empty type. Group 4: "б" by "Яблоки", "я" and "м"
+    // by name, "ю" (hidden) by its empty type. Files by type.
+    EXPECT_EQ(sortedTexts(rows, PanelSort::ByType, 1),
+              (QStringList{"Назад", "..", "б", "я", "м", "ю", "y", "x"}));
 }
 
 // Files of 2 GB and more (sparse, nothing written) sort by their real sizes.

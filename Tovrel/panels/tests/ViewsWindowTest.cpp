@@ -463,4 +463,62 @@ TEST_F(ViewsWindowTest, AnActivatedRowGetsItsNewKind)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
+// Each column keeps its own direction: a click on another header sorts by it the way it went
+// the last time; the fifth header (attributes) neither sorts nor moves the arrow.
+TEST_F(ViewsWindowTest, HeaderClicksKeepEachColumnsDirection)
+{
+    Forms::ListView *list = lv(1);
+    list->setView(Forms::ListView::lvwReport);
+    row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("2 147 483 648"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("c"), QStringLiteral("doc"), QStringLiteral("3 000 000 000"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("bmp"), QStringLiteral("512"));
+    m_form->state().IconExtractFlag = false;
+    ShellPanels &p = panels();
+    struct Step {
+        int header;
+        int arrowAt;
+        const char *arrow;
+        QStringList order;
+    } steps[] = {
+        {3, 3, "SrtUp1", {"a", "b", "c"}},   {3, 3, "SrtDown1", {"c", "b", "a"}},
+        {1, 1, "SrtUp1", {"a", "b", "c"}},   {3, 3, "SrtDown1", {"c", "b", "a"}},
+        {3, 3, "SrtUp1", {"a", "b", "c"}},   {5, 3, "SrtUp1", {"a", "b", "c"}},
+    };
+    for (const Step &s : steps) {
+        m_form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("-"));
+        p.ListView1_ColumnClick(1, s.header);
+        EXPECT_EQ(texts(list), s.order) << s.header;
+        EXPECT_EQ(status("Status"), s.header == 5 ? QStringLiteral("-") : QStringLiteral("Сортировка завершена"));
+        for (int h = 1; h <= 4; ++h)
+            EXPECT_EQ(list->ColumnHeaders().Item(h)->Icon(), h == s.arrowAt ? QString::fromLatin1(s.arrow) : QString())
+                << s.header << " " << h;
+    }
+    for (int h = 0; h < 5; ++h)
+        EXPECT_EQ(p.ColumnSortOrder[size_t(h)][2], 0) << h;  // the other panels keep theirs
+}
+
+// The kind is that of the picture a row shows, and after the sort the picture keys name it:
+// the small key always, the large key for the kinds only.
+TEST_F(ViewsWindowTest, TheSortGroupsByTheShownPictureAndPutsItsKeysOnTheRow)
+{
+    Forms::ListView *list = lv(1);
+    list->setView(Forms::ListView::lvwReport);
+    Forms::ImageList *small = panels().SmallImages(1);
+    Forms::ListItem *file = row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("txt"));
+    file->setDisplayedImage(small->IndexOf(PanelIcons::AnyFileHidden));
+    Forms::ListItem *shownAsFolder = row(list, PanelIcons::AnyFile, QStringLiteral("z"));
+    shownAsFolder->setDisplayedImage(small->IndexOf(QStringLiteral("OpenFold")));
+    row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("bmp"));
+    row(list, QStringLiteral("CloseFold"), QStringLiteral("папка"));
+    m_form->state().IconExtractFlag = false;
+    panels().ListView1_ColumnClick(1, 1);
+    EXPECT_EQ(texts(list), (QStringList{"z", "папка", "a", "b"}));
+    EXPECT_EQ(file->SmallIcon(), PanelIcons::AnyFileHidden);
+    EXPECT_EQ(file->Icon(), PanelIcons::AnyFile);
+    EXPECT_EQ(shownAsFolder->SmallIcon(), QStringLiteral("OpenFold"));
+    EXPECT_EQ(shownAsFolder->Icon(), QStringLiteral("OpenFold"));
+    for (Forms::ListItem *it : list->ListItems())
+        EXPECT_EQ(small->IndexOf(it->SmallIcon()), list->ShownImage(it)) << it->Text().toStdString();
+}
+
 } // namespace
