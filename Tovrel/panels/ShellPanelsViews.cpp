@@ -530,9 +530,12 @@ void ShellPanels::RestoreKindIconsAfterSort(int p)
         const bool icon = lv->View() == Forms::ListView::lvwIcon;
         Forms::ImageList *l = icon ? lv->Icons() : lv->SmallIcons();
         static const QSet<QString> kinds = {
-            QStringLiteral("CloseFold"), QStringLiteral("CloseFoldHidden"), QStringLiteral("OpenFold"), QStringLiteral("OpenFoldHidden"), QStringLiteral("PTree"), QStringLiteral("Relative"),
-            QStringLiteral("Plans"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFoldHidden"), QStringLiteral("DirUp"), QStringLiteral("Root"), QStringLiteral("ReturnFolder"),
-            QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"), QStringLiteral("Rough copies"), QStringLiteral("Pack"), QStringLiteral("User")};
+            QStringLiteral("CloseFold"), QStringLiteral("CloseFoldHidden"), QStringLiteral("OpenFold"),
+            QStringLiteral("OpenFoldHidden"), QStringLiteral("PTree"), QStringLiteral("Relative"),
+            QStringLiteral("Plans"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFoldHidden"),
+            QStringLiteral("DirUp"), QStringLiteral("Root"), QStringLiteral("ReturnFolder"),
+            QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"),
+            QStringLiteral("Rough copies"), QStringLiteral("Pack"), QStringLiteral("User")};
         // The picture keys name the picture each row shows (the icon pass may have put another).
         for (int i = 1; l && i <= lv->ListItems().Count(); ++i) {
             Forms::ListItem *it = lv->ListItems().Item(i);
