@@ -309,6 +309,11 @@ public:
     // archive views are left.
     void StopPanelWork();
 
+    // ---- Folder view settings ----
+    // Opens the folder view dialog on the active panel's folder; after OK the panel is listed
+    // again. Returns whether OK stored the look.
+    bool FolderView();
+
 private:
     Form1 &m_form;
     // Private state of each share, in its own section.
@@ -357,4 +362,6 @@ private:
     void relistPanel(int panel, const QString &folder = {});
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
+    // (folder view settings)
+    void connectFolderView();
 };

@@ -35,6 +35,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Tovrel/panels/ShellPanelsFolderProp.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/frmPackItemProp.h"
 #include "Tovrel/projects/frmPackage.h"
@@ -352,6 +353,13 @@ const std::map<std::string, Opener> &windows()
              frmDate::pick(p, nullptr);
              frmDate::modalHook() = nullptr;
              EXPECT_EQ(t.looked, 1);
+         }},
+        // Panels.
+        {"frmFolderProp",
+         [](CaptionsFit &t) {
+             frmFolderProp w({});
+             w.folderPath->setText(t.projects);
+             t.shown(w, QStringLiteral("frmFolderProp"));
          }},
         // Archives.
         {"frmInputNameAndFlags",
