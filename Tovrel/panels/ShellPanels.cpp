@@ -8,6 +8,7 @@ ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
     buildFilterToolbar();
     connectHistory();
     connectFileOp();
+    connectQuickSearch();
     connectFolderView();
 }
 

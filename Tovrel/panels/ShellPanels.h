@@ -6,6 +6,7 @@
 
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/PanelViews.h"
+#include "Tovrel/panels/QuickSearch.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Quenta/Relatives.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 class Form1;
 struct ShellState;
@@ -24,6 +26,7 @@ class FileOperation;
 class PanelArchives;
 namespace Forms {
 class ButtonMenu;
+class Form;
 class ListItem;
 class ImageList;
 class ListView;
@@ -314,6 +317,23 @@ public:
     // again. Returns whether OK stored the look.
     bool FolderView();
 
+    // ---- Quick search ----
+    // The main window's one quick search, made on first use and shared by the panels.
+    QuickSearch &qSearch();
+    // The quick search's view of a panel's list view (1..4).
+    QuickSearch::List *quickSearchList(int panel);
+    // The bar window while it is loaded, else nullptr.
+    Forms::Form *quickSearchBar() const;
+    // A panel is listed anew or gets the focus: the next search starts at the top of its list.
+    void QuickSearchRebind(int panel);
+    // Alt+F in a panel: binds the quick search to the panel and the status panel "Status" and
+    // shows the bar over the main window.
+    void OpenQuickSearch(int index);
+    // A character typed in a panel goes to the quick search (the panel keeps control codes, the
+    // keypad's plus and minus, and a blank while the bar is hidden).
+    void ListView1_KeyPress(int index, int &KeyAscii);
+    void connectQuickSearch();
+
 private:
     Form1 &m_form;
     // Private state of each share, in its own section.
@@ -364,4 +384,10 @@ private:
     Forms::ImageList *m_imageList1 = nullptr;
     // (folder view settings)
     void connectFolderView();
+    // (quick search)
+    bool showsFtpSite(int index) const;
+    std::shared_ptr<QuickSearch::Bar> m_qsBar;  // outlives the search, which closes it
+    std::shared_ptr<QuickSearch> m_qSearch;
+    std::array<std::shared_ptr<QuickSearch::List>, 5> m_qsLists{};
+    int m_qsLastKeyDown = 0;
 };

@@ -118,6 +118,7 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     Forms::ListView *lv = list(index);
     if (!lv)
         return 0;
+    QuickSearchRebind(index);
     PanelState &ps = panel[size_t(index)];
     ShellState &st = state();
     cQuenta &q = cQuenta::instance();
