@@ -29,7 +29,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QSet>
 
 namespace {
 
@@ -497,9 +496,7 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
     last = std::min(count, last);
     if (last - first < 1)
         return;
-    if (m_kindAtIndex[size_t(p)].isEmpty())
-        StoreKindIconIndexes(p);
-    const QHash<int, QString> &kinds = m_kindAtIndex[size_t(p)];
+    const bool icon = lv->View() == Forms::ListView::lvwIcon;
     const int columns = lv->ColumnHeaders().Count();
     auto sub = [columns](const Forms::ListItem *it, int j) { return j < columns ? it->SubItems(j) : QString(); };
     QList<PanelSort::Row> rows;
@@ -509,8 +506,8 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
     for (int i = first; i <= last; ++i) {
         Forms::ListItem *it = lv->ListItems().Item(i);
         items.append(it);
-        // The kind is that of the picture the row shows, as the kind slots recorded it.
-        rows.append({kinds.value(lv->ShownImage(it)), it->Text(), sub(it, 1), sub(it, 2), sub(it, 3)});
+        // The kind is the row's key: the icon pass changes the picture a row shows, never its key.
+        rows.append({icon ? it->Icon() : it->SmallIcon(), it->Text(), sub(it, 1), sub(it, 2), sub(it, 3)});
     }
     const std::vector<int> order = PanelSort::order(rows, lv->SortKey(), lv->SortOrder());
     // Rows move whole: rank each by its place after the sort, the rows outside keep theirs.
@@ -523,36 +520,10 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
     lv->SortItems([&rank](const Forms::ListItem *a, const Forms::ListItem *b) { return rank.value(a) < rank.value(b); });
 }
 
-void ShellPanels::RestoreKindIconsAfterSort(int p)
+void ShellPanels::RestoreKindIconsAfterSort(int)
 {
+    // Rows move whole in the sort, keys and shown images with them; only the texts remain.
     setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Корректировка иконок после сортировки... "));
-    if (Forms::ListView *lv = list(p)) {
-        const bool icon = lv->View() == Forms::ListView::lvwIcon;
-        Forms::ImageList *l = icon ? lv->Icons() : lv->SmallIcons();
-        static const QSet<QString> kinds = {
-            QStringLiteral("CloseFold"), QStringLiteral("CloseFoldHidden"), QStringLiteral("OpenFold"),
-            QStringLiteral("OpenFoldHidden"), QStringLiteral("PTree"), QStringLiteral("Relative"),
-            QStringLiteral("Plans"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFoldHidden"),
-            QStringLiteral("DirUp"), QStringLiteral("Root"), QStringLiteral("ReturnFolder"),
-            QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"),
-            QStringLiteral("Rough copies"), QStringLiteral("Pack"), QStringLiteral("User")};
-        // The picture keys name the picture each row shows (the icon pass may have put another).
-        for (int i = 1; l && i <= lv->ListItems().Count(); ++i) {
-            Forms::ListItem *it = lv->ListItems().Item(i);
-            const int shown = lv->ShownImage(it);
-            if (shown < 1 || shown > l->Count())
-                continue;
-            const QString key = l->Item(shown)->Key();
-            if (key.isEmpty())
-                continue;
-            if (icon || kinds.contains(key)) {
-                if (it->Icon() != key)
-                    it->setIcon(key);
-            }
-            if (!icon && it->SmallIcon() != key)
-                it->setSmallIcon(key);
-        }
-    }
     setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Корректировка иконок завершена"));
 }
 

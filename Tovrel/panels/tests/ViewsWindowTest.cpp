@@ -497,28 +497,22 @@ TEST_F(ViewsWindowTest, HeaderClicksKeepEachColumnsDirection)
         EXPECT_EQ(p.ColumnSortOrder[size_t(h)][2], 0) << h;  // the other panels keep theirs
 }
 
-// The kind is that of the picture a row shows, and after the sort the picture keys name it:
-// the small key always, the large key for the kinds only.
-TEST_F(ViewsWindowTest, TheSortGroupsByTheShownPictureAndPutsItsKeysOnTheRow)
+// The kind is the row's key: a file shown with its own picture sorts with the files and keeps
+// its kind key after the sort.
+TEST_F(ViewsWindowTest, TheSortGroupsByTheKindKeyAndLeavesTheKeysAlone)
 {
     Forms::ListView *list = lv(1);
     list->setView(Forms::ListView::lvwReport);
     Forms::ImageList *small = panels().SmallImages(1);
     Forms::ListItem *file = row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("txt"));
-    file->setDisplayedImage(small->IndexOf(PanelIcons::AnyFileHidden));
-    Forms::ListItem *shownAsFolder = row(list, PanelIcons::AnyFile, QStringLiteral("z"));
-    shownAsFolder->setDisplayedImage(small->IndexOf(QStringLiteral("OpenFold")));
+    file->setDisplayedImage(small->IndexOf(QStringLiteral("OpenFold")));
     row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("bmp"));
     row(list, QStringLiteral("CloseFold"), QStringLiteral("папка"));
     m_form->state().IconExtractFlag = false;
     panels().ListView1_ColumnClick(1, 1);
-    EXPECT_EQ(texts(list), (QStringList{"z", "папка", "a", "b"}));
-    EXPECT_EQ(file->SmallIcon(), PanelIcons::AnyFileHidden);
-    EXPECT_EQ(file->Icon(), PanelIcons::AnyFile);
-    EXPECT_EQ(shownAsFolder->SmallIcon(), QStringLiteral("OpenFold"));
-    EXPECT_EQ(shownAsFolder->Icon(), QStringLiteral("OpenFold"));
-    for (Forms::ListItem *it : list->ListItems())
-        EXPECT_EQ(small->IndexOf(it->SmallIcon()), list->ShownImage(it)) << it->Text().toStdString();
+    EXPECT_EQ(texts(list), (QStringList{"папка", "a", "b"}));
+    EXPECT_EQ(file->SmallIcon(), PanelIcons::AnyFile);
+    EXPECT_EQ(list->ShownImage(file), small->IndexOf(QStringLiteral("OpenFold")));
 }
 
 } // namespace
