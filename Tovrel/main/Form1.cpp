@@ -244,13 +244,18 @@ void Form1::buildControls()
     m_timer1->setEnabled(false);
     connect(m_timer1, &Forms::Timer::Tick, this, &Form1::Timer1_Timer);
 
-    // Panels 1 and 4 list in report view with these columns.
-    for (int panel : {1, 4}) {
+    // The seven columns of every panel: name, type, size, date, attributes and the two working
+    // columns (alternative-folder number, display-name index), which are never shown.
+    for (int panel = 1; panel <= 4; ++panel) {
+        const bool side = panel == 2 || panel == 3;
         auto &cols = m_lv[panel]->ColumnHeaders();
         cols.Add(0, QStringLiteral("Name"), QStringLiteral("Имя"), 3000);
-        cols.Add(0, QStringLiteral("Type"), QStringLiteral("Тип"), 2000);
+        cols.Add(0, QStringLiteral("Type"), panel == 2 ? QStringLiteral("тип") : QStringLiteral("Тип"), 2000);
         cols.Add(0, QStringLiteral("Size"), QStringLiteral("Размер"), 1440);
-        cols.Add(0, QStringLiteral("Date"), QStringLiteral("Изменён"), 2000);
+        cols.Add(0, QStringLiteral("Date"), side ? QStringLiteral("Дата") : QStringLiteral("Изменён"), 2000);
+        cols.Add(0, QStringLiteral("Attr"), QStringLiteral("Атрибуты"), side ? 800 : 1000);
+        cols.Add(0, QStringLiteral("AltFlag"), QStringLiteral("AltFlag"), 0);
+        cols.Add(0, QStringLiteral("NewName"), QStringLiteral("NewNameList№"), 0);
     }
     for (int panel = 1; panel <= 4; ++panel)
         m_lv[panel]->setView(Forms::ListView::lvwList);

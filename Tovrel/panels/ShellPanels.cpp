@@ -1,6 +1,8 @@
 #include "Tovrel/panels/ShellPanels.h"
 
 #include "Tovrel/main/Form1.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/StatusBar.h"
 
 ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
 {
@@ -22,4 +24,22 @@ ShellState &ShellPanels::state() const
 Forms::ListView *ShellPanels::list(int panel) const
 {
     return panel >= 1 && panel <= 4 ? m_form.ListView1(panel) : nullptr;
+}
+
+Forms::Panel *ShellPanels::StatusPanel(const QString &key) const
+{
+    Forms::StatusBar *bar = m_form.StatusBar1();
+    if (!bar)
+        return nullptr;
+    try {
+        return bar->Panels().Item(key);
+    } catch (const Vb::VbError &) {
+        return nullptr;  // a status bar without that panel
+    }
+}
+
+void ShellPanels::SetStatusText(const QString &key, const QString &text) const
+{
+    if (Forms::Panel *p = StatusPanel(key))
+        p->setText(text);
 }

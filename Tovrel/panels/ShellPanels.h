@@ -30,6 +30,7 @@ class Form;
 class ListItem;
 class ImageList;
 class ListView;
+class Panel;
 class PopMenu;
 class PopupMenu;
 }
@@ -43,6 +44,10 @@ public:
     Form1 &form() const { return m_form; }
     ShellState &state() const;
     Forms::ListView *list(int panel) const;
+    // A panel of the main window's status bar by key ("Status", "Command", "Size"…), nullptr
+    // when the bar has none; and setting its text.
+    Forms::Panel *StatusPanel(const QString &key) const;
+    void SetStatusText(const QString &key, const QString &text) const;
     // The per-panel record (1..4; 0 unused).
     std::array<PanelState, 5> panel{};
     // The works of the work.lst read last (1-based in the commands) and the relatives read last.

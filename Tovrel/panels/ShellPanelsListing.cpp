@@ -33,18 +33,10 @@
 
 namespace {
 
-Forms::Panel *statusOf(Form1 &form, const char *key)
-{
-    Forms::StatusBar *bar = form.StatusBar1();
-    return bar ? bar->Panels().Item(QString::fromLatin1(key)) : nullptr;
-}
-
 void setStatus(Form1 &form, const QString &status)
 {
-    if (Forms::Panel *p = statusOf(form, "Status"))
-        p->setText(status);
-    if (Forms::Panel *p = statusOf(form, "Command"))
-        p->setText(QString());
+    form.panels().SetStatusText(QStringLiteral("Status"), status);
+    form.panels().SetStatusText(QStringLiteral("Command"), QString());
 }
 
 // The list's screen updates stay off, the mouse pointer shows the hourglass and the panel is
@@ -70,15 +62,6 @@ private:
     Forms::ListView *m_list;
     PanelState &m_state;
 };
-
-void ensureColumns(Forms::ListView *list)
-{
-    static const char *const keys[] = {"Name", "Type", "Size", "Date", "Attr", "AltFlag", "NewName"};
-    static const char *const texts[] = {"Имя", "Тип", "Размер", "Изменён", "Атрибуты", "AltFlag", "NewNameList№"};
-    auto &headers = list->ColumnHeaders();
-    for (int i = headers.Count(); i < Panels::ColumnCount; ++i)
-        headers.Add(0, QString::fromLatin1(keys[i]), QString::fromUtf8(texts[i]), i >= Panels::ColAlt ? 0 : 1000);
-}
 
 // Rows at the end of a list; a file's kind in the key of the list the panel shows, the plain
 // kind in the other.
@@ -176,7 +159,6 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     setStatus(m_form, QStringLiteral("Очистка коллекции значков"));
     RemoveFileImages(index);
     SetPanelImageLists(index);
-    ensureColumns(lv);
     if (path.endsWith(QLatin1Char('\\')))
         path.chop(1);
     setStatus(m_form, QStringLiteral("Папки"));
@@ -303,7 +285,7 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     nnShowPanelNames(index);
     const QString counts = QStringLiteral("Папок: ") + QString::number(L.folderCount) + QStringLiteral("   Рабочих каталогов: ") +
                            QString::number(L.workCount) + QStringLiteral("   Файлов: ") + QString::number(L.fileCount);
-    if (Forms::Panel *p = statusOf(m_form, "Status"))
+    if (Forms::Panel *p = StatusPanel(QStringLiteral("Status")))
         p->setToolTipText(counts);
     ps.statusToolTip = counts;
     lv->setTextBackground(lv->TextBackground());

@@ -37,10 +37,6 @@ struct BusyPointer {
     ~BusyPointer() { QApplication::restoreOverrideCursor(); }
 };
 
-Forms::Panel *statusPanel(Form1 &form, const char *key)
-{
-    return form.StatusBar1()->Panels().Item(QString::fromLatin1(key));
-}
 
 // A picture of the icon theme (the first name it has), else a plain square of that colour.
 QImage themePicture(std::initializer_list<const char *> names, QColor fallback, int size)
@@ -59,27 +55,6 @@ QImage themePicture(std::initializer_list<const char *> names, QColor fallback, 
     p.setBrush(fallback);
     p.drawRect(2, 2, size - 5, size - 5);
     return img;
-}
-
-// The seven columns of a panel's list, for a list made with fewer.
-void ensurePanelColumns(Forms::ListView *list, bool quickLaunch)
-{
-    struct Column {
-        const char *key;
-        const char *text;
-        double width;
-    };
-    static const Column columns[] = {{"Name", "Имя", 3000},       {"Type", "Тип", 2000},  {"Size", "Размер", 1440},
-                                     {"Date", "Дата", 2000},      {"Attr", "Атрибуты", 800}, {"AltFlag", "AltFlag", 0},
-                                     {"NewName", "NewNameList№", 0}};
-    auto &headers = list->ColumnHeaders();
-    for (int i = headers.Count(); i < Panels::ColumnCount; ++i) {
-        const Column &c = columns[i];
-        QString text = QString::fromUtf8(c.text);
-        if (quickLaunch && i == Panels::ColType)
-            text = QStringLiteral("тип");
-        headers.Add(0, QString::fromLatin1(c.key), text, c.width);
-    }
 }
 
 } // namespace
@@ -227,7 +202,7 @@ void ShellPanels::Toolbar2_ButtonClick(const QString &key)
 void ShellPanels::Progressbar_Resize()
 {
     Forms::StatusBar *bar = m_form.StatusBar1();
-    Forms::Panel *command = statusPanel(m_form, "Command");
+    Forms::Panel *command = StatusPanel(QStringLiteral("Command"));
     Forms::ProgressBar *progress = m_form.ProgressBar1();
     const double h = bar->Height();
     progress->setHeight(0.72 * h);
@@ -239,8 +214,8 @@ void ShellPanels::Progressbar_Resize()
 void ShellPanels::ShowProgress(const QString &step, double value, double max)
 {
     Forms::ProgressBar *progress = m_form.ProgressBar1();
-    Forms::Panel *status = statusPanel(m_form, "Status");
-    Forms::Panel *command = statusPanel(m_form, "Command");
+    Forms::Panel *status = StatusPanel(QStringLiteral("Status"));
+    Forms::Panel *command = StatusPanel(QStringLiteral("Command"));
     if (!m_progressSaved.active) {
         m_progressSaved = {true, status->Text(), command->Text()};
         Progressbar_Resize();
@@ -262,7 +237,7 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max)
     command->setText(QString());
     // An opening call without a range (an empty run) leaves "Size" as it was.
     if ((max > 0 || value > 0) && progress->Max() > 0)
-        statusPanel(m_form, "Size")->setText(QString::number(PanelSide::percentOf(value, progress->Max(), false)) +
+        StatusPanel(QStringLiteral("Size"))->setText(QString::number(PanelSide::percentOf(value, progress->Max(), false)) +
                                              QStringLiteral(" %"));
 }
 
@@ -271,8 +246,8 @@ void ShellPanels::HideProgress()
     m_form.ProgressBar1()->hide();
     if (!m_progressSaved.active)
         return;
-    statusPanel(m_form, "Status")->setText(m_progressSaved.status);
-    statusPanel(m_form, "Command")->setText(m_progressSaved.command);
+    StatusPanel(QStringLiteral("Status"))->setText(m_progressSaved.status);
+    StatusPanel(QStringLiteral("Command"))->setText(m_progressSaved.command);
     m_progressSaved = {};
 }
 
@@ -337,7 +312,6 @@ void ShellPanels::listSidePanel(int n, const QString &pathIn, const QString &tmp
             images->Remove(i);
     lv->setIcons(bigList);
     lv->setSmallIcons(ps.largeIconOnly != 0 ? bigList : smallList);
-    ensurePanelColumns(lv, !cache);
 
     const QStringList names = PanelSide::sideFileNames(n, path, tmpl);
     if (cache) {
@@ -401,7 +375,7 @@ void ShellPanels::FileInfoColumns(int index)
     const int count = items.Count();
     const QString folder = Get_Path(index);
     Forms::ProgressBar *progress = m_form.ProgressBar1();
-    Forms::Panel *status = statusPanel(m_form, "Status");
+    Forms::Panel *status = StatusPanel(QStringLiteral("Status"));
     const bool wasVisible = progress->isVisibleTo(&m_form);
     const QString statusWas = status->Text();
     if (count > 0) {
@@ -464,8 +438,8 @@ void ShellPanels::FileInfoColumns(int index)
             progress->setValue(i);
         } catch (const Vb::VbError &) {
         }
-        statusPanel(m_form, "Command")->setText(QString());
-        statusPanel(m_form, "Size")->setText(QString::number(PanelSide::percentOf(i, count, true)) + QStringLiteral(" %"));
+        StatusPanel(QStringLiteral("Command"))->setText(QString());
+        StatusPanel(QStringLiteral("Size"))->setText(QString::number(PanelSide::percentOf(i, count, true)) + QStringLiteral(" %"));
     }
     if (count > 0) {
         progress->setVisible(wasVisible);

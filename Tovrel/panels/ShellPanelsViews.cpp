@@ -154,17 +154,6 @@ void setUpOverlayLists()
     q.setIml32(&overlay32);
 }
 
-void setPanelText(Form1 &form, const QString &key, const QString &text)
-{
-    if (Forms::StatusBar *bar = form.StatusBar1()) {
-        try {
-            bar->Panels().Item(key)->setText(text);
-        } catch (const Vb::VbError &) {
-            // a status bar without that panel
-        }
-    }
-}
-
 bool isServedByLarge(const Forms::ListView *lv, const Forms::ImageList *large)
 {
     return lv->View() == Forms::ListView::lvwIcon || lv->SmallIcons() == large;
@@ -396,8 +385,8 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
         const int a = m_form.Ind_listview;
         return a >= 1 && a <= 4 ? panel[size_t(a)].statusText : QString();
     };
-    setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Извлечение иконок"));
-    setPanelText(m_form, QStringLiteral("Command"), QString());
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Извлечение иконок"));
+    SetStatusText(QStringLiteral("Command"), QString());
     const QSize client = lv->ClientSizePixels();
     ps.iconDone = false;
     ShowProgress(QString(), 0, 100);
@@ -433,7 +422,7 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
             ps.iconStart = i;
             HideProgress();
             Vb::DoEvents();
-            setPanelText(m_form, QStringLiteral("Status"), activeStatus());
+            SetStatusText(QStringLiteral("Status"), activeStatus());
             return;
         }
         const QString ext = columns > 1 ? PanelIcons::extensionOfType(item->SubItems(1)) : QString();
@@ -454,8 +443,8 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     ps.iconDone = true;
     Vb::DoEvents();
     lv->Refresh();
-    setPanelText(m_form, QStringLiteral("Command"), QString());
-    setPanelText(m_form, QStringLiteral("Status"), activeStatus());
+    SetStatusText(QStringLiteral("Command"), QString());
+    SetStatusText(QStringLiteral("Status"), activeStatus());
 }
 
 // ---- Sorting ----
@@ -523,8 +512,8 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
 void ShellPanels::RestoreKindIconsAfterSort(int)
 {
     // Rows move whole in the sort, keys and shown images with them; only the texts remain.
-    setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Корректировка иконок после сортировки... "));
-    setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Корректировка иконок завершена"));
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Корректировка иконок после сортировки... "));
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Корректировка иконок завершена"));
 }
 
 void ShellPanels::srt_listview(int p)
@@ -533,7 +522,7 @@ void ShellPanels::srt_listview(int p)
     if (!lv)
         return;
     m_form.setCursor(Qt::WaitCursor);
-    setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Сортировка..."));
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Сортировка..."));
     Vb::DoEvents();
     try {
         int k = 0;
@@ -558,7 +547,7 @@ void ShellPanels::srt_listview(int p)
     } catch (const Vb::VbError &) {
         // the sort leaves the rows as far as it came
     }
-    setPanelText(m_form, QStringLiteral("Status"), QStringLiteral("Сортировка завершена"));
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Сортировка завершена"));
     m_form.unsetCursor();
     Vb::DoEvents();
     const PanelState &ps = panel[size_t(p)];
@@ -711,7 +700,7 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
         ps.iconStart = 1;
         ps.iconDone = false;
     }
-    setPanelText(m_form, QStringLiteral("Command"), PanelViews::statusText(mode));
+    SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
     if (Forms::ProgressBar *bar = m_form.ProgressBar1())
         bar->setVisible(false);
     Chk_mnuView(p);
