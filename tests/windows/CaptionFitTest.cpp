@@ -5,6 +5,10 @@
 
 #include "tests/windows/CaptionFit.h"
 
+#include "Mail/Email/MDIForm1.h"
+#include "Mail/Email/frmLetter2.h"
+#include "Mail/Email/frmMailOptions.h"
+#include "Mail/Email/frmMsg.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/frmHeaderList.h"
 #include "NewNameTable/DlgFO.h"
@@ -35,6 +39,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/frmPackItemProp.h"
@@ -386,7 +391,32 @@ const std::map<std::string, Opener> &windows()
              w.Root = t.projects;
              t.shown(w, QStringLiteral("frmBrowse"));
          }},
+        {"frmQuickSearch",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.setAppPath(t.appPath);
+             form.show();
+             form.panels().OpenQuickSearch(1);
+             QApplication::processEvents();
+             for (QWidget *w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QLatin1String("frmQuickSearch") && w->isVisible())
+                     t.look(w, QStringLiteral("frmQuickSearch"));
+         }},
         // The mail client.
+        {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},
+        {"frmAbout.email", [](CaptionsFit &t) { Email::frmAbout w; t.shown(w, QStringLiteral("frmAbout.email")); }},
+        {"frmMsg", [](CaptionsFit &t) { Email::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
+        {"frmMailOptions",
+         [](CaptionsFit &t) {
+             Email::frmMailOptions w(QString(), 0);
+             t.shown(w, QStringLiteral("frmMailOptions"));
+         }},
+        {"frmLetter2",
+         [](CaptionsFit &t) {
+             Perivo perivo;
+             Email::frmLetter2 w(perivo);
+             t.shown(w, QStringLiteral("frmLetter2"));
+         }},
         {"frmHeaderList",
          [](CaptionsFit &t) {
              Perivo perivo;
