@@ -12,6 +12,10 @@ ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
     connectFileOp();
     connectQuickSearch();
     connectFolderView();
+    connectPainting();
+    connectActivation();
+    connectMenus();
+    connectHoverDrag();
 }
 
 ShellPanels::~ShellPanels() = default;

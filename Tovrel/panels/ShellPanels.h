@@ -339,6 +339,22 @@ public:
     void ListView1_KeyPress(int index, int &KeyAscii);
     void connectQuickSearch();
 
+    // ---- Item painting, icons of the visible rows, template lists, draw routing ----
+    void connectPainting();
+    // (painting: further members here)
+
+    // ---- Activation of items by kind and the launchers ----
+    void connectActivation();
+    // (activation: further members here)
+
+    // ---- Context menus, menu pictures, in-place renaming, folder menu ----
+    void connectMenus();
+    // (menus: further members here)
+
+    // ---- Hover information, dragging out and dropping ----
+    void connectHoverDrag();
+    // (hover and drag: further members here)
+
 private:
     Form1 &m_form;
     // Private state of each share, in its own section.
@@ -395,4 +411,8 @@ private:
     std::shared_ptr<QuickSearch> m_qSearch;
     std::array<std::shared_ptr<QuickSearch::List>, 5> m_qsLists{};
     int m_qsLastKeyDown = 0;
+    // (painting)
+    // (activation)
+    // (menus)
+    // (hover and drag)
 };

@@ -23,11 +23,17 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelDrives.h"
+#include "Tovrel/panels/ShellPanelsRows.h"
 
 #include <QFileInfo>
 #include <optional>
 
 namespace {
+
+using PanelRows::isArchiveExtension;
+using PanelRows::isFolderKind;
+using PanelRows::numberOf;
+using PanelRows::subText;
 
 const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
@@ -39,18 +45,6 @@ bool folderExists(const QString &winPath)
 bool same(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
-}
-
-bool isFolderKind(const QString &kind)
-{
-    return kind == QLatin1String("CloseFold") || kind == QLatin1String("DirUp") || kind == QLatin1String("Root") ||
-           kind == QLatin1String("CloseFoldHidden");
-}
-
-bool isArchiveExtension(const QString &ext)
-{
-    static const QStringList kinds{QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"), QStringLiteral("cab")};
-    return kinds.contains(ext.toLower());
 }
 
 // The name of the last component of a folder path.
@@ -65,11 +59,6 @@ QString lastName(QString path)
 qsizetype lengthWithoutSlash(const QString &path)
 {
     return path.endsWith(QLatin1Char('\\')) ? path.size() - 1 : path.size();
-}
-
-int numberOf(const QString &text)
-{
-    return QuentaSettings::iniNumber(text);
 }
 
 void pressButton(Forms::Toolbar *tb, const char *key, bool pressed)
@@ -89,12 +78,6 @@ Forms::ListItem *findItem(Forms::ListView *lv, const QString &text, Fits fits)
             return it;
     }
     return nullptr;
-}
-
-// SubItems(j), empty when the list has no such column.
-QString subText(Forms::ListView *lv, Forms::ListItem *item, int j)
-{
-    return j < lv->ColumnHeaders().Count() ? item->SubItems(j) : QString();
 }
 
 void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
@@ -590,63 +573,7 @@ void ShellPanels::ShowWebArchive(int index)
     ps.rootStatusText = QStringLiteral("WebArchive");
 }
 
-// ---- Activation of place rows ---------------------------------------------------------------
-
-void ShellPanels::ListView1_DblClick(int index)
-{
-    Progressbar_Resize();
-    Forms::ListView *lv = list(index);
-    if (!lv || lv->ListItems().Count() == 0)
-        return;
-    m_form.Ind_listview = index;
-    Forms::ListItem *item = lv->SelectedItem();
-    if (!item)
-        return;
-    const int altNumber = numberOf(subText(lv, item, Panels::ColAlt));
-    const int nameIndex = numberOf(subText(lv, item, Panels::ColNewName));
-    QString diskName = item->Text();
-    QString diskExt = subText(lv, item, Panels::ColType);
-    if (diskExt == QStringLiteral(" ?файл без расширения"))
-        diskExt.clear();
-    const NameTable &names = ShellNames::panelTable(index);
-    if (nameIndex > 0 && nameIndex <= names.size()) {
-        diskName = names.at(nameIndex - 1).WinName;
-        diskExt = names.at(nameIndex - 1).WinExtension;
-    }
-    try {
-        const QString kind = lv->View() == Forms::ListView::lvwIcon ? item->Icon() : item->SmallIcon();
-        PanelState &ps = panel[index];
-        if (kind == QLatin1String("OpenFold") || ps.ftpShown || ps.ieCache || ps.busy)
-            return;
-        if (!ps.altFolders)
-            ps.altFolders = QStringList();
-        if (index != 1 && index != 4)
-            return;
-        if (GetArcFlag(index) != 0)
-            return;  // the archive view activates its own rows
-        if (index == 1 && (kind == QLatin1String("Prj") || kind == QLatin1String("ArcPrj"))) {
-            openRoot(kind == QLatin1String("ArcPrj"));
-        } else if (isFolderKind(kind)) {
-            if (index == 1)
-                folderNavigate1(lv, item, diskName);
-            else
-                folderNavigate4(lv, item, diskName);
-        } else if (index == 1 && kind == QLatin1String("PTree")) {
-            listUnsortedRoot();
-        } else if (index == 1 && kind == QLatin1String("Work")) {
-            openWork(item->Tag().toInt());
-        } else if (isArchiveExtension(diskExt)) {
-            QString folder = Get_Path(index);
-            if (altNumber > 0 && altNumber <= ShellHelpers::CollectionCount(ps.altFolders))
-                folder = ps.altFolders->at(altNumber - 1);
-            OpenArchive(index, cQuenta::instance().PathAndSlash(folder) + diskName + QLatin1Char('.') + diskExt);
-        }
-    } catch (const Vb::VbError &e) {
-        if (e.number() < 0)
-            Boxes::MsgBox(QStringLiteral("Ошибка в модуле Listviw1_dblclick ") + QStringLiteral("\r\n") + QString::number(e.number()) +
-                          QLatin1Char(' ') + e.description());
-    }
-}
+// ---- Opening places ------------------------------------------------------------------------
 
 // "Prj" and "ArcPrj" at the unsorted-objects root: that root becomes the view window's root.
 void ShellPanels::openRoot(bool archive)

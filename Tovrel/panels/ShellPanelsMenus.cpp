@@ -1,0 +1,5 @@
+#include "Tovrel/panels/ShellPanels.h"
+
+void ShellPanels::connectMenus()
+{
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Small readers of a panel row shared by the panels' window sources.
+
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/QuentaSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace PanelRows {
+
+// Kind keys of rows that open as a folder of the panel.
+inline bool isFolderKind(const QString &kind)
+{
+    return kind == QLatin1String("CloseFold") || kind == QLatin1String("DirUp") || kind == QLatin1String("Root") ||
+           kind == QLatin1String("CloseFoldHidden");
+}
+
+// Archives the panels open as folders.
+inline bool isArchiveExtension(const QString &ext)
+{
+    static const QStringList kinds{QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"), QStringLiteral("cab")};
+    return kinds.contains(ext.toLower());
+}
+
+inline int numberOf(const QString &text)
+{
+    return QuentaSettings::iniNumber(text);
+}
+
+// SubItems(j), empty when the list has no such column.
+inline QString subText(Forms::ListView *lv, Forms::ListItem *item, int j)
+{
+    return j < lv->ColumnHeaders().Count() ? item->SubItems(j) : QString();
+}
+
+} // namespace PanelRows
