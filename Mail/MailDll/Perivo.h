@@ -321,7 +321,19 @@ public:
     // "Projects.drop", ...); a hook that throws acts as an engine failure there.
     static void setStructureHook(std::function<void(const QString &point)> hook);
 
+    // --- Letter view clicks and status -------------------------------------------------------------
+    // (letter view: further members here)
+
+    // --- Pack lists, pack chooser, project and pack lists of mail objects ------------------------
+    // (pack lists: further members here)
+
+    // --- Pack properties and rules, new pack, pack window and report ----------------------------
+    // (pack window: further members here)
+
 private:
+    // (letter view)
+    // (pack lists)
+    // (pack window)
     friend struct PerivoPrivate;
     // Hands AppPath to cQuenta and its settings folder to the formats.
     void wireSettings();

@@ -1,0 +1,11 @@
+#include "Mail/MailDll/windows/PerivoWindows.h"
+
+namespace PerivoWindows {
+
+void registerWindows()
+{
+    // (pack lists: registrations here)
+    // (pack window: registrations here)
+}
+
+} // namespace PerivoWindows
