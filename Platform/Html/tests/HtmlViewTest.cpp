@@ -68,6 +68,12 @@ int imageWidth(Html::HtmlView &view, const QString &id)
 
 class HtmlViewTest : public ::testing::Test {
 protected:
+    // The engine's sandbox cannot run as root or offscreen; the tests run without it.
+    static void SetUpTestSuite()
+    {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    }
     void SetUp() override
     {
         parts = TestEnv::makeDir(QStringLiteral("parts"));
