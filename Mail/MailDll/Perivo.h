@@ -325,7 +325,87 @@ public:
     // (letter view: further members here)
 
     // --- Pack lists, pack chooser, project and pack lists of mail objects ------------------------
-    // (pack lists: further members here)
+    // A list view as the members below fill and read it; the window targets adapt their list
+    // controls to it (PerivoWindows: FormsPackList). Positions are 1-based, sub-item j is the
+    // list view's SubItems(j); an item's icon key stands for its large and its small picture.
+    class ListControl {
+    public:
+        virtual ~ListControl() = default;
+        virtual int count() const = 0;
+        virtual int columnCount() const = 0;
+        // The 1-based index (not the display position) of the column with this key, 0 for none.
+        virtual int columnIndex(const QString &key) const = 0;
+        // Whether the list has an icon image list.
+        virtual bool hasIcons() const = 0;
+        // Inserts an item before position (count() + 1 appends).
+        virtual void insert(int position, const QString &text, const QString &icon) = 0;
+        virtual void remove(int position) = 0;
+        virtual void clear() = 0;
+        virtual QString text(int position) const = 0;
+        virtual void setText(int position, const QString &text) = 0;
+        virtual QString icon(int position) const = 0;
+        virtual void setIcon(int position, const QString &icon) = 0;
+        virtual QVariant tag(int position) const = 0;
+        virtual void setTag(int position, const QVariant &tag) = 0;
+        virtual QString subItem(int position, int j) const = 0;
+        virtual void setSubItem(int position, int j, const QString &text) = 0;
+        virtual QVariant subItemTag(int position, int j) const = 0;
+        virtual void setSubItemTag(int position, int j, const QVariant &tag) = 0;
+        // The selected item, 0 for none; select also scrolls it into view.
+        virtual int selected() const = 0;
+        virtual void select(int position) = 0;
+        // The first column fitted to its widest text.
+        virtual void fitFirstColumn() = 0;
+    };
+    // The first panel's text of a caller's status bar.
+    using StatusText = std::function<void(const QString &)>;
+
+    // Appends the packs of DataPacks' recordset to the list (DeletedOnly with ShowDeleted, else
+    // ShowAll); returns the number appended.
+    qint32 RereadPacksData(Dao::DataControl &DataPacks, ListControl &ListView1, bool ShowDeleted = false,
+                           const StatusText &StatusBar1 = {});
+    // One item per pack row in the recordset's order below the items already there: text Name,
+    // icon "Pack", tag N, the project in the column keyed "Folder" (its tag InsArcPrj), the type
+    // text in sub-item 1. DeletedOnly lists the recycle bin of packs. StatusBar1 gets "Всего
+    // пачек: " and the list's count. Errors other than 3021 show the error box; the items added
+    // so far stay.
+    qint32 RereadPacksData2(Dao::Recordset &RS, ListControl &ListView1, int ShowDeleted = HideDeleted,
+                            const StatusText &StatusBar1 = {});
+    // The pack chooser (named dialog "frmSelectPack": in PackNumber, rProject, InsArcPrj,
+    // prjFiltr, ShowCancelButton; out Request, PackNumber, PackName, Count). True when the user
+    // chose a pack: PackNumber and PackName then hold it, otherwise both keep their values.
+    // StatusBar1 gets "Всего пачек: " and the number offered.
+    bool SelectPack2(qint32 &PackNumber, const QString &rProject = {}, bool InsArcPrj = false, int prjFiltr = CurPrj,
+                     bool ShowCancelButton = true, const StatusText &StatusBar1 = {}, QString *PackName = nullptr);
+    bool SelectPack(qint32 &PackNumber, const QString &rProject = {}, bool InsArcPrj = false, int prjFiltr = CurPrj,
+                    bool ShowCancelButton = true, const StatusText &StatusBar1 = {});
+
+    // The lists of a letter window (no error trap): the packs that hold letter MsgN and its
+    // projects, each in the order of the rows, the first column fitted.
+    void NavigatePacksByLetter(qint32 MsgN, ListControl &LvwPacks);
+    void NavigateProjectsByLetters(qint32 MsgN, ListControl &LvwPrj);
+    // The project toolbar ("Add", "Del", "InsArcPrj") on the list, whose items are then written
+    // back as the letter's project rows whatever the button did.
+    void tbPrj_ButtonClick(const QString &Button, ListControl &LvwPrj, qint32 MsgN);
+    // The pack toolbar: "Add" puts the letter into a pack from the chooser, "Del" takes it out
+    // of the selected pack, "Prop" opens the selected pack's properties; the list is refilled.
+    void tbPacks_ButtonClick(const QString &Button, ListControl &LvwPacks, qint32 MsgN);
+
+    // The project and pack lists of every mail window (no error trap).
+    // "Add": a project chosen in the folder browser appended; "Del": the selected item removed;
+    // "InsArcPrj": the selected link moved to the other tree, its folder made there when missing.
+    // The database is not touched.
+    void ProjectListButtonClick(const QString &Button, ListControl &LvwPrj);
+    // The picture and tooltip of the "InsArcPrj" button for a project item's icon key; false
+    // for any other icon (the button stays).
+    static bool ProjectListItemClick(const QString &itemIcon, QString &image, QString &toolTip);
+    // Replaces the rows of rs (exactly the object's Projects rows, or a letter's PackItems rows)
+    // by the list's items.
+    void SaveProjectList(Dao::Recordset &rs, ListControl &LvwPrj, qint32 objN, int objType);
+    void SavePackList(Dao::Recordset &rs, ListControl &LvwPacks, qint32 MsgN);
+    void FillLetterPackList(qint32 MsgN, ListControl &LvwPacks);
+    void FillProjectList(qint32 objN, int objType, ListControl &LvwPrj);
+    void FillLetterProjectList(qint32 MsgN, ListControl &LvwPrj);
 
     // --- Pack properties and rules, new pack, pack window and report ----------------------------
     // (pack window: further members here)
@@ -333,6 +413,8 @@ public:
 private:
     // (letter view)
     // (pack lists)
+    // The pack properties window on a pack of a letter's pack list.
+    void openPackProperties(qint32 PackNumber);
     // (pack window)
     friend struct PerivoPrivate;
     // Hands AppPath to cQuenta and its settings folder to the formats.

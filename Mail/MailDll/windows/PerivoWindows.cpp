@@ -1,10 +1,13 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
+#include "Mail/MailDll/windows/frmSelectPack.h"
+
 namespace PerivoWindows {
 
 void registerWindows()
 {
     // (pack lists: registrations here)
+    frmSelectPack::registerWindow();
     // (pack window: registrations here)
 }
 
