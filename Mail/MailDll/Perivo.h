@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -409,6 +410,75 @@ public:
 
     // --- Pack properties and rules, new pack, pack window and report ----------------------------
     // (pack window: further members here)
+    // The bytes of the Photo field of an address's newest photo, empty for none; the address
+    // book's side installs it, without one pack reports have no photos.
+    using SenderPhotoLookup = std::function<QByteArray(const QString &address)>;
+    static void setSenderPhotoLookup(SenderPhotoLookup lookup);
+    static SenderPhotoLookup senderPhotoLookup();
+    // The report of a pack: every letter of Data1 (the pack's letters) in turn. Each move of
+    // Data1 must run the caller's handler that points Data2 at the letter's parts, writes them
+    // into mFiles and sets Data1's property "Tag" to the HTML body's row (1-based, 0 for none).
+    // Every text is escaped; photo files are named by a hash of the address. Raises.
+    QString GetHTMLPack2(Dao::DataControl &Data1, Dao::DataControl &Data2, const SenderPhotoLookup &photos,
+                         const QString &pTitle);
+    QString GetHTMLPack(Dao::DataControl &Data1, Dao::DataControl &Data2, const QString &pTitle);
+    // That handler: Data2 on the parts of Data1's current letter, written into mFiles, and
+    // Data1's "Tag" set to the HTML body's row. Connect it to Data1's reposition.
+    void PackLetterChange(Dao::DataControl &Data1, Dao::DataControl &Data2);
+    // Saves a report through the save dialog as a web page beside its ".files" folder (a copy
+    // of mFiles), the references turned into that folder. Cancel writes nothing.
+    void SaveHTMLPack(const QString &HtmlDoc, const QString &PackName);
+    // The file a sender's photo is written under in mFiles.
+    static QString SenderPhotoFileName(const QString &address);
+
+    // The rules of a pack, of a folder or of folders at or under one (GetRulesRecordsource2).
+    QString GetRulesRecordsource(int Action, const QString &Param, bool InsArcPrj = false);
+    // The criterion boxes of the rule windows and their weights in Rules.Flags, 2 to 2048.
+    static const QList<QPair<QString, int>> &RuleFlagBoxes();
+    // Flags from the boxes' values (0 clear, 1 set) looked up by box name.
+    static qint32 RuleFlags(const std::function<int(const QString &box)> &boxValue);
+    // Writes RuleFlags into the current row of DataRules. Raises (3021 without a current row).
+    void SetFlags(Dao::DataControl &DataRules, const std::function<int(const QString &box)> &boxValue);
+
+    // What the pack properties window ("frmPackProp") holds when it closes.
+    struct PackWindowValues {
+        QString Name, Comments;
+        QList<QPair<QString, bool>> Projects;  // stored project path, in the archive
+        bool Request = false;
+    };
+    // Opens the pack properties window on the current pack of DataPack, stores name, comment
+    // and projects, refreshes DataPack and finds the pack again; FolderChanged: it has left the
+    // list. False when DataPack has no current row. Database errors raise.
+    bool ChangePackProperty(Dao::DataControl &DataPack, Dao::DataControl *DataTb1 = nullptr,
+                            bool *FolderChanged = nullptr);
+    // Stores the window's values for the current pack of DataPack.
+    void PackPropertyUpdate(Dao::DataControl &DataPack, Dao::DataControl *DataTb1, const PackWindowValues &window);
+    // The same window for a pack by number; False for 0. Database errors raise.
+    bool LoadPackRules(qint32 PackNumber);
+
+    // The letter a new pack takes its name and first rule from: subject, From and To.
+    struct PackLetterDefaults {
+        QString Subject, From, To;
+    };
+    // Creates a pack named in the pack properties window (which cannot be cancelled: the pack
+    // is stored whenever the window returns a name), links it to rProject, then shows it in the
+    // letter manager. Returns its number; 0 when no name came back, nothing of it left behind.
+    qint32 NewPack(Dao::DataControl *DataPacks = nullptr, const QString &rProject = {}, bool InsArcPrj = false,
+                   bool UseDefPar = false, const PackLetterDefaults *defListItem = nullptr);
+    // The letter manager's "show this pack" (project, root kind 0 top level, pack); the letter
+    // manager installs it.
+    static void setLetterManager(std::function<void(const QString &project, int rootKind, qint32 pack)> show);
+    // The root of the tree (projects or archive) that holds CurProject; an empty CurProject
+    // becomes the projects root.
+    QString GetTovrelRoot(bool *InsArcPrj = nullptr, QString *CurProject = nullptr);
+
+    // Opens the pack window ("frmPack") on the packs of a selection, first on PackNumber; with
+    // PrintMode it prints that pack without showing the window.
+    void LoadPack(qint32 PackNumber, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
+                  bool UseInternalData = true, bool ShowDeleted = false, int Mode = ShowMode);
+    // The window's arguments and answer as the box layer carries them.
+    static QVariantMap packWindowMap(const PackWindowValues &v);
+    static PackWindowValues packWindowValues(const QVariantMap &m, const PackWindowValues &fallback);
 
 private:
     // (letter view)
@@ -416,6 +486,13 @@ private:
     // The pack properties window on a pack of a letter's pack list.
     void openPackProperties(qint32 PackNumber);
     // (pack window)
+    // The window's values for pack n as stored: name, comment, trimmed non-empty project paths.
+    PackWindowValues readPackWindow(Dao::Database &db, qint32 n, bool *found);
+    // Name, comment and projects of pack n stored in one transaction; a pack gone meanwhile
+    // loses the rules the window made for it. False when there is no such pack.
+    bool storePackWindow(qint32 n, const PackWindowValues &v);
+    PackWindowValues showPackWindow(qint32 n, const PackWindowValues &v, bool clicksMakeRules,
+                                    const PackLetterDefaults *defaults);
     friend struct PerivoPrivate;
     // Hands AppPath to cQuenta and its settings folder to the formats.
     void wireSettings();
