@@ -1,5 +1,9 @@
 #include "Lomdex/windows/AbWindow.h"
 
+#include "Lomdex/AbList.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Quenta/IconExtract.h"
 
 #include <QPainter>
@@ -21,6 +25,26 @@ Forms::Picture picture(const char *names, const QString &fallback, int size)
     p.drawRect(0, 0, size - 1, size - 1);
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, fallback.left(1));
     return Forms::Picture(pm);
+}
+
+void show(AbList &list, Forms::ListView *view, Forms::ImageList *images)
+{
+    view->ListItems().Clear();
+    if (images)
+        if (AbList::ImageList *made = list.icons())
+            for (int i = 0; i < made->keys.size(); ++i)
+                if (!images->Exists(made->keys[i]))
+                    images->Add(made->keys[i], Forms::Picture(QPixmap::fromImage(made->images[i])));
+    const int columns = view->ColumnHeaders().Count();
+    for (int i = 1; i <= list.count(); ++i) {
+        const AbList::Item &it = list.item(i);
+        Forms::ListItem *item = view->ListItems().Add(0, {}, it.text, it.icon, it.smallIcon);
+        item->setTag(it.tag);
+        for (int j = 1; j <= it.subItems.size() && j < columns; ++j)
+            item->setSubItems(j, it.subItems[j - 1].text);
+        if (it.selected)
+            view->setSelectedItem(item);
+    }
 }
 
 } // namespace AbWindow
