@@ -5,7 +5,11 @@
 #include "Mail/Email/EmailClose.h"
 #include "Mail/Email/LetterSaveLogic.h"
 #include "Mail/Email/frmLetter2.h"
+#include "Mail/Email/frmFolders.h"
+#include "Mail/Email/frmList.h"
 #include "Mail/Email/frmMailOptions.h"
+#include "Mail/Email/frmSelectMailFolder.h"
+#include "Mail/Email/frmText.h"
 #include "Mail/LetterImport.h"
 #include "Mail/MailReceiveRun.h"
 #include "Mail/MailSendRun.h"
@@ -44,7 +48,6 @@
 #include <QPainter>
 #include <QEventLoop>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -52,9 +55,6 @@
 
 namespace Email {
 
-namespace {
-
-// A picture from the icon theme, the first name it has; a drawn letter when it has none.
 Forms::Picture themePicture(const char *names, const QString &fallback)
 {
     for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
@@ -70,6 +70,8 @@ Forms::Picture themePicture(const char *names, const QString &fallback)
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, fallback.left(1));
     return Forms::Picture(pm);
 }
+
+namespace {
 
 struct ToolButtonSpec {
     const char *key;
@@ -165,7 +167,6 @@ void MDIForm1::buildControls()
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
     ImgLBrowse = new Forms::ImageList(QStringLiteral("ImgLBrowse"), this);
-    ImgFolders = new Forms::ImageList(QStringLiteral("ImgFolders"), this);
 
     static const ToolButtonSpec buttons[] = {
         {"New", "Создать сообщение", "New", "mail-message-new document-new", true},
@@ -201,13 +202,6 @@ void MDIForm1::buildControls()
              {"Projects", "folder-documents folder"}, {"ArcProjects", "package-x-generic folder-saved-search"},
              {"Exclamation", "dialog-warning"}})
         ImgLBrowse->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
-    for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"Inbox", "mail-folder-inbox folder"}, {"Outbox", "mail-folder-outbox folder"},
-             {"Sent", "mail-folder-sent mail-send folder"}, {"RecycleBin", "user-trash folder"},
-             {"Черновики", "accessories-text-editor text-x-generic"}, {"Пачки", "folder-documents folder"},
-             {"Rough copies", "accessories-text-editor text-x-generic"}, {"Pack", "package-x-generic folder"}})
-        ImgFolders->Add(QString::fromUtf8(key), themePicture(names, QString::fromUtf8(key)));
-
     Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
     Toolbar1->setImageList(ImageList1);
     for (const ToolButtonSpec &b : buttons) {
@@ -275,27 +269,20 @@ void MDIForm1::buildControls()
     }
     connect(tbPrj, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { tbPrj_ButtonClick(b->Key()); });
 
-    TreeView1 = AddControl<Forms::TreeView>(QStringLiteral("TreeView1"));
-    TreeView1->setImageList(ImgFolders);
-    for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
-        TreeView1->Nodes().Add(nullptr, Forms::NodeCollection::tvwLast, n.image, n.text, n.image);
-    connect(TreeView1, &Forms::TreeView::NodeClick, this, [this](Forms::Node *n) { NodeClick(n); });
-
-    ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
-    ListView1->setView(Forms::ListView::lvwReport);
-    ListView1->setSmallIcons(ImgFolders);
-    ListView1->setIcons(ImgFolders);
-    static const std::pair<const char *, double> cols[] = {
-        {"Тема", 4410}, {"Проект", 2000}, {"От", 3000}, {"Получено", 1900}, {"Написано", 1900},
-        {"Размер", 1000}, {"Кому", 2500}, {"", 350}, {"Пачка", 0}};
-    for (const auto &c : cols)
-        ListView1->ColumnHeaders().Add(0, {}, QString::fromUtf8(c.first), c.second);
-    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *i) { ItemClick(i); });
-    connect(ListView1, &Forms::ListView::DblClick, this, [this] { openLetter(); });
-
-    Text1 = new QPlainTextEdit(client());
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
+    // The three children: the view first, since the list and the tree refer to it.
+    Text = new frmText(*this, client());
+    Text->setParent(client());
+    if (!Text->Data1) {
+        m_data1 = std::make_unique<Dao::DataControl>();
+        Text->Data1 = m_data1.get();
+    }
+    Data1 = Text->Data1;
+    Folders = new frmFolders(*this, client());
+    List = new frmList(*this, *Folders, *Text, client());
+    TreeView1 = Folders->TreeView1;
+    ListView1 = List->ListView1;
+    for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
+        child->show();
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->Panels().Add()->setWidth(8000);
@@ -306,9 +293,7 @@ void MDIForm1::buildControls()
     Timer1->setInterval(500);
     Timer1->setEnabled(false);
     connect(Timer1, &Forms::Timer::Tick, this, [this] { Timer1_Tick(); });
-
-    m_data1 = std::make_unique<Dao::DataControl>();
-    Data1 = m_data1.get();
+    frmSelectMailFolder::registerWindow(*this);
 }
 
 void MDIForm1::loadWindow()
@@ -361,6 +346,9 @@ void MDIForm1::loadWindow()
     m_about->setCaption(QStringLiteral("О программе"));
     m_about->runUnload(Forms::vbFormCode);
     m_about->deleteLater();
+    for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
+        child->runLoad();
+    List->Form_Load();
     fillAccountMenus();
 }
 
@@ -439,70 +427,55 @@ void MDIForm1::layout()
     StatusBar1->Panels().Item(1)->setWidth(Forms::Twips::fromPixelsX(qMax(0, w - panel2)));
     StatusBar1->Panels().Item(2)->setWidth(Forms::Twips::fromPixelsX(panel2));
     Progressbar1->setGeometry(w - panel2 + 4, h - status + 3, panel2 - 8, status - 6);
-    const int treeWidth = 170;
-    const int listHeight = qMax(0, (h - top - status) * 3 / 5);
-    TreeView1->setGeometry(0, top, treeWidth, h - top - status);
-    ListView1->setGeometry(treeWidth, top, qMax(0, w - treeWidth), listHeight);
-    Text1->setGeometry(treeWidth, top + listHeight, qMax(0, w - treeWidth), qMax(0, h - top - status - listHeight));
+    // The tree top left at its size, the list to its right as high, the view below both.
+    const int treeWidth = qMin(Forms::Twips::toPixelsX(2000), w / 2);
+    const int upper = qMin(Forms::Twips::toPixelsY(3105), qMax(0, (h - top - status) / 2));
+    Folders->setGeometry(0, top, treeWidth, upper);
+    List->setGeometry(treeWidth, top, qMax(0, w - treeWidth), upper);
+    Text->setGeometry(0, top + upper, w, qMax(0, h - top - status - upper));
 }
 
 QString MDIForm1::selectedFolderImage() const
 {
-    Forms::Node *n = TreeView1->SelectedItem();
-    return n ? n->Image() : QString();
+    return Folders->folderKind();
 }
 
 void MDIForm1::NodeClick(Forms::Node *node)
 {
-    if (!node)
+    Folders->TreeView1_NodeClick(node);
+}
+
+void MDIForm1::showButton(const char *key, bool on)
+{
+    if (Toolbar1->Buttons().Exists(QLatin1String(key)))
+        Toolbar1->Buttons().Item(QLatin1String(key))->setVisible(on);
+}
+
+void MDIForm1::showButtonMenu(const char *button, const char *item, bool on)
+{
+    if (!Toolbar1->Buttons().Exists(QLatin1String(button)))
         return;
-    setStatus(statusText());
-    ListView1->ListItems().Clear();
-    m_rowKeys.clear();
-    Text1->clear();
-    const QString image = node->Image();
-    const bool mailFolder = image != u"Черновики" && image != u"Пачки";
-    tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->setVisible(mailFolder);
-    auto show = [this](const char *key, bool on) {
-        if (Toolbar1->Buttons().Exists(QLatin1String(key)))
-            Toolbar1->Buttons().Item(QLatin1String(key))->setVisible(on);
-    };
-    show("Del", image != u"RecycleBin");
-    show("Restore", image == u"RecycleBin");
-    show("ReDistrPack", image == u"Пачки");
-    const QString key = txtPrj->Text();
-    try {
-        if (image == u"Пачки") {
-            Data1->close();
-            Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, true);
-            Dao::Recordset rs = db.OpenRecordset(m_perivo->GetPacksRecordSource(key, prjfiltr, false, IsInsArc()),
-                                                 Dao::dbOpenSnapshot);
-            while (!rs.eof()) {
-                Forms::ListItem *it = ListView1->ListItems().Add(0, {}, m_perivo->NullConvStr(rs.value(QStringLiteral("Name"))),
-                                                                 QStringLiteral("Pack"), QStringLiteral("Pack"));
-                it->setTag(m_perivo->NullConvLng(rs.value(QStringLiteral("N"))));
-                rs.MoveNext();
-            }
-            rs.Close();
-            db.Close();
-            setStatus(EmailLogic::countText(ListView1->ListItems().Count(), prjfiltr));
-            return;
-        }
-        QString stored;
-        for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
-            if (n.image == image)
-                stored = n.stored;
-        Data1->setDatabaseName(m_perivo->GetDatabaseName());
-        Data1->setConnect(QStringLiteral("Access"));
-        Data1->setRecordSource(m_perivo->GetRecordSource(
-            stored, key, prjfiltr | HidePackItemsFlag(),
-            image == u"Inbox" ? QStringLiteral("DateReceived") : QStringLiteral("DateWrote"), IsInsArc()));
-        Data1->Refresh();
-    } catch (const Vb::VbError &e) {
-        m_perivo->msgError(e, QStringLiteral("TreeView1_NodeClick"));
-        return;
-    }
-    RereadData();
+    Forms::ButtonMenuCollection &items = Toolbar1->Buttons().Item(QLatin1String(button))->ButtonMenus();
+    for (int i = 1; i <= items.Count(); ++i)
+        if (items.Item(i)->Key() == QLatin1String(item))
+            items.Item(i)->setVisible(on);
+    if (Forms::PopupMenu *menu = dropDownMenu(QLatin1String(button)))
+        if (const int n = menu->IndexForKey(QLatin1String(item)))
+            menu->setVisible(n, on);
+}
+
+void MDIForm1::openPack(qint32 pack, bool showDeleted)
+{
+    if (packWindow)
+        packWindow(pack, showDeleted);
+}
+
+QString MDIForm1::letterText()
+{
+    Dao::Recordset &rs = Data1->recordset();
+    if (!rs.isValid() || !rs.isOpen() || rs.AbsolutePosition() < 0)
+        return {};
+    return m_perivo->NullConvStr(rs.value(QStringLiteral("Message")));
 }
 
 void MDIForm1::guarded(const std::function<void()> &command)
@@ -550,18 +523,23 @@ void MDIForm1::wireTransfer()
         TreeView1->setSelectedItem(outbox);
         NodeClick(outbox);
         QList<OutboxRow> out;
-        for (int i = 0; i < m_rowKeys.size(); ++i)
-            out << OutboxRow{m_rowKeys.at(i), ListView1->ListItems().Item(i + 1)->SubItems(2)};
+        for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+            Forms::ListItem *it = ListView1->ListItems().Item(i);
+            if (const qint32 key = List->letterKey(it))
+                out << OutboxRow{key, it->SubItems(2)};
+        }
         return out;
     };
     send.refillList = [this] { refreshList(); };
     send.showLetter = [this](qint32 key) {
-        const int at = int(m_rowKeys.indexOf(key));
-        if (at < 0)
-            return;
-        Forms::ListItem *it = ListView1->ListItems().Item(at + 1);
-        ListView1->setSelectedItem(it);
-        ItemClick(it);
+        for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+            Forms::ListItem *it = ListView1->ListItems().Item(i);
+            if (List->letterKey(it) == key) {
+                ListView1->setSelectedItem(it);
+                ItemClick(it);
+                return;
+            }
+        }
     };
     m_send->setHooks(std::move(send));
     MailReceiveRun::Hooks receive;
@@ -601,58 +579,12 @@ void MDIForm1::refreshList()
 
 void MDIForm1::RereadData()
 {
-    const QString folder = selectedFolderImage();
-    const bool packNames = tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->Image() == u"ShowPackItems" ||
-                           folder == u"Outbox";
-    ListView1->ColumnHeaders().Item(9)->setWidth(packNames ? 2000 : 0);
-    EmailLogic::RowsResult r = EmailLogic::readLetterRows(*m_perivo, Data1->recordset(), packNames);
-    for (const EmailLogic::LetterRow &row : r.rows) {
-        m_rowKeys << row.key;
-        Forms::ListItem *it = ListView1->ListItems().Add(0, {}, row.subject, row.icon, row.icon);
-        it->setSubItems(1, row.project);
-        it->setSubItems(2, row.from);
-        it->setSubItems(3, row.received);
-        it->setSubItems(4, row.wrote);
-        it->setSubItems(5, row.size);
-        it->setSubItems(6, row.to);
-        it->setSubItems(7, row.attachment ? QStringLiteral("+") : QString());
-        it->setSubItems(8, row.packName);
-        it->setTag(row.packN);
-        it->setBold(row.unread);
-    }
-    if (r.error && r.error != 3021) {
-        Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
-                          r.description,
-                      Boxes::vbOKOnly);
-    }
-    setStatus(EmailLogic::countText(ListView1->ListItems().Count(), prjfiltr));
-    if (ListView1->ListItems().Count() > 0) {
-        Forms::ListItem *sel = ListView1->SelectedItem();
-        if (!sel) {
-            sel = ListView1->ListItems().Item(1);
-            ListView1->setSelectedItem(sel);
-        }
-        ItemClick(sel);
-    }
+    List->RereadData();
 }
 
 void MDIForm1::ItemClick(Forms::ListItem *item)
 {
-    if (!item || item->Icon() == u"Pack")
-        return;
-    Dao::Recordset &rs = Data1->recordset();
-    if (!rs.isValid() || !rs.isOpen())
-        return;
-    try {
-        rs.MoveLast();
-        rs.setAbsolutePosition(int(rs.RecordCount()) - item->Index());
-        Text1->setPlainText(m_perivo->NullConvStr(rs.value(QStringLiteral("Message"))));
-        const bool read = m_perivo->NullConvBool(rs.value(QStringLiteral("Read")));
-        marker.shown(m_perivo->NullConvLng(rs.value(QStringLiteral("key"))), read, EnableTimer, DateTime::NowGMT());
-        Timer1->setEnabled(marker.waiting());
-    } catch (const Vb::VbError &) {
-        Text1->clear();
-    }
+    List->ListView1_ItemClick(item);
 }
 
 void MDIForm1::Timer1_Tick()
@@ -845,11 +777,10 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
     } else if (key == u"Re") {
         // The composer comes later: the reply waits in the rough copies.
         Forms::ListItem *sel = ListView1->SelectedItem();
-        if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" ||
-            sel->Index() > m_rowKeys.size())
+        if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" || !List->letterKey(sel))
             return;
         guarded([this, sel] {
-            EmailLogic::storeReplyCopy(*m_perivo, m_rowKeys.at(sel->Index() - 1));
+            EmailLogic::storeReplyCopy(*m_perivo, List->letterKey(sel));
             setStatus(QStringLiteral("Ответ сохранён в папке «Черновики»"));
         });
     } else if (key == u"Adjustment") {
@@ -923,6 +854,9 @@ void MDIForm1::deleteOrRestore(const QString &key)
         return;
     const int index = sel->Index();
     const bool pack = sel->Icon() == u"Pack";
+    if (key == u"Del1" && Boxes::MsgBox(QStringLiteral("Удалить без возможности восстановления?"),
+                                        Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
+        return;
     try {
         if (pack) {
             const qint32 n = sel->Tag().toInt();
@@ -973,7 +907,7 @@ void MDIForm1::checkViruses()
         Boxes::MsgBox(QStringLiteral("Операция для пачек не реализована!"), Boxes::vbExclamation);
         return;
     }
-    if (sel->Index() > m_rowKeys.size())
+    if (!List->letterKey(sel))
         return;
     QString path, keys;
     MailSettings::ReadAntivirusSettings(path, keys);
@@ -985,7 +919,7 @@ void MDIForm1::checkViruses()
     if (program.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, m_rowKeys.at(sel->Index() - 1), program, keys);
+    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, List->letterKey(sel), program, keys);
     QApplication::restoreOverrideCursor();
     switch (r.verdict) {
     case Antivirus::Verdict::Clean:
@@ -1004,33 +938,22 @@ void MDIForm1::checkViruses()
 
 void MDIForm1::openLetter()
 {
-    Forms::ListItem *sel = ListView1->SelectedItem();
-    if (!sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
-        return;
-    QString folder;
-    for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
-        if (n.image == selectedFolderImage())
-            folder = n.stored;
-    guarded([&] {
-        frmLetter2 &viewer = frmLetter2::instance(*m_perivo, this);
-        LetterViewer::ShowLetter2(*m_perivo, viewer.viewer, QString::number(m_rowKeys.at(sel->Index() - 1)),
-                                  txtPrj->Text(), IsInsArc(), 0, prjfiltr | HidePackItemsFlag(), folder);
-    });
+    List->ListView1_DblClick();
 }
 
 void MDIForm1::printLetter()
 {
     // A pack is printed as its report by the pack window.
     Forms::ListItem *sel = ListView1->SelectedItem();
-    if (ListView1->ListItems().Count() == 0 || !sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
+    if (ListView1->ListItems().Count() == 0 || !List->letterKey(sel))
         return;
     Boxes::FileDialogRequest req;
     req.kind = Boxes::FileDialogRequest::Print;
     const std::unique_ptr<QPrinter> printer = Printing::printerFor(Boxes::FileDialog(req));
     if (!printer)
         return;
-    QString text = Text1->toPlainText();
-    const qint32 key = m_rowKeys.at(sel->Index() - 1);
+    QString text = letterText();
+    const qint32 key = List->letterKey(sel);
     if (text.isEmpty() && LetterSave::hasHtmlBody(*m_perivo, key))
         text = QTextDocumentFragment::fromHtml(m_perivo->CreateHTML(key, m_perivo->MailFilesFolder())).toPlainText();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -1043,9 +966,9 @@ void MDIForm1::printLetter()
 void MDIForm1::saveLetter()
 {
     Forms::ListItem *sel = ListView1->SelectedItem();
-    if (ListView1->ListItems().Count() == 0 || !sel || sel->Icon() == u"Pack" || sel->Index() > m_rowKeys.size())
+    if (ListView1->ListItems().Count() == 0 || !List->letterKey(sel))
         return;
-    const qint32 key = m_rowKeys.at(sel->Index() - 1);
+    const qint32 key = List->letterKey(sel);
     const bool html = LetterSave::hasHtmlBody(*m_perivo, key);
     Boxes::FileDialogRequest req;
     req.kind = Boxes::FileDialogRequest::Save;
@@ -1057,7 +980,7 @@ void MDIForm1::saveLetter()
     if (a.cancelled)
         return;
     QString htmlText;
-    if (html && Text1->toPlainText().isEmpty()) {
+    if (html && letterText().isEmpty()) {
         const QString page = m_perivo->CreateHTML(key, m_perivo->MailFilesFolder());
         htmlText = QTextDocumentFragment::fromHtml(page).toPlainText();
     }
@@ -1198,6 +1121,8 @@ void MDIForm1::closeWindow()
     frmAbout *about = new frmAbout(this);
     about->showProgress(QStringLiteral("О программе"));
     Data1->close();
+    for (Dao::DataControl *d : {List->Data1, List->Data2, List->DataRules})
+        d->close();
     frmLetter2::closeInstance();
     // The program's own connections go before the compaction.
     m_events.reset();

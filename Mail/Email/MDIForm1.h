@@ -1,11 +1,13 @@
 #pragma once
 // The mail client's main window "Почта": the main toolbar, the project filter (label, project
-// box, project toolbar), the mail folder tree, the letter list of the chosen folder and the
-// text of the letter on view, the status bar with its progress bar, the read-marking timer and
-// the socket of the mail dialogues. The close backs the mail database up and compacts it.
+// box, project toolbar), its three child windows (the folder tree top left, the letter list to
+// its right, the letter view below them), the status bar with its progress bar, the
+// read-marking timer and the socket of the mail dialogues. The close backs the mail database
+// up and compacts it.
 
 #include "Mail/Email/EmailLogic.h"
 #include "Platform/Forms/Form.h"
+#include "Platform/Forms/Picture.h"
 
 #include <QPointer>
 
@@ -19,7 +21,6 @@ class MailSocketEvents;
 class Perivo;
 class Winsock;
 class frmHeaderList;
-class QPlainTextEdit;
 
 namespace Dao {
 class DataControl;
@@ -46,6 +47,12 @@ class TreeView;
 namespace Email {
 
 class frmAbout;
+class frmFolders;
+class frmList;
+class frmText;
+
+// A picture from the icon theme, the first of the names it has; a drawn letter when it has none.
+Forms::Picture themePicture(const char *names, const QString &fallback);
 
 class MDIForm1 : public Forms::Form {
     Q_OBJECT
@@ -81,14 +88,23 @@ public:
     int HidePackItemsFlag() const;
     void MaximizeForm();
     void Form_Activate();
-    // Rebuilds the letter list for the selected folder node.
+    // The folder tree's click on node (the list and the view rebuilt for its folder).
     void NodeClick(Forms::Node *node);
     void refreshList();
-    // Fills the list from the letters data control's recordset, last record first.
+    // Appends the letters of the view's data to the list, last record first.
     void RereadData();
+    // The letter list's click.
     void ItemClick(Forms::ListItem *item);
-    // Opens the selected letter in the stored-letter viewer.
+    // Opens the selected letter in the stored-letter viewer (the list's double-click).
     void openLetter();
+    // Shows a context menu of the list; empty: shown at the pointer and waited for.
+    std::function<void(Forms::PopupMenu &menu)> showMenu;
+    // Opens a pack in the pack window (ShowDeleted in the recycle bin); empty: nothing opens.
+    std::function<void(qint32 pack, bool showDeleted)> packWindow;
+    void openPack(qint32 pack, bool showDeleted);
+    // Shows or hides a main toolbar button, or an item of a button's drop-down.
+    void showButton(const char *key, bool on);
+    void showButtonMenu(const char *button, const char *item, bool on);
     void tbPrj_ButtonClick(const QString &key);
     void txtPrj_KeyDown(int keyCode);
     void Toolbar1_ButtonClick(const QString &key);
@@ -106,17 +122,18 @@ public:
     Forms::Toolbar *tbPrj = nullptr;
     Forms::Label *Label1 = nullptr;
     Forms::TextBox *txtPrj = nullptr;
-    Forms::TreeView *TreeView1 = nullptr;
-    Forms::ListView *ListView1 = nullptr;
-    QPlainTextEdit *Text1 = nullptr;
+    frmFolders *Folders = nullptr;
+    frmList *List = nullptr;
+    frmText *Text = nullptr;
+    Forms::TreeView *TreeView1 = nullptr;  // the folder tree's
+    Forms::ListView *ListView1 = nullptr;  // the letter list's
     Forms::StatusBar *StatusBar1 = nullptr;
     Forms::ProgressBar *Progressbar1 = nullptr;
     Forms::Timer *Timer1 = nullptr;
     Forms::ImageList *ImageList1 = nullptr;
     Forms::ImageList *ImageList2 = nullptr;
     Forms::ImageList *ImgLBrowse = nullptr;
-    Forms::ImageList *ImgFolders = nullptr;
-    Dao::DataControl *Data1 = nullptr;  // letters of the folder on view
+    Dao::DataControl *Data1 = nullptr;  // the letter view's: letters of the folder on view
 
     // The outcome of the last close, for tests.
     int closeOutcome = -1;
@@ -136,6 +153,8 @@ private:
     void sortLetters();
     bool reviewSort();
     QString selectedFolderImage() const;
+    // The text of the letter on view.
+    QString letterText();
     std::unique_ptr<Perivo> m_perivo;
     std::unique_ptr<Winsock> m_winsock;
     std::unique_ptr<Dao::DataControl> m_data1;
@@ -146,8 +165,6 @@ private:
     void wireTransfer();
     // Runs a command of the toolbar; a database error it passes on goes to the error box.
     void guarded(const std::function<void()> &command);
-    // The keys of the listed letters, row 1 first.
-    QList<qint32> m_rowKeys;
     QPointer<frmAbout> m_about;
     std::map<QString, Forms::PopupMenu *> m_menus;
 };
