@@ -483,8 +483,6 @@ public:
 private:
     // (letter view)
     // (pack lists)
-    // The pack properties window on a pack of a letter's pack list.
-    void openPackProperties(qint32 PackNumber);
     // (pack window)
     // The window's values for pack n as stored: name, comment, trimmed non-empty project paths.
     PackWindowValues readPackWindow(Dao::Database &db, qint32 n, bool *found);

@@ -162,14 +162,8 @@ void Perivo::tbPacks_ButtonClick(const QString &Button, ListControl &LvwPacks, q
     } else if (Button == u"Prop") {
         if (LvwPacks.count() == 0)
             return;
-        openPackProperties(qint32(Vb::Val(LvwPacks.tag(selectedOf(LvwPacks)).toString())));
+        LoadPackRules(qint32(Vb::Val(LvwPacks.tag(selectedOf(LvwPacks)).toString())));
     }
-}
-
-void Perivo::openPackProperties(qint32 PackNumber)
-{
-    Q_UNUSED(PackNumber);
-    Boxes::MsgBox(QStringLiteral("Окно \"Свойства пачки\" недоступно."), Boxes::vbExclamation);
 }
 
 void Perivo::ProjectListButtonClick(const QString &Button, ListControl &LvwPrj)

@@ -218,9 +218,11 @@ void frmSelectPack::Toolbar1_ButtonClick(const QString &key)
         return;
     try {
         Dao::Recordset &rs = DataPacks.recordset();
+        // The command's pack is the selected item's row.
         auto current = [&](qint32 &N, QString &project, bool &arc) {
             if (m_list.selected() < 1)
                 return false;
+            ListView1_ItemClick();
             N = m_perivo.NullConvLng(rs.value(QStringLiteral("N")));
             project = m_perivo.NullConvStr(rs.value(QStringLiteral("Project")));
             arc = m_perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
@@ -232,11 +234,24 @@ void frmSelectPack::Toolbar1_ButtonClick(const QString &key)
         if (key == u"PackProp") {
             if (!current(N, project, arc))
                 return;
-            Boxes::MsgBox(QStringLiteral("Окно \"Свойства пачки\" недоступно."), Boxes::vbExclamation);
-            return;
+            bool changed = false;
+            if (!m_perivo.ChangePackProperty(DataPacks, &DataTb1, &changed))
+                return;
+            if (changed) {
+                // The pack has left the selection.
+                removeSelected();
+            } else {
+                const int i = m_list.selected();
+                m_list.setText(i, m_perivo.NullConvStr(rs.value(QStringLiteral("Name"))));
+                m_list.setSubItem(i, 2, m_perivo.NullConvStr(rs.value(QStringLiteral("Project"))));
+            }
         } else if (key == u"NewPack") {
-            Boxes::MsgBox(QStringLiteral("Окно \"Новая пачка\" недоступно."), Boxes::vbExclamation);
-            return;
+            m_perivo.NewPack(&DataPacks, rProject, InsArcPrj, false, nullptr);
+            refill();
+            if (m_list.count() > 0) {
+                m_list.select(1);
+                ListView1_ItemClick();
+            }
         } else if (key == u"ReDistr") {
             if (!current(N, project, arc))
                 return;
