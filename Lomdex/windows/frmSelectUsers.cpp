@@ -312,6 +312,8 @@ void frmSelectUsers::loadWindow()
 
 void frmSelectUsers::activateWindow()
 {
+    if (!dlg.LvwUser)
+        return;  // not loaded
     cmdSearch->update();
     setView(1, LoadListViewMode(2, ListView1->View()) != 0);
     setView(2, LoadListViewMode(3, ListView2->View()) != 0);

@@ -9,6 +9,8 @@
 #include "Mail/Email/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
+#include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/frmSelectUsers.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/frmHeaderList.h"
 #include "NewNameTable/DlgFO.h"
@@ -406,6 +408,9 @@ const std::map<std::string, Opener> &windows()
         {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},
         {"frmAbout.email", [](CaptionsFit &t) { Email::frmAbout w; t.shown(w, QStringLiteral("frmAbout.email")); }},
         {"frmMsg", [](CaptionsFit &t) { Email::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
+        // The address book.
+        {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
+        {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
         {"frmMailOptions",
          [](CaptionsFit &t) {
              Email::frmMailOptions w(QString(), 0);
