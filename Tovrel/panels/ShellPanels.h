@@ -65,6 +65,14 @@ public:
     void FindTwoDots(int n);
     void AntiThreeDots(int n);
     void NavSubPrj(const QString &path, Forms::ListView *list);
+    // Drag and drop of a panel: the paths on disk a drag carries (AllowedEffects 0: no drag);
+    // the end of a drag with the effect the target reported (a move lists the panel again); the
+    // effect shown while dragging over; a drop (files: the dropped list, nullptr for data
+    // without one), which copies (no key), moves (Shift) or makes shortcuts (Ctrl) in the panel.
+    QStringList ListView1_OLEStartDrag(int index, int &AllowedEffects);
+    void ListView1_OLECompleteDrag(int index, int Effect);
+    void ListView1_OLEDragOver(int index, bool hasFiles, int &Effect, int Button, int Shift);
+    void ListView1_OLEDragDrop(int index, const QStringList *files, int &Effect, int Button, int Shift);
     // (listing: further members here)
     // Rows before the first work row in the last listing that listed works (-1: none yet).
     int Iw0 = -1;
@@ -209,6 +217,16 @@ public:
     void ShowWebArchive(int index);
     // Wires the activation (double-click, Enter), Alt+Left / Alt+Right and the drive drop-downs.
     void connectHistory();
+    // The panels' own events: the focus makes a panel the active one (quick search, the click,
+    // the filter strip and the layout follow); a click shows the panel's status line and sets
+    // the menus by the active panel; an item click names the fifth column by the row's kind;
+    // a key release keeps the icons of the visible rows and the name column in order.
+    void ListView1_GotFocus(int index);
+    void ListView1_Click(int index);
+    void ListView1_ItemClick(int index, Forms::ListItem *Item);
+    void ListView1_KeyUp(int index, int KeyCode, int Shift);
+    // A row's kind: its small-picture key, its large-picture key in icon view.
+    static QString GetItemIcon(const Forms::ListItem *item, const Forms::ListView *lv);
     // (history and navigation: further members here)
 
     // ---- Quick Launch, application cache, filter toolbar, progress bar, information columns ----
@@ -359,6 +377,7 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
+    void connectDrag();
     QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)
     void setUpViews();
@@ -375,6 +394,7 @@ private:
     std::array<QHash<int, QString>, 5> m_kindAtIndex;
     std::array<std::optional<PanelViews::Keys>, 5> m_viewKeysWritten;
     // (history and navigation)
+    void connectPanelEvents();
     bool m_drivesBuilt = false;
     void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);

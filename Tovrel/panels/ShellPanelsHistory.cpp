@@ -23,6 +23,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelDrives.h"
+#include "Tovrel/panels/PanelNav.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 
 #include <QFileInfo>
@@ -53,12 +54,6 @@ QString lastName(QString path)
     while (path.size() > 3 && path.endsWith(QLatin1Char('\\')))
         path.chop(1);
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-}
-
-// The length of a path, one less with a trailing "\".
-qsizetype lengthWithoutSlash(const QString &path)
-{
-    return path.endsWith(QLatin1Char('\\')) ? path.size() - 1 : path.size();
 }
 
 void pressButton(Forms::Toolbar *tb, const char *key, bool pressed)
@@ -117,61 +112,18 @@ void ShellPanels::History_clear(int start, int index)
 
 // ---- The view window's folder model ---------------------------------------------------------
 
-namespace {
-
-// The folder model's form of an existing folder (no trailing "\", a drive as "X:"); a missing
-// folder is reported in the model's own box and gives an empty text.
-QString modelFolder(const QString &folder)
-{
-    if (!folderExists(folder)) {
-        if (!folder.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Папка ") + folder + QStringLiteral("\r\n") + QStringLiteral(" не существует!"), Boxes::vbCritical);
-        return {};
-    }
-    QString f = folder;
-    while (f.size() > 2 && f.endsWith(QLatin1Char('\\')))
-        f.chop(1);
-    return f;
-}
-
-} // namespace
-
-// Dir1.Root = root: a missing folder is reported and changes nothing; a new root also becomes
-// the folder (raising the change). True when the folder changed.
+// Dir1.Root = root; true when the folder changed (the change lists panel 1).
 bool ShellPanels::dirSetRoot(const QString &root)
 {
     ShellState &st = state();
-    const QString r = modelFolder(root);
-    if (r.isEmpty() || WinPath::samePath(r, st.DirRoot))
-        return false;
-    if (WinPath::samePath(r, st.DirPath)) {
-        st.DirRoot = r;
-        return false;
-    }
-    m_form.setDir1Root(r);
-    return true;
+    return PanelNav::FolderModel(st.DirRoot, st.DirPath, [this] { m_form.Dir1_Change(); }).setRoot(root);
 }
 
-// Dir1.Path = path: a missing folder is reported; a folder outside the root asks to become
-// the root. True when the folder changed (the change lists panel 1).
+// Dir1.Path = path; true when the folder changed.
 bool ShellPanels::dirSetPath(const QString &path)
 {
     ShellState &st = state();
-    const QString p = modelFolder(path);
-    if (p.isEmpty() || WinPath::samePath(p, st.DirPath))
-        return false;
-    if (!st.DirRoot.isEmpty() && !WinPath::isAtOrUnder(p, st.DirRoot)) {
-        const int answer = Boxes::MsgBox(QStringLiteral("Путь") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
-                                             QStringLiteral(" не соответствует корню") + QStringLiteral("\r\n") + st.DirRoot +
-                                             QStringLiteral("\r\n") + QStringLiteral("Сделать указанный путь корнем?"),
-                                         Boxes::vbOKCancel, QStringLiteral("NDirListBox"));
-        if (answer != Boxes::vbOK)
-            return false;
-        m_form.setDir1Root(p);
-        return true;
-    }
-    m_form.setDir1Path(p);
-    return true;
+    return PanelNav::FolderModel(st.DirRoot, st.DirPath, [this] { m_form.Dir1_Change(); }).setPath(path);
 }
 
 // ---- Going back ---------------------------------------------------------------------------
@@ -720,17 +672,12 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
                 return;
             }
             cameFrom = st.Path1;
-            if (!st.ArcPrj.isEmpty() && st.Path1.left(st.ArcPrj.size()).compare(st.ArcPrj, Qt::CaseInsensitive) == 0) {
-                st.Path1 = st.ArcPrj;
-                ps.statusText = QStringLiteral("Архив законченных проектов");
-            } else if (!st.prj.isEmpty() && st.Path1.left(st.prj.size()).compare(st.prj, Qt::CaseInsensitive) == 0) {
-                st.Path1 = st.prj;
+            const PanelNav::TreeTop top = PanelNav::treeTop(st.Path1, st.prj, st.ArcPrj);
+            st.Path1 = top.path;
+            ps.statusText = top.status;
+            if (top.projects) {
                 ps.altPath.clear();
                 ps.altFolders = QStringList();
-                ps.statusText = QStringLiteral("Проекты");
-            } else {
-                st.Path1 = st.Path1.left(2);
-                ps.statusText = st.Path1;
             }
             showStatus();
             st.WN = QStringLiteral("-1");
@@ -756,11 +703,9 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
             showStatus();
         } else {
             const QString parent = q.Dir_parent(st.Path1);
-            const qsizetype Lp = lengthWithoutSlash(parent);
-            const qsizetype Lr = lengthWithoutSlash(st.Root_dir);
             if (same(st.Path1, parent)) {
                 leaveView(QStringLiteral("*.*"));
-            } else if (Lp >= Lr) {
+            } else if (PanelNav::underRoot(parent, st.Root_dir)) {
                 cameFrom = st.Path1;
                 st.Path1 = parent;
                 moveAltUp();
@@ -894,13 +839,15 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
             ps.statusText = QStringLiteral("Список Приложений");
             return showStatus();
         }
-        if (cur == st.Root_dir4)
+        if (WinPath::samePath(cur, st.Root_dir4))
             return restore();
         History_clear(h.HistoryStep(4) + 1, 4);
         if (altCount > 0) {
-            const QString rel = q.Rel_Path(st.Path4.isEmpty() ? ps.altFolders->first() : st.Path4, st.Root_dir4);
+            // Every alternative folder goes up by as many folders as the panel is below its root.
+            const int up = PanelNav::componentCount(
+                PanelNav::relativeTo(st.Path4.isEmpty() ? ps.altFolders->first() : st.Path4, st.Root_dir4));
             for (QString &f : *ps.altFolders)
-                f.chop(rel.size());
+                f = PanelNav::cutComponents(f, up);
         }
         if (!st.Path4.isEmpty())
             st.Path4 = st.Root_dir4;
@@ -913,9 +860,9 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         const bool aliasOnly = st.Path4.isEmpty() || st.Path4 == QLatin1String("\\");
         if (appMode && st.Path4 == st.AppList)
             return restore();
-        if (st.Path4 == st.Root_dir4 && !st.Root_dir4.isEmpty())
+        if (!st.Root_dir4.isEmpty() && WinPath::samePath(st.Path4, st.Root_dir4))
             return restore();
-        if (aliasOnly && (altCount == 0 || q.PathAndSlash(ps.altFolders->first()) == q.PathAndSlash(st.Root_dir4)))
+        if (aliasOnly && (altCount == 0 || WinPath::samePath(ps.altFolders->first(), st.Root_dir4)))
             return restore();
         QString cameFrom = st.Path4;
         QString parent = !aliasOnly ? q.Dir_parent(st.Path4) : q.Dir_parent((*ps.altFolders)[0]);
@@ -925,8 +872,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
             for (QString &f : *ps.altFolders)
                 f = q.Dir_parent(f);
         }
-        const qsizetype Lp = lengthWithoutSlash(parent);
-        const qsizetype Lr = lengthWithoutSlash(st.Root_dir4);
+        const bool insideRoot = PanelNav::underRoot(parent, st.Root_dir4);
         auto relText = [&](const QString &from) {
             QString rel = q.Rel_Path(from, st.Root_dir4);
             if (!rel.isEmpty() && !st.Root_dir4.endsWith(QLatin1Char('\\')))
@@ -938,7 +884,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
                 st.Path4 = st.Root_dir4;
                 st.Par_dir4.clear();
                 ps.statusText = ps.rootStatusText;
-            } else if (Lp >= Lr) {
+            } else if (insideRoot) {
                 st.Path4 = parent;
                 ps.statusText = relText(st.Path4);
             } else {
@@ -949,7 +895,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         } else if (same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent))) {
             st.Par_dir4.clear();
             ps.statusText = ps.rootStatusText;
-        } else if (Lp >= Lr) {
+        } else if (insideRoot) {
             ps.statusText = relText(parent);
         } else {
             st.Par_dir4.clear();
@@ -958,8 +904,9 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         listPanel();
         showStatus();
         if (!cameFrom.isEmpty()) {
-            Forms::ListItem *found = folderExists(cameFrom) ? lv->FindItem(lastName(cameFrom)) : nullptr;
-            if (found && found->Text() == lastName(cameFrom))
+            Forms::ListItem *found =
+                folderExists(cameFrom) ? findItem(lv, lastName(cameFrom), [](Forms::ListItem *) { return true; }) : nullptr;
+            if (found)
                 selectOnly(lv, found);
             else
                 FindTwoDots(4);
@@ -982,6 +929,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
 
 void ShellPanels::connectHistory()
 {
+    connectPanelEvents();
     // The drive lists are made once while the window loads (before the load's own handler).
     connect(&m_form, &Forms::Form::Load, this, [this] {
         if (!m_drivesBuilt)
