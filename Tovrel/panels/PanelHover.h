@@ -1,0 +1,87 @@
+#pragma once
+// What the panels show about the object under the pointer: the texts of the status bar's first
+// three fields, the tip of the first field, the tip of the list and the tip of the item, by the
+// item's kind (works, folders, navigation rows, plans, relatives, packages, FTP works, mail packs
+// and letters, address-book objects, files, shortcuts and Internet shortcuts) or, over empty
+// space, by the panel. Every look-up only reads: comments files, package headers, shortcut and
+// ".url" files, and the mail database opened read-only without waiting for another program's
+// lock. A failed look-up never reaches the user raw: it gives empty texts and goes to the log.
+
+#include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/Works.h"
+#include "Quenta/Relatives.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace PanelHover {
+
+// The outputs; an output left empty (nullopt) keeps what it showed before.
+struct Texts {
+    std::optional<QString> field1, field1Tip, field2, field3, listTip, itemTip;
+    bool operator==(const Texts &) const = default;
+};
+
+// What the hover reads of a panel.
+struct Panel {
+    int number = 1;                 // 1..4
+    int view = 0;                   // 0 icons, 1 small icons, 2 list, 3 table
+    bool largeIconOnly = false;
+    bool progressVisible = false;   // the progress bar stands over field 2
+    QString folder;                 // the panel's folder (Get_Path)
+    QStringList altFolders;         // the alternative folders, 1-based in sub-item 5
+    qint32 packNumber = 0;          // above 0: the panel lists a mail pack
+    bool archive = false;           // the inside of an archive: its title and folder
+    QString arcTitle, arcPath;
+    bool ftp = false;               // an FTP site: its remote folder
+    QString ftpFolder;
+    bool ieCache = false;           // the Internet Explorer cache: folder and entry addresses
+    QStringList ieFolders, ieEntries;
+    QString statusText, statusTip;  // the panel's status line
+    QString parDir;                 // empty while the view window shows the project tree
+    QString prj;                    // the projects root
+    QString dirPath, dirRoot;       // the project tree's folder and root
+    const WorkList *works = nullptr;
+    const QList<Relative> *relatives = nullptr;
+    // The on-disk name and extension of display-name record i (false when there is none).
+    std::function<bool(qint32 i, QString &name, QString &extension)> diskName;
+    // The mail database: the settings folder ("" the default), the project key of the panel's
+    // folder and whether the tree's root is the archive of finished projects.
+    QString appPath, mailKey;
+    bool inArchiveRoot = false;
+};
+
+// An item under the pointer: kind (its icon key), text, tag and sub-items 1..6.
+struct Item {
+    QString kind, text;
+    QVariant tag;
+    std::array<QString, 7> sub{};
+};
+
+Texts overItem(const Panel &panel, const Item &item);
+Texts overSpace(const Panel &panel);
+
+// The view mode's name shown over empty space.
+QString viewName(int view, bool largeIconOnly);
+
+// Results kept by a key of everything they were made from; cleared when the panel is listed
+// again. A move inside one item, or back onto it, reads nothing.
+class Cache {
+public:
+    static QString keyOf(const Panel &panel, const Item *item);
+    const Texts *find(const QString &key) const;
+    void insert(const QString &key, const Texts &texts);
+    void clear() { m_texts.clear(); }
+    int size() const { return int(m_texts.size()); }
+
+private:
+    QHash<QString, Texts> m_texts;
+};
+
+} // namespace PanelHover
