@@ -5,6 +5,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/OleColor.h"
 
 #include <QApplication>
@@ -98,9 +99,12 @@ void drawCheck(QPainter &p, const QRect &r, bool checked)
     p.restore();
 }
 
-void focusRect(QPainter &p, const QRect &r, const QColor &back)
+// The focus rectangle r drawn as far as it lies in the cell being painted: a rectangle that
+// spans a row is drawn piece by piece by its cells.
+void focusRect(QPainter &p, const QRect &r, const QColor &back, const QRect &cell)
 {
     p.save();
+    p.setClipRect(cell, Qt::IntersectClip);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(back, 1));
     p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -116,6 +120,40 @@ bool shownFirst(const Forms::ListView *list, int column)
     return header && header->count() > column && header->visualIndex(column) == 0;
 }
 
+QRect rowRect(const Cell &c)
+{
+    QRect r;
+    if (const QTreeView *v = c.list->reportView())
+        for (int column = 0; column < c.list->model()->columnCount(); ++column)
+            if (!v->isColumnHidden(column))
+                r = r.united(v->visualRect(c.list->model()->indexOf(c.item, column)));
+    return r;
+}
+
+// The item's icon left edge in the report view, from the cell of the column shown first.
+int iconLeftOf(const Cell &c, const QRect &anyCell)
+{
+    const QTreeView *v = c.list->reportView();
+    const QRect first = v ? v->visualRect(c.list->model()->indexOf(c.item, 0)) : anyCell;
+    int left = first.left() + (c.list->Checkboxes() ? 18 : 0);
+    if (c.fullRow && !shownFirst(c.list, 0))
+        left -= 2;
+    return left;
+}
+
+// The report view's focus area: the item's selection bounds (the whole row with FullRowSelect,
+// else the name column) beginning after the icon, 2 pixels further with FullRowSelect when the
+// list has more than one column.
+QRect focusArea(const Cell &c, int iconLeft)
+{
+    QRect area = c.fullRow ? rowRect(c) : c.list->reportView()->visualRect(c.list->model()->indexOf(c.item, 0));
+    if (!c.fullRow || shownFirst(c.list, 0))
+        area.setLeft(iconLeft + c.W);
+    if (c.fullRow && c.list->ColumnHeaders().Count() >= 2)
+        area.setLeft(area.left() + 2);
+    return area;
+}
+
 void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
 {
     Forms::ListItem *item = c.item;
@@ -124,8 +162,9 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     const bool columnsMoved = c.report && c.list->ColumnHeaders().Count() > 0 && !shownFirst(c.list, 0);
     const bool checkboxes = c.list->Checkboxes();
 
+    // A selected item keeps its weight only where its whole row shows the selection.
     QFont font = c.list->font();
-    font.setBold(item->Bold() && !c.editing && !(c.selected && c.report && !c.fullRow));
+    font.setBold(item->Bold() && !c.editing && (!c.selected || (c.report && c.fullRow)));
     p.setFont(font);
     const QFontMetrics fm(font);
 
@@ -145,10 +184,10 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     if (!icon.isNull()) {
         if (!c.selected && !c.hasPicture)
             p.fillRect(iconRect, c.back);
+        // Centred across its rectangle, at the rectangle's top in every view.
         const int left = iconView ? rnd(iconRect.left() + (iconRect.width() - c.W) / 2.0) : iconRect.left();
-        const int top = iconView ? iconRect.top() : iconRect.top() + (iconRect.height() - c.H) / 2;
         iconRect.setLeft(left);
-        drawIcon(p, icon, left, top, c.W, c.H, c.selected && !c.editing && (c.focused || !c.list->HideSelection()));
+        drawIcon(p, icon, left, iconRect.top(), c.W, c.H, c.selected && !c.editing);
     }
 
     if (checkboxes) {
@@ -191,7 +230,7 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
                    fm.elidedText(text, Qt::ElideRight, std::max(0, textRect.width())));
 
     if (c.list->SelectedItem() == item && c.focused)
-        focusRect(p, c.report && c.fullRow ? cell : highlight, c.back);
+        focusRect(p, c.report ? focusArea(c, iconRect.left()) : highlight, c.back, cell);
 }
 
 void drawSubItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c, int column)
@@ -212,7 +251,7 @@ void drawSubItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c,
         p.fillRect(fill, c.back);
     }
     if (!icon.isNull()) {
-        drawIcon(p, icon, iconRect.left(), iconRect.top() + (iconRect.height() - c.H) / 2, c.W, c.H, c.selected && !c.editing);
+        drawIcon(p, icon, iconRect.left(), iconRect.top(), c.W, c.H, c.selected && !c.editing);
         rect.setLeft(rect.left() + c.W);
     }
     rect.setLeft(rect.left() + 3);
@@ -224,7 +263,7 @@ void drawSubItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c,
     p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, rect.width())));
     if (c.list->SelectedItem() == c.item && c.focused && c.fullRow)
-        focusRect(p, option.rect, c.back);
+        focusRect(p, focusArea(c, iconLeftOf(c, option.rect)), c.back, option.rect);
 }
 
 bool g_boxOpen = false;

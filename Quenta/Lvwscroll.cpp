@@ -2,12 +2,108 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 constexpr int kPadding = 48;
+
+qint64 g_measured = 0;
+
+// The widths of column 0's texts of one list view, kept until the list view's font changes.
+// Any change of the model's rows marks the entry stale; a stale entry is checked once against
+// the rows (known texts are looked up, new ones measured) and is then current again.
+struct WidthEntry {
+    QPointer<Forms::ListView> list;
+    QHash<QString, int> widthOf;
+    QString font;
+    int widest = 0;
+    int count = -1;
+    bool stale = true;
+    std::vector<QMetaObject::Connection> links;
+    ~WidthEntry()
+    {
+        for (const auto &c : links)
+            QObject::disconnect(c);
+    }
+};
+
+QHash<const Forms::ListView *, std::shared_ptr<WidthEntry>> &widthEntries()
+{
+    static QHash<const Forms::ListView *, std::shared_ptr<WidthEntry>> entries;
+    return entries;
 }
+
+WidthEntry &widthEntryOf(Forms::ListView *list)
+{
+    auto &entries = widthEntries();
+    auto it = entries.find(list);
+    if (it != entries.end() && it.value()->list == list)
+        return *it.value();
+    auto e = std::make_shared<WidthEntry>();
+    e->list = list;
+    WidthEntry *raw = e.get();
+    const auto mark = [raw] { raw->stale = true; };
+    QAbstractItemModel *m = list->model();
+    e->links = {
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, m, mark),
+        QObject::connect(m, &QAbstractItemModel::rowsRemoved, m, mark),
+        QObject::connect(m, &QAbstractItemModel::modelReset, m, mark),
+        QObject::connect(m, &QAbstractItemModel::dataChanged, m,
+                         [raw](const QModelIndex &from) {
+                             if (from.column() == 0)
+                                 raw->stale = true;
+                         }),
+        QObject::connect(list, &QObject::destroyed, [list] { widthEntries().remove(list); }),
+    };
+    entries.insert(list, e);
+    return *e;
+}
+
+// The widest item text of column 0 in pixels.
+int widestItemText(Forms::ListView *list)
+{
+    WidthEntry &e = widthEntryOf(list);
+    const QString font = list->font().key();
+    if (font != e.font) {
+        e.widthOf.clear();
+        e.font = font;
+        e.stale = true;
+    }
+    auto &items = list->ListItems();
+    const int n = items.Count();
+    if (!e.stale && n == e.count)
+        return e.widest;
+    // Texts of rows gone are dropped once they outnumber the rows.
+    if (e.widthOf.size() > 2 * qsizetype(n) + 64)
+        e.widthOf.clear();
+    int w = 0;
+    for (int i = 1; i <= n; ++i) {
+        const QString text = items.Item(i)->Text();
+        auto known = e.widthOf.constFind(text);
+        int tw;
+        if (known != e.widthOf.constEnd()) {
+            tw = known.value();
+        } else {
+            tw = list->StringWidth(text);
+            ++g_measured;
+            e.widthOf.insert(text, tw);
+        }
+        w = std::max(w, tw);
+    }
+    e.widest = w;
+    e.count = n;
+    e.stale = false;
+    return w;
+}
+} // namespace
+
+qint64 Lvwscroll::textsMeasured() { return g_measured; }
 
 Lvwscroll &Lvwscroll::instance()
 {
@@ -42,8 +138,16 @@ qint32 Lvwscroll::MaxSubItemWidth(Forms::ListView *ListView1, qint32 SubItemNumb
 void Lvwscroll::SetMaxColWidth(Forms::ListView *ListView1)
 {
     const int view = ListView1->View();
-    if (view == Forms::ListView::lvwList || view == Forms::ListView::lvwReport)
-        ListView1->SetColumnWidthPixels(0, MaxItemWidth(ListView1));
+    if (view != Forms::ListView::lvwList && view != Forms::ListView::lvwReport)
+        return;
+    int w = 0;
+    try {
+        if (ListView1->ColumnHeaders().Count() >= 1)
+            w = ListView1->StringWidth(ListView1->ColumnHeaders().Item(1)->Text());
+    } catch (const Vb::VbError &) {
+        w = 0;
+    }
+    ListView1->SetColumnWidthPixels(0, std::max(w, widestItemText(ListView1)) + kPadding);
 }
 
 void Lvwscroll::SetMaxColWidthAll(Forms::ListView *ListView1)

@@ -15,8 +15,12 @@ public:
 
     // MaxSubItemWidth(ListView1, 0).
     qint32 MaxItemWidth(Forms::ListView *ListView1);
-    // List and report views: column 0 fitted to the item texts.
+    // List and report views: column 0 fitted to the item texts. A text is measured once for
+    // each list view; later calls measure only what changed since (rows added, removed, edited),
+    // so calling it on every scroll costs nothing while the rows stay as they are.
     void SetMaxColWidth(Forms::ListView *ListView1);
+    // The number of item texts SetMaxColWidth has measured so far (all list views).
+    static qint64 textsMeasured();
     // Selects and shows the first item with that text (the list's own find) whose icon key is
     // strIcon and, when tag is given, whose tag equals it; its index, 0 when none.
     qint32 FindListitem(Forms::ListView *ListView1, const QString &strIcon, const QString &f_item,

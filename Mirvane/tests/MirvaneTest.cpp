@@ -100,11 +100,11 @@ protected:
     }
     QRect cell(int column) const { return list->reportView()->visualRect(list->model()->indexOf(item, column)); }
     QImage shot() const { return list->reportView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // The icon's top left corner in the viewport.
+    // The icon's top left corner in the viewport: at the top of its cell.
     QPoint iconAt(int checkColumn = 0) const
     {
         const QRect r = cell(0);
-        return {r.left() + checkColumn, r.top() + (r.height() - 16) / 2};
+        return {r.left() + checkColumn, r.top()};
     }
     static bool near(const QColor &a, const QColor &b)
     {
@@ -170,7 +170,7 @@ TEST_F(ItemPainter, SelectionFollowsFocusAndHideSelection)
     img = shot();
     EXPECT_EQ(img.pixelColor(fillPoint), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(subPoint), QColor(Qt::white));
-    EXPECT_EQ(img.pixelColor(iconAt() + QPoint(3, 3)), QColor(0, 0, 255));  // drawn plainly
+    EXPECT_NE(img.pixelColor(iconAt() + QPoint(3, 3)), QColor(0, 0, 255));  // still blended: the item is selected
 
     list->setHideSelection(false);
     img = shot();

@@ -4,6 +4,7 @@
 // panels' part of the window's layout and menus. The rows a place gives come from the logic in
 // this folder (no window); this class puts them into the window's list views.
 
+#include "Tovrel/panels/PanelHover.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/QuickSearch.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class Form1;
+class QMenu;
 struct ShellState;
 class ArchiverTable;
 class FileOperation;
@@ -309,6 +311,11 @@ public:
     void CreateMenus();
     // Binds Toolbar1 to ImageList1 and gives each button its picture by key.
     void SetToolbarImages();
+    // The main-menu entries' pictures by name; the picture index (from 1) of a key of ImageList1
+    // (error 35601 for a key it lacks); the pictures the start-up made (the rest are run-time).
+    void AssignMenuIcons();
+    int ToolbarImageIndex(const QString &key) const;
+    int pdIml1Count = 0;
     Forms::ImageList *ImageList1() const { return m_imageList1; }
     Forms::PopMenu *PopMenu1 = nullptr;
     Forms::PopupMenu *PopMenu2 = nullptr;
@@ -363,14 +370,55 @@ public:
 
     // ---- Activation of items by kind and the launchers ----
     void connectActivation();
+    // Form1.ExecuteEx: opens a file by its lower-case extension (see PanelLaunch) for panel 1..4.
+    // ownFtpWork: the ".url" of one of the user's FTP works (no question first).
+    bool ExecuteEx(const QString &file, int showState, int panel, bool ownFtpWork = false);
+    // Form1.ExecuteLnk: follows a shell link; a folder target lists in panel 1 or 4.
+    bool ExecuteLnk(const QString &lnkFile, int panel);
+    // Form1.Dir_Dblclick: the activated row of panel 1 or 4 while it shows an archive.
+    void Dir_Dblclick(int panel);
     // (activation: further members here)
 
     // ---- Context menus, menu pictures, in-place renaming, folder menu ----
     void connectMenus();
+    // The release of a mouse button over panel n (x, y: twips of the list view): the left button
+    // closes the folder menu, Shift with the right one opens the folder menu of the selected row,
+    // the right one alone the context menu with the items that fit the panel and the row hit.
+    void ListView1_MouseUp(int index, int Button, int Shift, double x, double y);
+    // The user commands of UserCommandList as entries of the user menu ("mnuUserCom(i)") and
+    // items of PopMenu2 ("mnuPopUserCommand(i)" between "lineUc" and "lineNav2"), rebuilt
+    // whole; then their pictures.
+    void CreateUserMenu();
+    int UserCommandCount() const;
+    // Runs user command n (1-based): its program with the paths of the active panel's selected
+    // objects as arguments; afterwards the panel's selection is cleared.
+    void RunUserCommand(int n);
+    // Drops the run-time pictures of ImageList1 (those past pdIml1Count) and sets the toolbar's.
+    void ResetToolbarImageList();
+    // Gives the user commands the icons of their programs, in both menus.
+    void SetUserCommandIcons();
+    // The user menu at the pointer (F2).
+    void ShowUserMenu();
+    // In-place renaming: the label is noted when the edit begins; the typed label renames the
+    // object on disk and in the display-name table of its folder, a work in work.lst.
+    void ListView1_BeforeLabelEdit(int index, int &Cancel);
+    void ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewString);
+    QString Old_name;
+    // The folder menu of the selected row of panel 1 (a folder, a work, a shortcut to a folder)
+    // at the point of the release, x, y in the list view's twips; the open one, or nullptr.
+    void OpenFolderMenu(int index, double x, double y);
+    QMenu *FolderMenu() const;
+    void CloseFolderMenu();
     // (menus: further members here)
 
     // ---- Hover information, dragging out and dropping ----
     void connectHoverDrag();
+    // The pointer over a panel with no button held: the texts about the item under it, or the
+    // panel over empty space, in the status bar's first three fields and the tips; read once
+    // for each item until the panel is listed again.
+    void ListView1_MouseMove(int index, int Button, int Shift, double x, double y);
+    // What the hover texts are made from for a panel.
+    PanelHover::Panel HoverPanel(int index);
     // (hover and drag: further members here)
 
 private:
@@ -423,6 +471,7 @@ private:
     void relistPanel(int panel, const QString &folder = {});
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
+    bool m_libraryPictures = false;  // the icon library's pictures replaced the theme's
     // (folder view settings)
     void connectFolderView();
     // (quick search)
@@ -432,7 +481,28 @@ private:
     std::array<std::shared_ptr<QuickSearch::List>, 5> m_qsLists{};
     int m_qsLastKeyDown = 0;
     // (painting)
+    void PanelListScrolled(int panel);
     // (activation)
+    class LaunchAdapter;
+    friend class LaunchAdapter;
+    void openFileRow(int index, Forms::ListItem *item, const QString &kind, int altNumber, const QString &diskName,
+                     const QString &diskExt, bool hasExt);
+    void openSideRow(int index, const QString &diskName, const QString &diskExt);
+    void openFtpWork(int index, Forms::ListItem *item, int altNumber);
+    void openWorkAsking(int w);
+    void openRelative(int r);
+    void openPackage(const QString &fileName);
+    void openPlan(const QString &fileName, const QString &title);
+    void openPack(int n);
+    void openLetter(int index, Forms::ListItem *item, bool edit);
+    void openAddressBookItem(Forms::ListItem *item, const QString &kind);
+    bool openArchiveMember(int index, const QString &extracted);
     // (menus)
+    void applyContextStates(int index, double x, double y);
+    bool folderShortcut(int index, Forms::ListItem *item, QString *target) const;
+    QStringList m_userMenuBuilt;  // caption and program of each command the menus hold
+    bool m_userMenuMade = false;
+    QMenu *m_folderMenu = nullptr;  // deleted when it closes
     // (hover and drag)
+    std::array<PanelHover::Cache, 5> m_hoverCache;
 };

@@ -25,8 +25,10 @@
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelSort.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScrollBar>
 #include <QPainterPath>
 #include <QPixmap>
 
@@ -208,16 +210,8 @@ void ShellPanels::setUpViews()
         lv->setColumnHeaderIcons(m_sortArrows);
         connect(lv, &Forms::ListView::ColumnClick, this,
                 [this, p](Forms::ColumnHeader *h) { ListView1_ColumnClick(p, h ? h->Index() : 0); });
-        if (p == 1 || p == 4) {
-            // The icon pass goes on from where it stopped after the user scrolled the panel.
-            connect(lv, &Forms::ListView::Scroll, this, [this, p] {
-                if (panel[size_t(p)].iconDone)
-                    return;
-                bool large = false, small = false;
-                GetPanelIconSize(p, large, small);
-                UpdateIcons2(p, small, large, panel[size_t(p)].iconStart);
-            });
-        }
+        if (p == 1 || p == 4)
+            connect(lv, &Forms::ListView::Scroll, this, [this, p] { PanelListScrolled(p); });
     }
     pdIconCount = m_kindCount[1];
 
@@ -445,6 +439,46 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     lv->Refresh();
     SetStatusText(QStringLiteral("Command"), QString());
     SetStatusText(QStringLiteral("Status"), activeStatus());
+}
+
+// After a scroll of panel 1 or 4 the icon pass goes on from the row where it stopped, the name
+// column is fitted (the texts are measured only when they changed), and in List view the first
+// or the last item is brought into view at the ends of the scroll range. Quick Launch and the
+// application cache do nothing. A step that fails is skipped.
+void ShellPanels::PanelListScrolled(int p)
+{
+    Forms::ListView *lv = (p == 1 || p == 4) ? list(p) : nullptr;
+    if (!lv)
+        return;
+    try {
+        if (!panel[size_t(p)].iconDone) {
+            bool large = false, small = false;
+            GetPanelIconSize(p, large, small);
+            UpdateIcons2(p, small, large, panel[size_t(p)].iconStart);
+        }
+    } catch (const Vb::VbError &) {
+    }
+    int position = 0, minimum = 0, maximum = 0;
+    if (QAbstractItemView *v = lv->currentView()) {
+        const QScrollBar *bar = v->horizontalScrollBar();
+        position = bar->value();
+        minimum = bar->minimum();
+        maximum = bar->maximum();
+    }
+    try {
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    } catch (const Vb::VbError &) {
+    }
+    static bool bringing = false;  // bringing an item into view scrolls the list again
+    const int count = lv->ListItems().Count();
+    if (lv->View() == Forms::ListView::lvwList && count > 0 && !bringing) {
+        bringing = true;
+        if (position <= minimum)
+            lv->ListItems().Item(1)->EnsureVisible();
+        else if (position >= maximum)
+            lv->ListItems().Item(count)->EnsureVisible();
+        bringing = false;
+    }
 }
 
 // ---- Sorting ----
