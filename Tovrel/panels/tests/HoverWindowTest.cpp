@@ -1,0 +1,167 @@
+// Hover in a real main window built offscreen: pointer moves over the rows of the right panel put
+// their texts into the status bar and the tips, a move with a button held shows nothing, a
+// second move over the same row reads nothing until the panel is listed again, and a pack whose
+// mail database is locked or missing shows no box and nothing raw.
+
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Jet/Dao.h"
+#include "Platform/Settings/CodePage.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/tests/ListingFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HoverWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx = std::make_unique<ListingFixture>();
+        QuentaSettings::setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx->prj);
+        m_form = std::make_unique<Form1>();
+        m_form->show();
+        m_form->setWidth(12000);
+        m_form->setHeight(8000);
+        QApplication::processEvents();
+        m_form->Form_Resize();
+        m_form->state().prj = fx->prj;
+        m_form->state().Path4 = fx->alpha;
+        list = m_form->ListView1(4);
+        while (list->ColumnHeaders().Count() < Panels::ColumnCount)
+            list->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 1000);
+        list->setView(Forms::ListView::lvwReport);
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        QuentaSettings::setAppPath(QString());
+    }
+    Forms::ListItem *row(const QString &kind, const QString &text, const QString &type, const QVariant &tag = {})
+    {
+        Forms::ListItem *it = list->ListItems().Add(0, {}, text, kind, kind);
+        it->setSubItems(1, type);
+        it->setTag(tag);
+        QApplication::processEvents();
+        return it;
+    }
+    QString status(const char *key) const { return m_form->StatusBar1()->Panels().Item(QString::fromLatin1(key))->Text(); }
+    // A real pointer move over a point of the list's report view, with the buttons given.
+    void moveTo(const QPoint &inViewport, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        QWidget *vp = list->reportView()->viewport();
+        QMouseEvent e(QEvent::MouseMove, QPointF(inViewport), vp->mapToGlobal(QPointF(inViewport)), Qt::NoButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    QPoint over(Forms::ListItem *item) const
+    {
+        return list->reportView()->visualRect(list->model()->indexOf(item, 0)).center();
+    }
+
+    std::unique_ptr<ListingFixture> fx;
+    std::unique_ptr<Form1> m_form;
+    Forms::ListView *list = nullptr;
+};
+
+TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsOnceReadAndNothingWithAButton)
+{
+    EXPECT_TRUE(list->reportView()->viewport()->hasMouseTracking());
+    EXPECT_TRUE(list->iconView()->viewport()->hasMouseTracking());
+    Forms::ListItem *b = row(QStringLiteral("Any_File"), QStringLiteral("b"), QStringLiteral("doc"));
+    Forms::ListItem *docs = row(QStringLiteral("CloseFold"), QStringLiteral("docs"), QString());
+    ListingFixture::file(fx->docs, QStringLiteral("dirinfo"), CodePage::toAnsi(QStringLiteral("Отчёты за год")));
+
+    moveTo(over(b));
+    EXPECT_EQ(status("Status"), fx->alpha + QStringLiteral("\\b.doc"));
+    EXPECT_EQ(status("Command"), QStringLiteral("1"));
+    moveTo(over(docs));
+    EXPECT_EQ(status("Status"), fx->alpha + QStringLiteral("\\docs"));
+    EXPECT_EQ(docs->ToolTipText(), QStringLiteral("Отчёты за год"));
+    EXPECT_EQ(list->ToolTipText(), QStringLiteral("Отчёты за год"));
+
+    // With a button held the texts stay.
+    moveTo(over(b), Qt::RightButton);
+    EXPECT_EQ(status("Status"), fx->alpha + QStringLiteral("\\docs"));
+
+    // Back over the row: what was read is shown again without reading (the comments went).
+    QFile::remove(WinPath::toNative(fx->docs + QStringLiteral("\\dirinfo")));
+    moveTo(over(b));
+    moveTo(over(docs));
+    EXPECT_EQ(list->ToolTipText(), QStringLiteral("Отчёты за год"));
+    // A new listing of the panel reads afresh.
+    list->ListItems().Clear();
+    docs = row(QStringLiteral("CloseFold"), QStringLiteral("docs"), QString());
+    moveTo(over(docs));
+    EXPECT_EQ(list->ToolTipText(), QString());
+
+    // Over empty space: the panel's status line and its view.
+    m_form->panels().panel[4].statusText = QStringLiteral("Объектов: 1");
+    m_form->panels().panel[4].largeIconOnly = 0;
+    moveTo(QPoint(5, list->reportView()->viewport()->height() - 5));
+    EXPECT_EQ(status("Status"), QStringLiteral("Объектов: 1"));
+    EXPECT_EQ(status("Command"), QStringLiteral("Таблица"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+TEST_F(HoverWindowTest, APackWhoseDatabaseIsLockedOrMissingShowsNoBoxAndNothingRaw)
+{
+    Perivo p;
+    const QString file = p.GetDatabaseName();
+    p.CorrectDB(file);
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        db.Execute(QStringLiteral("INSERT INTO Packs (Name, Deleted, Comments) VALUES (\"Договоры\", False, \"Подписанные\")"));
+        db.Close();
+    }
+    m_form->state().Path4 = fx->home;
+    Forms::ListItem *pack = row(QStringLiteral("Pack"), QStringLiteral("Договоры"), QStringLiteral(" Стопка писем"), 1);
+    Forms::ListItem *letter = row(QStringLiteral("Inbox"), QStringLiteral("Привет"), QStringLiteral(" только Письмо"), 1);
+    const auto raw = [&] {
+        for (const QString &t : {status("Status"), status("Command"), status("Size"), list->ToolTipText(), pack->ToolTipText()})
+            if (t.contains(QLatin1String("select"), Qt::CaseInsensitive) || t.contains(QLatin1String("Packs")))
+                return true;
+        return false;
+    };
+
+    moveTo(over(pack));
+    EXPECT_EQ(status("Status"), QStringLiteral("Пачка писем \"Договоры\""));
+    EXPECT_EQ(status("Size"), QStringLiteral("0"));
+    EXPECT_EQ(list->ToolTipText(), QStringLiteral("Подписанные"));
+
+    Dao::Database holder = Dao::DBEngine::OpenDatabase(file, true);
+    list->ListItems().Clear();
+    pack = row(QStringLiteral("Pack"), QStringLiteral("Договоры"), QStringLiteral(" Стопка писем"), 1);
+    letter = row(QStringLiteral("Inbox"), QStringLiteral("Привет"), QStringLiteral(" только Письмо"), 1);
+    moveTo(over(pack));
+    EXPECT_EQ(status("Command"), QString());
+    EXPECT_EQ(status("Size"), QString());
+    EXPECT_EQ(list->ToolTipText(), QString());
+    EXPECT_FALSE(raw());
+    moveTo(over(letter));
+    EXPECT_EQ(status("Status"), QStringLiteral("Входящее "));
+    holder.Close();
+
+    QFile::remove(WinPath::toNative(file));
+    list->ListItems().Clear();
+    pack = row(QStringLiteral("Pack"), QStringLiteral("Договоры"), QStringLiteral(" Стопка писем"), 1);
+    moveTo(over(pack));
+    EXPECT_EQ(status("Size"), QString());
+    EXPECT_FALSE(raw());
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+} // namespace
