@@ -1,5 +1,6 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
+#include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
 
 namespace PerivoWindows {
@@ -9,6 +10,7 @@ void registerWindows()
     // (pack lists: registrations here)
     frmSelectPack::registerWindow();
     // (pack window: registrations here)
+    frmPackProp::registerWindow();
 }
 
 } // namespace PerivoWindows
