@@ -1,18 +1,796 @@
 #include "Mail/Email/frmText.h"
 
+#include "Mail/Email/AntivirusLogic.h"
+#include "Mail/Email/LetterView.h"
 #include "Mail/Email/MDIForm1.h"
+#include "Mail/Email/frmList.h"
+#include "Mail/Email/frmMailOptions.h"
+#include "Mail/Email/frmTextPrj.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/MailDll/formats/MailSettings.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Forms/TreeView.h"
+#include "Platform/Html/HtmlView.h"
 #include "Platform/Jet/DataControl.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/IconExtract.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cmath>
 
 namespace Email {
 
+namespace {
+
+const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+
+// A 32-pixel picture from the icon theme, or a drawn page with the key's first letters.
+Forms::Picture partPicture(const char *names, const QString &label)
+{
+    for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
+        const QImage img = IconExtract::themeIcon(n, 32);
+        if (!img.isNull())
+            return Forms::Picture(QPixmap::fromImage(img));
+    }
+    QPixmap pm(32, 32);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(4, 1, 23, 29);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, label.left(4));
+    return Forms::Picture(pm);
+}
+
+} // namespace
+
 frmText::frmText(MDIForm1 &main, QWidget *owner) : Forms::Form(QStringLiteral("frmText"), owner), m_main(main)
 {
+    setKeyPreview(true);
+    DataAttach = std::make_unique<Dao::DataControl>();
+    buildControls();
+    buildMenus();
+    pdAttIconsCount = ImageList2->Count();
+    SSTab1_Click(0);
 }
 
 frmText::~frmText() = default;
 
+QString frmText::scratchFolder() const
+{
+    return WinPath::toNative(m_main.perivo().MailFilesFolder());
+}
+
+void frmText::buildControls()
+{
+    Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
+    Label3 = AddControl<Forms::Label>(QStringLiteral("Label3"));
+    Label2 = AddControl<Forms::Label>(QStringLiteral("Label2"));
+    const struct { Forms::Label *label; const char *caption; int top; } captions[] = {
+        {Label1, "От:", 60}, {Label3, "Кому:", 300}, {Label2, "Тема:", 540}};
+    for (const auto &c : captions) {
+        QFont f = c.label->font();
+        f.setBold(true);
+        c.label->setFont(f);
+        c.label->setText(QString::fromUtf8(c.caption));
+        c.label->Move(60, c.top, 700, 240);
+    }
+    lblFrom = AddControl<Forms::Label>(QStringLiteral("lblFrom"));
+    lblTo = AddControl<Forms::Label>(QStringLiteral("lblTo"));
+    lblSubject = AddControl<Forms::Label>(QStringLiteral("lblSubject"));
+    lblFrom->Move(780, 60, 9000, 240);
+    lblTo->Move(780, 300, 9000, 240);
+    lblSubject->Move(780, 540, 9000, 240);
+    for (Forms::Label *l : {lblFrom, lblTo, lblSubject})
+        l->setTextFormat(Qt::PlainText);
+
+    ScaledPhoto = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPhoto"));
+    ScaledPhoto->Move(60, 780, 1845, 2505);
+    ScaledPhoto->setTag(QStringLiteral("0"));
+    lblSender = AddControl<Forms::Label>(QStringLiteral("lblSender"));
+    lblSender->Move(60, 3300, 1845, 480);
+    lblSender->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblSender->setWordWrap(true);
+
+    SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
+    SSTab1->setTabs(5);
+    SSTab1->setTabPosition(QTabWidget::South);
+    for (int i = 0; i < 5; ++i) {
+        SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
+        m_pages[i] = SSTab1->page(i);
+    }
+    SSTab1->Move(1980, 780, 9000, 4000);
+
+    Text1 = new QPlainTextEdit(m_pages[0]);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DHTMLEdit1 = new Html::HtmlView(m_pages[1]);
+    DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
+    DHTMLEdit1->hide();
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
+    ImageList2->setImageWidth(32);
+    ImageList2->setImageHeight(32);
+    const struct { const char *key, *names; } designed[] = {
+        {"bmp", "image-bmp image-x-generic"}, {"html", "text-html"}, {"gif", "image-gif image-x-generic"},
+        {"jpeg", "image-jpeg image-x-generic"}, {"plain", "text-plain text-x-generic"},
+        {"application", "application-x-executable application-octet-stream"}, {"other", "unknown text-x-generic"}};
+    for (const auto &d : designed)
+        ImageList2->Add(QString::fromLatin1(d.key), partPicture(d.names, QString::fromLatin1(d.key)));
+    ListView1 = new Forms::ListView(m_pages[2], QStringLiteral("ListView1"));
+    ListView1->setIcons(ImageList2);
+    ListView1->setSmallIcons(ImageList2);
+    ListView1->setView(Forms::ListView::lvwIcon);
+    ListView1->setMultiSelect(true);
+
+    // Tabs 3 and 4 belong to the letter's projects and packs.
+    Projects = new LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
+
+    lvwTo = new Forms::ListView(client(), QStringLiteral("lvwTo"));
+    lvwTo->hide();
+
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    const struct { const char *key, *names; } pictures[] = {
+        {"DelRecycleBin", "user-trash"}, {"Restore", "edit-undo"}, {"Del", "edit-delete"},
+        {"Save", "document-save"}, {"AVP", "security-high dialog-password"}, {"CP", "preferences-desktop-locale"}};
+    for (const auto &p : pictures)
+        ImageList1->Add(QString::fromLatin1(p.key), themePicture(p.names, QString::fromLatin1(p.key)));
+
+    // The bottom strip: the navigator of Data1 and the delete buttons.
+    Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
+    const char *nav[] = {"|<", "<", ">", ">|"};
+    double left = 0;
+    for (int i = 0; i < 4; ++i) {
+        cmdNav[i] = new Forms::CommandButton(Picture1, QStringLiteral("cmdNav"), i);
+        cmdNav[i]->setText(QString::fromLatin1(nav[i]));
+        cmdNav[i]->Move(left, 0, 285, 255);
+        left += 285;
+        if (i == 1) {
+            lblPosition = new Forms::Label(Picture1, QStringLiteral("lblPosition"));
+            lblPosition->setAlignment(Qt::AlignCenter);
+            lblPosition->Move(left, 0, 900, 255);
+            left += 900;
+        }
+        connect(cmdNav[i], &QPushButton::clicked, this, [this, i] {
+            Dao::Recordset &rs = Data1->recordset();
+            if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
+                return;
+            switch (i) {
+            case 0: rs.MoveFirst(); break;
+            case 1: rs.MovePrevious(); if (rs.bof()) rs.MoveFirst(); break;
+            case 2: rs.MoveNext(); if (rs.eof()) rs.MoveLast(); break;
+            default: rs.MoveLast(); break;
+            }
+            Data1_Reposition();
+        });
+    }
+    const struct { const char *tip; const char *face; } del[] = {
+        {"Удалить Сообщение в Корзину", nullptr}, {"Удалить Cообщение", "X"},
+        {"Исключить Сообщение из Пачки", "\xE2\x87\xA6"}};
+    for (int i = 1; i <= 3; ++i) {
+        cmdDel[i] = new Forms::CommandButton(Picture1, QStringLiteral("cmdDel"), i);
+        cmdDel[i]->setToolTipText(QString::fromUtf8(del[i - 1].tip));
+        if (del[i - 1].face) {
+            QFont f = cmdDel[i]->font();
+            f.setBold(true);
+            cmdDel[i]->setFont(f);
+            cmdDel[i]->setText(QString::fromUtf8(del[i - 1].face));
+        } else {
+            cmdDel[i]->setIcon(ImageList1->Item(QStringLiteral("DelRecycleBin"))->Picture().icon());
+        }
+        cmdDel[i]->Move(left + 60, 0, 285, 255);
+        left += 345;
+        connect(cmdDel[i], &QPushButton::clicked, this, [this, i] { cmdDel_Click(i); });
+    }
+    lblDataSent = new Forms::Label(Picture1, QStringLiteral("lblDataSent"));
+    lblDataSent->setToolTipText(QStringLiteral("Дата отправки"));
+    lblDataSent->Move(left + 120, 0, 2200, 255);
+    left += 2320;
+    Picture1->Move(0, 0, left, 270);
+
+    cmdRemote = AddControl<Forms::CommandButton>(QStringLiteral("cmdRemote"));
+    cmdRemote->setText(QStringLiteral("Показать картинки"));
+    cmdRemote->setToolTipText(QStringLiteral("Загрузить картинки письма из Интернета"));
+    cmdRemote->hide();
+    connect(cmdRemote, &QPushButton::clicked, this, [this] {
+        cmdRemote->hide();
+        DHTMLEdit1->allowRemoteImages(true);
+    });
+
+    Data1 = nullptr;  // the main window gives the view its data control
+    connect(SSTab1, &Forms::SSTab::Click, this, [this](int previous) {
+        if (!m_switching)
+            SSTab1_Click(previous);
+    });
+    connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
+    connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &code, int shift) {
+        if (code == 13 && shift == 0)
+            ListView1_DblClick();
+    });
+    connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &code, int) {
+        if (code == 122) {
+            code = 0;
+            m_main.MaximizeForm();
+        }
+    });
+    connect(ListView1, &Forms::ListView::MouseUp, this,
+            [this](int b, int s, double x, double y) { ListView1_MouseUp(b, s, x, y); });
+    connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onclick(e); });
+    connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onmousemove(e); });
+    connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this,
+            [this](const QPoint &p) { DHTMLEdit1_oncontextmenu(p.x(), p.y()); });
+    connect(DHTMLEdit1, &Html::HtmlView::keyDown, this, [this](int &c, int s) { DHTMLEdit1_onkeydown(c, s); });
+    connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &c, int s) { DHTMLEdit1_onkeyup(c, s); });
+    connect(DHTMLEdit1, &Html::HtmlView::documentComplete, this, [this] { DHTMLEdit1_DocumentComplete(); });
+    connect(DHTMLEdit1, &Html::HtmlView::remoteContentRefused, this, [this] { cmdRemote->show(); Form_Resize(); });
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QPoint q = Text1->mapTo(SSTab1, p);
+        SSTab1_MouseUp(Forms::vbRightButton, 0, Forms::Twips::fromPixelsX(q.x()), Forms::Twips::fromPixelsY(q.y()));
+    });
+    connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
+    connect(this, &Forms::Form::KeyUp, this, [this](int &code, int) {
+        if (code == 122) {
+            code = 0;
+            m_main.MaximizeForm();
+        }
+    });
+}
+
+void frmText::buildMenus()
+{
+    auto picture = [this](const char *key) { return ImageList1->IndexOf(QString::fromLatin1(key)) - 1; };
+    mnPopAtt = new Forms::PopupMenu(this);
+    mnPopAtt->setImageList(ImageList1);
+    mnPopAtt->setStyleSwitch(true);
+    mnPopAtt->setOwner(ListView1);
+    mnPopAtt->AddItem(QStringLiteral("Сохранить"), {}, 0, 0, picture("Save"), false, true, QStringLiteral("Save"));
+    mnPopAtt->AddItem(QStringLiteral("Удалить"), {}, 0, 0, picture("Del"), false, true, QStringLiteral("Delete"));
+    mnPopAtt->AddItem(QStringLiteral("-"));
+    mnPopAtt->AddItem(QStringLiteral("Проверить на вирусы"), {}, 0, 0, picture("AVP"), false, true, QStringLiteral("AVP"));
+    mnPopAtt->AddItem(QStringLiteral("-"));
+    mnPopAtt->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTML"));
+    connect(mnPopAtt, &Forms::PopupMenu::Click, this, [this](int n) { mnPopAtt_Click(n); });
+
+    int count = 0;
+    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    for (Forms::PopupMenu **menu : {&mnPopHTML, &mnPopText}) {
+        auto *m = new Forms::PopupMenu(this);
+        m->setImageList(ImageList1);
+        m->setStyleSwitch(true);
+        m->setOwner(SSTab1);
+        const int cp = m->AddItem(QStringLiteral("Кодировка"), {}, 0, 0, picture("CP"), false, true, QStringLiteral("CP"));
+        if (menu == &mnPopHTML) {
+            m->AddItem(QStringLiteral("-"));
+            m->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTMLcode"));
+        }
+        for (int i = 0; i < count; ++i)
+            m->AddItem(QString::fromUtf8(cps[i].caption), {}, 0, cp, -1, i == 0, true, QString::fromLatin1(cps[i].key));
+        *menu = m;
+    }
+    connect(mnPopHTML, &Forms::PopupMenu::Click, this, [this](int n) { mnPopHTML_Click(n); });
+    connect(mnPopText, &Forms::PopupMenu::Click, this, [this](int n) { mnPopText_Click(n); });
+}
+
+// --- show sequence ------------------------------------------------------------------------------
+
 void frmText::Data1_Reposition()
 {
+    Perivo &p = m_main.perivo();
+    ScaledPhoto->setTag(QStringLiteral("0"));
+    ClearTextCPChecks();
+    mnPopText->setChecked(mnPopText->IndexForKey(QStringLiteral("win")), true);
+    if (!Data1)
+        return;
+    Dao::Recordset &rs = Data1->recordset();
+    const bool current = rs.isValid() && rs.isOpen() && !rs.eof() && !rs.bof();
+    try {
+        lblPosition->setText(QString::number(current ? rs.AbsolutePosition() + 1 : 0));
+        qint32 key = 0;
+        if (current) {
+            key = p.NullConvLng(rs.value(QStringLiteral("key")));
+            lblFrom->setText(p.NullConvStr(rs.value(QStringLiteral("From"))));
+            lblTo->setText(p.NullConvStr(rs.value(QStringLiteral("To"))));
+            lblSubject->setText(p.NullConvStr(rs.value(QStringLiteral("Subject"))));
+            const QVariant wrote = rs.value(QStringLiteral("DateWrote"));
+            lblDataSent->setText(wrote.isValid() && !wrote.isNull()
+                                     ? QLocale().toString(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QLocale::ShortFormat)
+                                     : QString());
+            Text1->setPlainText(p.NullConvStr(rs.value(QStringLiteral("Message"))));
+        } else {
+            lblFrom->clear();
+            lblTo->clear();
+            lblSubject->clear();
+            lblDataSent->clear();
+            Text1->clear();
+        }
+        Projects->showLetter(key);
+        lblSender->clear();
+        reloadParts();
+    } catch (const Vb::VbError &e) {
+        p.msgError(e, QStringLiteral("frmTextData1_Peposition"));
+    }
+}
+
+void frmText::reloadParts()
+{
+    Perivo &p = m_main.perivo();
+    HTMLUpdate = false;
+    ListView1->ListItems().Clear();
+    Dao::Recordset &rs = Data1->recordset();
+    const bool current = rs.isValid() && rs.isOpen() && !rs.eof() && !rs.bof();
+    const qint32 key = current ? p.NullConvLng(rs.value(QStringLiteral("key"))) : 0;
+    DataAttach->setDatabaseName(p.GetDatabaseName());
+    DataAttach->setRecordSource(p.GetAttachRecordSource(key));
+    DataAttach->Refresh();
+    SSTab1->setTabVisible(1, false);
+    htmlMarker = QStringLiteral("0");
+    while (ImageList2->Count() > pdAttIconsCount)
+        ImageList2->Remove(ImageList2->Count());
+    const QString folder = scratchFolder();
+    m_parts = LetterParts::reload(DataAttach->recordset(), folder, [this](const QString &ext) {
+        if (ImageList2->Exists(ext))
+            return true;
+        const QImage icon = IconExtract::fileTypeIcon(QStringLiteral("C:\\x.") + ext, 32, false);
+        if (icon.isNull())
+            return false;
+        ImageList2->Add(ext, Forms::Picture(QPixmap::fromImage(icon)));
+        return true;
+    });
+    for (const LetterParts::Part &part : m_parts.items) {
+        Forms::ListItem *item = ListView1->ListItems().Add(0, {}, part.display, part.iconKey, part.iconKey);
+        item->setBold(part.bold);
+        item->setTag(part.row);
+    }
+    if (!m_parts.complete) {
+        p.msgError(75, QStringLiteral("Не удалось записать файл ") + m_parts.error, QStringLiteral("frmList.ReloadMsg"));
+        return;
+    }
+    // The HTML view serves the parts by their names and Content-IDs.
+    QHash<QString, QString> ids;
+    for (const LetterParts::Part &part : m_parts.items)
+        if (!part.contentId.isEmpty())
+            ids.insert(part.contentId, part.fileName);
+    DHTMLEdit1->setPartFolder(folder);
+    DHTMLEdit1->setContentIds(ids);
+    cmdRemote->hide();
+    if (m_parts.htmlMarker > 0) {
+        htmlMarker = QString::number(m_parts.htmlMarker);
+        SSTab1->setTabVisible(1, true);
+    }
+    const bool clean = m_parts.htmlMarker > 0 && LetterParts::htmlCheck(m_parts.htmlAvp) == LetterParts::HtmlCheck::Show;
+    const int tab = clean ? 1 : 0;
+    if (SSTab1->Tab() == tab)
+        SSTab1_Click(tab);
+    else
+        SSTab1->setTab(tab);
+    Form_Resize();
+}
+
+// --- tabs ---------------------------------------------------------------------------------------
+
+void frmText::showPage(int tab)
+{
+    QWidget *views[] = {Text1, DHTMLEdit1, ListView1, nullptr, nullptr};
+    for (int i = 0; i < 3; ++i)
+        if (views[i])
+            views[i]->setVisible(i == tab && i != 1);
+}
+
+void frmText::SSTab1_Click(int)
+{
+    const int tab = SSTab1->Tab();
+    showPage(tab);
+    if (tab == 1) {
+        bool ok = false;
+        const int pos = htmlMarker.toInt(&ok);
+        if (ok && pos > 0 && !HTMLUpdate) {
+            Dao::Recordset &rs = DataAttach->recordset();
+            rs.MoveFirst();
+            rs.Move(pos - 1);
+            const QVariant avp = rs.value(QStringLiteral("AVPchecked"));
+            bool yes = false;
+            switch (LetterParts::htmlCheck(avp)) {
+            case LetterParts::HtmlCheck::Ask:
+                yes = Boxes::MsgBox(QStringLiteral("Письмо в формате HTML может содержать вирусы! Открыть Web-документ?"),
+                                    Boxes::vbYesNo | Boxes::vbExclamation) == Boxes::vbYes;
+                break;
+            case LetterParts::HtmlCheck::Show:
+                yes = true;
+                break;
+            case LetterParts::HtmlCheck::Refuse:
+                if (m_main.perivo().NullConvLng(avp) == 2)
+                    Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+                break;
+            }
+            if (!yes) {
+                m_switching = true;
+                SSTab1->setTab(0);
+                m_switching = false;
+                showPage(0);
+                Form_Resize();
+                return;
+            }
+            QString codePage;
+            const QString html = m_main.perivo().CreateHTML(*DataAttach, m_main.perivo().MailFilesFolder(), &codePage);
+            HTMLCodePage = codePage.isEmpty() ? QStringLiteral("windows-1251") : codePage;
+            DHTMLEdit1->setDocumentHTML(html);
+            HTMLUpdate = true;
+        }
+        DHTMLEdit1->setVisible(true);
+    } else if (tab == 3) {
+        if (QWidget *w = m_pages[3]->focusWidget())
+            w->setFocus();
+    }
+    Form_Resize();
+}
+
+void frmText::SSTab1_MouseUp(int Button, int Shift, double x, double y)
+{
+    if (Button != Forms::vbRightButton || Shift != 0)
+        return;
+    if (SSTab1->Tab() == 0)
+        mnPopText->ShowPopupMenu(std::round(x), std::round(y));
+    else if (SSTab1->Tab() == 1)
+        DHTMLEdit1_oncontextmenu(int(std::round(Forms::Twips::toPixelsX(x))),
+                                 int(std::round(Forms::Twips::toPixelsY(y - SSTab1->Top()))));
+}
+
+void frmText::ShowDataMsg(bool Visible)
+{
+    for (QWidget *w : {static_cast<QWidget *>(cmdNav[0]), static_cast<QWidget *>(cmdNav[1]),
+                       static_cast<QWidget *>(cmdNav[2]), static_cast<QWidget *>(cmdNav[3]),
+                       static_cast<QWidget *>(lblPosition), static_cast<QWidget *>(cmdDel[1]),
+                       static_cast<QWidget *>(cmdDel[2]), static_cast<QWidget *>(cmdDel[3])})
+        w->setVisible(Visible);
+}
+
+// --- layout -------------------------------------------------------------------------------------
+
+void frmText::Form_Resize()
+{
+    const double w = ScaleWidth(), h = ScaleHeight();
+    const double strip = 300;
+    const double tabsWidth = lvwTo->isVisible() ? w - SSTab1->Left() - 2000 - 150 : w - SSTab1->Left() - 90;
+    SSTab1->Move(SSTab1->Left(), SSTab1->Top(), qMax(600.0, tabsWidth), qMax(600.0, h - SSTab1->Top() - strip - 35));
+    if (lvwTo->isVisible())
+        lvwTo->Move(SSTab1->Left() + SSTab1->Width(), SSTab1->Top(), 2000, SSTab1->Height());
+    for (QWidget *v : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(DHTMLEdit1),
+                       static_cast<QWidget *>(ListView1)})
+        if (v->parentWidget())
+            v->setGeometry(v->parentWidget()->rect());
+    Picture1->Move(qMax(0.0, w - Picture1->Width() - 210), SSTab1->Top() + SSTab1->Height() + 15);
+    cmdRemote->Move(SSTab1->Left() + SSTab1->Width() - 2200, 540, 2200, 255);
+}
+
+// --- attachments --------------------------------------------------------------------------------
+
+int frmText::rowOf(int itemIndex) const
+{
+    Forms::ListItem *item = ListView1->ListItems().Item(itemIndex);
+    return item ? item->Tag().toInt() : -1;
+}
+
+void frmText::ListView1_DblClick()
+{
+    const int count = ListView1->ListItems().Count();
+    Forms::ListItem *item = ListView1->SelectedItem();
+    if (count == 0 || !item)
+        return;
+    const int index = item->Index();
+    const LetterParts::Part &part = m_parts.items.value(index - 1);
+    const bool body = index == 1 && part.fileName.compare(u"message.html", Qt::CaseInsensitive) == 0;
+    const QString path = QDir(scratchFolder()).filePath(part.fileName);
+    if (!body && !QFileInfo::exists(path))
+        return;
+    Dao::Recordset &rs = DataAttach->recordset();
+    rs.MoveFirst();
+    rs.Move(item->Tag().toInt());
+    switch (LetterParts::openCheck(rs.value(QStringLiteral("AVPchecked")))) {
+    case LetterParts::OpenCheck::Refuse:
+        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+        return;
+    case LetterParts::OpenCheck::AskVirus:
+        if (Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
+                          Boxes::vbYesNo | Boxes::vbDefaultButton2) != Boxes::vbYes)
+            return;
+        break;
+    case LetterParts::OpenCheck::Go:
+        break;
+    }
+    if (body) {
+        m_main.openLetter();
+        return;
+    }
+    // A program is never started from a letter: it can only be saved.
+    if (Html::isProgramFile(path)) {
+        Boxes::MsgBox(QStringLiteral("Файл \"") + part.display
+                          + QStringLiteral("\" является программой. Программы из писем не запускаются; "
+                                           "сохраните файл, если он вам нужен."),
+                      Boxes::vbExclamation);
+        return;
+    }
+    Proc::ShellOpen(WinPath::fromNative(path));
+}
+
+void frmText::ListView1_MouseUp(int Button, int Shift, double x, double y)
+{
+    if (Button != Forms::vbRightButton || Shift != 0 || ListView1->ListItems().Count() == 0)
+        return;
+    Forms::ListItem *item = ListView1->SelectedItem();
+    const QString key = item ? item->Icon().toLower() : QString();
+    static const QStringList html = {QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("phtml"),
+                                     QStringLiteral("php"), QStringLiteral("asp"), QStringLiteral("shtml")};
+    mnPopAtt->setEnabled(mnPopAtt->IndexForKey(QStringLiteral("HTML")), html.contains(key));
+    mnPopAtt->ShowPopupMenu(std::round(x), std::round(y));
+}
+
+void frmText::mnPopAtt_Click(int ItemNumber)
+{
+    const QString key = mnPopAtt->ItemKey(ItemNumber);
+    if (key == u"Save")
+        mnuPopAttSave_Click();
+    else if (key == u"Delete")
+        mnuPopAttDelete_Click();
+    else if (key == u"AVP")
+        mnuPopAttAVP_Click();
+    else if (key == u"HTML")
+        mnuPopAttHTMLcode_Click();
+}
+
+void frmText::mnuPopAttSave_Click()
+{
+    Forms::ListItem *item = ListView1->SelectedItem();
+    if (!item)
+        return;
+    Boxes::FileDialogRequest req;
+    req.kind = Boxes::FileDialogRequest::Save;
+    req.fileName = item->Text();
+    req.initDir = m_main.CurPrjPath;
+    req.title = QStringLiteral("Сохранение прикреплённого файла");
+    req.filter = QStringLiteral("Все файлы (*.*)|*.*");
+    const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
+    if (a.cancelled || a.fileName.isEmpty())
+        return;
+    const QByteArray data = LetterParts::partData(DataAttach->recordset(), item->Tag().toInt());
+    if (!LetterParts::writePart(WinPath::toNative(a.fileName), data))
+        m_main.setStatus(QStringLiteral("Не удалось сохранить файл ") + a.fileName, QStringLiteral("Error"));
+}
+
+void frmText::mnuPopAttDelete_Click()
+{
+    const int count = ListView1->ListItems().Count();
+    if (count == 0)
+        return;
+    const int first = SSTab1->TabVisible(1) ? 2 : 1;
+    QList<int> rows;
+    for (int i = first; i <= count; ++i)
+        if (ListView1->ListItems().Item(i)->Selected())
+            rows << rowOf(i);
+    if (rows.isEmpty())
+        return;
+    Forms::ListItem *cur = ListView1->SelectedItem();
+    const QString prompt = rows.size() == 1
+                               ? QStringLiteral("Удалить файл \r\n") + (cur ? cur->Text() : QString()) + u'?'
+                               : QStringLiteral("Удалить выделенные файлы (") + QString::number(rows.size())
+                                     + QStringLiteral(" шт.)? ");
+    if (Boxes::MsgBox(prompt, Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
+        return;
+    Perivo &p = m_main.perivo();
+    try {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+        LetterParts::deleteRows(db, p.NullConvLng(Data1->recordset().value(QStringLiteral("key"))), rows);
+        db.Close();
+    } catch (const Vb::VbError &e) {
+        p.msgError(e, QStringLiteral("frmText.mnuPopAttDelete_Click"));
+    }
+    reloadParts();
+}
+
+void frmText::SaveAttachFiles(const QString &Path)
+{
+    const QString folder = WinPath::toNative(Path);
+    QDir().mkpath(folder);
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+        Forms::ListItem *item = ListView1->ListItems().Item(i);
+        if (!item->Selected())
+            continue;
+        const QString file = QDir(folder).filePath(m_parts.items.value(i - 1).fileName);
+        if (QFileInfo::exists(file))
+            continue;
+        LetterParts::writePart(file, LetterParts::partData(DataAttach->recordset(), item->Tag().toInt()));
+    }
+}
+
+void frmText::mnuPopAttAVP_Click()
+{
+    Perivo &p = m_main.perivo();
+    Dao::Recordset &rs = Data1->recordset();
+    if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
+        return;
+    QString path, keys;
+    MailSettings::ReadAntivirusSettings(path, keys);
+    if (Antivirus::scannerProgram(path).isEmpty()) {
+        frmMailOptions::ChangeOptions(p.GetDatabaseName(), 0, this);
+        MailSettings::ReadAntivirusSettings(path, keys);
+    }
+    const QString program = Antivirus::scannerProgram(path);
+    if (program.isEmpty())
+        return;
+    // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Antivirus::Result r = Antivirus::checkLetter(p, p.NullConvLng(rs.value(QStringLiteral("key"))), program, keys);
+    QApplication::restoreOverrideCursor();
+    if (r.verdict == Antivirus::Verdict::Infected)
+        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
+    else if (r.verdict == Antivirus::Verdict::NotChecked)
+        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
+    reloadParts();
+}
+
+void frmText::mnuPopAttHTMLcode_Click()
+{
+    Forms::ListItem *item = ListView1->SelectedItem();
+    if (!item)
+        return;
+    QString text = MailCodePage::fromAnsi(LetterParts::partData(DataAttach->recordset(), item->Tag().toInt()));
+    text.remove(QChar(0));
+    m_main.perivo().msgbox1(text, false, item->Text() + QStringLiteral(": Просмотр HTML кода"));
+}
+
+// --- code pages ---------------------------------------------------------------------------------
+
+void frmText::mnPopHTML_Click(int ItemNumber)
+{
+    const QString key = mnPopHTML->ItemKey(ItemNumber);
+    if (key == u"HTMLcode")
+        mnuPopHTMLcode_Click();
+    else if (LetterView::codePageByKey(key))
+        htmlCodePage(key);
+}
+
+void frmText::mnPopText_Click(int ItemNumber)
+{
+    const QString key = mnPopText->ItemKey(ItemNumber);
+    if (LetterView::codePageByKey(key))
+        textCodePage(key);
+}
+
+void frmText::htmlCodePage(const QString &key)
+{
+    if (DHTMLEdit1->Busy())
+        return;
+    QString name;
+    const QString doc = LetterView::recodeHtml(DHTMLEdit1->DocumentHTML(), HTMLCodePage, key, &name);
+    if (doc != DHTMLEdit1->DocumentHTML())
+        DHTMLEdit1->setDocumentHTML(doc);
+    DHTMLEdit1->waitIdle();
+    HTMLCodePage = name;
+}
+
+void frmText::textCodePage(const QString &key)
+{
+    const int cur = GetTextCP();
+    ClearTextCPChecks();
+    mnPopText->setChecked(mnPopText->IndexForKey(key), true);
+    Text1->setPlainText(LetterView::recodeText(Text1->toPlainText(), cur, key));
+}
+
+void frmText::mnuPopHTMLcode_Click()
+{
+    QString text = DHTMLEdit1->DocumentHTML();
+    m_main.perivo().msgbox1(text, true, QStringLiteral("Просмотр HTML кода сообщения"));
+    if (text != DHTMLEdit1->DocumentHTML())
+        DHTMLEdit1->setDocumentHTML(text);
+}
+
+int frmText::GetTextCP() const
+{
+    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
+        if (mnPopText->Checked(mnPopText->IndexForKey(QString::fromLatin1(k))))
+            return LetterView::codePageByKey(QString::fromLatin1(k))->code;
+    return 0;
+}
+
+void frmText::ClearTextCPChecks()
+{
+    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
+        mnPopText->setChecked(mnPopText->IndexForKey(QString::fromLatin1(k)), false);
+}
+
+// --- the HTML view's events ---------------------------------------------------------------------
+
+void frmText::DHTMLEdit1_onclick(const Html::ViewEvent &event)
+{
+    m_main.perivo().DHTMLEdit_onclick(event, m_main.txtPrj ? m_main.txtPrj->Text() : QString(), 0, m_main.IsInsArc());
+}
+
+void frmText::DHTMLEdit1_onmousemove(const Html::ViewEvent &event)
+{
+    m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(event));
+}
+
+void frmText::DHTMLEdit1_oncontextmenu(int x, int y)
+{
+    if (DHTMLEdit1->Busy())
+        return;
+    double tx = Forms::Twips::fromPixelsX(x), ty = Forms::Twips::fromPixelsY(y);
+    const double vw = Forms::Twips::fromPixelsX(DHTMLEdit1->width()), vh = Forms::Twips::fromPixelsY(DHTMLEdit1->height());
+    if (vh > 0)
+        ty = std::round(ty) - std::round(vh) * std::floor(ty / vh);
+    if (vw > 0)
+        tx = std::round(tx) - std::round(vw) * std::floor(tx / vw);
+    for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
+        mnPopHTML->setChecked(mnPopHTML->IndexForKey(QString::fromLatin1(k)), false);
+    const QString key = LetterView::htmlCodePageKey(HTMLCodePage);
+    if (!key.isEmpty())
+        mnPopHTML->setChecked(mnPopHTML->IndexForKey(key), true);
+    const QPoint origin = DHTMLEdit1->mapTo(SSTab1, QPoint(0, 0));
+    mnPopHTML->ShowPopupMenu(Forms::Twips::fromPixelsX(origin.x()) + tx, Forms::Twips::fromPixelsY(origin.y()) + ty);
+}
+
+void frmText::DHTMLEdit1_onkeydown(int &keyCode, int)
+{
+    DHTMLEdit1->waitIdle();
+    if (keyCode == 33 || keyCode == 34 || keyCode == 35 || keyCode == 36 || keyCode == 38 || keyCode == 40)
+        keyCode = 0;
+}
+
+void frmText::DHTMLEdit1_onkeyup(int &keyCode, int)
+{
+    DHTMLEdit1->waitIdle();
+    if (keyCode == 122) {
+        keyCode = 0;
+        m_main.MaximizeForm();
+    }
+}
+
+void frmText::DHTMLEdit1_DocumentComplete()
+{
+    const QString title = DHTMLEdit1->title();
+    m_main.setCaption(title.isEmpty() ? QStringLiteral("Почта") : QStringLiteral("Почта [") + title + u']');
+}
+
+// --- delete buttons -----------------------------------------------------------------------------
+
+void frmText::cmdDel_Click(int Index)
+{
+    LetterView::DeleteRequest r;
+    r.index = Index;
+    r.inRecycleBin = m_main.Folders && m_main.TreeView1 && m_main.TreeView1->SelectedItem()
+                     && m_main.TreeView1->SelectedItem()->Image() == u"RecycleBin";
+    r.insArc = m_main.IsInsArc();
+    if (m_main.List && m_main.List->Data2) {
+        Dao::Recordset &packs = m_main.List->Data2->recordset();
+        if (packs.isValid() && packs.isOpen() && !packs.eof() && !packs.bof()) {
+            r.packNumber = m_main.perivo().NullConvLng(packs.value(QStringLiteral("N")));
+            if (packs.fieldIndex(QStringLiteral("Project")) >= 0)
+                r.packProject = m_main.perivo().NullConvStr(packs.value(QStringLiteral("Project")));
+        }
+    }
+    if (!LetterView::cmdDel(m_main.perivo(), *Data1, r))
+        return;
+    Data1_Reposition();
+    if (m_main.List && m_main.TreeView1 && m_main.TreeView1->SelectedItem())
+        m_main.NodeClick(m_main.TreeView1->SelectedItem());
 }
 
 } // namespace Email

@@ -14,6 +14,7 @@
 #include "Platform/Jet/Dao.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Html/HtmlLinks.h"
 
 #include <QString>
 #include <QVariant>
@@ -323,7 +324,16 @@ public:
     static void setStructureHook(std::function<void(const QString &point)> hook);
 
     // --- Letter view clicks and status -------------------------------------------------------------
-    // (letter view: further members here)
+    // A click in a letter's HTML view (left button only): "mailto:" opens the composer, the named
+    // dialog "frmLetter" (in "InsArcPrj", "txtTO", "txtSubject", "Project", "isModal"), or, while
+    // no composer is registered, keeps the new letter in "Rough copies" linked to rProject;
+    // "http://" goes to the desktop's browser; a link holding "file://" opens its file with the
+    // desktop's handler unless the file is a program, which is never started. Anything else does
+    // nothing. Errors are ignored.
+    void DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString &rProject, int isModal = 0,
+                           bool InsArcPrj = false);
+    // The status text for a mouse move over the view: the link under the point, decoded.
+    QString DHTMLEdit_GetStatusText(const Html::ViewEvent &DHTMLEdit1) const;
 
     // --- Pack lists, pack chooser, project and pack lists of mail objects ------------------------
     // A list view as the members below fill and read it; the window targets adapt their list
