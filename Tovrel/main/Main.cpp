@@ -16,6 +16,9 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
+#ifdef TOVREL_HAS_PERIVO_WINDOWS
+#include "Mail/MailDll/windows/PerivoWindows.h"
+#endif
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 
@@ -83,6 +86,9 @@ int main(int argc, char **argv)
     frmOptions::registerWindow();
     frmSelectOption::registerWindow();
     InstallBrowserServices();
+#ifdef TOVREL_HAS_PERIVO_WINDOWS
+    PerivoWindows::registerWindows();
+#endif
 
     ShellInstance instance;
     instance.acquire();

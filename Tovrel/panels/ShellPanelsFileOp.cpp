@@ -287,6 +287,11 @@ bool ShellPanels::ArchiveDblClick(int index)
         }
     } else if (kind == QLatin1String("CloseFold")) {
         o.CurrentDir(here.isEmpty() ? item->Text() : here + u'\\' + item->Text());
+    } else {
+        // A member: extracted into the panel's scratch folder and opened from there.
+        QString extracted;
+        if (archives().DeArcSelItem(index, &extracted))
+            openArchiveMember(index, extracted);
     }
     return true;
 }

@@ -1,0 +1,93 @@
+// The program under a virtual X server: double-clicks delivered by the X server open a folder
+// of the current project in the view window and ".." brings the project back.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+QStringList rowsOf(int n)
+{
+    QString answer;
+    if (!ShellInstance::ask(QStringLiteral("panel %1").arg(n), answer, 5000))
+        return {QStringLiteral("<no answer>")};
+    return answer.split(u'\t', Qt::SkipEmptyParts);
+}
+
+bool listsAll(int n, const QStringList &wanted, const QStringList &unwanted = {})
+{
+    return waitFor(
+        [&] {
+            const QStringList rows = rowsOf(n);
+            for (const QString &w : wanted)
+                if (!rows.contains(w))
+                    return false;
+            for (const QString &u : unwanted)
+                if (rows.contains(u))
+                    return false;
+            return true;
+        },
+        15000);
+}
+
+TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
+{
+    const QString bin = QStringLiteral(TOVREL_PROGRAM);
+    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/фасад.txt"), "front\n");
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
+                                                              "[MainWindow]\r\nView=3\r\n")));
+    ProgramRun::Run run;
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    ASSERT_TRUE(run.start(bin, {}, extra));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
+                        60000));
+    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.process().readAll().toStdString();
+
+    auto doubleClick = [&](const QString &text) {
+        QString point;
+        ASSERT_TRUE(ShellInstance::ask(QStringLiteral("rect 1 ") + text, point, 5000));
+        const QStringList xy = point.split(u' ');
+        ASSERT_EQ(xy.size(), 2) << text.toStdString() << ": " << point.toStdString();
+        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}));
+        QThread::msleep(200);
+        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                              QStringLiteral("2"), QStringLiteral("--delay"),
+                                                              QStringLiteral("80"), QStringLiteral("1")}));
+    };
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
+
+    doubleClick(QStringLiteral("Чертежи"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("фасад")}, {QStringLiteral("план")}))
+        << rowsOf(1).join(u'|').toStdString();
+
+    doubleClick(QStringLiteral(".."));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")}, {QStringLiteral("фасад")}))
+        << rowsOf(1).join(u'|').toStdString();
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+} // namespace

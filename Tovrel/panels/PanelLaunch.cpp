@@ -1,0 +1,319 @@
+#include "Tovrel/panels/PanelLaunch.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/cShell.h"
+#include "Tovrel/panels/PanelListing.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace PanelLaunch {
+
+namespace {
+
+QString lowerExtension(const QString &file)
+{
+    const int slash = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
+    const int dot = file.lastIndexOf(u'.');
+    return dot > slash ? file.mid(dot + 1).toLower() : QString();
+}
+
+QString folderOf(const QString &file)
+{
+    const int slash = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
+    return slash > 0 ? file.left(slash) : QString();
+}
+
+// A desktop file's value: \s \n \t \r \\ as the characters.
+QString unescapeValue(const QString &v)
+{
+    QString out;
+    out.reserve(v.size());
+    for (int i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c != u'\\' || i + 1 == v.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = v.at(++i);
+        switch (n.unicode()) {
+        case 's': out += u' '; break;
+        case 'n': out += u'\n'; break;
+        case 't': out += u'\t'; break;
+        case 'r': out += u'\r'; break;
+        default: out += n; break;  // "\\" and an escape the format does not know: the character
+        }
+    }
+    return out;
+}
+
+bool desktopOpen(const QString &target, const QString &folder = {})
+{
+    return Proc::ShellOpen(target, folder);
+}
+
+} // namespace
+
+Kind kindOf(const QString &file)
+{
+    const QString ext = lowerExtension(file);
+    static const QStringList web = {QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("shtml"),
+                                    QStringLiteral("php"), QStringLiteral("phtml"), QStringLiteral("asp")};
+    static const QStringList arc = {QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"), QStringLiteral("cab")};
+    if (web.contains(ext))
+        return Kind::WebPage;
+    if (ext == u"url")
+        return Kind::InternetShortcut;
+    if (ext == u"cpl")
+        return Kind::ControlPanel;
+    if (arc.contains(ext))
+        return Kind::Archive;
+    if (ext == u"lnk" || ext == u"pif")
+        return Kind::Shortcut;
+    if (ext == u"desktop")
+        return Kind::DesktopEntry;
+    return Kind::Other;
+}
+
+DesktopEntry parseDesktopEntry(const QByteArray &bytes)
+{
+    DesktopEntry e;
+    bool inGroup = false;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            inGroup = line == u"[Desktop Entry]";
+            e.valid = e.valid || inGroup;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const int eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed();
+        const QString value = unescapeValue(line.mid(eq + 1).trimmed());
+        if (key == u"Type")
+            e.type = value;
+        else if (key == u"Name")
+            e.name = value;
+        else if (key == u"Exec")
+            e.exec = value;
+        else if (key == u"Path")
+            e.path = value;
+        else if (key == u"URL")
+            e.url = value;
+        else if (key == u"Icon")
+            e.icon = value;
+    }
+    return e;
+}
+
+bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
+               QStringList &arguments)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false, quoted = false;
+    auto flush = [&] {
+        if (inWord)
+            words << word;
+        word.clear();
+        inWord = false;
+    };
+    // Field codes are expanded after the split; a quoted argument keeps its percent signs
+    // marked so that "%%" and codes inside quotes stay text as the format says.
+    QList<bool> wasQuoted;
+    for (int i = 0; i < exec.size(); ++i) {
+        const QChar c = exec.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                quoted = false;
+            } else if (c == u'\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
+                word += exec.at(++i);
+            } else {
+                word += c;
+            }
+            continue;
+        }
+        if (c == u' ' || c == u'\t') {
+            flush();
+        } else if (c == u'"') {
+            quoted = true;
+            if (!inWord)
+                wasQuoted << true;
+            inWord = true;
+        } else {
+            if (!inWord)
+                wasQuoted << false;
+            inWord = true;
+            word += c;
+        }
+    }
+    if (quoted)
+        return false;
+    flush();
+    arguments.clear();
+    program.clear();
+    for (int w = 0; w < words.size(); ++w) {
+        const QString &text = words.at(w);
+        if (wasQuoted.value(w)) {
+            arguments << text;
+            continue;
+        }
+        if (text == u"%i") {
+            if (!entry.icon.isEmpty())
+                arguments << QStringLiteral("--icon") << entry.icon;
+            continue;
+        }
+        if (text.size() == 2 && text.at(0) == u'%' && QStringLiteral("fFuUdDnNvm").contains(text.at(1)))
+            continue;
+        QString out;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) != u'%' || i + 1 == text.size()) {
+                out += text.at(i);
+                continue;
+            }
+            const QChar code = text.at(++i);
+            if (code == u'%')
+                out += u'%';
+            else if (code == u'c')
+                out += entry.name;
+            else if (code == u'k')
+                out += desktopFile;
+            // other codes inside a word are dropped
+        }
+        arguments << out;
+    }
+    if (arguments.isEmpty() || arguments.first().isEmpty())
+        return false;
+    program = arguments.takeFirst();
+    return true;
+}
+
+QString withoutPassword(const QString &address)
+{
+    QUrl url(address.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid())
+        return address;
+    url.setPassword(QString());
+    return url.toString();
+}
+
+bool isWebTarget(const QString &target)
+{
+    static const QRegularExpression web(QStringLiteral("(\\.php$)|(\\.[^\\\\/]*htm[^\\\\/]*$)|(\\.asp$)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return web.match(target).hasMatch();
+}
+
+bool ShellOpenFile(const QString &file)
+{
+    return desktopOpen(file, folderOf(file));
+}
+
+bool LaunchDesktopEntry(const QString &file)
+{
+    QFile f(WinPath::toNative(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const DesktopEntry e = parseDesktopEntry(f.read(1 << 20));
+    if (!e.valid)
+        return false;
+    if (e.type == u"Link")
+        return !e.url.isEmpty() && desktopOpen(e.url);
+    QString program;
+    QStringList arguments;
+    if (e.type != u"Application" || !splitExec(e.exec, e, WinPath::toNative(file), program, arguments))
+        return false;
+    const QString folder = e.path.isEmpty() ? QString() : WinPath::fromNative(e.path);
+    return Proc::StartProgram(program, arguments, folder) > 0;
+}
+
+bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork)
+{
+    switch (kindOf(file)) {
+    case Kind::WebPage:
+        // The shell's own browser does not exist yet: the desktop's handler shows the page.
+        return desktopOpen(file, folderOf(file));
+    case Kind::InternetShortcut: {
+        const QString address = PanelListing::ReadUrlFile(file);
+        if (address.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) {
+            // An address from anywhere would connect with what it stores: only the user's own
+            // FTP works go without a question.
+            if (!ownFtpWork &&
+                !host.confirm(QStringLiteral("Подключиться к FTP-серверу\r\n") + withoutPassword(address) +
+                              QStringLiteral("\r\nиз ярлыка ") + file + QStringLiteral(" ?")))
+                return false;
+            return desktopOpen(address);
+        }
+        return desktopOpen(address);
+    }
+    case Kind::ControlPanel:
+        host.inform(QStringLiteral("Элементы панели управления (.cpl) в этой системе не открываются:\r\n") + file);
+        return false;
+    case Kind::Archive:
+        // The file given is the archive that opens (not whatever the panel has selected).
+        if (panel != 1 && panel != 4)
+            return false;
+        host.openArchive(panel, file);
+        return true;
+    case Kind::Shortcut:
+        ExecuteLnk(host, file, panel);
+        return true;
+    case Kind::DesktopEntry:
+        return LaunchDesktopEntry(file);
+    case Kind::Other:
+        break;
+    }
+    return ShellOpenFile(file);
+}
+
+bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel)
+{
+    cShell shell;
+    QString target, work, args, icon;
+    qint32 iconIdx = 0, show = 1;
+    if (shell.GetShellLinkInfo(lnkFile, target, work, args, icon, iconIdx, show) == 0 || target.isEmpty())
+        return false;
+    const bool folder = QFileInfo(WinPath::toNative(target)).isDir();
+    if (panel > 0 && folder) {
+        if ((panel == 1 || panel == 4) && host.openLinkFolder(panel, target))
+            return true;
+        return desktopOpen(target);
+    }
+    if (isWebTarget(target))
+        return desktopOpen(target);
+    // The link's own program with its arguments, split as Windows splits a command line.
+    if (!folder && !Proc::resolveProgram(target).isEmpty()) {
+        QString program;
+        QStringList arguments;
+        if (!args.isEmpty() &&
+            !Proc::SplitCommandLine(QLatin1Char('"') + target + QStringLiteral("\" ") + args, program, arguments))
+            return false;
+        return Proc::StartProgram(target, arguments, work, show) > 0;
+    }
+    return desktopOpen(target, work);
+}
+
+bool memberRunsCode(const QString &extractedFile)
+{
+    static const QStringList running = {QStringLiteral("cpl"), QStringLiteral("lnk"), QStringLiteral("pif"),
+                                        QStringLiteral("desktop"), QStringLiteral("exe"), QStringLiteral("com"),
+                                        QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("sh"),
+                                        QStringLiteral("scr"), QStringLiteral("url")};
+    if (running.contains(lowerExtension(extractedFile)))
+        return true;
+    QFile f(WinPath::toNative(extractedFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4);
+    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
+}
+
+} // namespace PanelLaunch

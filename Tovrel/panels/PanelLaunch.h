@@ -1,0 +1,76 @@
+#pragma once
+// The shell's launchers without windows: ExecuteEx opens one file by its lower-case extension,
+// ExecuteLnk follows a shell link. Programs and documents start through the process layer
+// (Platform/Process): a program with an argument list, a document, folder or address with the
+// desktop's handler. What needs the main window (an archive shown as a folder, a folder listed
+// in a panel, questions) goes through LaunchHost.
+
+#include <QString>
+#include <QStringList>
+
+namespace PanelLaunch {
+
+// The branch ExecuteEx takes for a file (by its lower-case extension, exactly one).
+enum class Kind { WebPage, InternetShortcut, ControlPanel, Archive, Shortcut, DesktopEntry, Other };
+Kind kindOf(const QString &file);
+
+// What the launchers need of the main window.
+class LaunchHost {
+public:
+    virtual ~LaunchHost() = default;
+    // Opens the archive file as a folder in panel 1 or 4.
+    virtual bool openArchive(int panel, const QString &file) = 0;
+    // Lists a folder that a shell link names in panel 1 or 4; false when the panel cannot take
+    // it now (panel 1 while it shows a folder reached through a link), which then opens with
+    // the desktop's handler.
+    virtual bool openLinkFolder(int panel, const QString &folder) = 0;
+    // Asks a question (Yes/No); true for Yes.
+    virtual bool confirm(const QString &question) = 0;
+    // Tells the user something (no answer).
+    virtual void inform(const QString &text) = 0;
+};
+
+// The contents of a ".desktop" file that the launcher uses.
+struct DesktopEntry {
+    QString type;          // "Application", "Link", ...
+    QString name;
+    QString exec;          // the Exec value, unescaped
+    QString path;          // working folder (native)
+    QString url;           // Type=Link
+    QString icon;
+    bool valid = false;    // a [Desktop Entry] group was read
+};
+// Reads the [Desktop Entry] group of a desktop file's bytes (UTF-8); values unescaped.
+DesktopEntry parseDesktopEntry(const QByteArray &bytes);
+// The program and arguments of an Exec value: quoted arguments with \" \` \$ \\ kept as the
+// character, field codes %f %F %u %U %d %D %n %N %v %m dropped, %i the icon ("--icon" icon),
+// %c the name, %k the desktop file, %% a percent sign. False when there is no program or a
+// quote is not closed.
+bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
+               QStringList &arguments);
+
+// The address of an FTP ".url" without the password ("ftp://user@host/path").
+QString withoutPassword(const QString &address);
+
+// Whether a shell link's target names a web page (*.php, *.*htm*, *.asp in any case).
+bool isWebTarget(const QString &target);
+
+// Form1.ExecuteEx: opens file (a Windows path) by its extension in panel 1..4 (the panel an
+// archive opens in; an FTP address goes to the desktop's handler until the shell has its own
+// FTP client). ownFtpWork: the file is the ".url" of one of the user's FTP works,
+// which connects without a question. Returns false for the refusals: an archive in panel 2 or 3,
+// a control-panel item (no such thing here), a declined FTP address, a file nothing opens.
+bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork = false);
+// Form1.ExecuteLnk: follows a ".lnk" or ".pif". False when the file is no readable link or its
+// target could not be started.
+bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel);
+// ShellOpenFile: the desktop's "open" on the file (a program starts), in the file's folder.
+bool ShellOpenFile(const QString &file);
+// Starts a desktop file as its Exec line says (Type=Link: its URL with the desktop's handler).
+bool LaunchDesktopEntry(const QString &file);
+
+// An archive member about to be opened: true when opening it would run something (a program,
+// a script, a control-panel item, a shell link or a desktop file), which asks first.
+bool memberRunsCode(const QString &extractedFile);
+
+} // namespace PanelLaunch

@@ -1,0 +1,71 @@
+#pragma once
+// What activating a panel row does, decided without windows: the action of each row kind in
+// each panel, the file a file row names, the folder a relative link leads to (never outside
+// the roots), and which works need a question before a network share is connected.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace PanelOpen {
+
+enum class Action {
+    None,
+    ArchiveRow,    // the panel shows an archive: its own activation
+    ProjectsRoot,  // "Prj"
+    ArchiveRoot,   // "ArcPrj"
+    Folder,        // the folder kinds: the panel's folder navigation
+    FolderTree,    // "PTree": the button "Folders"
+    Work,
+    Plan,
+    Relative,
+    Package,
+    FtpWork,
+    Pack,
+    ShowLetter,    // "Inbox", "Sent"
+    EditLetter,    // "Outbox", "Rough copies"
+    Person,        // "User"
+    Organisation,  // "Org", "SubDiv"
+    JobTitle,
+    Employee,
+    File,          // a file of panel 1 or 4
+    SideFile,      // any row of Quick Launch (2) or the application cache (3)
+};
+
+// The action of a row of kind `kind` in panel 1..4; archiveShown: the panel lists an archive.
+// The kinds of works, plans, relatives, packages, mail and address-book objects act only in
+// the view window; in the right panel they are files.
+Action actionFor(int panel, const QString &kind, bool archiveShown);
+
+// The type column's text for a file without extension.
+inline const QString &noExtensionMarker()
+{
+    static const QString marker = QStringLiteral(" ?файл без расширения");
+    return marker;
+}
+
+// The file a file row names.
+struct FileRow {
+    QString diskName;   // the on-disk name (display-name record, else the row's text)
+    QString extension;  // the on-disk extension without "."; the marker already made empty
+    bool hasExtension = false;  // the row's type column (or the record) holds something, the marker too
+};
+// The folder a row of panel 1 or 4 lies in: the panel's alternative path when set, else entry
+// altNumber (1-based) of its alternative folders, else the panel's own folder; with the
+// trailing backslash.
+QString rowFolder(int altNumber, const QString &altPath, const std::optional<QStringList> &altFolders,
+                  const QString &panelFolder);
+// The full path opened for a file row: folder + name + "." + extension (name alone without).
+QString filePath(const QString &folder, const FileRow &row);
+
+// The folder a relative link's stored path leads to below the projects root; nullopt when the
+// path is absolute or climbs out of the projects root and the archive of finished projects.
+std::optional<QString> relativeTarget(const QString &projectsRoot, const QString &archiveRoot,
+                                      const QString &storedPath);
+
+// A work's first folder on a network share ("\\server\share\..."): connecting it asks first.
+bool isNetworkPath(const QString &path);
+// "\\server\share" of such a path.
+QString networkResource(const QString &path);
+
+} // namespace PanelOpen

@@ -1,0 +1,256 @@
+// Activation in a real main window built offscreen: rows of each kind double-clicked in the
+// panels, with the process layer's recording runner in place of every program started (the
+// archiver alone runs for real, so members of an archive can be extracted).
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/Relatives.h"
+#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/tests/HistoryFixture.h"
+#include "Tovrel/panels/tests/ListingFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records every start; the archivers go to the real runner.
+class ArchiverPassingRunner : public Proc::RecordingRunner {
+public:
+    explicit ArchiverPassingRunner(std::unique_ptr<Proc::Runner> real) : m_real(std::move(real)) {}
+    std::unique_ptr<Proc::Runner> takeReal() { return std::move(m_real); }
+    qint64 start(const Proc::StartRequest &r) override
+    {
+        if (!isArchiver(r.program))
+            return RecordingRunner::start(r);
+        const qint64 h = m_real->start(r);
+        if (h <= 0)
+            return h;
+        // Handles of their own, apart from the recorded ones (which count up from 100).
+        const qint64 mine = (qint64(1) << 40) + h;
+        m_map.insert(mine, h);
+        return mine;
+    }
+    bool finished(qint64 h) override { return m_map.contains(h) ? m_real->finished(m_map[h]) : RecordingRunner::finished(h); }
+    int exitCode(qint64 h) override { return m_map.contains(h) ? m_real->exitCode(m_map[h]) : RecordingRunner::exitCode(h); }
+    void release(qint64 h) override
+    {
+        if (m_map.contains(h))
+            m_real->release(m_map.take(h));
+        else
+            RecordingRunner::release(h);
+    }
+    QString findExecutable(const QString &name) override
+    {
+        return isArchiver(name) ? m_real->findExecutable(name) : RecordingRunner::findExecutable(name);
+    }
+
+private:
+    static bool isArchiver(const QString &program)
+    {
+        const QString name = QFileInfo(program).fileName();
+        return name.startsWith(QLatin1String("unzip")) || name.startsWith(QLatin1String("zip"));
+    }
+    std::unique_ptr<Proc::Runner> m_real;
+    QHash<qint64, qint64> m_map;
+};
+
+class OpenWindow : public HistoryFixture {
+protected:
+    void SetUp() override
+    {
+        HistoryFixture::SetUp();
+        m_projects = fx.prj;
+        load(fx.alpha, QStringLiteral("ArcProjects=") + fx.arcPrj + QStringLiteral("\r\n"));
+        TestEnv::boxes().clear();
+        auto r = std::make_unique<ArchiverPassingRunner>(Proc::setRunner(nullptr));
+        runner = r.get();
+        Proc::setRunner(std::move(r));
+    }
+    void TearDown() override
+    {
+        std::unique_ptr<Proc::Runner> real = runner->takeReal();
+        Proc::setRunner(std::move(real));
+        HistoryFixture::TearDown();
+    }
+    // "program|arg|..." of each program the activation started.
+    QStringList started() const
+    {
+        QStringList out;
+        for (const Proc::StartRequest &r : runner->requests)
+            out << (QStringList{r.program} + r.arguments).join(u'|');
+        return out;
+    }
+    Forms::ListItem *row(int n, const QString &text)
+    {
+        for (Forms::ListItem *it : lv(n)->ListItems())
+            if (it->Text() == text)
+                return it;
+        return nullptr;
+    }
+    // A row of a given kind appended to a panel (the kinds a mail or address-book listing gives).
+    void activateRow(int n, const QString &text, const QString &kind, const QVariant &tag)
+    {
+        Forms::ListItem *it = lv(n)->ListItems().Add(0, QString(), text, kind, kind);
+        it->setTag(tag);
+        lv(n)->setSelectedItem(it);
+        panels().ListView1_DblClick(n);
+        QApplication::processEvents();
+    }
+    QString nativeOf(const QString &win) const { return WinPath::toNative(win); }
+
+    ListingFixture fx;
+    ArchiverPassingRunner *runner = nullptr;
+};
+
+TEST_F(OpenWindow, FilesOpenUnderTheirDiskNamesWithTheDesktopsHandler)
+{
+    ASSERT_TRUE(activate(1, QStringLiteral("Записка")));
+    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|") + nativeOf(fx.alpha + QStringLiteral("\\a.txt"))});
+    runner->requests.clear();
+    // No extension on disk: the "open" verb on the bare name.
+    ASSERT_TRUE(activate(1, QStringLiteral("Прочти")));
+    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|") + nativeOf(fx.alpha + QStringLiteral("\\README"))});
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
+{
+    // The project's own FTP work: no question.
+    Forms::ListItem *site = nullptr;
+    for (Forms::ListItem *it : lv(1)->ListItems())
+        if (it->Icon() == QLatin1String("FTP_CloseFold"))
+            site = it;
+    ASSERT_NE(site, nullptr);
+    lv(1)->setSelectedItem(site);
+    panels().ListView1_DblClick(1);
+    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|FTP://ftp.example.org/pub")});
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // The same address in a ".url" of Quick Launch: asked, and "No" connects nothing.
+    runner->requests.clear();
+    const QString quick = panels().Get_Path(2);
+    ListingFixture::file(quick, QStringLiteral("srv.url"), "[InternetShortcut]\r\nURL=ftp://u:pw@ftp.example.org/\r\n");
+    panels().Navigate2(quick, QStringLiteral("*.*"));
+    ASSERT_NE(row(2, QStringLiteral("srv")), nullptr);
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("FTP"));
+    ASSERT_TRUE(activate(2, QStringLiteral("srv")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(runner->requests.empty());
+    // Enter in Quick Launch activates the row as a double-click does.
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("FTP"));
+    lv(2)->setSelectedItem(row(2, QStringLiteral("srv")));
+    int key = Forms::vbKeyReturn;
+    emit lv(2)->KeyDown(key, 0);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|ftp://u:pw@ftp.example.org/")});
+}
+
+TEST_F(OpenWindow, RelativesOutsideTheRootsAreNotFollowed)
+{
+    ListingFixture::folder(fx.home, QStringLiteral("outside"));
+    const QString gamma = ListingFixture::folder(fx.prj, QStringLiteral("gamma"));
+    Relatives rel;
+    rel.Read(fx.alpha);
+    rel.AddItem({QStringLiteral("Наружу"), QStringLiteral("..\\outside")});
+    rel.AddItem({QStringLiteral("Гамма"), QStringLiteral("gamma")});
+    rel.Save();
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    const QString before = state().DirPath;
+
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найден!"));
+    ASSERT_TRUE(activate(1, QStringLiteral("Наружу")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(state().DirPath, before);
+
+    ASSERT_TRUE(activate(1, QStringLiteral("Гамма")));
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, gamma)) << state().DirPath.toStdString();
+}
+
+TEST_F(OpenWindow, AWorkOnANetworkShareConnectsOnlyAfterYes)
+{
+    ASSERT_FALSE(panels().Works.isEmpty());
+    panels().Works[0].Paths = QStringList{QStringLiteral("\\\\srv\\share\\reports")};
+    const QString before = state().Path1;
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("\\\\srv\\share"));
+    ASSERT_TRUE(activate(1, QStringLiteral("Отчёты за год")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(state().Path1, before);
+    EXPECT_TRUE(runner->requests.empty());
+}
+
+TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
+{
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
+    activateRow(1, QStringLiteral("Пакет"), QStringLiteral("Pack"), 7);
+    TestEnv::boxes().answerDialog(QStringLiteral("ShowLetter2"), {});
+    activateRow(1, QStringLiteral("Письмо"), QStringLiteral("Inbox"), 12);
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].prompt, QStringLiteral("frmPack"));
+    EXPECT_EQ(shown[0].arguments.value(QStringLiteral("PackNumber")).toInt(), 7);
+    EXPECT_EQ(shown[1].prompt, QStringLiteral("ShowLetter2"));
+    EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Message_key")).toString(), QStringLiteral("12"));
+    // Outside a pack listing the viewer hides pack items (1024) beside 512 and 2048.
+    EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Flags")).toInt() & (512 | 1024 | 2048), 512 | 1024 | 2048);
+    // A letter being written that the database lacks: the system's message, no SQL.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMsg"), {});
+    activateRow(1, QStringLiteral("Черновик"), QStringLiteral("Outbox"), 99);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].prompt, QStringLiteral("frmMsg"));
+    const QString msg = shown[2].arguments.value(QStringLiteral("Msg")).toString();
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Письмо с №99 не найдено!"))) << msg.toStdString();
+    EXPECT_FALSE(msg.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << msg.toStdString();
+    // ".." of a pack's letters leaves the pack and selects the pack's row again.
+    panels().panel[1].packNumber = 7;
+    activateRow(1, QStringLiteral(".."), QStringLiteral("ReturnFolder"), QVariant());
+    EXPECT_EQ(panels().panel[1].packNumber, 0);
+    EXPECT_EQ(row(1, QStringLiteral("..")) == nullptr || row(1, QStringLiteral(".."))->Icon() != QLatin1String("ReturnFolder"), true);
+    // In the right panel the same kinds are files.
+    runner->requests.clear();
+    TestEnv::boxes().clear();
+    activateRow(4, QStringLiteral("Пакет"), QStringLiteral("Pack"), 7);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
+{
+    TestEnv::writeFile(QStringLiteral("Z/note.txt"), "note");
+    TestEnv::writeFile(QStringLiteral("Z/run.sh"), "#!/bin/sh\necho hi\n");
+    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("note.txt"), QStringLiteral("run.sh")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    // The launcher opens the archive it is given, whatever row the panel has selected.
+    lv(1)->setSelectedItem(row(1, QStringLiteral("Записка")));
+    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    ASSERT_NE(panels().GetArcFlag(1), 0);
+    ASSERT_NE(row(1, QStringLiteral("note")), nullptr) << texts(1).join(u'|').toStdString();
+
+    lv(1)->setSelectedItem(row(1, QStringLiteral("note")));
+    panels().Dir_Dblclick(1);
+    ASSERT_EQ(runner->requests.size(), 1u) << started().join(u'\n').toStdString();
+    EXPECT_EQ(runner->requests[0].program, QStringLiteral("/usr/bin/xdg-open"));
+    EXPECT_TRUE(runner->requests[0].arguments.value(0).endsWith(QStringLiteral("/note.txt")));
+
+    runner->requests.clear();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("run.sh"));
+    lv(1)->setSelectedItem(row(1, QStringLiteral("run")));
+    panels().Dir_Dblclick(1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(runner->requests.empty()) << started().join(u'\n').toStdString();
+    panels().LeaveArchive(1, true);
+}
+
+} // namespace
