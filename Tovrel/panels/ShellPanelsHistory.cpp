@@ -930,6 +930,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
 void ShellPanels::connectHistory()
 {
     connectPanelEvents();
+    connectDrag();
     // The drive lists are made once while the window loads (before the load's own handler).
     connect(&m_form, &Forms::Form::Load, this, [this] {
         if (!m_drivesBuilt)
