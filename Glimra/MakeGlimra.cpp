@@ -1,7 +1,9 @@
 #include "Glimra/MakeGlimra.h"
 
+#include "Glimra/GlimraDataBar.h"
 #include "Glimra/GlimraDraw.h"
 #include "Glimra/GlimraPainters.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -119,7 +121,12 @@ void MakeGlimra::MakeXPFrame(QWidget *c)
         GlimraPainters::instance().watch(c, "Frame");
 }
 
-void MakeGlimra::MakeXPData(QObject *, QWidget *) {}
+void MakeGlimra::MakeXPData(QObject *data, QWidget *)
+{
+    // A data control shown through its navigator bar is painted by the library.
+    if (auto *bar = qobject_cast<Forms::DataBar *>(data); bar && themeActive())
+        GlimraDataBar::install(bar);
+}
 
 void MakeGlimra::MakeTransparentPicture(QWidget *c)
 {

@@ -45,8 +45,8 @@ public:
     void MakeXPListview(QWidget *listView);
     void MakeXPToolbar(QWidget *toolbar);
     void MakeXPFrame(QWidget *frame);
-    // Data controls of the window layer have no window of their own to draw; the member takes
-    // the call and registers nothing.
+    // A data control's navigator bar (Forms::DataBar) gets the themed look; a data control
+    // without a bar has no window to draw and the call registers nothing.
     void MakeXPData(QObject *data, QWidget *container = nullptr);
     // Gives a picture box's picture a transparent ground: the pixels of the box's BackColor
     // become transparent in a new icon picture, and the box shows what its container shows

@@ -1,0 +1,69 @@
+// The themed navigator bar: the hot and pressed buttons as the pointer and the left button
+// move, the registration through MakeXPData, and the themed drawing.
+
+#include "Glimra/GlimraDataBar.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/DataBar.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+TEST(GlimraDataBar, HotFollowsThePointerAndPressedTheLeftButton)
+{
+    Forms::DataBar bar;
+    bar.resize(200, 23);
+    const QRect R = bar.partsRect();
+    auto x = [&](int button) { return Forms::DataBar::buttonRect(R, button).center().x(); };
+    const int caption = Forms::DataBar::captionRect(R).center().x();
+    struct Step { QEvent::Type type; int x, hot, pressed; bool changed; };
+    const Step steps[] = {
+        {QEvent::MouseMove, x(2), 2, 0, true},
+        {QEvent::MouseMove, x(2), 2, 0, false},          // no change: nothing to draw
+        {QEvent::MouseButtonPress, x(2), 0, 2, true},
+        {QEvent::MouseMove, x(3), 3, 2, true},           // pressed stays over buttons 2..4
+        {QEvent::MouseMove, x(4), 4, 2, true},
+        {QEvent::MouseMove, x(1), 1, 0, true},           // over the first it goes
+        {QEvent::MouseButtonPress, x(4), 0, 4, true},
+        {QEvent::MouseMove, caption, 0, 0, true},        // over the caption box both go
+        {QEvent::MouseMove, x(3), 3, 0, true},
+        {QEvent::Leave, -1, 0, 0, true},
+        {QEvent::MouseButtonPress, x(1), 0, 1, true},
+        {QEvent::MouseButtonRelease, 500, 0, 0, true},   // a release anywhere
+    };
+    for (const Step &s : steps) {
+        EXPECT_EQ(GlimraDataBar::track(&bar, s.type, s.x), s.changed) << s.type << " at " << s.x;
+        EXPECT_EQ(GlimraDataBar::hotIndex(&bar), s.hot) << s.type << " at " << s.x;
+        EXPECT_EQ(GlimraDataBar::pressedIndex(&bar), s.pressed) << s.type << " at " << s.x;
+    }
+    EXPECT_FALSE(bar.property("hNumber").isValid()) << "a cleared index leaves no property";
+    GlimraDataBar::track(&bar, QEvent::MouseButtonPress, x(3));
+    GlimraDataBar::track(&bar, QEvent::MouseMove, x(3));
+    EXPECT_EQ(GlimraDataBar::buttonState(&bar, 3), 2) << "hot wins over pressed";
+    GlimraDataBar::track(&bar, QEvent::MouseMove, x(4));
+    EXPECT_EQ(GlimraDataBar::buttonState(&bar, 3), 3);
+    EXPECT_EQ(GlimraDataBar::buttonState(&bar, 1), 1);
+}
+
+TEST(GlimraDataBar, MakeXPDataPaintsTheBarOnlyInAVisualStyle)
+{
+    qputenv("TOVREL_VISUAL_STYLE", "off");
+    Forms::DataBar plain;
+    MakeGlimra::instance().MakeXPData(&plain);
+    EXPECT_FALSE(MakeGlimra::instance().isRegistered(&plain));
+    qputenv("TOVREL_VISUAL_STYLE", "on");
+    Forms::DataBar bar;
+    bar.resize(200, 23);
+    bar.setCaption(QStringLiteral("Письмо 1 из 3"));
+    MakeGlimra::instance().MakeXPData(&bar);
+    EXPECT_EQ(MakeGlimra::instance().kindOf(&bar), QStringLiteral("Data"));
+    QObject notABar;
+    MakeGlimra::instance().MakeXPData(&notABar);  // takes the call, does nothing
+
+    const QImage shot = bar.grab().toImage();
+    const QRect K = Forms::DataBar::captionRect(bar.partsRect());
+    EXPECT_EQ(QColor(shot.pixel(K.right() - 3, K.center().y())), QColor(Qt::white)) << "the caption box is an edit field";
+    EXPECT_NE(QColor(shot.pixel(Forms::DataBar::buttonRect(bar.partsRect(), 1).center())), QColor(Qt::white));
+    qunsetenv("TOVREL_VISUAL_STYLE");
+}
