@@ -27,7 +27,9 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/IconExtract.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QTabBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -346,7 +348,7 @@ void frmText::reloadParts()
     while (ImageList2->Count() > pdAttIconsCount)
         ImageList2->Remove(ImageList2->Count());
     const QString folder = scratchFolder();
-    m_parts = LetterParts::reload(DataAttach->recordset(), folder, [this](const QString &ext) {
+    m_parts = LetterParts::reload(attachRows(), folder, [this](const QString &ext) {
         if (ImageList2->Exists(ext))
             return true;
         const QImage icon = IconExtract::fileTypeIcon(QStringLiteral("C:\\x.") + ext, 32, false);
@@ -355,6 +357,7 @@ void frmText::reloadParts()
         ImageList2->Add(ext, Forms::Picture(QPixmap::fromImage(icon)));
         return true;
     });
+    releaseAttach();
     for (const LetterParts::Part &part : m_parts.items) {
         Forms::ListItem *item = ListView1->ListItems().Add(0, {}, part.display, part.iconKey, part.iconKey);
         item->setBold(part.bold);
@@ -403,10 +406,11 @@ void frmText::SSTab1_Click(int)
         bool ok = false;
         const int pos = htmlMarker.toInt(&ok);
         if (ok && pos > 0 && !HTMLUpdate) {
-            Dao::Recordset &rs = DataAttach->recordset();
+            Dao::Recordset &rs = attachRows();
             rs.MoveFirst();
             rs.Move(pos - 1);
             const QVariant avp = rs.value(QStringLiteral("AVPchecked"));
+            releaseAttach();
             bool yes = false;
             switch (LetterParts::htmlCheck(avp)) {
             case LetterParts::HtmlCheck::Ask:
@@ -430,7 +434,9 @@ void frmText::SSTab1_Click(int)
                 return;
             }
             QString codePage;
+            attachRows();
             const QString html = m_main.perivo().CreateHTML(*DataAttach, m_main.perivo().MailFilesFolder(), &codePage);
+            releaseAttach();
             HTMLCodePage = codePage.isEmpty() ? QStringLiteral("windows-1251") : codePage;
             DHTMLEdit1->setDocumentHTML(html);
             HTMLUpdate = true;
@@ -463,6 +469,29 @@ void frmText::ShowDataMsg(bool Visible)
         w->setVisible(Visible);
 }
 
+QByteArray frmText::probeLines() const
+{
+    QByteArray out;
+    auto line = [&out](const char *name, const QWidget *w, QPoint p) {
+        if (!w)
+            return;
+        const QPoint g = w->mapToGlobal(p);
+        out += QByteArray(name) + ' ' + QByteArray::number(g.x()) + ' ' + QByteArray::number(g.y()) + '\n';
+    };
+    if (m_main.TreeView1) {
+        if (Forms::Node *inbox = m_main.TreeView1->Nodes().Item(QStringLiteral("Inbox")))
+            line("Inbox", m_main.TreeView1->viewport(),
+                 m_main.TreeView1->visualRect(m_main.TreeView1->treeModel()->indexOf(inbox)).center());
+    }
+    if (m_main.ListView1 && m_main.ListView1->ListItems().Count() > 0) {
+        const QRect r = m_main.ListView1->ItemRect(m_main.ListView1->ListItems().Item(1));
+        line("Letter", m_main.ListView1->currentView()->viewport(), r.center());
+    }
+    line("Files", SSTab1->tabBar(), SSTab1->tabBar()->tabRect(2).center());
+    line("Parts", m_pages[2], QPoint(40, 30));
+    return out;
+}
+
 // --- layout -------------------------------------------------------------------------------------
 
 void frmText::Form_Resize()
@@ -483,6 +512,20 @@ void frmText::Form_Resize()
 
 // --- attachments --------------------------------------------------------------------------------
 
+Dao::Recordset &frmText::attachRows()
+{
+    Dao::Recordset &rs = DataAttach->recordset();
+    if (!rs.isValid() || !rs.isOpen())
+        DataAttach->Refresh();
+    return DataAttach->recordset();
+}
+
+void frmText::releaseAttach()
+{
+    // The parts are read when needed; an open database would keep the close from compacting it.
+    DataAttach->close();
+}
+
 int frmText::rowOf(int itemIndex) const
 {
     Forms::ListItem *item = ListView1->ListItems().Item(itemIndex);
@@ -501,10 +544,12 @@ void frmText::ListView1_DblClick()
     const QString path = QDir(scratchFolder()).filePath(part.fileName);
     if (!body && !QFileInfo::exists(path))
         return;
-    Dao::Recordset &rs = DataAttach->recordset();
+    Dao::Recordset &rs = attachRows();
     rs.MoveFirst();
     rs.Move(item->Tag().toInt());
-    switch (LetterParts::openCheck(rs.value(QStringLiteral("AVPchecked")))) {
+    const QVariant avp = rs.value(QStringLiteral("AVPchecked"));
+    releaseAttach();
+    switch (LetterParts::openCheck(avp)) {
     case LetterParts::OpenCheck::Refuse:
         Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
         return;
@@ -570,7 +615,8 @@ void frmText::mnuPopAttSave_Click()
     const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
     if (a.cancelled || a.fileName.isEmpty())
         return;
-    const QByteArray data = LetterParts::partData(DataAttach->recordset(), item->Tag().toInt());
+    const QByteArray data = LetterParts::partData(attachRows(), item->Tag().toInt());
+    releaseAttach();
     if (!LetterParts::writePart(WinPath::toNative(a.fileName), data))
         m_main.setStatus(QStringLiteral("Не удалось сохранить файл ") + a.fileName, QStringLiteral("Error"));
 }
@@ -616,8 +662,9 @@ void frmText::SaveAttachFiles(const QString &Path)
         const QString file = QDir(folder).filePath(m_parts.items.value(i - 1).fileName);
         if (QFileInfo::exists(file))
             continue;
-        LetterParts::writePart(file, LetterParts::partData(DataAttach->recordset(), item->Tag().toInt()));
+        LetterParts::writePart(file, LetterParts::partData(attachRows(), item->Tag().toInt()));
     }
+    releaseAttach();
 }
 
 void frmText::mnuPopAttAVP_Click()
@@ -651,7 +698,8 @@ void frmText::mnuPopAttHTMLcode_Click()
     Forms::ListItem *item = ListView1->SelectedItem();
     if (!item)
         return;
-    QString text = MailCodePage::fromAnsi(LetterParts::partData(DataAttach->recordset(), item->Tag().toInt()));
+    QString text = MailCodePage::fromAnsi(LetterParts::partData(attachRows(), item->Tag().toInt()));
+    releaseAttach();
     text.remove(QChar(0));
     m_main.perivo().msgbox1(text, false, item->Text() + QStringLiteral(": Просмотр HTML кода"));
 }

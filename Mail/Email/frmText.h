@@ -14,6 +14,7 @@ class QPlainTextEdit;
 
 namespace Dao {
 class DataControl;
+class Recordset;
 }
 
 namespace Forms {
@@ -110,6 +111,11 @@ public:
 
     void Form_Resize();
 
+    // For tests that drive the program with the mouse: lines "<name> <x> <y>" with the screen
+    // points of the inbox node of the folder tree, the letter list's first item, the tab
+    // "Files" and the first place of the part list ("Inbox", "Letter", "Files", "Parts").
+    QByteArray probeLines() const;
+
     // The scratch folder of the parts (native).
     QString scratchFolder() const;
     // The parts as listed for the letter on view.
@@ -119,6 +125,9 @@ private:
     void buildControls();
     void buildMenus();
     void reloadParts();
+    // The Files rows of the letter on view, opened when needed; released after each command.
+    Dao::Recordset &attachRows();
+    void releaseAttach();
     // The Files row (0-based) a list item stands for.
     int rowOf(int itemIndex) const;
     void showPage(int tab);
