@@ -23,7 +23,7 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy hh:mm:ss");
 } // namespace
 
 frmPackProp::frmPackProp(QWidget *owner)
-    : Forms::Form(QStringLiteral("frmPackProp"), owner), m_projects(*new Forms::ListView(nullptr, QStringLiteral("LvwPrj")))
+    : Forms::Form(QStringLiteral("frmPackProp"), owner)
 {
     setCaption(QStringLiteral("Свойства пачки"));
     setClientSize(6600, 6420);
@@ -104,12 +104,12 @@ frmPackProp::frmPackProp(QWidget *owner)
     const auto group = [&](int tab, const QString &n, const QString &frameCaption, Forms::TextBox *&sender,
                            Forms::TextBox *&name, Forms::TextBox *&org, Forms::TextBox *&from, Forms::TextBox *&to) {
         QWidget *page = SSTab1->page(tab);
-        check(page, QStringLiteral("chkSender") + n, QStringLiteral("Email:"), 60, 90, 1500);
-        sender = box(page, QStringLiteral("txtSender") + n, 1620, 60, 4500);
-        check(page, QStringLiteral("chkName") + n, QStringLiteral("Имя:"), 60, 480, 1500);
-        name = box(page, QStringLiteral("txtName") + n, 1620, 450, 4500);
-        check(page, QStringLiteral("chkOrg") + n, QStringLiteral("Организация:"), 60, 870, 1500);
-        org = box(page, QStringLiteral("txtOrg") + n, 1620, 840, 4500);
+        check(page, QStringLiteral("chkSender") + n, QStringLiteral("Email:"), 60, 90, 1740);
+        sender = box(page, QStringLiteral("txtSender") + n, 1860, 60, 4260);
+        check(page, QStringLiteral("chkName") + n, QStringLiteral("Имя:"), 60, 480, 1740);
+        name = box(page, QStringLiteral("txtName") + n, 1860, 450, 4260);
+        check(page, QStringLiteral("chkOrg") + n, QStringLiteral("Организация:"), 60, 870, 1740);
+        org = box(page, QStringLiteral("txtOrg") + n, 1860, 840, 4260);
         auto *frame = add(new Forms::Frame(page, QStringLiteral("FrameDate") + n), 60, 1260, 6060, 1020);
         frame->setCaption(frameCaption);
         check(frame, QStringLiteral("chkDateFrom") + n, QStringLiteral("начиная с:"), 120, 300, 1500);
@@ -123,31 +123,10 @@ frmPackProp::frmPackProp(QWidget *owner)
           txtDateFrom1, txtDateTo1);
     SSTab1->setTab(1);
 
-    ImlPrj = new Forms::ImageList(QStringLiteral("ImlPrj"), this);
-    addProjectListPictures(*ImlPrj);
-    LvwPrj = &m_projects.listView();
-    LvwPrj->setParent(projectsPage);
-    LvwPrj->setView(Forms::ListView::lvwReport);
-    LvwPrj->setHideSelection(false);
-    LvwPrj->setFullRowSelect(true);
-    LvwPrj->setIcons(ImlPrj);
-    LvwPrj->setSmallIcons(ImlPrj);
-    LvwPrj->setColumnHeaderIcons(ImlPrj);
-    LvwPrj->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5000, 0, QStringLiteral("Projects"));
+    m_prj = new PackProjectList(projectsPage, this);
+    LvwPrj = m_prj->LvwPrj;
+    tbPrj = m_prj->tbPrj;
     LvwPrj->Move(60, 60, 5700, 4300);
-    tbPrj = new Forms::Toolbar(projectsPage, QStringLiteral("tbPrj"));
-    tbPrj->setOrientation(Qt::Vertical);
-    tbPrj->setImageList(ImlPrj);
-    const struct {
-        const char *key, *tip, *image;
-    } buttons[] = {{"Add", "Добавить в проект", "Add"},
-                   {"Del", "Удалить из проекта", "Del"},
-                   {"InsArcPrj", "Отправить в Архив", "ArcProjects"}};
-    for (const auto &b : buttons)
-        tbPrj->Buttons()
-            .Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.image))
-            ->setToolTipText(QString::fromUtf8(b.tip));
-    tbPrj->Move(5820, 60, 450, 1200);
 
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
@@ -194,12 +173,12 @@ frmPackProp::frmPackProp(QWidget *owner)
         Hide();
     });
     connect(tbPrj, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { tbPrj_ButtonClick(b->Key()); });
-    connect(LvwPrj, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { selectedProjectClicked(); });
+    connect(LvwPrj, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { m_prj->selectedClicked(); });
     connect(SSTab2, &Forms::SSTab::Click, this, [this](int) {
         if (SSTab2->Tab() != 1)
             return;
         LvwPrj->setFocus();
-        selectedProjectClicked();
+        m_prj->selectedClicked();
     });
     connect(this, &Forms::Form::Load, this, [this] {
         const QString db = m_perivo.GetDatabaseName();
@@ -254,16 +233,17 @@ void frmPackProp::open(const QVariantMap &arguments)
     }
     DataRules.setRecordSource(m_perivo.GetRulesRecordsource2(intoPack, QString::number(PackNumber), false));
     DataRules.Refresh();
-    m_projects.clear();
+    FormsPackList &items = m_prj->items();
+    items.clear();
     for (const QVariant &item : arguments.value(QStringLiteral("LvwPrj")).toList()) {
         const QVariantMap p = item.toMap();
-        m_projects.insert(m_projects.count() + 1, p.value(QStringLiteral("Project")).toString(),
+        items.insert(items.count() + 1, p.value(QStringLiteral("Project")).toString(),
                           p.value(QStringLiteral("InsArcPrj")).toBool() ? QStringLiteral("ArcProjects")
                                                                          : QStringLiteral("Projects"));
     }
-    if (m_projects.count() > 0) {
-        m_projects.select(1);
-        m_projects.fitFirstColumn();
+    if (items.count() > 0) {
+        items.select(1);
+        items.fitFirstColumn();
     }
     txtName->setText(arguments.value(QStringLiteral("txtName")).toString());
     txtPackComments->setText(arguments.value(QStringLiteral("txtPackComments")).toString());
@@ -302,8 +282,9 @@ QVariantMap frmPackProp::answer() const
     v.Name = txtName->text();
     v.Comments = txtPackComments->text();
     v.Request = Request;
-    for (int i = 1; i <= m_projects.count(); ++i)
-        v.Projects << qMakePair(Vb::Trim(m_projects.text(i)), m_projects.icon(i) == QStringLiteral("ArcProjects"));
+    const FormsPackList &items = m_prj->items();
+    for (int i = 1; i <= items.count(); ++i)
+        v.Projects << qMakePair(Vb::Trim(items.text(i)), items.icon(i) == QStringLiteral("ArcProjects"));
     return Perivo::packWindowMap(v);
 }
 
@@ -495,24 +476,10 @@ void frmPackProp::cmdOK_Click()
     Hide();
 }
 
-void frmPackProp::selectedProjectClicked()
-{
-    const int i = m_projects.selected();
-    if (m_projects.count() == 0 || i < 1)
-        return;
-    QString image, tip;
-    if (!Perivo::ProjectListItemClick(m_projects.icon(i), image, tip))
-        return;
-    if (Forms::Button *b = tbPrj->Buttons().Item(QStringLiteral("InsArcPrj"))) {
-        b->setImage(image);
-        b->setToolTipText(tip);
-    }
-}
-
 void frmPackProp::tbPrj_ButtonClick(const QString &key)
 {
-    m_perivo.ProjectListButtonClick(key, m_projects);
-    selectedProjectClicked();
+    m_perivo.ProjectListButtonClick(key, m_prj->items());
+    m_prj->selectedClicked();
 }
 
 void frmPackProp::registerWindow()

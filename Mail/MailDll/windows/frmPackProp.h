@@ -8,7 +8,7 @@
 
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/cRules.h"
-#include "Mail/MailDll/windows/FormsPackList.h"
+#include "Mail/MailDll/windows/frmPackProjects.h"
 #include "Platform/Forms/Form.h"
 #include "Platform/Jet/DataControl.h"
 
@@ -55,7 +55,6 @@ public:
     Forms::CheckBox *chkAutoSearch = nullptr;
     Forms::ListView *LvwPrj = nullptr;
     Forms::Toolbar *tbPrj = nullptr;
-    Forms::ImageList *ImlPrj = nullptr;
     Dao::DataControl DataRules;
     Dao::DataControl DataPrj;
 
@@ -88,13 +87,12 @@ private:
     void dateChanged(Forms::TextBox *box);
     void dateLeft(Forms::TextBox *box);
     bool &dateFlag(Forms::TextBox *box);
-    void selectedProjectClicked();
     void applyDefaults(const QVariantMap &defaults);
     void setChecked(Forms::CheckBox *box, bool on);
 
     Perivo m_perivo;
     cRules m_rules;
-    FormsPackList m_projects;
+    PackProjectList *m_prj = nullptr;
     QMap<QString, Forms::CheckBox *> m_checks;
     QMap<Forms::TextBox *, QString> m_bound;  // box -> Rules field
     QList<Forms::TextBox *> m_dirty;
