@@ -1,16 +1,204 @@
 #include "Mail/Email/frmTextPrj.h"
 
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/FormsPackList.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Jet/JetSql.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/OpenFolderDlg.h"
+#include "Quenta/cQuenta.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
 namespace Email {
+
+namespace {
+
+struct ButtonSpec {
+    const char *key;
+    const char *tip;
+    const char *image;
+};
+
+// A page holding a toolbar above a list view.
+void buildPage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
+               std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar = new Forms::Toolbar(page, barName);
+    bar->setImageList(images);
+    for (const ButtonSpec &b : buttons)
+        bar->Buttons().Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.image))
+            ->setToolTipText(QString::fromUtf8(b.tip));
+    list = new Forms::ListView(page, listName);
+    list->setView(Forms::ListView::lvwReport);
+    list->setHideColumnHeaders(true);
+    list->setFullRowSelect(true);
+    list->setHideSelection(false);
+    list->setIcons(images);
+    list->setSmallIcons(images);
+    list->ColumnHeaders().Add();
+    layout->addWidget(bar);
+    layout->addWidget(list, 1);
+}
+
+} // namespace
 
 LetterProjects::LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent)
     : QObject(parent), m_perivo(perivo), m_prjPage(prjPage), m_packPage(packPage)
 {
+    ImlPrj = new Forms::ImageList(QStringLiteral("ImlPrj"), this);
+    PerivoWindows::addProjectListPictures(*ImlPrj);
+    buildPage(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
+              {{"Add", "Добавить проект", "Add"}, {"Del", "Удалить проект", "Del"},
+               {"InsArcPrj", "Отправить в Архив", "ArcProjects"}},
+              LvwPrj, tbPrj);
+    buildPage(m_packPage, ImlPrj, QStringLiteral("LvwPacks"), QStringLiteral("tbPacks"),
+              {{"Add", "Добавить в Пачку", "Add"}, {"Del", "Удалить из Пачки", "Del"}, {"Prop", "Свойства Пачки", "Prop"}},
+              LvwPacks, tbPacks);
+    m_prjList = std::make_unique<PerivoWindows::FormsPackList>(*LvwPrj);
+    m_packList = std::make_unique<PerivoWindows::FormsPackList>(*LvwPacks);
+    DataPrj.setConnect(QStringLiteral("Access"));
+    DataPrj.setRecordSource(QStringLiteral("Projects"));
+    connect(LvwPrj, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { LvwPrj_ItemClick(); });
+    connect(tbPrj, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { tbPrj_ButtonClick(b->Key()); });
+    connect(tbPacks, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { tbPacks_ButtonClick(b->Key()); });
 }
 
 LetterProjects::~LetterProjects() = default;
 
-void LetterProjects::showLetter(qint32)
+void LetterProjects::setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot)
 {
+    m_projectPath = std::move(projectPath);
+    m_archiveRoot = std::move(archiveRoot);
+}
+
+void LetterProjects::showLetter(qint32 letterKey)
+{
+    m_key = letterKey;
+    tbPrj->Buttons().Item(QStringLiteral("InsArcPrj"))->setImage(QStringLiteral("ArcProjects"));
+    LvwPrj->ListItems().Clear();
+    LvwPacks->ListItems().Clear();
+    if (letterKey == 0) {
+        DataPrj.setRecordSource(QStringLiteral("Projects"));
+        return;
+    }
+    DataPrj.setDatabaseName(m_perivo.GetDatabaseName());
+    DataPrj.setRecordSource(m_perivo.GetDataPrjRS(letterKey, objLetter));
+    DataPrj.Refresh();
+    Dao::Recordset &rs = DataPrj.recordset();
+    if (!(rs.eof() && rs.bof())) {
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
+            const QString icon = m_perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj"))) ? QStringLiteral("ArcProjects")
+                                                                                               : QStringLiteral("Projects");
+            m_prjList->insert(m_prjList->count() + 1, m_perivo.NullConvStr(rs.value(QStringLiteral("Project"))), icon);
+        }
+        m_prjList->fitFirstColumn();
+        LvwPrj_ItemClick();
+    }
+    // The database stays closed while the letter is only on view; a command opens it again.
+    DataPrj.close();
+    m_perivo.NavigatePacksByLetter(letterKey, *m_packList);
+}
+
+void LetterProjects::LvwPrj_ItemClick()
+{
+    const Forms::ListItem *item = LvwPrj->SelectedItem();
+    if (!item)
+        return;
+    QString image, tip;
+    Forms::Button *b = tbPrj->Buttons().Item(QStringLiteral("InsArcPrj"));
+    if (Perivo::ProjectListItemClick(item->Icon(), image, tip)) {
+        b->setImage(image);
+        b->setToolTipText(tip);
+    }
+    tbPrj->update();
+}
+
+bool LetterProjects::findSelectedLink()
+{
+    const Forms::ListItem *item = LvwPrj->SelectedItem();
+    if (!item)
+        Vb::raise(91);
+    Dao::Recordset &rs = DataPrj.recordset();
+    if (!(rs.eof() && rs.bof())) {
+        rs.MoveFirst();
+        rs.FindFirst(QStringLiteral("Project=") + JetSql::quote(item->Text()) + QStringLiteral(" and InsArcPrj=")
+                     + m_perivo.strBoolean(item->Icon() == u"ArcProjects"));
+        if (!rs.NoMatch())
+            return true;
+    }
+    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly);
+    return false;
+}
+
+void LetterProjects::tbPrj_ButtonClick(const QString &key)
+{
+    if (m_key == 0)
+        return;
+    struct Closer {
+        Dao::DataControl &data;
+        ~Closer() { data.close(); }
+    } closer{DataPrj};
+    try {
+        DataPrj.Refresh();
+        if (key == u"Add") {
+            cQuenta &q = cQuenta::instance();
+            q.setAppPath(m_perivo.AppPath());
+            const bool archive = m_archiveRoot && m_archiveRoot();
+            OpenFolderDlg dlg;
+            dlg.AppPath = m_perivo.AppPath();
+            dlg.Root = archive ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+            dlg.Path = m_projectPath ? m_projectPath() : QString();
+            dlg.Show();
+            if (dlg.Cancel)
+                return;
+            AddProjectLink(dlg.Path, archive, m_key, objLetter, DataPrj.recordset());
+            DataPrj.Refresh();
+        } else if (key == u"Del") {
+            if (LvwPrj->ListItems().Count() == 0 || !findSelectedLink())
+                return;
+            DataPrj.recordset().Delete();
+            DataPrj.Refresh();
+        } else if (key == u"InsArcPrj") {
+            if (LvwPrj->ListItems().Count() == 0 || !findSelectedLink())
+                return;
+            m_perivo.ArcPrjOp(DataPrj, QStringLiteral("Project"));
+            LvwPrj_ItemClick();
+        } else {
+            return;
+        }
+        showLetter(m_key);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmText.tbPrj_ButtonClick"));
+    }
+}
+
+void LetterProjects::tbPacks_ButtonClick(const QString &key)
+{
+    if (m_key == 0)
+        return;
+    try {
+        m_perivo.tbPacks_ButtonClick(key, *m_packList, m_key);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmText.tbPacks_ButtonClick"));
+    }
+}
+
+void LetterProjects::AddProjectLink(const QString &project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs)
+{
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Project"), project);
+    rs.setValue(QStringLiteral("InsArcPrj"), InsArcPrj);
+    rs.setValue(QStringLiteral("Obj ID"), objId);
+    rs.setValue(QStringLiteral("ObjType"), objType);
+    rs.Update();
 }
 
 } // namespace Email

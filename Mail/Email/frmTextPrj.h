@@ -2,11 +2,26 @@
 // The tabs "Проекты" and "Пачки" of the letter view: the projects and packs that hold the
 // letter on view, each with its toolbar.
 
+#include "Platform/Jet/DataControl.h"
+
 #include <QObject>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
 class Perivo;
 class QWidget;
+
+namespace Forms {
+class ImageList;
+class ListView;
+class Toolbar;
+} // namespace Forms
+
+namespace PerivoWindows {
+class FormsPackList;
+}
 
 namespace Email {
 
@@ -19,11 +34,38 @@ public:
     ~LetterProjects() override;
     // Fills both lists for a letter (0: empties them).
     void showLetter(qint32 letterKey);
+    // Where "Add" takes the main window's current project (its stored path as shown) and root
+    // (true: the archive of finished projects); without them the projects root and no path.
+    void setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot);
+
+    Dao::DataControl DataPrj;  // the Projects rows of the letter on view
+    Forms::ImageList *ImlPrj = nullptr;
+    Forms::ListView *LvwPrj = nullptr;
+    Forms::Toolbar *tbPrj = nullptr;
+    Forms::ListView *LvwPacks = nullptr;
+    Forms::Toolbar *tbPacks = nullptr;
+
+    // The "InsArcPrj" button's picture and tooltip follow the selected link.
+    void LvwPrj_ItemClick();
+    // "Add", "Del", "InsArcPrj" on the letter's project links; errors show the error box.
+    void tbPrj_ButtonClick(const QString &key);
+    // "Add", "Del", "Prop" on the letter's packs; errors show the error box.
+    void tbPacks_ButtonClick(const QString &key);
+
+    // Adds one Projects row (the caller's open recordset) and writes it.
+    static void AddProjectLink(const QString &project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs);
 
 private:
+    // Finds the selected link's row in DataPrj by its own path and tree.
+    bool findSelectedLink();
     Perivo &m_perivo;
     QWidget *m_prjPage;
     QWidget *m_packPage;
+    std::unique_ptr<PerivoWindows::FormsPackList> m_prjList;
+    std::unique_ptr<PerivoWindows::FormsPackList> m_packList;
+    std::function<QString()> m_projectPath;
+    std::function<bool()> m_archiveRoot;
+    qint32 m_key = 0;
 };
 
 } // namespace Email
