@@ -291,10 +291,6 @@ void Form1::wirePanels()
         connect(lv, &Forms::ListView::MouseDown, this, [this, n](int button, int shift, double x, double y) {
             m_panels->ListView1_MouseDown(n, button, shift, x, y);
         });
-        connect(lv, &Forms::ListView::MouseUp, this, [this, n](int button, int, double, double) {
-            if (button == 2 && !m_panels->panel[n].ieCache)
-                m_panels->ShowPanelMenu();
-        });
         if (n == 1 || n == 4)
             connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->ListView1_DblClick(n); });
     }

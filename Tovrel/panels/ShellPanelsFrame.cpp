@@ -21,6 +21,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/panels/PanelMenu.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -59,6 +60,9 @@ constexpr MenuDef kMenus[] = {
     {"mnuRighAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuWorks", ""},
     {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
     {"mnuRightWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuWorks", ""},
+    {"mnuUser", "Меню Пользователя", "", ""},
+    {"lineu", "-", "mnuUser", ""},
+    {"mnuUserProp", "Настройка", "mnuUser", ""},
     {"mnuView", "Вид", "", ""},
     {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
     {"mnuViewSrv", "Сервисная", "mnuView", ""},
@@ -84,77 +88,90 @@ constexpr MenuDef kMenus[] = {
     {"mnuGoForward", "Вперёд", "mnuGo", "Alt+Right"},
 };
 
-// The panels' context menu: key, caption, parent key (empty: top level).
-struct PopDef {
-    const char *key;
-    const char *caption;
-    const char *parent;
-};
-constexpr PopDef kPopItems[] = {
-    {"mnuPopNavigate", "Навигация", ""},
-    {"mnuPopRefresh", "Обновить", ""},
-    {"mnuPopPaste", "Вставить из буфера      Ctrl+V", ""},
-    {"mnuPopCreateLink", "Создать проект-ссылку", ""},
-    {"mnuPopOpenInWebBrowser", "Открыть в окне WEB     ALT+Enter", ""},
-    {"mnuPopView", "Вид", ""},
-    {"mnuPopViewLarge", "Большие значки", "mnuPopView"},
-    {"mnuPopViewSmall", "Малые значки", "mnuPopView"},
-    {"mnuPopViewList", "Список", "mnuPopView"},
-    {"mnuPopViewList2", "Список 2", "mnuPopView"},
-    {"mnuPopViewTable", "Таблица", "mnuPopView"},
-    {"mnuPopViewTable2", "Таблица 2", "mnuPopView"},
-    {"linePopView1", "-", "mnuPopView"},
-    {"mnuPopViewArrLeft", "Выравнивание по левому краю", "mnuPopView"},
-    {"mnuPopViewArrTop", "Выравнивание по верхнему краю", "mnuPopView"},
-    {"linePopView2", "-", "mnuPopView"},
-    {"mnuPopViewTransp", "Прозрачные подписи под значками", "mnuPopView"},
-    {"mnuPopViewOpague", "Непрозрачные подписи под значками", "mnuPopView"},
-    {"linePopView3", "-", "mnuPopView"},
-    {"mnuPopViewGridlines", "Сетка в режиме таблицы", "mnuPopView"},
-    {"mnuPopFoldView", "Настроить вид папки...", ""},
-    {"lineNav2", "-", ""},
-    {"mnuPopNavigate2", "Навигация", ""},
-    {"lineProp", "-", ""},
-    {"mnuPopProp", "Свойства", ""},
-};
-
-// Pictures of ImageList1 by key and the freedesktop theme names tried for each, in order.
+// The freedesktop theme names tried, in order, for each picture of ImageList1 (the keys and
+// their order are PanelMenu::pictureKeys()).
 struct PictureDef {
     const char *key;
     const char *theme[3];
 };
 constexpr PictureDef kPictures[] = {
-    {"Service", {"preferences-system", "applications-system", nullptr}},
-    {"Folders", {"folder", "inode-directory", nullptr}},
-    {"App", {"applications-other", "application-x-executable", nullptr}},
-    {"Path1Visible", {"folder-open", "document-open", nullptr}},
-    {"Work", {"folder-documents", "folder", nullptr}},
-    {"Connect", {"network-transmit-receive", "network-wired", nullptr}},
-    {"Disconnect", {"network-offline", "network-wired", nullptr}},
-    {"Dial-Up", {"network-wired", "modem", nullptr}},
-    {"Exit", {"application-exit", "system-log-out", nullptr}},
-    {"Exit1", {"application-exit", "system-log-out", nullptr}},
-    {"Shutdown", {"system-shutdown", "application-exit", nullptr}},
-    {"Refresh", {"view-refresh", "system-reboot", nullptr}},
-    {"ChangeUser", {"system-users", "system-switch-user", "avatar-default"}},
-    {"Sleep", {"system-suspend", "preferences-desktop-screensaver", "media-playback-pause"}},
+    {"Trush_full", {"user-trash-full", "user-trash", nullptr}},
+    {"Kill", {"edit-delete", "process-stop", nullptr}},
+    {"OpenFile", {"document-open", "text-x-generic", nullptr}},
     {"Properties", {"document-properties", "preferences-other", nullptr}},
+    {"Up", {"go-up", "go-top", nullptr}},
+    {"NewFolder", {"folder-new", "folder", nullptr}},
+    {"Help", {"help-contents", "help-browser", nullptr}},
+    {"Help2", {"help-browser", "help-contents", nullptr}},
+    {"Exit1", {"application-exit", "system-log-out", nullptr}},
+    {"Home", {"go-home", "user-home", nullptr}},
+    {"New2", {"document-new", "folder-new", nullptr}},
+    {"AppList", {"applications-other", "application-x-executable", nullptr}},
+    {"Srv", {"preferences-system", "applications-system", nullptr}},
+    {"Instr", {"preferences-other", "preferences-desktop", nullptr}},
+    {"Archive", {"package-x-generic", "application-x-archive", nullptr}},
+    {"ArchiveNav", {"folder-documents", "package-x-generic", nullptr}},
+    {"PrjNav", {"folder-saved-search", "folder", nullptr}},
+    {"Desktop", {"user-desktop", "preferences-desktop", nullptr}},
+    {"Start", {"start-here", "applications-other", nullptr}},
+    {"Kill2", {"edit-delete", "process-stop", nullptr}},
     {"Back", {"go-previous", nullptr, nullptr}},
     {"Forward", {"go-next", nullptr, nullptr}},
-    {"User", {"avatar-default", "system-users", nullptr}},
-    {"IE", {"web-browser", "text-html", nullptr}},
-    {"Info", {"dialog-information", "help-about", nullptr}},
-    {"FloppyDRV", {"media-floppy", "drive-removable-media", nullptr}},
-    {"CDROMDRV", {"media-optical", "drive-optical", nullptr}},
-    {"Disk", {"drive-harddisk", "drive-harddisk-system", nullptr}},
-    {"OpenFold", {"folder-open", "document-open", nullptr}},
+    {"Connect", {"network-transmit-receive", "network-wired", nullptr}},
+    {"Disconnect", {"network-offline", "network-wired", nullptr}},
+    {"Prj", {"folder-documents", "folder", nullptr}},
+    {"GoUp", {"go-up", nullptr, nullptr}},
+    {"GoDown", {"go-down", nullptr, nullptr}},
+    {"Rename", {"edit-rename", "document-edit", "accessories-text-editor"}},
+    {"Browse", {"document-open", "folder-open", nullptr}},
+    {"SrtUp", {"view-sort-ascending", "go-up", nullptr}},
+    {"SrtDown", {"view-sort-descending", "go-down", nullptr}},
+    {"CloseWorkFoldRed", {"folder-documents", "folder", nullptr}},
+    {"OpenWorkFoldRed", {"folder-open", "document-open", nullptr}},
+    {"AddWork", {"list-add", "folder-new", nullptr}},
+    {"Refresh", {"view-refresh", "system-reboot", nullptr}},
+    {"CloseWorkGreen", {"folder-open", "document-open", nullptr}},
+    {"lnk", {"emblem-symbolic-link", "insert-link", nullptr}},
+    {"Relative", {"emblem-shared", "folder-remote", nullptr}},
+    {"Plan", {"x-office-calendar", "office-calendar", nullptr}},
+    {"Package", {"package-x-generic", "application-x-archive", nullptr}},
+    {"Find", {"edit-find", "system-search", nullptr}},
+    {"FindLocal", {"system-search", "edit-find", nullptr}},
+    {"Compare", {"edit-copy", "document-properties", nullptr}},
+    {"Dial-Up", {"network-wired", "modem", nullptr}},
     {"WebArc", {"folder-html", "text-html", "web-browser"}},
-};
-
-// The toolbar buttons' pictures (button key, picture key).
-constexpr std::pair<const char *, const char *> kButtonPictures[] = {
-    {"Service", "Service"}, {"Folders", "Folders"}, {"App", "App"},         {"Path1Visible", "Path1Visible"},
-    {"Work", "Work"},       {"Offline", "Connect"}, {"Dial-Up", "Dial-Up"}, {"Exit", "Exit"},
+    {"keyboard", {"input-keyboard", "preferences-desktop-keyboard", nullptr}},
+    {"InputURL", {"text-html", "web-browser", nullptr}},
+    {"IE", {"web-browser", "text-html", nullptr}},
+    {"MyDoc", {"folder-documents", "folder", nullptr}},
+    {"FTP_CloseFold", {"folder-remote", "network-server", nullptr}},
+    {"PTree", {"folder", "inode-directory", nullptr}},
+    {"QuickLaunch", {"system-run", "application-x-executable", nullptr}},
+    {"Lomdex", {"x-office-address-book", "contact-new", nullptr}},
+    {"Run", {"system-run", "application-x-executable", nullptr}},
+    {"Info", {"dialog-information", "help-about", nullptr}},
+    {"Info2", {"help-about", "dialog-information", nullptr}},
+    {"cab", {"package-x-generic", "application-x-archive", nullptr}},
+    {"zip", {"application-zip", "package-x-generic", nullptr}},
+    {"rar", {"application-x-rar", "package-x-generic", nullptr}},
+    {"arj", {"application-x-arj", "package-x-generic", nullptr}},
+    {"Next", {"go-next", "go-jump", nullptr}},
+    {"Toolbar", {"preferences-desktop", "preferences-system", nullptr}},
+    {"User", {"avatar-default", "system-users", nullptr}},
+    {"Org", {"system-users", "avatar-default", nullptr}},
+    {"Addr", {"x-office-address-book", "mail-message-new", nullptr}},
+    {"Outbox", {"mail-send", "mail-outbox", nullptr}},
+    {"Disk", {"drive-harddisk", "drive-harddisk-system", nullptr}},
+    {"CDROMDRV", {"media-optical", "drive-optical", nullptr}},
+    {"FloppyDRV", {"media-floppy", "drive-removable-media", nullptr}},
+    {"OpenFold", {"folder-open", "document-open", nullptr}},
+    {"Shutdown", {"system-shutdown", "application-exit", nullptr}},
+    {"ChangeUser", {"system-users", "system-switch-user", "avatar-default"}},
+    {"Sleep", {"system-suspend", "preferences-desktop-screensaver", "media-playback-pause"}},
+    {"Email", {"internet-mail", "mail-unread", "mail-message-new"}},
+    {"Copy", {"edit-copy", nullptr, nullptr}},
+    {"Paste", {"edit-paste", nullptr, nullptr}},
+    {"Recycle", {"user-trash", "user-trash-full", nullptr}},
 };
 
 // The Exit drop-down: text, button-menu key, picture key (empty: none).
@@ -379,8 +396,10 @@ void ShellPanels::CreateItemMenu()
 
 void ShellPanels::SetToolbarImages()
 {
-    // The icon library's pictures stand in for the theme's where the look is themed.
-    if (m_form.themed) {
+    // The icon library's pictures stand in for the theme's where the look is themed (once: the
+    // list then holds the pictures of the start-up, and later ones are run-time pictures).
+    if (m_form.themed && !m_libraryPictures) {
+        m_libraryPictures = true;
         const std::pair<int, const char *> library[] = {{0, "User"}, {1, "IE"}, {7, "Info"}};
         for (const auto &[number, key] : library) {
             QImage img;
@@ -400,9 +419,12 @@ void ShellPanels::SetToolbarImages()
     tb->setContentsMargins(0, 0, 0, 0);
     if (QLayout *layout = tb->layout())
         layout->setContentsMargins(0, 0, 0, 0);
-    for (const auto &[button, picture] : kButtonPictures)
-        if (Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button)))
-            b->setImage(QString::fromLatin1(picture));
+    for (int i = 1; i <= tb->Buttons().Count(); ++i) {
+        Forms::Button *b = tb->Buttons().Item(i);
+        const QString picture = PanelMenu::buttonPicture(b->Key());
+        if (!picture.isEmpty())
+            b->setImage(picture);
+    }
     // The bar grows to its buttons' height as a toolbar with pictures does: the label's line
     // and padding inside the button's frame, and the bar's own frame around the buttons.
     int need = std::max(16, tb->fontMetrics().height()) + 8;
@@ -437,6 +459,7 @@ void ShellPanels::CreateMenus()
             img = plainPicture(QString::fromLatin1(def.key));
         m_imageList1->Add(QString::fromLatin1(def.key), Forms::Picture(QPixmap::fromImage(img)));
     }
+    pdIml1Count = m_imageList1->Count();
     // The toolbar drop-downs.
     auto dropDown = [this] {
         auto *m = new Forms::PopupMenu(this);
@@ -499,42 +522,84 @@ void ShellPanels::CreateMenus()
         PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
         View(0, state().View_Srv, 0);
     });
+    MenuCommands.insert(QStringLiteral("mnuUserProp"), [this] {
+        m_form.AppProp(0);
+        CreateUserMenu();
+    });
     PopMenu1 = new Forms::PopMenu(this);
     PopMenu1->setImageList(m_imageList1);
     PopMenu1->Attach(&m_form);
-    const std::pair<const char *, const char *> menuPictures[] = {
-        {"mnuViewInstr", "Service"}, {"mnuViewAppList", "App"}, {"mnuViewWork", "Work"},
-        {"mnuGoBack", "Back"},       {"mnuGoForward", "Forward"}, {"mnuLeftWebArc", "WebArc"},
-        {"mnuRightWebArc", "WebArc"}};
-    for (const auto &[name, picture] : menuPictures)
-        PopMenu1->setItemIcon(text(name), m_imageList1->IndexOf(text(picture)) - 1);
+    connect(PopMenu1, &Forms::PopMenu::Click, this, [this](const QString &key) {
+        if (const int n = PanelMenu::userCommandNumber(key))
+            RunUserCommand(n);
+    });
+    AssignMenuIcons();
 
-    // The panels' context menu.
+    // The panels' context menu: every item it can show, with its picture.
     PopMenu2 = new Forms::PopupMenu(this);
     PopMenu2->setOwner(&m_form);
     PopMenu2->setImageList(m_imageList1);
-    for (const PopDef &def : kPopItems) {
+    PopMenu2->setStyleSwitch(true);
+    for (const PanelMenu::Item &def : PanelMenu::contextItems()) {
         const int parent = *def.parent ? PopMenu2->IndexForKey(text(def.parent)) : 0;
-        const QString key = text(def.key);
-        const int picture = key == QLatin1String("mnuPopProp") ? m_imageList1->IndexOf(QStringLiteral("Properties")) - 1
-                            : key == QLatin1String("mnuPopRefresh") ? m_imageList1->IndexOf(QStringLiteral("Refresh")) - 1
-                                                                     : -1;
-        PopMenu2->AddItem(text(def.caption), {}, 0, parent, picture, false, true, key);
+        const int picture = *def.picture ? ToolbarImageIndex(text(def.picture)) - 1 : -1;
+        PopMenu2->AddItem(text(def.caption), {}, 0, parent, picture, false, true, text(def.key));
     }
     PopMenu2Commands.insert(QStringLiteral("mnuPopViewGridlines"), [this] { mnuViewGridlines_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopRefresh"), [this] { SelectNavigate(m_form.Ind_listview); });
+    // Navigation opens the folder menu of the row at the menu's point.
     auto navigate = [this] {
         const int n = m_form.Ind_listview;
-        if ((n == 1 || n == 4) && !bFlag)
-            ListView1_DblClick(n);
+        Forms::ListView *lv = list(n);
+        if (!lv || bFlag)
+            return;
+        double x = pX - lv->Left(), y = pY - lv->Top();
+        if (n == 4 && m_form.Frame2()) {
+            x -= m_form.Frame2()->Left();
+            y -= m_form.Frame2()->Top();
+        }
+        OpenFolderMenu(n, x, y);
     };
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), navigate);
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), navigate);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopOpen"), [this] {
+        const int n = m_form.Ind_listview;
+        if ((n == 1 || n == 4) && !bFlag)
+            ListView1_DblClick(n);
+    });
     UpdateMenuVisibility();
+}
+
+int ShellPanels::ToolbarImageIndex(const QString &key) const
+{
+    const int i = m_imageList1 ? m_imageList1->IndexOf(key) : 0;
+    if (i < 1)
+        Vb::raise(35601, QStringLiteral("Element not found"));
+    return i;
+}
+
+void ShellPanels::AssignMenuIcons()
+{
+    if (!PopMenu1)
+        return;
+    for (const QString &entry : PanelMenu::picturedMenus())
+        if (PopMenu1->ItemExists(entry))
+            PopMenu1->setItemIcon(entry, ToolbarImageIndex(PanelMenu::menuPicture(entry, false)) - 1);
+    // The history's own entries.
+    PopMenu1->setItemIcon(QStringLiteral("mnuGoBack"), ToolbarImageIndex(QStringLiteral("Back")) - 1);
+    PopMenu1->setItemIcon(QStringLiteral("mnuGoForward"), ToolbarImageIndex(QStringLiteral("Forward")) - 1);
 }
 
 void ShellPanels::UpdateMenuVisibility()
 {
+    // The user commands as the settings read last have them.
+    if (PopMenu1 && PopMenu2) {
+        QStringList now;
+        for (const UserCommandEntry &c : state().UserCommandList)
+            now << c.Caption + QChar(0x1f) + c.Command;
+        if (!m_userMenuMade || now != m_userMenuBuilt)
+            CreateUserMenu();
+    }
     // Leaves first: an item is shown when a command stands behind it; a drop-down when one of
     // its entries is shown; separators only between shown entries.
     const QList<Forms::Menu *> menus = m_form.MenuList();
@@ -584,6 +649,7 @@ void ShellPanels::ShowPanelMenu()
 {
     if (!PopMenu2)
         return;
+    UpdateMenuVisibility();
     // Items without a command are left out while the menu shows; the prepared states stay.
     QList<int> hidden;
     const auto hide = [&](int i) {

@@ -1,0 +1,97 @@
+#include "Tovrel/panels/PanelRename.h"
+
+#include "Quenta/cQuenta.h"
+
+#include <QStringList>
+
+namespace PanelRename {
+
+namespace {
+
+const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+
+bool isFolder(const QString &kind)
+{
+    return kind == QLatin1String("CloseFold") || kind == QLatin1String("CloseFoldHidden");
+}
+
+QString replaced(QString text)
+{
+    return cQuenta::instance().ReplNotAllowedSymb(text);
+}
+
+QString joined(const QString &name, const QString &ext)
+{
+    return ext.isEmpty() ? name : name + QLatin1Char('.') + ext;
+}
+
+} // namespace
+
+bool editable(const QString &kind, const QString &text)
+{
+    if (text == QLatin1String(".") || text == QLatin1String("..") || text == QLatin1String(". .."))
+        return false;
+    static const QStringList others{
+        QStringLiteral("DirUp"),   QStringLiteral("Root"),   QStringLiteral("Prj"),          QStringLiteral("ArcPrj"),
+        QStringLiteral("PTree"),   QStringLiteral("ReturnFolder"), QStringLiteral("Relative"), QStringLiteral("Plans"),
+        QStringLiteral("Package"), QStringLiteral("Pack"),   QStringLiteral("Inbox"),        QStringLiteral("Outbox"),
+        QStringLiteral("Sent"),    QStringLiteral("Rough copies"), QStringLiteral("User"),   QStringLiteral("Org"),
+        QStringLiteral("SubDiv"),  QStringLiteral("JobTitle"), QStringLiteral("Employee"), QStringLiteral("mPack"),
+        QStringLiteral("Mail")};
+    return !others.contains(kind);
+}
+
+bool refused(const QString &typed, const QString &kind)
+{
+    if (typed.contains(QLatin1Char('\\')) || typed.contains(QLatin1Char('/')))
+        return true;
+    if (kind == QLatin1String("Work") && typed.contains(QLatin1Char(',')))
+        return true;
+    QString bare = typed;
+    while (!bare.isEmpty() && (bare.endsWith(QLatin1Char(' ')) || bare.endsWith(QLatin1Char('.'))))
+        bare.chop(1);
+    return bare.trimmed().isEmpty();
+}
+
+QString shownExtension(const Row &row)
+{
+    if (row.kind == QLatin1String("FTP_CloseFold"))
+        return QStringLiteral("url");
+    if (isFolder(row.kind) || row.kind == QLatin1String("Work"))
+        return {};
+    if (row.typeText.startsWith(kNoExtension, Qt::CaseInsensitive))
+        return {};
+    return row.typeText;
+}
+
+int iconType(const QString &kind)
+{
+    if (isFolder(kind))
+        return 1;
+    if (kind == QLatin1String("FTP_CloseFold"))
+        return 2;
+    return 0;
+}
+
+QString diskName(const Row &row)
+{
+    if (row.record > 0)
+        return joined(row.recordWinName, row.recordWinExtension);
+    return joined(row.text, shownExtension(row));
+}
+
+Plan plan(const Row &row, const QString &typed)
+{
+    Plan p;
+    const bool ftp = row.kind == QLatin1String("FTP_CloseFold");
+    p.name = typed;
+    p.extension = ftp ? QString() : shownExtension(row);
+    p.winName = replaced(typed);
+    p.winExtension = ftp ? QStringLiteral("url") : replaced(p.extension);
+    p.oldDisk = diskName(row);
+    p.newDisk = joined(p.winName, p.winExtension);
+    p.needsRecord = joined(p.winName, ftp ? QString() : p.winExtension) != joined(p.name, p.extension);
+    return p;
+}
+
+} // namespace PanelRename

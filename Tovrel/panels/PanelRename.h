@@ -1,0 +1,56 @@
+#pragma once
+// Renaming a panel row in place, without its window: which rows may be edited, which typed
+// names are refused, and what a typed label means on disk and in the folder's display-name
+// table (Newname.dat). The label is the name without the extension; the extension stays.
+
+#include <QString>
+
+namespace PanelRename {
+
+// The box shown for a typed name that would leave the folder ("\", "/", "." or "..") or that
+// the object's store cannot carry.
+inline const QString kRefused = QStringLiteral("Ошибка при переименовании файла. Возможно, что Вы ввели недопустимое имя");
+
+// Rows renamed in place: files, folders, FTP works and works; not ".", "..", the roots, places
+// or the objects kept in the databases and project files.
+bool editable(const QString &kind, const QString &text);
+
+// A typed label that must not be used: a path separator, a name that is "." or ".." once the
+// trailing blanks and dots the file system drops are gone, or for a work a "," (the works
+// list's separator).
+bool refused(const QString &typed, const QString &kind);
+
+// The row being renamed: kind, label, type column, and its display-name record (index > 0:
+// the record's on-disk name and extension).
+struct Row {
+    QString kind;
+    QString text;
+    QString typeText;
+    int record = 0;
+    QString recordWinName;
+    QString recordWinExtension;
+};
+
+// The extension a row's label leaves out (without the dot): the type column of a file, "url"
+// for an FTP work, "" for folders and files without one.
+QString shownExtension(const Row &row);
+// The row's full name on disk.
+QString diskName(const Row &row);
+// 0 file, 1 folder, 2 FTP work (the record's IconType).
+int iconType(const QString &kind);
+
+// What a typed label N gives: the display name T = N + "." + X, the disk forms W and WX of N
+// and of the extension (forbidden characters replaced), the new disk name D' and whether the
+// display name needs a record because the disk cannot carry it.
+struct Plan {
+    QString name;           // N
+    QString extension;      // X as shown ("" for an FTP work)
+    QString winName;        // W
+    QString winExtension;   // WX
+    QString oldDisk;        // D
+    QString newDisk;        // D'
+    bool needsRecord = false;
+};
+Plan plan(const Row &row, const QString &typed);
+
+} // namespace PanelRename

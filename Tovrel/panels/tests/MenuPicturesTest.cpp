@@ -1,0 +1,172 @@
+// Pictures of the main window's menus and toolbars, and the user commands in the user menu and
+// the context menu: built from the settings' command list, with their programs' icons, and run
+// on the active panel's selection through the process layer.
+
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/PanelMenu.h"
+#include "Tovrel/panels/tests/MenuFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+
+namespace {
+
+QImage imageOf(const QIcon &icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class MenuPictures : public MenuFixture {
+protected:
+    QImage picture(const QString &key)
+    {
+        Forms::ImageList *list = panels().ImageList1();
+        return imageOf(list->iconAt(list->IndexOf(key)));
+    }
+    // The context menu's item keys in their order, from "mnuPopFoldView" to the end.
+    QStringList tail()
+    {
+        Forms::PopupMenu *menu = panels().PopMenu2;
+        QStringList out;
+        for (int i = menu->IndexForKey(QStringLiteral("mnuPopFoldView")); i <= menu->Count(); ++i)
+            out << menu->ItemKey(i);
+        return out;
+    }
+};
+
+TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
+{
+    ShellPanels &p = panels();
+    Forms::ImageList *list = p.ImageList1();
+    // The list holds its 77 pictures under their keys, in order.
+    ASSERT_EQ(PanelMenu::pictureKeys().size(), 77);
+    for (int i = 1; i <= 77; ++i)
+        EXPECT_EQ(list->IndexOf(PanelMenu::pictureKeys().at(i - 1)), i);
+    EXPECT_EQ(p.pdIml1Count, 77);
+
+    p.SetToolbarImages();
+    Forms::Toolbar *tb = m_form->Toolbar1();
+    for (int i = 1; i <= tb->Buttons().Count(); ++i) {
+        Forms::Button *b = tb->Buttons().Item(i);
+        const QString want = PanelMenu::buttonPicture(b->Key());
+        ASSERT_FALSE(want.isEmpty()) << b->Key().toStdString();
+        EXPECT_EQ(b->Image(), want) << b->Key().toStdString();
+    }
+    int entries = 0;
+    for (const QString &entry : PanelMenu::picturedMenus()) {
+        if (!p.PopMenu1->ItemExists(entry))
+            continue;
+        ++entries;
+        QAction *a = p.PopMenu1->action(entry);
+        ASSERT_NE(a, nullptr) << entry.toStdString();
+        EXPECT_EQ(imageOf(a->icon()), picture(PanelMenu::menuPicture(entry))) << entry.toStdString();
+    }
+    EXPECT_GE(entries, 10);
+    Forms::PopupMenu *menu = p.PopMenu2;
+    for (const PanelMenu::Item &item : PanelMenu::contextItems()) {
+        if (!*item.key)
+            continue;
+        const int i = menu->IndexForKey(QString::fromLatin1(item.key));
+        ASSERT_GT(i, 0) << item.key;
+        EXPECT_EQ(menu->ItemIcon(i), *item.picture ? list->IndexOf(QString::fromLatin1(item.picture)) - 1 : -1) << item.key;
+    }
+}
+
+TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
+{
+    ShellPanels &p = panels();
+    ShellState &st = m_form->state();
+    auto set = [&](const QList<std::pair<QString, QString>> &commands) {
+        st.UserCommandList.clear();
+        st.UserCommandTargets.clear();
+        for (const auto &[caption, program] : commands) {
+            st.UserCommandList.append({caption, program});
+            st.UserCommandTargets.append(program);
+        }
+        p.UpdateMenuVisibility();
+    };
+    EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineNav2", "mnuPopNavigate2"}));
+    set({{QStringLiteral("Первая"), QStringLiteral("C:\\bin\\one")},
+         {QStringLiteral("Вторая"), QString()},
+         {QStringLiteral("Третья"), QStringLiteral("C:\\bin\\three")}});
+    p.CreateUserMenu();  // a second build duplicates nothing
+    EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "mnuPopUserCommand(2)",
+                                   "mnuPopUserCommand(3)", "lineNav2", "mnuPopNavigate2"}));
+    Forms::PopupMenu *menu = p.PopMenu2;
+    EXPECT_EQ(menu->Caption(menu->IndexForKey(QStringLiteral("mnuPopUserCommand(2)"))), QStringLiteral("Вторая"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(p.PopMenu1->ItemExists(PanelMenu::menuKey(i))) << i;
+    EXPECT_EQ(p.PopMenu1->action(PanelMenu::menuKey(3))->text(), QStringLiteral("Третья"));
+    // The user menu shows the commands above "Настройка".
+    QMenu *user = m_form->Menus(QStringLiteral("mnuUser"))->subMenu();
+    QStringList texts;
+    for (QAction *a : user->actions())
+        if (a->isVisible() && !a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"Первая", "Вторая", "Третья", "Настройка"}));
+
+    set({{QStringLiteral("Одна"), QString()}});
+    EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "lineNav2", "mnuPopNavigate2"}));
+    EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(2)));
+    EXPECT_EQ(p.ImageList1()->Count(), p.pdIml1Count) << "no run-time picture without a program";
+    set({});
+    EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineNav2", "mnuPopNavigate2"}));
+    EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(1)));
+}
+
+TEST_F(MenuPictures, AUserCommandRunsItsProgramOnTheSelectedObjects)
+{
+    ShellPanels &p = panels();
+    ShellState &st = m_form->state();
+    const QString viewer = TestEnv::writeFile(QStringLiteral("bin/viewer"), "#!/bin/sh\n");
+    QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner);
+    st.UserCommandList = {{QStringLiteral("Смотреть"), WinPath::fromNative(viewer)}, {QStringLiteral("Пусто"), QString()}};
+    st.UserCommandTargets = {WinPath::fromNative(viewer), QString()};
+    p.UpdateMenuVisibility();
+    place(1, QStringLiteral("Мой дом"));
+    Forms::ListItem *folder = row(1, QStringLiteral("Чертежи"), QStringLiteral("CloseFold"));
+    Forms::ListItem *file = row(1, QStringLiteral("план работ"), QStringLiteral("txt"), QStringLiteral("txt"));
+    Forms::ListItem *bare = row(1, QStringLiteral("README"), QStringLiteral("Any_File"), QStringLiteral(" ?файл без расширения"));
+    Forms::ListItem *up = row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
+    // A row shown under its display name is passed by its name on disk.
+    const int rec = p.nnAddItem(1, QStringLiteral("a1"), QStringLiteral("doc"), QStringLiteral("Отчёт?"), QStringLiteral("doc"), 0, 0);
+    Forms::ListItem *shownAs = row(1, QStringLiteral("Отчёт?"), QStringLiteral("doc"), QStringLiteral("doc"), rec);
+    m_form->Ind_listview = 1;
+
+    // Nothing selected but "..": nothing starts, no box.
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        item->setSelected(item == up);
+    p.RunUserCommand(1);
+    EXPECT_TRUE(m_runner->requests.empty());
+    EXPECT_TRUE(up->Selected());
+
+    for (Forms::ListItem *item : {folder, file, bare, shownAs, up})
+        item->setSelected(true);
+    p.PopMenu2Commands.value(PanelMenu::contextKey(1))();
+    ASSERT_EQ(m_runner->requests.size(), 1u);
+    const Proc::StartRequest &r = m_runner->requests.front();
+    EXPECT_EQ(r.program, viewer);
+    EXPECT_EQ(r.arguments, (QStringList{native(QStringLiteral("Мой дом/Чертежи")), native(QStringLiteral("Мой дом/план работ.txt")),
+                                        native(QStringLiteral("Мой дом/README")), native(QStringLiteral("Мой дом/a1.doc"))}));
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        EXPECT_FALSE(item->Selected()) << item->Text().toStdString();
+
+    // A command without a program is refused with the command's error box; nothing starts.
+    file->setSelected(true);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле mnuPopUserCommand_click"));
+    p.PopMenu1->Click(PanelMenu::menuKey(2));
+    EXPECT_EQ(m_runner->requests.size(), 1u);
+}
