@@ -497,6 +497,9 @@ private:
     void openLetter(int index, Forms::ListItem *item, bool edit);
     void openAddressBookItem(Forms::ListItem *item, const QString &kind);
     bool openArchiveMember(int index, const QString &extracted);
+    // The plan window and what it needs of the shell, made on first use.
+    std::shared_ptr<class PlanHost> m_planHost;
+    Forms::Form *m_planWindow = nullptr;
     // (menus)
     void applyContextStates(int index, double x, double y);
     bool folderShortcut(int index, Forms::ListItem *item, QString *target) const;

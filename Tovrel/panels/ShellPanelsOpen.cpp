@@ -276,14 +276,6 @@ void ShellPanels::openPackage(const QString &fileName)
 #endif
 }
 
-void ShellPanels::openPlan(const QString &fileName, const QString &title)
-{
-    // The plan window asks for the shell's plan host, which the shell does not install yet: the
-    // box layer carries the request to whoever registered "frmSprj".
-    Boxes::Dialog(QStringLiteral("frmSprj"), {{QStringLiteral("sFileName"), fileName}, {QStringLiteral("sTitle"), title},
-                                             {QStringLiteral("Folder"), state().DirPath}});
-}
-
 // ---- Mail packs and letters ---------------------------------------------------------------------
 
 void ShellPanels::openPack(int n)

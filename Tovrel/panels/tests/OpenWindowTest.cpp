@@ -13,6 +13,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
+#include "Tovrel/projects/plans/frmSprj.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -186,6 +187,21 @@ TEST_F(OpenWindow, AWorkOnANetworkShareConnectsOnlyAfterYes)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(state().Path1, before);
     EXPECT_TRUE(runner->requests.empty());
+}
+
+TEST_F(OpenWindow, APlanOpensInThePlanWindow)
+{
+    ASSERT_NE(row(1, QStringLiteral("План А")), nullptr) << texts(1).join(u'|').toStdString();
+    ASSERT_TRUE(activate(1, QStringLiteral("План А")));
+    frmSprj *plan = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<frmSprj *>(w); f && f->isVisible())
+            plan = f;
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->controller().plan().sFileName.toLower(), QStringLiteral("subprj.dat"));
+    EXPECT_EQ(plan->controller().plan().sTitle, QStringLiteral("План А"));
+    Forms::Unload(plan);
+    QApplication::processEvents();
 }
 
 TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)

@@ -1,0 +1,140 @@
+#include "Tovrel/panels/ShellPanels.h"
+
+// A plan row of the view window opens in the plan window, which works with the shell through
+// its host: the view window's folder and rows, the launchers and the package windows.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Process/Process.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellState.h"
+#ifdef TOVREL_HAS_PLANS
+#include "Tovrel/projects/plans/PlanHost.h"
+#include "Tovrel/projects/plans/frmSprj.h"
+#endif
+#ifdef TOVREL_HAS_PACKAGES
+#include "Tovrel/projects/PackageWindows.h"
+#endif
+
+#ifdef TOVREL_HAS_PLANS
+namespace {
+
+class ShellPlanHost : public PlanHost {
+public:
+    explicit ShellPlanHost(ShellPanels &panels) : p(panels) {}
+
+    QString Dir1Path() override { return p.state().DirPath; }
+    void setDir1Path(const QString &path) override
+    {
+        if (path.compare(p.state().DirPath, Qt::CaseInsensitive) != 0)
+            p.form().setDir1Path(path);
+    }
+    QString prj() override { return p.state().prj; }
+    QString ArcPrj() override { return p.state().ArcPrj; }
+    QString Par_dir() override { return p.state().Par_dir; }
+    void setPar_dir(const QString &v) override { p.state().Par_dir = v; }
+    void setRoot_dir(const QString &v) override { p.state().Root_dir = v; }
+    void setTemplate(const QString &v) override { p.state().Template = v; }
+    void setWN(const QString &v) override { p.state().WN = v; }
+    void Navigate(const QString &path, const QString &templ, int panel, int work) override
+    {
+        p.Navigate(path, templ, panel, work, QString(), std::nullopt);
+    }
+    int FindPanelItem(const QString &text, int start, QString &iconKey) override
+    {
+        Forms::ListView *lv = p.list(1);
+        for (int i = std::max(1, start); lv && i <= lv->ListItems().Count(); ++i) {
+            Forms::ListItem *it = lv->ListItems().Item(i);
+            if (it->Text() == text) {
+                iconKey = it->Icon();
+                return i;
+            }
+        }
+        return 0;
+    }
+    int PanelItemCount() override { return p.list(1) ? p.list(1)->ListItems().Count() : 0; }
+    void SelectPanelItem(int index) override
+    {
+        Forms::ListView *lv = p.list(1);
+        if (!lv || index < 1 || index > lv->ListItems().Count())
+            return;
+        if (lv->ListItems().Count() > 0)
+            lv->ListItems().Item(1)->setSelected(false);
+        lv->setSelectedItem(lv->ListItems().Item(index));
+        lv->ListItems().Item(index)->EnsureVisible();
+    }
+    void ListView1_DblClick(int panel) override { p.ListView1_DblClick(panel); }
+    void FocusMainWindow() override { p.form().activateWindow(); }
+    bool ExecuteEx(const QString &filePath, int windowState, int panel) override
+    {
+        return p.ExecuteEx(filePath, windowState, panel);
+    }
+    void RunPackage(const QString &folder, const QString &fileName) override
+    {
+#ifdef TOVREL_HAS_PACKAGES
+        Pkg::PackageWindows::runPlanTask(folder, fileName, &p.form());
+#else
+        Q_UNUSED(folder);
+        Q_UNUSED(fileName);
+#endif
+    }
+    // The shell's own browser does not exist yet: the desktop's handler shows the address.
+    void OpenInBrowser(const QString &address) override { Proc::ShellOpen(address); }
+    void SetStatusCommand(const QString &text) override { p.SetStatusText(QStringLiteral("Command"), text); }
+    void AddPlanItem(const QString &, const QString &fileName) override
+    {
+        p.SelectNavigate(1);
+        SelectPlanItem(fileName);
+    }
+    void SelectPlanItem(const QString &fileName) override
+    {
+        Forms::ListView *lv = p.list(1);
+        for (int i = 1; lv && i <= lv->ListItems().Count(); ++i) {
+            Forms::ListItem *it = lv->ListItems().Item(i);
+            if (it->Icon() == QLatin1String("Plans") && it->Tag().toString().compare(fileName, Qt::CaseInsensitive) == 0) {
+                SelectPanelItem(i);
+                return;
+            }
+        }
+    }
+    // The project chooser comes with the project navigator; until then nothing is chosen.
+    bool SelectProject(ProjectChoice &) override { return false; }
+    QString InputUrl(const QString &initial) override
+    {
+        return Boxes::InputBox(QStringLiteral("Адрес"), QString(), initial);
+    }
+    QString AppPath() override { return p.form().appPath(); }
+
+private:
+    ShellPanels &p;
+};
+
+} // namespace
+#endif
+
+void ShellPanels::openPlan(const QString &fileName, const QString &title)
+{
+#ifdef TOVREL_HAS_PLANS
+    if (!m_planHost)
+        m_planHost = std::make_shared<ShellPlanHost>(*this);
+    auto *w = qobject_cast<frmSprj *>(m_planWindow);
+    if (!w) {
+        // Without an owner, as the shell shows it; gone when it unloads.
+        w = new frmSprj(*m_planHost);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        m_planWindow = w;
+        connect(w, &QObject::destroyed, this, [this] { m_planWindow = nullptr; });
+        connect(&m_form, &QObject::destroyed, w, &QObject::deleteLater);
+    }
+    ProjectChoice choice;
+    choice.Action = 1;
+    choice.Path = state().DirPath;
+    choice.sFile = fileName;
+    choice.sTitle = title;
+    w->OpenPlan(choice);
+#else
+    Q_UNUSED(fileName);
+    Q_UNUSED(title);
+#endif
+}
