@@ -75,6 +75,31 @@ Forms::ListItem *findItem(Forms::ListView *lv, const QString &text, Fits fits)
     return nullptr;
 }
 
+// An activated folder row shows an open folder until its panel is listed again; a row still in
+// the list when the activation ends (nothing was listed) gets its own picture back.
+class OpenFolderRow {
+public:
+    OpenFolderRow(ShellPanels &panels, int n, Forms::ListView *lv, Forms::ListItem *item)
+        : m_lv(lv), m_kind(item->Icon())
+    {
+        panels.Listview_NewIcon(n, item->Index(), QStringLiteral("OpenFold"));
+        lv->repaint();
+    }
+    ~OpenFolderRow()
+    {
+        for (Forms::ListItem *it : m_lv->ListItems())
+            if (it->Icon() == QLatin1String("OpenFold")) {
+                it->setIcon(m_kind);
+                it->setSmallIcon(m_kind);
+                it->setDisplayedImage(0);
+            }
+    }
+
+private:
+    Forms::ListView *m_lv;
+    QString m_kind;
+};
+
 void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
 {
     if (Forms::ListItem *old = lv->SelectedItem())
@@ -547,8 +572,10 @@ void ShellPanels::listUnsortedRoot()
 {
     ShellState &st = state();
     History_clear(st.history.HistoryStep(1) + 1, 1);
-    if (Forms::ListView *cache = list(3))
+    if (Forms::ListView *cache = list(3)) {
         cache->ListItems().Clear();
+        cache->setPicture(Forms::Picture());
+    }
     Works.clear();
     st.Par_dir.clear();
     st.Root_dir.clear();
@@ -643,6 +670,7 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
     const int altCount = ShellHelpers::CollectionCount(ps.altFolders);
     QString cameFrom;
     const QString text = item->Text();
+    const OpenFolderRow opened(*this, 1, lv, item);
     auto showStatus = [&] { status->setText(ps.statusText); };
     auto moveAltUp = [&] {
         if (altCount <= 0)
@@ -812,6 +840,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
     Forms::Panel *status = m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"));
     const int altCount = ShellHelpers::CollectionCount(ps.altFolders);
     const QString text = item->Text();
+    const OpenFolderRow opened(*this, 4, lv, item);
     auto showStatus = [&] { status->setText(ps.statusText); };
     auto restore = [&] {
         selectOnly(lv, item);

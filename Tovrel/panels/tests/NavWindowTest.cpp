@@ -2,7 +2,13 @@
 // project folders: roots and cuts by whole path components.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -47,6 +53,82 @@ TEST_F(NavWindowTest, DotInARightPanelOfAlternativeFoldersTakesThemBackToTheirRo
     ASSERT_TRUE(activate(4, QStringLiteral(".")));
     EXPECT_EQ(ps.altFolders.value_or(QStringList()), roots);
     EXPECT_EQ(state().history.Occupied(4), steps);
+    // The row showed an open folder meanwhile and has its own picture back.
+    Forms::ListItem *dot = lv(4)->SelectedItem();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->Text(), QStringLiteral("."));
+    EXPECT_EQ(dot->Icon(), QStringLiteral("Root"));
+}
+
+TEST_F(NavWindowTest, FocusAndClicksFollowThePanelTheUserWorksIn)
+{
+    load(project({}));
+    m_form->Frame2()->show();
+    Forms::Panel *status = panels().StatusPanel(QStringLiteral("Status"));
+    ASSERT_NE(status, nullptr);
+    panels().panel[4].statusText = QStringLiteral("Правая");
+    panels().panel[4].statusToolTip = QStringLiteral("подсказка");
+    lv(4)->setGridLines(true);
+    // The focus makes the panel the active one and binds the quick search to it.
+    emit lv(4)->GotFocus();
+    EXPECT_EQ(m_form->Ind_listview, 4);
+    EXPECT_EQ(panels().qSearch().ListView1(), panels().quickSearchList(4));
+    EXPECT_EQ(status->Text(), QStringLiteral("Правая"));
+    EXPECT_EQ(status->ToolTipText(), QStringLiteral("подсказка"));
+    Forms::PopupMenu *pop = panels().PopMenu2;
+    ASSERT_NE(pop, nullptr);
+    const int grid = pop->IndexForKey(QStringLiteral("mnuPopViewGridlines"));
+    ASSERT_GT(grid, 0);
+    EXPECT_TRUE(pop->Checked(grid));
+    EXPECT_TRUE(m_form->Menus(QStringLiteral("mnuViewGridlines"))->Checked());
+    if (const int cache = pop->IndexForKey(QStringLiteral("mnuPopCopyCacheApp"))) {
+        EXPECT_TRUE(pop->Visible(cache));
+        EXPECT_EQ(pop->Caption(cache), QStringLiteral("Добавить в Кэш"));
+    }
+
+    // A click routine run for another panel takes that panel's status line.
+    panels().panel[1].statusText = QStringLiteral("Проекты");
+    panels().ListView1_Click(1);
+    EXPECT_EQ(status->Text(), QStringLiteral("Проекты"));
+    EXPECT_FALSE(pop->Checked(grid));
+    // An archive view leaves status and menus alone; the cache view takes only the status.
+    panels().SetArcFlag(4, -1);
+    panels().ListView1_Click(4);
+    EXPECT_EQ(status->Text(), QStringLiteral("Проекты"));
+    panels().SetArcFlag(4, 0);
+    panels().panel[4].ieCache = true;
+    panels().ListView1_Click(4);
+    EXPECT_EQ(status->Text(), QStringLiteral("Правая"));
+    EXPECT_FALSE(pop->Checked(grid));
+    panels().panel[4].ieCache = false;
+}
+
+TEST_F(NavWindowTest, AnItemClickNamesTheFifthColumnAndKeyReleasesFetchIconsOrFitTheNames)
+{
+    load(project({}));
+    Forms::ListView *list = lv(1);
+    ASSERT_GE(list->ColumnHeaders().Count(), 5);
+    Forms::ListItem *letter = list->ListItems().Add(0, {}, QStringLiteral("Письмо"), QStringLiteral("Inbox"), QStringLiteral("Inbox"));
+    Forms::ListItem *file = list->ListItems().Add(0, {}, QStringLiteral("файл"), QStringLiteral("Any_File"), QStringLiteral("Any_File"));
+    emit list->ItemClick(letter);
+    EXPECT_EQ(list->ColumnHeaders().Item(5)->Text(), QStringLiteral("Отправитель"));
+    EXPECT_EQ(m_form->Ind_listview, 1);
+    emit list->ItemClick(file);
+    EXPECT_EQ(list->ColumnHeaders().Item(5)->Text(), QStringLiteral("Атрибуты"));
+
+    // Keys that move down ask for the icons of the rows now visible (a scroll); the others do not.
+    int scrolls = 0;
+    for (int n : {1, 2})
+        QObject::connect(lv(n), &Forms::ListView::Scroll, [&scrolls] { ++scrolls; });
+    struct Key { int panel, code; bool scrolls; };
+    for (const Key &k : {Key{1, Forms::vbKeyPageDown, true}, Key{1, Forms::vbKeyEnd, true}, Key{1, Forms::vbKeyUp, false},
+                         Key{1, Forms::vbKeyA, false}, Key{2, Forms::vbKeyPageDown, false}}) {
+        scrolls = 0;
+        int code = k.code;
+        emit lv(k.panel)->KeyUp(code, 0);
+        // The scroll's own handler may scroll on by itself.
+        EXPECT_EQ(scrolls > 0, k.scrolls) << k.panel << " " << k.code;
+    }
 }
 
 } // namespace
