@@ -1,5 +1,6 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
+#include "Mail/MailDll/windows/frmPack.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
 
@@ -11,6 +12,7 @@ void registerWindows()
     frmSelectPack::registerWindow();
     // (pack window: registrations here)
     frmPackProp::registerWindow();
+    frmPack::registerWindow();
 }
 
 } // namespace PerivoWindows

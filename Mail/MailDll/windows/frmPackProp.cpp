@@ -2,10 +2,9 @@
 
 #include "Glimra/MakeGlimra.h"
 #include "Mail/MailDll/formats/DateTime.h"
-#include "Mail/MailDll/windows/frmPackNavigator.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
-#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
@@ -58,11 +57,9 @@ frmPackProp::frmPackProp(QWidget *owner)
         control->Move(l, t, w, h);
         return control;
     };
-    navRules = new PackNavigator(DataRules, rulesPage, QStringLiteral("DataRules"));
+    navRules = add(new Forms::DataBar(rulesPage, QStringLiteral("DataRules")), 60, 60, 2400, 315);
+    navRules->setDataControl(&DataRules);
     navRules->setToolTip(QStringLiteral("Перемещение по правилам сортировки"));
-    navRules->setGeometry(Forms::Twips::toPixelsX(60), Forms::Twips::toPixelsY(60), Forms::Twips::toPixelsX(2400),
-                          Forms::Twips::toPixelsY(315));
-    navRules->setBeforeMove([this] { storeBoundBoxes(); });
     cmdNewRule = add(new Forms::CommandButton(rulesPage, QStringLiteral("cmdNewRule")), 2520, 60, 375, 315);
     cmdNewRule->setCaption(QStringLiteral("+"));
     cmdNewRule->setToolTip(QStringLiteral("Новое правило"));
@@ -152,7 +149,6 @@ frmPackProp::frmPackProp(QWidget *owner)
     for (auto it = m_bound.cbegin(); it != m_bound.cend(); ++it) {
         Forms::TextBox *b = it.key();
         connect(b, &Forms::TextBox::Change, this, [this, b] { ruleBoxChanged(b); });
-        connect(b, &QLineEdit::editingFinished, this, [this] { storeBoundBoxes(); });
     }
     for (Forms::TextBox *b : {txtDateFrom1, txtDateTo1, txtDateFrom2, txtDateTo2}) {
         connect(b, &Forms::TextBox::Change, this, [this, b] { dateChanged(b); });
@@ -168,7 +164,6 @@ frmPackProp::frmPackProp(QWidget *owner)
     connect(cmdDelRule, &Forms::CommandButton::Click, this, [this] { cmdDelRule_Click(); });
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
-        storeBoundBoxes();
         Request = false;
         Hide();
     });
@@ -194,7 +189,7 @@ frmPackProp::frmPackProp(QWidget *owner)
             for (const char *f : {"FrameDate1", "FrameDate2"})
                 if (auto *frame = findChild<Forms::Frame *>(QString::fromLatin1(f)))
                     g.MakeXPFrame(frame);
-            g.MakeXPData(&DataRules, navRules);
+            g.MakeXPData(navRules, SSTab2->page(0));
             g.MakeXPButton(chkAutoSearch);
             for (Forms::CheckBox *c : std::as_const(m_checks))
                 g.MakeXPButton(c);
@@ -203,7 +198,6 @@ frmPackProp::frmPackProp(QWidget *owner)
         } catch (...) {
         }
     });
-    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { storeBoundBoxes(); });
     connect(this, &Forms::Form::Unload, this, [this](int &) {
         Request = false;
         PackNumber = 0;
@@ -273,7 +267,6 @@ void frmPackProp::applyDefaults(const QVariantMap &defaults)
         if (g.address->text().isEmpty())
             setChecked(criterion(QString::fromLatin1(g.addressBox)), false);
     }
-    storeBoundBoxes();
 }
 
 QVariantMap frmPackProp::answer() const
@@ -294,7 +287,6 @@ void frmPackProp::showRule()
     Dao::Recordset &rs = DataRules.recordset();
     const bool has = hasRule();
     navRules->setCaption(QString::number(has ? rs.AbsolutePosition() + 1 : 0));
-    m_dirty.clear();
     if (!has)
         return;
     m_loading = true;
@@ -319,22 +311,9 @@ void frmPackProp::showRule()
     CancelAction = false;
 }
 
-void frmPackProp::storeBoundBoxes()
-{
-    if (m_dirty.isEmpty() || !hasRule())
-        return;
-    const QList<Forms::TextBox *> dirty = std::exchange(m_dirty, {});
-    Dao::Recordset &rs = DataRules.recordset();
-    rs.Edit();
-    for (Forms::TextBox *b : dirty)
-        rs.setValue(m_bound.value(b), m_perivo.strConvNull(b->text()));
-    rs.Update();
-}
-
 void frmPackProp::newRule()
 {
     try {
-        storeBoundBoxes();
         Dao::Recordset &rs = DataRules.recordset();
         if (!rs.isValid())
             DataRules.Refresh();
@@ -354,7 +333,6 @@ void frmPackProp::cmdDelRule_Click()
         return;
     if (Boxes::MsgBox(QStringLiteral("Удалить правило?"), Boxes::vbQuestion | Boxes::vbYesNo) != Boxes::vbYes)
         return;
-    m_dirty.clear();
     Dao::Recordset &rs = DataRules.recordset();
     const int position = rs.AbsolutePosition();
     rs.Delete();
@@ -411,22 +389,22 @@ void frmPackProp::ruleBoxChanged(Forms::TextBox *box)
 {
     if (m_loading)
         return;
-    if (!m_dirty.contains(box))
-        m_dirty << box;
-    if (hasRule())
-        return;
-    // Typing while there is no rule makes one that keeps the typed text.
-    const QString typed = box->text();
-    const int caret = box->cursorPosition();
-    newRule();
-    if (!hasRule())
-        return;
-    m_loading = true;
-    box->setText(typed);
-    box->setCursorPosition(caret);
-    m_loading = false;
-    if (!m_dirty.contains(box))
-        m_dirty << box;
+    if (!hasRule()) {
+        // Typing while there is no rule makes one that keeps the typed text.
+        const QString typed = box->text();
+        const int caret = box->cursorPosition();
+        newRule();
+        if (!hasRule())
+            return;
+        m_loading = true;
+        box->setText(typed);
+        box->setCursorPosition(caret);
+        m_loading = false;
+    }
+    Dao::Recordset &rs = DataRules.recordset();
+    rs.Edit();
+    rs.setValue(m_bound.value(box), m_perivo.strConvNull(box->text()));
+    rs.Update();
 }
 
 bool &frmPackProp::dateFlag(Forms::TextBox *box)
@@ -459,7 +437,6 @@ void frmPackProp::dateLeft(Forms::TextBox *box)
     form.txtDateTo1Change = txtDateTo1Change;
     form.txtDateFrom2Change = txtDateFrom2Change;
     form.txtDateTo2Change = txtDateTo2Change;
-    storeBoundBoxes();
     m_rules.ChangeDates(form);
     dateFlag(box) = false;
 }
@@ -471,7 +448,6 @@ void frmPackProp::cmdOK_Click()
         txtName->setFocus();
         return;
     }
-    storeBoundBoxes();
     Request = true;
     Hide();
 }

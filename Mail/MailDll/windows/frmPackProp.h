@@ -17,6 +17,7 @@
 
 namespace Forms {
 class CheckBox;
+class DataBar;
 class CommandButton;
 class Frame;
 class ImageList;
@@ -28,8 +29,6 @@ class Toolbar;
 } // namespace Forms
 
 namespace PerivoWindows {
-
-class PackNavigator;
 
 class frmPackProp : public Forms::Form {
     Q_OBJECT
@@ -46,7 +45,7 @@ public:
 
     Forms::TextBox *txtName = nullptr, *txtPackComments = nullptr;
     Forms::SSTab *SSTab2 = nullptr, *SSTab1 = nullptr;
-    PackNavigator *navRules = nullptr;
+    Forms::DataBar *navRules = nullptr;
     Forms::CommandButton *cmdNewRule = nullptr, *cmdDelRule = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
     Forms::TextBox *txtRuleName = nullptr, *txtRuleComments = nullptr, *txtSubject = nullptr;
     Forms::TextBox *txtSender1 = nullptr, *txtName1 = nullptr, *txtOrg1 = nullptr;
@@ -72,8 +71,6 @@ public:
     void cmdDelRule_Click();
     void cmdOK_Click();
     void tbPrj_ButtonClick(const QString &key);
-    // The bound boxes' edits written into the current rule.
-    void storeBoundBoxes();
 
     // Registers the named dialog "frmPackProp".
     static void registerWindow();
@@ -95,7 +92,6 @@ private:
     PackProjectList *m_prj = nullptr;
     QMap<QString, Forms::CheckBox *> m_checks;
     QMap<Forms::TextBox *, QString> m_bound;  // box -> Rules field
-    QList<Forms::TextBox *> m_dirty;
     bool m_loading = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/windows/PerivoWindows.h"
-#include "Mail/MailDll/windows/frmPackNavigator.h"
+#include "Platform/Forms/DataBar.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Platform/Forms/PlainControls.h"
 
@@ -38,7 +38,6 @@ protected:
     {
         box->setFocus();
         box->setText(text);
-        emit box->editingFinished();
     }
 
     qint32 pack = 0;
@@ -78,22 +77,23 @@ TEST_F(PackWinPropWindow, RulesShowTheirBitsAndAClickRewritesThemAll)
     w.open(args());
     EXPECT_EQ(w.navRules->Caption(), QStringLiteral("1"));
     EXPECT_EQ(w.criterion(QStringLiteral("chkOrg1"))->Value(), 0);
-    w.navRules->Next();
+    w.navRules->press(Forms::DataBar::Next);
     EXPECT_EQ(w.navRules->Caption(), QStringLiteral("2"));
     EXPECT_EQ(w.criterion(QStringLiteral("chkOrg1"))->Value(), 1);
     EXPECT_EQ(w.chkAutoSearch->Value(), 0);
     EXPECT_EQ(w.txtSubject->text(), QStringLiteral("b"));
     EXPECT_EQ(rules({"Flags"}), QStringLiteral("15;47"));  // moving wrote nothing
 
-    w.navRules->First();
+    w.navRules->press(Forms::DataBar::First);
     click(w.criterion(QStringLiteral("chkOrg2")));
     EXPECT_EQ(rules({"Flags"}), QStringLiteral("142;47"));
     click(w.chkAutoSearch);
     EXPECT_EQ(rules({"Enable"}), QStringLiteral("F;F"));
 
-    // A bound box is stored when the navigator moves on.
+    // A bound box is stored as it changes; moving on keeps it.
     w.txtSubject->setText(QStringLiteral("новая тема"));
-    w.navRules->Last();
+    w.navRules->press(Forms::DataBar::Last);
+    EXPECT_EQ(w.txtSubject->text(), QStringLiteral("b"));
     EXPECT_EQ(rules({"Subject"}), QStringLiteral("новая тема;b"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(PackWinPropWindow, ARuleIsDeletedOnlyAfterTheQuestion)
         exec({QStringLiteral("INSERT INTO Rules (Pack_N, RuleName) VALUES (%1, \"%2\")").arg(pack).arg(QLatin1String(name))});
     frmPackProp w;
     w.open(args());
-    w.navRules->Next();
+    w.navRules->press(Forms::DataBar::Next);
     boxes->answers = {Boxes::vbNo};
     w.cmdDelRule_Click();
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 3);
