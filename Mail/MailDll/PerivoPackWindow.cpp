@@ -21,6 +21,19 @@ std::function<void(const QString &, int, qint32)> &letterManager()
 
 const QString kProjects = QStringLiteral("Projects");
 
+// One Projects row of pack n for each listed project.
+void addProjectRows(Dao::Recordset &rs, qint32 n, const QList<QPair<QString, bool>> &projects)
+{
+    for (const auto &[path, arc] : projects) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Obj ID"), n);
+        rs.setValue(QStringLiteral("ObjType"), int(objPack));
+        rs.setValue(QStringLiteral("Project"), path);
+        rs.setValue(QStringLiteral("InsArcPrj"), arc);
+        rs.Update();
+    }
+}
+
 } // namespace
 
 // --- rules -------------------------------------------------------------------------------------
@@ -163,14 +176,7 @@ bool Perivo::storePackWindow(qint32 n, const PackWindowValues &v)
                                               + QStringLiteral(" And ObjType=1"),
                                           Dao::dbOpenDynaset);
     deleteAll(prj);
-    for (const auto &[path, arc] : v.Projects) {
-        prj.AddNew();
-        prj.setValue(QStringLiteral("Obj ID"), n);
-        prj.setValue(QStringLiteral("ObjType"), int(objPack));
-        prj.setValue(QStringLiteral("Project"), path);
-        prj.setValue(QStringLiteral("InsArcPrj"), arc);
-        prj.Update();
-    }
+    addProjectRows(prj, n, v.Projects);
     prj.Close();
     t.commit();
     return true;
@@ -264,14 +270,7 @@ qint32 Perivo::NewPack(Dao::DataControl * /*DataPacks*/, const QString &rProject
     Dao::Recordset prj = db.OpenRecordset(EnumRecordsetFields(kProjects) + QStringLiteral(" Where [Obj ID]=") + num(n)
                                               + QStringLiteral(" and ObjType=1 ;"),
                                           Dao::dbOpenDynaset);
-    for (const auto &[path, arc] : answer.Projects) {
-        prj.AddNew();
-        prj.setValue(QStringLiteral("Obj ID"), n);
-        prj.setValue(QStringLiteral("ObjType"), int(objPack));
-        prj.setValue(QStringLiteral("Project"), path);
-        prj.setValue(QStringLiteral("InsArcPrj"), arc);
-        prj.Update();
-    }
+    addProjectRows(prj, n, answer.Projects);
     prj.Close();
     packs.setValue(QStringLiteral("Name"), answer.Name);
     packs.setValue(QStringLiteral("Comments"), answer.Comments);
