@@ -171,8 +171,10 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     // Icon and label rectangles.
     QRect iconRect, label;
     if (iconView) {
-        iconRect = QRect(cell.left(), cell.top() + 2, cell.width(), c.H);
-        label = QRect(QPoint(cell.left(), iconRect.bottom() + 3), cell.bottomRight());
+        // The view makes a cell as high as the icon and the label's lines: the label takes all
+        // that lies below the icon.
+        iconRect = QRect(cell.left(), cell.top(), cell.width(), c.H);
+        label = QRect(QPoint(cell.left(), iconRect.bottom() + 1), cell.bottomRight());
     } else {
         iconRect = QRect(cell.left() + (checkboxes ? 18 : 0), cell.top(), c.W, cell.height());
         if (columnsMoved && c.fullRow)

@@ -221,10 +221,10 @@ TEST_F(ItemPainter, IconViewCentresTheIconOverItsLabel)
     ASSERT_GT(r.width(), 34);
     const QImage img = list->iconView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int left = r.left() + int(std::nearbyint((r.width() - 32) / 2.0));
-    EXPECT_EQ(img.pixelColor(left, r.top() + 2), QColor(Qt::blue));
-    EXPECT_EQ(img.pixelColor(left + 31, r.top() + 33), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(left, r.top()), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(left + 31, r.top() + 31), QColor(Qt::blue));
     EXPECT_NE(img.pixelColor(left - 1, r.top() + 10), QColor(Qt::blue));
-    EXPECT_TRUE(anyDark(img, QRect(r.left(), r.top() + 36, r.width(), r.height() - 36)));
+    EXPECT_TRUE(anyDark(img, QRect(r.left(), r.top() + 32, r.width(), r.height() - 32)));
 }
 
 TEST(FitTextWithEllipsis, ShortensToWholeCharactersThatFit)

@@ -280,4 +280,28 @@ TEST_F(PaintWindowTest, ListViewEndsAndSidePanels)
     EXPECT_FALSE(panels().panel[2].iconDone);
 }
 
+TEST_F(PaintWindowTest, IconViewLabelsThatFitAreDrawnWhole)
+{
+    Forms::ListView *list = lv(4);
+    list->setView(Forms::ListView::lvwIcon);
+    Forms::ListItem *dot = row(list, QStringLiteral("Root"), QStringLiteral("."));
+    Forms::ListItem *dots = row(list, QStringLiteral("Root"), QStringLiteral("..."));
+    QApplication::processEvents();
+    const QImage img = shot(list);
+    // The columns with ink below the icon: one dot, not a shortened "...".
+    auto inked = [&](Forms::ListItem *item) {
+        const QRect r = cellOf(list, item);
+        int columns = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top() + 32; y <= r.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    ++columns;
+                    break;
+                }
+        return columns;
+    };
+    EXPECT_GT(inked(dot), 0);
+    EXPECT_LT(inked(dot), inked(dots));
+}
+
 } // namespace
