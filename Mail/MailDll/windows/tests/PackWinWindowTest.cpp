@@ -125,6 +125,29 @@ TEST_F(PackWinWindow, CodePagesRecodeTheShownTextAndUndoTheLastChoice)
     EXPECT_EQ(w.viewCharset(), QStringLiteral("WINDOWS-1251"));
 }
 
+TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
+{
+    QVariantMap asked;
+    boxes->onDialog = [&](const QString &name, const QVariantMap &arguments) {
+        EXPECT_EQ(name, QStringLiteral("frmLetter"));
+        asked = arguments;
+        return QVariantMap{};
+    };
+    frmPack w;
+    w.open(args(c));
+    w.Form_Activate();
+    w.Toolbar1_ButtonClick(QStringLiteral("Re"));
+    EXPECT_EQ(asked.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: Тема"));
+    EXPECT_EQ(asked.value(QStringLiteral("txtTO")).toString(), QStringLiteral("anna@example.org"));
+
+    asked.clear();
+    plainLetter(c, QStringLiteral("me@example.org"), QStringLiteral("ответ"), QStringLiteral("Sent"));
+    exec({QStringLiteral("UPDATE Letters SET DateWrote=#1/1/2030# WHERE MailFolder=\"Sent\"")});
+    w.Data3Bar->press(Forms::DataBar::First);
+    w.Toolbar1_ButtonClick(QStringLiteral("Re"));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
 {
     PerivoWindows::registerWindows();
