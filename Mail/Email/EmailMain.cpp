@@ -7,6 +7,7 @@
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
+#include "Mail/Email/frmText.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
@@ -122,6 +123,8 @@ int main(int argc, char **argv)
             const QPoint p = w->mapToGlobal(w->rect().center());
             text += QByteArray(key) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
         }
+        if (probe)
+            text += form.Text->probeLines();
         if (f.open(QIODevice::WriteOnly))
             f.write(text);
     });

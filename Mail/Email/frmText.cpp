@@ -484,11 +484,14 @@ QByteArray frmText::probeLines() const
                  m_main.TreeView1->visualRect(m_main.TreeView1->treeModel()->indexOf(inbox)).center());
     }
     if (m_main.ListView1 && m_main.ListView1->ListItems().Count() > 0) {
-        const QRect r = m_main.ListView1->ItemRect(m_main.ListView1->ListItems().Item(1));
-        line("Letter", m_main.ListView1->currentView()->viewport(), r.center());
+        // The row shown at the top of the list.
+        const QAbstractItemView *v = m_main.ListView1->currentView();
+        const QModelIndex top = v->indexAt(QPoint(v->viewport()->width() / 4, 2));
+        if (top.isValid())
+            line("Letter", v->viewport(), v->visualRect(top).center());
     }
     line("Files", SSTab1->tabBar(), SSTab1->tabBar()->tabRect(2).center());
-    line("Parts", m_pages[2], QPoint(40, 30));
+    line("Parts", SSTab1->currentWidget(), QPoint(40, 30));
     return out;
 }
 

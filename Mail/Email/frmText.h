@@ -112,7 +112,7 @@ public:
     void Form_Resize();
 
     // For tests that drive the program with the mouse: lines "<name> <x> <y>" with the screen
-    // points of the inbox node of the folder tree, the letter list's first item, the tab
+    // points of the inbox node of the folder tree, the letter list's top row, the tab
     // "Files" and the first place of the part list ("Inbox", "Letter", "Files", "Parts").
     QByteArray probeLines() const;
 

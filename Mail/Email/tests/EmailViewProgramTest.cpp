@@ -1,0 +1,121 @@
+// The program under a virtual X server with a home holding an Email.mdb of letters the library
+// stored: the inbox is picked in the folder tree, a letter is opened from the list, its part is
+// saved through the part list's "Сохранить" and the save dialog, and the saved bytes are the
+// part's.
+
+#include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "tests/support/ProgramRun.h"
+
+#include <QFile>
+#include <QPoint>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+class EmailViewProgramTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << "no " << tool;
+        MailDb::SetUp();
+    }
+
+    QByteArray xdotool(const QStringList &arguments)
+    {
+        QByteArray out;
+        if (!run.onDisplay(QStringLiteral("xdotool"), arguments, &out))
+            return {};
+        return out.isNull() ? QByteArray("") : out;
+    }
+    QPoint point(const QString &name) const
+    {
+        for (const QString &line : run.readyLines()) {
+            const QStringList w = line.split(u' ');
+            if (w.size() == 3 && w.at(0) == name)
+                return {w.at(1).toInt(), w.at(2).toInt()};
+        }
+        return {-1, -1};
+    }
+    void click(const QString &name, const char *button = "1")
+    {
+        const QPoint p = point(name);
+        ASSERT_GE(p.x(), 0) << "no point for " << name.toStdString();
+        ASSERT_FALSE(xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                              QStringLiteral("click"), QLatin1String(button)})
+                         .isNull());
+        QThread::msleep(400);
+    }
+
+    ProgramRun::Run run;
+};
+
+TEST_F(EmailViewProgramTest, OpensALetterFromTheTreeAndTheListAndSavesItsPart)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += char(i % 256);
+    bytes += "\r\nend\x00\xFF";
+    mailHeader older;
+    older.from = QStringLiteral("a@example.ru");
+    older.to = QStringLiteral("me@example.ru");
+    older.subject = QStringLiteral("старое");
+    older.Message = QStringLiteral("без вложений");
+    older.strDate = DateTime::CovertDateTime(QStringLiteral("Mon, 1 Jan 2024 09:00:00 +0000"));
+    p.StoreLetter(older, QStringLiteral("Inbox"), 100);
+    mailHeader h = older;
+    h.subject = QStringLiteral("Отчёт с вложением");
+    h.Message = QStringLiteral("Текст письма");
+    h.strDate = DateTime::CovertDateTime(QStringLiteral("Thu, 1 Feb 2024 09:00:00 +0000"));
+    AttachFile a;
+    a.ftype = QStringLiteral("application");
+    a.fsubtype = QStringLiteral("octet-stream");
+    a.fname = QStringLiteral("данные.bin");
+    a.ContentDisposition = QStringLiteral("attachment");
+    a.fData = bytes;
+    h.attFiles = {a};
+    p.StoreLetter(h, QStringLiteral("Inbox"), 100);
+    exec({QStringLiteral("UPDATE Files SET AVPchecked=1")});
+    mailHeader sent = older;
+    sent.subject = QStringLiteral("отправленное");
+    p.StoreLetter(sent, QStringLiteral("Sent"), 100);
+
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    // The HTML view's engine has no sandbox as root under a virtual X server.
+    extra.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
+    ASSERT_TRUE(run.start(QStringLiteral(TOVREL_EMAIL_PROGRAM), {}, extra));
+    ASSERT_TRUE(waitFor([this] { return run.readyLines().size() >= 2 || run.process().state() != QProcess::Running; },
+                        90000));
+    ASSERT_GE(run.readyLines().size(), 2) << run.process().readAll().toStdString();
+    ASSERT_TRUE(waitFor([this] { return run.windowShown(QStringLiteral("Почта")); }, 15000));
+
+    click(QStringLiteral("Inbox"));   // the folder in the tree
+    click(QStringLiteral("Letter"));  // the newest letter of the list
+    click(QStringLiteral("Files"));   // the part list
+    click(QStringLiteral("Parts"));   // its first part
+    click(QStringLiteral("Parts"), "3");
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});  // "Сохранить"
+    ASSERT_TRUE(waitFor([this] { return run.windowShown(QStringLiteral("Сохранение прикреплённого файла")); }, 15000));
+    const QString target = TestEnv::home() + QStringLiteral("/saved-part.bin");
+    QThread::msleep(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), target});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(target).size() == bytes.size(); }, 15000));
+    EXPECT_EQ(TestEnv::readFile(target), bytes);
+
+    ASSERT_EQ(::kill(pid_t(run.readyLines().at(0).toLongLong()), SIGTERM), 0);
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+} // namespace
