@@ -193,12 +193,7 @@ void LetterProjects::tbPacks_ButtonClick(const QString &key)
 
 void LetterProjects::AddProjectLink(const QString &project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs)
 {
-    rs.AddNew();
-    rs.setValue(QStringLiteral("Project"), project);
-    rs.setValue(QStringLiteral("InsArcPrj"), InsArcPrj);
-    rs.setValue(QStringLiteral("Obj ID"), objId);
-    rs.setValue(QStringLiteral("ObjType"), objType);
-    rs.Update();
+    Perivo::AddProjectLink(project, InsArcPrj, objId, objType, rs);
 }
 
 } // namespace Email

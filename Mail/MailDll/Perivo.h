@@ -413,6 +413,8 @@ public:
     // Replaces the rows of rs (exactly the object's Projects rows, or a letter's PackItems rows)
     // by the list's items.
     void SaveProjectList(Dao::Recordset &rs, ListControl &LvwPrj, qint32 objN, int objType);
+    // Adds one link row to rs (open on Projects, the caller's) and writes it.
+    static void AddProjectLink(const QString &Project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs);
     void SavePackList(Dao::Recordset &rs, ListControl &LvwPacks, qint32 MsgN);
     void FillLetterPackList(qint32 MsgN, ListControl &LvwPacks);
     void FillProjectList(qint32 objN, int objType, ListControl &LvwPrj);

@@ -224,14 +224,18 @@ void Perivo::SaveProjectList(Dao::Recordset &rs, ListControl &LvwPrj, qint32 obj
 {
     if (!(rs.eof() && rs.bof()))
         deleteAll(rs);
-    for (int i = 1; i <= LvwPrj.count(); ++i) {
-        rs.AddNew();
-        rs.setValue(QStringLiteral("Obj ID"), objN);
-        rs.setValue(QStringLiteral("ObjType"), objType);
-        rs.setValue(QStringLiteral("Project"), LvwPrj.text(i));
-        rs.setValue(QStringLiteral("InsArcPrj"), LvwPrj.icon(i) == kArcProjects);
-        rs.Update();
-    }
+    for (int i = 1; i <= LvwPrj.count(); ++i)
+        AddProjectLink(LvwPrj.text(i), LvwPrj.icon(i) == kArcProjects, objN, objType, rs);
+}
+
+void Perivo::AddProjectLink(const QString &Project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs)
+{
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Obj ID"), objId);
+    rs.setValue(QStringLiteral("ObjType"), objType);
+    rs.setValue(QStringLiteral("Project"), Project);
+    rs.setValue(QStringLiteral("InsArcPrj"), InsArcPrj);
+    rs.Update();
 }
 
 void Perivo::SavePackList(Dao::Recordset &rs, ListControl &LvwPacks, qint32 MsgN)

@@ -6,7 +6,6 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 
-#include <QPainter>
 #include <QPixmap>
 
 namespace PerivoWindows {
@@ -119,26 +118,18 @@ void FormsPackList::fitFirstColumn()
     Lvwscroll::instance().SetMaxColWidth(&m_list);
 }
 
-Forms::Picture themePicture(const QString &names, const QString &fallback)
+Forms::Picture themePicture(const QString &names)
 {
-    for (const QString &n : names.split(u' ', Qt::SkipEmptyParts)) {
-        const QImage img = IconExtract::themeIcon(n, 16);
-        if (!img.isNull())
+    for (const QString &n : names.split(u' ', Qt::SkipEmptyParts))
+        if (const QImage img = IconExtract::themeIcon(n, 16); !img.isNull())
             return Forms::Picture(QPixmap::fromImage(img));
-    }
-    QPixmap pm(16, 16);
-    pm.fill(QColor(0xE0, 0xE8, 0xF0));
-    QPainter p(&pm);
-    p.setPen(QColor(0x20, 0x40, 0x80));
-    p.drawRect(0, 0, 15, 15);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, fallback.left(1));
-    return Forms::Picture(pm);
+    return {};
 }
 
 void addPictures(Forms::ImageList &list, const QList<QPair<QString, QString>> &pictures)
 {
     for (const auto &[key, names] : pictures)
-        list.Add(key, themePicture(names, key));
+        list.Add(key, themePicture(names));
 }
 
 void addProjectListPictures(Forms::ImageList &list)

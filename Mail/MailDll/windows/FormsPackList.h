@@ -42,8 +42,8 @@ private:
     Forms::ListView &m_list;
 };
 
-// A 16-pixel picture of the icon theme, the first of the names it has; a drawn letter otherwise.
-Forms::Picture themePicture(const QString &names, const QString &fallback);
+// A 16-pixel picture of the icon theme (the first of the names it has), none without one.
+Forms::Picture themePicture(const QString &names);
 // Adds the keyed pictures (key, theme names) to an image list.
 void addPictures(Forms::ImageList &list, const QList<QPair<QString, QString>> &pictures);
 // The pictures of the project and pack lists: "Projects", "ArcProjects", "Add", "Del", "Pack",

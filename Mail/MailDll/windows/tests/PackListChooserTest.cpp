@@ -234,18 +234,3 @@ TEST_F(PackListChooser, PropertiesAndNewPackGoThroughThePackWindow)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 AND [Obj ID]=%1").arg(fresh), {"Project"}),
               prj("Клиент"));
 }
-
-TEST_F(PackListChooser, LettersPackPropertiesOpenOnTheSelectedPack)
-{
-    const qint32 a = addPack(QStringLiteral("Альфа"));
-    const qint32 key = addLetter(QStringLiteral("письмо"), a);
-    auto list = listView({""});
-    PerivoWindows::FormsPackList packs(*list);
-    p.NavigatePacksByLetter(key, packs);
-    packs.select(1);
-    TestEnv::boxes().answerDialog(QStringLiteral("frmPackProp"),
-                                  {{QStringLiteral("txtName"), QStringLiteral("Альфа 2")}, {QStringLiteral("Request"), true}});
-    p.tbPacks_ButtonClick(QStringLiteral("Prop"), packs, key);
-    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value("PackNumber").toInt(), a);
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(a), {"Name"}), QStringLiteral("Альфа 2"));
-}

@@ -145,6 +145,14 @@ TEST_F(PackListLetter, PackToolbarAddsFromTheChooserAndTakesOneRowOut)
     p.tbPacks_ButtonClick(QStringLiteral("Del"), packs, key);
     EXPECT_EQ(packItems(key), QString::number(a));
     EXPECT_EQ(items(*list), QStringLiteral("Альфа|Pack|%1").arg(a));
+
+    // Properties open on the selected pack and are stored.
+    packs.select(1);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPackProp"),
+                                  {{QStringLiteral("txtName"), QStringLiteral("Альфа 2")}, {QStringLiteral("Request"), true}});
+    p.tbPacks_ButtonClick(QStringLiteral("Prop"), packs, key);
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value("PackNumber").toInt(), a);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(a), {"Name"}), QStringLiteral("Альфа 2"));
 }
 
 TEST_F(PackListLetter, SavedListsReplaceTheRowsTheyWereGiven)
