@@ -466,9 +466,14 @@ Listing List(const Request &request)
             for (const DirEntry &e : own.entries)
                 if (e.folder)
                     ownNames.insert(e.name.toCaseFolded());
-            for (size_t i = 0; i < alts.size(); ++i)
+            // ... and only when no alternative folder listed before it has it.
+            for (size_t i = 0; i < alts.size(); ++i) {
                 L.folderCount += FolderRows(alts[i], f.ShowHidden, altNumbers[i], request.folderSize,
                                             request.view == 3, &ownNames, rows);
+                for (const DirEntry &e : alts[i].entries)
+                    if (e.folder)
+                        ownNames.insert(e.name.toCaseFolded());
+            }
         }
         // 3. Works.
         if (f.ShowWorks) {

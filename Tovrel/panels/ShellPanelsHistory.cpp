@@ -15,6 +15,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/LAN.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
@@ -682,6 +683,9 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
     };
     // Leaving a view opened from a project.
     auto leaveView = [&](const QString &tmpl) {
+        // A view on a network share lets its connection go (a share still in use stays).
+        if (st.Root_dir.startsWith(QLatin1String("\\\\")))
+            LAN().Disconnect(st.Root_dir, false);
         st.Path1 = q.GetCurrentProjectFolder().isEmpty() ? QString() : st.Par_dir;
         st.Par_dir.clear();
         st.Template = tmpl;

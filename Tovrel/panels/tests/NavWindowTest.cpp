@@ -9,12 +9,43 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Quenta/NetworkConnections.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
 class NavWindowTest : public HistoryFixture {};
+
+// The network layer as the shell sees it, keeping the connections given up.
+class RecordingNetwork : public Quenta::NetworkConnections {
+public:
+    QStringList cancelled;
+    int openEnum(const Quenta::NetResource &, QList<Quenta::NetResource> &, int &) override { return 0; }
+    int addConnection(const QString &, const QString &) override { return 0; }
+    int cancelConnection(const QString &name, bool) override
+    {
+        cancelled << name;
+        return 0;
+    }
+    QString userName() override { return {}; }
+};
+
+TEST_F(NavWindowTest, LeavingAViewOnANetworkShareLetsItsConnectionGo)
+{
+    load(project(QStringLiteral("Alpha")));
+    auto network = std::make_unique<RecordingNetwork>();
+    RecordingNetwork *net = network.get();
+    std::unique_ptr<Quenta::NetworkConnections> kept = Quenta::setNetwork(std::move(network));
+    // The view window shows a view opened from the project, rooted on a share.
+    state().Par_dir = project(QStringLiteral("Alpha"));
+    state().Root_dir = QStringLiteral("\\\\srv\\share");
+    ASSERT_TRUE(activate(1, QStringLiteral("."))) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(net->cancelled, QStringList{QStringLiteral("\\\\srv\\share")});
+    EXPECT_TRUE(state().Par_dir.isEmpty());
+    EXPECT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Alpha"))));
+    Quenta::setNetwork(std::move(kept));
+}
 
 TEST_F(NavWindowTest, DotInAFolderBesideTheProjectsRootGoesToItsDrive)
 {
