@@ -1,7 +1,12 @@
 #include "Tovrel/panels/PanelOpen.h"
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#ifdef TOVREL_PANELS_MAIL
+#include "Platform/Jet/Dao.h"
+#endif
 
+#include <QDebug>
 #include <QHash>
 
 namespace PanelOpen {
@@ -132,5 +137,21 @@ QString networkResource(const QString &path)
         return {};
     return QStringLiteral("\\\\") + parts.at(0) + u'\\' + parts.at(1);
 }
+
+#ifdef TOVREL_PANELS_MAIL
+bool markLetterRead(const QString &databaseFile, qint32 key)
+{
+    try {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(databaseFile);
+        db.Execute(QStringLiteral("UPDATE Letters SET [Read]=True WHERE [key]=") + QString::number(key));
+        const bool done = db.RecordsAffected() > 0;
+        db.Close();
+        return done;
+    } catch (const Vb::VbError &e) {
+        qWarning().noquote() << "letter" << key << "not marked read:" << e.number() << e.description();
+        return false;
+    }
+}
+#endif
 
 } // namespace PanelOpen

@@ -306,6 +306,13 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
                                                      {QStringLiteral("PackNumber"), pack},
                                                      {QStringLiteral("Flags"), flags},
                                                      {QStringLiteral("mFolder"), QString()}});
+#ifdef TOVREL_PANELS_MAIL
+        Perivo p;
+        p.setAppPath(m_form.appPath());
+        if (PanelOpen::markLetterRead(p.GetDatabaseName(), n))
+            item->setBold(false);
+        dbDisconnect();
+#endif
         return;
     }
 #ifdef TOVREL_PANELS_MAIL

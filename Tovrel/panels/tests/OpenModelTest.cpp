@@ -2,6 +2,14 @@
 // file row, relative links that must stay inside the roots, works on network shares.
 
 #include "Tovrel/panels/PanelOpen.h"
+#include "Platform/Core/WinPath.h"
+#ifdef TOVREL_PANELS_MAIL
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Jet/Dao.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/tests/ListingFixture.h"
+#include "tests/support/TestEnv.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -96,5 +104,38 @@ TEST(OpenModel, NetworkWorksNameTheirShare)
     EXPECT_EQ(PanelOpen::networkResource(QStringLiteral("\\\\srv")), QString());
     EXPECT_EQ(PanelOpen::networkResource(QStringLiteral("C:\\x")), QString());
 }
+
+#ifdef TOVREL_PANELS_MAIL
+TEST(OpenModel, ALetterShownIsMarkedReadInTheMailDatabase)
+{
+    ListingFixture fx;
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
+    Perivo p;
+    const QString file = p.GetDatabaseName();
+    p.CorrectDB(file);
+    qint32 key = 0;
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        db.Execute(QStringLiteral("INSERT INTO Letters (Subject, MailFolder, [Read]) VALUES (\"Новое\", \"Inbox\", False)"));
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [key] FROM Letters"));
+        key = rs.field(QStringLiteral("key")).Value().toInt();
+        rs.Close();
+        db.Close();
+    }
+    ASSERT_GT(key, 0);
+    EXPECT_TRUE(PanelOpen::markLetterRead(file, key));
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [Read] FROM Letters WHERE [key]=") + QString::number(key));
+        EXPECT_TRUE(rs.field(QStringLiteral("Read")).Value().toBool());
+        rs.Close();
+        db.Close();
+    }
+    EXPECT_FALSE(PanelOpen::markLetterRead(file, key + 100));
+    // A damaged database: false, nothing thrown.
+    const QString bad = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bad.mdb"), "not a database"));
+    EXPECT_FALSE(PanelOpen::markLetterRead(bad, key));
+}
+#endif
 
 } // namespace

@@ -121,6 +121,12 @@ TEST_F(OpenWindow, FilesOpenUnderTheirDiskNamesWithTheDesktopsHandler)
     // No extension on disk: the "open" verb on the bare name.
     ASSERT_TRUE(activate(1, QStringLiteral("Прочти")));
     EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|") + nativeOf(fx.alpha + QStringLiteral("\\README"))});
+    // A ".." that reaches the file action names its kind.
+    runner->requests.clear();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка: Strange"));
+    activateRow(1, QStringLiteral(".."), QStringLiteral("Strange"), QVariant());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(runner->requests.empty());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
