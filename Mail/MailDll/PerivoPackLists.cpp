@@ -92,6 +92,11 @@ bool Perivo::SelectPack2(qint32 &PackNumber, const QString &rProject, bool InsAr
                                               {QStringLiteral("InsArcPrj"), InsArcPrj},
                                               {QStringLiteral("prjFiltr"), prjFiltr},
                                               {QStringLiteral("ShowCancelButton"), ShowCancelButton}});
+    // No window answered: the program has not registered the library's windows.
+    if (answer.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Окно \"Выбор Пачки\" недоступно."), Boxes::vbExclamation);
+        return false;
+    }
     if (StatusBar1 && answer.contains(QStringLiteral("Count")))
         StatusBar1(QStringLiteral("Всего пачек: ") + num(answer.value(QStringLiteral("Count")).toInt()));
     if (!answer.value(QStringLiteral("Request")).toBool() || !answer.contains(QStringLiteral("PackNumber")))

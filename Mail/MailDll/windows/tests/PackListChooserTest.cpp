@@ -120,6 +120,12 @@ TEST_F(PackListChooser, OpenerReturnsTheChoiceAndKeepsItsValuesOnCancel)
     EXPECT_EQ(number, 77);
     EXPECT_EQ(name, QStringLiteral("было"));
     EXPECT_EQ(status, QStringLiteral("Всего пачек: 2"));
+
+    // A program without the library's windows says so instead of choosing nothing silently.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Окно \"Выбор Пачки\" недоступно."));
+    EXPECT_FALSE(p.SelectPack(number));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 TEST_F(PackListChooser, RecycleAndDeleteActOnTheCurrentPackAndKeepTheListInStep)
