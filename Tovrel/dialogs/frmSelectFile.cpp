@@ -12,7 +12,9 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/PanelPaintTemplates.h"
 
 #include <QDir>
 #include <QImage>
@@ -21,9 +23,6 @@
 namespace Dialogs {
 
 namespace {
-
-// How many items past stIndex count as visible when the list cannot tell (no window shown).
-constexpr int kVisibleItems = 64;
 
 Forms::Picture plain(Qt::GlobalColor c)
 {
@@ -109,7 +108,10 @@ frmSelectFile::frmSelectFile(Forms::ImageList *images, QWidget *owner)
             moveRight();
     });
     connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &, int) { IconsForVisibleItems(); });
-    connect(ListView1, &Forms::ListView::Scroll, this, &frmSelectFile::IconsForVisibleItems);
+    connect(ListView1, &Forms::ListView::Scroll, this, [this] {
+        IconsForVisibleItems();
+        Lvwscroll::instance().SetMaxColWidth(ListView1);
+    });
     connect(ListView2, &Forms::ListView::KeyDown, this, [this](int &KeyCode, int Shift) {
         if ((KeyCode == Forms::vbKeyF1 + 7 || KeyCode == Forms::vbKeyDelete) && Shift == 0)
             moveLeft();
@@ -200,34 +202,9 @@ void frmSelectFile::Dir1_Change()
     setMousePointer(0);
 }
 
-bool frmSelectFile::fetchIcon(const QString &key, const QString &file)
-{
-    if (m_images->Exists(key))
-        return true;
-    QImage icon;
-    if (!cQuenta::instance().Icon_Extract2(file, icon, IconSize::Icon16) || icon.isNull())
-        return false;
-    m_images->Add(key, Forms::Picture(QPixmap::fromImage(icon)));
-    return true;
-}
-
 void frmSelectFile::IconsForVisibleItems()
 {
-    const int count = ListView1->ListItems().Count();
-    const int last = std::min(count, stIndex + kVisibleItems);
-    const QString folder = cQuenta::instance().PathAndSlash(m_dir1Path);
-    for (int i = stIndex + 1; i <= last; ++i) {
-        Forms::ListItem *item = ListView1->ListItems().Item(i);
-        if (item->Icon() != QLatin1String("Any_File"))
-            continue;
-        const QString key = iconKeyOf(item->Text());
-        if (fetchIcon(key, folder + item->Text())) {
-            item->setIcon(key);
-            item->setSmallIcon(key);
-        }
-    }
-    if (last < count)
-        stIndex = last;
+    WorkProp::IconsForVisibleItems(stIndex, m_dir1Path, ListView1);
 }
 
 QString frmSelectFile::nodeFolder(Forms::Node *node) const
@@ -268,6 +245,7 @@ void frmSelectFile::moveRight()
         if (!item->Selected())
             continue;
         ListView2->ListItems().Add(0, {}, item->Text(), item->Icon(), item->SmallIcon());
+        WorkProp::SetItemFileIcon(ListView2->ListItems().Count(), m_dir1Path, ListView2);
         item->setSelected(false);
     }
 }

@@ -54,7 +54,6 @@ private:
     void onLoad();
     void onResize();
     QString iconKeyOf(const QString &name) const;
-    bool fetchIcon(const QString &key, const QString &file);
 
     Forms::ImageList *m_images;
     QString m_dir1Path;

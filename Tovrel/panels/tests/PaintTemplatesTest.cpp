@@ -6,6 +6,8 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
+#include "Platform/Forms/Form.h"
+#include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
 #include "tests/support/TestEnv.h"
 
@@ -139,6 +141,25 @@ TEST_F(PaintTemplatesTest, TypedTemplatesGoAfterTheSelectionAndDeletingMovesIt)
     list.setSelectedItem(nullptr);
     WorkProp::DeleteSelectedListItem(&list);  // no selection: nothing
     EXPECT_EQ(list.ListItems().Count(), 5);
+}
+
+TEST_F(PaintTemplatesTest, TheFilePickerGivesItsFilesAndTheChosenOnesTheirIcons)
+{
+    Dialogs::frmSelectFile picker(&images);
+    picker.Path = folder;
+    Forms::Load(&picker);
+    Forms::ListView *all = picker.ListView1;
+    ASSERT_EQ(all->ListItems().Count(), 2);
+    Forms::ListItem *tool = all->FindItem(QStringLiteral("Tool.ico"));
+    ASSERT_TRUE(tool);
+    EXPECT_EQ(tool->SmallIcon(), QStringLiteral("Any_File"));
+    ASSERT_GT(tool->DisplayedImage(), 0);
+    EXPECT_EQ(images.Item(tool->DisplayedImage())->Key(), QStringLiteral("tool.ico"));
+    tool->setSelected(true);
+    picker.moveRight();
+    ASSERT_EQ(picker.ListView2->ListItems().Count(), 1);
+    EXPECT_EQ(picker.ListView2->ListItems().Item(1)->DisplayedImage(), tool->DisplayedImage());
+    Forms::Unload(&picker);
 }
 
 } // namespace
