@@ -1,6 +1,8 @@
 #include "Lomdex/windows/LomdexWindows.h"
 
+#include "Lomdex/LomdexDb.h"
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/frmCompress.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 
 namespace LomdexWindows {
@@ -9,6 +11,7 @@ void registerWindows()
 {
     frmAddress::registerDialog();
     frmSelectUsers::registerDialog();
+    Lomdex::setCompactProgress(&frmCompress::step);
 }
 
 } // namespace LomdexWindows

@@ -10,6 +10,7 @@
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/frmCompress.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/frmHeaderList.h"
@@ -411,6 +412,12 @@ const std::map<std::string, Opener> &windows()
         // The address book.
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
+        {"frmCompress",
+         [](CaptionsFit &t) {
+             frmCompress w;
+             w.Label1->setCaption(QStringLiteral("Создание резервной копии базы ..."));
+             t.shown(w, QStringLiteral("frmCompress"));
+         }},
         {"frmMailOptions",
          [](CaptionsFit &t) {
              Email::frmMailOptions w(QString(), 0);
