@@ -32,6 +32,7 @@ class Form;
 class ListItem;
 class ImageList;
 class ListView;
+class Menu;
 class Panel;
 class PopMenu;
 class PopupMenu;
@@ -409,6 +410,10 @@ public:
     void OpenFolderMenu(int index, double x, double y);
     QMenu *FolderMenu() const;
     void CloseFolderMenu();
+    // A main-menu entry made visible and known to PopMenu1 under its name; the number of the
+    // last PopMenu1 entry with that caption, case ignored (0: none).
+    void ShowPopMenuItem(Forms::Menu *entry);
+    int PopMenuIndexOfCaption(const QString &caption) const;
     // (menus: further members here)
 
     // ---- Hover information, dragging out and dropping ----

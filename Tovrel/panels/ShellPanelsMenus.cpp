@@ -396,3 +396,24 @@ void ShellPanels::RunUserCommand(int n)
         if (item->Selected())
             item->setSelected(false);
 }
+
+// ---- Main-menu entries by name and caption ----
+
+void ShellPanels::ShowPopMenuItem(Forms::Menu *entry)
+{
+    if (!entry || !PopMenu1)
+        return;
+    if (!entry->Visible())
+        entry->setVisible(true);
+    PopMenu1->ReadMenus();
+}
+
+int ShellPanels::PopMenuIndexOfCaption(const QString &caption) const
+{
+    int found = 0;
+    if (PopMenu1)
+        for (int i = 1; i <= PopMenu1->Count(); ++i)
+            if (PopMenu1->Caption(i).compare(caption, Qt::CaseInsensitive) == 0)
+                found = i;
+    return found;
+}

@@ -65,6 +65,16 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
         ASSERT_FALSE(want.isEmpty()) << b->Key().toStdString();
         EXPECT_EQ(b->Image(), want) << b->Key().toStdString();
     }
+    // The filter strip's buttons by their own keys, "ShowHidden" by "hidden".
+    Forms::Toolbar *filter = m_form->Toolbar2();
+    ASSERT_EQ(filter->imageList(), p.ImageListFiltr());
+    for (int i = 1; i <= filter->Buttons().Count(); ++i) {
+        Forms::Button *b = filter->Buttons().Item(i);
+        if (b->Key().isEmpty())
+            continue;
+        EXPECT_EQ(b->Image(), PanelMenu::filterButtonPicture(b->Key())) << b->Key().toStdString();
+        EXPECT_TRUE(p.ImageListFiltr()->Exists(b->Image())) << b->Key().toStdString();
+    }
     int entries = 0;
     for (const QString &entry : PanelMenu::picturedMenus()) {
         if (!p.PopMenu1->ItemExists(entry))
@@ -169,4 +179,25 @@ TEST_F(MenuPictures, AUserCommandRunsItsProgramOnTheSelectedObjects)
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле mnuPopUserCommand_click"));
     p.PopMenu1->Click(PanelMenu::menuKey(2));
     EXPECT_EQ(m_runner->requests.size(), 1u);
+}
+
+TEST_F(MenuPictures, MainMenuEntriesAreFoundByCaptionAndShownByName)
+{
+    ShellPanels &p = panels();
+    // Two entries of one caption: the later one; letter case does not count.
+    const QString webArc = QStringLiteral("Показать архив Web - сайтов Ctrl+W");
+    const int later = p.PopMenu1->IndexOf(QStringLiteral("mnuRightWebArc"));
+    ASSERT_GT(later, p.PopMenu1->IndexOf(QStringLiteral("mnuLeftWebArc")));
+    EXPECT_EQ(p.PopMenuIndexOfCaption(webArc), later);
+    EXPECT_EQ(p.PopMenuIndexOfCaption(webArc.toUpper()), later);
+    EXPECT_EQ(p.PopMenuIndexOfCaption(QStringLiteral("нет такого")), 0);
+    // A hidden entry shown again keeps its name as its key.
+    Forms::Menu *entry = m_form->Menus(QStringLiteral("mnuSrvSubprj"));
+    entry->setVisible(false);
+    p.ShowPopMenuItem(entry);
+    EXPECT_TRUE(entry->Visible());
+    EXPECT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuSrvSubprj")));
+    const int count = p.PopMenu1->Count();
+    p.ShowPopMenuItem(entry);
+    EXPECT_EQ(p.PopMenu1->Count(), count);
 }

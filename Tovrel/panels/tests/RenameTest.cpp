@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "NewNameTable/DlgFO.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/panels/Works.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TEST(RenameNames, NamesThatWouldLeaveTheFolderAreRefused)
@@ -201,4 +203,20 @@ TEST_F(RenameWindow, AWorkIsRenamedInWorkLst)
     EXPECT_FALSE(edit(work, QStringLiteral("Сметы, 2027")));
     ASSERT_TRUE(Works::Works_read(win(QStringLiteral("Дом")), read));
     EXPECT_EQ(read.at(0).Name, QStringLiteral("Сметы 2026"));
+}
+
+TEST_F(RenameWindow, ANameAnotherObjectHasOnDiskIsAskedAbout)
+{
+    // "a1.txt" is the report's name on disk. Cancel keeps everything.
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4));
+    EXPECT_FALSE(edit(plan, QStringLiteral("a1")));
+    EXPECT_TRUE(onDisk(QStringLiteral("Дом/план.txt")));
+    EXPECT_EQ(plan->Text(), QStringLiteral("план"));
+    // "Дублировать имя": the file keeps its name on disk and shows the typed one.
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(3));
+    ASSERT_TRUE(edit(plan, QStringLiteral("a1")));
+    EXPECT_TRUE(onDisk(QStringLiteral("Дом/план.txt")));
+    EXPECT_EQ(QFile(native(QStringLiteral("Дом/a1.txt"))).size(), 6) << "the report stays";
+    EXPECT_EQ(plan->Text(), QStringLiteral("a1"));
+    EXPECT_EQ(recorded(QStringLiteral("план"), QStringLiteral("txt")), QStringLiteral("a1"));
 }
