@@ -24,6 +24,8 @@
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Jet/DataControl.h"
+#include "Lomdex/cAddressbook.h"
+#include "Lomdex/dbPhoto.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/IconExtract.h"
 
@@ -249,6 +251,7 @@ void frmText::buildControls()
         SSTab1_MouseUp(Forms::vbRightButton, 0, Forms::Twips::fromPixelsX(q.x()), Forms::Twips::fromPixelsY(q.y()));
     });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
+    connect(ScaledPhoto, &Forms::PictureBox::DblClick, this, [this] { ScaledPhoto_DblClick(); });
     connect(this, &Forms::Form::KeyUp, this, [this](int &code, int) {
         if (code == 122) {
             code = 0;
@@ -325,8 +328,8 @@ void frmText::Data1_Reposition()
             Text1->clear();
         }
         Projects->showLetter(key);
-        lblSender->clear();
         reloadParts();
+        showSender();
     } catch (const Vb::VbError &e) {
         p.msgError(e, QStringLiteral("frmTextData1_Peposition"));
     }
@@ -386,6 +389,57 @@ void frmText::reloadParts()
     else
         SSTab1->setTab(tab);
     Form_Resize();
+}
+
+void frmText::showSender()
+{
+    ScaledPhoto->setPicture({});
+    ScaledPhoto->setTag(QStringLiteral("0"));
+    lblSender->clear();
+    cAddressbook book;
+    book.setAppPath(m_main.perivo().AppPath());
+    const QString path = book.GetDatabasename();
+    if (path.isEmpty() || !QFileInfo::exists(WinPath::toNative(path)))
+        return;
+    if (!DataPhoto)
+        DataPhoto = std::make_unique<Dao::DataControl>();
+    dbPhoto &photo = dbPhoto::instance();
+    photo.setAppPath(m_main.perivo().AppPath());
+    const QString address = m_main.perivo().GetEmail(lblFrom->text());
+    if (address.isEmpty() || !photo.FindPhotoByEmail(address, *DataPhoto)) {
+        DataPhoto->close();
+        return;
+    }
+    QImage full, scaled(ScaledPhoto->width(), ScaledPhoto->height(), QImage::Format_RGB32);
+    scaled.fill(ScaledPhoto->palette().window().color());
+    photo.setPicPhoto(&full);
+    photo.setScaledPhoto(&scaled);
+    photo.loadCurrent(*DataPhoto);
+    if (photo.ScalingPhoto())
+        ScaledPhoto->setPicture(Forms::Picture(QPixmap::fromImage(scaled)));
+    photo.setPicPhoto(nullptr);
+    photo.setScaledPhoto(nullptr);
+    Dao::Recordset &rs = DataPhoto->recordset();
+    if (rs.isValid() && rs.isOpen() && !rs.eof()) {
+        const int person = rs.fieldIndex(QStringLiteral("Photo.Personal ID")) >= 0
+                               ? rs.fieldIndex(QStringLiteral("Photo.Personal ID"))
+                               : rs.fieldIndex(QStringLiteral("Personal ID"));
+        if (person >= 0)
+            ScaledPhoto->setTag(QString::number(rs.field(person).Value().toInt()));
+        if (rs.fieldIndex(QStringLiteral("FullName")) >= 0)
+            lblSender->setText(rs.value(QStringLiteral("FullName")).toString());
+    }
+    DataPhoto->close();
+}
+
+void frmText::ScaledPhoto_DblClick()
+{
+    const qint32 person = ScaledPhoto->Tag().toString().toInt();
+    if (person == 0)
+        return;
+    cAddressbook book;
+    book.setAppPath(m_main.perivo().AppPath());
+    book.ShowPersProp(person);
 }
 
 // --- tabs ---------------------------------------------------------------------------------------

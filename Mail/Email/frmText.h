@@ -51,6 +51,8 @@ public:
 
     // The parts of the letter on view (the Files rows).
     std::unique_ptr<Dao::DataControl> DataAttach;
+    // The address book's photo of the sender.
+    std::unique_ptr<Dao::DataControl> DataPhoto;
     // True once the HTML tab holds the current letter's body.
     bool HTMLUpdate = false;
     int pdAttIconsCount = 0;
@@ -110,6 +112,10 @@ public:
     void cmdDel_Click(int Index);
 
     void Form_Resize();
+    // The sender's photo and full name from the address book (the photo's tag: the person).
+    void showSender();
+    // Opens the address book's card of the sender shown.
+    void ScaledPhoto_DblClick();
 
     // For tests that drive the program with the mouse: lines "<name> <x> <y>" with the screen
     // points of the inbox node of the folder tree, the letter list's top row, the tab

@@ -1,8 +1,9 @@
 // The letter view over a real Email.mdb with letters stored by the library: the part list and
 // the part files, the HTML tab with its virus question and its page text, parts served through
 // "cid:", remote pictures refused, scripts not run, attachments opened, saved and deleted, the
-// code pages of both views and the three delete buttons.
+// code pages of both views and the sender's photo from the address book.
 
+#include "Lomdex/cAddressbook.h"
 #include "Mail/Email/LetterParts.h"
 #include "Mail/Email/LetterView.h"
 #include "Mail/Email/MDIForm1.h"
@@ -12,6 +13,7 @@
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
@@ -20,7 +22,9 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTcpServer>
@@ -359,4 +363,42 @@ TEST_F(ViewLetterTest, CodePagesOfTheTextAndTheHtmlView)
     view->htmlCodePage(QStringLiteral("koi"));
     EXPECT_EQ(view->HTMLCodePage, QStringLiteral("KOI8-r"));
     EXPECT_TRUE(view->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Привет")));
+}
+
+TEST_F(ViewLetterTest, TheSendersPhotoAndNameComeFromTheAddressBook)
+{
+    cAddressbook book;
+    const QString abPath = book.GetDatabasename();
+    book.CorrectDB(abPath);
+    QImage face(40, 60, QImage::Format_RGB32);
+    face.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    face.save(&buffer, "BMP");
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(abPath);
+        db.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (\"Иванов Иван\")"));
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Photo"), Dao::dbOpenTable);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Personal ID"), 1);
+        rs.setValue(QStringLiteral("Photo"), bmp);
+        rs.Update();
+        rs.Close();
+        db.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (\"ivan@example.ru\", 2)"));
+        db.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 0)"));
+        db.Close();
+    }
+    showLetter(store(QStringLiteral("known"), {}));
+    EXPECT_EQ(view->lblSender->text(), QStringLiteral("Иванов Иван"));
+    EXPECT_EQ(view->ScaledPhoto->Tag().toString(), QStringLiteral("1"));
+    EXPECT_FALSE(view->ScaledPhoto->Picture().isNull());
+
+    mailHeader h;
+    h.from = QStringLiteral("stranger@example.ru");
+    h.subject = QStringLiteral("unknown");
+    showLetter(p.StoreLetter(h, QStringLiteral("Inbox"), 10));
+    EXPECT_EQ(view->lblSender->text(), QString());
+    EXPECT_EQ(view->ScaledPhoto->Tag().toString(), QStringLiteral("0"));
+    EXPECT_TRUE(view->ScaledPhoto->Picture().isNull());
 }
