@@ -148,6 +148,20 @@ TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(PackWinWindow, TheProjectToolbarRewritesThePacksLinks)
+{
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, \"%2\", True)").arg(b).arg(arc("Old"))});
+    frmPack w;
+    w.open(args(b));
+    w.Form_Activate();
+    EXPECT_EQ(projects(w), prj(QStringLiteral("Alfa\\Sub")) + u';' + arc(QStringLiteral("Old")));
+    w.tbPrj_ButtonClick(QStringLiteral("Del"));
+    const QString links = QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 AND [Obj ID]=%1").arg(b);
+    EXPECT_EQ(rows(links, {"Project", "InsArcPrj"}), arc(QStringLiteral("Old")) + QStringLiteral("|T"));
+    // The other packs keep theirs.
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1")), 4);
+}
+
 TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
 {
     PerivoWindows::registerWindows();
