@@ -401,6 +401,9 @@ public:
     // The pack toolbar: "Add" puts the letter into a pack from the chooser, "Del" takes it out
     // of the selected pack, "Prop" opens the selected pack's properties; the list is refilled.
     void tbPacks_ButtonClick(const QString &Button, ListControl &LvwPacks, qint32 MsgN);
+    // The mail settings window "Настройка" on tab TabIndex (0 "Общие", 1 "Учётные записи"),
+    // modal: the named dialog "frmMailOptions" (in TabIndex, DatabaseName).
+    void ChangeOptions(int TabIndex = 1);
 
     // The project and pack lists of every mail window (no error trap).
     // "Add": a project chosen in the folder browser appended; "Del": the selected item removed;

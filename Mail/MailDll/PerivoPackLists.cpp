@@ -171,6 +171,15 @@ void Perivo::tbPacks_ButtonClick(const QString &Button, ListControl &LvwPacks, q
     }
 }
 
+void Perivo::ChangeOptions(int TabIndex)
+{
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmMailOptions"),
+                                             {{QStringLiteral("TabIndex"), TabIndex},
+                                              {QStringLiteral("DatabaseName"), GetDatabaseName()}});
+    if (answer.isEmpty())
+        Boxes::MsgBox(QStringLiteral("Окно \"Настройка\" недоступно."), Boxes::vbExclamation);
+}
+
 void Perivo::ProjectListButtonClick(const QString &Button, ListControl &LvwPrj)
 {
     cQuenta &q = cQuenta::instance();

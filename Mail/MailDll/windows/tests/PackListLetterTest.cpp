@@ -195,3 +195,16 @@ TEST(PackListButton, ArchiveButtonFollowsTheSelectedLink)
         EXPECT_EQ(tip, QString::fromUtf8(c.tip));
     }
 }
+
+TEST_F(PackListLetter, SettingsOpenOnTheAccountsTabUnlessAskedOtherwise)
+{
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMailOptions"), {{QStringLiteral("OK"), true}});
+    p.ChangeOptions();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMailOptions"), {{QStringLiteral("OK"), true}});
+    p.ChangeOptions(0);
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].arguments.value("TabIndex").toInt(), 1);
+    EXPECT_EQ(shown[1].arguments.value("TabIndex").toInt(), 0);
+    EXPECT_EQ(shown[0].arguments.value("DatabaseName").toString(), m_path);
+}
