@@ -1120,9 +1120,11 @@ void MDIForm1::closeWindow()
     hide();
     frmAbout *about = new frmAbout(this);
     about->showProgress(QStringLiteral("О программе"));
+    // The children go with the main window and let go of the database.
+    for (Forms::Form *child : std::initializer_list<Forms::Form *>{Text, List, Folders})
+        if (child->Loaded())
+            child->runUnload(Forms::vbFormOwner);
     Data1->close();
-    for (Dao::DataControl *d : {List->Data1, List->Data2, List->DataRules})
-        d->close();
     frmLetter2::closeInstance();
     // The program's own connections go before the compaction.
     m_events.reset();

@@ -125,6 +125,10 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
     DataRules = new Dao::DataControl(this);
     Data1->setRecordSource(QStringLiteral("Accounts"));
     DataRules->setRecordSource(QStringLiteral("Rules"));
+    connect(this, &Forms::Form::Unload, this, [this](int &) {
+        for (Dao::DataControl *d : {Data1, Data2, DataRules})
+            d->close();
+    });
     ColPrjDefwidth = ListView1->ColumnHeaders().Item(2)->Width();
     ColPackDefwidth = ListView1->ColumnHeaders().Item(9)->Width();
     BuildLetterMenu();
