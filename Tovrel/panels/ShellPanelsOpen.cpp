@@ -280,15 +280,14 @@ void ShellPanels::openPackage(const QString &fileName)
 
 void ShellPanels::openPack(int n)
 {
+#ifdef TOVREL_PANELS_MAIL
     const QString key = GetrProject(state().Path1);
-    // Perivo::LoadPack asks the box layer for its pack window in the same way.
-    Boxes::Dialog(QStringLiteral("frmPack"), {{QStringLiteral("UseInternalData"), true},
-                                             {QStringLiteral("PackNumber"), n},
-                                             {QStringLiteral("rProject"), key},
-                                             {QStringLiteral("prjFiltr"), key.trimmed().isEmpty() ? 1 : 2},
-                                             {QStringLiteral("InsArcPrj"), IsInsArcPrj()},
-                                             {QStringLiteral("ShowDeleted"), false},
-                                             {QStringLiteral("Mode"), 0}});
+    Perivo p;
+    p.setAppPath(m_form.appPath());
+    p.LoadPack(n, key, key.trimmed().isEmpty() ? NoPrj : CurPrj, IsInsArcPrj(), true, false, ShowMode);
+#else
+    Q_UNUSED(n);
+#endif
 }
 
 void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
