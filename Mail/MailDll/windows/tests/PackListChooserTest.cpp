@@ -9,6 +9,8 @@
 #include "Platform/Forms/Toolbar.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTimer>
 
 class PackListChooser : public PackListDb {
@@ -68,8 +70,25 @@ TEST_F(PackListChooser, OffersTheSelectionNewestFirstAndSelectsTheAskedPack)
     EXPECT_FALSE(w.answer().value(QStringLiteral("Request")).toBool());
     EXPECT_EQ(w.answer().value(QStringLiteral("Count")).toInt(), 3);
 
+    // "№" shows first; the items have no pictures.
+    EXPECT_EQ(w.ListView1->reportView()->header()->visualIndex(1), 0);
+    EXPECT_EQ(w.ListView1->ListItems().Item(1)->Icon(), QString());
+
+    // A project key with a double quote selects its packs; an empty selection answers nothing.
+    const QString quoted = prj(QStringLiteral("Дом \"Ромашка\""));
+    const qint32 q = addPack(QStringLiteral("Ромашка"), quoted);
+    w.open(opening(0, quoted, CurPrj));
+    EXPECT_EQ(shown(w), QStringLiteral("*1:Ромашка"));
+    EXPECT_EQ(w.ListView1->ListItems().Item(1)->Tag().toInt(), q);
+    w.open(opening(0, prj(QStringLiteral("Пусто")), CurPrj));
+    EXPECT_EQ(shown(w), QString());
+    w.cmdOK->click();
+    EXPECT_FALSE(w.answer().value(QStringLiteral("Request")).toBool());
+    w.open(opening());
+    ASSERT_EQ(shown(w), QStringLiteral("*1:Ромашка 2:Гамма 3:Бета 4:Альфа"));
+
     // The chosen item's number and name; a click makes its letters current.
-    w.ListView1->setSelectedItem(w.ListView1->ListItems().Item(2));
+    w.ListView1->setSelectedItem(w.ListView1->ListItems().Item(3));
     w.ListView1_ItemClick();
     EXPECT_EQ(letters(w), QStringLiteral("первое"));
     w.cmdOK->click();
