@@ -110,6 +110,8 @@ DesktopEntry parseDesktopEntry(const QByteArray &bytes)
             e.url = value;
         else if (key == u"Icon")
             e.icon = value;
+        else if (key == u"Terminal")
+            e.terminal = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     }
     return e;
 }
@@ -232,6 +234,11 @@ bool LaunchDesktopEntry(const QString &file)
     if (e.type != u"Application" || !splitExec(e.exec, e, WinPath::toNative(file), program, arguments))
         return false;
     const QString folder = e.path.isEmpty() ? QString() : WinPath::fromNative(e.path);
+    if (e.terminal) {
+        arguments.prepend(program);
+        arguments.prepend(QStringLiteral("-e"));
+        program = QStringLiteral("x-terminal-emulator");
+    }
     return Proc::StartProgram(program, arguments, folder) > 0;
 }
 

@@ -38,6 +38,7 @@ struct DesktopEntry {
     QString path;          // working folder (native)
     QString url;           // Type=Link
     QString icon;
+    bool terminal = false; // Terminal=true: runs in the desktop's terminal
     bool valid = false;    // a [Desktop Entry] group was read
 };
 // Reads the [Desktop Entry] group of a desktop file's bytes (UTF-8); values unescaped.
@@ -66,7 +67,8 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
 bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel);
 // ShellOpenFile: the desktop's "open" on the file (a program starts), in the file's folder.
 bool ShellOpenFile(const QString &file);
-// Starts a desktop file as its Exec line says (Type=Link: its URL with the desktop's handler).
+// Starts a desktop file as its Exec line says, inside x-terminal-emulator with Terminal=true
+// (Type=Link: its URL with the desktop's handler).
 bool LaunchDesktopEntry(const QString &file);
 
 // An archive member about to be opened: true when opening it would run something (a program,

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         auto r = std::make_unique<Proc::RecordingRunner>();
-        r->onPath << QStringLiteral("tool");
+        r->onPath << QStringLiteral("tool") << QStringLiteral("x-terminal-emulator");
         runner = r.get();
         previous = Proc::setRunner(std::move(r));
         dir = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("launch")));
@@ -79,6 +79,8 @@ TEST_F(OpenLaunch, EachKindStartsWhatItsExtensionSays)
     const QString desktop = write(QStringLiteral("app.desktop"),
                                   "[Desktop Entry]\nType=Application\nName=App\nIcon=app-icon\n"
                                   "Exec=tool --open %f \"two words\" %i %%x\n");
+    const QString console = write(QStringLiteral("top.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Top\nTerminal=true\nExec=tool -d 1\n");
     const QString link = WinPath::fromNative(TestEnv::home()) + QStringLiteral("\\launch\\doc.lnk");
     cShell sh;
     ASSERT_EQ(sh.CreateShellLink(link, doc, dir, QString(), QString(), 0, cShell::SHOWNORMAL), -1);
@@ -95,6 +97,7 @@ TEST_F(OpenLaunch, EachKindStartsWhatItsExtensionSays)
         {elf, WinPath::toNative(elf)},
         {script, WinPath::toNative(script)},
         {desktop, QStringLiteral("/usr/bin/tool|--open|two words|--icon|app-icon|%x")},
+        {console, QStringLiteral("/usr/bin/x-terminal-emulator|-e|tool|-d|1")},
         {link, QStringLiteral("/usr/bin/xdg-open|") + WinPath::toNative(doc)},
         {toolLink, WinPath::toNative(elf) + QStringLiteral("|-a|b c")},
     };
