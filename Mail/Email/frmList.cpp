@@ -528,18 +528,34 @@ QString frmList::browseProject(const QString &path, bool *cancelled)
     return dlg.Cancel ? QString() : dlg.Path;
 }
 
-void frmList::mnuPopSelectFolder_Click()
+bool frmList::confirmed(const QString &question)
 {
-    Perivo &p = m_main.perivo();
+    return Boxes::MsgBox(question, Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) == Boxes::vbOK;
+}
+
+void frmList::command(const char *context, const std::function<bool()> &body)
+{
     Forms::ListItem *sel = ListView1->SelectedItem();
     if (ListView1->ListItems().Count() == 0 || !sel)
         return;
     const int index = sel->Index();
     try {
+        if (body())
+            LvwRefresh(index);
+    } catch (const Vb::VbError &e) {
+        m_main.perivo().msgError(e, QLatin1String(context));
+    }
+}
+
+void frmList::mnuPopSelectFolder_Click()
+{
+    command("frmList.mnuPopSelectFolder", [this] {
+        Perivo &p = m_main.perivo();
+        Forms::ListItem *sel = ListView1->SelectedItem();
         bool cancelled = false;
         const QString path = browseProject(sel->SubItems(1), &cancelled);
         if (cancelled)
-            return;
+            return false;
         const qint32 key = letterKey(sel);
         bool found = false;
         if (key) {
@@ -552,33 +568,28 @@ void frmList::mnuPopSelectFolder_Click()
         if (!found) {
             Boxes::MsgBox(QStringLiteral("Письмо №") + QString::number(key) + QStringLiteral(" не найдено в базе!"),
                           Boxes::vbCritical);
-            return;
+            return false;
         }
         LetterList::setCompositeProject(p, key, m_main.txtPrj->Text(), m_main.IsInsArc(), path);
-        LvwRefresh(index);
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopSelectFolder"));
-    }
+        return true;
+    });
 }
 
 void frmList::mnuPopSelectPack_Click()
 {
-    Perivo &p = m_main.perivo();
-    Forms::ListItem *sel = ListView1->SelectedItem();
-    const qint32 key = letterKey(sel);
+    const qint32 key = letterKey(ListView1->SelectedItem());
     if (!key)
         return;
-    const int index = sel->Index();
-    try {
+    command("frmList.mnuPopSelectPack", [this, key] {
+        Perivo &p = m_main.perivo();
         switch (LetterList::htmlPartVirusState(p, key)) {
         case 0:
-            if (Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов. Добавить ли его в пачку сейчас?"),
-                              Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) == Boxes::vbCancel)
-                return;
+            if (!confirmed(QStringLiteral("Письмо не проверено на наличие вирусов. Добавить ли его в пачку сейчас?")))
+                return false;
             break;
         case 2:
             Boxes::MsgBox(QStringLiteral("Письмо содержит вирусы и не может быть добавлено в пачку!"), Boxes::vbCritical);
-            return;
+            return false;
         default:
             break;
         }
@@ -590,15 +601,13 @@ void frmList::mnuPopSelectPack_Click()
                                                   {QStringLiteral("prjFiltr"), filter},
                                                   {QStringLiteral("ShowCancelButton"), true}});
         if (!answer.value(QStringLiteral("Request")).toBool())
-            return;
+            return false;
         const qint32 chosen = answer.value(QStringLiteral("PackNumber")).toInt();
         Data2->Refresh();
         p.RemoveLetter(key, m_main.txtPrj->Text().trimmed(), m_main.IsInsArc(), PackNumber, {}, m_main.IsInsArc(),
                        chosen);
-        LvwRefresh(index);
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopSelectPack"));
-    }
+        return true;
+    });
 }
 
 void frmList::mnuPopAddAddrBook_Click()
@@ -616,25 +625,17 @@ void frmList::mnuPopAddAddrBook_Click()
 
 void frmList::mnuPopNoSort_Click()
 {
-    Perivo &p = m_main.perivo();
     Forms::ListItem *sel = ListView1->SelectedItem();
     const qint32 key = letterKey(sel);
-    if (!key)
-        return;
     static const QStringList folders = {QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"),
                                         QStringLiteral("Rough copies")};
-    if (!folders.contains(sel->Icon()))
+    if (!key || !folders.contains(sel->Icon()) ||
+        !confirmed(QStringLiteral("Исключить письмо из всех Составных проектов и Пачек?")))
         return;
-    if (Boxes::MsgBox(QStringLiteral("Исключить письмо из всех Составных проектов и Пачек?"),
-                      Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
-        return;
-    const int index = sel->Index();
-    try {
-        LetterList::markUnsorted(p, key);
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopNoSort"));
-    }
-    LvwRefresh(index);
+    command("frmList.mnuPopNoSort", [this, key] {
+        LetterList::markUnsorted(m_main.perivo(), key);
+        return true;
+    });
 }
 
 void frmList::mnuPopNoPack_Click()
@@ -642,10 +643,7 @@ void frmList::mnuPopNoPack_Click()
     Perivo &p = m_main.perivo();
     Forms::ListItem *sel = ListView1->SelectedItem();
     const qint32 key = letterKey(sel);
-    if (!key || PackNumber == 0)
-        return;
-    if (Boxes::MsgBox(QStringLiteral("Исключить Сообщение из Пачки?"),
-                      Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
+    if (!key || PackNumber == 0 || !confirmed(QStringLiteral("Исключить Сообщение из Пачки?")))
         return;
     const int index = sel->Index();
     try {
@@ -673,22 +671,16 @@ void frmList::mnuPopNoPack_Click()
 
 void frmList::mnuPopArc_Click()
 {
-    Perivo &p = m_main.perivo();
-    Forms::ListItem *sel = ListView1->SelectedItem();
-    const qint32 key = letterKey(sel);
+    const qint32 key = letterKey(ListView1->SelectedItem());
     const QString project = m_main.txtPrj->Text().trimmed();
     if (!key || project.isEmpty())
         return;
-    const int index = sel->Index();
-    try {
-        if (!LetterList::moveLinkToOtherRoot(p, key, project, m_main.IsInsArc())) {
-            Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь \r\n") + project, Boxes::vbOKOnly);
-            return;
-        }
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopArc"));
-    }
-    LvwRefresh(index);
+    command("frmList.mnuPopArc", [this, key, project] {
+        if (LetterList::moveLinkToOtherRoot(m_main.perivo(), key, project, m_main.IsInsArc()))
+            return true;
+        Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь \r\n") + project, Boxes::vbOKOnly);
+        return false;
+    });
 }
 
 void frmList::mnuPopPackProp_Click()
@@ -698,37 +690,29 @@ void frmList::mnuPopPackProp_Click()
 
 void frmList::mnuPopPackArc_Click()
 {
-    Perivo &p = m_main.perivo();
     Forms::ListItem *sel = ListView1->SelectedItem();
     if (!sel || sel->Icon() != u"Pack")
         return;
-    const int index = sel->Index();
-    try {
-        p.ArcPrjOp2(sel->Tag().toInt(), objPack, sel->SubItems(1), sel->SubItemTag(1).toBool(), 0);
+    command("frmList.mnuPopPackArc", [this, sel] {
+        m_main.perivo().ArcPrjOp2(sel->Tag().toInt(), objPack, sel->SubItems(1), sel->SubItemTag(1).toBool(), 0);
         Data2->Refresh();
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopPackArc"));
-    }
-    LvwRefresh(index);
+        return true;
+    });
 }
 
 void frmList::mnuPopPackRemove_Click()
 {
-    Perivo &p = m_main.perivo();
     Forms::ListItem *sel = ListView1->SelectedItem();
     if (!sel || sel->Icon() != u"Pack")
         return;
-    const int index = sel->Index();
-    try {
+    command("frmList.mnuPopPackRemove", [this, sel] {
         bool cancelled = false;
         const QString path = browseProject(sel->SubItems(1), &cancelled);
         if (cancelled)
-            return;
-        p.RemovePack2(sel->Tag().toInt(), sel->SubItems(1), sel->SubItemTag(1).toBool(), path, false);
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopPackRemove"));
-    }
-    LvwRefresh(index);
+            return false;
+        m_main.perivo().RemovePack2(sel->Tag().toInt(), sel->SubItems(1), sel->SubItemTag(1).toBool(), path, false);
+        return true;
+    });
 }
 
 } // namespace Email

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace Dao {
 class DataControl;
 }
@@ -92,6 +94,11 @@ private:
     void layoutChildren();
     // The selected item's number, 0 without one.
     int selectedIndex() const;
+    // Runs a command on the selected item, database errors to the error box of context; when
+    // body returns true the list is shown again at the item's place.
+    void command(const char *context, const std::function<bool()> &body);
+    // The question of a command, OK and Cancel, Cancel preselected; true for OK.
+    static bool confirmed(const QString &question);
     // The folder browser under the projects root, opened on path; empty after Cancel.
     QString browseProject(const QString &path, bool *cancelled);
     MDIForm1 &m_main;
