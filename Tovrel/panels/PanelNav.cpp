@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -71,6 +72,29 @@ QString relativeTo(const QString &path, const QString &root)
         return {};
     const QStringList p = components(path);
     return QStringList(p.mid(components(root).size())).join(u'\\');
+}
+
+void CollectSubFolders(QStringList &paths, int first, int last)
+{
+    if (first == 0)
+        first = 1;
+    if (last == 0)
+        last = int(paths.size());
+    for (int i = last; i >= first; --i) {
+        const QString folder = paths.at(i - 1);
+        const QString native = WinPath::toNative(folder);
+        if (folder.isEmpty() || !QFileInfo(native).isDir())
+            continue;
+        const QFileInfoList subs =
+            QDir(native).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QString base = folder.endsWith(u'\\') ? folder : folder + u'\\';
+        for (const QFileInfo &sub : subs) {
+            if (sub.isSymLink())
+                continue;
+            paths.insert(i, base + WinPath::nameFromNative(sub.fileName()));
+            CollectSubFolders(paths, i + 1, i + 1);
+        }
+    }
 }
 
 TreeTop treeTop(const QString &path, const QString &prj, const QString &arcPrj)

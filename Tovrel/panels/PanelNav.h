@@ -5,6 +5,7 @@
 // to. Paths are Windows paths; comparisons fold case as WinPath does.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace PanelNav {
@@ -20,6 +21,12 @@ QString cutComponents(const QString &folder, int count);
 // The part of path below root without a leading separator ("" when path is root or not under
 // it), on whole components.
 QString relativeTo(const QString &path, const QString &root);
+
+// Extends the folder paths by the sub-folders of entries first..last (1-based; 0 the first or
+// the last entry) at every depth, hidden ones included, links to folders not followed: each
+// entry is followed by its tree, every parent before its own sub-folders, the sub-folders of
+// one parent in the reverse of the order the file system gives them.
+void CollectSubFolders(QStringList &paths, int first = 0, int last = 0);
 
 // Where "." of the view window goes inside the project tree from path: the archive root when
 // path lies in the archive of finished projects (tested first), the projects root when it lies

@@ -76,6 +76,13 @@ public:
     void ListView1_OLECompleteDrag(int index, int Effect);
     void ListView1_OLEDragOver(int index, bool hasFiles, int &Effect, int Button, int Shift);
     void ListView1_OLEDragDrop(int index, const QStringList *files, int &Effect, int Button, int Shift);
+    // List-item routines of the commands: selects the row of a name and type ("" a file without
+    // extension; tableIndex -1 any display-name record) and gives its row, 0 when none; the first
+    // row whose picture key is key (exact) and whether it is selected; widens a column (from 0)
+    // to fit a text, never narrower.
+    static int SelectItemByNameAndType(Forms::ListView *lv, const QString &name, const QString &type, qint32 tableIndex);
+    static bool FindItemByIcon(Forms::ListView *lv, const QString &key, Forms::ListItem *&item, bool &selected);
+    static void FitColumnToText(const QString &text, int column, Forms::ListView *lv);
     // (listing: further members here)
     // Rows before the first work row in the last listing that listed works (-1: none yet).
     int Iw0 = -1;

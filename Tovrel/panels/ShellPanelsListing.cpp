@@ -5,6 +5,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -411,4 +412,49 @@ bool ShellPanels::IsInsArcPrj() const
 void ShellPanels::dbDisconnect()
 {
     // The panels open the mail database only for the time of one read.
+}
+
+// ---- List-item routines ------------------------------------------------------------------------
+
+int ShellPanels::SelectItemByNameAndType(Forms::ListView *lv, const QString &name, const QString &type, qint32 tableIndex)
+{
+    if (!lv || lv->ListItems().Count() == 0)
+        return 0;
+    const QString wanted = type.isEmpty() ? QStringLiteral(" ?файл без расширения") : type;
+    const int columns = lv->ColumnHeaders().Count();
+    for (Forms::ListItem *item : lv->ListItems()) {
+        if (item->Text().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if ((columns > 1 ? item->SubItems(1) : QString()).compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        if (tableIndex != -1 && qint32(std::nearbyint(Vb::Val(columns > 6 ? item->SubItems(6) : QString()))) != tableIndex)
+            continue;
+        item->setSelected(true);
+        item->EnsureVisible();
+        return item->Index();
+    }
+    return 0;
+}
+
+bool ShellPanels::FindItemByIcon(Forms::ListView *lv, const QString &key, Forms::ListItem *&item, bool &selected)
+{
+    if (!lv)
+        return false;
+    for (Forms::ListItem *it : lv->ListItems()) {
+        if (GetItemIcon(it, lv) == key) {
+            item = it;
+            selected = it->Selected();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ShellPanels::FitColumnToText(const QString &text, int column, Forms::ListView *lv)
+{
+    if (!lv)
+        return;
+    const int needed = lv->StringWidth(text) + 48;
+    if (lv->ColumnWidthPixels(column) < needed)
+        lv->SetColumnWidthPixels(column, needed);
 }
