@@ -151,11 +151,19 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
         if (key == u"Add") {
             cQuenta &q = cQuenta::instance();
             q.setAppPath(m_perivo.AppPath());
-            const bool archive = m_archiveRoot && m_archiveRoot();
+            bool archive = m_archiveRoot && m_archiveRoot();
+            QString path = m_projectPath ? m_projectPath() : QString();
+            if (!m_projectPath) {
+                // Without a main window: the shell's current project.
+                const QString current = q.GetCurrentProjectFolder();
+                archive = !current.isEmpty() && q.IsInsArcPrjbyPath(current);
+                QString root = archive ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+                path = current.isEmpty() ? QString() : q.Rel_Path(current, q.Dir_parent(root));
+            }
             OpenFolderDlg dlg;
             dlg.AppPath = m_perivo.AppPath();
             dlg.Root = archive ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
-            dlg.Path = m_projectPath ? m_projectPath() : QString();
+            dlg.Path = path;
             dlg.Show();
             if (dlg.Cancel)
                 return;

@@ -35,7 +35,7 @@ public:
     // Fills both lists for a letter (0: empties them).
     void showLetter(qint32 letterKey);
     // Where "Add" takes the main window's current project (its stored path as shown) and root
-    // (true: the archive of finished projects); without them the projects root and no path.
+    // (true: the archive of finished projects); without them the shell's current project.
     void setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot);
 
     Dao::DataControl DataPrj;  // the Projects rows of the letter on view

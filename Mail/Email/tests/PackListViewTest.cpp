@@ -5,6 +5,7 @@
 #include "Mail/MailDll/windows/tests/PackListFixture.h"
 
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/QuentaSettings.h"
 
 #include <QDir>
 #include <QWidget>
@@ -148,6 +149,24 @@ TEST_F(PackListView, AddTakesTheMainWindowsRootAndPathAndListsDuplicates)
     view->LvwPacks->setSelectedItem(view->LvwPacks->ListItems().Item(1));
     view->tbPacks_ButtonClick(QStringLiteral("Del"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Msg_N=%1").arg(key)), 1);
+}
+
+TEST_F(PackListView, WithoutAMainWindowAddStartsFromTheShellsCurrentProject)
+{
+    const qint32 key = addLetter(QStringLiteral("письмо"));
+    QDir(m_archive).mkpath(QStringLiteral("Старый/Этап"));
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"),
+                             WinPath::fromNative(m_archive + QStringLiteral("/Старый/Этап")));
+    QWidget prj, packs;
+    Email::LetterProjects alone(p, &prj, &packs);
+    alone.showLetter(key);
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), arc("Старый")}});
+    alone.tbPrj_ButtonClick(QStringLiteral("Add"));
+    const QVariantMap asked = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(asked.value("Root").toString(), WinPath::fromNative(m_archive));
+    EXPECT_EQ(asked.value("Path").toString(), arc("Старый\\Этап"));
+    EXPECT_EQ(links(key), arc("Старый") + "|T");
 }
 
 TEST_F(PackListView, AddProjectLinkWritesOneRow)
