@@ -210,6 +210,7 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
     QApplication::processEvents();
 }
 
+#ifdef TOVREL_PANELS_MAIL
 TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
 {
     TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
@@ -243,6 +244,46 @@ TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
     activateRow(4, QStringLiteral("Пакет"), QStringLiteral("Pack"), 7);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
+
+#endif
+
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+TEST_F(OpenWindow, AddressBookObjectsOpenTheirWindowsWithTheirIds)
+{
+    auto rowOf = [&](const QString &kind, int tag, const QList<std::pair<int, int>> &subTags) {
+        Forms::ListItem *it = lv(1)->ListItems().Add(0, QString(), kind, kind, kind);
+        it->setTag(tag);
+        for (const auto &[sub, id] : subTags)
+            it->setSubItemTag(sub, id);
+        lv(1)->setSelectedItem(it);
+        panels().ListView1_DblClick(1);
+    };
+    for (const char *name : {"frmMain", "frmSelectOrg", "frmSelectOrg", "frmSelectOrg", "frmSelectOrg"})
+        TestEnv::boxes().answerDialog(QString::fromUtf8(name), {{QStringLiteral("dlgCancel"), true}});
+    rowOf(QStringLiteral("User"), 5, {});
+    rowOf(QStringLiteral("Org"), 2, {});
+    rowOf(QStringLiteral("SubDiv"), 6, {});
+    rowOf(QStringLiteral("JobTitle"), 3, {{1, 9}});
+    rowOf(QStringLiteral("Employee"), 4, {});
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_EQ(shown.size(), 5u);
+    auto arg = [&](size_t i, const char *key) { return shown[i].arguments.value(QString::fromUtf8(key)).toInt(); };
+    EXPECT_EQ(shown[0].prompt, QStringLiteral("frmMain"));
+    EXPECT_EQ(arg(0, "Personal_ID"), 5);
+    EXPECT_EQ(arg(1, "Organization_ID"), 2);
+    EXPECT_EQ(arg(1, "Job_ID"), 0);
+    EXPECT_EQ(arg(2, "Organization_ID"), 6);
+    EXPECT_EQ(arg(3, "Job_ID"), 3);
+    EXPECT_EQ(arg(3, "Organization_ID"), 9);
+    // An employee without sub-item tags: job title 0 and organisation 0.
+    EXPECT_EQ(arg(4, "Employee_ID"), 4);
+    EXPECT_EQ(arg(4, "Job_ID"), 0);
+    EXPECT_EQ(arg(4, "Organization_ID"), 0);
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(arg(i, "Modality"), 0) << i;
+}
+
+#endif
 
 TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
 {
