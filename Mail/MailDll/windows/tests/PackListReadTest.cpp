@@ -93,3 +93,19 @@ TEST_F(PackListRead, RecycleBinListsDeletedPacksAndPacksWithRecycledLetters)
               QStringLiteral("Удалённая|Pack|%1;С письмом в корзине|Pack|%2").arg(deleted).arg(partly));
     EXPECT_EQ(added, 2);
 }
+
+TEST_F(PackListRead, AFailingRowShowsTheErrorBoxAndKeepsWhatWasListed)
+{
+    addPack(QStringLiteral("П1"));
+    addPack(QStringLiteral("П2"));
+    auto list = listView({""});
+    qint32 added = 0;
+    QString status;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в пп Perivo.RereadPacksData"));
+    // Rows without a pack number fail at the first tag.
+    EXPECT_EQ(fill(*list, QStringLiteral("SELECT Name FROM Packs ORDER BY N"), ShowAll, &added, &status),
+              QStringLiteral("П2|Pack|"));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(status, QStringLiteral("Всего пачек: 1"));
+}
