@@ -9,6 +9,8 @@
 #include "Mail/Email/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
+#include "Mail/MailDll/windows/frmPackProp.h"
+#include "Mail/MailDll/windows/frmSelectPack.h"
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmCompress.h"
 #include "Lomdex/windows/frmSelectUsers.h"
@@ -409,6 +411,9 @@ const std::map<std::string, Opener> &windows()
         {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},
         {"frmAbout.email", [](CaptionsFit &t) { Email::frmAbout w; t.shown(w, QStringLiteral("frmAbout.email")); }},
         {"frmMsg", [](CaptionsFit &t) { Email::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
+        // The mail library's windows.
+        {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
+        {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},
         // The address book.
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
