@@ -313,7 +313,7 @@ bool memberRunsCode(const QString &extractedFile)
     static const QStringList running = {QStringLiteral("cpl"), QStringLiteral("lnk"), QStringLiteral("pif"),
                                         QStringLiteral("desktop"), QStringLiteral("exe"), QStringLiteral("com"),
                                         QStringLiteral("bat"), QStringLiteral("cmd"), QStringLiteral("sh"),
-                                        QStringLiteral("scr"), QStringLiteral("url")};
+                                        QStringLiteral("scr")};
     if (running.contains(lowerExtension(extractedFile)))
         return true;
     QFile f(WinPath::toNative(extractedFile));

@@ -224,6 +224,8 @@ TEST_F(OpenLaunch, ArchiveMembersThatRunCodeAreKnown)
     EXPECT_TRUE(PanelLaunch::memberRunsCode(write(QStringLiteral("m.desktop"), "[Desktop Entry]\n")));
     EXPECT_FALSE(PanelLaunch::memberRunsCode(write(QStringLiteral("m.txt"), "text")));
     EXPECT_FALSE(PanelLaunch::memberRunsCode(write(QStringLiteral("m.pdf"), "%PDF")));
+    // An address file: the launcher asks itself where an FTP address would connect.
+    EXPECT_FALSE(PanelLaunch::memberRunsCode(write(QStringLiteral("m.url"), "[InternetShortcut]\r\n")));
 }
 
 TEST(OpenLaunchKinds, ExtensionsCompareInLowerCase)
