@@ -464,12 +464,6 @@ void MDIForm1::showButtonMenu(const char *button, const char *item, bool on)
             menu->setVisible(n, on);
 }
 
-void MDIForm1::openPack(qint32 pack, bool showDeleted)
-{
-    if (packWindow)
-        packWindow(pack, showDeleted);
-}
-
 QString MDIForm1::letterText()
 {
     Dao::Recordset &rs = Data1->recordset();

@@ -99,9 +99,6 @@ public:
     void openLetter();
     // Shows a context menu of the list; empty: shown at the pointer and waited for.
     std::function<void(Forms::PopupMenu &menu)> showMenu;
-    // Opens a pack in the pack window (ShowDeleted in the recycle bin); empty: nothing opens.
-    std::function<void(qint32 pack, bool showDeleted)> packWindow;
-    void openPack(qint32 pack, bool showDeleted);
     // Shows or hides a main toolbar button, or an item of a button's drop-down.
     void showButton(const char *key, bool on);
     void showButtonMenu(const char *button, const char *item, bool on);

@@ -353,7 +353,9 @@ void frmList::ListView1_DblClick()
     try {
         // A pack opens in the mail library's pack window.
         if (sel->Icon() == u"Pack") {
-            m.openPack(sel->Tag().toInt(), recycle);
+            const qint32 n = sel->Tag().toInt();
+            EmailLogic::FindRecordByN(n, Data2->recordset());
+            p.LoadPack(n, m.txtPrj->Text(), m.prjfiltr, m.IsInsArc(), true, recycle, ShowMode);
             return;
         }
         const qint32 key = letterKey(sel);
@@ -594,15 +596,10 @@ void frmList::mnuPopSelectPack_Click()
             break;
         }
         const int filter = m_main.prjfiltr == NoPrj ? int(Allmsg) : m_main.prjfiltr;
-        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelectPack"),
-                                                 {{QStringLiteral("PackNumber"), PackNumber},
-                                                  {QStringLiteral("rProject"), m_main.txtPrj->Text()},
-                                                  {QStringLiteral("InsArcPrj"), m_main.IsInsArc()},
-                                                  {QStringLiteral("prjFiltr"), filter},
-                                                  {QStringLiteral("ShowCancelButton"), true}});
-        if (!answer.value(QStringLiteral("Request")).toBool())
+        qint32 chosen = PackNumber;
+        if (!p.SelectPack(chosen, m_main.txtPrj->Text(), m_main.IsInsArc(), filter, true,
+                          [this](const QString &text) { m_main.setStatus(text); }))
             return false;
-        const qint32 chosen = answer.value(QStringLiteral("PackNumber")).toInt();
         Data2->Refresh();
         p.RemoveLetter(key, m_main.txtPrj->Text().trimmed(), m_main.IsInsArc(), PackNumber, {}, m_main.IsInsArc(),
                        chosen);

@@ -168,15 +168,14 @@ void frmSelectMailFolder::cmdSelect_Click()
         txtPathPack->setTag(QStringLiteral("0"));
     } else if (key == u"Pack") {
         // The chooser's answer is taken as it comes: a cancel gives no name and pack 0.
-        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmSelectPack"),
-                                            {{QStringLiteral("PackNumber"), 0},
-                                             {QStringLiteral("rProject"), QString()},
-                                             {QStringLiteral("InsArcPrj"), m_main.IsInsArc()},
-                                             {QStringLiteral("prjFiltr"), int(Allmsg)},
-                                             {QStringLiteral("ShowCancelButton"), true}});
-        const bool chosen = a.value(QStringLiteral("Request")).toBool();
-        txtPathPack->setText(chosen ? a.value(QStringLiteral("PackName")).toString() : QString());
-        txtPathPack->setTag(QString::number(chosen ? a.value(QStringLiteral("PackNumber")).toInt() : 0));
+        qint32 pack = 0;
+        QString name;
+        if (!m_main.perivo().SelectPack2(pack, {}, m_main.IsInsArc(), Allmsg, true, {}, &name)) {
+            pack = 0;
+            name.clear();
+        }
+        txtPathPack->setText(name);
+        txtPathPack->setTag(QString::number(pack));
     }
 }
 

@@ -161,3 +161,26 @@ TEST_F(ListWindowTest, ChildWindowsStandTreeLeftListRightViewBelow)
     EXPECT_GT(view.height(), 0);
     form->hide();
 }
+
+TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)
+{
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (4, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (9, "Акты"))"});
+    openWindow();
+    selectFolder(QStringLiteral("Пачки"));
+    click(2);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
+    int enter = 13;
+    form->List->ListView1_KeyDown(enter, 0);
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().prompt, QStringLiteral("frmPack"));
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("PackNumber")).toInt(), 4);
+    EXPECT_FALSE(shown.back().arguments.value(QStringLiteral("ShowDeleted")).toBool());
+    // Ctrl+Shift+Enter and Shift+Enter on a letter do nothing.
+    const size_t before = shown.size();
+    form->List->ListView1_KeyDown(enter, 3);
+    selectFolder(QStringLiteral("Inbox"));
+    form->List->ListView1_KeyDown(enter, 1);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), before);
+    EXPECT_EQ(form->List->PackNumber, 0);
+}
