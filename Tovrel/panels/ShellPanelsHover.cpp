@@ -107,7 +107,13 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
     if (const PanelHover::Texts *known = cache.find(key)) {
         texts = *known;
     } else {
-        texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
+        try {
+            texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
+        } catch (const Vb::VbError &e) {
+            // A look-up that failed shows what it had; the rest goes to the log, never to a box.
+            qWarning("hover: %d %s", e.number(), qPrintable(e.description()));
+            return;
+        }
         cache.insert(key, texts);
     }
     if (texts.field1)
