@@ -213,3 +213,26 @@ TEST_F(ListCommandsTest, CodePageCommandChangesOnlyTheListTexts)
     form->refreshList();
     EXPECT_EQ(form->ListView1->ListItems().Item(3)->Text(), koi);
 }
+
+TEST_F(ListCommandsTest, ExcludingFromThePackOnShowAsksAndLinksTheLetterToThePacksProject)
+{
+    selectFolder(QStringLiteral("Пачки"));
+    ASSERT_EQ(column(1).first(), QStringLiteral("Акты"));
+    click(1);
+    int enter = 13;
+    form->List->ListView1_KeyDown(enter, 1);
+    ASSERT_EQ(form->List->PackNumber, 2);
+    rightClick(c);
+    ASSERT_EQ(shown, form->List->mnPop);
+    EXPECT_TRUE(itemOn(*shown, "NoPack", false)) << "a pack view";
+    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("Исключить Сообщение из Пачки?"));
+    form->List->mnuPopNoPack_Click();
+    EXPECT_EQ(packItems(), QStringLiteral("1|%1;2|%2").arg(b).arg(c));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить Сообщение из Пачки?"));
+    form->List->mnuPopNoPack_Click();
+    EXPECT_EQ(packItems(), QStringLiteral("1|%1").arg(b)) << "only the shown pack's row goes";
+    EXPECT_EQ(rows(QStringLiteral("SELECT Project FROM Projects WHERE ObjType=0 AND [Obj ID]=%1 ORDER BY Project").arg(c),
+                   {"Project"}),
+              QStringLiteral("Проекты\\A;Проекты\\P")) << "the pack's project";
+    EXPECT_EQ(form->ListView1->ListItems().Count(), 0) << "the pack's letters listed anew";
+}

@@ -184,3 +184,20 @@ TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)
     EXPECT_EQ(TestEnv::boxes().shown().size(), before);
     EXPECT_EQ(form->List->PackNumber, 0);
 }
+
+TEST_F(ListWindowTest, F11InTheTreeOrTheListTogglesTheMainWindowAndGoesNoFurther)
+{
+    openWindow();
+    form->show();
+    for (Forms::Form *child : std::initializer_list<Forms::Form *>{form->Folders, form->List}) {
+        const int before = form->WindowState();
+        int key = 122;
+        emit child->KeyUp(key, 0);
+        EXPECT_EQ(key, 0) << "consumed";
+        EXPECT_NE(form->WindowState(), before);
+        key = 122;
+        emit child->KeyUp(key, 0);
+        EXPECT_EQ(form->WindowState(), before);
+    }
+    form->hide();
+}
