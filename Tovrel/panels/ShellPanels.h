@@ -437,6 +437,9 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
+    // Runs a file operation between panels with its progress on the status bar, stoppable by
+    // CancelFileOp; after a move the empty shells of folders merged whole (of moveSources) go.
+    void runPanelOperation(FileOperation &fo, const QStringList &moveSources);
     void connectDrag();
     QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)

@@ -61,6 +61,35 @@ PanelDrop::Mode modeOf(const ShellPanels &panels, int n)
 
 } // namespace
 
+void ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSources)
+{
+    QElapsedTimer painted;
+    painted.start();
+    fo.setProgressHandler([this, &painted](const FileOperation::Progress &pr) {
+        const double whole = pr.bytesTotal > 0 ? double(pr.bytesTotal) : double(std::max(pr.itemsTotal, 1));
+        const double done = pr.bytesTotal > 0 ? double(pr.bytesDone) : double(pr.itemsDone);
+        ShowProgress(pr.current, 100.0 * done / whole, 100);
+        // The window keeps painting; the user's input waits until the operation ends.
+        if (painted.elapsed() >= 100) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            painted.restart();
+        }
+        return !ProgramEnd::requested();
+    });
+    FileOperation *outer = m_fileOp;
+    m_fileOp = &fo;
+    const FileOperation::Result result = fo.run();
+    m_fileOp = outer;
+    HideProgress();
+    // Only the empty shells of folders merged whole go (to the Trash, as the move allowed
+    // undo); a folder the move did not take completely stays where it is.
+    const QStringList leftovers = PanelFileOp::leftoverFolders(moveSources, result);
+    if (!leftovers.isEmpty())
+        FileOperation(FileOperation::FO_DELETE, leftovers, {},
+                      FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
+            .run();
+}
+
 QStringList ShellPanels::ListView1_OLEStartDrag(int index, int &AllowedEffects)
 {
     AllowedEffects = 0;
@@ -210,32 +239,7 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
             const int op = action == PanelDrop::Action::Move ? FileOperation::FO_MOVE : FileOperation::FO_COPY;
             FileOperation fo(FileOperation::Function(op), FileOperation::splitList(fromList), FileOperation::splitList(toList),
                              FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
-            QElapsedTimer painted;
-            painted.start();
-            fo.setProgressHandler([this, &painted](const FileOperation::Progress &pr) {
-                const double whole = pr.bytesTotal > 0 ? double(pr.bytesTotal) : double(std::max(pr.itemsTotal, 1));
-                const double done = pr.bytesTotal > 0 ? double(pr.bytesDone) : double(pr.itemsDone);
-                ShowProgress(pr.current, 100.0 * done / whole, 100);
-                if (painted.elapsed() >= 100) {
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                    painted.restart();
-                }
-                return !ProgramEnd::requested();
-            });
-            FileOperation *running = m_fileOp;
-            m_fileOp = &fo;
-            const FileOperation::Result result = fo.run();
-            m_fileOp = running;
-            HideProgress();
-            if (op == FileOperation::FO_MOVE) {
-                // Only the empty shells of folders merged whole go; a folder the move did not
-                // take completely stays where it is.
-                const QStringList leftovers = PanelFileOp::leftoverFolders(plan.sources, result);
-                if (!leftovers.isEmpty())
-                    FileOperation(FileOperation::FO_DELETE, leftovers, {},
-                                  FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
-                        .run();
-            }
+            runPanelOperation(fo, op == FileOperation::FO_MOVE ? plan.sources : QStringList());
         }
 
         // Display names under the target's folder number, for the objects that arrived.

@@ -403,35 +403,7 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
                               FileOperation::FOF_NOCONFIRMMKDIR;
             FileOperation fo(FileOperation::Function(op), fromPaths,
                              op == FileOperation::FO_DELETE ? QStringList() : FileOperation::splitList(toList), flags);
-            QElapsedTimer painted;
-            painted.start();
-            fo.setProgressHandler([this, &painted](const FileOperation::Progress &pr) {
-                const double whole = pr.bytesTotal > 0 ? double(pr.bytesTotal) : double(std::max(pr.itemsTotal, 1));
-                const double done = pr.bytesTotal > 0 ? double(pr.bytesDone) : double(pr.itemsDone);
-                ShowProgress(pr.current, 100.0 * done / whole, 100);
-                // The window keeps painting; the user's input waits until the operation ends.
-                if (painted.elapsed() >= 100) {
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                    painted.restart();
-                }
-                return !ProgramEnd::requested();
-            });
-            m_fileOp = &fo;
-            const FileOperation::Result result = fo.run();
-            m_fileOp = nullptr;
-            HideProgress();
-            if (op == FileOperation::FO_MOVE) {
-                // Folders the move merged into existing ones are left empty behind it; they go
-                // (to the Trash, as the move allowed undo) only when every object taken from
-                // them arrived.
-                const QStringList leftovers = PanelFileOp::leftoverFolders(req.sources, result);
-                if (!leftovers.isEmpty()) {
-                    FileOperation del(FileOperation::FO_DELETE, leftovers, {},
-                                      FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION |
-                                          FileOperation::FOF_SILENT);
-                    del.run();
-                }
-            }
+            runPanelOperation(fo, op == FileOperation::FO_MOVE ? req.sources : QStringList());
         }
     }
     Vb::DoEvents();
