@@ -324,6 +324,10 @@ public:
     void AssignMenuIcons();
     int ToolbarImageIndex(const QString &key) const;
     int pdIml1Count = 0;
+    // The mail entry of the service menu: the shell's own mail client ("Email" picture) when
+    // UseInternal of [Mail] is 1 and its program is there, else the system's default client
+    // with its icon and name, disabled without one.
+    void SetMailMenuItem();
     Forms::ImageList *ImageList1() const { return m_imageList1; }
     Forms::PopMenu *PopMenu1 = nullptr;
     Forms::PopupMenu *PopMenu2 = nullptr;

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
@@ -17,6 +18,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
@@ -53,6 +55,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuAppAdd", "Добавить ярлык", "mnuSrv", ""},
     {"mnuSrvSubprj", "План Работы", "mnuSrv", "Ctrl+P"},
     {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
+    {"mnuSrvMail", "Почта                                Alt+E", "mnuSrv", ""},
     {"mnuLeft", "Окно Просмотра", "", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
     {"mnuWorks", "Правая", "", ""},
@@ -588,10 +591,65 @@ void ShellPanels::AssignMenuIcons()
     // The history's own entries.
     PopMenu1->setItemIcon(QStringLiteral("mnuGoBack"), ToolbarImageIndex(QStringLiteral("Back")) - 1);
     PopMenu1->setItemIcon(QStringLiteral("mnuGoForward"), ToolbarImageIndex(QStringLiteral("Forward")) - 1);
+    SetMailMenuItem();
+}
+
+void ShellPanels::SetMailMenuItem()
+{
+    const QString key = QStringLiteral("mnuSrvMail");
+    if (!PopMenu1)
+        return;
+    PopMenu1->ReadMenus();
+    if (!PopMenu1->ItemExists(key))
+        return;
+    const QString blanks(32, QLatin1Char(' '));
+    const QString program = cQuenta::instance().PathAndSlash(m_form.appPath()) + QStringLiteral("email.exe");
+    const QString native = WinPath::toNative(program);
+    const bool present = QFileInfo(native).isFile() || QFileInfo(native.chopped(4)).isFile();
+    const bool internal = Vb::Val(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"),
+                                                          QStringLiteral("1"))) == 1;
+    const int mail = ToolbarImageIndex(QStringLiteral("Email")) - 1;
+    if (internal && present) {
+        PopMenu1->setEnabled(key, true);
+        PopMenu1->setItemIcon(key, mail);
+        PopMenu1->setCaption(key, QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
+        return;
+    }
+    QString command, iconFile, name;
+    qint32 iconIndex = 0;
+    if (!QuentaSettings::GetDefaultMailClient(command, iconFile, iconIndex, name) || name.isEmpty()) {
+        PopMenu1->setEnabled(key, false);
+        PopMenu1->setItemIcon(key, mail);
+        return;
+    }
+    PopMenu1->setEnabled(key, true);
+    if (iconFile.isEmpty())
+        return;
+    QImage img;
+    try {
+        cQuenta &q = cQuenta::instance();
+        if (!q.Icon_Extract2(iconFile, img, IconSize::Icon16, iconIndex, false, true) || img.isNull())
+            if (!q.Icon_Extract2(iconFile, img, IconSize::IconMenu, 0, false, true))
+                img = QImage();
+    } catch (const Vb::VbError &) {
+        img = QImage();
+    }
+    if (img.isNull())
+        return;
+    if (!m_imageList1->Exists(iconFile))
+        m_imageList1->Add(iconFile, Forms::Picture(QPixmap::fromImage(img)));
+    PopMenu1->setItemIcon(key, m_imageList1->IndexOf(iconFile) - 1);
+    PopMenu1->setCaption(key, name + blanks + QStringLiteral("Alt+E"));
 }
 
 void ShellPanels::UpdateMenuVisibility()
 {
+    // The mail entry while the window has a command behind it.
+    if (m_form.mnuSrvMail_Click && !MenuCommands.contains(QStringLiteral("mnuSrvMail")))
+        MenuCommands.insert(QStringLiteral("mnuSrvMail"), [this] {
+            if (m_form.mnuSrvMail_Click)
+                m_form.mnuSrvMail_Click();
+        });
     // The user commands as the settings read last have them.
     if (PopMenu1 && PopMenu2) {
         QStringList now;

@@ -277,6 +277,7 @@ void ShellPanels::CreateUserMenu()
         const int n = int(commands.size());
         if (n == 0) {
             SetUserCommandIcons();
+            SetMailMenuItem();
             return;
         }
         if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuUserProp"))) {
@@ -293,6 +294,7 @@ void ShellPanels::CreateUserMenu()
             PopMenu2->InsertItem(QStringLiteral("-"), PanelMenu::contextKey(1), {}, 0, -1, false, true, QStringLiteral("lineUc"));
         }
         SetUserCommandIcons();
+        SetMailMenuItem();
     } catch (const Vb::VbError &e) {
         Boxes::msgError(e.number(), QStringLiteral("modMenu.CreateUserMenu"), e.description());
     }

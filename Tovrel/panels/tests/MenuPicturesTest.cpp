@@ -10,6 +10,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/tests/MenuFixture.h"
@@ -200,4 +201,49 @@ TEST_F(MenuPictures, MainMenuEntriesAreFoundByCaptionAndShownByName)
     const int count = p.PopMenu1->Count();
     p.ShowPopMenuItem(entry);
     EXPECT_EQ(p.PopMenu1->Count(), count);
+}
+
+TEST_F(MenuPictures, TheMailEntryFollowsTheMailSettings)
+{
+    ShellPanels &p = panels();
+    const QString key = QStringLiteral("mnuSrvMail");
+    const QString blanks(32, QLatin1Char(' '));
+    ASSERT_TRUE(p.PopMenu1->ItemExists(key));
+    // The entry shows once the window has a command behind it.
+    p.UpdateMenuVisibility();
+    EXPECT_FALSE(m_form->Menus(key)->Visible());
+    m_form->mnuSrvMail_Click = [] {};
+    p.UpdateMenuVisibility();
+    EXPECT_TRUE(m_form->Menus(key)->Visible());
+    const QImage mail = picture(QStringLiteral("Email"));
+    auto entryImage = [&] { return imageOf(p.PopMenu1->action(key)->icon()); };
+    // The shell's own client, UseInternal missing (1): its program is in the program folder.
+    const QString program = TestEnv::writeFile(QStringLiteral("app/email.exe"), "");
+    p.SetMailMenuItem();
+    EXPECT_TRUE(p.PopMenu1->Enabled(key));
+    EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
+    EXPECT_EQ(entryImage(), mail);
+    // "1.0" counts as 1; "yes" or a missing program select the system's client, which the
+    // platform's registry names.
+    for (const char *value : {"1.0", " 1"}) {
+        QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QString::fromLatin1(value));
+        p.PopMenu1->setCaption(key, QStringLiteral("x"));
+        p.SetMailMenuItem();
+        EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E")) << value;
+    }
+    QString command, iconFile, name;
+    qint32 index = 0;
+    const bool client = QuentaSettings::GetDefaultMailClient(command, iconFile, index, name) && !name.isEmpty();
+    for (const char *value : {"yes", "0", "2"}) {
+        QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QString::fromLatin1(value));
+        p.PopMenu1->setCaption(key, QStringLiteral("Почта"));
+        p.SetMailMenuItem();
+        EXPECT_EQ(p.PopMenu1->Enabled(key), client) << value;
+        if (!client || iconFile.isEmpty())
+            EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта")) << value;
+    }
+    QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("1"));
+    QFile::remove(program);
+    p.SetMailMenuItem();
+    EXPECT_EQ(p.PopMenu1->Enabled(key), client);
 }
