@@ -181,6 +181,28 @@ TEST_F(ItemPainter, SelectionFollowsFocusAndHideSelection)
     EXPECT_TRUE(anyDark(img, cell(0).adjusted(16 + 3, 0, 0, 0)));  // text in COLOR_WINDOWTEXT
 }
 
+TEST_F(ItemPainter, ABackgroundPictureShowsThroughUnlessTheLabelsAreOpaque)
+{
+    QPixmap green(300, 120);
+    green.fill(QColor(0, 160, 0));
+    list->setPictureAlignment(Forms::ListView::lvwTile);
+    list->setPicture(Forms::Picture(green, Forms::Picture::vbPicTypeBitmap));
+    const QColor picture(0, 160, 0);
+    const QPoint behindIcon = iconAt() + QPoint(8, 8);  // a transparent pixel of the icon
+    const QPoint behindLabel(cell(0).right() - 2, cell(0).top() + 1);
+    const QPoint behindSub(cell(1).right() - 2, cell(1).top() + 1);
+    QImage img = shot();
+    EXPECT_EQ(img.pixelColor(behindIcon), picture);
+    EXPECT_EQ(img.pixelColor(behindLabel), picture);
+    EXPECT_EQ(img.pixelColor(behindSub), picture);
+    // Opaque labels: the back colour behind the label only.
+    list->setTextBackground(1);
+    img = shot();
+    EXPECT_EQ(img.pixelColor(behindIcon), picture);
+    EXPECT_EQ(img.pixelColor(cell(0).left() + 16 + 2, cell(0).top() + 1), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(behindSub), picture);
+}
+
 TEST_F(ItemPainter, CheckBoxesFollowTheVisualStyle)
 {
     struct Case {
