@@ -25,6 +25,8 @@
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace Email {
 
@@ -107,6 +109,8 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
     for (const auto &c : cols)
         ListView1->ColumnHeaders().Add(0, QString::fromLatin1(c.key), QString::fromUtf8(c.text), c.width, c.align,
                                        QString::fromLatin1(c.icon));
+    // The attachment mark stands leftmost and keeps its column number.
+    ListView1->reportView()->header()->moveSection(7, 0);
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *i) { ListView1_ItemClick(i); });
     connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
     connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &k, int s) { ListView1_KeyDown(k, s); });

@@ -6,6 +6,8 @@
 #include "Mail/Email/tests/ListFixture.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeView>
 
 class ListWindowTest : public ListFixture {
 protected:
@@ -56,6 +58,7 @@ TEST_F(ListWindowTest, FolderListsItsLettersNewestFirstAndItemIOfNIsRecordNMinus
     EXPECT_EQ(column(3), QStringList({QStringLiteral("Carl <carl@example.org>"), QStringLiteral("bob@example.org"),
                                       QStringLiteral("Ann <ann@example.org>")}));
     EXPECT_EQ(column(8), QStringList({QString(), QStringLiteral("+"), QString()})) << "attachment mark";
+    EXPECT_EQ(form->ListView1->reportView()->header()->visualIndex(7), 0) << "shown leftmost";
     EXPECT_EQ(column(7), QStringList(3, QStringLiteral("me@example.org")));
     Forms::ListItemCollection &items = form->ListView1->ListItems();
     EXPECT_TRUE(items.Item(1)->Bold());
