@@ -28,28 +28,31 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <functional>
+
 namespace {
 
-// Builds one level of a folder menu into the menu; deeper levels fill when they open.
-void fillFolderLevel(QMenu *menu, const PanelMenuFolder::Level &level)
+// Builds one level of a folder menu into the menu; deeper levels fill when they open. A chosen
+// file goes to open.
+void fillFolderLevel(QMenu *menu, const PanelMenuFolder::Level &level, const std::function<void(const QString &)> &open)
 {
     for (const PanelMenuFolder::Entry &e : PanelMenuFolder::entries(level)) {
         if (e.folder) {
             QMenu *sub = menu->addMenu(e.text);
             sub->setProperty("tovrelPath", e.path);
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, open] {
                 if (!sub->actions().isEmpty())
                     return;
                 PanelMenuFolder::Level deeper;
                 deeper.path = sub->property("tovrelPath").toString();
-                fillFolderLevel(sub, deeper);
+                fillFolderLevel(sub, deeper, open);
                 if (sub->actions().isEmpty())
                     sub->addAction(QStringLiteral("(пусто)"))->setEnabled(false);
             });
         } else {
             QAction *a = menu->addAction(e.text);
             const QString path = e.path;
-            QObject::connect(a, &QAction::triggered, menu, [path] { Proc::ShellOpen(path); });
+            QObject::connect(a, &QAction::triggered, menu, [path, open] { open(path); });
         }
     }
 }
@@ -231,7 +234,14 @@ void ShellPanels::OpenFolderMenu(int index, double x, double y)
     title->setFont(bold);
     title->setEnabled(false);
     menu->addSeparator();
-    fillFolderLevel(menu, *level);
+    // A chosen file opens as a double-click on it would, through the file launcher.
+    fillFolderLevel(menu, *level, [this](const QString &file) {
+        try {
+            ExecuteEx(file, 1, 1);
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("frmMenu "), e.number(), e.description());
+        }
+    });
     m_folderMenu = menu;
     connect(menu, &QObject::destroyed, this, [this, menu] {
         if (m_folderMenu == menu)

@@ -135,6 +135,14 @@ TEST_F(MenuFolder, ShiftAndTheRightButtonOpenTheMenuOfTheSelectedRow)
     EXPECT_FALSE(other->Selected());
     EXPECT_TRUE(folder->Selected());
 
+    // A file chosen in the menu opens through the file launcher.
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("смета.txt"))
+            a->trigger();
+    ASSERT_EQ(m_runner->requests.size(), 1u);
+    EXPECT_TRUE(m_runner->requests[0].arguments.join(u' ').endsWith(QStringLiteral("Стол/Проект/смета.txt")))
+        << m_runner->requests[0].arguments.join(u' ').toStdString();
+
     // A left click closes it; a file row opens none.
     emit lv(1)->MouseUp(1, 0, x, y);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
