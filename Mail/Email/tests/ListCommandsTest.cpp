@@ -2,6 +2,7 @@
 // shows and in what state, and that each command changes the rows of the selected letter or
 // pack only: unsorting, the composite project, the archive root, the pack chooser's gate.
 
+#include "Lomdex/cAddressbook.h"
 #include "Mail/Email/LetterList.h"
 #include "Mail/Email/tests/ListFixture.h"
 #include "Platform/Jet/JetSql.h"
@@ -235,4 +236,30 @@ TEST_F(ListCommandsTest, ExcludingFromThePackOnShowAsksAndLinksTheLetterToThePac
                    {"Project"}),
               QStringLiteral("Проекты\\A;Проекты\\P")) << "the pack's project";
     EXPECT_EQ(form->ListView1->ListItems().Count(), 0) << "the pack's letters listed anew";
+}
+
+TEST_F(ListCommandsTest, SenderGoesIntoTheAddressBookOnceForEveryCommand)
+{
+    cAddressbook book;
+    book.setAppPath(p.AppPath());
+    const QString bookDb = book.GetDatabasename();
+    auto persons = [&] {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(bookDb, false, true);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT FullName FROM PersonalData WHERE FullName='Ann'"),
+                                             Dao::dbOpenSnapshot);
+        int n = 0;
+        for (; !rs.eof(); rs.MoveNext())
+            ++n;
+        rs.Close();
+        db.Close();
+        return n;
+    };
+    rightClick(a);
+    // The address book shows the new person's card each time.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {}).answerDialog(QStringLiteral("frmMain"), {});
+    form->List->mnuPopAddAddrBook_Click();
+    form->List->mnuPopAddAddrBook_Click();
+    EXPECT_EQ(persons(), 2) << "no question, a second person";
+    for (const auto &s : TestEnv::boxes().shown())
+        EXPECT_EQ(s.prompt, QStringLiteral("frmMain"));
 }
