@@ -273,7 +273,9 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
             Navigate3(target, QString());
             break;
         case 4:
-            Navigate(target, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
+            // Its own folder, also when the drop went into an alternative folder (which the
+            // listing merges in anyway).
+            Navigate(st.Path4, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
             break;
         default:
             break;

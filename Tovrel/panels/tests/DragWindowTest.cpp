@@ -17,6 +17,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -212,6 +213,24 @@ TEST_F(DragWindowTest, ADropBetweenPanelsCopiesMovesWithShiftAndTakesTheDisplayN
     EXPECT_FALSE(isFile(QStringLiteral("src/b.txt")));
     EXPECT_FALSE(texts(1).contains(QStringLiteral("b"))) << texts(1).join(u',').toStdString();
     EXPECT_TRUE(texts(1).contains(QStringLiteral("a?"))) << texts(1).join(u',').toStdString();
+    expectNoBoxes();
+}
+
+TEST_F(DragWindowTest, APanelWhoseFolderIsGoneTakesTheDropIntoItsFirstExistingAlternativeFolder)
+{
+    TestEnv::writeFile(QStringLiteral("src/n_1.txt"), "n");
+    ShellNames::nnAppendRecord(win(QStringLiteral("src")), QStringLiteral("n_1"), QStringLiteral("txt"), QStringLiteral("n*"),
+                               QStringLiteral("txt"), 0);
+    TestEnv::makeDir(QStringLiteral("alt2"));
+    place(4, QStringLiteral("gone"), {QStringLiteral("alt1"), QStringLiteral("alt2")});
+    QDir(native(QStringLiteral("gone"))).removeRecursively();
+    EXPECT_EQ(drop(4, *uriList({QStringLiteral("src/n_1.txt")})), Qt::CopyAction);
+    EXPECT_FALSE(isFile(QStringLiteral("gone/n_1.txt")));
+    EXPECT_FALSE(isFile(QStringLiteral("alt1/n_1.txt")));
+    EXPECT_TRUE(isFile(QStringLiteral("alt2/n_1.txt")));
+    // The display name went along into that folder's table, and the panel shows the file once.
+    EXPECT_EQ(displayName(QStringLiteral("alt2"), QStringLiteral("n_1"), QStringLiteral("txt")), QStringLiteral("n*"));
+    EXPECT_EQ(texts(4).count(QStringLiteral("n*")), 1) << texts(4).join(u',').toStdString();
     expectNoBoxes();
 }
 
