@@ -77,6 +77,8 @@ QString diskName(const Row &row)
 {
     if (row.record > 0)
         return joined(row.recordWinName, row.recordWinExtension);
+    if (row.kind == QLatin1String("FTP_CloseFold") && !row.ftpFile.isEmpty())
+        return row.ftpFile;
     return joined(row.text, shownExtension(row));
 }
 

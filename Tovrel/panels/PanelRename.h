@@ -15,9 +15,8 @@ inline const QString kRefused = QStringLiteral("Ошибка при переим
 // or the objects kept in the databases and project files.
 bool editable(const QString &kind, const QString &text);
 
-// A typed label that must not be used: a path separator, a name that is "." or ".." once the
-// trailing blanks and dots the file system drops are gone, or for a work a "," (the works
-// list's separator).
+// A typed label that must not be used: a path separator, a name made only of blanks and dots
+// ("." and ".." among them), or for a work a "," (the works list's separator).
 bool refused(const QString &typed, const QString &kind);
 
 // The row being renamed: kind, label, type column, and its display-name record (index > 0:
@@ -29,6 +28,7 @@ struct Row {
     int record = 0;
     QString recordWinName;
     QString recordWinExtension;
+    QString ftpFile;  // an FTP work's ".url" file as the listing found it (its Tag)
 };
 
 // The extension a row's label leaves out (without the dot): the type column of a file, "url"

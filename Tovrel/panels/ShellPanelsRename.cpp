@@ -87,6 +87,8 @@ void ShellPanels::ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewS
         row.text = item->Text();
         row.typeText = PanelRows::subText(lv, item, 1);
         row.record = PanelRows::numberOf(PanelRows::subText(lv, item, 6));
+        if (kind == QLatin1String("FTP_CloseFold"))
+            row.ftpFile = item->Tag().toString();
         if (row.record > nnCount(index))
             row.record = 0;
         if (row.record > 0) {

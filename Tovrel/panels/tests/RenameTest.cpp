@@ -42,6 +42,7 @@ TEST(RenameNames, TheTypedLabelGivesTheDiskNameAndWhetherARecordIsNeeded)
         const char *typed;
         const char *oldDisk, *newDisk;
         bool needsRecord;
+        const char *ftpFile = "";
     };
     const Case cases[] = {
         {"txt", "план", "txt", 0, "", "", "смета", "план.txt", "смета.txt", false},
@@ -51,6 +52,8 @@ TEST(RenameNames, TheTypedLabelGivesTheDiskNameAndWhetherARecordIsNeeded)
         {"Any_File", "README", " ?файл без расширения", 0, "", "", "ПРОЧТИ", "README", "ПРОЧТИ", false},
         {"CloseFold", "Чертежи", "", 0, "", "", "Планы:2026", "Чертежи", "Планы 2026", true},
         {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт 2", "Сайт.url", "Сайт 2.url", false},
+        // An FTP work is found by the file the listing saw.
+        {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт 2", "Сайт.URL", "Сайт 2.url", false, "Сайт.URL"},
     };
     for (const Case &c : cases) {
         PanelRename::Row row;
@@ -60,6 +63,7 @@ TEST(RenameNames, TheTypedLabelGivesTheDiskNameAndWhetherARecordIsNeeded)
         row.record = c.record;
         row.recordWinName = QString::fromUtf8(c.recName);
         row.recordWinExtension = QString::fromUtf8(c.recExt);
+        row.ftpFile = QString::fromUtf8(c.ftpFile);
         const PanelRename::Plan plan = PanelRename::plan(row, QString::fromUtf8(c.typed));
         EXPECT_EQ(plan.oldDisk, QString::fromUtf8(c.oldDisk)) << c.typed;
         EXPECT_EQ(plan.newDisk, QString::fromUtf8(c.newDisk)) << c.typed;
