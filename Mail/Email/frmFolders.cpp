@@ -22,12 +22,15 @@ struct FolderSettings {
     const char16_t *image;
     const char16_t *dateTitle;  // column 5
     const char16_t *sortField;
+    const char16_t *dateTip;    // the letter view's date label
 };
 
 constexpr FolderSettings kFolders[] = {
-    {u"Inbox", u"Отправлено", u"DateReceived"},   {u"Outbox", u"Написано", u"DateWrote"},
-    {u"Sent", u"Отправлено", u"DateWrote"},       {u"RecycleBin", u"Написано", u"DateWrote"},
-    {u"Черновики", u"Написано", u"DateWrote"},
+    {u"Inbox", u"Отправлено", u"DateReceived", u"Дата отправки"},
+    {u"Outbox", u"Написано", u"DateWrote", u"Дата отправки"},
+    {u"Sent", u"Отправлено", u"DateWrote", u"Дата отправки"},
+    {u"RecycleBin", u"Написано", u"DateWrote", u"Дата отправки или написания"},
+    {u"Черновики", u"Написано", u"DateWrote", u"Дата написания"},
 };
 
 } // namespace
@@ -124,12 +127,16 @@ void frmFolders::mailFolderClick(const QString &image)
     m.showButton("Restore", recycle);
     m.showButton("ReDistrPack", false);
     list.ListView1->ColumnHeaders().Item(5)->setText(QString::fromUtf16(f->dateTitle));
+    // Letters are shown one by one: the view's navigator and delete buttons go.
+    m.Text->ShowDataMsg(false);
+    m.Text->lblDataSent->setToolTipText(QString::fromUtf16(f->dateTip));
     const QString project = m.txtPrj->Text();
     if (recycle) {
         list.Data2->setRecordSource(p.GetPacksRecordSource(project, m.prjfiltr, true, m.IsInsArc()));
         list.Data2->Refresh();
         for (const LetterList::PackItem &pk : LetterList::readPacks(p, list.Data2->RecordSource(), true))
             list.addPack(pk.number, pk.name, pk.project, pk.insArc);
+        m.Text->ShowDataMsg(true);
         if (list.ListView1->ListItems().Count() > 0) {
             Forms::ListItem *first = list.ListView1->ListItems().Item(1);
             list.ListView1->setSelectedItem(first);
@@ -157,6 +164,8 @@ void frmFolders::packsClick(int remembered)
     m.showButton("ReDistrPack", true);
     for (const LetterList::PackItem &pk : LetterList::readPacks(p, list.Data2->RecordSource(), false))
         list.addPack(pk.number, pk.name, pk.project, pk.insArc);
+    m.Text->ShowDataMsg(true);
+    m.Text->lblDataSent->setToolTipText(QStringLiteral("Дата отправки или написания"));
     const int n = list.ListView1->ListItems().Count();
     if (n == 0) {
         // No pack: the view's data holds no letter.

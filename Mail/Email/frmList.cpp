@@ -316,6 +316,8 @@ void frmList::ListView1_ItemClick(Forms::ListItem *item)
             letters.setConnect(QStringLiteral("Access"));
             letters.setRecordSource(p.GetPacksItemRecordSource(n, folder == kRecycle, m.IsInsArc()));
             letters.Refresh();
+            // The pack's letters are stepped through with the view's navigator.
+            m_text.ShowDataMsg(true);
             ReloadMsg();
         } else {
             const int packs = packItems();
@@ -336,6 +338,7 @@ void frmList::ListView1_ItemClick(Forms::ListItem *item)
             // Item i of n letters is record n - i.
             rs.setAbsolutePosition(int(rs.RecordCount()) - (item->Index() - packs));
             ReloadMsg();
+            m_text.ShowDataMsg(false);
         }
         item->EnsureVisible();
     } catch (const Vb::VbError &e) {

@@ -74,6 +74,8 @@ TEST_F(ListWindowTest, FolderListsItsLettersNewestFirstAndItemIOfNIsRecordNMinus
         EXPECT_EQ(form->List->letterKey(items.Item(i)), keys[i - 1]);
     }
     EXPECT_EQ(form->marker.key(), a) << "the letter on view waits to be marked read";
+    EXPECT_FALSE(form->Text->cmdDel[1]->isVisibleTo(form->Text)) << "one letter: no navigator";
+    EXPECT_EQ(form->Text->lblDataSent->ToolTipText(), QStringLiteral("Дата отправки"));
     selectFolder(QStringLiteral("Sent"));
     EXPECT_EQ(column(1), QStringList({QStringLiteral("отправлено")}));
     EXPECT_EQ(keyOnView(), s);
@@ -124,6 +126,7 @@ TEST_F(ListWindowTest, PacksNodeNumbersItsPacksAndShiftEnterListsOnePacksLetters
     EXPECT_EQ(form->ListView1->Tag().toString(), QStringLiteral("2"));
     click(2);
     EXPECT_EQ(keyOnView(), b) << "the pack's first letter";
+    EXPECT_TRUE(form->Text->cmdDel[1]->isVisibleTo(form->Text)) << "a pack's letters are stepped through";
     int enter = 13;
     form->List->ListView1_KeyDown(enter, 1);
     EXPECT_EQ(form->List->PackNumber, 1);
