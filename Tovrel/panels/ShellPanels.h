@@ -491,6 +491,8 @@ private:
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
     bool m_libraryPictures = false;  // the icon library's pictures replaced the theme's
+    // The panel a press or release went to becomes the active one; pX, pY its point.
+    Forms::ListView *pressPoint(int index, double x, double y);
     // (folder view settings)
     void connectFolderView();
     // (quick search)

@@ -335,14 +335,22 @@ void ShellPanels::Me_Caption(const QString &Path)
 
 // ---- Panel menus ----
 
-void ShellPanels::ListView1_MouseDown(int index, int Button, int Shift, double x, double y)
+Forms::ListView *ShellPanels::pressPoint(int index, double x, double y)
 {
     Forms::ListView *lv = list(index);
     if (!lv)
-        return;
+        return nullptr;
     m_form.Ind_listview = index;
     pX = lv->Left() + x;
     pY = lv->Top() + y;
+    return lv;
+}
+
+void ShellPanels::ListView1_MouseDown(int index, int Button, int Shift, double x, double y)
+{
+    Forms::ListView *lv = pressPoint(index, x, y);
+    if (!lv)
+        return;
     if (panel[index].ieCache)
         return;
     if (PopMenu2) {

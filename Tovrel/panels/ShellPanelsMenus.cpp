@@ -130,13 +130,10 @@ void ShellPanels::applyContextStates(int index, double x, double y)
 
 void ShellPanels::ListView1_MouseUp(int index, int Button, int Shift, double x, double y)
 {
-    Forms::ListView *lv = list(index);
+    Forms::ListView *lv = pressPoint(index, x, y);
     if (!lv)
         return;
-    m_form.Ind_listview = index;
     // The point in the main window: panel 4 stands in Frame2, panel 2 in Frame1.
-    pX = lv->Left() + x;
-    pY = lv->Top() + y;
     if (index == 4 && m_form.Frame2()) {
         pX += m_form.Frame2()->Left();
         pY += m_form.Frame2()->Top();
