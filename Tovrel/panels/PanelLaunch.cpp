@@ -98,19 +98,13 @@ DesktopEntry parseDesktopEntry(const QByteArray &bytes)
             continue;
         const QString key = line.left(eq).trimmed();
         const QString value = unescapeValue(line.mid(eq + 1).trimmed());
-        if (key == u"Type")
-            e.type = value;
-        else if (key == u"Name")
-            e.name = value;
-        else if (key == u"Exec")
-            e.exec = value;
-        else if (key == u"Path")
-            e.path = value;
-        else if (key == u"URL")
-            e.url = value;
-        else if (key == u"Icon")
-            e.icon = value;
-        else if (key == u"Terminal")
+        static const std::pair<const char16_t *, QString DesktopEntry::*> texts[] = {
+            {u"Type", &DesktopEntry::type}, {u"Name", &DesktopEntry::name}, {u"Exec", &DesktopEntry::exec},
+            {u"Path", &DesktopEntry::path}, {u"URL", &DesktopEntry::url},   {u"Icon", &DesktopEntry::icon}};
+        for (const auto &[name, field] : texts)
+            if (key == QStringView(name))
+                e.*field = value;
+        if (key == u"Terminal")
             e.terminal = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
     }
     return e;
