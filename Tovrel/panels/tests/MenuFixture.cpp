@@ -19,54 +19,15 @@ void MenuFixture::SetUp()
     auto runner = std::make_unique<Proc::RecordingRunner>();
     m_runner = runner.get();
     m_previousRunner = Proc::setRunner(std::move(runner));
-    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-    QuentaSettings::setAppPath(app);
-    m_form = std::make_unique<Form1>();
-    m_form->setAppPath(app);
-    m_form->show();
-    m_form->setWidth(12000);
-    m_form->setHeight(8000);
-    m_form->Frame2()->show();
-    QApplication::processEvents();
-    for (int n = 1; n <= 4; ++n) {
-        Forms::ListView *list = lv(n);
-        list->setMultiSelect(true);
-        list->setView(Forms::ListView::lvwReport);
-        while (list->ColumnHeaders().Count() < Panels::ColumnCount)
-            list->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 100);
-        ShellNames::panelTable(n).clear();
-    }
+    FileOpFixture::SetUp();
+    for (int n = 1; n <= 4; ++n)
+        lv(n)->setView(Forms::ListView::lvwReport);
 }
 
 void MenuFixture::TearDown()
 {
-    m_form.reset();
-    for (int n = 1; n <= 4; ++n)
-        ShellNames::panelTable(n).clear();
-    QuentaSettings::setAppPath(QString());
+    FileOpFixture::TearDown();
     Proc::setRunner(std::move(m_previousRunner));
-}
-
-QString MenuFixture::win(const QString &relative)
-{
-    return WinPath::fromNative(native(relative));
-}
-
-QString MenuFixture::native(const QString &relative)
-{
-    return TestEnv::home() + QLatin1Char('/') + relative;
-}
-
-void MenuFixture::place(int n, const QString &folder)
-{
-    TestEnv::makeDir(folder);
-    if (n == 1)
-        m_form->state().Path1 = win(folder);
-    else if (n == 4)
-        m_form->state().Path4 = win(folder);
-    NameTable &table = ShellNames::panelTable(n);
-    table.clear();
-    ShellNames::nnReadTable(win(folder) + QStringLiteral("\\Newname.dat"), table, 0);
 }
 
 Forms::ListItem *MenuFixture::row(int n, const QString &text, const QString &kind, const QString &type, int record)

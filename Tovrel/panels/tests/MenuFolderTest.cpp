@@ -13,7 +13,7 @@
 
 namespace {
 
-QStringList texts(const QList<PanelMenuFolder::Entry> &entries)
+QStringList labels(const QList<PanelMenuFolder::Entry> &entries)
 {
     QStringList out;
     for (const PanelMenuFolder::Entry &e : entries)
@@ -81,7 +81,7 @@ TEST_F(MenuFolder, TheFirstLevelFollowsTheRowsKind)
     EXPECT_EQ(L->work, 2);
     EXPECT_EQ(L->rootDir, w.Paths.first());
     EXPECT_FALSE(L->subFolders);
-    EXPECT_EQ(texts(PanelMenuFolder::entries(*L)), (QStringList{"общий.txt", "смета.txt"}));
+    EXPECT_EQ(labels(PanelMenuFolder::entries(*L)), (QStringList{"общий.txt", "смета.txt"}));
 
     // A shortcut opens its target folder; a file, "..", and other panels open nothing.
     PanelMenuFolder::Source link;
@@ -104,11 +104,11 @@ TEST_F(MenuFolder, ALevelListsSubFoldersThenFilesLeavingOutHiddenAndTheShellsOwn
 {
     PanelMenuFolder::Level L;
     L.path = win(QStringLiteral("Стол/Проект"));
-    EXPECT_EQ(texts(PanelMenuFolder::entries(L)), (QStringList{"альфа\\", "Бета\\", "смета.txt", "схема.doc"}));
+    EXPECT_EQ(labels(PanelMenuFolder::entries(L)), (QStringList{"альфа\\", "Бета\\", "смета.txt", "схема.doc"}));
     L.masks = QStringLiteral("*.txt");
     L.merged = {win(QStringLiteral("Общий/Проект"))};
     const QList<PanelMenuFolder::Entry> e = PanelMenuFolder::entries(L);
-    EXPECT_EQ(texts(e), (QStringList{"альфа\\", "Бета\\", "общий.txt", "смета.txt"}));
+    EXPECT_EQ(labels(e), (QStringList{"альфа\\", "Бета\\", "общий.txt", "смета.txt"}));
     EXPECT_EQ(e.at(3).path, win(QStringLiteral("Стол/Проект/смета.txt"))) << "the first folder's file wins";
 }
 
