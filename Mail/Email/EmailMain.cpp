@@ -22,6 +22,9 @@
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
 
+#include "Lomdex/windows/LomdexWindows.h"
+#include "Mail/MailDll/windows/PerivoWindows.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -35,6 +38,8 @@ int main(int argc, char **argv)
     Boxes::installQtBoxes();
     registerQuentaDialogs();
     Email::frmMsg::registerWindow();
+    PerivoWindows::registerWindows();
+    LomdexWindows::registerWindows();
     // The common library's settings dialog opens the mail settings through its hooks.
     RootMoveHandlers hooks = rootMoveHandlers();
     hooks.mailChangeOptions = [](const QString &appPath, int tab) {

@@ -19,6 +19,9 @@
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
 #include "Mail/MailDll/windows/PerivoWindows.h"
 #endif
+#ifdef TOVREL_HAS_LOMDEX_WINDOWS
+#include "Lomdex/windows/LomdexWindows.h"
+#endif
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 
@@ -88,6 +91,9 @@ int main(int argc, char **argv)
     InstallBrowserServices();
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
     PerivoWindows::registerWindows();
+#endif
+#ifdef TOVREL_HAS_LOMDEX_WINDOWS
+    LomdexWindows::registerWindows();
 #endif
 
     ShellInstance instance;

@@ -24,6 +24,9 @@
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelMenu.h"
+#ifdef TOVREL_HAS_LOMDEX_WINDOWS
+#include "Lomdex/cAddressbook.h"
+#endif
 
 #include <QAction>
 #include <QFileInfo>
@@ -56,6 +59,8 @@ constexpr MenuDef kMenus[] = {
     {"mnuSrvSubprj", "План Работы", "mnuSrv", "Ctrl+P"},
     {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
     {"mnuSrvMail", "Почта                                Alt+E", "mnuSrv", ""},
+    {"mnuSrvAddrBook", "Адресная книга", "mnuSrv", ""},
+    {"mnuSrvAddrBookAddr", "Адреса", "mnuSrvAddrBook", ""},
     {"mnuLeft", "Окно Просмотра", "", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
     {"mnuWorks", "Правая", "", ""},
@@ -513,6 +518,15 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { GoBack(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { ShowWebArchive(1); });
+#ifdef TOVREL_HAS_LOMDEX_WINDOWS
+    // The postal address window of the address book, for editing; its answer is not used.
+    MenuCommands.insert(QStringLiteral("mnuSrvAddrBookAddr"), [this] {
+        cAddressbook book;
+        book.setAppPath(m_form.appPath());
+        qint32 address = 0;
+        book.SelectAddress(&address, 0);
+    });
+#endif
     MenuCommands.insert(QStringLiteral("mnuRightWebArc"), [this] {
         // The right panel opens in its folder mode first when it shows something else.
         if (!m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {

@@ -9,6 +9,7 @@
 #include "Mail/Email/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
+#include "Mail/Email/frmSelectMailFolder.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
 #include "Lomdex/windows/frmAddress.h"
@@ -411,6 +412,12 @@ const std::map<std::string, Opener> &windows()
         {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},
         {"frmAbout.email", [](CaptionsFit &t) { Email::frmAbout w; t.shown(w, QStringLiteral("frmAbout.email")); }},
         {"frmMsg", [](CaptionsFit &t) { Email::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
+        {"frmSelectMailFolder",
+         [](CaptionsFit &t) {
+             Email::MDIForm1 main;
+             Email::frmSelectMailFolder w(main);
+             t.shown(w, QStringLiteral("frmSelectMailFolder"));
+         }},
         // The mail library's windows.
         {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
         {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},

@@ -366,7 +366,7 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     // Items the shell carries out show; the rest, and a drop-down left empty, do not.
     for (const char *name : {"mnuView", "mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork", "mnuGoBack"})
         EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuProj", "mnuSrv", "mnuSrvSubprj"})
+    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuProj", "mnuSrvSubprj"})
         EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
     // The project commands keep their states by name for the listing.
     ASSERT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuProjNewFolder")));
@@ -376,6 +376,23 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     p.UpdateMenuVisibility();
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuSrv"))->Visible());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuSrvSubprj"))->Visible());
+}
+
+TEST_F(FrameTest, AddressesOfTheServiceMenuOpenThePostalAddressWindow)
+{
+    auto form = bare();
+    ShellPanels &p = form->panels();
+    p.UpdateMenuVisibility();
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuSrv"))->Visible());
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuSrvAddrBookAddr"))->Visible());
+    EXPECT_EQ(form->Menus(QStringLiteral("mnuSrvAddrBookAddr"))->Caption(), QStringLiteral("Адреса"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmAddress"), {{QStringLiteral("dlgCancel"), true}});
+    p.MenuCommands.value(QStringLiteral("mnuSrvAddrBookAddr"))();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const auto &box = TestEnv::boxes().shown().back();
+    EXPECT_EQ(box.prompt, QStringLiteral("frmAddress"));
+    EXPECT_EQ(box.arguments.value(QStringLiteral("aParent_ID")).toInt(), 0);
+    EXPECT_EQ(box.arguments.value(QStringLiteral("Modality")).toInt(), 0);
 }
 
 class FrameStartTest : public FrameTest {
