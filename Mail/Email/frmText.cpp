@@ -148,8 +148,31 @@ void frmText::buildControls()
     // Tabs 3 and 4 belong to the letter's projects and packs.
     Projects = new LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
 
+    imlPhoto = new Forms::ImageList(QStringLiteral("imlPhoto"), this);
+    imlPhoto->setImageWidth(48);
+    imlPhoto->setImageHeight(64);
+    {
+        QPixmap none(48, 64);
+        none.fill(QColor(0xE8, 0xE8, 0xE8));
+        QPainter painter(&none);
+        painter.setPen(QColor(0x90, 0x90, 0x90));
+        painter.drawEllipse(14, 8, 20, 24);
+        painter.drawArc(6, 34, 36, 40, 0, 180 * 16);
+        imlPhoto->Add(QStringLiteral("NoPhoto"), Forms::Picture(none));
+    }
     lvwTo = new Forms::ListView(client(), QStringLiteral("lvwTo"));
+    lvwTo->setIcons(imlPhoto);
+    lvwTo->setSmallIcons(imlPhoto);
+    lvwTo->setView(Forms::ListView::lvwIcon);
     lvwTo->hide();
+    connect(lvwTo, &Forms::ListView::DblClick, this, [this] {
+        Forms::ListItem *item = lvwTo->SelectedItem();
+        if (lvwTo->ListItems().Count() == 0 || !item || item->Tag().toInt() <= 0)
+            return;
+        cAddressbook book;
+        book.setAppPath(m_main.perivo().AppPath());
+        book.ShowPersProp(item->Tag().toInt());
+    });
 
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     const struct { const char *key, *names; } pictures[] = {
@@ -330,6 +353,13 @@ void frmText::Data1_Reposition()
         Projects->showLetter(key);
         reloadParts();
         showSender();
+        showRecipients();
+        const bool recycle = folderImage() == u"RecycleBin";
+        cmdDel[1]->setIcon(ImageList1->Item(recycle ? QStringLiteral("Restore") : QStringLiteral("DelRecycleBin"))
+                               ->Picture()
+                               .icon());
+        cmdDel[1]->setToolTipText(recycle ? QStringLiteral("Восстановить Сообщение")
+                                          : QStringLiteral("Удалить Сообщение в Корзину"));
     } catch (const Vb::VbError &e) {
         p.msgError(e, QStringLiteral("frmTextData1_Peposition"));
     }
@@ -391,45 +421,108 @@ void frmText::reloadParts()
     Form_Resize();
 }
 
+bool frmText::findPhoto(const QString &address, QSize box, QImage &picture, QString &fullName, qint32 &person)
+{
+    cAddressbook book;
+    book.setAppPath(m_main.perivo().AppPath());
+    const QString path = book.GetDatabasename();
+    if (address.isEmpty() || path.isEmpty() || !QFileInfo::exists(WinPath::toNative(path)))
+        return false;
+    if (!DataPhoto)
+        DataPhoto = std::make_unique<Dao::DataControl>();
+    dbPhoto &photo = dbPhoto::instance();
+    photo.setAppPath(m_main.perivo().AppPath());
+    if (!photo.FindPhotoByEmail(address, *DataPhoto)) {
+        DataPhoto->close();
+        return false;
+    }
+    QImage full;
+    picture = QImage(box, QImage::Format_RGB32);
+    picture.fill(ScaledPhoto->palette().window().color());
+    photo.setPicPhoto(&full);
+    photo.setScaledPhoto(&picture);
+    photo.loadCurrent(*DataPhoto);
+    if (!photo.ScalingPhoto())
+        picture = QImage();
+    photo.setPicPhoto(nullptr);
+    photo.setScaledPhoto(nullptr);
+    person = 0;
+    fullName.clear();
+    Dao::Recordset &rs = DataPhoto->recordset();
+    if (rs.isValid() && rs.isOpen() && !rs.eof()) {
+        const int f = rs.fieldIndex(QStringLiteral("Photo.Personal ID")) >= 0 ? rs.fieldIndex(QStringLiteral("Photo.Personal ID"))
+                                                                              : rs.fieldIndex(QStringLiteral("Personal ID"));
+        if (f >= 0)
+            person = rs.field(f).Value().toInt();
+        if (rs.fieldIndex(QStringLiteral("FullName")) >= 0)
+            fullName = rs.value(QStringLiteral("FullName")).toString();
+    }
+    DataPhoto->close();
+    return true;
+}
+
 void frmText::showSender()
 {
     ScaledPhoto->setPicture({});
     ScaledPhoto->setTag(QStringLiteral("0"));
     lblSender->clear();
-    cAddressbook book;
-    book.setAppPath(m_main.perivo().AppPath());
-    const QString path = book.GetDatabasename();
-    if (path.isEmpty() || !QFileInfo::exists(WinPath::toNative(path)))
+    QImage picture;
+    QString name;
+    qint32 person = 0;
+    if (!findPhoto(m_main.perivo().GetEmail(lblFrom->text()), ScaledPhoto->size(), picture, name, person))
         return;
-    if (!DataPhoto)
-        DataPhoto = std::make_unique<Dao::DataControl>();
-    dbPhoto &photo = dbPhoto::instance();
-    photo.setAppPath(m_main.perivo().AppPath());
-    const QString address = m_main.perivo().GetEmail(lblFrom->text());
-    if (address.isEmpty() || !photo.FindPhotoByEmail(address, *DataPhoto)) {
-        DataPhoto->close();
+    if (!picture.isNull())
+        ScaledPhoto->setPicture(Forms::Picture(QPixmap::fromImage(picture)));
+    lblSender->setText(name);
+    ScaledPhoto->setTag(QString::number(person));
+}
+
+QString frmText::folderImage() const
+{
+    Forms::Node *n = m_main.TreeView1 ? m_main.TreeView1->SelectedItem() : nullptr;
+    return n ? n->Image() : QString();
+}
+
+void frmText::showRecipients()
+{
+    Perivo &p = m_main.perivo();
+    Dao::Recordset &rs = Data1->recordset();
+    const bool current = rs.isValid() && rs.isOpen() && !rs.eof() && !rs.bof();
+    const QString folder = folderImage();
+    bool shown = folder == u"Outbox" || folder == u"Sent" || folder == u"Черновики";
+    if (folder == u"RecycleBin") {
+        const QString old = current ? p.NullConvStr(rs.value(QStringLiteral("OldMailFolder"))) : QString();
+        shown = current && (old == u"Outbox" || old == u"Sent" || old == u"Rough copies");
+    }
+    if (lvwTo->isVisible() != shown) {
+        lvwTo->setVisible(shown);
+        Form_Resize();
+    }
+    if (!shown || !current)
         return;
+    lvwTo->ListItems().Clear();
+    while (imlPhoto->Count() > 1)
+        imlPhoto->Remove(imlPhoto->Count());
+    const QString to = p.NullConvStr(rs.value(QStringLiteral("To")));
+    const QStringList recipients = to.isEmpty() ? QStringList() : to.split(u',');
+    for (const QString &r : recipients) {
+        const QString address = p.GetEmail(r).trimmed();
+        QImage picture;
+        QString name;
+        qint32 person = 0;
+        if (!findPhoto(address, QSize(imlPhoto->ImageWidth(), imlPhoto->ImageHeight()), picture, name, person)) {
+            lvwTo->ListItems().Add(0, {}, r, QStringLiteral("NoPhoto"), QStringLiteral("NoPhoto"));
+            continue;
+        }
+        QString icon = QStringLiteral("NoPhoto");
+        if (!picture.isNull()) {
+            if (!imlPhoto->Exists(r))
+                imlPhoto->Add(r, Forms::Picture(QPixmap::fromImage(picture)));
+            icon = r;
+        }
+        Forms::ListItem *item = lvwTo->ListItems().Add(0, {}, name + QStringLiteral(" (") + address + u')', icon, icon);
+        item->setTag(person);
     }
-    QImage full, scaled(ScaledPhoto->width(), ScaledPhoto->height(), QImage::Format_RGB32);
-    scaled.fill(ScaledPhoto->palette().window().color());
-    photo.setPicPhoto(&full);
-    photo.setScaledPhoto(&scaled);
-    photo.loadCurrent(*DataPhoto);
-    if (photo.ScalingPhoto())
-        ScaledPhoto->setPicture(Forms::Picture(QPixmap::fromImage(scaled)));
-    photo.setPicPhoto(nullptr);
-    photo.setScaledPhoto(nullptr);
-    Dao::Recordset &rs = DataPhoto->recordset();
-    if (rs.isValid() && rs.isOpen() && !rs.eof()) {
-        const int person = rs.fieldIndex(QStringLiteral("Photo.Personal ID")) >= 0
-                               ? rs.fieldIndex(QStringLiteral("Photo.Personal ID"))
-                               : rs.fieldIndex(QStringLiteral("Personal ID"));
-        if (person >= 0)
-            ScaledPhoto->setTag(QString::number(rs.field(person).Value().toInt()));
-        if (rs.fieldIndex(QStringLiteral("FullName")) >= 0)
-            lblSender->setText(rs.value(QStringLiteral("FullName")).toString());
-    }
-    DataPhoto->close();
 }
 
 void frmText::ScaledPhoto_DblClick()

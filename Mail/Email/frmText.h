@@ -72,6 +72,7 @@ public:
     Forms::ListView *lvwTo = nullptr;
     Forms::ImageList *ImageList1 = nullptr;
     Forms::ImageList *ImageList2 = nullptr;
+    Forms::ImageList *imlPhoto = nullptr;
     Forms::PictureBox *Picture1 = nullptr;
     Forms::Label *lblPosition = nullptr;  // the navigator's caption
     Forms::CommandButton *cmdDel[4] = {};  // 1..3
@@ -114,6 +115,9 @@ public:
     void Form_Resize();
     // The sender's photo and full name from the address book (the photo's tag: the person).
     void showSender();
+    // The recipients list of outgoing letters: a thumbnail and the full name of every recipient
+    // the address book knows, the address as written for the others.
+    void showRecipients();
     // Opens the address book's card of the sender shown.
     void ScaledPhoto_DblClick();
 
@@ -137,6 +141,10 @@ private:
     // The Files row (0-based) a list item stands for.
     int rowOf(int itemIndex) const;
     void showPage(int tab);
+    // The photo of the person an address belongs to, fitted into box; false when the address
+    // book has none (or no address book is there).
+    bool findPhoto(const QString &address, QSize box, QImage &picture, QString &fullName, qint32 &person);
+    QString folderImage() const;
     MDIForm1 &m_main;
     LetterParts::Listing m_parts;
     QWidget *m_pages[5] = {};

@@ -17,6 +17,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/TreeView.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
@@ -365,7 +366,7 @@ TEST_F(ViewLetterTest, CodePagesOfTheTextAndTheHtmlView)
     EXPECT_TRUE(view->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Привет")));
 }
 
-TEST_F(ViewLetterTest, TheSendersPhotoAndNameComeFromTheAddressBook)
+TEST_F(ViewLetterTest, TheSenderAndTheRecipientsComeFromTheAddressBook)
 {
     cAddressbook book;
     const QString abPath = book.GetDatabasename();
@@ -394,11 +395,32 @@ TEST_F(ViewLetterTest, TheSendersPhotoAndNameComeFromTheAddressBook)
     EXPECT_EQ(view->ScaledPhoto->Tag().toString(), QStringLiteral("1"));
     EXPECT_FALSE(view->ScaledPhoto->Picture().isNull());
 
+    EXPECT_FALSE(view->lvwTo->isVisibleTo(view)) << "an inbox letter has no recipients list";
+
     mailHeader h;
     h.from = QStringLiteral("stranger@example.ru");
+    h.to = QStringLiteral("ivan@example.ru, other@example.ru");
     h.subject = QStringLiteral("unknown");
-    showLetter(p.StoreLetter(h, QStringLiteral("Inbox"), 10));
+    const qint32 sent = p.StoreLetter(h, QStringLiteral("Sent"), 10);
+    form->TreeView1->setSelectedItem(form->TreeView1->Nodes().Item(QStringLiteral("Sent")));
+    showLetter(sent);
     EXPECT_EQ(view->lblSender->text(), QString());
     EXPECT_EQ(view->ScaledPhoto->Tag().toString(), QStringLiteral("0"));
     EXPECT_TRUE(view->ScaledPhoto->Picture().isNull());
+    ASSERT_TRUE(view->lvwTo->isVisibleTo(view));
+    ASSERT_EQ(view->lvwTo->ListItems().Count(), 2);
+    EXPECT_EQ(view->lvwTo->ListItems().Item(1)->Text(), QStringLiteral("Иванов Иван (ivan@example.ru)"));
+    EXPECT_EQ(view->lvwTo->ListItems().Item(1)->Tag().toInt(), 1);
+    EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Text(), QStringLiteral(" other@example.ru"));
+    EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Icon(), QStringLiteral("NoPhoto"));
+
+    // In the recycle bin the folder the letter came from decides.
+    exec({QStringLiteral("UPDATE Letters SET MailFolder='Recycle', OldMailFolder='Sent' WHERE [key]=%1").arg(sent)});
+    form->TreeView1->setSelectedItem(form->TreeView1->Nodes().Item(QStringLiteral("RecycleBin")));
+    showLetter(sent);
+    EXPECT_TRUE(view->lvwTo->isVisibleTo(view));
+    EXPECT_EQ(view->cmdDel[1]->ToolTipText(), QStringLiteral("Восстановить Сообщение"));
+    exec({QStringLiteral("UPDATE Letters SET OldMailFolder='Inbox' WHERE [key]=%1").arg(sent)});
+    showLetter(sent);
+    EXPECT_FALSE(view->lvwTo->isVisibleTo(view));
 }
