@@ -23,6 +23,9 @@
 #include <QWebEngineScript>
 #include <QPointer>
 
+#include <memory>
+#include <utility>
+
 namespace Html {
 
 namespace {
@@ -331,16 +334,14 @@ QString HtmlView::renderedText(int timeoutMs)
 {
     if (!waitIdle(timeoutMs))
         return {};
-    bool done = false;
-    QString text;
-    m_page->toPlainText([&done, &text, alive = QPointer<HtmlView>(this)](const QString &t) {
-        if (!alive)
-            return;
-        text = t;
-        done = true;
+    // The answer may come after the wait gave up: it goes to shared state, never to this frame.
+    auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
+    m_page->toPlainText([answer](const QString &t) {
+        answer->second = t;
+        answer->first = true;
     });
-    Vb::WaitUntil([&done] { return done; }, timeoutMs);
-    return text;
+    Vb::WaitUntil([answer] { return answer->first; }, timeoutMs);
+    return answer->second;
 }
 
 bool HtmlView::print(QPrinter &printer, int timeoutMs)
@@ -377,24 +378,22 @@ void HtmlView::clicked(ViewEvent e)
     // The link under the point: the href of the element's parent, else of the element, else of
     // the parent's parent; the text is the element's own. The query runs apart from the page,
     // whose scripts stay off.
-    bool done = false;
+    auto answer = std::make_shared<std::pair<bool, QVariantList>>(false, QVariantList());
     m_page->runJavaScript(
         QStringLiteral("(function(x,y){var e=document.elementFromPoint(x,y);if(!e)return['',''];"
                        "function h(n){return n&&n.getAttribute?(n.getAttribute('href')||''):'';}"
                        "var p=e.parentElement,r=h(p)||h(e)||h(p&&p.parentElement);return[r,e.innerText||''];})(%1,%2)")
             .arg(e.x)
             .arg(e.y),
-        QWebEngineScript::ApplicationWorld, [&done, &e, alive = QPointer<HtmlView>(this)](const QVariant &v) {
-            if (!alive)
-                return;
-            const QVariantList l = v.toList();
-            if (l.size() == 2) {
-                e.href = l[0].toString();
-                e.text = l[1].toString();
-            }
-            done = true;
+        QWebEngineScript::ApplicationWorld, [answer](const QVariant &v) {
+            answer->second = v.toList();
+            answer->first = true;
         });
-    Vb::WaitUntil([&done] { return done; }, 2000);
+    Vb::WaitUntil([answer] { return answer->first; }, 2000);
+    if (answer->second.size() == 2) {
+        e.href = answer->second[0].toString();
+        e.text = answer->second[1].toString();
+    }
     e.href = linkOf(e.href);
     m_last = e;
     emit onclick(e);
