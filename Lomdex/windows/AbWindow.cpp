@@ -1,6 +1,11 @@
 #include "Lomdex/windows/AbWindow.h"
 
 #include "Lomdex/AbList.h"
+#include "Lomdex/NullConv.h"
+#include "Mirvane/Mirvane.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/Form.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -44,6 +49,34 @@ void show(AbList &list, Forms::ListView *view, Forms::ImageList *images)
             item->setSubItems(j, it.subItems[j - 1].text);
         if (it.selected)
             view->setSelectedItem(item);
+    }
+}
+
+void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter)
+{
+    QObject::connect(form, &Forms::Form::KeyDown, form, [form](int &KeyCode, int Shift) {
+        if (KeyCode == Forms::vbKeyF1 + 10 && Shift == 0 && form->WindowState() != Forms::vbMinimized) {
+            form->setWindowStateValue(form->WindowState() == Forms::vbNormal ? Forms::vbMaximized : Forms::vbNormal);
+            KeyCode = 0;
+        }
+    });
+    QObject::connect(form, &Forms::Form::Unload, form, [form, &painter](int &) {
+        if (!painter)
+            return;
+        try {
+            painter->UnSubClassContainer(form);
+        } catch (...) {
+        }
+        painter.reset();
+    });
+}
+
+void guarded(const QString &context, const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const Vb::VbError &e) {
+        NullConv::msgError(e, context);
     }
 }
 

@@ -5,8 +5,14 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class Mirvane;
+
 class AbList;
 namespace Forms {
+class Form;
 class ImageList;
 class ListView;
 }
@@ -21,5 +27,12 @@ Forms::Picture picture(const char *names, const QString &fallback, int size = 16
 // keys, tags, sub-items and the selection. Thumbnails the filler made (keys missing from
 // images) are added to images under their keys.
 void show(AbList &list, Forms::ListView *view, Forms::ImageList *images = nullptr);
+
+// F11 turns a normal window maximised and back (a minimised one stays); when the window
+// unloads, the item painter's hook on it is released.
+void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter);
+
+// Runs a command of a window; a database error goes to the library's error box with context.
+void guarded(const QString &context, const std::function<void()> &command);
 
 } // namespace AbWindow

@@ -138,23 +138,9 @@ frmAddress::frmAddress(QWidget *owner) : Forms::Form(QStringLiteral("frmAddress"
         ListView1->setFocus();
     });
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
-    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) {
-        if (KeyCode == Forms::vbKeyF1 + 10 && Shift == 0 && WindowState() != Forms::vbMinimized) {
-            setWindowStateValue(WindowState() == Forms::vbNormal ? Forms::vbMaximized : Forms::vbNormal);
-            KeyCode = 0;
-        }
-    });
+    AbWindow::connectFrame(this, m_mirvane);
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int UnloadMode) {
         dlgCancel = UnloadMode == Forms::vbFormControlMenu;
-    });
-    connect(this, &Forms::Form::Unload, this, [this](int &) {
-        if (m_mirvane) {
-            try {
-                m_mirvane->UnSubClassContainer(this);
-            } catch (...) {
-            }
-            m_mirvane.reset();
-        }
     });
 }
 
@@ -715,12 +701,7 @@ void frmAddress::DeleteAddressOwnerLinks(qint32 id)
 
 void frmAddress::guarded(const QString &where, const std::function<void()> &command)
 {
-    // A database error of a command goes to the library's error box; the window stays.
-    try {
-        command();
-    } catch (const Vb::VbError &e) {
-        NullConv::msgError(e, QStringLiteral("LOMDEX.DLL\\frmAddress.") + where);
-    }
+    AbWindow::guarded(QStringLiteral("LOMDEX.DLL\\frmAddress.") + where, command);
 }
 
 QVariantMap frmAddress::ask(const QVariantMap &arguments)

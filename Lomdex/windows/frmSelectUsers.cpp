@@ -77,25 +77,11 @@ frmSelectUsers::frmSelectUsers(QWidget *owner) : Forms::Form(QStringLiteral("frm
     buildControls();
     connect(this, &Forms::Form::Activate, this, [this] { guarded(QStringLiteral("Form_Activate"), [this] { activateWindow(); }); });
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
-    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) {
-        if (KeyCode == Forms::vbKeyF1 + 10 && Shift == 0 && WindowState() != Forms::vbMinimized) {
-            setWindowStateValue(WindowState() == Forms::vbNormal ? Forms::vbMaximized : Forms::vbNormal);
-            KeyCode = 0;
-        }
-    });
+    AbWindow::connectFrame(this, m_mirvane);
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int UnloadMode) {
         // Closed without its buttons: nothing is chosen.
         if (UnloadMode == Forms::vbFormControlMenu)
             Cancel = true;
-    });
-    connect(this, &Forms::Form::Unload, this, [this](int &) {
-        if (m_mirvane) {
-            try {
-                m_mirvane->UnSubClassContainer(this);
-            } catch (...) {
-            }
-            m_mirvane.reset();
-        }
     });
 }
 
@@ -568,11 +554,7 @@ void frmSelectUsers::layout()
 
 void frmSelectUsers::guarded(const QString &where, const std::function<void()> &command)
 {
-    try {
-        command();
-    } catch (const Vb::VbError &e) {
-        NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmSelectUsers.") + where);
-    }
+    AbWindow::guarded(QStringLiteral("LOMDEX.Dll: frmSelectUsers.") + where, command);
 }
 
 QVariantMap frmSelectUsers::ask(const QVariantMap &arguments)
