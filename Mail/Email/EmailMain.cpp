@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     Boxes::installQtBoxes();
     registerQuentaDialogs();
     Email::frmMsg::registerWindow();
+    Email::frmMailOptions::registerWindow();
     PerivoWindows::registerWindows();
     LomdexWindows::registerWindows();
     // The common library's settings dialog opens the mail settings through its hooks.

@@ -1,5 +1,7 @@
 #include "Mail/Email/frmMailOptions.h"
 
+#include <QApplication>
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
@@ -188,6 +190,15 @@ void frmMailOptions::ChangeOptions(const QString &databasePath, int tab, QWidget
     dlg.Show(Forms::vbModal, owner);
     if (dlg.Loaded())
         dlg.runUnload(Forms::vbFormCode);
+}
+
+void frmMailOptions::registerWindow()
+{
+    Boxes::registerDialog(QStringLiteral("frmMailOptions"), [](const QVariantMap &arguments) {
+        ChangeOptions(arguments.value(QStringLiteral("DatabaseName")).toString(),
+                      arguments.value(QStringLiteral("TabIndex")).toInt(), QApplication::activeWindow());
+        return QVariantMap{{QStringLiteral("OK"), true}};
+    });
 }
 
 void frmMailOptions::Form_Activate()

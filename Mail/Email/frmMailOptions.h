@@ -28,6 +28,9 @@ public:
 
     // Opens the dialog modally on the tab (0 general, 1 accounts) and returns once it closed.
     static void ChangeOptions(const QString &databasePath, int tab, QWidget *owner = nullptr);
+    // The named dialog "frmMailOptions" (in: TabIndex, DatabaseName; out: OK) the mail
+    // library's windows open.
+    static void registerWindow();
 
     void Form_Activate();
     void ListView1_ItemClick(int index);

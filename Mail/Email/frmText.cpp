@@ -147,6 +147,9 @@ void frmText::buildControls()
 
     // Tabs 3 and 4 belong to the letter's projects and packs.
     Projects = new LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
+    // "Add" starts from the project the main window filters by.
+    Projects->setProjectSource([this] { return m_main.txtPrj ? m_main.txtPrj->Text() : QString(); },
+                               [this] { return m_main.IsInsArc(); });
 
     imlPhoto = new Forms::ImageList(QStringLiteral("imlPhoto"), this);
     imlPhoto->setImageWidth(48);

@@ -13,7 +13,9 @@
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
+#include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 
 class frmMailOptionsTest : public MailDb {
 protected:
@@ -93,4 +95,22 @@ TEST_F(frmMailOptionsTest, EditsOfTheAccountOnViewStayButEscWritesNoSettings)
     EXPECT_FALSE(dlg.Loaded());
     EXPECT_EQ(rows("SELECT boxName, Personal FROM Accounts", {"boxName", "Personal"}), QStringLiteral("A|Иванов И.И."));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(MailSettings::iniPath())));
+}
+
+TEST_F(frmMailOptionsTest, TheNamedDialogOpensTheSettingsOnTheTabAsked)
+{
+    Email::frmMailOptions::registerWindow();
+    const Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmMailOptions"));
+    ASSERT_TRUE(dialog);
+    int tab = -1;
+    QTimer::singleShot(0, [&tab] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<Email::frmMailOptions *>(top); w && w->isVisible()) {
+                tab = w->SSTab1->currentIndex();
+                w->close();
+            }
+    });
+    const QVariantMap answer = dialog({{QStringLiteral("TabIndex"), 1}, {QStringLiteral("DatabaseName"), m_path}});
+    EXPECT_EQ(tab, 1);
+    EXPECT_TRUE(answer.value(QStringLiteral("OK")).toBool());
 }
