@@ -53,7 +53,9 @@ test)
         build="${TOVREL_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
         configure_and_build "$build" -DTOVREL_SANITIZE=ON
         # Qt and the system libraries are not instrumented: their leaks are not ours to report.
-        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+        # The HTML view's engine frees some of its own objects through a base of another size;
+        # the sized-delete check would stop every test that shows a page.
+        export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     elif [ -n "${2:-}" ]; then
         echo "usage: scripts/dev.sh test [--sanitize]" >&2
