@@ -663,6 +663,14 @@ QImage IconExtract::themeIcon(const QString &name, int size)
     return scaled(icon.pixmap(QSize(size, size)).toImage(), size);
 }
 
+QImage IconExtract::firstThemeIcon(const QString &names, int size)
+{
+    for (const QString &n : names.split(u' ', Qt::SkipEmptyParts))
+        if (QImage img = themeIcon(n, size); !img.isNull())
+            return img;
+    return {};
+}
+
 QImage IconExtract::fileTypeIcon(const QString &windowsPath, int size, bool selected)
 {
     const QString native = WinPath::toNative(windowsPath);

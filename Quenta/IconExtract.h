@@ -71,6 +71,8 @@ public:
     static QImage fileTypeIcon(const QString &windowsPath, int size, bool selected);
     // An icon of the theme by name at size; null when there is none.
     static QImage themeIcon(const QString &name, int size);
+    // The icon of the first of blank-separated theme names the theme has; null when none.
+    static QImage firstThemeIcon(const QString &names, int size);
     // The library's resource icons: "IEDOC16" (an Internet document) and "CLOSEFOLD_32".
     static QImage resourceIcon(const QString &name);
 

@@ -6,6 +6,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/KeyCodes.h"
+#include "Platform/Jet/DataControl.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -18,11 +19,8 @@ namespace AbWindow {
 
 Forms::Picture picture(const char *names, const QString &fallback, int size)
 {
-    for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
-        const QImage img = IconExtract::themeIcon(n, size);
-        if (!img.isNull())
-            return Forms::Picture(QPixmap::fromImage(img));
-    }
+    if (const QImage img = IconExtract::firstThemeIcon(QString::fromLatin1(names), size); !img.isNull())
+        return Forms::Picture(QPixmap::fromImage(img));
     QPixmap pm(size, size);
     pm.fill(QColor(0xE0, 0xE8, 0xF0));
     QPainter p(&pm);
@@ -50,6 +48,12 @@ void show(AbList &list, Forms::ListView *view, Forms::ImageList *images)
         if (it.selected)
             view->setSelectedItem(item);
     }
+}
+
+bool anyRow(Dao::DataControl &c)
+{
+    Dao::Recordset &rs = c.recordset();
+    return rs.isValid() && rs.isOpen() && !(rs.bof() && rs.eof());
 }
 
 void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter)

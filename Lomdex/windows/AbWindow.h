@@ -11,6 +11,9 @@
 class Mirvane;
 
 class AbList;
+namespace Dao {
+class DataControl;
+}
 namespace Forms {
 class Form;
 class ImageList;
@@ -27,6 +30,9 @@ Forms::Picture picture(const char *names, const QString &fallback, int size = 16
 // keys, tags, sub-items and the selection. Thumbnails the filler made (keys missing from
 // images) are added to images under their keys.
 void show(AbList &list, Forms::ListView *view, Forms::ImageList *images = nullptr);
+
+// Whether the control's recordset holds a row, wherever it stands now (also at its end).
+bool anyRow(Dao::DataControl &c);
 
 // F11 turns a normal window maximised and back (a minimised one stays); when the window
 // unloads, the item painter's hook on it is released.

@@ -129,11 +129,10 @@ void AddrDLG::LvwUser_ItemClick(Forms::ListItem *Item)
 {
     if (!Item)
         return;
-    Dao::Recordset &rs = DataPersonal->recordset();
-    if (rs.isValid() && !(rs.bof() && rs.eof()))
-        rs.setAbsolutePosition(LvwUser->ListItems().Count() - Item->Index());
-    Dao::Recordset &full = DataPersonalFull->recordset();
-    if (full.isValid() && !(full.bof() && full.eof())) {
+    if (AbWindow::anyRow(*DataPersonal))
+        DataPersonal->recordset().setAbsolutePosition(LvwUser->ListItems().Count() - Item->Index());
+    if (AbWindow::anyRow(*DataPersonalFull)) {
+        Dao::Recordset &full = DataPersonalFull->recordset();
         full.MoveFirst();
         full.FindFirst(QStringLiteral("[Personal ID]=") + QString::number(Item->Tag().toInt()));
     }
@@ -153,11 +152,11 @@ void AddrDLG::FillLvwProjects()
 {
     if (!LvwProjects)
         return;
-    Dao::Recordset &rs = DataPersonalFull->recordset();
-    if (!rs.isValid() || (rs.bof() && rs.eof())) {
+    if (!AbWindow::anyRow(*DataPersonalFull)) {
         LvwProjects->ListItems().Clear();
         return;
     }
+    Dao::Recordset &rs = DataPersonalFull->recordset();
     const qint32 person = hasRow(*DataPersonalFull) ? NullConv::NullConvLng(rs.value(QStringLiteral("Personal ID"))) : 0;
     AbList list;
     FillPersonProjectsList(list, *DataProjects, person);

@@ -1,6 +1,7 @@
 #include "Lomdex/windows/StandardAddress.h"
 
 #include "Lomdex/NullConv.h"
+#include "Lomdex/windows/AbWindow.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Jet/DataControl.h"
 
@@ -59,7 +60,7 @@ void StandardAddress::CollectAddressPath()
     QSet<qint32> seen;  // a chain that came back to an element ends there
     qint32 id = m_id;
     while (!seen.contains(id)) {
-        if (!rs.isValid() || (rs.BOF() && rs.eof()))
+        if (!AbWindow::anyRow(*DataAddress))
             break;
         rs.MoveFirst();
         rs.FindFirst(QStringLiteral("[Address ID]=") + QString::number(id));

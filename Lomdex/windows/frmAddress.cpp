@@ -99,13 +99,6 @@ constexpr PictureName kPictures[] = {
     {"lt", "go-previous"},
 };
 
-// Whether the control's recordset holds a row, wherever it stands now.
-bool anyRow(Dao::DataControl &c)
-{
-    Dao::Recordset &rs = c.recordset();
-    return rs.isValid() && rs.isOpen() && !(rs.bof() && rs.eof());
-}
-
 QString n(qint32 v)
 {
     return QString::number(v);
@@ -351,7 +344,7 @@ void frmAddress::FillAddressList()
         }
     }
     Dao::Recordset &rs = Data1->recordset();
-    if (anyRow(*Data1)) {
+    if (AbWindow::anyRow(*Data1)) {
         rs.MoveFirst();
         while (!rs.eof()) {
             const Level *level = levelOf(NullConv::NullConvLng(rs.value(QStringLiteral("aType"))));
@@ -378,7 +371,7 @@ void frmAddress::FillAddressList()
                                   "[AddressesOwners].[Owner ID] = [%1].[%3] WHERE [PostAddresses].[Address ID]=%4 AND "
                                   "[AddressesOwners].[OwnerType]=%5;")
                            .arg(t, name, id, n(aParent_ID), n(ownerType)));
-        if (!anyRow(data))
+        if (!AbWindow::anyRow(data))
             return;
         Dao::Recordset &r = data.recordset();
         r.MoveFirst();
@@ -399,7 +392,7 @@ void frmAddress::FillAddressList()
 
 bool frmAddress::lookUp(qint32 id, qint32 *parent, qint32 *aType, QString *text)
 {
-    if (!anyRow(*DataAddressFull))
+    if (!AbWindow::anyRow(*DataAddressFull))
         return false;
     Dao::Recordset &rs = DataAddressFull->recordset();
     rs.MoveFirst();
@@ -566,7 +559,7 @@ void frmAddress::editSelected()
         return;
     if (key == QLatin1String("Person")) {
         QString text = item->Text();
-        if (anyRow(*DataPersonsFull)) {
+        if (AbWindow::anyRow(*DataPersonsFull)) {
             Dao::Recordset &rs = DataPersonsFull->recordset();
             rs.MoveFirst();
             rs.FindFirst(QStringLiteral("[Personal ID]=") + n(id));
@@ -599,7 +592,7 @@ void frmAddress::editSelected()
     Dao::DataControl &data = phone ? *DataPhonesFull : *Data1;
     Dao::Recordset &rs = data.recordset();
     bool found = false;
-    if (anyRow(data)) {
+    if (AbWindow::anyRow(data)) {
         rs.MoveFirst();
         rs.FindFirst(phone ? QStringLiteral("[Resource ID]=") + n(id) + QStringLiteral(" and [ResourceType]=0")
                            : QStringLiteral("[Address ID]=") + n(id));
@@ -632,7 +625,7 @@ void frmAddress::deleteSelected()
         return;
     }
     if (key == QLatin1String("Person") || key == QLatin1String("Org")) {
-        if (!anyRow(*DataAddressesOwners))
+        if (!AbWindow::anyRow(*DataAddressesOwners))
             return;
         Dao::Recordset &rs = DataAddressesOwners->recordset();
         rs.MoveFirst();
@@ -652,7 +645,7 @@ void frmAddress::deleteSelected()
         return;
     Data1->setRecordSource(QStringLiteral("PostAddresses"));
     Data1->Refresh();
-    if (anyRow(*Data1)) {
+    if (AbWindow::anyRow(*Data1)) {
         Dao::Recordset &rs = Data1->recordset();
         rs.MoveFirst();
         rs.FindFirst(QStringLiteral("[Address ID]=") + n(id));
@@ -673,7 +666,7 @@ void frmAddress::DeleteAddressTree()
     Data1->setRecordSource(SelectAllFieldsSql(QStringLiteral("PostAddresses"), GetDatabasePath())
                            + QStringLiteral(" Where [aParent ID]=") + n(id) + u';');
     Data1->Refresh();
-    while (anyRow(*Data1)) {
+    while (AbWindow::anyRow(*Data1)) {
         Data1->recordset().MoveFirst();
         DeleteAddressTree();
     }
@@ -687,7 +680,7 @@ void frmAddress::DeleteAddressOwnerLinks(qint32 id)
     DataAddressesOwners->setRecordSource(SelectAllFieldsSql(QStringLiteral("AddressesOwners"), GetDatabasePath())
                                          + QStringLiteral(" Where [Address ID]=") + n(id) + u';');
     DataAddressesOwners->Refresh();
-    if (anyRow(*DataAddressesOwners)) {
+    if (AbWindow::anyRow(*DataAddressesOwners)) {
         Dao::Recordset &rs = DataAddressesOwners->recordset();
         rs.MoveLast();
         while (!rs.bof() && !rs.eof()) {

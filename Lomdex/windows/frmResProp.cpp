@@ -31,18 +31,12 @@ constexpr OwnerKind kOwners[] = {
     {8, "PostAddresses", "Address ID", "Address", "Room"},     {16, "Rooms", "Room ID", "RoomName", "Room"},
 };
 
-bool anyRow(Dao::DataControl &c)
-{
-    Dao::Recordset &rs = c.recordset();
-    return rs.isValid() && rs.isOpen() && !(rs.bof() && rs.eof());
-}
-
 // Binds the control to the row of a table with that key; whether there is one.
 bool bindRow(Dao::DataControl &c, const QString &table, const QString &key, qint32 id)
 {
     bind(c, SelectAllFieldsSql(table, GetDatabasePath()) + QStringLiteral(" Where [") + key + QStringLiteral("]=")
                 + QString::number(id) + u';');
-    return anyRow(c);
+    return AbWindow::anyRow(c);
 }
 
 } // namespace
@@ -120,7 +114,7 @@ bool frmResProp::loadResource()
     bind(*DataRes, SelectAllFieldsSql(QStringLiteral("Resources"), GetDatabasePath())
                        + QStringLiteral(" Where [ResourceType]=") + QString::number(resType) + u';');
     bool found = false;
-    if (anyRow(*DataRes)) {
+    if (AbWindow::anyRow(*DataRes)) {
         Dao::Recordset &rs = DataRes->recordset();
         rs.MoveFirst();
         rs.FindFirst(QStringLiteral("[Resource ID]=") + QString::number(Res_ID));
@@ -138,7 +132,7 @@ bool frmResProp::loadResource()
 void frmResProp::FillOwnersList()
 {
     lvwOwners->ListItems().Clear();
-    if (!anyRow(*DataOwners))
+    if (!AbWindow::anyRow(*DataOwners))
         return;
     Dao::Recordset &links = DataOwners->recordset();
     links.MoveFirst();

@@ -57,11 +57,8 @@ namespace Email {
 
 Forms::Picture themePicture(const char *names, const QString &fallback)
 {
-    for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
-        const QImage img = IconExtract::themeIcon(n, 16);
-        if (!img.isNull())
-            return Forms::Picture(QPixmap::fromImage(img));
-    }
+    if (const QImage img = IconExtract::firstThemeIcon(QString::fromLatin1(names), 16); !img.isNull())
+        return Forms::Picture(QPixmap::fromImage(img));
     QPixmap pm(16, 16);
     pm.fill(QColor(0xE0, 0xE8, 0xF0));
     QPainter p(&pm);

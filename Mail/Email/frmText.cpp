@@ -50,11 +50,8 @@ const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проект
 // A 32-pixel picture from the icon theme, or a drawn page with the key's first letters.
 Forms::Picture partPicture(const char *names, const QString &label)
 {
-    for (const QString &n : QString::fromLatin1(names).split(u' ', Qt::SkipEmptyParts)) {
-        const QImage img = IconExtract::themeIcon(n, 32);
-        if (!img.isNull())
-            return Forms::Picture(QPixmap::fromImage(img));
-    }
+    if (const QImage img = IconExtract::firstThemeIcon(QString::fromLatin1(names), 32); !img.isNull())
+        return Forms::Picture(QPixmap::fromImage(img));
     QPixmap pm(32, 32);
     pm.fill(Qt::white);
     QPainter p(&pm);

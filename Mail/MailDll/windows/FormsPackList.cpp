@@ -120,10 +120,8 @@ void FormsPackList::fitFirstColumn()
 
 Forms::Picture themePicture(const QString &names)
 {
-    for (const QString &n : names.split(u' ', Qt::SkipEmptyParts))
-        if (const QImage img = IconExtract::themeIcon(n, 16); !img.isNull())
-            return Forms::Picture(QPixmap::fromImage(img));
-    return {};
+    const QImage img = IconExtract::firstThemeIcon(names, 16);
+    return img.isNull() ? Forms::Picture() : Forms::Picture(QPixmap::fromImage(img));
 }
 
 void addPictures(Forms::ImageList &list, const QList<QPair<QString, QString>> &pictures)
