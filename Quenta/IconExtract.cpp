@@ -671,6 +671,19 @@ QImage IconExtract::firstThemeIcon(const QString &names, int size)
     return {};
 }
 
+QImage IconExtract::themeIconOrLetter(const QString &names, const QString &letter, int size)
+{
+    if (QImage img = firstThemeIcon(names, size); !img.isNull())
+        return img;
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(QColor(0xE0, 0xE8, 0xF0));
+    QPainter p(&img);
+    p.setPen(QColor(0x20, 0x40, 0x80));
+    p.drawRect(0, 0, size - 1, size - 1);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, letter.left(1));
+    return img;
+}
+
 QImage IconExtract::fileTypeIcon(const QString &windowsPath, int size, bool selected)
 {
     const QString native = WinPath::toNative(windowsPath);

@@ -73,6 +73,8 @@ public:
     static QImage themeIcon(const QString &name, int size);
     // The icon of the first of blank-separated theme names the theme has; null when none.
     static QImage firstThemeIcon(const QString &names, int size);
+    // The same, or where the theme has none a framed square with the first letter of letter.
+    static QImage themeIconOrLetter(const QString &names, const QString &letter, int size);
     // The library's resource icons: "IEDOC16" (an Internet document) and "CLOSEFOLD_32".
     static QImage resourceIcon(const QString &name);
 

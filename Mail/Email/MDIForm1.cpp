@@ -57,15 +57,7 @@ namespace Email {
 
 Forms::Picture themePicture(const char *names, const QString &fallback)
 {
-    if (const QImage img = IconExtract::firstThemeIcon(QString::fromLatin1(names), 16); !img.isNull())
-        return Forms::Picture(QPixmap::fromImage(img));
-    QPixmap pm(16, 16);
-    pm.fill(QColor(0xE0, 0xE8, 0xF0));
-    QPainter p(&pm);
-    p.setPen(QColor(0x20, 0x40, 0x80));
-    p.drawRect(0, 0, 15, 15);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, fallback.left(1));
-    return Forms::Picture(pm);
+    return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), fallback, 16)));
 }
 
 namespace {

@@ -181,7 +181,6 @@ QString findCaseless(const QString &dir, const QString &name)
     if (!d)
         return {};
     FoldedFolder read;
-    QString found;
     int count = 0;
     while (const dirent *e = ::readdir(d)) {
         const char *n = e->d_name;
@@ -190,8 +189,6 @@ QString findCaseless(const QString &dir, const QString &name)
         // Of names that differ in case only, the least one stands for them all.
         const QString entry = QFile::decodeName(n);
         const QString key = Vb::FoldCase(entry);
-        if (key == folded && (found.isEmpty() || entry < found))
-            found = entry;
         auto it = read.names.find(key);
         if (it == read.names.end())
             read.names.insert(key, entry);
@@ -200,6 +197,7 @@ QString findCaseless(const QString &dir, const QString &name)
         ++count;
     }
     ::closedir(d);
+    const QString found = read.names.value(folded);
     if (count >= kLarge && settled) {
         read.dir = folder;
         read.dev = st.st_dev;

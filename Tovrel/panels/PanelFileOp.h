@@ -11,13 +11,14 @@
 
 #include <QList>
 #include <QString>
+#include "Tovrel/panels/PanelState.h"
+
 #include <QStringList>
 #include <QVariant>
 
 namespace PanelFileOp {
 
-// The type column of a file without extension.
-inline const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+using Panels::kNoExtension;
 
 // A panel row as the operation reads it.
 struct Row {

@@ -1,5 +1,6 @@
 #include "Tovrel/panels/PanelHover.h"
 
+#include "Tovrel/panels/PanelState.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -22,7 +23,6 @@ namespace PanelHover {
 
 namespace {
 
-const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
 QString slash(const QString &folder) { return cQuenta::instance().PathAndSlash(folder); }
 
@@ -326,13 +326,13 @@ void file(const Panel &panel, const Item &item, Texts &t)
     if (panel.archive) {
         t.itemTip = QString();
         t.listTip = QString();
-        t.field1 = slash(archivePlace(panel)) + item.text + (type == kNoExtension ? QString() : QLatin1Char('.') + type);
+        t.field1 = slash(archivePlace(panel)) + item.text + (type == Panels::kNoExtension ? QString() : QLatin1Char('.') + type);
         if (panel.view != 3)
             t.field2 = formattedSize(item.sub[Panels::ColSize]);
         return;
     }
     if (panel.ftp) {
-        const QString ext = type == kNoExtension || type.isEmpty() ? QString() : QLatin1Char('.') + type;
+        const QString ext = type == Panels::kNoExtension || type.isEmpty() ? QString() : QLatin1Char('.') + type;
         t.field1 = remoteFolder(panel) + item.text + ext;
         t.field2 = item.sub[Panels::ColSize];
         return;
@@ -378,7 +378,7 @@ void file(const Panel &panel, const Item &item, Texts &t)
         t.field3 = QString();
         return;
     }
-    const QString ext = E.startsWith(kNoExtension, Qt::CaseInsensitive) || E.isEmpty() ? QString() : QLatin1Char('.') + E;
+    const QString ext = E.startsWith(Panels::kNoExtension, Qt::CaseInsensitive) || E.isEmpty() ? QString() : QLatin1Char('.') + E;
     const QString path = folderPath + R + ext;
     t.field1 = path;
     if (panel.progressVisible) {

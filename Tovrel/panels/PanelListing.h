@@ -36,7 +36,7 @@ inline const QString AnyFileHidden = QStringLiteral("Any_File?h");
 inline const QString FtpFolder = QStringLiteral("FTP_CloseFold");
 } // namespace Kind
 
-inline const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+using Panels::kNoExtension;
 
 // One entry of a folder: its Windows name, whether it is a folder, and its attribute bits
 // (ReadOnly, Hidden, System, Archive as stored; a name beginning with "." is Hidden).

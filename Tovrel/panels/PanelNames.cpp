@@ -1,5 +1,6 @@
 #include "Tovrel/panels/PanelNames.h"
 
+#include "Tovrel/panels/PanelState.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
@@ -13,7 +14,6 @@ namespace PanelNames {
 
 namespace {
 
-const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
 // The key under which two texts are equal exactly when Vb::TextEquals says so.
 QString foldKey(const QString &text)
@@ -27,7 +27,7 @@ QString foldKey(const QString &text)
 bool expectedType(const NameRecord &r, bool urlFlag, QString &expected)
 {
     switch (r.IconType) {
-    case 0: expected = r.WinExtension.isEmpty() ? kNoExtension : r.WinExtension; return true;
+    case 0: expected = r.WinExtension.isEmpty() ? Panels::kNoExtension : r.WinExtension; return true;
     case 1: expected.clear(); return true;
     case 2: expected = urlFlag ? QStringLiteral("url") : QStringLiteral(" Рабочий каталог удалённый"); return true;
     case 4: expected = QStringLiteral(" Рабочий каталог"); return true;
@@ -102,7 +102,7 @@ void ReplaceNames(Rows &rows, const NameTable &table, bool urlFlag, const std::f
                     if (rows.pathNumber(row) != r.pathNumber || !ShellNames::nnIconTypeMatches(rows.iconKey(row), r.IconType) ||
                         !Vb::TextEquals(rows.typeText(row), expected))
                         continue;
-                    const QString type = r.NewExtension.isEmpty() ? kNoExtension : r.NewExtension;
+                    const QString type = r.NewExtension.isEmpty() ? Panels::kNoExtension : r.NewExtension;
                     rows.take(row, r.NewName, r.IconType == 0 ? &type : nullptr, i);
                     const QString newKey = foldKey(r.NewName);
                     if (newKey != key) {

@@ -37,12 +37,6 @@ enum class Action {
 // the view window; in the right panel they are files.
 Action actionFor(int panel, const QString &kind, bool archiveShown);
 
-// The type column's text for a file without extension.
-inline const QString &noExtensionMarker()
-{
-    static const QString marker = QStringLiteral(" ?файл без расширения");
-    return marker;
-}
 
 // The file a file row names.
 struct FileRow {

@@ -1,5 +1,6 @@
 #include "Tovrel/panels/PanelRename.h"
 
+#include "Tovrel/panels/PanelState.h"
 #include "Quenta/cQuenta.h"
 
 #include <QStringList>
@@ -8,7 +9,6 @@ namespace PanelRename {
 
 namespace {
 
-const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
 bool isFolder(const QString &kind)
 {
@@ -59,7 +59,7 @@ QString shownExtension(const Row &row)
         return QStringLiteral("url");
     if (isFolder(row.kind) || row.kind == QLatin1String("Work"))
         return {};
-    if (row.typeText.startsWith(kNoExtension, Qt::CaseInsensitive))
+    if (row.typeText.startsWith(Panels::kNoExtension, Qt::CaseInsensitive))
         return {};
     return row.typeText;
 }

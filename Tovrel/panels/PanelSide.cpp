@@ -17,7 +17,7 @@ namespace PanelSide {
 
 QString noExtensionText()
 {
-    return QStringLiteral(" ?файл без расширения");
+    return Panels::kNoExtension;
 }
 
 QString sizeText(qint64 bytes)

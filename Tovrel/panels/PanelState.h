@@ -25,6 +25,9 @@ QString sectionOf(int panel);
 enum Column : int { ColName = 0, ColType = 1, ColSize = 2, ColDate = 3, ColAttr = 4, ColAlt = 5, ColNewName = 6 };
 constexpr int ColumnCount = 7;
 
+// The type column of a file without extension.
+inline const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+
 } // namespace Panels
 
 // One row of a panel as a listing gives it. The kind is the icon key the commands branch on;

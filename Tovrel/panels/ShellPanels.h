@@ -433,8 +433,10 @@ public:
     // panel over empty space, in the status bar's first three fields and the tips; read once
     // for each item until the panel is listed again.
     void ListView1_MouseMove(int index, int Button, int Shift, double x, double y);
-    // What the hover texts are made from for a panel.
+    // What the hover texts are made from for a panel; the look-ups only a text not read yet
+    // needs (the program folder, the mail project key, the archive root) come from HoverLookUps.
     PanelHover::Panel HoverPanel(int index);
+    void HoverLookUps(PanelHover::Panel &h);
     // (hover and drag: further members here)
 
 private:

@@ -102,18 +102,8 @@ QStringList ShellPanels::ListView1_OLEStartDrag(int index, int &AllowedEffects)
             return {};
         QList<PanelDrop::Row> selected;
         for (Forms::ListItem *item : lv->ListItems()) {
-            if (!item->Selected())
-                continue;
-            PanelDrop::Row r;
-            r.kind = item->Icon();
-            r.smallKind = item->SmallIcon();
-            r.text = item->Text();
-            r.type = subText(lv, item, Panels::ColType);
-            r.altNumber = numberOf(subText(lv, item, Panels::ColAlt));
-            r.tableIndex = numberOf(subText(lv, item, Panels::ColNewName));
-            r.toolTip = item->ToolTipText();
-            r.tag = item->Tag();
-            selected << r;
+            if (item->Selected())
+                selected << PanelRows::rowOf(lv, item);
         }
         const PanelState &ps = panel[size_t(index)];
         return PanelDrop::dragPaths(selected, Get_Path(index), ps.altPath, ps.altFolders.value_or(QStringList()),

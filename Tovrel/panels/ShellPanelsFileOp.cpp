@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/ShellPanelsRows.h"
 
 // File operations between panels, the refresh after them, new folders and archives in panels.
 
@@ -148,25 +149,6 @@ public:
 };
 
 namespace {
-
-int subNumber(const Forms::ListItem *item, int column)
-{
-    return int(Vb::Val(item->SubItems(column)));
-}
-
-Row rowOf(const Forms::ListItem *item)
-{
-    Row r;
-    r.kind = item->Icon();
-    r.smallKind = item->SmallIcon();
-    r.text = item->Text();
-    r.type = item->SubItems(1);
-    r.altNumber = subNumber(item, 5);
-    r.tableIndex = subNumber(item, 6);
-    r.toolTip = item->ToolTipText();
-    r.tag = item->Tag();
-    return r;
-}
 
 QString sizeText(qint64 bytes)
 {
@@ -355,9 +337,9 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
         QList<Row> selected;
         const int count = from->ListItems().Count();
         for (int i = 1; i <= count; ++i) {
-            const Forms::ListItem *item = from->ListItems().Item(i);
+            Forms::ListItem *item = from->ListItems().Item(i);
             if (item->Selected())
-                selected << rowOf(item);
+                selected << PanelRows::rowOf(from, item);
         }
         req = PanelFileOp::build(op, selected, source, target, ShellNames::panelTable(Index1));
     } catch (const Vb::VbError &e) {
@@ -502,7 +484,7 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
             Forms::ListItem *item = from->ListItems().Item(i);
             if (!item->Selected())
                 continue;
-            const Row row = rowOf(item);
+            const Row row = PanelRows::rowOf(from, item);
             if (PanelFileOp::refusedKind(row.kind))
                 continue;
             const Names n = PanelFileOp::namesOf(row, fromTable);

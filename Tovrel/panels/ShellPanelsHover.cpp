@@ -79,10 +79,14 @@ PanelHover::Panel ShellPanels::HoverPanel(int n)
         extension = nnWinExtension(n, i);
         return true;
     };
+    return h;
+}
+
+void ShellPanels::HoverLookUps(PanelHover::Panel &h)
+{
     h.appPath = m_form.appPath();
     h.mailKey = GetrProject(h.folder);
     h.inArchiveRoot = IsInsArcPrj();
-    return h;
 }
 
 void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, double y)
@@ -92,7 +96,7 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
     if (!lv || Button != 0)
         return;
     Forms::ListItem *item = lv->HitTest(x, y);
-    const PanelHover::Panel h = HoverPanel(index);
+    PanelHover::Panel h = HoverPanel(index);
     PanelHover::Item it;
     if (item) {
         it.kind = lv->View() == Forms::ListView::lvwIcon ? item->Icon() : item->SmallIcon();
@@ -108,6 +112,7 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
         texts = *known;
     } else {
         try {
+            HoverLookUps(h);
             texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
         } catch (const Vb::VbError &e) {
             // A look-up that failed shows what it had; the rest goes to the log, never to a box.

@@ -420,7 +420,7 @@ int ShellPanels::SelectItemByNameAndType(Forms::ListView *lv, const QString &nam
 {
     if (!lv || lv->ListItems().Count() == 0)
         return 0;
-    const QString wanted = type.isEmpty() ? QStringLiteral(" ?файл без расширения") : type;
+    const QString wanted = type.isEmpty() ? Panels::kNoExtension : type;
     const int columns = lv->ColumnHeaders().Count();
     for (Forms::ListItem *item : lv->ListItems()) {
         if (item->Text().compare(name, Qt::CaseInsensitive) != 0)

@@ -377,7 +377,7 @@ void ShellPanels::RunUserCommand(int n)
             } else {
                 r.diskName = item->Text();
                 const QString type = PanelRows::subText(lv, item, 1);
-                r.diskExtension = type.startsWith(QStringLiteral(" ?файл без расширения"), Qt::CaseInsensitive) ? QString() : type;
+                r.diskExtension = type.startsWith(Panels::kNoExtension, Qt::CaseInsensitive) ? QString() : type;
             }
             const int w = item->Tag().toInt();
             if (r.kind == QLatin1String("Work") && w >= 1 && w <= Works.size())

@@ -119,7 +119,7 @@ void ShellPanels::ListView1_DblClick(int index)
         diskExt = names.at(nameIndex - 1).WinExtension;
         hasExt = !diskExt.isEmpty();
     }
-    if (diskExt == PanelOpen::noExtensionMarker())
+    if (diskExt == Panels::kNoExtension)
         diskExt.clear();
     try {
         const QString kind = lv->View() == Forms::ListView::lvwIcon ? item->Icon() : item->SmallIcon();

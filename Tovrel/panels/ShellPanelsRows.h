@@ -4,6 +4,8 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/PanelFileOp.h"
+#include "Tovrel/panels/PanelState.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,21 @@ inline int numberOf(const QString &text)
 inline QString subText(Forms::ListView *lv, Forms::ListItem *item, int j)
 {
     return j < lv->ColumnHeaders().Count() ? item->SubItems(j) : QString();
+}
+
+// A panel row as the file operations and drags read it.
+inline PanelFileOp::Row rowOf(Forms::ListView *lv, Forms::ListItem *item)
+{
+    PanelFileOp::Row r;
+    r.kind = item->Icon();
+    r.smallKind = item->SmallIcon();
+    r.text = item->Text();
+    r.type = subText(lv, item, Panels::ColType);
+    r.altNumber = numberOf(subText(lv, item, Panels::ColAlt));
+    r.tableIndex = numberOf(subText(lv, item, Panels::ColNewName));
+    r.toolTip = item->ToolTipText();
+    r.tag = item->Tag();
+    return r;
 }
 
 } // namespace PanelRows

@@ -123,7 +123,6 @@ void frmSelectPack::open(const QVariantMap &arguments)
     InsArcPrj = arguments.value(QStringLiteral("InsArcPrj")).toBool();
     prjFiltr = arguments.value(QStringLiteral("prjFiltr"), int(CurPrj)).toInt();
     const qint32 PackNumber = arguments.value(QStringLiteral("PackNumber")).toInt();
-    DataPacks.setDatabaseName(m_perivo.GetDatabaseName());
     DataPacks.setRecordSource(m_perivo.GetPacksRecordSource(rProject, prjFiltr, false, InsArcPrj));
     DataPacks.Refresh();
     cmdCancel->setVisible(arguments.value(QStringLiteral("ShowCancelButton"), true).toBool());
