@@ -16,6 +16,12 @@ ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
     connectActivation();
     connectMenus();
     connectHoverDrag();
+    connectKeys();
+    connectCopy();
+    connectMove();
+    connectDelete();
+    connectProps();
+    connectClipboard();
 }
 
 ShellPanels::~ShellPanels() = default;

@@ -5,6 +5,7 @@
 // this folder (no window); this class puts them into the window's list views.
 
 #include "Tovrel/panels/PanelHover.h"
+#include "Tovrel/panels/PanelKeys.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/QuickSearch.h"
@@ -439,6 +440,52 @@ public:
     void HoverLookUps(PanelHover::Panel &h);
     // (hover and drag: further members here)
 
+    // ---- Keyboard commands of the panels ----
+    // The one key handler of the four panels, and the command path of menus, buttons and other
+    // windows: panel, VB key code and exact shift state (0, 1 Shift, 2 Ctrl, 3 Shift+Ctrl, 4 Alt).
+    void ListView1_KeyDown(int Index, int &KeyCode, int &Shift);
+    int LastKeyCode = 0;
+    void connectKeys();
+    // (keys: further members here)
+
+    // ---- Copy between panels, out of and into archives, in its own folder ----
+    // F5: the selection into the target panel, also out of and into an archive.
+    void KeyCopy(const KeyCommandContext &c);
+    // Shift+F5: a copy of the selected object in its own folder under a new name.
+    void KeyCopyInFolder(const KeyCommandContext &c);
+    void connectCopy();
+    // (copy: further members here)
+
+    // ---- Move, shortcuts, panel-to-panel copy, moving into another project ----
+    // F6: the selection moves into the target panel; Shift+Ctrl+F6: the project browser.
+    void KeyMove(const KeyCommandContext &c);
+    void KeyChooseProject();
+    // F11: shortcuts to the selected objects in the other main panel's folder.
+    void KeyShortcuts(const KeyCommandContext &c);
+    // Form1.Copy: the selected objects of panel source into panel target's folder (multiply:
+    // also into every other existing folder of its folder set).
+    void Copy(int source, int target, bool multiply);
+    void connectMove();
+    // (move: further members here)
+
+    // ---- Delete ----
+    // F8 / Del with Shift 0, 1 or 4: the selection deleted (Shift 0 to the Trash after asking).
+    void KeyDelete(const KeyCommandContext &c, int &Shift);
+    void Del_fso(int &Shift);
+    void connectDelete();
+    // (delete: further members here)
+
+    // ---- Renaming of every kind of object, properties, context menu states ----
+    void mnuPopProp_Click();
+    void connectProps();
+    // (rename and properties: further members here)
+
+    // ---- Clipboard, pasting, special folders, folder view items ----
+    void mnuPopCopy_click();
+    void mnuPopPaste();
+    void connectClipboard();
+    // (clipboard and special folders: further members here)
+
 private:
     Form1 &m_form;
     // Private state of each share, in its own section.
@@ -531,4 +578,10 @@ private:
     QMenu *m_folderMenu = nullptr;  // deleted when it closes
     // (hover and drag)
     std::array<PanelHover::Cache, 5> m_hoverCache;
+    // (keys)
+    // (copy)
+    // (move)
+    // (delete)
+    // (rename and properties)
+    // (clipboard and special folders)
 };
