@@ -14,6 +14,7 @@
 #include "Mail/MailDll/windows/frmSelectPack.h"
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmCompress.h"
+#include "Sorvik/MDIForm1.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/frmHeaderList.h"
@@ -418,6 +419,8 @@ const std::map<std::string, Opener> &windows()
              Email::frmSelectMailFolder w(main);
              t.shown(w, QStringLiteral("frmSelectMailFolder"));
          }},
+        // The letter manager.
+        {"MDIForm1.sorvik", [](CaptionsFit &t) { Sorvik::MDIForm1 w(false); t.shown(w, QStringLiteral("MDIForm1.sorvik")); }},
         // The mail library's windows.
         {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
         {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},

@@ -1,0 +1,100 @@
+// The letter manager's entry: started on its own (no command line) it opens its main window on
+// the shell's current project and the list of roots; started with any command line it shows
+// nothing and waits for a client of mmDialog on the session bus, whose call opens the window on
+// the places asked. Either way the process serves mmDialog while it runs, and ends when its main
+// window closes.
+
+#include "Sorvik/Form1.h"
+#include "Sorvik/MDIForm1.h"
+#include "Sorvik/mmDialogServer.h"
+
+#include "Platform/Core/ProgramEnd.h"
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Forms/ProgramEndWindows.h"
+#include "Quenta/QuentaDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// TOVREL_READY_FILE: written each time the main window has been shown and its panels listed:
+// the process id and the caption; with TOVREL_TEST_PROBE each panel's place as
+// "panel <side> <root> <pack> <project>".
+void writeReadyFile(Sorvik::MDIForm1 &form)
+{
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    if (ready.isEmpty())
+        return;
+    QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + form.Caption().toUtf8() + '\n';
+    if (qEnvironmentVariableIsSet("TOVREL_TEST_PROBE")) {
+        for (Sorvik::Form1 *p : {form.frmLeft, form.frmRight})
+            if (p)
+                text += "panel " + QByteArray::number(p->mySide) + ' ' + QByteArray::number(p->tRoot) + ' ' +
+                        QByteArray::number(p->PackNumber) + ' ' + p->rProject.toUtf8() + '\n';
+    }
+    QFile f(ready);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Sorvik"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    Look::installLookAndLanguage();
+    Boxes::installQtBoxes();
+    registerQuentaDialogs();
+
+    const bool standAlone = QCoreApplication::arguments().size() <= 1;
+    std::unique_ptr<Sorvik::MDIForm1> form;
+    bool shown = false;
+
+    auto endWhenClosed = [&form, &shown] {
+        QTimer::singleShot(0, qApp, [&form, &shown] {
+            if (shown && form && (!form->Loaded() || !form->isVisible()))
+                QApplication::quit();
+        });
+    };
+    // The main window, made, loaded and shown on first use.
+    auto window = [&]() -> Sorvik::MDIForm1 * {
+        if (!form) {
+            form = std::make_unique<Sorvik::MDIForm1>(standAlone);
+            QObject::connect(form.get(), &Forms::Form::hidden, &app, endWhenClosed);
+            QObject::connect(form.get(), &Forms::Form::Unload, &app, [endWhenClosed](int &) { endWhenClosed(); });
+        }
+        if (!form->isVisible()) {
+            form->Show(Forms::vbModeless);
+            form->activateWindow();
+        }
+        shown = true;
+        QTimer::singleShot(200, form.get(), [&form] {
+            if (form)
+                writeReadyFile(*form);
+        });
+        return form.get();
+    };
+
+    Forms::installProgramEnd([&form](int unloadMode) {
+        if (form && form->Loaded())
+            Forms::Unload(form.get(), unloadMode);
+        else
+            QApplication::quit();
+    });
+
+    Sorvik::mmDialogServer server(window);
+    server.registerOnBus();
+
+    if (standAlone)
+        window();
+    if (ProgramEnd::requested())
+        return 0;
+    return app.exec();
+}

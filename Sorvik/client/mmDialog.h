@@ -1,0 +1,38 @@
+#pragma once
+// The letter manager's public class as its callers use it: six places and three members that
+// open the letter manager's window on them. The window lives in the letter manager's own
+// process, reached over the session bus; a call starts that process when it is not running
+// (through the bus's activation, else by starting the program beside the caller's own).
+
+#include <QString>
+
+class mmDialog {
+public:
+    // Under which root a panel's place lies.
+    enum RootType : int { InsRoot = 0, InsPrj = 1, InsArc = 2 };
+
+    qint32 Left_PackNumber = 0;
+    qint32 Right_PackNumber = 0;
+    QString Left_rProject;
+    QString Right_rProject;
+    RootType Left_tRoot = InsRoot;
+    RootType Right_tRoot = InsRoot;
+
+    // Each member shows the window and lists both panels (the right one first); false with
+    // lastError() when the letter manager could not be reached or failed.
+    bool Show();
+    // The unsorted letters on the left, the pack on the right.
+    bool FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber);
+    // The project on the left, one of its packs on the right.
+    bool FromCurPrjtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber);
+
+    QString lastError() const { return m_error; }
+
+    // The program started when the bus cannot start it; by default "Sorvik" in the folder of
+    // the calling program.
+    static void setProgram(const QString &path);
+
+private:
+    bool call(const QString &member, const QList<QVariant> &arguments);
+    QString m_error;
+};

@@ -1,0 +1,59 @@
+#include "Sorvik/mmDialogServer.h"
+#include "Sorvik/Form1.h"
+#include "Sorvik/MDIForm1.h"
+#include "Sorvik/client/SorvikBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+namespace Sorvik {
+
+mmDialogServer::mmDialogServer(std::function<MDIForm1 *()> window, QObject *parent)
+    : QObject(parent), m_window(std::move(window))
+{
+}
+
+bool mmDialogServer::registerOnBus()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    if (!bus.registerObject(SorvikBus::path(), this, QDBusConnection::ExportAllSlots))
+        return false;
+    return bus.registerService(SorvikBus::service());
+}
+
+void mmDialogServer::setUp(Form1 *panel, int side, qint32 pack, const QString &project, int root, bool selectUp)
+{
+    panel->mySide = side;
+    panel->PackNumber = pack;
+    panel->rProject = project;
+    panel->tRoot = root;
+    panel->Navigate();
+    if (selectUp && root != 0)
+        panel->SelectItem(QStringLiteral(".."), pack != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"));
+}
+
+void mmDialogServer::Show(int Left_PackNumber, int Right_PackNumber, const QString &Left_rProject,
+                          const QString &Right_rProject, int Left_tRoot, int Right_tRoot)
+{
+    MDIForm1 *w = m_window();
+    setUp(w->GetPanel(1, true), 1, Right_PackNumber, Right_rProject, Right_tRoot, true);
+    setUp(w->GetPanel(0, true), 0, Left_PackNumber, Left_rProject, Left_tRoot, true);
+}
+
+void mmDialogServer::FromNotSortedtoPack(const QString &rProject, int tRoot, int PackNumber)
+{
+    MDIForm1 *w = m_window();
+    setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
+    setUp(w->GetPanel(0, true), 0, 0, QString(), 0, false);
+}
+
+void mmDialogServer::FromCurPrjtoPack(const QString &rProject, int tRoot, int PackNumber)
+{
+    MDIForm1 *w = m_window();
+    setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
+    setUp(w->GetPanel(0, true), 0, 0, rProject, tRoot, true);
+}
+
+} // namespace Sorvik

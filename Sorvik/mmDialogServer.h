@@ -1,0 +1,38 @@
+#pragma once
+// The letter manager's public class served on the session bus: each member shows the main
+// window and sets both panels on the places asked, the right one first, so the left one ends
+// active with its selection on the preview.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace Sorvik {
+
+class MDIForm1;
+class Form1;
+
+class mmDialogServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tovrel.Sorvik.mmDialog")
+public:
+    // window: the main window, made and shown on the first call.
+    explicit mmDialogServer(std::function<MDIForm1 *()> window, QObject *parent = nullptr);
+
+    // Registers the object and the service name on the session bus; false when the bus is not
+    // there or another process owns the name.
+    bool registerOnBus();
+
+public slots:
+    void Show(int Left_PackNumber, int Right_PackNumber, const QString &Left_rProject,
+              const QString &Right_rProject, int Left_tRoot, int Right_tRoot);
+    void FromNotSortedtoPack(const QString &rProject, int tRoot, int PackNumber);
+    void FromCurPrjtoPack(const QString &rProject, int tRoot, int PackNumber);
+
+private:
+    // Sets a panel on a place and lists it; ".." selected when asked and the place has a root.
+    static void setUp(Form1 *panel, int side, qint32 pack, const QString &project, int root, bool selectUp);
+    std::function<MDIForm1 *()> m_window;
+};
+
+} // namespace Sorvik

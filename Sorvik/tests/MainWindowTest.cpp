@@ -1,0 +1,72 @@
+// The letter manager's main window: the filter shared by both panels, kept until it is applied,
+// and the layout of the panels and the preview.
+
+#include "Sorvik/Form1.h"
+#include "Sorvik/MDIForm1.h"
+#include "Sorvik/frmView.h"
+#include "Mail/MailDll/tests/MailDbFixture.h"
+
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Toolbar.h"
+
+#include <QApplication>
+
+namespace {
+
+class MainWindowTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        m_form = std::make_unique<Sorvik::MDIForm1>(false);
+        m_form->Show();
+        QApplication::processEvents();
+    }
+    std::unique_ptr<Sorvik::MDIForm1> m_form;
+};
+
+TEST_F(MainWindowTest, TheFilterChangesOnlyWhenApplied)
+{
+    Sorvik::MDIForm1 &f = *m_form;
+    const QStringList keys = {"Folder", "Relative", "Pack", "Del", "Inbox", "Outbox", "Sent", "Rough copies"};
+    for (const QString &key : keys)
+        EXPECT_EQ(f.filterOf(key), key == u"Del" ? 0 : 1) << key.toStdString();
+    EXPECT_EQ(f.Toolbar2->Buttons().Item(QStringLiteral("Del"))->Value(), Forms::Button::tbrUnpressed);
+
+    // "Del" pressed: the value and the button's look change, the panels are not listed again.
+    f.frmLeft->ListView1->ListItems().Add(0, {}, QStringLiteral("stale"));
+    f.Toolbar2->ClickButton(QStringLiteral("Del"));
+    EXPECT_EQ(f.filterOf(QStringLiteral("Del")), 1);
+    EXPECT_EQ(f.Toolbar2->Buttons().Item(QStringLiteral("Del"))->Value(), Forms::Button::tbrPressed);
+    EXPECT_EQ(f.frmLeft->ListView1->ListItems().Count(), 1);
+
+    // The last button applies it: both panels are listed again.
+    f.Toolbar2->ClickButton(QStringLiteral("Filtr"));
+    EXPECT_EQ(f.frmLeft->ListView1->ListItems().Count(), 0);
+    EXPECT_EQ(f.filterOf(QStringLiteral("Del")), 1);
+}
+
+TEST_F(MainWindowTest, PanelsFillTheUpperTwoThirdsAndThePreviewTheRest)
+{
+    Sorvik::MDIForm1 &f = *m_form;
+    for (const QSize size : {QSize(900, 600), QSize(1200, 800), QSize(300, 200)}) {
+        f.resize(size);
+        QApplication::processEvents();
+        EXPECT_GE(f.width(), 500) << "never smaller than at load";
+        const QRect l = f.frmLeft->geometry(), r = f.frmRight->geometry(), v = f.View->geometry();
+        EXPECT_EQ(l.left(), 0);
+        EXPECT_EQ(l.right() + 1, r.left());
+        EXPECT_EQ(r.right() + 1, f.client()->width());
+        EXPECT_EQ(l.height(), r.height());
+        EXPECT_EQ(v.top(), l.bottom() + 1);
+        EXPECT_EQ(v.width(), f.client()->width());
+        EXPECT_NEAR(double(l.height()) / (l.height() + v.height()), 2.0 / 3.0, 0.02);
+    }
+    // The active side follows the preview's tag.
+    EXPECT_EQ(f.GetPanel(f.activeSide(), true), f.frmLeft);
+    f.View->setTag(QStringLiteral("1"));
+    EXPECT_EQ(f.GetPanel(f.activeSide(), true), f.frmRight);
+    EXPECT_EQ(f.GetPanel(f.activeSide(), false), f.frmLeft);
+}
+
+} // namespace

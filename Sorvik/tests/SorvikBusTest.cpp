@@ -1,0 +1,124 @@
+// mmDialog over a session bus of the test's own: a call starts the letter manager (by the bus's
+// service file, or without one by starting the program beside the caller) and opens its two
+// panels on the places asked, the right one first.
+
+#include "Sorvik/client/SorvikBus.h"
+#include "Sorvik/client/mmDialog.h"
+#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "tests/support/ProgramRun.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+class SorvikBusTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        m_services = TestEnv::makeDir(QStringLiteral("services"));
+        const QString config = TestEnv::writeFile(
+            QStringLiteral("bus.conf"),
+            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+            "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+            "<servicedir>" + m_services.toUtf8() + "</servicedir>"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        m_ready = QDir(TestEnv::home()).filePath(QStringLiteral("sorvik.ready"));
+        // What the bus hands to the program it starts.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("TOVREL_READY_FILE", m_ready.toUtf8());
+        qputenv("TOVREL_TEST_PROBE", "1");
+        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                                                    QStringLiteral("--print-address")});
+        ASSERT_TRUE(m_bus.waitForStarted(10000) && m_bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
+        m_address = m_bus.readLine().trimmed();
+        m_connection = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromUtf8(m_address), QStringLiteral("sorvik-test")));
+        ASSERT_TRUE(m_connection->isConnected());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+        mmDialog::setProgram(QStringLiteral(TOVREL_SORVIK_PROGRAM));
+    }
+
+    void TearDown() override
+    {
+        if (m_connection) {
+            const QDBusReply<uint> pid = m_connection->interface()->servicePid(SorvikBus::service());
+            if (pid.isValid())
+                ::kill(pid_t(pid.value()), SIGTERM);
+            waitFor([this] { return !m_connection->interface()->isServiceRegistered(SorvikBus::service()); }, 10000);
+            m_connection.reset();
+            QDBusConnection::disconnectFromBus(QStringLiteral("sorvik-test"));
+        }
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
+        for (const char *v : {"TOVREL_READY_FILE", "TOVREL_TEST_PROBE", "DBUS_SESSION_BUS_ADDRESS"})
+            qunsetenv(v);
+    }
+
+    QStringList readyLines() const
+    {
+        QFile f(m_ready);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString m_services, m_ready;
+    QByteArray m_address;
+    QProcess m_bus;
+    std::unique_ptr<QDBusConnection> m_connection;
+};
+
+// The client's session bus is the fixture's: its address is set before the first use of the
+// session bus in this process.
+TEST_F(SorvikBusTest, ACallStartsTheLetterManagerAndOpensBothPlaces)
+{
+    const QString project = QStringLiteral("Проекты\\Клиент");
+
+    // No service file: the client starts the program itself.
+    mmDialog d;
+    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 5)) << d.lastError().toStdString();
+    ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
+    EXPECT_EQ(readyLines().at(1), QStringLiteral("Сорвик"));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 1 0 ") + project));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 5 ") + project));
+
+    // A second member goes to the same process and replaces both places.
+    const qint64 pid = readyLines().at(0).toLongLong();
+    QFile::remove(m_ready);
+    mmDialog e;
+    e.Right_rProject = project;
+    e.Right_tRoot = mmDialog::InsPrj;
+    ASSERT_TRUE(e.Show()) << e.lastError().toStdString();
+    ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
+    EXPECT_EQ(readyLines().at(0).toLongLong(), pid);
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 0 0 ")));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 0 ") + project));
+
+    // SIGTERM ends it; then the bus's service file starts it for the next call.
+    ::kill(pid_t(pid), SIGTERM);
+    ASSERT_TRUE(waitFor([this] { return !m_connection->interface()->isServiceRegistered(SorvikBus::service()); }, 10000));
+    QFile::copy(QStringLiteral(TOVREL_SORVIK_SERVICE_FILE), QDir(m_services).filePath(QStringLiteral("org.tovrel.Sorvik.service")));
+    m_connection->call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+    mmDialog::setProgram(QStringLiteral("/nonexistent/Sorvik"));
+    QFile::remove(m_ready);
+    mmDialog f;
+    ASSERT_TRUE(f.FromNotSortedtoPack(project, mmDialog::InsPrj, 7)) << f.lastError().toStdString();
+    ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
+    EXPECT_NE(readyLines().at(0).toLongLong(), pid);
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 0 0 ")));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 7 ") + project));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// The program under a virtual X server: started on its own it shows its main window, a fresh
+// home first gets the settings dialog, and SIGTERM ends it within seconds either way.
+
+#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "tests/support/ProgramRun.h"
+
+#include <QStandardPaths>
+
+#include <csignal>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+class SorvikProgramTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            GTEST_SKIP() << "no xvfb-run";
+        if (withSettings())
+            MailDb::SetUp();
+    }
+    // A home with Tovrel.ini and Email.mdb; false: a fresh home.
+    virtual bool withSettings() const { return true; }
+    // SIGTERM to the program; true when it ended within 10 s.
+    bool terminate()
+    {
+        const qint64 pid = m_run.programPid();
+        if (pid <= 0)
+            return false;
+        ::kill(pid_t(pid), SIGTERM);
+        return m_run.process().waitForFinished(10000) && m_run.process().exitCode() == 0;
+    }
+    ProgramRun::Run m_run;
+};
+
+TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
+{
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM)));
+    ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 30000))
+        << m_run.process().readAll().toStdString();
+    EXPECT_EQ(m_run.readyLines().at(1), QStringLiteral("Сорвик"));
+    EXPECT_TRUE(m_run.windowShown(QStringLiteral("Сорвик")));
+    EXPECT_TRUE(terminate());
+}
+
+class SorvikFreshHomeTest : public SorvikProgramTest {
+protected:
+    bool withSettings() const override { return false; }
+};
+
+TEST_F(SorvikFreshHomeTest, SigtermEndsItWhileTheSettingsDialogIsOpen)
+{
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM)));
+    ASSERT_TRUE(waitFor([this] { return m_run.programPid() > 0; }, 20000));
+    ASSERT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Параметры")); }, 20000));
+    EXPECT_TRUE(terminate());
+    EXPECT_TRUE(m_run.readyLines().isEmpty()) << "the main window never showed";
+}
+
+} // namespace
