@@ -1,13 +1,26 @@
 #pragma once
 // A panel of the letter manager: one place of the mail database (the list of roots with the
-// letters of no project, a project folder, or an open pack) in a list with a title strip.
+// letters of no project, a project folder, or an open pack) in a list under a title strip. The
+// list's items are told apart by their icon key: "CloseFold" a root (tag 1 or 2) or a folder
+// (tag: its display-name entry, when it has one), "Root" ".", "PTree" ". ..", "DirUp" "..",
+// "Relative" (tag: the link's number), "Pack"/"PackDel" (tag: the pack's number), "ReturnFolder"
+// ".." inside a pack, and the letters by their mail folder (tag: the letter's key).
 
 #include "Platform/Forms/Form.h"
+#include "Sorvik/SorvikPlaces.h"
 
+#include <memory>
+
+class NewNameTable;
+class Relatives;
+namespace Dao {
+class DataControl;
+}
 namespace Forms {
-class Image;
 class Label;
+class ListItem;
 class ListView;
+class PictureBox;
 }
 
 namespace Sorvik {
@@ -20,26 +33,56 @@ public:
     Form1(MDIForm1 &main, int side, QWidget *parent);
     ~Form1() override;
 
-    // The place: side 0 left, 1 right; the root it lies under (mmDialog::RootType); the project
-    // key of its folder (empty at the list of roots); the open pack (0 none).
+    // The place: side 0 left, 1 right; the root it lies under; the project key of its folder
+    // (empty at the list of roots); the open pack (0 none).
     int mySide = 0;
-    int tRoot = 0;
+    int tRoot = InsRoot;
     QString rProject;
     qint32 PackNumber = 0;
+    // Set by the other panel just before it changes this one's size.
     bool fNoResize = false;
 
-    // Lists the place again under the shared filter.
+    // Lists the place again under the shared filter, shows the selected item on the preview
+    // and sets the captions.
     void Navigate();
-    // Selects the item with this text and icon key alone and brings it into view.
-    void SelectItem(const QString &text, const QString &iconKey);
+    void SetCaption();
+    // Selects the item with this icon key and text alone and brings it into view (no
+    // selection event follows).
+    void SelectItem(const QString &iconKey, const QString &text);
+    // The item selection: the preview shows the item and this panel becomes the active one.
+    void ListView1_ItemClick(Forms::ListItem *item);
     // The operations toolbar's button pressed while this panel is active.
     void Toolbar1_ButtonClick(const QString &key);
 
     Forms::ListView *ListView1 = nullptr;
+    Forms::PictureBox *Image1 = nullptr;
     Forms::Label *lblTitle = nullptr;
+    Dao::DataControl *DataLetters = nullptr;
+    Dao::DataControl *DataPacks = nullptr;
+    Dao::DataControl *DataAttach = nullptr;
+    Dao::DataControl *DataRules = nullptr;
+    // The relative-project links of the place's folder (one object per side for the program).
+    Relatives &relatives();
+    NewNameTable &names();
+
+    MDIForm1 &main() const { return m_main; }
 
 private:
+    void resizePanel();
     MDIForm1 &m_main;
+    std::unique_ptr<NewNameTable> m_names;
 };
+
+// The list builders of a panel's place, under the main window's filter.
+void ListRoot(const MDIForm1 &main, const QString &rProject, int tRoot, Forms::ListView *ListView1);
+void ListRelatives(Relatives &relatives, const QString &rProject, int tRoot, Forms::ListView *ListView1);
+void ListPacks(const MDIForm1 &main, const QString &rProject, int tRoot, Forms::ListView *ListView1,
+               Dao::DataControl &data);
+void ListLetters(const MDIForm1 &main, const QString &rProject, int tRoot, Forms::ListView *ListView1,
+                 Dao::DataControl &data, qint32 packNumber);
+// Positions the record set on the letter or pack; false (after saying so, for a record set that
+// has rows) when it is not there.
+bool FindLetter(Dao::DataControl &data, qint32 key);
+bool FindPack(Dao::DataControl &data, qint32 packNumber);
 
 } // namespace Sorvik

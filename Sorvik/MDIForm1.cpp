@@ -3,6 +3,9 @@
 #include "Sorvik/frmView.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
@@ -112,6 +115,7 @@ Forms::Picture picture(const ImageSpec &spec)
 
 MDIForm1::MDIForm1(bool standAlone, QWidget *owner) : Forms::Form(QStringLiteral("MDIForm1"), owner), StandAlone(standAlone)
 {
+    m_perivo = std::make_unique<Perivo>();
     setCaption(QStringLiteral("Сорвик"));
     setClientSize(9045, 5835);
     QPalette p = client()->palette();
@@ -204,8 +208,9 @@ qint32 MDIForm1::GetTb1Width() const
 
 Form1 *MDIForm1::GetPanel(int side, bool same) const
 {
-    const bool left = (side == 0) == same;
-    return left ? frmLeft : frmRight;
+    if (same)
+        return side == 0 ? frmLeft : side == 1 ? frmRight : nullptr;
+    return side == 0 ? frmRight : frmLeft;
 }
 
 int MDIForm1::activeSide() const
@@ -232,6 +237,7 @@ void MDIForm1::loadWindow()
         options.setAppPath(appPath);
         options.ChangeDlg(0, cOptions::vbModal);
     }
+    m_perivo->setAppPath(appPath);
     m_minimum = size();
     // Centred on the screen it opens on.
     if (const QScreen *screen = this->screen())
@@ -245,21 +251,18 @@ void MDIForm1::loadWindow()
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{frmRight, frmLeft, View})
         child->show();
     resizeWindow();
-    if (StandAlone) {
-        // The shell's current project on the left, the list of roots on the right.
-        const QString current = q.GetCurrentProjectFolder();
-        const QString roots[] = {q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
-        for (int kind = 1; kind <= 2; ++kind) {
-            const QString root = roots[kind - 1];
-            if (!root.isEmpty() && !current.isEmpty() && WinPath::isAtOrUnder(current, root)) {
-                frmLeft->tRoot = kind;
-                QString base = root;
-                frmLeft->rProject = q.Rel_Path(current, q.Dir_parent(base));
-                break;
+    if (StandAlone && !ProgramEnd::requested()) {
+        // The shell's current project on the left, the list of roots on the right; the left
+        // one, listed last, stays active.
+        GetPrjKeyByPath(q.GetCurrentProjectFolder(), frmLeft->rProject, frmLeft->tRoot);
+        try {
+            for (Form1 *panel : {frmRight, frmLeft}) {
+                panel->Navigate();
+                panel->SelectItem(QStringLiteral("DirUp"), QStringLiteral(".."));
             }
+        } catch (const Vb::VbError &e) {
+            m_perivo->msgError(e, QStringLiteral("MDIForm1"));
         }
-        frmRight->Navigate();
-        frmLeft->Navigate();
     }
 }
 
@@ -309,8 +312,8 @@ void MDIForm1::Toolbar2_ButtonClick(int index)
                 continue;
             panel->Navigate();
             if (panel->tRoot != 0)
-                panel->SelectItem(QStringLiteral(".."), panel->PackNumber != 0 ? QStringLiteral("ReturnFolder")
-                                                                             : QStringLiteral("DirUp"));
+                panel->SelectItem(panel->PackNumber != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"),
+                                  QStringLiteral(".."));
         }
     }
     tb2Refresh();

@@ -7,6 +7,9 @@
 
 #include <QVector>
 
+#include <memory>
+
+class Perivo;
 namespace Forms {
 class Button;
 class ImageList;
@@ -40,7 +43,11 @@ public:
     // The width of the visible buttons of Toolbar1, separators included, in whole twips.
     qint32 GetTb1Width() const;
 
-    // The panel of side (0 left, 1 right) when same, else the panel of the other side.
+    // The mail library the panels list through.
+    Perivo &perivo() const { return *m_perivo; }
+
+    // The panel of side (0 left, 1 right) when same, else the panel of the other side (the
+    // left one for any side but 0); nullptr when there is none.
     Form1 *GetPanel(int side, bool same) const;
     // The active panel's side, as the preview's tag holds it.
     int activeSide() const;
@@ -68,6 +75,7 @@ private:
     void loadWindow();
     void resizeWindow();
     QSize m_minimum;
+    std::unique_ptr<Perivo> m_perivo;
 };
 
 } // namespace Sorvik

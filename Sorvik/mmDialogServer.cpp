@@ -31,7 +31,7 @@ void mmDialogServer::setUp(Form1 *panel, int side, qint32 pack, const QString &p
     panel->tRoot = root;
     panel->Navigate();
     if (selectUp && root != 0)
-        panel->SelectItem(QStringLiteral(".."), pack != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"));
+        panel->SelectItem(pack != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"), QStringLiteral(".."));
 }
 
 void mmDialogServer::Show(int Left_PackNumber, int Right_PackNumber, const QString &Left_rProject,

@@ -42,7 +42,9 @@ TEST_F(MainWindowTest, TheFilterChangesOnlyWhenApplied)
 
     // The last button applies it: both panels are listed again.
     f.Toolbar2->ClickButton(QStringLiteral("Filtr"));
-    EXPECT_EQ(f.frmLeft->ListView1->ListItems().Count(), 0);
+    Forms::ListItemCollection &items = f.frmLeft->ListView1->ListItems();
+    for (int i = 1; i <= items.Count(); ++i)
+        EXPECT_NE(items.Item(i)->Text(), QStringLiteral("stale"));
     EXPECT_EQ(f.filterOf(QStringLiteral("Del")), 1);
 }
 

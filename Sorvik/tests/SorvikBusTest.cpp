@@ -89,7 +89,7 @@ TEST_F(SorvikBusTest, ACallStartsTheLetterManagerAndOpensBothPlaces)
     mmDialog d;
     ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 5)) << d.lastError().toStdString();
     ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
-    EXPECT_EQ(readyLines().at(1), QStringLiteral("Сорвик"));
+    EXPECT_EQ(readyLines().at(1), QStringLiteral("Сорвик [Проекты\\Клиент]"));
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 1 0 ") + project));
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 5 ") + project));
 

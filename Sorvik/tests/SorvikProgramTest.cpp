@@ -40,8 +40,10 @@ TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
     ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM)));
     ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 30000))
         << m_run.process().readAll().toStdString();
-    EXPECT_EQ(m_run.readyLines().at(1), QStringLiteral("Сорвик"));
-    EXPECT_TRUE(m_run.windowShown(QStringLiteral("Сорвик")));
+    // No current project: the left panel, listed last, shows the list of roots.
+    const QString caption = QStringLiteral("Сорвик [Неотсортированные сообщения]");
+    EXPECT_EQ(m_run.readyLines().at(1), caption);
+    EXPECT_TRUE(m_run.windowShown(caption));
     EXPECT_TRUE(terminate());
 }
 
