@@ -5,7 +5,7 @@
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmList.h"
 #include "Mail/Email/frmMailOptions.h"
-#include "Mail/Email/frmTextPrj.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/formats/MailSettings.h"
@@ -143,7 +143,7 @@ void frmText::buildControls()
     ListView1->setMultiSelect(true);
 
     // Tabs 3 and 4 belong to the letter's projects and packs.
-    Projects = new LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
+    Projects = new PerivoWindows::LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
     // "Add" starts from the project the main window filters by.
     Projects->setProjectSource([this] { return m_main.txtPrj ? m_main.txtPrj->Text() : QString(); },
                                [this] { return m_main.IsInsArc(); });

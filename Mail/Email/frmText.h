@@ -27,6 +27,9 @@ class PopupMenu;
 class SSTab;
 }
 
+namespace PerivoWindows {
+class LetterProjects;
+}
 namespace Html {
 class HtmlView;
 struct ViewEvent;
@@ -34,7 +37,6 @@ struct ViewEvent;
 
 namespace Email {
 
-class LetterProjects;
 class MDIForm1;
 
 class frmText : public Forms::Form {
@@ -79,7 +81,7 @@ public:
     Forms::CommandButton *cmdNav[4] = {};  // first, previous, next, last
     Forms::CommandButton *cmdRemote = nullptr;  // shows the remote pictures of the letter on view
     Forms::PopupMenu *mnPopHTML = nullptr, *mnPopText = nullptr, *mnPopAtt = nullptr;
-    LetterProjects *Projects = nullptr;
+    PerivoWindows::LetterProjects *Projects = nullptr;
 
     // Tabs.
     void SSTab1_Click(int PreviousTab);

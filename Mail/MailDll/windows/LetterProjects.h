@@ -1,5 +1,5 @@
 #pragma once
-// The tabs "Проекты" and "Пачки" of the letter view: the projects and packs that hold the
+// The tabs "Проекты" and "Пачки" of the letter windows: the projects and packs that hold the
 // letter on view, each with its toolbar.
 
 #include "Platform/Jet/DataControl.h"
@@ -20,10 +20,8 @@ class Toolbar;
 } // namespace Forms
 
 namespace PerivoWindows {
-class FormsPackList;
-}
 
-namespace Email {
+class FormsPackList;
 
 class LetterProjects : public QObject {
     Q_OBJECT
@@ -61,11 +59,11 @@ private:
     Perivo &m_perivo;
     QWidget *m_prjPage;
     QWidget *m_packPage;
-    std::unique_ptr<PerivoWindows::FormsPackList> m_prjList;
-    std::unique_ptr<PerivoWindows::FormsPackList> m_packList;
+    std::unique_ptr<FormsPackList> m_prjList;
+    std::unique_ptr<FormsPackList> m_packList;
     std::function<QString()> m_projectPath;
     std::function<bool()> m_archiveRoot;
     qint32 m_key = 0;
 };
 
-} // namespace Email
+} // namespace PerivoWindows

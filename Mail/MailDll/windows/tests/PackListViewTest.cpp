@@ -1,7 +1,7 @@
 // The letter view's tabs "Проекты" and "Пачки": the links of the letter on view, and each
 // toolbar button's rows in the database.
 
-#include "Mail/Email/frmTextPrj.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
 #include "Mail/MailDll/windows/tests/PackListFixture.h"
 
 #include "Platform/Forms/Toolbar.h"
@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         PackListDb::SetUp();
-        view = std::make_unique<Email::LetterProjects>(p, &prjPage, &packPage);
+        view = std::make_unique<PerivoWindows::LetterProjects>(p, &prjPage, &packPage);
         view->setProjectSource([this] { return mainProject; }, [this] { return mainArchive; });
     }
     void TearDown() override
@@ -43,7 +43,7 @@ protected:
     Forms::Button *archiveButton() const { return view->tbPrj->Buttons().Item(QStringLiteral("InsArcPrj")); }
 
     QWidget prjPage, packPage;
-    std::unique_ptr<Email::LetterProjects> view;
+    std::unique_ptr<PerivoWindows::LetterProjects> view;
     QString mainProject;
     bool mainArchive = false;
 };
@@ -158,7 +158,7 @@ TEST_F(PackListView, WithoutAMainWindowAddStartsFromTheShellsCurrentProject)
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"),
                              WinPath::fromNative(m_archive + QStringLiteral("/Старый/Этап")));
     QWidget prj, packs;
-    Email::LetterProjects alone(p, &prj, &packs);
+    PerivoWindows::LetterProjects alone(p, &prj, &packs);
     alone.showLetter(key);
     TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
                                   {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), arc("Старый")}});
@@ -174,7 +174,7 @@ TEST_F(PackListView, AddProjectLinkWritesOneRow)
     const qint32 key = addLetter(QStringLiteral("письмо"));
     Dao::Database db = open();
     Dao::Recordset rs = db.OpenRecordset(p.GetDataPrjRS(key, objLetter), Dao::dbOpenDynaset);
-    Email::LetterProjects::AddProjectLink(prj(QStringLiteral("Клиент")), false, key, objLetter, rs);
+    PerivoWindows::LetterProjects::AddProjectLink(prj(QStringLiteral("Клиент")), false, key, objLetter, rs);
     rs.Close();
     db.Close();
     EXPECT_EQ(links(key), prj("Клиент") + "|F");

@@ -1,4 +1,4 @@
-#include "Mail/Email/frmTextPrj.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
 
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/windows/FormsPackList.h"
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace Email {
+namespace PerivoWindows {
 
 namespace {
 
@@ -204,4 +204,4 @@ void LetterProjects::AddProjectLink(const QString &project, bool InsArcPrj, qint
     Perivo::AddProjectLink(project, InsArcPrj, objId, objType, rs);
 }
 
-} // namespace Email
+} // namespace PerivoWindows
