@@ -238,6 +238,31 @@ States contextStates(const Click &click)
     return s;
 }
 
+Enabled enabledStates(const Focus &f)
+{
+    Enabled e;
+    auto set = [&e](std::initializer_list<const char *> keys, bool on) {
+        for (const char *k : keys)
+            e.enabled.insert(QString::fromLatin1(k), on);
+    };
+    if (f.hasRows && !f.focusedKind.isEmpty()) {
+        if (is(f.focusedKind, "DirUp") || is(f.focusedKind, "Root") || is(f.focusedKind, "PTree")) {
+            set({"mnuPopCopy", "mnuPopArc", "mnuPopProp", "mnuPopRename", "mnuPopRemove"}, false);
+        } else {
+            set({"mnuPopCopy", "mnuPopDel", "mnuPopProp", "mnuPopRename", "mnuPopRemove"}, true);
+            set({"mnuPopArc"}, f.panel == 1 || f.panel == 3);
+        }
+    }
+    if (f.emptySpace)
+        set({"mnuPopProp"}, true);
+    if (!f.currentProject)
+        e.archiveCaption = QStringLiteral("Отправить в Архив/Восстановить из Архива");
+    else
+        e.archiveCaption = f.rootIsArchive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив");
+    e.backup = !(f.currentProject && f.rootIsArchive);
+    return e;
+}
+
 const QStringList &pictureKeys()
 {
     static const QStringList keys = QStringLiteral(

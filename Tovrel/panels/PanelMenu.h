@@ -47,6 +47,26 @@ States contextStates(const Click &click);
 // Keys the click decides on (every other item keeps its state).
 const QStringList &clickKeys();
 
+// What the enabled states of the object items are set from just before the menu shows: the
+// active panel, its focused row's kind ("" none or an empty panel), a press over empty space,
+// a current project, and whether the view window's root is the archive of finished projects.
+struct Focus {
+    int panel = 1;
+    bool hasRows = false;
+    QString focusedKind;
+    bool emptySpace = false;
+    bool currentProject = false;
+    bool rootIsArchive = false;
+};
+// The items set enabled or disabled (every other item keeps its state), the caption of
+// "mnuPopArc" and of the main menu's "mnuProjSendRepostry", and whether backup is enabled.
+struct Enabled {
+    QHash<QString, bool> enabled;
+    QString archiveCaption;
+    bool backup = true;
+};
+Enabled enabledStates(const Focus &focus);
+
 // ---- Pictures ----
 
 // The 77 pictures of ImageList1 by key, in their order.

@@ -478,6 +478,20 @@ public:
     // ---- Renaming of every kind of object, properties, context menu states ----
     void mnuPopProp_Click();
     void connectProps();
+    // The rename command of the context menu, the toolbar and "Проекты" (Shift+F6): RenamePrj of
+    // the active panel.
+    void mnuPopRename_Click();
+    // Renames the selected row of panel 1..4 by its kind: files, folders, the project roots and
+    // FTP works on disk (under a display name where the disk cannot carry the typed one), works,
+    // relatives, plans, packages, packs and address-book objects where they keep their names.
+    // Links follow a moved folder only after the move succeeded.
+    void RenamePrj(int index);
+    // Just before the context menu shows: the object items enabled by the focused row, the
+    // archive items' captions in both menus and the backup item by the view window's root.
+    void EnablePopItems();
+    // "О Проекте": the project information window on the comment of the focused row of the view
+    // window (a project, relative, package, shortcut or URL file).
+    void mnuPopAboutSelPrj_Click();
     // (rename and properties: further members here)
 
     // ---- Clipboard, pasting, special folders, folder view items ----
@@ -583,5 +597,17 @@ private:
     // (move)
     // (delete)
     // (rename and properties)
+    void renameDiskObject(int index, Forms::ListItem *item, const QString &kind);
+    void renameOwnObject(int index, Forms::ListItem *item, const QString &kind);
+    void renamePack(Forms::ListItem *item);
+    void renameAddressBookObject(Forms::ListItem *item, const QString &kind);
+    void propsWork(int index, Forms::ListItem *item);
+    void propsRelative(Forms::ListItem *item);
+    void propsPack(int index, Forms::ListItem *item);
+    void propsAddressBook(int index, Forms::ListItem *item, const QString &kind);
+    void propsFile(int index, Forms::ListItem *item, const QString &folder);
+    void showObjectProperties(const QString &path);
+    // The properties window of a file or folder ("frmFileProp"), registered once.
+    static void registerObjectPropertiesWindow();
     // (clipboard and special folders)
 };

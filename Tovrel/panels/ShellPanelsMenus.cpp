@@ -164,6 +164,7 @@ void ShellPanels::ListView1_MouseUp(int index, int Button, int Shift, double x, 
     if (Button != 2 || Shift != 0 || !PopMenu2)
         return;
     applyContextStates(index, x, y);
+    EnablePopItems();
     if (PopMenu1)
         PopMenu1->ReadMenus();
     ShowPanelMenu();

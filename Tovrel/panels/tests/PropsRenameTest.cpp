@@ -1,0 +1,328 @@
+// The rename command: what a clash decides, the branch of each kind, and renames in a real main
+// window: folders whose related projects follow them only after the move, the projects root with
+// the mail and address-book databases in it, works, relatives and packs.
+
+#include "NewNameTable/DlgFO.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cPath.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/PanelObjectRename.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/panels/tests/PropsFixture.h"
+#include "tests/support/TestEnv.h"
+
+#ifdef TOVREL_PANELS_MAIL
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Jet/Dao.h"
+#endif
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+#include "Lomdex/cAddressbook.h"
+#endif
+
+#include <QDir>
+#include <QFileInfo>
+
+using PanelObjectRename::Outcome;
+
+TEST(PropsRenameRules, AClashWithAnExistingObjectDecidesByTheFirstRuleThatApplies)
+{
+    struct Case {
+        const char *what;
+        PanelObjectRename::Clash c;
+        Outcome outcome;
+    };
+    auto clash = [](bool file, bool folder, bool record) {
+        PanelObjectRename::Clash c;
+        c.fileExists = file;
+        c.folderExists = folder;
+        c.needsRecord = record;
+        return c;
+    };
+    Case cases[] = {
+        {"free name", clash(false, false, true), Outcome::Rename},
+        {"file, display name needed", clash(true, false, true), Outcome::KeepDiskName},
+        {"file, another row shows the name", clash(true, false, true), Outcome::AskKeepFile},
+        {"file, own record already there", clash(true, false, false), Outcome::KeepDiskName},
+        {"file", clash(true, false, false), Outcome::AskReplace},
+        {"folder, display name needed", clash(false, true, true), Outcome::KeepDiskName},
+        {"folder, another shows it on the target", clash(false, true, true), Outcome::AskKeepFolder},
+        {"folder, another shows it elsewhere", clash(false, true, true), Outcome::NotRenamed},
+        {"folder, its own name", clash(false, true, false), Outcome::KeepDiskName},
+        {"folder shown under another name", clash(false, true, false), Outcome::KeepDiskName},
+        {"folder", clash(false, true, false), Outcome::AskKeepFolder},
+    };
+    cases[2].c.otherShowsTyped = true;
+    cases[3].c.ownRecordIsTarget = true;
+    cases[6].c.otherShowsTyped = cases[6].c.otherShowsTypedOnTarget = true;
+    cases[7].c.otherShowsTyped = true;
+    cases[8].c.targetIsOld = true;
+    cases[9].c.otherOnTarget = true;
+    for (const Case &k : cases)
+        EXPECT_EQ(PanelObjectRename::decide(k.c), k.outcome) << k.what;
+}
+
+TEST(PropsRenameRules, EachKindTakesItsBranch)
+{
+    using B = PanelObjectRename::Branch;
+    const QList<QPair<const char *, B>> cases{
+        {"Pack", B::Pack},          {"Inbox", B::Nothing},       {"Rough copies", B::Nothing},
+        {"User", B::AddressBook},   {"SubDiv", B::AddressBook},  {"Employee", B::AddressBook},
+        {"Plans", B::Plan},         {"Package", B::Package},     {"Work", B::Work},
+        {"Relative", B::Relative},  {"FTP_CloseFold", B::FtpWork}, {"CloseFold", B::DiskObject},
+        {"Prj", B::DiskObject},     {"txt", B::DiskObject},
+    };
+    for (const auto &[kind, branch] : cases)
+        EXPECT_EQ(PanelObjectRename::branchOf(QString::fromLatin1(kind)), branch) << kind;
+    EXPECT_EQ(PanelObjectRename::addressBookType(QStringLiteral("SubDiv")), 1);
+    EXPECT_EQ(PanelObjectRename::addressBookType(QStringLiteral("JobTitle")), 2);
+    EXPECT_EQ(PanelObjectRename::addressBookType(QStringLiteral("Employee")), 4);
+    EXPECT_EQ(PanelObjectRename::workName(QStringLiteral(" Сметы, планы;итоги ")), QStringLiteral("Сметы  планы итоги"));
+}
+
+class PropsRename : public PropsFixture {
+protected:
+    void SetUp() override
+    {
+        PropsFixture::SetUp();
+        // alpha and its sub-project are linked with beta both ways.
+        TestEnv::makeDir(QStringLiteral("Проекты/alpha/sub"));
+        writeLinks(QStringLiteral("Проекты/alpha"), {{QStringLiteral("Бета"), QStringLiteral("beta")}});
+        writeLinks(QStringLiteral("Проекты/alpha/sub"), {{QStringLiteral("Бета"), QStringLiteral("beta")},
+                                                         {QStringLiteral("Родитель"), QStringLiteral("alpha")}});
+        writeLinks(QStringLiteral("Проекты/beta"), {{QStringLiteral("Альфа"), QStringLiteral("alpha")},
+                                                    {QStringLiteral("Саб"), QStringLiteral("alpha\\sub")}});
+        alpha = row(1, QStringLiteral("alpha"), QStringLiteral("CloseFold"));
+        select(1, alpha);
+    }
+    // A name the file system refuses (longer than a name may be): the move fails.
+    static QString tooLong() { return QString(300, QChar(0x044F)); }
+
+    Forms::ListItem *alpha = nullptr;
+};
+
+TEST_F(PropsRename, RelatedProjectsFollowARenamedFolderOnlyAfterItMoved)
+{
+    // The move fails: nothing that points at alpha changes.
+    const QList<Relative> before = links(QStringLiteral("Проекты/beta"));
+    answerName(tooLong());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("RenamePrj"));
+    panels().RenamePrj(1);
+    EXPECT_TRUE(onDisk(QStringLiteral("Проекты/alpha/sub")));
+    EXPECT_EQ(links(QStringLiteral("Проекты/beta")), before);
+    EXPECT_EQ(alpha->Text(), QStringLiteral("alpha"));
+
+    answerName(QStringLiteral("gamma"));
+    panels().RenamePrj(1);
+    EXPECT_FALSE(onDisk(QStringLiteral("Проекты/alpha")));
+    EXPECT_TRUE(onDisk(QStringLiteral("Проекты/gamma/sub")));
+    EXPECT_EQ(alpha->Text(), QStringLiteral("gamma"));
+    EXPECT_EQ(links(QStringLiteral("Проекты/beta")),
+              (QList<Relative>{{QStringLiteral("Альфа"), QStringLiteral("gamma")},
+                               {QStringLiteral("Саб"), QStringLiteral("gamma\\sub")}}));
+    // A link inside the moved tree moves with it.
+    EXPECT_EQ(links(QStringLiteral("Проекты/gamma/sub")).value(1).Path, QStringLiteral("gamma"));
+}
+
+TEST_F(PropsRename, ALinkLeavingTheRootsIsNeitherFollowedNorWritten)
+{
+    TestEnv::makeDir(QStringLiteral("чужой"));
+    writeLinks(QStringLiteral("чужой"), {{QStringLiteral("Альфа"), QStringLiteral("alpha")}});
+    writeLinks(QStringLiteral("Проекты/alpha"), {{QStringLiteral("Вон"), QStringLiteral("..\\чужой")}});
+    const QByteArray outside = TestEnv::readFile(native(QStringLiteral("чужой/Relatives.dat")));
+    answerName(QStringLiteral("gamma"));
+    panels().RenamePrj(1);
+    ASSERT_TRUE(onDisk(QStringLiteral("Проекты/gamma")));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("чужой/Relatives.dat"))), outside);
+}
+
+TEST_F(PropsRename, AFileGetsTheDiskFormOfATypedNameAndItsDisplayName)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/план.txt"), "plan");
+    Forms::ListItem *file = row(1, QStringLiteral("план"), QStringLiteral("txt"), QStringLiteral("txt"));
+    select(1, file);
+    answerName(QStringLiteral("why?"), QStringLiteral("txt"));
+    panels().RenamePrj(1);
+    EXPECT_TRUE(onDisk(QStringLiteral("Проекты/why&.txt"))) << QDir(native(QStringLiteral("Проекты"))).entryList().join(u' ').toStdString();
+    EXPECT_EQ(displayName(QStringLiteral("Проекты"), QStringLiteral("why&"), QStringLiteral("txt")), QStringLiteral("why?"));
+    EXPECT_EQ(file->Text(), QStringLiteral("why?"));
+
+    // Only blanks and forbidden characters: nothing changes.
+    answerName(QStringLiteral(" * | "), QStringLiteral("txt"));
+    panels().RenamePrj(1);
+    EXPECT_TRUE(onDisk(QStringLiteral("Проекты/why&.txt")));
+
+    // Another letter case of its own name: the question is about the file itself, and
+    // Заменить renames it in place without losing it.
+    TestEnv::writeFile(QStringLiteral("Проекты/Итог.txt"), "total");
+    Forms::ListItem *total = row(1, QStringLiteral("Итог"), QStringLiteral("txt"), QStringLiteral("txt"));
+    select(1, total);
+    answerName(QStringLiteral("ИТОГ"), QStringLiteral("txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(1));  // Заменить
+    panels().RenamePrj(1);
+    const QStringList names = QDir(native(QStringLiteral("Проекты"))).entryList({QStringLiteral("*.txt")}, QDir::Files);
+    EXPECT_TRUE(names.contains(QStringLiteral("ИТОГ.txt"))) << names.join(u' ').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Итог.txt")));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/ИТОГ.txt"))), "total");
+}
+
+TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
+{
+    WorkEntry w;
+    w.Name = QStringLiteral("Сметы");
+    w.Paths = {win(QStringLiteral("Проекты/beta"))};
+    Works::WorksAppend(prj, {w});
+    ASSERT_TRUE(Works::Works_read(prj, panels().Works));
+    Forms::ListItem *work = row(1, QStringLiteral("Сметы"), QStringLiteral("Work"));
+    work->setTag(1);
+    select(1, work);
+    answerName(QStringLiteral("Сметы, итоги"));
+    panels().RenamePrj(1);
+    WorkList read;
+    ASSERT_TRUE(Works::Works_read(prj, read));
+    EXPECT_EQ(read.value(0).Name, QStringLiteral("Сметы  итоги"));
+    EXPECT_EQ(work->Text(), QStringLiteral("Сметы  итоги"));
+
+    // The alias changes in this project's file only; beta's link back keeps its name.
+    place(1, QStringLiteral("Проекты/alpha"));
+    lv(1)->ListItems().Clear();
+    Forms::ListItem *rel = row(1, QStringLiteral("Бета"), QStringLiteral("Relative"));
+    rel->setTag(1);
+    select(1, rel);
+    answerName(QStringLiteral("Сосед"));
+    panels().RenamePrj(1);
+    EXPECT_EQ(links(QStringLiteral("Проекты/alpha")), (QList<Relative>{{QStringLiteral("Сосед"), QStringLiteral("beta")}}));
+    EXPECT_EQ(links(QStringLiteral("Проекты/beta")).value(0).Name, QStringLiteral("Альфа"));
+    EXPECT_EQ(rel->Text(), QStringLiteral("Сосед"));
+}
+
+#if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
+
+namespace {
+
+QStringList column(const QString &file, const QString &sql)
+{
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+    QStringList out;
+    while (!rs.eof()) {
+        const QVariant v = rs.field(0).Value();
+        out << (v.isNull() ? QStringLiteral("<Null>") : v.toString());
+        rs.MoveNext();
+    }
+    rs.Close();
+    db.Close();
+    out.sort();
+    return out;
+}
+
+void execute(const QString &file, std::initializer_list<const char *> sql)
+{
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    for (const char *s : sql)
+        db.Execute(QString::fromUtf8(s));
+    db.Close();
+}
+
+} // namespace
+
+class PropsRenameDatabases : public PropsRename {
+protected:
+    void SetUp() override
+    {
+        PropsRename::SetUp();
+        Perivo p;
+        mail = p.GetDatabaseName();
+        p.CorrectDB(mail);
+        cAddressbook &book = cAddressbook::instance();
+        book.setAppPath(QString());
+        book_ = book.GetDatabasename();
+        book.CorrectDB(book_);
+        // "a_c" and "abc": a wildcard in a key would take both.
+        execute(mail, {R"(INSERT INTO Packs (Name, Deleted) VALUES ("Договоры", False))",
+                       R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, "Проекты\a_c", False))",
+                       R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 1, "Проекты\abc", False))",
+                       R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (3, 1, "Проекты\alpha\sub", False))"});
+        execute(book_, {R"(INSERT INTO PersonalData (FullName) VALUES ("Борис"))",
+                        R"(INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, "Проекты\a_c", False))",
+                        R"(INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, "Проекты\abc", False))"});
+        TestEnv::makeDir(QStringLiteral("Проекты/a_c"));
+        TestEnv::makeDir(QStringLiteral("Проекты/abc"));
+    }
+    QStringList mailKeys() { return column(mail, QStringLiteral("Select Project From Projects")); }
+    QStringList bookKeys() { return column(book_, QStringLiteral("Select Project From Projects")); }
+
+    QString mail, book_;
+};
+
+TEST_F(PropsRenameDatabases, ProjectLinksFollowTheFolderByItsOwnKeyQuotedThroughTheLayer)
+{
+    Forms::ListItem *ac = row(1, QStringLiteral("a_c"), QStringLiteral("CloseFold"));
+    select(1, ac);
+    // The guillemets become apostrophes on disk; the key reaches the databases as it is.
+    answerName(QStringLiteral("«a_d»"));
+    panels().RenamePrj(1);
+    ASSERT_TRUE(onDisk(QStringLiteral("Проекты/''a_d''")));
+    EXPECT_EQ(mailKeys(), (QStringList{"Проекты\\''a_d''", "Проекты\\abc", "Проекты\\alpha\\sub"}));
+    EXPECT_EQ(bookKeys(), (QStringList{"Проекты\\''a_d''", "Проекты\\abc"}));
+}
+
+TEST_F(PropsRenameDatabases, TheProjectsRootMovesWithItsDatabasesAndTheSettingsFollowOnlyOnSuccess)
+{
+    place(1, QString());
+    lv(1)->ListItems().Clear();
+    Forms::ListItem *root = row(1, QStringLiteral("Проекты"), QStringLiteral("Prj"));
+    select(1, root);
+    const QStringList keys = mailKeys();
+
+    answerName(tooLong());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("RenamePrj"));
+    panels().RenamePrj(1);
+    EXPECT_EQ(cPath().ProjectsRoot(), prj);
+    EXPECT_EQ(mailKeys(), keys);
+
+    answerName(QStringLiteral("Работы"));
+    panels().RenamePrj(1);
+    const QString moved = win(QStringLiteral("Работы"));
+    EXPECT_FALSE(onDisk(QStringLiteral("Проекты")));
+    mail = Perivo().GetDatabaseName();
+    book_ = cAddressbook::instance().GetDatabasename();
+    EXPECT_EQ(mail, moved + QStringLiteral("\\Email.mdb"));
+    ASSERT_TRUE(onDisk(QStringLiteral("Работы/Email.mdb")));
+    ASSERT_TRUE(onDisk(QStringLiteral("Работы/AddressBook.mdb")));
+    EXPECT_EQ(cPath().ProjectsRoot(), moved);
+    EXPECT_EQ(m_form->state().prj, moved);
+    EXPECT_EQ(mailKeys(), (QStringList{"Работы\\a_c", "Работы\\abc", "Работы\\alpha\\sub"}));
+    EXPECT_EQ(bookKeys(), (QStringList{"Работы\\a_c", "Работы\\abc"}));
+    // Links between projects are kept relative to the root: they stay as they are.
+    EXPECT_EQ(links(QStringLiteral("Работы/beta")).value(0).Path, QStringLiteral("alpha"));
+}
+
+TEST_F(PropsRenameDatabases, APackIsRenamedByItsNumberWithItsTextsAsValues)
+{
+    place(1, QStringLiteral("Проекты/alpha"));
+    lv(1)->ListItems().Clear();
+    Forms::ListItem *pack = row(1, QStringLiteral("Договоры"), QStringLiteral("Pack"));
+    pack->setTag(1);
+    select(1, pack);
+    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"),
+                                  {{QStringLiteral("result"), 1},
+                                   {QStringLiteral("name"), QStringLiteral("O'Brien_1 \"*\"")},
+                                   {QStringLiteral("comments"), QString()}});
+    panels().RenamePrj(1);
+    EXPECT_EQ(column(mail, QStringLiteral("Select Name From Packs")), (QStringList{"O'Brien_1 \"*\""}));
+    EXPECT_EQ(column(mail, QStringLiteral("Select Comments From Packs")), (QStringList{"<Null>"}));
+    EXPECT_EQ(pack->Text(), QStringLiteral("O'Brien_1 \"*\""));
+
+    // Cancel changes nothing; a pack that is gone is reported.
+    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 255}});
+    panels().RenamePrj(1);
+    EXPECT_EQ(column(mail, QStringLiteral("Select Name From Packs")), (QStringList{"O'Brien_1 \"*\""}));
+    pack->setTag(7);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Пачка №7 не найдена"));
+    panels().RenamePrj(1);
+}
+
+#endif
