@@ -4,6 +4,7 @@
 #include "Lomdex/dbPhoto.h"
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmCompress.h"
+#include "Lomdex/windows/frmMain.h"
 #include "Lomdex/windows/frmSelectOrg.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 
@@ -20,6 +21,7 @@ void registerWindows()
     frmAddress::registerDialog();
     frmSelectUsers::registerDialog();
     frmSelectOrg::registerDialog();
+    frmMain::registerDialog();
     Lomdex::setCompactProgress(&frmCompress::step);
 #ifdef LOMDEX_HAS_PERIVO
     // The mail library's pack reports show the newest photo of each sender.

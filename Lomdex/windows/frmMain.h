@@ -1,0 +1,152 @@
+#pragma once
+// "Адресная книга": the person list of a project filter above the card of the selected person
+// (names, display name, photos; the office, home and project tabs), with OK and "Отмена". Opened
+// as the full window or as the card of one person alone; after the full window closes the
+// database is compacted.
+
+#include "Lomdex/dbPhoto.h"
+#include "Lomdex/windows/AddrDLG.h"
+#include "Lomdex/windows/StandardAddress.h"
+#include "Platform/Forms/Form.h"
+
+#include <QImage>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class Mirvane;
+namespace Forms {
+class ComboBox;
+class CommandButton;
+class DataBar;
+class Frame;
+class ImageList;
+class Label;
+class ListItem;
+class ListView;
+class Menu;
+class PictureBox;
+class ProgressBar;
+class SSTab;
+class TextBox;
+class Toolbar;
+}
+
+class frmMain : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *owner = nullptr);
+    ~frmMain() override;
+
+    // Set by the opener before the load; Personal_ID and CancelSelect are read after the close.
+    int ShowMode = 0;  // 0 the full window, 1 the card alone
+    qint32 Personal_ID = 0;
+    qint32 Employee_ID = 0;
+    QString rProject;
+    bool InsArcPrj = false;
+    QString AppPath;
+    bool AllPersons = false;
+    bool CancelSelect = false;
+    dbPhoto AddP;
+    StandardAddress sAddress;
+
+    // The load (icons, data controls, the list controller) and each activation (the list or,
+    // in card mode, the card of Personal_ID).
+    void loadWindow();
+    void activateWindow();
+
+    // A new empty person (linked to project when it is not empty) shown in the card.
+    void AddRecord(const QString &project, bool inArchive);
+    // The filter works in the archive of finished projects.
+    bool IsInsArcPrj() const;
+
+    // The person list and its filter.
+    void tbPrj_ButtonClick(const QString &key);
+    void LvwUser_ItemClick(Forms::ListItem *item);
+    void ShowPersonCard();
+    bool SelectPersonItem(int index);
+    // The list view (true) or the photo view; refilled on the same position and stored.
+    void setListView(bool list);
+    void ShowFilterButtons();
+
+    // The card.
+    void DataPersonal_Reposition();
+    void ShowPersonPhoto();
+    void LocateCardPerson();
+    void cmdAddRecord_Click();
+    // Asks first; deletes the persons selected in the list.
+    void cmdDeleteRecord_Click();
+    void cmdAddPhoto_Click();
+    void cmdDeletePhoto_Click();
+    void txtFamily_Click();
+    // The display-name choices offered, the typed text kept.
+    void Combo1_DropDown();
+    // Pending edits of the names go into the person's row.
+    void storeNames();
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+
+    Forms::Label *Label7 = nullptr, *lblPhoto = nullptr;
+    Forms::TextBox *txtPrj = nullptr, *txtFamily = nullptr, *txtName = nullptr, *txtMiddleName = nullptr,
+                   *txtOrg = nullptr;
+    Forms::TextBox *txtAddrHome = nullptr, *txtCity = nullptr, *txtCountry = nullptr, *txtPostIndex = nullptr,
+                   *txtRegion = nullptr;
+    Forms::ComboBox *Combo1 = nullptr;
+    Forms::Toolbar *tbPrj = nullptr, *Toolbar1 = nullptr;
+    Forms::ListView *LvwUser = nullptr, *LvwEmail = nullptr, *LvwOrg = nullptr, *lvwHomeWeb = nullptr,
+                    *LvwProjects = nullptr;
+    Forms::Frame *FrameProp = nullptr;
+    Forms::SSTab *SSTab1 = nullptr, *SSTab2 = nullptr, *SSTab3 = nullptr;
+    Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdAddRecord = nullptr, *cmdDeleteRecord = nullptr,
+                         *cmdAddFromVCF = nullptr, *cmdExportToVCF = nullptr, *cmdHelp = nullptr,
+                         *cmdAddPhoto = nullptr, *cmdDeletePhoto = nullptr;
+    Forms::PictureBox *ScaledPicture = nullptr;
+    Forms::DataBar *DataPhotoBar = nullptr;
+    Forms::ProgressBar *Progressbar1 = nullptr;
+    Forms::ImageList *ImlSelect = nullptr, *ImlPhones = nullptr, *ImageList1 = nullptr, *ImageList2 = nullptr,
+                     *ImgLBrowse = nullptr, *ImgLBrowse2 = nullptr, *ImlHome = nullptr;
+    Forms::Menu *mnuPop = nullptr, *mnuPopArc = nullptr, *mnuPopViewList = nullptr, *mnuPopViewPhoto = nullptr;
+    Dao::DataControl *DataOrgFull, *DataJobTitles, *DataAddressesOwners, *DataPostAddresses, *DataResources,
+        *DataResourcesOwners, *DataPhoto, *DataRooms, *DataPersonal, *DataPersonalFull, *DataProjects, *DataHomeEmail,
+        *DataEmployee, *DataOrganizations, *DataHomeWeb;
+    QImage picPhoto;
+    AddrDLG dlg;
+
+    // The window for the arguments of the library's opening members (see cAddressbook.h);
+    // answers CancelSelect and Personal_ID.
+    static QVariantMap ask(const QVariantMap &arguments);
+    static void registerDialog();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    void buildCard();
+    void buildTabs();
+    void loadIcons();
+    void layout();
+    void closeWindow(int &cancel);
+    void showNames();
+    void fillNameVariants();
+    void showContacts(qint32 person);
+    void showListMode(bool full);
+    void showArchiveButton();
+    void setNameBoxes(bool enabled);
+    void popup(int button, double x, double y);
+    void renameSelected();
+    void guarded(const QString &where, const std::function<void()> &command);
+
+    std::unique_ptr<Mirvane> m_mirvane;
+    QImage m_scaled;
+    bool m_busy = false;
+    bool m_loadingNames = false;
+    bool m_namesDirty = false;
+    qint32 m_namesOf = 0;
+    bool m_themed = false;
+    bool m_activated = false;
+};
