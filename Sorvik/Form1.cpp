@@ -1,5 +1,6 @@
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
+#include "Sorvik/SorvikParts.h"
 #include "Sorvik/frmView.h"
 
 #include "Glimra/MakeGlimra.h"
@@ -16,11 +17,21 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
+#include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Html/HtmlView.h"
 #include "Quenta/Lvwscroll.h"
+#include "Quenta/OpenFolderDlg.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 namespace Sorvik {
 
@@ -78,6 +89,11 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
     for (Dao::DataControl **d : {&DataLetters, &DataPacks, &DataAttach, &DataRules})
         *d = new Dao::DataControl(this);
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *item) { ListView1_ItemClick(item); });
+    connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
+    connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &KeyCode, int Shift) { ListView1_KeyDown(KeyCode, Shift); });
+    connect(ListView1, &Forms::ListView::MouseMove, this,
+            [this](int Button, int Shift, double x, double y) { ListView1_MouseMove(Button, Shift, x, y); });
+    connect(ListView1, &Forms::ListView::GotFocus, this, [this] { ListView1_GotFocus(); });
     connect(this, &Forms::Form::Resize, this, [this] { resizePanel(); });
 }
 
@@ -155,9 +171,14 @@ void Form1::Navigate()
         ListLetters(m_main, rProject, tRoot, ListView1, *DataLetters, 0);
     }
     Lvwscroll::instance().SetMaxColWidth(ListView1);
-    if (ListView1->ListItems().Count() > 0)
-        if (Forms::ListItem *item = ListView1->SelectedItem())
-            ListView1_ItemClick(item);
+    if (ListView1->ListItems().Count() > 0) {
+        // A filled list always has a selected item, the first one unless one was selected.
+        if (!ListView1->SelectedItem()) {
+            ListView1->ListItems().Item(1)->setSelected(true);
+            ListView1->setSelectedItem(ListView1->ListItems().Item(1));
+        }
+        ListView1_ItemClick(ListView1->SelectedItem());
+    }
     SetCaption();
 }
 
@@ -190,12 +211,315 @@ void Form1::SetCaption()
     }
 }
 
+namespace {
+
+bool isLetterKind(const QString &k)
+{
+    static const QStringList kinds = {"Inbox", "Outbox", "Sent", "Rough copies", "InboxDel", "OutboxDel", "SentDel",
+                                      "Rough copiesDel"};
+    return kinds.contains(k);
+}
+
+bool isFolderKind(const QString &k)
+{
+    static const QStringList kinds = {"Root", "PTree", "DirUp", "CloseFold", "Relative", "ReturnFolder"};
+    return kinds.contains(k);
+}
+
+} // namespace
+
+void Form1::clearPreview()
+{
+    frmView *v = m_main.View;
+    v->Text1->clear();
+    v->SSTab1->setTab(0);
+    v->SSTab1_Click(1);
+}
+
 void Form1::ListView1_ItemClick(Forms::ListItem *item)
 {
-    Q_UNUSED(item);
-    m_main.CurFrm = this;
-    if (m_main.View)
-        m_main.View->setTag(QString::number(mySide));
+    frmView *v = m_main.View;
+    Perivo &perivo = m_main.perivo();
+    m_main.CurFrm = nullptr;
+    v->setTag(QString::number(mySide));
+    v->CP = QStringLiteral("Windows-1251");
+    v->UncheckTextCP();
+    v->mnuPopText->setChecked(v->mnuPopText->IndexForKey(QStringLiteral("win")), true);
+    v->SSTab1->setTabVisible(0, true);
+    v->SSTab1->setTab(0);
+    perivo.ClearMailFiles();
+    auto textLook = [v](int points, const QColor &colour) {
+        QFont f = v->Text1->font();
+        f.setPointSize(points);
+        v->Text1->setFont(f);
+        QPalette p = v->Text1->palette();
+        p.setColor(QPalette::Text, colour);
+        v->Text1->setPalette(p);
+    };
+    textLook(8, v->palette().color(QPalette::WindowText));
+    auto header = [this](const QString &text) { ListView1->ColumnHeaders().Item(1)->setText(text); };
+
+    const QString kind = item ? item->SmallIcon() : QString();
+    if (isFolderKind(kind)) {
+        v->Text1->clear();
+        v->lvwAttach->ListItems().Clear();
+        v->DHTMLEdit1->setDocumentHTML(QString());
+        v->DHTMLEdit1->hide();
+        v->SSTab1->setTab(0);
+        header(QStringLiteral("Папка"));
+    } else if (isLetterKind(kind)) {
+        header(QStringLiteral("Тема"));
+        m_main.CurFrm = this;
+        Dao::Recordset &rs = DataLetters->recordset();
+        bool found = false;
+        if (rs.isValid() && rs.isOpen() && !(rs.bof() && rs.eof())) {
+            rs.MoveFirst();
+            rs.FindFirst(QStringLiteral("[key]=") + QString::number(item->Tag().toInt()));
+            found = !rs.NoMatch();
+        }
+        if (!found) {
+            v->Text1->clear();
+            v->SSTab1->setTab(0);
+        } else {
+            const qint32 k = perivo.NullConvLng(rs.value(QStringLiteral("key")));
+            v->Projects->showLetter(k);
+            v->Text1->setPlainText(perivo.NullConvStr(rs.value(QStringLiteral("Message"))));
+            DataAttach->setRecordSource(perivo.GetAttachRecordSource(item->Tag().toInt()));
+            DataAttach->Refresh();
+            ListAttachments(*v, *DataAttach);
+            if (HasHTMLPart(*DataAttach)) {
+                const qint32 a = perivo.NullConvLng(DataAttach->recordset().value(QStringLiteral("AVPchecked")));
+                if (a == 0 || a == 2) {
+                    v->SSTab1->setTabVisible(0, true);
+                    v->SSTab1->setTab(0);
+                    v->DHTMLEdit1->setDocumentHTML(QString());
+                    if (v->Text1->toPlainText().isEmpty()) {
+                        v->Text1->setPlainText(a == 0 ? QStringLiteral("Письмо не проверено на на наличие вирусов")
+                                                      : QStringLiteral("Письмо содержит вирус!!!"));
+                        textLook(24, a == 0 ? QColor(0, 0, 255) : QColor(255, 0, 0));
+                    }
+                } else if (a == 1) {
+                    v->SSTab1->setTabVisible(1, true);
+                    v->SSTab1->setTab(1);
+                    QString cp;
+                    cQuenta &q = cQuenta::instance();
+                    const QString html = perivo.CreateHTML(*DataAttach, q.PathAndSlash(q.GetIniPath()) + QStringLiteral("mFiles"), &cp);
+                    v->CP = cp;
+                    v->DHTMLEdit1->setDocumentHTML(html);
+                }
+            } else {
+                v->SSTab1->setTabVisible(1, false);
+                v->DHTMLEdit1->setDocumentHTML(QString());
+                v->DHTMLEdit1->waitIdle();
+                v->SSTab1->setTabVisible(0, true);
+                v->SSTab1->setTab(0);
+            }
+        }
+        v->SSTab1->setTabVisible(0, !v->Text1->toPlainText().isEmpty());
+    } else if (kind == QLatin1String("Pack")) {
+        m_main.CurFrm = this;
+        header(QStringLiteral("Имя пачки"));
+        v->Text1->clear();
+        v->lvwAttach->ListItems().Clear();
+        v->DHTMLEdit1->setDocumentHTML(QString());
+        v->SSTab1->setTab(0);
+    }
+    v->SSTab1_Click(1);
+    ListView1->setFocus();
+}
+
+QString Form1::GetWinNamefromListitem(const Forms::ListItem *item)
+{
+    bool ok = false;
+    const qint32 n = item->Tag().toInt(&ok);
+    if (ok && n > 0 && n <= names().ListCount())
+        return names().Listitems(n).WinName;
+    return item->Text();
+}
+
+void Form1::relist(const QString &iconKey, const QString &text)
+{
+    Navigate();
+    SelectItem(iconKey, text);
+}
+
+void Form1::showSelection()
+{
+    if (ListView1->ListItems().Count() == 0) {
+        clearPreview();
+        return;
+    }
+    if (Forms::ListItem *item = ListView1->SelectedItem()) {
+        ListView1_ItemClick(item);
+        item->EnsureVisible();
+    }
+}
+
+void Form1::ListView1_DblClick()
+{
+    Forms::ListItem *item = ListView1->SelectedItem();
+    if (!item)
+        return;
+    cQuenta &q = cQuenta::instance();
+    const QString kind = item->SmallIcon();
+    if (kind == QLatin1String("Root")) {
+        PackNumber = 0;
+        const QString root = GetRootFolder(tRoot);
+        const QString name = q.FileTitle(root);
+        rProject.clear();
+        tRoot = InsRoot;
+        if (Fso::FolderExists(root))
+            relist(QStringLiteral("CloseFold"), name);
+        else
+            Navigate();
+    } else if (kind == QLatin1String("DirUp")) {
+        QString path = GetAbsPath(rProject, tRoot);
+        const QString name = names().GetFolderName(path);
+        PackNumber = 0;
+        rProject = q.Dir_parent(rProject);
+        if (rProject.isEmpty())
+            tRoot = InsRoot;
+        relist(QStringLiteral("CloseFold"), name);
+    } else if (kind == QLatin1String("PTree")) {
+        OpenFolderDlg dlg;
+        dlg.Root = GetRootFolder(tRoot);
+        dlg.Path = rProject;
+        dlg.ShowPanelFiltr = false;
+        dlg.Title = QStringLiteral("Выбор Составного проекта");
+        try {
+            dlg.Show();
+        } catch (const Vb::VbError &) {
+            return;
+        }
+        if (dlg.Cancel)
+            return;
+        rProject = dlg.Path;
+        relist(QStringLiteral("DirUp"), QStringLiteral(".."));
+    } else if (kind == QLatin1String("CloseFold")) {
+        PackNumber = 0;
+        rProject = rProject.isEmpty() ? item->Text() : q.PathAndSlash(rProject) + GetWinNamefromListitem(item);
+        if (tRoot == InsRoot)
+            tRoot = item->Tag().toInt();
+        relist(QStringLiteral("DirUp"), QStringLiteral(".."));
+    } else if (kind == QLatin1String("Relative")) {
+        PackNumber = 0;
+        rProject = q.PathAndSlash(GetRootName(tRoot)) + relatives().Listitems(item->Tag().toInt()).Path;
+        relist(QStringLiteral("DirUp"), QStringLiteral(".."));
+    } else if (kind == QLatin1String("Pack") || kind == QLatin1String("PackDel")) {
+        PackNumber = item->Tag().toInt();
+        relist(QStringLiteral("ReturnFolder"), QStringLiteral(".."));
+    } else if (kind == QLatin1String("ReturnFolder")) {
+        const qint32 n = PackNumber;
+        FindPack(*DataPacks, n);
+        PackNumber = 0;
+        Navigate();
+        ListView1->setMultiSelect(false);
+        // Letters and packs may share a number: the kind decides.
+        for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+            Forms::ListItem *it = ListView1->ListItems().Item(i);
+            if (it->Tag().toInt() == n && (it->SmallIcon() == u"Pack" || it->SmallIcon() == u"PackDel")) {
+                it->setSelected(true);
+                ListView1->setSelectedItem(it);
+                it->EnsureVisible();
+                break;
+            }
+        }
+        ListView1->setMultiSelect(true);
+    } else {
+        return;
+    }
+    showSelection();
+}
+
+void Form1::ListView1_KeyDown(int &KeyCode, int &Shift)
+{
+    m_main.perivo().setAppPath(WinPath::fromNative(QCoreApplication::applicationDirPath()));
+    if (KeyCode == 13 && Shift == 0) {
+        ListView1_DblClick();
+    } else if (KeyCode == 117 && Shift == 1) {
+    } else if (KeyCode == 117 && Shift == 2) {
+        ListView1->setMultiSelect(false);
+        const qint32 found = Lvwscroll::instance().FindListitem(ListView1, QStringLiteral("PTree"), QStringLiteral(". .."));
+        ListView1->setMultiSelect(true);
+        if (found > 0)
+            ListView1_DblClick();
+    } else if (KeyCode == 118 && Shift == 1) {
+        Toolbar1_ButtonClick(QStringLiteral("NewDir"));
+    } else if (KeyCode == 122 && Shift == 0) {
+        m_main.toggleMaximized();
+    } else if (KeyCode == 9) {
+        Form1 *other = m_main.GetPanel(mySide, false);
+        if (other && other->ListView1->ListItems().Count() > 0) {
+            if (Forms::ListItem *sel = other->ListView1->SelectedItem())
+                other->ListView1_ItemClick(sel);
+        } else {
+            clearPreview();
+        }
+    } else if (KeyCode == 27) {
+        QTimer::singleShot(0, &m_main, [main = &m_main] { Forms::Unload(main); });
+    } else if (KeyCode == 36 && Shift == 0) {
+        if (PackNumber != 0) {
+            KeyCode = 0;
+            SelectItem(QStringLiteral("ReturnFolder"), QStringLiteral(".."));
+        } else if (tRoot != InsRoot) {
+            KeyCode = 0;
+            SelectItem(QStringLiteral("DirUp"), QStringLiteral(".."));
+        }
+        if (Forms::ListItem *sel = ListView1->SelectedItem())
+            ListView1_ItemClick(sel);
+    } else if (KeyCode == 116 && Shift == 0) {
+        Toolbar1_ButtonClick(QStringLiteral("Copy"));
+    } else if (KeyCode == 117 && Shift == 0) {
+        Toolbar1_ButtonClick(QStringLiteral("Move"));
+    } else if ((KeyCode == 119 || KeyCode == 46) && (Shift == 0 || Shift == 1)) {
+        Toolbar1_ButtonClick(Shift == 0 ? QStringLiteral("Recycle") : QStringLiteral("Del"));
+    }
+}
+
+void Form1::ListView1_MouseMove(int Button, int Shift, double x, double y)
+{
+    if (Button != 0 || Shift != 0)
+        return;
+    Forms::ListItem *item = ListView1->HitTest(x, y);
+    if (!item)
+        return;
+    Perivo &perivo = m_main.perivo();
+    const QString kind = item->SmallIcon();
+    static const QHash<QString, QString> letters = {
+        {"Inbox", "Входящее "}, {"Outbox", "Исходящее "}, {"Sent", "Отправленное "}, {"Rough copies", "Черновик "},
+        {"InboxDel", "Входящее удалённое "}, {"OutboxDel", "Исходящее удалённое "},
+        {"SentDel", "Отправленное удалённое "}, {"Rough copiesDel", "Черновик удалённый "}};
+    QString text;
+    if (letters.contains(kind)) {
+        if (!FindLetter(*DataLetters, item->Tag().toInt())) {
+            text = QStringLiteral("?");
+        } else {
+            Dao::Recordset &rs = DataLetters->recordset();
+            const QVariant wrote = rs.value(QStringLiteral("DateWrote"));
+            const QString from = QStringLiteral(" [Отправитель: ") + perivo.NullConvStr(rs.value(QStringLiteral("From"))) +
+                                 QLatin1Char(']');
+            text = letters.value(kind) +
+                   (wrote.isNull() || !wrote.isValid()
+                        ? QStringLiteral(" (Дата написания не указана)") + from
+                        : QStringLiteral("от ") + Vb::FormatDate(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QStringLiteral("General Date")) + from);
+        }
+    } else if (kind == QLatin1String("Pack") || kind == QLatin1String("PackDel")) {
+        if (!FindPack(*DataPacks, item->Tag().toInt()))
+            text = QStringLiteral("?");
+        else
+            text = QStringLiteral("Пачка ") + (kind == QLatin1String("PackDel") ? QStringLiteral("удалённая ") : QString()) +
+                   QLatin1Char('"') + perivo.NullConvStr(DataPacks->recordset().value(QStringLiteral("Name"))) +
+                   QLatin1Char('"');
+    } else if (kind == QLatin1String("PTree")) {
+        text = QStringLiteral("Выбор Составного проекта");
+    }
+    m_main.setStatus(text);
+}
+
+void Form1::ListView1_GotFocus()
+{
+    m_main.View->setTag(QString::number(mySide));
+    SetCaption();
 }
 
 void Form1::Toolbar1_ButtonClick(const QString &key)

@@ -51,6 +51,16 @@ public:
     void SelectItem(const QString &iconKey, const QString &text);
     // The item selection: the preview shows the item and this panel becomes the active one.
     void ListView1_ItemClick(Forms::ListItem *item);
+    // Opens the selected item: a root, a folder, a project chosen in the folder browser, a
+    // relative, a pack, or the way back out of one.
+    void ListView1_DblClick();
+    // Enter, Ctrl+F6, Shift+F7, F11, Tab, Esc, Home, F5, F6, F8/Delete (shift as a whole value).
+    void ListView1_KeyDown(int &KeyCode, int &Shift);
+    // The item under the pointer described in the main window's status bar.
+    void ListView1_MouseMove(int Button, int Shift, double x, double y);
+    void ListView1_GotFocus();
+    // The on-disk name of a folder item (its display-name entry's, when its tag names one).
+    QString GetWinNamefromListitem(const Forms::ListItem *item);
     // The operations toolbar's button pressed while this panel is active.
     void Toolbar1_ButtonClick(const QString &key);
 
@@ -69,6 +79,11 @@ public:
 
 private:
     void resizePanel();
+    // Navigate, then the item of that kind and text selected alone.
+    void relist(const QString &iconKey, const QString &text);
+    // After a double-click: the preview cleared for an empty list, else showing the selection.
+    void showSelection();
+    void clearPreview();
     MDIForm1 &m_main;
     std::unique_ptr<NewNameTable> m_names;
 };

@@ -245,7 +245,7 @@ void MDIForm1::loadWindow()
 
     frmLeft = new Form1(*this, 0, client());
     frmRight = new Form1(*this, 1, client());
-    View = new frmView(client());
+    View = new frmView(*this, client());
     View->setTag(QStringLiteral("0"));
     View->SSTab1->setTab(1);
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{frmRight, frmLeft, View})
@@ -291,6 +291,24 @@ void MDIForm1::resizeWindow()
     frmLeft->setGeometry(0, top, w / 2, upper);
     frmRight->setGeometry(w / 2, top, w - w / 2, upper);
     View->setGeometry(0, top + upper, w, inner - upper);
+}
+
+void MDIForm1::setStatus(const QString &text)
+{
+    StatusBar1->Panels().Item(1)->setText(text);
+}
+
+QString MDIForm1::statusText() const
+{
+    return StatusBar1->Panels().Item(1)->Text();
+}
+
+void MDIForm1::toggleMaximized()
+{
+    if (WindowState() == Forms::vbNormal)
+        setWindowStateValue(Forms::vbMaximized);
+    else if (WindowState() == Forms::vbMaximized)
+        setWindowStateValue(Forms::vbNormal);
 }
 
 void MDIForm1::Toolbar1_ButtonClick(const QString &key)

@@ -54,6 +54,11 @@ public:
 
     void Toolbar1_ButtonClick(const QString &key);
     void Toolbar2_ButtonClick(int index);
+    // The first panel of the status bar.
+    void setStatus(const QString &text);
+    QString statusText() const;
+    // F11: a normal window maximised, a maximised one normal; a minimised one stays.
+    void toggleMaximized();
 
     Form1 *frmLeft = nullptr;
     Form1 *frmRight = nullptr;

@@ -1,21 +1,339 @@
 #include "Sorvik/frmView.h"
+#include "Sorvik/Form1.h"
+#include "Sorvik/MDIForm1.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mail/Email/EmailLogic.h"
+#include "Mail/Email/LetterView.h"
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Html/HtmlView.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/IconExtract.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 
 namespace Sorvik {
 
-frmView::frmView(QWidget *parent) : Forms::Form(QStringLiteral("frmView"), parent)
+namespace {
+
+constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+
+Forms::Picture themePicture(const char *names, const QString &letter)
+{
+    return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), letter, 16)));
+}
+
+// The keys the HTML view hands back to the panels.
+bool panelKey(int keyCode)
+{
+    switch (keyCode) {
+    case 9: case 33: case 34: case 35: case 36: case 38: case 40: case 46: case 116: case 117: case 119:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+frmView::frmView(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("frmView"), parent), m_main(main)
 {
     setWindowFlags(Qt::Widget);
-    SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
-    SSTab1->setTabPosition(QTabWidget::South);
-    SSTab1->setTabs(5);
-    const char *const captions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
-    for (int i = 0; i < 5; ++i)
-        SSTab1->setTabCaption(i, QString::fromUtf8(captions[i]));
-    connect(this, &Forms::Form::Resize, this, [this] { SSTab1->setGeometry(client()->rect()); });
+    setKeyPreview(true);
+    buildControls();
+    connect(this, &Forms::Form::Resize, this, [this] { layoutWindow(); });
+    SSTab1_Click(1);
+    GetConnectionStatus();
+    if (m_main.themed) {
+        try {
+            MakeGlimra &g = MakeGlimra::instance();
+            g.MakeXPButton(cmdHelp);
+            g.MakeXPButton(cmdConnect);
+            g.MakeXPToolbar(Projects->tbPrj);
+            g.MakeXPToolbar(Projects->tbPacks);
+        } catch (...) {
+        }
+    }
 }
 
 frmView::~frmView() = default;
+
+void frmView::buildControls()
+{
+    SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
+    SSTab1->setTabs(5);
+    SSTab1->setTabPosition(QTabWidget::South);
+    for (int i = 0; i < 5; ++i) {
+        SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
+        m_pages[i] = SSTab1->page(i);
+    }
+    connect(SSTab1, &Forms::SSTab::Click, this, [this](int previous) { SSTab1_Click(previous); });
+    SSTab1->tabBar()->installEventFilter(this);
+
+    Text1 = new QPlainTextEdit(m_pages[0]);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->installEventFilter(this);
+    Text1->viewport()->setMouseTracking(true);
+    Text1->viewport()->installEventFilter(this);
+
+    DHTMLEdit1 = new Html::HtmlView(m_pages[1]);
+    DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
+    DHTMLEdit1->setPartFolder(WinPath::toNative(m_main.perivo().MailFilesFolder()));
+    DHTMLEdit1->hide();
+    connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onclick(e); });
+    connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
+        m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(e));
+    });
+    connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &) { DHTMLEdit1_oncontextmenu(); });
+    connect(DHTMLEdit1, &Html::HtmlView::keyDown, this, [this](int &c, int s) { DHTMLEdit1_onkeydown(c, s); });
+    connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &c, int s) { DHTMLEdit1_onkeyup(c, s); });
+    connect(DHTMLEdit1, &Html::HtmlView::documentComplete, this, [this] { DHTMLEdit1_DocumentComplete(); });
+
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
+    ImageList2->Add(QStringLiteral("Any_File"), themePicture("unknown text-x-generic", QStringLiteral("F")));
+    lvwAttach = new Forms::ListView(m_pages[2], QStringLiteral("lvwAttach"));
+    lvwAttach->setIcons(ImageList2);
+    lvwAttach->setSmallIcons(ImageList2);
+    lvwAttach->setView(Forms::ListView::lvwReport);
+    lvwAttach->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lvwAttach->ColumnHeaders().Add(0, {}, QStringLiteral("Размер"));
+    lvwAttach->setMouseTracking(true);
+    connect(lvwAttach, &Forms::ListView::MouseMove, this, [this](int button, int shift, double x, double y) {
+        if (button != 0 || shift != 0)
+            return;
+        Forms::ListItem *item = lvwAttach->HitTest(x, y);
+        m_main.setStatus(item ? item->SubItems(1) : QString());
+    });
+
+    Projects = new PerivoWindows::LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
+    // "Add" starts from the place of the panel whose letter is on view.
+    Projects->setProjectSource(
+        [this] { return m_main.CurFrm ? m_main.CurFrm->rProject : QString(); },
+        [this] { return m_main.CurFrm && IsArcRoot(m_main.CurFrm->tRoot); });
+
+    ImageList3 = new Forms::ImageList(QStringLiteral("ImageList3"), this);
+    ImageList3->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));
+    ImageList3->Add(QStringLiteral("Connect"), themePicture("network-wired network-transmit-receive", QStringLiteral("C")));
+    auto *corner = new QWidget(SSTab1);
+    auto *row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    cmdConnect = new Forms::CommandButton(corner, QStringLiteral("cmdConnect"));
+    cmdConnect->setToolTip(QStringLiteral("Автономный/Подключённый"));
+    cmdHelp = new Forms::CommandButton(corner, QStringLiteral("cmdHelp"));
+    cmdHelp->setCaption(QStringLiteral("?"));
+    cmdHelp->setToolTip(QStringLiteral("Помощь"));
+    for (Forms::CommandButton *b : {cmdConnect, cmdHelp}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setFixedSize(26, 20);
+        row->addWidget(b);
+    }
+    SSTab1->setCornerWidget(corner, Qt::BottomRightCorner);
+    connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+
+    int count = 0;
+    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    for (Forms::PopupMenu **menu : {&mnuPopDHTML, &mnuPopText}) {
+        auto *m = new Forms::PopupMenu(this);
+        m->setOwner(SSTab1);
+        const int cp = m->AddItem(QStringLiteral("Кодировка"), {}, 0, 0, -1, false, true, QStringLiteral("CP"));
+        for (int i = 0; i < count; ++i)
+            m->AddItem(QString::fromUtf8(cps[i].caption), {}, 0, cp, -1, i == 0, true, QString::fromLatin1(cps[i].key));
+        *menu = m;
+    }
+    connect(mnuPopDHTML, &Forms::PopupMenu::Click, this, [this](int n) {
+        const QString key = mnuPopDHTML->ItemKey(n);
+        if (LetterView::codePageByKey(key))
+            htmlCodePage(key);
+    });
+    connect(mnuPopText, &Forms::PopupMenu::Click, this, [this](int n) {
+        const QString key = mnuPopText->ItemKey(n);
+        if (LetterView::codePageByKey(key))
+            textCodePage(key);
+    });
+}
+
+void frmView::layoutWindow()
+{
+    if (WindowState() == Forms::vbMinimized)
+        return;
+    SSTab1->setGeometry(0, 0, qMax(0, client()->width() - 2), client()->height());
+    for (QWidget *w : std::initializer_list<QWidget *>{Text1, DHTMLEdit1, lvwAttach})
+        w->setGeometry(w->parentWidget()->rect());
+}
+
+void frmView::SSTab1_Click(int)
+{
+    const int tab = SSTab1->Tab();
+    Text1->setVisible(tab == 0);
+    DHTMLEdit1->setVisible(tab == 1);
+    lvwAttach->setVisible(tab == 2);
+    layoutWindow();
+    if (Form1 *panel = m_main.GetPanel(m_main.activeSide(), true))
+        panel->ListView1->setFocus();
+}
+
+void frmView::UncheckTextCP()
+{
+    int count = 0;
+    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    for (int i = 0; i < count; ++i)
+        mnuPopText->setChecked(mnuPopText->IndexForKey(QString::fromLatin1(cps[i].key)), false);
+}
+
+int frmView::GetTextCP() const
+{
+    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
+        if (mnuPopText->Checked(mnuPopText->IndexForKey(QString::fromLatin1(k))))
+            return LetterView::codePageByKey(QString::fromLatin1(k))->code;
+    return 0;
+}
+
+void frmView::htmlCodePage(const QString &key)
+{
+    if (DHTMLEdit1->Busy())
+        return;
+    QString name;
+    const QString doc = LetterView::recodeHtml(DHTMLEdit1->DocumentHTML(), CP, key, &name);
+    if (doc != DHTMLEdit1->DocumentHTML())
+        DHTMLEdit1->setDocumentHTML(doc);
+    DHTMLEdit1->waitIdle();
+    CP = name;
+}
+
+void frmView::textCodePage(const QString &key)
+{
+    const int current = GetTextCP();
+    UncheckTextCP();
+    mnuPopText->setChecked(mnuPopText->IndexForKey(key), true);
+    Text1->setPlainText(LetterView::recodeText(Text1->toPlainText(), current, key));
+}
+
+void frmView::DHTMLEdit1_onclick(const Html::ViewEvent &event)
+{
+    Form1 *panel = m_main.GetPanel(m_main.activeSide(), true);
+    const QString project = panel ? panel->rProject : QString();
+    const bool archive = panel && IsArcRoot(panel->tRoot);
+    try {
+        m_main.perivo().DHTMLEdit_onclick(event, project, 0, archive);
+    } catch (...) {
+    }
+}
+
+void frmView::DHTMLEdit1_oncontextmenu()
+{
+    if (DHTMLEdit1->Busy())
+        return;
+    for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
+        mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(QString::fromLatin1(k)), false);
+    const QString key = LetterView::htmlCodePageKey(CP);
+    if (!key.isEmpty())
+        mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(key), true);
+    mnuPopDHTML->ShowPopupMenu();
+}
+
+void frmView::DHTMLEdit1_onkeydown(int &keyCode, int)
+{
+    DHTMLEdit1->waitIdle();
+    if (panelKey(keyCode)) {
+        const int key = keyCode;
+        keyCode = 0;
+        const int side = m_main.activeSide();
+        Form1 *panel = m_main.GetPanel(side, key != 9);
+        if (!panel)
+            return;
+        panel->ListView1->setFocus();
+        if (key != 9) {
+            int k = key, shift = 0;
+            panel->ListView1_KeyDown(k, shift);
+        }
+    } else if (keyCode == 112) {
+        cmdHelp_Click();
+    }
+}
+
+void frmView::DHTMLEdit1_onkeyup(int &keyCode, int)
+{
+    DHTMLEdit1->waitIdle();
+    if (keyCode == 122)
+        keyCode = 0;
+}
+
+void frmView::DHTMLEdit1_DocumentComplete()
+{
+    if (Form1 *panel = m_main.GetPanel(m_main.activeSide(), true))
+        panel->ListView1->setFocus();
+    else
+        GetConnectionStatus();
+}
+
+void frmView::GetConnectionStatus()
+{
+    m_connection = EmailLogic::connectionImage();
+    cmdConnect->setPicture(ImageList3->Item(m_connection)->Picture());
+}
+
+void frmView::cmdConnect_Click()
+{
+    EmailLogic::switchConnection(m_connection);
+    GetConnectionStatus();
+    setFocus();
+}
+
+void frmView::cmdHelp_Click()
+{
+    setFocus();
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sorvik.chm"));
+    if (QFileInfo::exists(help))
+        Proc::ShellOpen(WinPath::fromNative(help));
+}
+
+bool frmView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!Text1 || !SSTab1)
+        return Forms::Form::eventFilter(watched, event);
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_F11 && k->modifiers() == Qt::NoModifier) {
+            m_main.toggleMaximized();
+            return true;
+        }
+    } else if (watched == Text1->viewport() && event->type() == QEvent::MouseMove) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->buttons() == Qt::NoButton && m->modifiers() == Qt::NoModifier)
+            m_main.setStatus(QString());
+    } else if (watched == SSTab1->tabBar() && event->type() == QEvent::MouseButtonRelease) {
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() == Qt::RightButton && m->modifiers() == Qt::NoModifier) {
+            if (SSTab1->Tab() == 0)
+                mnuPopText->ShowPopupMenu();
+            else if (SSTab1->Tab() == 1)
+                DHTMLEdit1_oncontextmenu();
+        }
+    }
+    return Forms::Form::eventFilter(watched, event);
+}
 
 } // namespace Sorvik

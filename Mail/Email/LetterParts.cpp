@@ -49,8 +49,7 @@ QString extensionOf(const QString &fileName)
 
 } // namespace
 
-Listing reload(Dao::Recordset &files, const QString &scratchFolder,
-               const std::function<bool(const QString &key)> &hasIcon)
+Listing read(Dao::Recordset &files, const std::function<bool(const QString &key)> &hasIcon)
 {
     Listing out;
     if (!files.isValid() || !files.isOpen() || (files.eof() && files.bof()))
@@ -66,6 +65,7 @@ Listing reload(Dao::Recordset &files, const QString &scratchFolder,
         Part p;
         p.type = text(files, QStringLiteral("type"));
         p.subtype = row.subtype;
+        p.storedName = row.filename;
         p.contentId = text(files, QStringLiteral("Content-ID"));
         p.contentId.remove(u'<');
         p.contentId.remove(u'>');
@@ -76,13 +76,13 @@ Listing reload(Dao::Recordset &files, const QString &scratchFolder,
         parts << p;
     }
     const QStringList names = PerivoHtml::PartFileNames(rows);
-    QDir().mkpath(scratchFolder);
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
         Part p = parts[r];
         p.fileName = names[r];
         p.display = rows[r].filename.trimmed().isEmpty() || PerivoHtml::CleanFileName(rows[r].filename).isEmpty()
                         ? PerivoHtml::PartFileName(rows[r])
                         : rows[r].filename;
+        p.data = rows[r].Data;
         const QString ext = extensionOf(p.fileName);
         p.iconKey = ext;
         if (ext.isEmpty() || !hasIcon(ext))
@@ -93,9 +93,23 @@ Listing reload(Dao::Recordset &files, const QString &scratchFolder,
             out.htmlAvp = p.avp;
         }
         out.items << p;
-        if (!writePart(QDir(scratchFolder).filePath(p.fileName), rows[r].Data)) {
+    }
+    return out;
+}
+
+Listing reload(Dao::Recordset &files, const QString &scratchFolder,
+               const std::function<bool(const QString &key)> &hasIcon)
+{
+    Listing out = read(files, hasIcon);
+    QDir().mkpath(scratchFolder);
+    for (qsizetype i = 0; i < out.items.size(); ++i) {
+        Part &p = out.items[i];
+        const bool written = writePart(QDir(scratchFolder).filePath(p.fileName), p.data);
+        p.data.clear();
+        if (!written) {
             out.complete = false;
             out.error = p.fileName;
+            out.items.resize(i + 1);
             return out;
         }
     }

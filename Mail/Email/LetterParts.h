@@ -14,6 +14,7 @@ namespace LetterParts {
 
 struct Part {
     QString display;   // the stored name, or the made name of an unnamed part
+    QString storedName;  // the row's filename as stored
     QString fileName;  // the name of its file in the scratch folder
     QString iconKey;
     QString type;
@@ -22,6 +23,7 @@ struct Part {
     bool bold = false;  // an attachment
     int row = 0;        // 0-based row position in the Files rows
     QVariant avp;       // AVPchecked as stored (Null stays Null)
+    QByteArray data;    // the stored content (read only; reload writes it and lets it go)
 };
 
 struct Listing {
@@ -32,6 +34,9 @@ struct Listing {
     QString error;
 };
 
+// The rows of files (all of them, its position is changed) with the names their files take and
+// their contents, in list order.
+Listing read(Dao::Recordset &files, const std::function<bool(const QString &key)> &hasIcon);
 // Lists the rows of files (all of them, its position is changed) and writes each part into
 // scratchFolder (native; created when missing). hasIcon(key) says whether the part list has a
 // picture for an extension (it may add the system's picture); parts without one get

@@ -1,0 +1,225 @@
+// The panels' item events: opening and leaving roots, folders, relatives and packs with the item
+// left selected; the preview a selected letter or pack fills (text, HTML body by its virus
+// mark, parts, projects and packs); the keys; the hover texts.
+
+#include "Sorvik/tests/SorvikFixture.h"
+#include "Sorvik/frmView.h"
+
+#include "Mail/MailDll/formats/MailCodePage.h"
+#include "Mail/MailDll/windows/LetterProjects.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Html/HtmlView.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+namespace {
+
+class EventsTest : public SorvikDb {
+protected:
+    Sorvik::Form1 &left() { return *m_form->frmLeft; }
+    QString selected(Sorvik::Form1 &p)
+    {
+        const Forms::ListItem *item = p.ListView1->SelectedItem();
+        return item ? item->SmallIcon() + u':' + item->Text() : QString();
+    }
+    // Selects the item with this text and opens it.
+    void openItem(Sorvik::Form1 &p, const QString &text)
+    {
+        Forms::ListItemCollection &list = p.ListView1->ListItems();
+        for (int i = 1; i <= list.Count(); ++i)
+            if (list.Item(i)->Text() == text) {
+                p.ListView1->setSelectedItem(list.Item(i));
+                p.ListView1_DblClick();
+                return;
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+    }
+    void select(Sorvik::Form1 &p, const QString &text)
+    {
+        Forms::ListItemCollection &list = p.ListView1->ListItems();
+        for (int i = 1; i <= list.Count(); ++i)
+            if (list.Item(i)->Text() == text) {
+                p.ListView1->setSelectedItem(list.Item(i));
+                p.ListView1_ItemClick(list.Item(i));
+                return;
+            }
+        ADD_FAILURE() << "no item " << text.toStdString();
+    }
+    QString mFiles() const { return QDir(WinPath::toNative(cQuenta::instance().GetIniPath())).filePath(QStringLiteral("mFiles")); }
+};
+
+TEST_F(EventsTest, OpeningAndLeavingPlacesSelectsTheItemLeft)
+{
+    Sorvik::Form1 &p = go(Sorvik::InsRoot, QString());
+    openItem(p, QStringLiteral("Проекты"));
+    EXPECT_EQ(p.tRoot, Sorvik::InsPrj);
+    EXPECT_EQ(p.rProject, QStringLiteral("Проекты"));
+    EXPECT_EQ(selected(p), QStringLiteral("DirUp:.."));
+
+    openItem(p, QStringLiteral("Клиент"));
+    openItem(p, QStringLiteral("Смета"));  // a display name: the folder on disk is "a1"
+    EXPECT_EQ(p.rProject, QStringLiteral("Проекты\\Клиент\\a1"));
+    openItem(p, QStringLiteral(".."));
+    EXPECT_EQ(p.rProject, QStringLiteral("Проекты\\Клиент"));
+    EXPECT_EQ(selected(p), QStringLiteral("CloseFold:Смета"));
+
+    openItem(p, QStringLiteral("Поставщик"));
+    EXPECT_EQ(p.rProject, QStringLiteral("Проекты\\Поставщик"));
+    openItem(p, QStringLiteral("."));
+    EXPECT_EQ(p.tRoot, Sorvik::InsRoot);
+    EXPECT_EQ(selected(p), QStringLiteral("CloseFold:Проекты"));
+
+    // ".." at the top of a root goes to the list of roots with that root selected.
+    go(Sorvik::InsPrj, QStringLiteral("Проекты"));
+    openItem(p, QStringLiteral(".."));
+    EXPECT_EQ(p.tRoot, Sorvik::InsRoot);
+    EXPECT_EQ(selected(p), QStringLiteral("CloseFold:Проекты"));
+}
+
+TEST_F(EventsTest, LeavingAPackSelectsThePackNotALetterOfTheSameNumber)
+{
+    // Letter 2 and pack 2 share a number; the deleted pack shows after "Del" is applied.
+    m_form->Toolbar2->ClickButton(QStringLiteral("Del"));
+    m_form->Toolbar2->ClickButton(QStringLiteral("Filtr"));
+    Sorvik::Form1 &p = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    openItem(p, QStringLiteral("Старая"));
+    EXPECT_EQ(p.PackNumber, 2);
+    EXPECT_EQ(selected(p), QStringLiteral("ReturnFolder:.."));
+    openItem(p, QStringLiteral(".."));
+    EXPECT_EQ(p.PackNumber, 0);
+    EXPECT_EQ(selected(p), QStringLiteral("PackDel:Старая"));
+}
+
+TEST_F(EventsTest, ALetterFillsThePreviewByItsHtmlBodysVirusMark)
+{
+    const QString html = QStringLiteral("<html><body><p>Тело</p><img src=\"cid:pic@x\"></body></html>");
+    exec({R"(UPDATE Letters SET Message = "Текст письма" WHERE key = 1)",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "text", "html", "", "x", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, [Content-ID], Data, AVPchecked) VALUES (1, "image", "png", "pic.png", "<pic@x>", "PNG", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "application", "octet-stream", "a:b/c?.bin", "12345", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "application", "x-msdownload", "virus.exe", "MZ", 2))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data) VALUES (2, "text", "html", "", "<p>b</p>"))"});
+    {
+        // The body's bytes as stored.
+        Dao::Database db = MailDb::open();
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Files WHERE N = 1 AND filename = \"\""), Dao::dbOpenDynaset);
+        rs.Edit();
+        rs.setValue(QStringLiteral("Data"), MailCodePage::toAnsi(html));
+        rs.Update();
+        rs.Close();
+        db.Close();
+    }
+    Sorvik::frmView &v = *m_form->View;
+    Sorvik::Form1 &p = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+
+    select(p, QStringLiteral("s1"));
+    EXPECT_EQ(m_form->CurFrm, &p);
+    EXPECT_EQ(v.Text1->toPlainText(), QStringLiteral("Текст письма"));
+    EXPECT_EQ(v.SSTab1->Tab(), 1);
+    EXPECT_TRUE(v.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("Тело")));
+    EXPECT_TRUE(v.SSTab1->TabVisible(2));
+    // The parts under safe names, the body neither listed nor written, the infected part listed
+    // but never put on the disk.
+    QStringList listed;
+    for (int i = 1; i <= v.lvwAttach->ListItems().Count(); ++i)
+        listed << v.lvwAttach->ListItems().Item(i)->Text() + u'=' + v.lvwAttach->ListItems().Item(i)->SubItems(1);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a b c&.bin=5", "pic.png=3", "virus.exe=2"}));
+    EXPECT_TRUE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("pic.png"))));
+    EXPECT_TRUE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("a b c&.bin"))));
+    EXPECT_FALSE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("virus.exe"))));
+    // The picture the body refers to points at its part file (written as numeric references).
+    QString page = v.DHTMLEdit1->DocumentHTML();
+    static const QRegularExpression ref(QStringLiteral("&#(\\d+);"));
+    for (auto m = ref.match(page); m.hasMatch(); m = ref.match(page))
+        page.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+    EXPECT_TRUE(page.contains(QStringLiteral("file://") + QDir(mFiles()).filePath(QStringLiteral("pic.png")))) << page.toStdString();
+    EXPECT_EQ(v.Projects->LvwPrj->ListItems().Count(), 1);
+
+    // Not scanned (Null): the body is not shown, the text stands.
+    select(p, QStringLiteral("s2"));
+    EXPECT_EQ(v.SSTab1->Tab(), 0);
+    EXPECT_TRUE(v.DHTMLEdit1->DocumentHTML().isEmpty());
+    EXPECT_EQ(v.Text1->toPlainText(), QStringLiteral("Письмо не проверено на на наличие вирусов"));
+    EXPECT_FALSE(v.SSTab1->TabVisible(2));
+
+    // A pack: no letter on view, the pack's panel current.
+    select(p, QStringLiteral("Пачка"));
+    EXPECT_EQ(m_form->CurFrm, &p);
+    EXPECT_TRUE(v.Text1->toPlainText().isEmpty());
+    EXPECT_EQ(p.ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Имя пачки"));
+    select(p, QStringLiteral("Договор"));
+    EXPECT_EQ(m_form->CurFrm, nullptr);
+    EXPECT_EQ(p.ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Папка"));
+}
+
+TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
+{
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    Sorvik::Form1 &r = *m_form->frmRight;
+    r.Navigate();  // the list of roots
+    select(l, QStringLiteral("s1"));
+    EXPECT_EQ(m_form->activeSide(), 0);
+    int key = 9, shift = 0;
+    l.ListView1_KeyDown(key, shift);
+    EXPECT_EQ(m_form->activeSide(), 1);
+
+    // Home selects "..", Enter opens it.
+    key = 36;
+    l.ListView1_KeyDown(key, shift);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(selected(l), QStringLiteral("DirUp:.."));
+    key = 13;
+    l.ListView1_KeyDown(key, shift);
+    EXPECT_EQ(l.rProject, QStringLiteral("Проекты"));
+
+    // Hover texts, by the item under the pointer.
+    go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    m_form->Toolbar2->ClickButton(QStringLiteral("Del"));
+    m_form->Toolbar2->ClickButton(QStringLiteral("Filtr"));
+    auto hover = [&](const QString &text) {
+        Forms::ListItemCollection &list = l.ListView1->ListItems();
+        for (int i = 1; i <= list.Count(); ++i)
+            if (list.Item(i)->Text() == text) {
+                const QRect rect = l.ListView1->ItemRect(list.Item(i));
+                l.ListView1_MouseMove(0, 0, Forms::Twips::fromPixelsX(rect.center().x()), Forms::Twips::fromPixelsY(rect.center().y()));
+                return m_form->statusText();
+            }
+        return QStringLiteral("no item");
+    };
+    EXPECT_EQ(hover(QStringLiteral("Старая")), QStringLiteral("Пачка удалённая \"Старая\""));
+    EXPECT_EQ(hover(QStringLiteral("Пачка")), QStringLiteral("Пачка \"Пачка\""));
+    EXPECT_TRUE(hover(QStringLiteral("s2")).startsWith(QStringLiteral("Входящее  (Дата написания не указана) [Отправитель: ")));
+    EXPECT_EQ(hover(QStringLiteral(". ..")), QStringLiteral("Выбор Составного проекта"));
+}
+
+TEST_F(EventsTest, TheTextsCodePageIsUndoneBeforeTheNextOne)
+{
+    Sorvik::frmView &v = *m_form->View;
+    const QString text = QStringLiteral("Привет, world");
+    v.Text1->setPlainText(text);
+    v.UncheckTextCP();
+    v.textCodePage(QStringLiteral("win"));
+    v.textCodePage(QStringLiteral("koi"));
+    EXPECT_NE(v.Text1->toPlainText(), text);
+    v.textCodePage(QStringLiteral("win"));
+    EXPECT_EQ(v.Text1->toPlainText(), text);
+    // UTF-8 bytes shown as Windows-1251: UTF-8 decodes them, again leaves them, "win" undoes it.
+    const QString shown = MailCodePage::fromAnsi(text.toUtf8());
+    v.Text1->setPlainText(shown);
+    v.textCodePage(QStringLiteral("utf-8"));
+    EXPECT_EQ(v.Text1->toPlainText(), text);
+    v.textCodePage(QStringLiteral("utf-8"));
+    EXPECT_EQ(v.Text1->toPlainText(), text);
+    v.textCodePage(QStringLiteral("win"));
+    EXPECT_EQ(v.Text1->toPlainText(), shown);
+}
+
+} // namespace
