@@ -90,6 +90,9 @@ void fill(Forms::ImageList *list, const PictureName (&pictures)[N], int size)
         list->Add(QString::fromLatin1(p.key), AbWindow::picture(p.names, QString::fromLatin1(p.key), size));
 }
 
+// The left edge of the tabs' text boxes.
+constexpr double kBoxLeft = 2040;
+
 void ignoringErrors(const std::function<void()> &f)
 {
     try {
@@ -302,6 +305,8 @@ void frmSelectOrg::buildTabs()
     connect(SSTab1, &Forms::SSTab::Click, this, [this](int) { placeTabButtons(); });
 
     // Positions within a tab are measured from the tab control's top (its captions included).
+    // The label column is wide enough for the labels in this face; a label longer than it
+    // takes two lines.
     const double captions = 360;
     struct Row {
         Forms::TextBox **box;
@@ -312,9 +317,13 @@ void frmSelectOrg::buildTabs()
         for (const Row &r : list) {
             auto *label = AddControl<Forms::Label>(QLatin1String(r.name) + QStringLiteral("Label"), page);
             label->setCaption(QString::fromUtf8(r.label));
-            label->Move(150, r.top - captions + 30, 1500, 255);
+            label->Move(150, r.top - captions + 30, kBoxLeft - 180, 255);
+            if (label->fontMetrics().horizontalAdvance(label->Caption()) > label->width()) {
+                label->setWordWrap(true);
+                label->Move(150, r.top - captions - 45, kBoxLeft - 180, 480);
+            }
             *r.box = AddControl<Forms::TextBox>(QLatin1String(r.name), page);
-            (*r.box)->Move(1680, r.top - captions, 4275, height);
+            (*r.box)->Move(kBoxLeft, r.top - captions, 4275 - (kBoxLeft - 1680), height);
             (*r.box)->setLocked(true);
         }
     };
@@ -379,7 +388,7 @@ void frmSelectOrg::buildTabs()
     lvwPrj->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5500);
     tbPrj = AddControl<Forms::Toolbar>(QStringLiteral("tbPrj"), projects);
     tbPrj->setOrientation(Qt::Vertical);
-    tbPrj->Move(5880, 450 - captions, 405, 990);
+    tbPrj->Move(5880, 450 - captions, 405, 1350);
     tbPrj->setImageList(ImlPrj);
     for (const auto &[key, tip] : {std::pair{"Add", "Добавить проект"}, std::pair{"Del", "Удалить проект"},
                                    std::pair{"PrjArcPrj", "Отправить в Архив"}}) {
@@ -478,7 +487,12 @@ void frmSelectOrg::activateWindow()
                 Lvwscroll::instance().SetMaxColWidth(LvwJobs);
                 Lvwscroll::instance().FindListitem(LvwJobs, QStringLiteral("DirUp"), QStringLiteral(".."));
             }
-            RoomPath = RoomPathRecords(*DataRooms, rParent_ID);
+            // The path is looked up in the whole table: after the first activation DataRooms
+            // holds only the level the rooms list shows.
+            Dao::DataControl rooms;
+            bind(rooms, QStringLiteral("Rooms"));
+            RoomPath = RoomPathRecords(rooms, rParent_ID);
+            rooms.close();
             FillRoomsList(Parent_ID);
             txtRoom->setText(JoinRoomPathNames(RoomPath));
             if (!level.isEmpty())
@@ -538,13 +552,13 @@ void frmSelectOrg::layout()
         SSTab1->Left() + SSTab1->Width() + (w - cmdOK->Width() - SSTab1->Width()) / 2);
     cmdOK->setTop(SSTab1->Top() + txtOrg->Top() + 360 - 60);
     cmdCancel->setTop(cmdOK->Top() + cmdOK->Height() + 60);
-    const double boxes = SSTab1->Width() - 1680 - 150 - ScaledPicture->Width() - 30;
+    const double boxes = SSTab1->Width() - kBoxLeft - 150 - ScaledPicture->Width() - 30;
     if (boxes >= 0) {
         for (Forms::TextBox *b : {txtOrg, txtSubDivision, txtJobTitle, txtEmployee, txtRoom})
             b->setWidth(boxes);
         ScaledPicture->setLeft(txtOrg->Left() + boxes + 60);
     }
-    const double address = SSTab1->Width() - 1680 - 150;
+    const double address = SSTab1->Width() - kBoxLeft - 150;
     if (address >= 0)
         for (Forms::TextBox *b : {txtAddrHome, txtCity, txtCountry, txtPostIndex, txtRegion})
             b->setWidth(address);

@@ -473,8 +473,6 @@ void frmSelectOrg::goUp()
 void frmSelectOrg::newLetter(const QString &address)
 {
     // The composer, when the program has one, opens on the shell's current project.
-    if (!Boxes::registeredDialog(QStringLiteral("frmLetter")))
-        return;
     cQuenta &q = cQuenta::instance();
     q.setAppPath(LibraryAppPath());
     const QString folder = q.GetCurrentProjectFolder();

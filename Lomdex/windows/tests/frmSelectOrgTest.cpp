@@ -8,6 +8,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
@@ -119,7 +120,10 @@ protected:
     }
     static void enter(frmSelectOrg &w, const QString &text)
     {
-        Forms::ListItem *it = w.LvwJobs->FindItem(text);
+        Forms::ListItem *it = nullptr;
+        for (int i = 1; !it && i <= w.LvwJobs->ListItems().Count(); ++i)
+            if (w.LvwJobs->ListItems().Item(i)->Text() == text)
+                it = w.LvwJobs->ListItems().Item(i);
         ASSERT_NE(it, nullptr) << text.toStdString();
         w.LvwJobs->setSelectedItem(it);
         w.LvwJobs_DblClick();
@@ -227,6 +231,80 @@ TEST_F(SelectOrg, WalksOrganisationsJobTitlesAndEmployeesWithTheirContactsAndRoo
     EXPECT_EQ(selected(w.LvwJobs), QStringLiteral("Альфа"));
     EXPECT_EQ(w.LvwRooms->ListItems().Count(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
+{
+    office();
+    resource(QStringLiteral("director@alfa.example.org"), 2, director, 2);
+    resource(QStringLiteral("555"), 0, director, 2);
+    resource(QStringLiteral("  "), 1, director, 2);
+    QList<QByteArray> requests;
+    Lomdex::setShellRequest([&requests](const QString &service, const QString &topic, const QByteArray &data) {
+        requests << (service + u'|' + topic).toUtf8() + '|' + data;
+        return true;
+    });
+    frmSelectOrg w;
+    w.Parent_ID = w.Organization_ID = alfa;
+    w.Job_ID = director;
+    openWindow(w);
+    ASSERT_EQ(w.ListLevel, 2);
+    const struct {
+        const char *item;
+        const char *dialog;   // the named window it opens, if any
+        const char *request;  // what goes to the shell, if anything
+    } cases[] = {
+        {"director@alfa.example.org", "frmLetter", ""},
+        {"alfa.example.org", "", "Tovrel.exe|webNavigate|alfa.example.org"},
+        {"555", "", ""},
+        {"", "", ""},  // a web page without an address
+    };
+    for (const auto &c : cases) {
+        TestEnv::boxes().clear();
+        requests.clear();
+        if (*c.dialog)
+            TestEnv::boxes().answerDialog(QString::fromUtf8(c.dialog), {});
+        enter(w, QString::fromUtf8(c.item));
+        EXPECT_EQ(w.ListLevel, 2) << c.item;
+        const auto &shown = TestEnv::boxes().shown();
+        EXPECT_EQ(shown.empty() ? QString() : shown.front().prompt, QString::fromUtf8(c.dialog)) << c.item;
+        if (!shown.empty())
+            EXPECT_EQ(shown.front().arguments.value(QStringLiteral("txtTO")).toString(), QString::fromUtf8(c.item));
+        EXPECT_EQ(requests.isEmpty() ? QByteArray() : requests.front(),
+                  *c.request ? QByteArray(c.request) + '\0' : QByteArray())
+            << c.item;
+    }
+    Lomdex::setShellRequest({});
+
+    // "Выбрать работника": the person chosen in the address book becomes an employee.
+    const qint32 petrov = person(QStringLiteral("Петров Пётр"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {{QStringLiteral("CancelSelect"), true}});
+    w.mnEmp_Click(1);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"),
+                                  {{QStringLiteral("CancelSelect"), false}, {QStringLiteral("Personal_ID"), petrov}});
+    w.mnEmp_Click(1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Personal ID] FROM Employees WHERE [Job ID]=%1 ORDER BY [Personal ID]").arg(director)),
+              QStringLiteral("%1;%2").arg(ivanov).arg(petrov));
+    EXPECT_NE(w.LvwJobs->FindItem(QStringLiteral("Петров Пётр")), nullptr);
+
+    // The small icons change size and the selected object stays selected.
+    w.LvwJobs->setSelectedItem(w.LvwJobs->FindItem(QStringLiteral("Петров Пётр")));
+    w.setJobsIconSize(false);
+    EXPECT_EQ(w.LvwJobs->SmallIcons(), w.ImageList1);
+    EXPECT_TRUE(w.mnuPopJobViewList->Checked());
+    EXPECT_FALSE(w.mnuPopJobViewList2->Checked());
+    EXPECT_EQ(selected(w.LvwJobs), QStringLiteral("Петров Пётр"));
+
+    // The person card of the employee on view.
+    TestEnv::boxes().clear();
+    enter(w, QStringLiteral("Иванов Иван"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {});
+    w.cmdPersProp->click();
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    const auto &card = TestEnv::boxes().shown().front();
+    EXPECT_EQ(card.prompt, QStringLiteral("frmMain"));
+    EXPECT_EQ(card.arguments.value(QStringLiteral("ShowMode")).toInt(), 1);
+    EXPECT_EQ(card.arguments.value(QStringLiteral("Personal_ID")).toInt(), ivanov);
 }
 
 TEST_F(SelectOrg, RoomsListShowsContainersRoomsTheirPhonesAndEmployees)
