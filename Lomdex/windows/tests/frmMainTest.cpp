@@ -10,6 +10,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/SSTab.h"
@@ -155,6 +156,33 @@ TEST_F(AddressBookWindow, FiltersListTheirPersonsAndTheArchiveSwitchIsTakenBack)
     EXPECT_EQ(w.DataPhotoBar->Caption(), QStringLiteral("Нет фото"));
     EXPECT_FALSE(w.lblPhoto->isHidden());
     EXPECT_FALSE(w.cmdDeletePhoto->isEnabled());
+}
+
+TEST_F(AddressBookWindow, ViewsKeepTheSelectedPositionAndTheNextActivationRestoresThem)
+{
+    for (const char *name : {"Первый", "Второй", "Третий"})
+        person(QString::fromUtf8(name));
+    frmMain w;
+    open(w);
+    ASSERT_TRUE(w.SelectPersonItem(2));
+    const qint32 chosen = w.Personal_ID;
+    const struct {
+        bool list;
+        int view;
+    } views[] = {{false, Forms::ListView::lvwIcon}, {true, Forms::ListView::lvwList}, {false, Forms::ListView::lvwIcon}};
+    for (const auto &v : views) {
+        w.setListView(v.list);
+        EXPECT_EQ(w.LvwUser->View(), v.view);
+        EXPECT_EQ(Lomdex::LoadListViewMode(1, -1), v.view);
+        ASSERT_NE(w.LvwUser->SelectedItem(), nullptr);
+        EXPECT_EQ(w.LvwUser->SelectedItem()->Index(), 2);
+        EXPECT_EQ(w.Personal_ID, chosen);
+        EXPECT_EQ(w.mnuPopViewList->Checked(), v.list);
+    }
+    frmMain again;
+    open(again);
+    EXPECT_EQ(again.LvwUser->View(), Forms::ListView::lvwIcon);
+    EXPECT_FALSE(w.SelectPersonItem(4));
 }
 
 TEST_F(AddressBookWindow, TheFirstClickIntoTheFamilyNameOfAnEmptyBookMakesAPerson)
