@@ -468,11 +468,11 @@ void Form1::ListView1_KeyDown(int &KeyCode, int &Shift)
         if (Forms::ListItem *sel = ListView1->SelectedItem())
             ListView1_ItemClick(sel);
     } else if (KeyCode == 116 && Shift == 0) {
-        Toolbar1_ButtonClick(QStringLiteral("Copy"));
+        copySelected();
     } else if (KeyCode == 117 && Shift == 0) {
-        Toolbar1_ButtonClick(QStringLiteral("Move"));
+        moveSelected();
     } else if ((KeyCode == 119 || KeyCode == 46) && (Shift == 0 || Shift == 1)) {
-        Toolbar1_ButtonClick(Shift == 0 ? QStringLiteral("Recycle") : QStringLiteral("Del"));
+        deleteSelected(Shift);
     }
 }
 
@@ -522,10 +522,6 @@ void Form1::ListView1_GotFocus()
     SetCaption();
 }
 
-void Form1::Toolbar1_ButtonClick(const QString &key)
-{
-    Q_UNUSED(key);
-}
 
 void ListRoot(const MDIForm1 &main, const QString &rProject, int tRoot, Forms::ListView *ListView1)
 {

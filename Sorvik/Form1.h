@@ -61,8 +61,14 @@ public:
     void ListView1_GotFocus();
     // The on-disk name of a folder item (its display-name entry's, when its tag names one).
     QString GetWinNamefromListitem(const Forms::ListItem *item);
-    // The operations toolbar's button pressed while this panel is active.
+    // The operations toolbar's button pressed while this panel is active: "Move", "Copy",
+    // "Recycle", "Del", "UnDelete", "Redistr", "NewPack", "NewDir".
     void Toolbar1_ButtonClick(const QString &key);
+    // Deletes one composite project folder of the place and tells the mail database, only once
+    // the folder is gone; false when it was not deleted.
+    bool DeleteFolderItem(const Forms::ListItem *item, int shift);
+    // Restores the selected recycled letters and deleted packs.
+    void RestoreSelectedLetters();
 
     Forms::ListView *ListView1 = nullptr;
     Forms::PictureBox *Image1 = nullptr;
@@ -84,6 +90,17 @@ private:
     // After a double-click: the preview cleared for an empty list, else showing the selection.
     void showSelection();
     void clearPreview();
+    // The operations on the selected items (copy and move into the other panel's place).
+    void copySelected();
+    void moveSelected();
+    void deleteSelected(int shift);
+    void disbandSelected();
+    void newPack();
+    void newDir();
+    QList<Forms::ListItem *> selectedItems() const;
+    // This panel listed again with ".." of that kind selected; the other one too after copy
+    // and move.
+    void relistUp(const QString &iconKey = QStringLiteral("DirUp"));
     MDIForm1 &m_main;
     std::unique_ptr<NewNameTable> m_names;
 };
