@@ -85,22 +85,15 @@ qint32 lng(Dao::Recordset &rs, const char *field) { return NullConv::NullConvLng
 
 // --- SQL ---------------------------------------------------------------------------------------
 
+// The rows directly below an id; for 0 also those whose field is Null.
 QString frmSelectOrg::ChildOrganizationsSql(qint32 parentId)
 {
-    QString s = SelectAllFieldsSql(QStringLiteral("Organizations"), GetDatabasePath())
-        + QStringLiteral(" Where Organizations.[Parent ID]=") + n(parentId);
-    if (parentId == 0)
-        s += QStringLiteral(" or (Organizations.[Parent ID] Is Null) ");
-    return s + QStringLiteral(" ;");
+    return ChildRowsSql(QStringLiteral("Organizations"), QStringLiteral("Parent ID"), parentId, true);
 }
 
 QString frmSelectOrg::JobTitlesOfOrganizationSql(qint32 organisationId)
 {
-    QString s = SelectAllFieldsSql(QStringLiteral("JobTitles"), GetDatabasePath())
-        + QStringLiteral(" Where JobTitles.[Organization ID]=") + n(organisationId);
-    if (organisationId == 0)
-        s += QStringLiteral(" or (JobTitles.[Organization ID] Is Null) ");
-    return s + QStringLiteral(" ;");
+    return ChildRowsSql(QStringLiteral("JobTitles"), QStringLiteral("Organization ID"), organisationId, true);
 }
 
 QString frmSelectOrg::ResourcesOfOwnerSql(qint32 ownerId, qint32 ownerType)

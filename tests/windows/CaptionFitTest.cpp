@@ -15,6 +15,7 @@
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmCompress.h"
 #include "Sorvik/MDIForm1.h"
+#include "Lomdex/windows/frmSelectOrg.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/frmHeaderList.h"
@@ -427,6 +428,7 @@ const std::map<std::string, Opener> &windows()
         // The address book.
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
+        {"frmSelectOrg", [](CaptionsFit &t) { frmSelectOrg w; t.shown(w, QStringLiteral("frmSelectOrg")); }},
         {"frmCompress",
          [](CaptionsFit &t) {
              frmCompress w;
