@@ -405,19 +405,38 @@ void frmSelectOrg::LvwJobs_DblClick()
 
 void frmSelectOrg::goUp()
 {
-    const QString level = DataOrg->RecordSource();
-    bind(*DataOrg, QStringLiteral("Organizations"));
-    if (!AbWindow::anyRow(*DataOrg)) {
-        bind(*DataOrg, level);
-        Boxes::MsgBox(QStringLiteral("Список Организаций пуст!"), Boxes::vbExclamation);
-        return;
-    }
-    if (Parent_ID == 0)
-        Organization_ID = 0;
     qint32 left = 0;
     QString kindLeft;
-    if (findRow(*DataOrg, QStringLiteral("[Organization ID]=") + n(Parent_ID))) {
-        if (ListLevel == 0) {
+    // Leaving an employee or a job title needs no organisation row: a job title without an
+    // organisation (or whose organisation is gone) still leads back up.
+    if (ListLevel == 4) {
+        ListLevel = 2;
+        Employee_ID = 0;
+        const bool row = onRow(*DataEmpJ);
+        Job_ID = row ? fieldLng(*DataEmpJ, QStringLiteral("Job ID")) : Job_ID;
+        left = row ? fieldLng(*DataEmpJ, QStringLiteral("Employee ID")) : 0;
+        ShowJobTitleLevel();
+        const QVariant tag(left);
+        Lvwscroll::instance().FindListitem(LvwJobs, QStringLiteral("Person"), EmployeeName, &tag);
+        return;
+    }
+    if (ListLevel == 2) {
+        txtJobTitle->clear();
+        ListLevel = 0;
+        left = txtJobTitle->Tag().toInt();
+        Job_ID = 0;
+        kindLeft = QStringLiteral("JobTitle");
+    } else {
+        const QString level = DataOrg->RecordSource();
+        bind(*DataOrg, QStringLiteral("Organizations"));
+        if (!AbWindow::anyRow(*DataOrg)) {
+            bind(*DataOrg, level);
+            Boxes::MsgBox(QStringLiteral("Список Организаций пуст!"), Boxes::vbExclamation);
+            return;
+        }
+        if (Parent_ID == 0)
+            Organization_ID = 0;
+        if (findRow(*DataOrg, QStringLiteral("[Organization ID]=") + n(Parent_ID))) {
             left = Parent_ID;
             Parent_ID = fieldLng(*DataOrg, QStringLiteral("Parent ID"));
             if (Parent_ID != 0) {
@@ -431,22 +450,6 @@ void frmSelectOrg::goUp()
                 rParent_ID = 0;
                 kindLeft = QStringLiteral("Org");
             }
-        } else if (ListLevel == 2) {
-            txtJobTitle->clear();
-            ListLevel = 0;
-            left = txtJobTitle->Tag().toInt();
-            Job_ID = 0;
-            kindLeft = QStringLiteral("JobTitle");
-        } else if (ListLevel == 4) {
-            ListLevel = 2;
-            Employee_ID = 0;
-            const bool row = onRow(*DataEmpJ);
-            Job_ID = row ? fieldLng(*DataEmpJ, QStringLiteral("Job ID")) : Job_ID;
-            left = row ? fieldLng(*DataEmpJ, QStringLiteral("Employee ID")) : 0;
-            ShowJobTitleLevel();
-            const QVariant tag(left);
-            Lvwscroll::instance().FindListitem(LvwJobs, QStringLiteral("Person"), EmployeeName, &tag);
-            return;
         }
     }
     FillOrganizationLevel();

@@ -233,6 +233,34 @@ TEST_F(SelectOrg, WalksOrganisationsJobTitlesAndEmployeesWithTheirContactsAndRoo
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
+TEST_F(SelectOrg, AJobTitleWhoseOrganisationIsMissingStillLeadsUp)
+{
+    office();
+    const qint32 loose = insert(QStringLiteral("INSERT INTO JobTitles (JobTitle) VALUES ('Сторож')"), QStringLiteral("JobTitles"),
+                                QStringLiteral("Job ID"));
+    const struct {
+        const char *name;
+        qint32 job, organisation;
+        bool deleteOrganisation;
+    } cases[] = {
+        {"no organisation", loose, 0, false},
+        {"organisation deleted meanwhile", director, alfa, true},
+    };
+    for (const auto &c : cases) {
+        frmSelectOrg w;
+        w.Parent_ID = w.Organization_ID = c.organisation;
+        w.Job_ID = c.job;
+        openWindow(w);
+        ASSERT_EQ(w.ListLevel, 2) << c.name;
+        if (c.deleteOrganisation)
+            exec(QStringLiteral("DELETE FROM Organizations WHERE [Organization ID]=%1").arg(alfa));
+        enter(w, QStringLiteral(".."));
+        EXPECT_EQ(w.ListLevel, 0) << c.name;
+        EXPECT_EQ(w.Job_ID, 0) << c.name;
+        EXPECT_EQ(w.txtJobTitle->text(), QString()) << c.name;
+    }
+}
+
 TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
 {
     office();
