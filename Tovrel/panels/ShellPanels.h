@@ -607,7 +607,8 @@ private:
     void propsAddressBook(int index, Forms::ListItem *item, const QString &kind);
     void propsFile(int index, Forms::ListItem *item, const QString &folder);
     void showObjectProperties(const QString &path);
-    // The properties window of a file or folder ("frmFileProp"), registered once.
+    // The windows of a file's or folder's properties ("frmFileProp"), of a relative link
+    // ("frmRelativeProp") and of a project's comment ("frmAboutPrj"), registered once.
     static void registerObjectPropertiesWindow();
     // (clipboard and special folders)
 };

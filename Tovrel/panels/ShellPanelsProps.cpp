@@ -133,6 +133,7 @@ bool askName(const QString &oldPath, QString &name, QString &ext, const QString 
 
 void ShellPanels::connectProps()
 {
+    registerObjectPropertiesWindow();
     PopMenu2Commands.insert(QStringLiteral("mnuPopRename"), [this] { mnuPopRename_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopProp"), [this] { mnuPopProp_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopAboutSelPrj"), [this] { mnuPopAboutSelPrj_Click(); });
@@ -770,7 +771,6 @@ void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &fol
 
 void ShellPanels::showObjectProperties(const QString &path)
 {
-    registerObjectPropertiesWindow();
     Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), path}});
 }
 

@@ -366,8 +366,11 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     // Items the shell carries out show; the rest, and a drop-down left empty, do not.
     for (const char *name : {"mnuView", "mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork", "mnuGoBack"})
         EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuProj", "mnuSrvSubprj"})
+    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuSrvSubprj"})
         EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    // A drop-down shows as soon as one of its items has a command (the rename of "Проекты").
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjRename"))->Visible());
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuProj"))->Visible());
     // The project commands keep their states by name for the listing.
     ASSERT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuProjNewFolder")));
     p.PopMenu1->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
