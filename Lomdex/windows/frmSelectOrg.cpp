@@ -687,7 +687,8 @@ QVariantMap frmSelectOrg::ask(const QVariantMap &arguments)
         NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmSelectOrg.Form_Load"));
         return {{QStringLiteral("dlgCancel"), true}};
     }
-    if (arguments.value(QStringLiteral("Modality"), 1).toInt() == 1) {
+    // Modeless unless asked for modal, or while a modal window would block a modeless one.
+    if (arguments.value(QStringLiteral("Modality"), 1).toInt() == 1 || QApplication::activeModalWidget()) {
         window.Show(Forms::vbModal);
     } else {
         window.Show(Forms::vbModeless);

@@ -16,6 +16,7 @@
 #include "Platform/Jet/DataControl.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -424,6 +425,26 @@ TEST_F(SelectOrg, LibraryCallsOpenTheWindowOnTheirIdsAndReadTheSelectionBack)
     EXPECT_EQ(seen.level, 0);
     EXPECT_EQ(jobId, 0);
     EXPECT_EQ(orgId, sales);
+
+    // Asked for modeless while a modal window is open, it comes modal, or it could not be used.
+    QDialog outer;
+    bool modal = false, chosen = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&modal] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *w = qobject_cast<frmSelectOrg *>(top); w && w->isVisible()) {
+                    modal = w->isModal();
+                    w->cmdOK->click();
+                }
+        });
+        jobId = director;
+        orgId = alfa;
+        chosen = book.SelectJobRoomOrg(&jobId, &orgId, &roomId, 0);
+        outer.accept();
+    });
+    outer.exec();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(modal);
 
     // Cancel and the close box leave the caller's ids as they were.
     for (bool closeBox : {false, true}) {
