@@ -133,7 +133,8 @@ void frmMain::buildControls()
     txtPrj->Move(1200, 90, 5445, 285);
     connect(txtPrj, &Forms::TextBox::Change, this, [this] { txtPrj->setToolTipText(txtPrj->text()); });
     tbPrj = AddControl<Forms::Toolbar>(QStringLiteral("tbPrj"));
-    tbPrj->Move(6720, 60, 2085, 345);
+    tbPrj->Move(6720, 30, 2085, 390);
+    tbPrj->setImageList(ImgLBrowse);
     const struct {
         const char *key, *tip;
         int style;
@@ -143,7 +144,9 @@ void frmMain::buildControls()
                    {"NoPrj", "Неотсортированные Персоны", Forms::Button::tbrCheck},
                    {"AllMsg", "Все Персоны", Forms::Button::tbrCheck}};
     for (const auto &b : filters)
-        tbPrj->Buttons().Add(0, QString::fromLatin1(b.key), {}, b.style)->setToolTipText(QString::fromUtf8(b.tip));
+        tbPrj->Buttons()
+            .Add(0, QString::fromLatin1(b.key), {}, b.style, QString::fromLatin1(b.key))
+            ->setToolTipText(QString::fromUtf8(b.tip));
     connect(tbPrj, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
         guarded(QStringLiteral("tbPrj_ButtonClick"), [this, key = b->Key()] { tbPrj_ButtonClick(key); });
     });
@@ -254,7 +257,7 @@ void frmMain::buildCard()
     lblPhoto->setAlignment(2);
     lblPhoto->Move(0, 780, kPhotoWidth, 255);
     DataPhotoBar = new Forms::DataBar(FrameProp, QStringLiteral("DataPhoto"));
-    DataPhotoBar->Move(8760, 2130, kPhotoWidth, 300);
+    DataPhotoBar->Move(8310, 2130, 1935, 300);
     DataPhotoBar->setDataControl(DataPhoto);
     DataPhotoBar->setCaption(QStringLiteral("Нет фото"));
     cmdAddPhoto = AddControl<Forms::CommandButton>(QStringLiteral("cmdAddPhoto"), FrameProp);
@@ -311,7 +314,7 @@ void frmMain::buildCard()
 void frmMain::buildTabs()
 {
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"), FrameProp);
-    SSTab1->Move(120, 2160, 8520, 3300);
+    SSTab1->Move(120, 2160, 8130, 3300);
     const char *tabs[] = {"Служебные", "Домашние", "Проекты"};
     for (int i = 0; i < 3; ++i)
         SSTab1->setTabCaption(i, QString::fromUtf8(tabs[i]));
@@ -336,17 +339,17 @@ void frmMain::buildTabs()
     auto contacts = [&](const char *tabName, QWidget *page, double top, std::initializer_list<const char *> lists,
                         std::initializer_list<const char *> buttons) -> Forms::SSTab * {
         auto *t = AddControl<Forms::SSTab>(QLatin1String(tabName), page);
-        t->Move(4260, top, 4140, 2640 - top);
+        t->Move(4260, top, 3780, 2640 - top);
         const char *captions[] = {"E-mail", "Телефоны", " WWW"};
         auto names = lists.begin();
         auto b = buttons.begin();
         for (int i = 0; i < 3; ++i) {
             t->setTabCaption(i, QString::fromUtf8(captions[i]));
-            list(*names++, t->page(i), 60, 60, 3540, 2040 - top);
-            for (double y : {60.0, 450.0, 840.0}) {
-                const char *name = *b++;
-                button(name, t->page(i), "list-add", "+", 3660, y);
-            }
+            list(*names++, t->page(i), 60, 60, 3180, 2040 - top);
+            const char *use[] = {"mail-send mail-message-new", "call-start phone", "web-browser applications-internet"};
+            button(*b++, t->page(i), "list-add", "+", 3300, 60);
+            button(*b++, t->page(i), "list-remove", "x", 3300, 450);
+            button(*b++, t->page(i), use[i], ">", 3300, 840);
         }
         return t;
     };
@@ -410,7 +413,7 @@ void frmMain::buildTabs()
     for (const char *key : {"Add", "Del", "InsArcPrj"})
         Toolbar1->Buttons().Add(0, QString::fromLatin1(key), {}, Forms::Button::tbrDefault,
                                 QString::fromLatin1(key == std::string_view("InsArcPrj") ? "Projects" : key));
-    LvwProjects = list("LvwProjects", projects, 60, 450, 8280, 2340);
+    LvwProjects = list("LvwProjects", projects, 60, 450, 7920, 2340);
     LvwProjects->setView(Forms::ListView::lvwReport);
     LvwProjects->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5400);
 }

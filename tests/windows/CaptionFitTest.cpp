@@ -13,6 +13,7 @@
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/frmMain.h"
 #include "Lomdex/windows/frmCompress.h"
 #include "Sorvik/MDIForm1.h"
 #include "Lomdex/windows/frmSelectOrg.h"
@@ -429,6 +430,7 @@ const std::map<std::string, Opener> &windows()
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
         {"frmSelectOrg", [](CaptionsFit &t) { frmSelectOrg w; t.shown(w, QStringLiteral("frmSelectOrg")); }},
+        {"frmMain", [](CaptionsFit &t) { frmMain w; t.shown(w, QStringLiteral("frmMain")); }},
         {"frmCompress",
          [](CaptionsFit &t) {
              frmCompress w;
