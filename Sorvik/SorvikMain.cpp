@@ -11,6 +11,7 @@
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Quenta/QuentaDialogs.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 // TOVREL_READY_FILE: written each time the main window has been shown and its panels listed:
 // the process id and the caption; with TOVREL_TEST_PROBE each panel's place as
-// "panel <side> <root> <pack> <project>".
+// "panel <side> <root> <pack> <project>" followed by its rows.
 void writeReadyFile(Sorvik::MDIForm1 &form)
 {
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
@@ -32,10 +33,20 @@ void writeReadyFile(Sorvik::MDIForm1 &form)
         return;
     QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + form.Caption().toUtf8() + '\n';
     if (qEnvironmentVariableIsSet("TOVREL_TEST_PROBE")) {
-        for (Sorvik::Form1 *p : {form.frmLeft, form.frmRight})
-            if (p)
-                text += "panel " + QByteArray::number(p->mySide) + ' ' + QByteArray::number(p->tRoot) + ' ' +
-                        QByteArray::number(p->PackNumber) + ' ' + p->rProject.toUtf8() + '\n';
+        for (Sorvik::Form1 *p : {form.frmLeft, form.frmRight}) {
+            if (!p)
+                continue;
+            text += "panel " + QByteArray::number(p->mySide) + ' ' + QByteArray::number(p->tRoot) + ' ' +
+                    QByteArray::number(p->PackNumber) + ' ' + p->rProject.toUtf8() + '\n';
+            // "item <side> <x> <y> <text>": the screen point in the middle of each row.
+            Forms::ListItemCollection &items = p->ListView1->ListItems();
+            for (int i = 1; i <= items.Count(); ++i) {
+                const QRect r = p->ListView1->ItemRect(items.Item(i));
+                const QPoint at = p->ListView1->mapToGlobal(r.center());
+                text += "item " + QByteArray::number(p->mySide) + ' ' + QByteArray::number(at.x()) + ' ' +
+                        QByteArray::number(at.y()) + ' ' + items.Item(i)->Text().toUtf8() + '\n';
+            }
+        }
     }
     QFile f(ready);
     if (f.open(QIODevice::WriteOnly))

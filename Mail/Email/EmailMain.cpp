@@ -24,6 +24,7 @@
 
 #include "Lomdex/windows/LomdexWindows.h"
 #include "Mail/MailDll/windows/PerivoWindows.h"
+#include "Sorvik/client/mmDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
     Email::frmMsg::registerWindow();
     Email::frmMailOptions::registerWindow();
     PerivoWindows::registerWindows();
+    // A new pack is shown in the letter manager beside its project.
+    Perivo::setLetterManager(showPackInLetterManager);
     LomdexWindows::registerWindows();
     // The common library's settings dialog opens the mail settings through its hooks.
     RootMoveHandlers hooks = rootMoveHandlers();

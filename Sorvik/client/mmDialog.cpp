@@ -1,6 +1,8 @@
 #include "Sorvik/client/mmDialog.h"
 #include "Sorvik/client/SorvikBus.h"
 
+#include "Platform/Core/Boxes.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,6 +19,21 @@ QString &programOverride()
 {
     static QString path;
     return path;
+}
+
+QString &busAddress()
+{
+    static QString address;
+    return address;
+}
+
+QDBusConnection bus()
+{
+    if (busAddress().isEmpty())
+        return QDBusConnection::sessionBus();
+    const QString name = QStringLiteral("mmDialog ") + busAddress();
+    QDBusConnection c(name);
+    return c.isConnected() ? c : QDBusConnection::connectToBus(busAddress(), name);
 }
 
 QString program()
@@ -55,10 +72,15 @@ void mmDialog::setProgram(const QString &path)
     programOverride() = path;
 }
 
+void mmDialog::setBusAddress(const QString &address)
+{
+    busAddress() = address;
+}
+
 bool mmDialog::call(const QString &member, const QList<QVariant> &arguments)
 {
     m_error.clear();
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = ::bus();
     if (!bus.isConnected()) {
         m_error = QStringLiteral("Нет соединения с шиной сеанса");
         return false;
@@ -96,4 +118,13 @@ bool mmDialog::FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint
 bool mmDialog::FromCurPrjtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber)
 {
     return call(QStringLiteral("FromCurPrjtoPack"), {rProject, int(tRoot), PackNumber});
+}
+
+void showPackInLetterManager(const QString &project, int rootKind, qint32 pack)
+{
+    mmDialog d;
+    const auto root = rootKind == mmDialog::InsArc ? mmDialog::InsArc : rootKind == mmDialog::InsPrj ? mmDialog::InsPrj
+                                                                                                     : mmDialog::InsRoot;
+    if (!d.FromCurPrjtoPack(project, root, pack))
+        Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + d.lastError(), Boxes::vbExclamation);
 }

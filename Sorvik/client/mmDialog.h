@@ -31,8 +31,14 @@ public:
     // The program started when the bus cannot start it; by default "Sorvik" in the folder of
     // the calling program.
     static void setProgram(const QString &path);
+    // The bus the calls go to, by its address; empty (the default): the session bus.
+    static void setBusAddress(const QString &address);
 
 private:
     bool call(const QString &member, const QList<QVariant> &arguments);
     QString m_error;
 };
+
+// The mail library's "show this pack in the letter manager" (its setLetterManager): the pack on
+// the right beside the project on the left; a letter manager that cannot be reached says so.
+void showPackInLetterManager(const QString &project, int rootKind, qint32 pack);

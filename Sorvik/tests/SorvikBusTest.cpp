@@ -1,11 +1,14 @@
 // mmDialog over a session bus of the test's own: a call starts the letter manager (by the bus's
 // service file, or without one by starting the program beside the caller) and opens its two
-// panels on the places asked, the right one first.
+// panels on the places asked, the right one first; under a virtual X server a letter shown that
+// way is moved into the pack beside its project with the mouse and F6.
 
 #include "Sorvik/client/SorvikBus.h"
 #include "Sorvik/client/mmDialog.h"
-#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Sorvik/tests/SorvikFixture.h"
 #include "tests/support/ProgramRun.h"
+
+#include <QStandardPaths>
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -19,11 +22,11 @@ namespace {
 
 using ProgramRun::waitFor;
 
-class SorvikBusTest : public MailDb {
+class SorvikBusTest : public SorvikDb {
 protected:
     void SetUp() override
     {
-        MailDb::SetUp();
+        SorvikDb::SetUp();
         m_services = TestEnv::makeDir(QStringLiteral("services"));
         const QString config = TestEnv::writeFile(
             QStringLiteral("bus.conf"),
@@ -46,6 +49,7 @@ protected:
             QDBusConnection::connectToBus(QString::fromUtf8(m_address), QStringLiteral("sorvik-test")));
         ASSERT_TRUE(m_connection->isConnected());
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+        mmDialog::setBusAddress(QString::fromUtf8(m_address));
         mmDialog::setProgram(QStringLiteral(TOVREL_SORVIK_PROGRAM));
     }
 
@@ -79,19 +83,17 @@ protected:
     std::unique_ptr<QDBusConnection> m_connection;
 };
 
-// The client's session bus is the fixture's: its address is set before the first use of the
-// session bus in this process.
 TEST_F(SorvikBusTest, ACallStartsTheLetterManagerAndOpensBothPlaces)
 {
     const QString project = QStringLiteral("Проекты\\Клиент");
 
     // No service file: the client starts the program itself.
     mmDialog d;
-    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 5)) << d.lastError().toStdString();
+    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << d.lastError().toStdString();
     ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
     EXPECT_EQ(readyLines().at(1), QStringLiteral("Сорвик [Проекты\\Клиент]"));
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 1 0 ") + project));
-    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 5 ") + project));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 1 ") + project));
 
     // A second member goes to the same process and replaces both places.
     const qint64 pid = readyLines().at(0).toLongLong();
@@ -114,11 +116,41 @@ TEST_F(SorvikBusTest, ACallStartsTheLetterManagerAndOpensBothPlaces)
     mmDialog::setProgram(QStringLiteral("/nonexistent/Sorvik"));
     QFile::remove(m_ready);
     mmDialog f;
-    ASSERT_TRUE(f.FromNotSortedtoPack(project, mmDialog::InsPrj, 7)) << f.lastError().toStdString();
+    ASSERT_TRUE(f.FromNotSortedtoPack(project, mmDialog::InsPrj, 2)) << f.lastError().toStdString();
     ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
     EXPECT_NE(readyLines().at(0).toLongLong(), pid);
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 0 0 ")));
-    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 7 ") + project));
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 2 ") + project));
+}
+
+TEST_F(SorvikBusTest, ALetterShownBesideItsProjectsPackIsMovedIntoIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        GTEST_SKIP() << "no xvfb-run";
+    ProgramRun::Run run;
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    ASSERT_TRUE(run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {QStringLiteral("--server")}, extra));
+    ASSERT_TRUE(waitFor([this] { return m_connection->interface()->isServiceRegistered(SorvikBus::service()); }, 30000));
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    mmDialog d;
+    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << d.lastError().toStdString();
+    ASSERT_TRUE(waitFor([&run] { return run.readyLines().contains(QStringLiteral("panel 1 1 1 Проекты\\Клиент")); }, 20000));
+    EXPECT_TRUE(run.windowShown(QStringLiteral("Сорвик [Проекты\\Клиент]")));
+
+    // The pack on the right lists its letter; the letter s1 (key 1) of the project on the left.
+    QString at;
+    for (const QString &line : run.readyLines())
+        if (line.startsWith(QStringLiteral("item 0 ")) && line.endsWith(QStringLiteral(" s1")) && at.isEmpty())
+            at = line;
+    ASSERT_FALSE(at.isEmpty()) << run.readyLines().join(u'\n').toStdString();
+    const QStringList words = at.split(u' ');
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), words.at(2), words.at(3),
+                                                          QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F6")}));
+    EXPECT_TRUE(waitFor([this] { return count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1 AND Msg_N=1")) == 1; }, 20000));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0 AND [Obj ID]=1")), 0);
+    run.stop();
 }
 
 } // namespace

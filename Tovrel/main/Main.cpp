@@ -17,7 +17,9 @@
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
+#include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/windows/PerivoWindows.h"
+#include "Sorvik/client/mmDialog.h"
 #endif
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/windows/LomdexWindows.h"
@@ -91,6 +93,8 @@ int main(int argc, char **argv)
     InstallBrowserServices();
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
     PerivoWindows::registerWindows();
+    // A new pack made from the shell is shown in the letter manager.
+    Perivo::setLetterManager(showPackInLetterManager);
 #endif
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
     LomdexWindows::registerWindows();
