@@ -492,6 +492,10 @@ public:
     // "О Проекте": the project information window on the comment of the focused row of the view
     // window (a project, relative, package, shortcut or URL file).
     void mnuPopAboutSelPrj_Click();
+    // The windows of a file's or folder's properties ("frmFileProp"), of a relative link
+    // ("frmRelativeProp"), of a project's comment ("frmAboutPrj") and the work dialog
+    // ("frmWorkProp"), registered once.
+    static void registerObjectPropertiesWindow();
     // (rename and properties: further members here)
 
     // ---- Clipboard, pasting, special folders, folder view items ----
@@ -607,8 +611,5 @@ private:
     void propsAddressBook(int index, Forms::ListItem *item, const QString &kind);
     void propsFile(int index, Forms::ListItem *item, const QString &folder);
     void showObjectProperties(const QString &path);
-    // The windows of a file's or folder's properties ("frmFileProp"), of a relative link
-    // ("frmRelativeProp") and of a project's comment ("frmAboutPrj"), registered once.
-    static void registerObjectPropertiesWindow();
     // (clipboard and special folders)
 };

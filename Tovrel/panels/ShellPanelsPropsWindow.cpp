@@ -1,5 +1,6 @@
 // The small windows of the properties commands: a file's or folder's properties (name, kind,
-// place, size, dates, attributes), both ends of a relative link, and a project's comment.
+// place, size, dates, attributes), both ends of a relative link, a project's comment, and the
+// work dialog.
 
 #include "Tovrel/panels/ShellPanels.h"
 
@@ -11,6 +12,7 @@
 #include "Tovrel/projects/PackageFile.h"
 #endif
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,6 +138,88 @@ QVariantMap showProjectInformation(const QVariantMap &arguments)
     return {{QStringLiteral("OKFlag"), ok}};
 }
 
+// The work dialog "Свойства Рабочего каталога": the name, the folders and masks of the main and
+// the additional panel (one folder a line, masks joined by commas) and the three options. Takes
+// the fields of PanelProps::workDialog (and "LvwPath"/"Template" of a new work); answers with
+// the same fields, oFlag after OK and cFlag after Cancel.
+QVariantMap showWorkProperties(const QVariantMap &a)
+{
+    QDialog w;
+    w.setObjectName(QStringLiteral("frmWorkProp"));
+    w.setWindowTitle(QStringLiteral("Свойства Рабочего каталога"));
+    auto *layout = new QVBoxLayout(&w);
+    auto *nameForm = new QFormLayout;
+    auto *name = new QLineEdit(a.value(QStringLiteral("txtName")).toString());
+    name->setObjectName(QStringLiteral("txtName"));
+    nameForm->addRow(QStringLiteral("Имя:"), name);
+    layout->addLayout(nameForm);
+    const QStringList main = a.contains(QStringLiteral("LvwPath1")) ? a.value(QStringLiteral("LvwPath1")).toStringList()
+                                                                   : a.value(QStringLiteral("LvwPath")).toStringList();
+    const QString mainMasks = a.contains(QStringLiteral("LvwTemplates1")) ? a.value(QStringLiteral("LvwTemplates1")).toString()
+                                                                          : a.value(QStringLiteral("Template")).toString();
+    const QString addMasks = a.value(QStringLiteral("LvwTemplates2"), mainMasks).toString();
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("SSTab1"));
+    QPlainTextEdit *paths[2];
+    QLineEdit *masks[2];
+    const QStringList pathLists[2] = {main, a.value(QStringLiteral("LvwPath2")).toStringList()};
+    const QString maskTexts[2] = {mainMasks, addMasks};
+    const QString tabNames[2] = {QStringLiteral("Основная панель"), QStringLiteral("Дополнительная панель")};
+    for (int k = 0; k < 2; ++k) {
+        auto *page = new QWidget;
+        auto *form = new QFormLayout(page);
+        paths[k] = new QPlainTextEdit(pathLists[k].join(u'\n'));
+        paths[k]->setObjectName(QStringLiteral("LvwPath%1").arg(k + 1));
+        masks[k] = new QLineEdit(maskTexts[k]);
+        masks[k]->setObjectName(QStringLiteral("LvwTemplates%1").arg(k + 1));
+        form->addRow(QStringLiteral("Папки:"), paths[k]);
+        form->addRow(QStringLiteral("Шаблоны:"), masks[k]);
+        tabs->addTab(page, tabNames[k]);
+    }
+    layout->addWidget(tabs);
+    auto option = [&](const char *key, const QString &caption) {
+        auto *c = new QCheckBox(caption);
+        c->setObjectName(QString::fromLatin1(key));
+        c->setChecked(a.value(QString::fromLatin1(key)).toBool());
+        layout->addWidget(c);
+        return c;
+    };
+    QCheckBox *child = option("chkChild", QStringLiteral("Показывать вложенные папки"));
+    QCheckBox *inChild = option("chkInChild", QStringLiteral("Шаблоны и во вложенных папках"));
+    QCheckBox *transp = option("chkTransp", QStringLiteral("Прозрачный"));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &w, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &w, &QDialog::reject);
+    layout->addWidget(buttons);
+    const bool ok = w.exec() == QDialog::Accepted;
+    auto lines = [](QPlainTextEdit *e) {
+        QStringList out;
+        for (const QString &l : e->toPlainText().split(u'\n'))
+            if (!l.trimmed().isEmpty())
+                out << l.trimmed();
+        return out;
+    };
+    QStringList mainPaths = lines(paths[0]);
+    // The main folder list never becomes empty.
+    if (mainPaths.isEmpty() && !main.isEmpty())
+        mainPaths << main.first();
+    QString typed = name->text();
+    typed.replace(u',', u' ').replace(u';', u' ').replace(QStringLiteral("\""), QStringLiteral("''"));
+    return {{QStringLiteral("oFlag"), ok},
+            {QStringLiteral("cFlag"), !ok},
+            {QStringLiteral("txtName"), typed.trimmed()},
+            {QStringLiteral("LvwPath1"), mainPaths},
+            {QStringLiteral("LvwPath"), mainPaths},
+            {QStringLiteral("LvwPath2"), lines(paths[1])},
+            {QStringLiteral("LvwTemplates1"), masks[0]->text()},
+            {QStringLiteral("Template"), masks[0]->text()},
+            {QStringLiteral("LvwTemplates2"), masks[1]->text()},
+            {QStringLiteral("chkChild"), child->isChecked()},
+            {QStringLiteral("chkInChild"), inChild->isChecked()},
+            {QStringLiteral("chkTransp"), transp->isChecked()},
+            {QStringLiteral("cmbSort"), a.value(QStringLiteral("cmbSort"), QStringLiteral("0"))}};
+}
+
 } // namespace
 
 void ShellPanels::registerObjectPropertiesWindow()
@@ -143,6 +228,7 @@ void ShellPanels::registerObjectPropertiesWindow()
         {"frmFileProp", &showFileProperties},
         {"frmRelativeProp", &showRelativeProperties},
         {"frmAboutPrj", &showProjectInformation},
+        {"frmWorkProp", &showWorkProperties},
     };
     for (const auto &[name, factory] : windows)
         if (!Boxes::registeredDialog(QString::fromLatin1(name)))

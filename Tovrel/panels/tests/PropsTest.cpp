@@ -20,6 +20,39 @@
 #include "Platform/Jet/Dao.h"
 #endif
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs the registered window of that name on the arguments; act works on it once it is open.
+QVariantMap runWindow(const char *name, const QVariantMap &arguments, const std::function<void(QDialog *)> &act)
+{
+    ShellPanels::registerObjectPropertiesWindow();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll.stop();
+            act(w);
+        }
+    });
+    poll.start(20);
+    return Boxes::registeredDialog(QString::fromLatin1(name))(arguments);
+}
+
+void clickOk(QDialog *w)
+{
+    w->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+} // namespace
+
 TEST(PropsRules, EachKindOpensItsOwnProperties)
 {
     using A = PanelProps::Action;
@@ -71,8 +104,9 @@ TEST(PropsRules, TheInformationWindowReadsTheCommentOfTheRowOnDisk)
                                                    QString::fromUtf8(c.type), QString::fromUtf8(c.tag), view, prj, arc,
                                                    QString::fromUtf8(c.rel));
         EXPECT_EQ(about ? about->path : QString(), QString::fromUtf8(c.path)) << c.kind << " " << c.disk;
-        if (about)
+        if (about) {
             EXPECT_EQ(about->type, c.type2) << c.kind;
+        }
     }
 }
 
@@ -237,6 +271,42 @@ TEST_F(PropsWindow, ARelativeLinkLeavingTheRootsIsRefusedAndNothingOutsideIsWrit
     EXPECT_FALSE(onDisk(QStringLiteral("чужой/Relatives.dat")));
     // The information item reads nothing there either.
     panels().mnuPopAboutSelPrj_Click();
+}
+
+TEST(PropsWindows, TheWorkDialogCleansTheNameAndKeepsAMainFolder)
+{
+    WorkEntry w;
+    w.Name = QStringLiteral("Сметы");
+    w.Paths = {QStringLiteral("C:\\a"), QStringLiteral("C:\\b")};
+    w.Template = QStringLiteral("*.doc");
+    const QVariantMap answer = runWindow("frmWorkProp", PanelProps::workDialog(w), [](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(QStringLiteral("Сметы, \"итоги\";"));
+        d->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->clear();
+        clickOk(d);
+    });
+    ASSERT_TRUE(PanelProps::applyWorkDialog(answer, w));
+    EXPECT_EQ(w.Name, QStringLiteral("Сметы  ''итоги''"));
+    EXPECT_EQ(w.Paths, QStringList{QStringLiteral("C:\\a")});
+    EXPECT_EQ(w.AddTemplate, QStringLiteral("*.doc"));
+}
+
+TEST(PropsWindows, TheRelativeWindowInsistsOnBothNames)
+{
+    const QVariantMap answer = runWindow("frmRelativeProp",
+                                         {{QStringLiteral("txtName"), QStringLiteral("Бета")},
+                                          {QStringLiteral("txtName2"), QStringLiteral("Альфа")}},
+                                         [](QDialog *d) {
+                                             auto *back = d->findChild<QLineEdit *>(QStringLiteral("txtName2"));
+                                             back->clear();
+                                             TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Заполните поля!"));
+                                             clickOk(d);
+                                             EXPECT_TRUE(d->isVisible());
+                                             EXPECT_FALSE(d->findChild<QLineEdit *>(QStringLiteral("txtPath2"))->isEnabled());
+                                             back->setText(QStringLiteral("Альфа 2"));
+                                             clickOk(d);
+                                         });
+    EXPECT_TRUE(answer.value(QStringLiteral("OKFlag")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("txtName2")).toString(), QStringLiteral("Альфа 2"));
 }
 
 TEST_F(PropsWindow, AWorkIsWrittenBackToWorkLst)
