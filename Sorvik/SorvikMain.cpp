@@ -1,5 +1,5 @@
-// The letter manager's entry: started on its own (no command line) it opens its main window on
-// the shell's current project and the list of roots; started with any command line it shows
+// The letter manager's entry: started on its own it opens its main window on the shell's current
+// project and the list of roots; started with "--server" (by the bus, for a client) it shows
 // nothing and waits for a client of mmDialog on the session bus, whose call opens the window on
 // the places asked. Either way the process serves mmDialog while it runs, and ends when its main
 // window closes.
@@ -64,7 +64,10 @@ int main(int argc, char **argv)
     Boxes::installQtBoxes();
     registerQuentaDialogs();
 
-    const bool standAlone = QCoreApplication::arguments().size() <= 1;
+    // Only the bus's activation switch starts the program as a server; any other command line
+    // (a file handed over by a file manager, a word typed by hand) opens the window as usual.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool standAlone = !arguments.contains(QStringLiteral("--server"));
     std::unique_ptr<Sorvik::MDIForm1> form;
     bool shown = false;
 
@@ -103,8 +106,15 @@ int main(int argc, char **argv)
     Sorvik::mmDialogServer server(window);
     server.registerOnBus();
 
-    if (standAlone)
+    if (standAlone) {
         window();
+    } else {
+        // A server no client calls within a minute ends: nobody could see it otherwise.
+        QTimer::singleShot(60000, &app, [&shown] {
+            if (!shown)
+                QApplication::quit();
+        });
+    }
     if (ProgramEnd::requested())
         return 0;
     return app.exec();

@@ -1,5 +1,6 @@
-// The program under a virtual X server: started on its own it shows its main window, a fresh
-// home first gets the settings dialog, and SIGTERM ends it within seconds either way.
+// The program under a virtual X server: started on its own (also with a stray argument) it shows
+// its main window, a fresh home first gets the settings dialog, and SIGTERM ends it within
+// seconds either way.
 
 #include "Mail/MailDll/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -37,7 +38,8 @@ protected:
 
 TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
 {
-    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM)));
+    // A command line other than the bus's switch does not hide the program.
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {QStringLiteral("letters.txt")}));
     ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 30000))
         << m_run.process().readAll().toStdString();
     // No current project: the left panel, listed last, shows the list of roots.
