@@ -463,6 +463,21 @@ TEST_F(SelectOrg, LibraryCallsOpenTheWindowOnTheirIdsAndReadTheSelectionBack)
     Boxes::setProvider(std::move(previous));
 }
 
+TEST_F(SelectOrg, EveryActivationShowsTheRoomPathOfTheJobTitleLevel)
+{
+    office();
+    frmSelectOrg w;
+    w.Parent_ID = w.Organization_ID = alfa;
+    w.Job_ID = director;
+    w.rParent_ID = office101;
+    openWindow(w);
+    EXPECT_EQ(w.txtRoom->text(), QStringLiteral("Корпус 1, Комната 101"));
+    // Back from a box or another window: the rooms list now holds only the room's level.
+    w.activateWindow();
+    EXPECT_EQ(w.txtRoom->text(), QStringLiteral("Корпус 1, Комната 101"));
+    EXPECT_EQ(w.RoomPath.size(), 2);
+}
+
 TEST_F(SelectOrg, UnloadClearsTheIdsAndCancels)
 {
     office();
