@@ -325,4 +325,26 @@ TEST_F(PropsRenameDatabases, APackIsRenamedByItsNumberWithItsTextsAsValues)
     panels().RenamePrj(1);
 }
 
+
+TEST_F(PropsRenameDatabases, APackTakesItsNewNameOrLeavesTheProjectItWasMovedOutOf)
+{
+    execute(mail, {R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, "Проекты\alpha", False))"});
+    place(1, QStringLiteral("Проекты/alpha"));
+    m_form->state().DirPath = win(QStringLiteral("Проекты/alpha"));
+    lv(1)->ListItems().Clear();
+    Forms::ListItem *pack = row(1, QStringLiteral("Договоры"), QStringLiteral("Pack"));
+    pack->setTag(1);
+    select(1, pack);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPackProp"), {{QStringLiteral("txtName"), QStringLiteral("Договоры 2")}});
+    panels().mnuPopProp_Click();
+    EXPECT_EQ(pack->Text(), QStringLiteral("Договоры 2"));
+    EXPECT_EQ(column(mail, QStringLiteral("Select Name From Packs")), (QStringList{"Договоры 2"}));
+
+    QVariantList projects{QVariantMap{{QStringLiteral("Project"), QStringLiteral("Проекты\\beta")},
+                                      {QStringLiteral("InsArcPrj"), false}}};
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPackProp"), {{QStringLiteral("LvwPrj"), projects}});
+    panels().mnuPopProp_Click();
+    EXPECT_EQ(lv(1)->ListItems().Count(), 0);
+}
+
 #endif
