@@ -61,6 +61,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
     {"mnuSrvMail", "Почта                                Alt+E", "mnuSrv", ""},
     {"mnuSrvAddrBook", "Адресная книга", "mnuSrv", ""},
+    {"mnuSrvAddrBookPersons", "Люди", "mnuSrvAddrBook", ""},
     {"mnuSrvAddrBookAddr", "Адреса", "mnuSrvAddrBook", ""},
     {"mnuLeft", "Окно Просмотра", "", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
@@ -520,6 +521,12 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { ShowWebArchive(1); });
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
+    // The address book window for the project the panels list.
+    MenuCommands.insert(QStringLiteral("mnuSrvAddrBookPersons"), [this] {
+        cAddressbook &book = cAddressbook::instance();
+        book.setAppPath(m_form.appPath());
+        book.ShowAddressBook();
+    });
     // The postal address window of the address book, for editing; its answer is not used.
     MenuCommands.insert(QStringLiteral("mnuSrvAddrBookAddr"), [this] {
         cAddressbook book;
