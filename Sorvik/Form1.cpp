@@ -137,7 +137,8 @@ void Form1::Navigate()
         d->setDatabaseName(db);
     if (m_main.Toolbar1->Buttons().Exists(QStringLiteral("UnDelete")))
         m_main.Toolbar1->Buttons().Item(QStringLiteral("UnDelete"))->setVisible(m_main.filterOf(QStringLiteral("Del")) == 1);
-    m_main.Toolbar1->setWidth(m_main.GetTb1Width());
+    // As wide as its visible buttons, and never narrower than they draw.
+    m_main.Toolbar1->setWidth(qMax<double>(m_main.GetTb1Width(), Forms::Twips::fromPixelsX(m_main.Toolbar1->sizeHint().width())));
 
     if (PackNumber != 0) {
         DataPacks->setRecordSource(perivo.GetPacksRecordSource(rProject, CurPrj, true, IsArcRoot(tRoot)));
