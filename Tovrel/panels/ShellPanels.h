@@ -454,6 +454,13 @@ public:
     // Shift+F5: a copy of the selected object in its own folder under a new name.
     void KeyCopyInFolder(const KeyCommandContext &c);
     void connectCopy();
+    // The quick-launch panel's copy into the application cache (a beep while that is hidden).
+    void cmdAdd2_3_Click();
+    // What the last F5 out of or into an archive really did, for a move that deletes afterwards:
+    // the members (inner paths) now in the target folder, or the source objects (Windows paths)
+    // the archive holds now. Both are emptied at the start of every F5.
+    QStringList CopiedMembers;
+    QStringList CopiedSources;
     // (copy: further members here)
 
     // ---- Move, shortcuts, panel-to-panel copy, moving into another project ----
@@ -598,6 +605,10 @@ private:
     std::array<PanelHover::Cache, 5> m_hoverCache;
     // (keys)
     // (copy)
+    void copyOutOfArchive(const KeyCommandContext &c);
+    void copyIntoArchive(const KeyCommandContext &c);
+    void copyWorkPlanPackage(const KeyCommandContext &c);
+    void relistAfterCopyInFolder(int index, const QString &folder);
     // (move)
     // (delete)
     // (rename and properties)

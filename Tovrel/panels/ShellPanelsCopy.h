@@ -1,0 +1,21 @@
+#pragma once
+// What the copy commands' window sources share.
+
+#include "Platform/FileOperation/FileOperation.h"
+
+class ShellPanels;
+namespace Forms {
+class ListView;
+}
+
+namespace CopyRun {
+
+// Runs a file operation with its progress on the status bar, stoppable by CancelFileOp while
+// it is the running one.
+FileOperation::Result run(ShellPanels &panels, FileOperation &fo, FileOperation *&running);
+// "." as the first row and ".." as the second are not part of a selection.
+void deselectDots(Forms::ListView *lv);
+// Row index (1-based) selected again.
+void reselect(Forms::ListView *lv, int index);
+
+} // namespace CopyRun
