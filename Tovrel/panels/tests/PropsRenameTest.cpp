@@ -12,6 +12,10 @@
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/PropsFixture.h"
+#include "Tovrel/projects/PackageFile.h"
+#include "Tovrel/projects/plans/PlanFile.h"
+#include "Tovrel/projects/plans/PlanModel.h"
+#include "Tovrel/projects/plans/SubPrj.h"
 #include "tests/support/TestEnv.h"
 
 #ifdef TOVREL_PANELS_MAIL
@@ -196,6 +200,47 @@ TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
     EXPECT_EQ(links(QStringLiteral("Проекты/alpha")), (QList<Relative>{{QStringLiteral("Сосед"), QStringLiteral("beta")}}));
     EXPECT_EQ(links(QStringLiteral("Проекты/beta")).value(0).Name, QStringLiteral("Альфа"));
     EXPECT_EQ(rel->Text(), QStringLiteral("Сосед"));
+}
+
+TEST_F(PropsRename, PlansAndPackagesTakeTheirTitlesInTheViewWindowOnly)
+{
+    place(1, QStringLiteral("Проекты/alpha"));
+    m_form->state().DirPath = win(QStringLiteral("Проекты/alpha"));
+    const QString package = win(QStringLiteral("Проекты/alpha/package1.dat"));
+    const QString plan = win(QStringLiteral("Проекты/alpha/plan1.spj"));
+    ASSERT_TRUE(Pkg::PackageFile::write(package, Pkg::PackageFile::build(QStringLiteral("Сборка"), QStringLiteral("комм"), 0, {})));
+    ASSERT_TRUE(PlanFile::write(plan, PlanModel(), QStringLiteral("План")));
+    lv(1)->ListItems().Clear();
+    Forms::ListItem *pkg = row(1, QStringLiteral("Сборка"), QStringLiteral("Package"));
+    pkg->setTag(QStringLiteral("package1.dat"));
+    Forms::ListItem *pln = row(1, QStringLiteral("План"), QStringLiteral("Plans"));
+    pln->setTag(QStringLiteral("plan1.spj"));
+
+    auto header = [&] {
+        QString name, comments;
+        int length = 0;
+        Pkg::ReadPackageHeader(package, name, comments, length);
+        return name + u'|' + comments;
+    };
+    select(1, pkg);
+    answerName(QStringLiteral("Сборка 2"));
+    panels().RenamePrj(1);
+    EXPECT_EQ(header(), QStringLiteral("Сборка 2|комм"));
+    EXPECT_EQ(pkg->Text(), QStringLiteral("Сборка 2"));
+    select(1, pln);
+    answerName(QStringLiteral("План 2026"));
+    panels().RenamePrj(1);
+    EXPECT_EQ(SubPrj::ReadPlanTitle(plan), QStringLiteral("План 2026"));
+
+    // The same rows in the right panel change nothing.
+    Forms::ListItem *right = lv(4)->ListItems().Add(0, {}, QStringLiteral("Сборка 2"), QStringLiteral("Package"),
+                                                   QStringLiteral("Package"));
+    right->setTag(QStringLiteral("package1.dat"));
+    select(4, right);
+    answerName(QStringLiteral("Другое"));
+    panels().RenamePrj(4);
+    EXPECT_EQ(header(), QStringLiteral("Сборка 2|комм"));
+    EXPECT_EQ(right->Text(), QStringLiteral("Сборка 2"));
 }
 
 #if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
