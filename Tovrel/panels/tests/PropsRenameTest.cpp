@@ -243,6 +243,33 @@ TEST_F(PropsRename, PlansAndPackagesTakeTheirTitlesInTheViewWindowOnly)
     EXPECT_EQ(right->Text(), QStringLiteral("Сборка 2"));
 }
 
+TEST_F(PropsRename, AFolderIsRenamedInTheAlternativeFoldersTooOrTheListShowsWhatHappened)
+{
+    TestEnv::makeDir(QStringLiteral("Стол/Папка"));
+    TestEnv::makeDir(QStringLiteral("Общий/Папка"));
+    place(4, QStringLiteral("Стол"), {QStringLiteral("Общий")});
+    Forms::ListItem *folder = lv(4)->ListItems().Add(0, {}, QStringLiteral("Папка"), QStringLiteral("CloseFold"),
+                                                    QStringLiteral("CloseFold"));
+    folder->setSubItems(5, QStringLiteral("0"));
+    select(4, folder);
+    answerName(QStringLiteral("Папка 2"));
+    panels().RenamePrj(4);
+    EXPECT_TRUE(onDisk(QStringLiteral("Стол/Папка 2")));
+    EXPECT_TRUE(onDisk(QStringLiteral("Общий/Папка 2")));
+    EXPECT_FALSE(onDisk(QStringLiteral("Общий/Папка")));
+    EXPECT_EQ(folder->Text(), QStringLiteral("Папка 2"));
+
+    // The twin cannot take the name (it is taken there): the message, and the panel is listed
+    // again from the disk.
+    TestEnv::makeDir(QStringLiteral("Общий/Папка 3"));
+    select(4, folder);
+    answerName(QStringLiteral("Папка 3"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Часть папок не удалось переименовать"));
+    panels().RenamePrj(4);
+    EXPECT_TRUE(onDisk(QStringLiteral("Стол/Папка 3")));
+    EXPECT_TRUE(onDisk(QStringLiteral("Общий/Папка 2")));
+}
+
 #if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
 
 namespace {
