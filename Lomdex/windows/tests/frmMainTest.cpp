@@ -7,6 +7,7 @@
 #include "Lomdex/windows/frmMain.h"
 
 #include "Platform/Forms/DataBar.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/ListView.h"
@@ -259,6 +260,44 @@ TEST_F(AddressBookWindow, APersonMadeInTheCardKeepsNamesAndPhotoBytes)
     EXPECT_EQ(card.Caption(), QStringLiteral("Петров П. И. - Справочные данные"));
     ASSERT_FALSE(card.picPhoto.isNull());
     EXPECT_EQ(Lomdex::PictureToJpegBytes(card.picPhoto), Lomdex::PictureToJpegBytes(decoded));
+
+    // Deleting the photo on view asks nothing and leaves the placeholder.
+    card.cmdDeletePhoto_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("0"));
+    EXPECT_EQ(card.DataPhotoBar->Caption(), QStringLiteral("Нет фото"));
+    EXPECT_FALSE(card.cmdDeletePhoto->isEnabled());
+    EXPECT_FALSE(card.lblPhoto->isHidden());
+}
+
+TEST_F(AddressBookWindow, TheFrameKeepsTheCardWhole)
+{
+    person(QStringLiteral("Иванов"));
+    frmMain w;
+    open(w);
+    // Help without its file: the warning names the full path.
+    w.AppPath = AbFixture::winOf(TestEnv::makeDir(QStringLiteral("prog")));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки"));
+    w.cmdHelp_Click();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
+              QStringLiteral("Файл справки \n") + w.AppPath + QStringLiteral("\\Lomdex.chm\nне найден"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, int(Boxes::vbExclamation));
+
+    // A right click on empty space of the list leaves only "Вид" in the popup.
+    emit w.LvwUser->MouseUp(Forms::vbLeftButton, 0, w.LvwUser->Width() - 30, w.LvwUser->Height() - 30);
+    for (const char *name : {"mnuPopAddPrj", "mnuPopArc", "mnuPopNoSort", "mnuPopAddPhoto", "mnuPopDeletePhoto"})
+        EXPECT_FALSE(w.Menus(QString::fromLatin1(name))->Visible()) << name;
+    EXPECT_TRUE(w.Menus(QStringLiteral("mnuPopView"))->Visible());
+
+    // Made narrower than the card, the full window springs back to the card's width.
+    w.show();
+    w.setClientSize(5000, 7000);
+    QApplication::processEvents();
+    EXPECT_NEAR(w.ScaleWidth(), w.FrameProp->Width() + 60, 15);
+    EXPECT_GE(w.FrameProp->Left(), 0);
+    EXPECT_NEAR(w.FrameProp->Top(), w.LvwUser->Top() + w.LvwUser->Height(), 1);
+    EXPECT_NEAR(w.cmdOK->Left(), w.FrameProp->Left() + w.FrameProp->Width() + 60, 15);
+    w.hide();
 }
 
 TEST_F(AddressBookWindow, NewPersonsTakeTheFilterProjectWithItsRoot)
