@@ -613,6 +613,9 @@ private:
     // (delete)
     // (rename and properties)
     void renameDiskObject(int index, Forms::ListItem *item, const QString &kind);
+    // After a folder of panel index moved on disk: the relatives' links and the databases'
+    // project keys follow it (the view window under its normal root only).
+    void followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath);
     void renameOwnObject(int index, Forms::ListItem *item, const QString &kind);
     void renamePack(Forms::ListItem *item);
     void renameAddressBookObject(Forms::ListItem *item, const QString &kind);

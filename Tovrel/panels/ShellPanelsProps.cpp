@@ -449,14 +449,6 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
     QString finalDisk = oldDisk;
     if (outcome == PanelObjectRename::Outcome::Rename) {
         const bool isFolder = folderAt(oldPath);
-        const QString projectsBase = [&] {
-            QString r = st.DirRoot;
-            return q.Dir_parent(r);
-        }();
-        const bool followLinks = index == 1 && st.Par_dir.isEmpty();
-        const QString oldKey = q.Rel_Path(oldPath, projectsBase);
-        const QString newKey = q.Rel_Path(dir + newDisk, projectsBase);
-        const bool arc = kind == QLatin1String("ArcPrj") ? true : (kind == QLatin1String("Prj") ? false : IsInsArcPrj());
         if (!isFolder && !fileAt(oldPath))
             Vb::raise(Vb::errFileNotFound);
         if (isFolder) {
@@ -485,23 +477,7 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
                 if (folderAt(other + oldDisk) && !folderAt(other + newDisk) && oldDisk != newDisk)
                     moveOnDisk(other, oldDisk, newDisk, false);
             }
-            if (followLinks && !root)
-                PanelObjectRename::followMovedFolder(oldPath, newPath, q.GetProjectsRoot(), q.GetArchiveProjectsRoot());
-            if (followLinks && icon == 1) {
-#ifdef TOVREL_PANELS_MAIL
-                Perivo mail;
-                mail.setAppPath(m_form.appPath());
-                if (fileAt(mail.GetDatabaseName()))
-                    mail.FolderMoved(oldKey, newKey, arc, arc, nullptr, nullptr, nullptr);
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-                cAddressbook &ab = cAddressbook::instance();
-                ab.setAppPath(m_form.appPath());
-                ab.setInsArcPrj(arc);
-                Dao::DataControl projects;
-                ab.FolderMoved(projects, oldKey, arc, newKey, arc);
-#endif
-            }
+            followRenamedFolder(index, kind, oldPath, newPath);
         }
         if (replace) {
             dropRecord();
@@ -556,6 +532,39 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
             SelectItemByNameAndType(l, W, WX, -1);
         }
     }
+}
+
+void ShellPanels::followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath)
+{
+    // Links and project keys follow only folders of the view window under its normal root.
+    ShellState &st = state();
+    if (index != 1 || !st.Par_dir.isEmpty())
+        return;
+    cQuenta &q = cQuenta::instance();
+    const bool root = isKind(kind, {"Prj", "ArcPrj"});
+    if (!root)
+        PanelObjectRename::followMovedFolder(oldPath, newPath, q.GetProjectsRoot(), q.GetArchiveProjectsRoot());
+    QString r = st.DirRoot;
+    const QString base = q.Dir_parent(r);
+    const QString oldKey = q.Rel_Path(oldPath, base);
+    const QString newKey = q.Rel_Path(newPath, base);
+    const bool arc = kind == QLatin1String("ArcPrj") ? true : (kind == QLatin1String("Prj") ? false : IsInsArcPrj());
+#ifdef TOVREL_PANELS_MAIL
+    Perivo mail;
+    mail.setAppPath(m_form.appPath());
+    if (fileAt(mail.GetDatabaseName()))
+        mail.FolderMoved(oldKey, newKey, arc, arc, nullptr, nullptr, nullptr);
+#endif
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+    cAddressbook &ab = cAddressbook::instance();
+    ab.setAppPath(m_form.appPath());
+    ab.setInsArcPrj(arc);
+    Dao::DataControl projects;
+    ab.FolderMoved(projects, oldKey, arc, newKey, arc);
+#endif
+    Q_UNUSED(oldKey);
+    Q_UNUSED(newKey);
+    Q_UNUSED(arc);
 }
 
 // ---- Properties -------------------------------------------------------------------------------

@@ -118,8 +118,11 @@ void ShellPanels::ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewS
                 return;
             }
         }
-        if (!keepDiskName && plan.newDisk != plan.oldDisk)
+        if (!keepDiskName && plan.newDisk != plan.oldDisk) {
             Vb::Name(from, to);
+            if (isFolder)
+                followRenamedFolder(index, kind, from, to);
+        }
 
         const qint32 icon = PanelRename::iconType(kind);
         auto setRecord = [&](const QString &winName, const QString &winExt) {

@@ -270,6 +270,21 @@ TEST_F(PropsRename, AFolderIsRenamedInTheAlternativeFoldersTooOrTheListShowsWhat
     EXPECT_TRUE(onDisk(QStringLiteral("Общий/Папка 2")));
 }
 
+TEST_F(PropsRename, AFolderRenamedInPlaceTakesItsRelativesAlong)
+{
+    lv(1)->setSelectedItem(alpha);
+    int cancel = 0;
+    emit lv(1)->BeforeLabelEdit(cancel);
+    ASSERT_EQ(cancel, 0);
+    QString typed = QStringLiteral("delta");
+    emit lv(1)->AfterLabelEdit(cancel, typed);
+    ASSERT_EQ(cancel, 0);
+    ASSERT_TRUE(onDisk(QStringLiteral("Проекты/delta/sub")));
+    EXPECT_EQ(links(QStringLiteral("Проекты/beta")),
+              (QList<Relative>{{QStringLiteral("Альфа"), QStringLiteral("delta")},
+                               {QStringLiteral("Саб"), QStringLiteral("delta\\sub")}}));
+}
+
 #if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
 
 namespace {
