@@ -174,6 +174,13 @@ TEST_F(PropsRename, AFileGetsTheDiskFormOfATypedNameAndItsDisplayName)
 
 TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
 {
+    // No active panel: the message alone; a mail folder: nothing at all.
+    m_form->Ind_listview = 0;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выберите объекты для переименования!"));
+    panels().mnuPopRename_Click();
+    select(1, row(1, QStringLiteral("Входящие"), QStringLiteral("Inbox")));
+    panels().mnuPopRename_Click();
+
     WorkEntry w;
     w.Name = QStringLiteral("Сметы");
     w.Paths = {win(QStringLiteral("Проекты/beta"))};
