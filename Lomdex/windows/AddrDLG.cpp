@@ -19,6 +19,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using namespace Lomdex;
 
 namespace {
@@ -184,6 +186,18 @@ void AddrDLG::tbPrj_ButtonClick(Forms::Button *Button)
 {
     if (Button)
         tbPrj_ButtonClick(Button->Key());
+}
+
+void AddrDLG::ReleaseOtherFilters(const QString &key)
+{
+    static const char *const filters[] = {"CurPrj", "NoPrj", "AllMsg"};
+    if (std::none_of(std::begin(filters), std::end(filters), [&](const char *f) { return key == QLatin1String(f); }))
+        return;
+    for (const char *f : filters)
+        if (key != QLatin1String(f))
+            press(f, false);
+    if (tbPrj)
+        tbPrj->update();
 }
 
 void AddrDLG::listProject()

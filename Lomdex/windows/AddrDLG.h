@@ -49,6 +49,8 @@ public:
     void ReFill();
     void tbPrj_ButtonClick(Forms::Button *Button);
     void tbPrj_ButtonClick(const QString &key);
+    // A filter button clicked releases the other two filter buttons (before the click runs).
+    void ReleaseOtherFilters(const QString &key);
     void FillLvwProjects();
     void LvwUser_ItemClick(Forms::ListItem *Item);
     bool IsInsArcPrj() const;

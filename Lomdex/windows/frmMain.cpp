@@ -40,7 +40,6 @@ namespace {
 
 constexpr double kClientWidth = 11220, kClientHeight = 8355;
 constexpr double kPhotoWidth = 1395, kPhotoHeight = 1860;
-constexpr int kPersonOwner = 0;  // OwnerType of a person
 
 void add(Forms::ImageList *list, const char *key, const char *names, int size = 16)
 {
@@ -640,17 +639,7 @@ bool frmMain::IsInsArcPrj() const { return dlg.IsInsArcPrj(); }
 void frmMain::tbPrj_ButtonClick(const QString &key)
 {
     storeNames();
-    auto release = [this](std::initializer_list<const char *> keys) {
-        for (const char *k : keys)
-            tbPrj->Buttons().Item(QLatin1String(k))->setValue(Forms::Button::tbrUnpressed);
-    };
-    if (key == QLatin1String("CurPrj"))
-        release({"NoPrj", "AllMsg"});
-    else if (key == QLatin1String("NoPrj"))
-        release({"CurPrj", "AllMsg"});
-    else if (key == QLatin1String("AllMsg"))
-        release({"NoPrj", "CurPrj"});
-    tbPrj->update();
+    dlg.ReleaseOtherFilters(key);
     dlg.tbPrj_ButtonClick(key);
     InsArcPrj = dlg.InsArcPrj;
     ShowFilterButtons();
@@ -716,7 +705,7 @@ void frmMain::ShowPersonCard()
 void frmMain::showContacts(qint32 person)
 {
     DataHomeEmail->setDatabaseName(GetDatabasePath());
-    DataHomeEmail->setRecordSource(EmailsOfOwnerSql(person, kPersonOwner));
+    DataHomeEmail->setRecordSource(EmailsOfOwnerSql(person, oPersonal_ID));
     DataHomeEmail->Refresh();
     fill(LvwEmail, *DataHomeEmail, &FillEmailList);
     bind(*DataOrganizations, JobsOfPersonSql(person));
@@ -854,7 +843,7 @@ void frmMain::DataPersonal_Reposition()
     const qint32 person = hasRow(*DataPersonal) ? fieldLng(*DataPersonal, QStringLiteral("Personal ID")) : 0;
     FrameProp->setTag(QString::number(person));
     bind(*DataEmployee, EmployeesOfPersonSql(person));
-    DataHomeEmail->setRecordSource(EmailsOfOwnerSql(person, kPersonOwner));
+    DataHomeEmail->setRecordSource(EmailsOfOwnerSql(person, oPersonal_ID));
     DataHomeEmail->Refresh();
     bind(*DataOrganizations, JobsOfPersonSql(person));
     AbList jobs;
@@ -933,7 +922,7 @@ void frmMain::AddRecord(const QString &project, bool inArchive)
         settle(links);
         links.AddNew();
         links.setValue(QStringLiteral("Owner ID"), Personal_ID);
-        links.setValue(QStringLiteral("OwnerType"), kPersonOwner);
+        links.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
         links.setValue(QStringLiteral("Project"), project);
         links.setValue(QStringLiteral("InsArcPrj"), inArchive);
         links.Update();

@@ -494,17 +494,7 @@ void frmSelectUsers::SearchPartOfString(Forms::ListView *list, const QString &te
 
 void frmSelectUsers::tbPrj_ButtonClick(const QString &key)
 {
-    auto release = [this](std::initializer_list<const char *> keys) {
-        for (const char *k : keys)
-            tbPrj->Buttons().Item(QLatin1String(k))->setValue(Forms::Button::tbrUnpressed);
-    };
-    if (key == QLatin1String("CurPrj"))
-        release({"NoPrj", "AllMsg"});
-    else if (key == QLatin1String("NoPrj"))
-        release({"CurPrj", "AllMsg"});
-    else if (key == QLatin1String("AllMsg"))
-        release({"NoPrj", "CurPrj"});
-    tbPrj->update();
+    dlg.ReleaseOtherFilters(key);
     dlg.tbPrj_ButtonClick(key);
     if (Forms::ListItem *it = ListView1->SelectedItem())
         ListView1_ItemClick(it);
