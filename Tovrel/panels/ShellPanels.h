@@ -509,6 +509,17 @@ public:
     void mnuPopCopy_click();
     void mnuPopPaste();
     void connectClipboard();
+    // The paste's step for the clipboard's file list into panel n's folder target (copied, or
+    // moved for a list cut elsewhere); false when the paste ends with a refusal.
+    bool PasteClipboardFiles(int n, const QString &target);
+    // A special-folder menu item (PanelSpecial::items) shows its folder in its panel.
+    void ShowSpecialFolder(const QString &menu);
+    // Alt+F2: the folder (or archive folder) chosen in the browser becomes the right panel's root.
+    void mnuRightOpenFold_Click();
+    // "Настроить вид папки..." of the context menu and the main menu; "Открыть в окне WEB"
+    // runs Alt+Enter in the active panel.
+    void mnuPopFoldView_Click();
+    void mnuPopOpenInWebBrowser_Click();
     // (clipboard and special folders: further members here)
 
 private:

@@ -14,7 +14,7 @@ bool ShellPanels::FolderView()
 {
     const int n = m_form.Ind_listview;
     Forms::ListView *lv = list(n);
-    const QString folder = Get_Path(n);
+    const QString folder = Get_Path2(n);
     if (!lv || folder.isEmpty())
         return false;
     const FolderViewSettings::Look look = FolderViewSettings::read(folder);

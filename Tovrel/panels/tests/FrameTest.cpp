@@ -282,6 +282,7 @@ TEST_F(FrameTest, ContextMenuShowsOnlyItemsWithACommandAndRunsTheChosenOne)
     int refreshed = 0;
     p.PopMenu2Commands.insert(QStringLiteral("mnuPopRefresh"), [&refreshed] { ++refreshed; });
     p.PopMenu2Commands.remove(QStringLiteral("mnuPopProp"));
+    p.PopMenu2Commands.remove(QStringLiteral("mnuPopPaste"));
     p.ListView1_MouseDown(1, 2, 0, 5, 5);
     // What the menu shows, read while it is open; then "Обновить" is chosen.
     QStringList shown;

@@ -307,8 +307,12 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
         Forms::ButtonMenuCollection &menus = tb->Buttons().Item(QString::fromLatin1(key))->ButtonMenus();
         const QString suffix = QString::fromLatin1(key) == QLatin1String("Work") ? QStringLiteral(" 2") : QStringLiteral(" 1");
         ASSERT_GE(menus.Count(), 2) << key;  // C: and D:; "..." only with a folder chooser behind it
+        int choosers = 0;
         for (int i = 1; i <= menus.Count(); ++i)
-            EXPECT_NE(menus.Item(i)->Key(), QStringLiteral("...") + suffix) << key;
+            choosers += menus.Item(i)->Key() == QStringLiteral("...") + suffix ? 1 : 0;
+        EXPECT_EQ(choosers, m_form->panels().MenuCommands.contains(QString::fromLatin1(
+                                suffix == QStringLiteral(" 2") ? "mnuRightOpenFold" : "mnuLeftOpenFolder")) ? 1 : 0)
+            << key;
         EXPECT_NE(menus.Item(QStringLiteral("D:\\") + suffix), nullptr) << key;
         for (int i = 1; i <= menus.Count(); ++i)
             EXPECT_FALSE(menus.Item(i)->Visible());

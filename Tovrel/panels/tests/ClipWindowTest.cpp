@@ -1,0 +1,160 @@
+// Copy and paste through the clipboard in a real main window: the file list travels as
+// text/uri-list with the desktop's cut mark both ways; special folders in the panels.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataObject.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/Registry.h"
+#include "Tovrel/panels/PanelClipboard.h"
+#include "Tovrel/panels/tests/FileOpFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+class ClipWindow : public FileOpFixture {
+protected:
+    void TearDown() override
+    {
+        QGuiApplication::clipboard()->clear();
+        PanelClipboard::copied().clear();
+        FileOpFixture::TearDown();
+    }
+    static bool exists(const QString &relative) { return QFileInfo::exists(native(relative)); }
+    // A file list as another file manager offers it.
+    static void offer(const QStringList &relative, bool cut)
+    {
+        auto *mime = new QMimeData;
+        QList<QUrl> urls;
+        QByteArray gnome = cut ? "cut" : "copy";
+        for (const QString &r : relative) {
+            urls << QUrl::fromLocalFile(native(r));
+            gnome += '\n' + urls.last().toEncoded();
+        }
+        mime->setUrls(urls);
+        mime->setData(QStringLiteral("x-special/gnome-copied-files"), gnome);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+    void paste(int n)
+    {
+        m_form->Ind_listview = n;
+        panels().mnuPopPaste();
+    }
+    static QStringList boxTexts()
+    {
+        QStringList out;
+        for (const auto &s : TestEnv::boxes().shown())
+            out << s.prompt;
+        return out;
+    }
+};
+
+} // namespace
+
+// A copy here puts the on-disk paths on the clipboard as a uri list marked "copy", which reads
+// back as the same list; the paste copies them into the other panel and leaves the clipboard
+// for the next paste.
+TEST_F(ClipWindow, ACopyHerePastesThroughTheUriList)
+{
+    TestEnv::writeFile(QStringLiteral("src/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("src/sub/x.txt"), "x");
+    place(1, QStringLiteral("src"));
+    row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    row(1, QStringLiteral("sub"), QStringLiteral("CloseFold"));
+    row(1, QStringLiteral("not me"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    m_form->Ind_listview = 1;
+    panels().mnuPopCopy_click();
+
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->urls(), (QList<QUrl>{QUrl::fromLocalFile(native(QStringLiteral("src/a.txt"))),
+                                         QUrl::fromLocalFile(native(QStringLiteral("src/sub")))}));
+    EXPECT_TRUE(mime->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("copy\n"));
+    bool cut = true;
+    EXPECT_EQ(Forms::FileClipboard::GetFiles(&cut), (QStringList{win(QStringLiteral("src/a.txt")), win(QStringLiteral("src/sub"))}));
+    EXPECT_FALSE(cut);
+
+    place(4, QStringLiteral("dst"));
+    paste(4);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/a.txt"))), QByteArray("a"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/sub/x.txt"))), QByteArray("x"));
+    EXPECT_TRUE(exists(QStringLiteral("src/a.txt")));
+    EXPECT_TRUE(exists(QStringLiteral("src/sub/x.txt")));
+    EXPECT_FALSE(exists(QStringLiteral("dst/not me.txt")));
+    EXPECT_EQ(Forms::FileClipboard::GetFiles().size(), 2);
+}
+
+// Files cut in another file manager are moved; the clipboard names nothing afterwards.
+TEST_F(ClipWindow, AnOutsideCutListIsMoved)
+{
+    TestEnv::writeFile(QStringLiteral("outside/o.txt"), "o");
+    TestEnv::writeFile(QStringLiteral("outside/tree/t.txt"), "t");
+    place(4, QStringLiteral("dst"));
+    offer({QStringLiteral("outside/o.txt"), QStringLiteral("outside/tree")}, true);
+    paste(4);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/o.txt"))), QByteArray("o"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/tree/t.txt"))), QByteArray("t"));
+    EXPECT_FALSE(exists(QStringLiteral("outside/o.txt")));
+    EXPECT_FALSE(exists(QStringLiteral("outside/tree")));
+    EXPECT_TRUE(Forms::FileClipboard::GetFiles().isEmpty());
+}
+
+// A listed path deleted since the copy is reported and the paths after it are still pasted;
+// a paste into a folder that is gone is refused and empties the clipboard.
+TEST_F(ClipWindow, AMissingPathIsReportedAndTheRestPasted)
+{
+    TestEnv::writeFile(QStringLiteral("src/one.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("src/three.txt"), "3");
+    place(4, QStringLiteral("dst"));
+    offer({QStringLiteral("src/one.txt"), QStringLiteral("src/two.txt"), QStringLiteral("src/three.txt")}, false);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+    paste(4);
+    EXPECT_TRUE(exists(QStringLiteral("dst/one.txt")));
+    EXPECT_TRUE(exists(QStringLiteral("dst/three.txt")));
+    EXPECT_TRUE(boxTexts().join(QLatin1Char('\n')).contains(win(QStringLiteral("src/two.txt"))));
+    EXPECT_TRUE(exists(QStringLiteral("src/one.txt")));
+
+    TestEnv::boxes().clear();
+    m_form->state().Path4 = win(QStringLiteral("gone"));
+    panels().panel[4].altFolders = QStringList();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найден!"));
+    paste(4);
+    EXPECT_TRUE(boxTexts().join(QLatin1Char('\n')).contains(QStringLiteral("не найден!")));
+    EXPECT_TRUE(Forms::FileClipboard::GetFiles().isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("gone")));
+}
+
+// The right panel shows the desktop with the all-users desktop merged in, under its title; the
+// twin is there once however often the item is chosen.
+TEST_F(ClipWindow, TheDesktopItemMergesTheAllUsersDesktop)
+{
+    const QString key = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    TestEnv::writeFile(QStringLiteral("desk/mine.txt"), "m");
+    TestEnv::writeFile(QStringLiteral("common/shared.txt"), "s");
+    Registry::setString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("Desktop"), win(QStringLiteral("desk")));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("Common Desktop"), win(QStringLiteral("common")));
+    m_form->state().WN4 = QStringLiteral("2");
+    panels().ShowSpecialFolder(QStringLiteral("mnuRightDesktop"));
+    panels().ShowSpecialFolder(QStringLiteral("mnuRightDesktop"));
+    EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+    EXPECT_EQ(m_form->state().Root_dir4, win(QStringLiteral("desk")));
+    EXPECT_EQ(m_form->state().WN4, QStringLiteral("-1"));
+    EXPECT_EQ(panels().panel[4].altFolders.value_or(QStringList()), QStringList{win(QStringLiteral("common"))});
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("mine")));
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("shared")));
+    EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Рабочий стол"));
+    EXPECT_EQ(panels().panel[4].statusText, QStringLiteral("Рабочий стол"));
+
+    // Quick Launch without its folder changes nothing.
+    Registry::setString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("AppData"), win(QStringLiteral("none")));
+    panels().ShowSpecialFolder(QStringLiteral("mnuRightQuickLaunch"));
+    EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+}
