@@ -8,11 +8,14 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelClipboard.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -66,8 +69,11 @@ TEST_F(ClipWindow, ACopyHerePastesThroughTheUriList)
 {
     TestEnv::writeFile(QStringLiteral("src/a.txt"), "a");
     TestEnv::writeFile(QStringLiteral("src/sub/x.txt"), "x");
+    ShellNames::nnAppendRecord(win(QStringLiteral("src")), QStringLiteral("a"), QStringLiteral("txt"), QStringLiteral("Отчёт"),
+                               QStringLiteral("txt"), 0);
     place(1, QStringLiteral("src"));
-    row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    row(1, QStringLiteral("Отчёт"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0,
+        recordOf(1, QStringLiteral("a"), QStringLiteral("txt")));
     row(1, QStringLiteral("sub"), QStringLiteral("CloseFold"));
     row(1, QStringLiteral("not me"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
     m_form->Ind_listview = 1;
@@ -89,6 +95,8 @@ TEST_F(ClipWindow, ACopyHerePastesThroughTheUriList)
     EXPECT_TRUE(exists(QStringLiteral("src/a.txt")));
     EXPECT_TRUE(exists(QStringLiteral("src/sub/x.txt")));
     EXPECT_FALSE(exists(QStringLiteral("dst/not me.txt")));
+    // The copy keeps its display name in the target's table.
+    EXPECT_EQ(displayName(QStringLiteral("dst"), QStringLiteral("a"), QStringLiteral("txt")), QStringLiteral("Отчёт"));
     EXPECT_EQ(Forms::FileClipboard::GetFiles().size(), 2);
 }
 
@@ -157,4 +165,42 @@ TEST_F(ClipWindow, TheDesktopItemMergesTheAllUsersDesktop)
     Registry::setString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("AppData"), win(QStringLiteral("none")));
     panels().ShowSpecialFolder(QStringLiteral("mnuRightQuickLaunch"));
     EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+}
+
+// Copied works, plans and packages become objects of the view window's project; a plan never
+// replaces one that is there, so two pastes give two numbered plans.
+TEST_F(ClipWindow, CopiedObjectsJoinTheProject)
+{
+    TestEnv::writeFile(QStringLiteral("proj/subprj.dat"), "own plan");
+    TestEnv::writeFile(QStringLiteral("other/subprj.dat"), "copied plan");
+    TestEnv::writeFile(QStringLiteral("other/package.dat"), "copied package");
+    place(1, QStringLiteral("proj"));
+    m_form->state().DirPath = win(QStringLiteral("proj"));
+    PanelClipboard::CopiedObjects &o = PanelClipboard::copied();
+    o.CopiedWorks << WorkEntry{QStringLiteral("Чертежи"), {win(QStringLiteral("other"))}, QStringLiteral("*.*")};
+    o.CopiedPlans << PanelClipboard::CopiedPlan{win(QStringLiteral("other")), QStringLiteral("subprj.dat")};
+    o.CopiedPackages << PanelClipboard::CopiedPackage{win(QStringLiteral("other")), QString()};
+    paste(1);
+    paste(1);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/subprj.dat"))), QByteArray("own plan"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/subprj1.dat"))), QByteArray("copied plan"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/subprj2.dat"))), QByteArray("copied plan"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/package.dat"))), QByteArray("copied package"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/package1.dat"))), QByteArray("copied package"));
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(win(QStringLiteral("proj")), works));
+    ASSERT_EQ(works.size(), 2);
+    EXPECT_EQ(works.at(0).Name, QStringLiteral("Чертежи"));
+
+    // The right panel takes none of them.
+    place(4, QStringLiteral("right"));
+    paste(4);
+    EXPECT_EQ(QDir(native(QStringLiteral("right"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // Without an active panel the paste and the folder view item ask for one.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выберите окно для вставки!"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выберите папку для просмотра свойств!"));
+    paste(0);
+    panels().mnuPopFoldView_Click();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
