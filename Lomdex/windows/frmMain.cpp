@@ -208,20 +208,20 @@ void frmMain::buildCard()
     };
     auto text = [this](const char *name, double top) {
         auto *t = AddControl<Forms::TextBox>(QLatin1String(name), FrameProp);
-        t->Move(1680, top, 3120, 285);
+        t->Move(1800, top, 3000, 285);
         return t;
     };
-    label("Label1", "Фамилия :", 120, 270, 1500);
+    label("Label1", "Фамилия :", 120, 270, 1680);
     txtFamily = text("txtFamily", 240);
-    label("Label2", "Имя :", 120, 630, 1500);
+    label("Label2", "Имя :", 120, 630, 1680);
     txtName = text("txtName", 600);
-    label("Label3", "Отчество :", 120, 990, 1500);
+    label("Label3", "Отчество :", 120, 990, 1680);
     txtMiddleName = text("txtMiddleName", 960);
-    label("Label4", "Отображать как :", 120, 1350, 1500);
+    label("Label4", "Отображать как :", 120, 1350, 1680);
     Combo1 = AddControl<Forms::ComboBox>(QStringLiteral("Combo1"), FrameProp);
-    Combo1->Move(1680, 1320, 3120, 315);
+    Combo1->Move(1800, 1320, 3000, 315);
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"), FrameProp);
-    Progressbar1->Move(1680, 1680, 3120, 150);
+    Progressbar1->Move(1800, 1680, 3000, 150);
     label("Label5", "Организация :", 4920, 270, 1500);
     txtOrg = AddControl<Forms::TextBox>(QStringLiteral("txtOrg"), FrameProp);
     txtOrg->Move(4920, 600, 3600, 285);
@@ -1091,11 +1091,11 @@ QVariantMap frmMain::ask(const QVariantMap &arguments)
         // The shape for the mode: the card under the list, or the card alone.
         if (card) {
             window.FrameProp->setTop(0);
-            window.setClientSize(window.ScaleWidth(), window.FrameProp->Height());
+            window.setClientSize(kClientWidth, window.FrameProp->Height());
             window.cmdHelp->setTop(window.cmdAddRecord->Top());
         } else {
             window.FrameProp->setTop(window.LvwUser->Top() + window.LvwUser->Height());
-            window.setClientSize(window.ScaleWidth(), window.FrameProp->Top() + window.FrameProp->Height());
+            window.setClientSize(kClientWidth, window.FrameProp->Top() + window.FrameProp->Height());
             window.cmdHelp->setTop(window.cmdDeleteRecord->Top() + window.cmdDeleteRecord->Height() - 15);
         }
         if (arguments.contains(QStringLiteral("Tab")))
