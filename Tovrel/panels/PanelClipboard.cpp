@@ -50,7 +50,10 @@ bool isLetterKind(const QString &kind)
            kind == QLatin1String("Rough copies");
 }
 
-// The address book's owner type of a row kind; -1 for other kinds.
+const QLatin1String kWorks("works"), kPlans("plans"), kPackages("packages"), kMail("mail"), kBook("addressBook");
+
+} // namespace
+
 int ownerTypeOf(const QString &kind)
 {
     if (kind == QLatin1String("User"))
@@ -63,10 +66,6 @@ int ownerTypeOf(const QString &kind)
         return 4;
     return -1;
 }
-
-const QLatin1String kWorks("works"), kPlans("plans"), kPackages("packages"), kMail("mail"), kBook("addressBook");
-
-} // namespace
 
 bool CopiedObjects::isEmpty() const
 {

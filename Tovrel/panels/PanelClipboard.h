@@ -54,6 +54,10 @@ struct CopiedObjects {
     bool operator==(const CopiedObjects &) const = default;
 };
 
+// The address book's owner type of a row kind ("User" 0, "Org" and "SubDiv" 1, "JobTitle" 2,
+// "Employee" 4); -1 for other kinds.
+int ownerTypeOf(const QString &kind);
+
 // The shell's lists for the whole run (empty at start, never saved).
 CopiedObjects &copied();
 

@@ -8,17 +8,20 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -165,6 +168,31 @@ TEST_F(ClipWindow, TheDesktopItemMergesTheAllUsersDesktop)
     Registry::setString(Registry::HKEY_CURRENT_USER, key, QStringLiteral("AppData"), win(QStringLiteral("none")));
     panels().ShowSpecialFolder(QStringLiteral("mnuRightQuickLaunch"));
     EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+
+    // The view window's item leaves the right panel and the active panel alone.
+    m_form->Ind_listview = 4;
+    panels().ShowSpecialFolder(QStringLiteral("mnuViewDeskTop"));
+    EXPECT_EQ(m_form->state().Path1, win(QStringLiteral("desk")));
+    EXPECT_EQ(m_form->state().Root_dir, win(QStringLiteral("desk")));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("shared")));
+    EXPECT_EQ(panels().panel[1].statusText, QStringLiteral("Рабочий стол"));
+    EXPECT_EQ(m_form->Ind_listview, 4);
+    EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+
+    // A cancel in the folder browser of Alt+F2 changes nothing.
+    if (QWidget *browser = BrowserWindow()) {
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            if (auto *b = browser->isVisible() ? browser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr) {
+                cancel.stop();
+                b->click();
+            }
+        });
+        cancel.start(20);
+        panels().mnuRightOpenFold_Click();
+        EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
+        EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Рабочий стол"));
+    }
 }
 
 // Copied works, plans and packages become objects of the view window's project; a plan never
