@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -47,15 +46,13 @@ QString extensionOf(const QString &type)
 
 bool staysInside(const QString &path)
 {
-    if (path.isEmpty() || path.startsWith(u'\\') || path.startsWith(u'/') || (path.size() >= 2 && path.at(1) == u':'))
-        return false;
-    static const QRegularExpression sep(QStringLiteral("[\\\\/]"));
-    for (const QString &part : path.split(sep)) {
-        const QString p = part.trimmed();
-        if (p == QLatin1String("..") || p == QLatin1String("."))
-            return false;
-    }
-    return true;
+    // Relative (no root, no drive) and without a component that means this or the upper folder.
+    const QStringList parts = QString(path).replace(u'/', u'\\').split(u'\\');
+    return !path.isEmpty() && !parts.first().isEmpty() && !parts.first().contains(u':') &&
+           std::none_of(parts.begin(), parts.end(), [](const QString &p) {
+               const QString t = p.trimmed();
+               return t == QLatin1String(".") || t == QLatin1String("..");
+           });
 }
 
 namespace {

@@ -50,6 +50,16 @@ TEST(CopyCore, F5GoesByTheModesOfBothPanels)
     }
 }
 
+TEST(CopyCore, PathsThatStayInsideTheirFolder)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"a\\b.txt", true}, {"a/b", true},     {"..a", true},   {"", false},        {"\\abs", false},
+        {"/abs", false},     {"C:\\x", false}, {"a\\..\\b", false}, {"a/ . /b", false}, {"..", false},
+    };
+    for (const auto &[path, inside] : cases)
+        EXPECT_EQ(PanelCopy::staysInside(QString::fromLatin1(path)), inside) << path;
+}
+
 TEST(CopyCore, MembersOutOfAnArchiveStayInsideTheTarget)
 {
     const QList<PanelCopy::Member> dir = PanelCopy::membersOf(
@@ -100,14 +110,7 @@ TEST(CopyCore, ObjectsPackedUnderTheirNamesOnDisk)
     table << NameRecord{QStringLiteral("a b"), QStringLiteral("txt"), QStringLiteral("a:b"), QStringLiteral("txt"), 0, 0, false};
     auto row = [](const QString &kind, const QString &text, const QString &type, int alt = 0, int index = 0,
                   const QString &tag = {}) {
-        PanelFileOp::Row r;
-        r.kind = kind;
-        r.text = text;
-        r.type = type;
-        r.altNumber = alt;
-        r.tableIndex = index;
-        r.tag = tag;
-        return r;
+        return PanelFileOp::Row{kind, {}, text, type, alt, index, {}, tag};
     };
     TestEnv::makeDir(QStringLiteral("alt/docs"));
     const QString alt = WinPath::fromNative(TestEnv::home() + QStringLiteral("/alt"));
