@@ -210,6 +210,10 @@ TEST_F(AddressBookWindow, APersonMadeInTheCardKeepsNamesAndPhotoBytes)
     w.txtFamily->setText(QStringLiteral("Петров"));
     w.txtName->setText(QStringLiteral("Пётр"));
     w.txtMiddleName->setText(QStringLiteral("Ильич"));
+    // Typing in the display-name box renames the selected list item at once.
+    w.Combo1->setText(QStringLiteral("Петя"));
+    ASSERT_NE(w.LvwUser->SelectedItem(), nullptr);
+    EXPECT_EQ(w.LvwUser->SelectedItem()->Text(), QStringLiteral("Петя"));
     w.Combo1_DropDown();
     QStringList offered;
     for (int i = 0; i < w.Combo1->ListCount(); ++i)
