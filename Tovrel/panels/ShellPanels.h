@@ -480,6 +480,9 @@ public:
     void KeyDelete(const KeyCommandContext &c, int &Shift);
     void Del_fso(int &Shift);
     void connectDelete();
+    // A path as a user command's program gets it: native, a relative one as "./name", so no
+    // name is read as a switch.
+    static QString userCommandArgument(const QString &path);
     // (delete: further members here)
 
     // ---- Renaming of every kind of object, properties, context menu states ----
@@ -622,6 +625,11 @@ private:
     void relistAfterCopyInFolder(int index, const QString &folder);
     // (move)
     // (delete)
+    // F8 / Del while the panel shows an archive: the selected members leave the archive file.
+    void deleteInArchive(int index);
+    // A user command's objects in a panel that shows an archive: every selected member extracted
+    // into the panel's scratch folder, nullopt when a folder is selected (nothing may start).
+    std::optional<QStringList> userCommandMembers(int index);
     // (rename and properties)
     void renameDiskObject(int index, Forms::ListItem *item, const QString &kind);
     // After a folder of panel index moved on disk: the relatives' links and the databases'

@@ -53,6 +53,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuProjNewFTPWork", "Удалённый Рабочий каталог", "mnuProjNew", "Ctrl+F9"},
     {"mnuProjNewRelative", "Родственный проект", "mnuProjNew", "Shift+F11"},
     {"mnuProjNewPackage", "Пакет", "mnuProjNew", ""},
+    {"mnuProjDel", "Отправить в Корзину", "mnuProj", ""},
     {"mnuProjRename", "Переименовать", "mnuProj", "Shift+F6"},
     {"mnuAppAddtoCash", "Добавить в кэш/ Удалить из кэша Alt+C", "mnuProj", ""},
     {"mnuSrv", "Сервис", "", ""},

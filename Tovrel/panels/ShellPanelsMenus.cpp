@@ -386,15 +386,18 @@ void ShellPanels::RunUserCommand(int n)
             rows << r;
         }
         const std::optional<QStringList> objects =
-            PanelMenu::userCommandObjects(rows, Get_Path(index), panel[size_t(index)].altFolders.value_or(QStringList{}),
-                                          GetArcFlag(index) != 0, state().prj, state().ArcPrj);
+            GetArcFlag(index) != 0
+                ? userCommandMembers(index)
+                : PanelMenu::userCommandObjects(rows, Get_Path(index),
+                                                panel[size_t(index)].altFolders.value_or(QStringList{}), false,
+                                                state().prj, state().ArcPrj);
         if (!objects || objects->isEmpty())
             return;
         if (program.trimmed().isEmpty())
             Vb::raise(53, QStringLiteral("File not found"));
         QStringList arguments;
         for (const QString &o : *objects)
-            arguments << WinPath::toNative(o);
+            arguments << userCommandArgument(o);
         if (Proc::StartProgram(program, arguments) <= 0)
             Vb::raise(53, QStringLiteral("File not found: ") + program);
     } catch (const Vb::VbError &e) {

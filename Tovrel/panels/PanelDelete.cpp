@@ -1,0 +1,610 @@
+#include "Tovrel/panels/PanelDelete.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Quenta/cQuenta.h"
+#include "Quenta/cShell.h"
+#include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelMail.h"
+
+#if defined(TOVREL_PANELS_MAIL)
+#include "Mail/MailDll/Perivo.h"
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+#include "Lomdex/cAddressbook.h"
+#include "Platform/Jet/DataControl.h"
+#endif
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+namespace PanelDelete {
+
+namespace {
+
+QString join(const QString &folder, const QString &name)
+{
+    return cQuenta::instance().PathAndSlash(folder) + name;
+}
+
+bool isDir(const QString &win)
+{
+    if (win.isEmpty())
+        return false;
+    const QFileInfo info(WinPath::toNative(win));
+    return info.isDir() && !info.isSymLink();
+}
+
+bool existsAny(const QString &win)
+{
+    if (win.isEmpty())
+        return false;
+    const QFileInfo info(WinPath::toNative(win));
+    return info.exists() || info.isSymLink();
+}
+
+bool isFileOrLink(const QString &win)
+{
+    if (win.isEmpty())
+        return false;
+    const QFileInfo info(WinPath::toNative(win));
+    return info.isSymLink() || (info.exists() && !info.isDir());
+}
+
+bool noExtension(const QString &type)
+{
+    return type.isEmpty() || type.startsWith(PanelFileOp::kNoExtension, Qt::CaseInsensitive);
+}
+
+// One selected row on its way through the run.
+struct Step {
+    Selected s;
+    Kind kind = Kind::Never;
+    PanelFileOp::Names names;
+    QString path;              // the object
+    QStringList diskPaths;     // what goes to the file operation for it
+    QList<FolderLinks> links;  // a project folder's relatives, read before it goes
+    QString key;               // its project key
+    bool keyInArchive = false;
+    bool gone = false;
+};
+
+const QString kProtected = QStringLiteral("Снимите защиту с удаляемого файла или каталога!");
+
+} // namespace
+
+Kind kindOf(const QString &k)
+{
+    auto is = [&](const char *s) { return k == QLatin1String(s); };
+    if (is("DirUp") || is("Root") || is("PTree") || is("Prj"))
+        return Kind::Never;
+    if (is("CloseFold") || is("CloseFoldHidden"))
+        return Kind::Folder;
+    if (is("ArcPrj"))
+        return Kind::ArchiveRoot;
+    if (is("Work"))
+        return Kind::Work;
+    if (is("Plans") || is("Package"))
+        return Kind::PlanFile;
+    if (is("Relative"))
+        return Kind::Relative;
+    if (is("FTP_CloseFold"))
+        return Kind::FtpWork;
+    if (is("Pack"))
+        return Kind::Pack;
+    if (is("Inbox") || is("Outbox") || is("Sent") || is("Rough copies"))
+        return Kind::Letter;
+    if (is("User"))
+        return Kind::Person;
+    if (is("Org") || is("SubDiv") || is("JobTitle") || is("Employee"))
+        return Kind::Office;
+    return Kind::File;
+}
+
+QString objectPath(const Row &row, const PanelFileOp::Place &place, const NameTable &table)
+{
+    const QString folder = place.folderOf(row.altNumber);
+    switch (kindOf(row.kind)) {
+    case Kind::Folder: {
+        const PanelFileOp::Names n = PanelFileOp::namesOf(row, table);
+        return join(folder, n.winName);
+    }
+    case Kind::FtpWork:
+        return join(folder, row.tag.toString());
+    case Kind::PlanFile:
+        return join(place.folder, row.tag.toString());
+    case Kind::File: {
+        QString name = row.text, ext = row.type;
+        if (row.tableIndex >= 1) {
+            if (row.tableIndex > table.size())
+                Vb::raise(Vb::errSubscriptOutOfRange);
+            name = table.at(row.tableIndex - 1).WinName;
+            ext = table.at(row.tableIndex - 1).WinExtension;
+        }
+        return join(folder, noExtension(ext) ? name : name + u'.' + ext);
+    }
+    default:
+        return {};
+    }
+}
+
+QString shortcutTarget(const QString &path)
+{
+    const QString ext = cQuenta::instance().Ext_file(path).toLower();
+    QString target;
+    if (ext == QLatin1String("url")) {
+        const QString address = cQuenta::instance().DecodeUrl(PanelListing::ReadUrlFile(path));
+        if (!address.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
+            return {};
+        target = address.mid(8);
+        // "file:///C:/x" names a drive; "file:///home/x" a native path.
+        target = target.size() >= 2 && target.at(1) == u':' ? cQuenta::instance().SlashReverse(target, false)
+                                                             : WinPath::fromNative(u'/' + target);
+    } else if (ext == QLatin1String("lnk")) {
+        QString exe, dir, args, icon;
+        qint32 iconIndex = 0, show = 0;
+        cShell shell;
+        if (shell.GetShellLinkInfo(path, exe, dir, args, icon, iconIndex, show) == 0)
+            return {};
+        target = exe;
+    } else {
+        return {};
+    }
+    if (target.isEmpty() || WinPath::samePath(target, path) || !isFileOrLink(target) || isDir(target))
+        return {};
+    return target;
+}
+
+bool targetMayGo(const QString &target, const QStringList &roots)
+{
+    const QString ext = cQuenta::instance().Ext_file(target).toLower();
+    if (ext == QLatin1String("exe") || ext == QLatin1String("com"))
+        return false;
+    // Whole components, names as the disk resolves them: "..\" cannot lead out of a root.
+    const QString real = QFileInfo(WinPath::toNative(target)).canonicalFilePath();
+    if (real.isEmpty())
+        return false;
+    for (const QString &root : roots) {
+        if (root.isEmpty())
+            continue;
+        const QString realRoot = QFileInfo(WinPath::toNative(root)).canonicalFilePath();
+        if (!realRoot.isEmpty() && real.startsWith(realRoot + u'/'))
+            return true;
+    }
+    return false;
+}
+
+QList<FolderLinks> relativesUnder(const QString &folder, const QString &appPath)
+{
+    QList<FolderLinks> out;
+    if (!isDir(folder))
+        return out;
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        const QString f = pending.takeFirst();
+        Relatives r;
+        r.setAppPath(appPath);
+        r.Read(f);
+        QList<Relative> links;
+        for (qint32 i = 1; i <= r.ListCount(); ++i)
+            links << r.Listitems(i);
+        if (!links.isEmpty())
+            out << FolderLinks{f, links};
+        const QDir dir(WinPath::toNative(f));
+        const auto subs = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Unsorted);
+        for (const QFileInfo &e : subs)
+            if (!e.isSymLink())
+                pending << join(f, WinPath::nameFromNative(e.fileName()));
+    }
+    return out;
+}
+
+void dropBackLinks(const QList<FolderLinks> &tree, const QString &projectsRoot, const QString &appPath)
+{
+    cQuenta &q = cQuenta::instance();
+    for (const FolderLinks &f : tree) {
+        const QString rel = q.Rel_Path(f.folder, projectsRoot);
+        for (const Relative &link : f.links) {
+            const QString other = q.PathAndSlash(projectsRoot) + link.Path;
+            if (!isDir(other))
+                continue;
+            Relatives o;
+            o.setAppPath(appPath);
+            o.Read(other);
+            // A file that could not be read whole is left as it is.
+            if (o.ReadFailed())
+                continue;
+            for (qint32 back = o.ListCount(); back >= 1; --back)
+                if (Vb::TextEquals(o.Listitems(back).Path, rel))
+                    o.RemoveItem(back, false);
+        }
+    }
+}
+
+namespace {
+DiskDelete &installedDisk()
+{
+    static DiskDelete d;
+    return d;
+}
+} // namespace
+
+void setDiskDelete(DiskDelete disk)
+{
+    installedDisk() = std::move(disk);
+}
+
+FileOperation::Result engineDelete(const QStringList &paths, bool toTrash)
+{
+    FileOperation fo(FileOperation::FO_DELETE, paths, {},
+                     toTrash ? FileOperation::FOF_ALLOWUNDO : FileOperation::FOF_NOCONFIRMATION);
+    return fo.run();
+}
+
+// ---- the run ----------------------------------------------------------------------------------
+
+Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
+{
+    Outcome out;
+    if (r.shift == 0) {
+        out.asked = true;
+        if (Boxes::MsgBox(QStringLiteral("Удалить выделенные объекты?"), Boxes::vbYesNo | Boxes::vbCritical) !=
+            Boxes::vbYes) {
+            out.declined = true;
+            return out;
+        }
+    }
+    const NameTable emptyTable;
+    const NameTable &table = r.table ? *r.table : emptyTable;
+    const QStringList roots{r.projectsRoot, r.archiveRoot};
+
+    // The rows from the last to the first, each found on disk.
+    QList<Selected> rows = r.rows;
+    std::sort(rows.begin(), rows.end(), [](const Selected &a, const Selected &b) { return a.number > b.number; });
+    QList<Step> steps;
+    for (const Selected &s : rows) {
+        Step st;
+        st.s = s;
+        st.kind = kindOf(s.row.kind);
+        // Works and relatives are objects of the project tree only; elsewhere the rows stay.
+        if (st.kind == Kind::Never || ((st.kind == Kind::Work || st.kind == Kind::Relative) && !r.inProjectTree))
+            continue;
+        try {
+            st.path = objectPath(s.row, r.place, table);
+            if (st.kind == Kind::Folder)
+                st.names = PanelFileOp::namesOf(s.row, table);
+        } catch (const Vb::VbError &) {
+            continue;  // a row whose record the table lacks names no object
+        }
+        switch (st.kind) {
+        case Kind::Folder:
+            st.diskPaths << st.path;
+            // The same folder in every later alternative folder goes with it.
+            for (int k = s.row.altNumber + 1; k <= r.place.alt.size(); ++k) {
+                const QString also = join(r.place.alt.at(k - 1), st.names.winName);
+                if (isDir(also))
+                    st.diskPaths << also;
+            }
+            if (r.inProjectTree) {
+                st.links = relativesUnder(st.path, r.appPath);
+                st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
+                st.keyInArchive = PanelMail::InArchive(st.path, r.archiveRoot);
+            }
+            break;
+        case Kind::ArchiveRoot:
+            st.path = r.archiveRoot;
+            if (st.path.isEmpty())
+                continue;
+            st.diskPaths << st.path;
+            st.links = relativesUnder(st.path, r.appPath);
+            st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
+            st.keyInArchive = true;
+            break;
+        case Kind::FtpWork:
+            st.diskPaths << st.path;
+            break;
+        case Kind::File:
+            st.diskPaths << st.path;
+            if (r.shift == 4) {
+                // A shortcut's document goes with it only when the user asks for that, and
+                // only inside the roots; a program never.
+                const QString target = shortcutTarget(st.path);
+                if (!target.isEmpty() && targetMayGo(target, roots) &&
+                    Boxes::MsgBox(QStringLiteral("Удалить также файл, на который указывает ярлык?\r\n") + target,
+                                  Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes)
+                    st.diskPaths << target;
+            }
+            break;
+        default:
+            break;
+        }
+        steps << st;
+    }
+
+    // A protected plan or package stops the run before anything is deleted.
+    for (const Step &st : steps) {
+        if (st.kind != Kind::PlanFile || !isFileOrLink(st.path))
+            continue;
+        const int attr = Files::nativeAttributes(WinPath::toNative(st.path));
+        if (attr >= 0 && (attr & Files::vbReadOnly)) {
+            Boxes::MsgBox(kProtected, Boxes::vbCritical);
+            out.code = 75;
+            return out;
+        }
+    }
+
+    // One deletion for everything on disk.
+    QStringList paths;
+    QSet<QString> seen;
+    for (const Step &st : steps)
+        for (const QString &p : st.diskPaths)
+            if (existsAny(p) && !seen.contains(p.toLower())) {
+                seen.insert(p.toLower());
+                paths << p;
+            }
+    bool cancelled = false;
+    if (!paths.isEmpty()) {
+        const DiskDelete &d = disk ? disk : installedDisk();
+        const FileOperation::Result res = d ? d(paths, r.shift == 0) : engineDelete(paths, r.shift == 0);
+        cancelled = res.code == 1223 && std::none_of(res.items.begin(), res.items.end(), [](const auto &i) {
+                        return i.outcome == FileOperation::Outcome::Done;
+                    });
+    }
+
+    // What the disk says now, and the links of what is gone.
+    QList<bool> changed(r.place.alt.size() + 1, false);
+    NameTable *names = r.table;
+    auto dropRecord = [&](const Step &st) {
+        const int t = st.s.row.tableIndex;
+        if (!names || t < 1 || t > names->size())
+            return;
+        NameRecord &rec = (*names)[t - 1];
+        rec.Skipped = true;
+        const int k = int(rec.pathNumber);
+        if (k >= 0 && k < changed.size())
+            changed[k] = true;
+    };
+    QList<int> relativesToGo;
+    for (Step &st : steps) {
+        switch (st.kind) {
+        case Kind::Folder:
+        case Kind::ArchiveRoot:
+            st.gone = !isDir(st.path) && !isFileOrLink(st.path);
+            if (st.gone && !st.key.isEmpty()) {
+                dropBackLinks(st.links, r.projectsRoot, r.appPath);
+                db.folderDeleted(st.key, st.keyInArchive, r.shift);
+            }
+            break;
+        case Kind::File:
+        case Kind::FtpWork:
+            st.gone = !existsAny(st.path);
+            break;
+        case Kind::PlanFile:
+            if (cancelled)
+                break;
+            if (isFileOrLink(st.path) && !QFile::remove(WinPath::toNative(st.path))) {
+                Boxes::MsgBox(kProtected, Boxes::vbCritical);
+                out.code = 70;
+            }
+            st.gone = !existsAny(st.path);
+            break;
+        case Kind::Work:
+            if (cancelled || !r.works)
+                break;
+            try {
+                const qint32 w = qint32(Vb::Val(st.s.row.tag.toString()));
+                if (w >= 1 && w <= r.works->size() && !r.works->at(w - 1).Name.isEmpty()) {
+                    Works::WorksDeleteAt(r.place.folder, *r.works, w);
+                    out.worksChanged = true;
+                }
+                st.gone = true;
+            } catch (const Vb::VbError &e) {
+                Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            }
+            break;
+        case Kind::Relative:
+            if (!cancelled) {
+                relativesToGo << int(Vb::Val(st.s.row.tag.toString()));
+                st.gone = true;
+            }
+            break;
+        case Kind::Pack:
+            if (!cancelled) {
+                db.deletePack(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.shift);
+                st.gone = true;
+            }
+            break;
+        case Kind::Letter:
+            if (!cancelled) {
+                db.deleteLetter(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.packNumber,
+                                r.shift);
+                st.gone = true;
+            }
+            break;
+        case Kind::Person:
+            if (!cancelled) {
+                db.deletePerson(qint32(Vb::Val(st.s.row.tag.toString())));
+                st.gone = true;
+            }
+            break;
+        case Kind::Office:
+            if (!cancelled)
+                st.gone = db.unlinkOffice(qint32(Vb::Val(st.s.row.tag.toString())), st.s.row.kind, r.currentKey,
+                                          r.inArchive);
+            break;
+        case Kind::Never:
+            break;
+        }
+        if (st.gone) {
+            out.gone << st.s.number;
+            if (st.kind == Kind::Folder || st.kind == Kind::File || st.kind == Kind::FtpWork)
+                dropRecord(st);
+        }
+    }
+
+    // The marked relatives leave Relatives.dat of the folder and their mirror links.
+    if (!relativesToGo.isEmpty() && r.relatives) {
+        std::sort(relativesToGo.begin(), relativesToGo.end(), std::greater<int>());
+        Relatives file;
+        file.setAppPath(r.appPath);
+        file.Read(r.place.folder);
+        for (int n : relativesToGo) {
+            if (n < 1 || n > r.relatives->size())
+                continue;
+            const Relative link = r.relatives->at(n - 1);
+            for (qint32 i = file.ListCount(); i >= 1; --i)
+                if (file.Listitems(i) == link) {
+                    file.RemoveItem(i, true);
+                    break;
+                }
+            r.relatives->removeAt(n - 1);
+            out.relativesChanged = true;
+        }
+    }
+
+    // The display-name tables lose the records of what is gone (a folder of no place has no
+    // Newname.dat to write).
+    if (names) {
+        const QStringList folders = r.place.byPathNumber();
+        for (int k = 0; k < changed.size(); ++k)
+            if (changed.at(k) && !folders.value(k).isEmpty()) {
+                ShellNames::nnSaveTable(*names, k, folders.at(k));
+                out.namesChanged = true;
+            }
+    }
+    return out;
+}
+
+// ---- the libraries ------------------------------------------------------------------------------
+
+namespace {
+
+#if defined(TOVREL_PANELS_MAIL)
+// A mail database that was never made holds no link to follow.
+bool mailThere(Perivo &p)
+{
+    return QFileInfo::exists(WinPath::toNative(p.GetDatabaseName()));
+}
+#endif
+
+class LibraryDatabases : public Databases {
+public:
+    explicit LibraryDatabases(QString appPath) : m_app(std::move(appPath)) {}
+
+    void folderDeleted(const QString &key, bool inArchive, int shift) override
+    {
+#if defined(TOVREL_PANELS_MAIL)
+        try {
+            Perivo p;
+            p.setAppPath(m_app);
+            if (mailThere(p))
+                p.FolderDeleted(key, inArchive, nullptr, nullptr, nullptr, nullptr, qint16(shift));
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        try {
+            cAddressbook ab;
+            ab.setAppPath(m_app);
+            ab.setInsArcPrj(inArchive);
+            Dao::DataControl projects, persProjects, personal, email;
+            ab.FolderDeleted2(projects, persProjects, personal, email, key, shift);
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+        Q_UNUSED(key);
+        Q_UNUSED(inArchive);
+        Q_UNUSED(shift);
+    }
+    void deletePack(qint32 pack, const QString &key, bool inArchive, int shift) override
+    {
+#if defined(TOVREL_PANELS_MAIL)
+        try {
+            Perivo p;
+            p.setAppPath(m_app);
+            if (mailThere(p))
+                p.DeletePack2(pack, key, inArchive, qint16(shift));
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+        Q_UNUSED(pack);
+        Q_UNUSED(key);
+        Q_UNUSED(inArchive);
+        Q_UNUSED(shift);
+    }
+    void deleteLetter(qint32 letter, const QString &key, bool inArchive, qint32 pack, int shift) override
+    {
+#if defined(TOVREL_PANELS_MAIL)
+        try {
+            Perivo p;
+            p.setAppPath(m_app);
+            if (mailThere(p))
+                p.DeleteLetter2(letter, key, inArchive, pack, qint16(shift));
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+        Q_UNUSED(letter);
+        Q_UNUSED(key);
+        Q_UNUSED(inArchive);
+        Q_UNUSED(pack);
+        Q_UNUSED(shift);
+    }
+    void deletePerson(qint32 person) override
+    {
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        try {
+            cAddressbook ab;
+            ab.setAppPath(m_app);
+            Dao::DataControl personal, email, projects;
+            ab.DeletePerson(person, personal, email, projects);
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+        Q_UNUSED(person);
+    }
+    bool unlinkOffice(qint32 object, const QString &kind, const QString &key, bool inArchive) override
+    {
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        try {
+            cAddressbook ab;
+            ab.setAppPath(m_app);
+            Dao::DataControl projects;
+            const PhoneOwnerType type = kind == QLatin1String("JobTitle")   ? oJob_ID
+                                        : kind == QLatin1String("Employee") ? oEmployees_ID
+                                                                            : oOrganization_ID;
+            return ab.DeleteObjfromPrj(projects, key, inArchive, object, type);
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        }
+#endif
+        Q_UNUSED(object);
+        Q_UNUSED(kind);
+        Q_UNUSED(key);
+        Q_UNUSED(inArchive);
+        return false;
+    }
+
+private:
+    QString m_app;
+};
+
+} // namespace
+
+std::unique_ptr<Databases> libraryDatabases(const QString &appPath)
+{
+    return std::make_unique<LibraryDatabases>(appPath);
+}
+
+} // namespace PanelDelete

@@ -1,0 +1,78 @@
+// F8 / Del in a real main window: the panel's selection deleted through the key command, the
+// panel listed again from the disk, and members deleted from an archive the panel shows.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/tests/DeleteFixture.h"
+#include "tests/support/TestEnv.h"
+
+
+namespace {
+
+class DeleteWindow : public DeleteFixture {};
+
+TEST_F(DeleteWindow, TheSelectionGoesWithItsCompanionFolderAndThePanelShowsWhatIsLeft)
+{
+    for (const char *f : {"W/a.txt", "W/b.txt", "W/page.htm", "W/page.files/pic.png"})
+        TestEnv::writeFile(QString::fromUtf8(f), "1");
+    m_form->state().Template4 = QStringLiteral("*.*");
+    panels().panel[4].filter.ShowFiles = panels().panel[4].filter.ShowFolders = true;
+    struct Case {
+        const char *what;
+        int shift;
+        QList<int> answers;
+        const char *selected;
+        bool gone;
+    } cases[] = {
+        {"No keeps everything", 0, {Boxes::vbNo}, "a", false},
+        {"Ctrl is no delete", 2, {}, "a", false},
+        {"into the Trash", 0, {Boxes::vbYes, Boxes::vbYes}, "a", true},
+        {"Shift: for good, no question", 1, {}, "page", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        place(4, QStringLiteral("W"));
+        lv(4)->ListItems().Clear();
+        row(4, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, true);
+        row(4, QStringLiteral("page.files"), QStringLiteral("CloseFold"), {}, 0, 0, false);
+        const QString sel = QString::fromUtf8(c.selected);
+        row(4, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, sel == u"a");
+        row(4, QStringLiteral("b"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+        row(4, QStringLiteral("page"), QStringLiteral("Any_File"), QStringLiteral("htm"), 0, 0, sel == u"page");
+        for (int a : c.answers)
+            TestEnv::boxes().answerMsg(a);
+        press(4, c.shift);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        const QString file = QStringLiteral("W/") + sel + (sel == u"a" ? QStringLiteral(".txt") : QStringLiteral(".htm"));
+        EXPECT_EQ(there(file), !c.gone);
+        EXPECT_TRUE(there(QStringLiteral("W/b.txt")));
+        if (sel == u"page")
+            EXPECT_FALSE(there(QStringLiteral("W/page.files"))) << "the page's folder goes with it";
+        if (c.gone) {
+            EXPECT_TRUE(texts(4).contains(QStringLiteral("b"))) << texts(4).join(u',').toStdString();
+            EXPECT_FALSE(texts(4).contains(sel));
+        }
+    }
+}
+
+TEST_F(DeleteWindow, MembersLeaveTheZipThePanelShows)
+{
+    const QString zip = makeZip({{QStringLiteral("docs/inner.txt"), "inner"}, {QStringLiteral("top.txt"), "top"},
+                                 {QStringLiteral("old/a/b.txt"), "b"}, {QStringLiteral("older/c.txt"), "c"}});
+    place(4, QStringLiteral("P"));
+    ASSERT_TRUE(panels().OpenArchive(4, zip));
+    for (Forms::ListItem *item : lv(4)->ListItems())
+        item->setSelected(item->Text() == QLatin1String("top") || item->Text() == QLatin1String("old") ||
+                          item->Text() == QLatin1String(".."));
+    press(4, 0);  // nothing is asked inside an archive
+    EXPECT_EQ(texts(4), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("older")}));
+    EXPECT_EQ(zipNames(native(QStringLiteral("P/arc.zip"))),
+              (QStringList{QStringLiteral("docs/"), QStringLiteral("docs/inner.txt"), QStringLiteral("older/"),
+                           QStringLiteral("older/c.txt")}))
+        << "the folder with its own entries, not the one whose name begins alike";
+}
+
+} // namespace
