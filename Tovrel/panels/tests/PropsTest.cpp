@@ -405,6 +405,17 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {});
     panels().mnuPopProp_Click();
     EXPECT_EQ(person->Text(), QStringLiteral("Борис"));
+    // Renamed through the address book's own question; the name goes in as a value.
+    TestEnv::boxes().answerInput(QStringLiteral("O'Нил_1"), QStringLiteral("Введите новое имя"));
+    panels().mnuPopRename_Click();
+    EXPECT_EQ(person->Text(), QStringLiteral("O'Нил_1"));
+    {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select FullName From PersonalData"), Dao::dbOpenSnapshot);
+        EXPECT_EQ(rs.field(0).Value().toString(), QStringLiteral("O'Нил_1"));
+        rs.Close();
+        db.Close();
+    }
     // An organisation that is gone leaves the panel.
     select(1, org);
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {});
