@@ -323,8 +323,8 @@ QList<LinkCopy> linkCopies(const PastePlan &plan, const FileOperation::Result &r
         }
         if (!whole)
             continue;
-        out << LinkCopy{PanelMail::ProjectKey(from, prj, arcPrj), PanelMail::ProjectKey(to, prj, arcPrj), fromRoot != 0,
-                        toRoot != 0};
+        out << LinkCopy{from, to, PanelMail::ProjectKey(from, prj, arcPrj), PanelMail::ProjectKey(to, prj, arcPrj),
+                        fromRoot != 0, toRoot != 0};
     }
     return out;
 }

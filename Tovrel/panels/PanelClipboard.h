@@ -106,7 +106,8 @@ int rootCode(const QString &path, const QString &prj, const QString &arcPrj);
 
 // The database links one pasted folder carries to its copy.
 struct LinkCopy {
-    QString fromKey, toKey;  // project keys
+    QString from, to;        // the folder and its copy
+    QString fromKey, toKey;  // their project keys
     bool fromArchive = false, toArchive = false;
     bool operator==(const LinkCopy &) const = default;
 };
@@ -131,8 +132,8 @@ struct Failure {
     int number = 0;
     QString description;
 };
-// The mail and address-book links of a pasted folder follow it onto its copy (moved: the
-// folder was moved, so the links move with it).
+// The relatives' and the mail and address-book links of a pasted folder follow it onto its copy
+// (moved: the folder was moved, so the database links move with it).
 QList<Failure> copyFolderLinks(const QString &appPath, const LinkCopy &link, bool moved);
 // Copied letters and packs into a project (pack > 0: letters into that pack, packs ignored).
 QList<Failure> pasteMailObjects(const QString &appPath, const QList<CopiedMailObject> &objects, const QString &key,

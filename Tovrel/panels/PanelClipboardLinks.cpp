@@ -1,6 +1,7 @@
 // The database steps of a paste: links of pasted folders, letters and packs, address-book links.
 
 #include "Tovrel/panels/PanelClipboard.h"
+#include "Tovrel/panels/PanelCopy.h"
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -38,10 +39,13 @@ void step(QList<Failure> &failures, F &&f)
 QList<Failure> copyFolderLinks(const QString &appPath, const LinkCopy &link, bool moved)
 {
     QList<Failure> failures;
-    Q_UNUSED(appPath);
-    Q_UNUSED(moved);
     if (link.fromKey.isEmpty() || link.toKey.isEmpty())
         return failures;
+    if (!moved) {
+        // Each store reports its own failures.
+        PanelCopy::copyProjectLinks(appPath, link.from, link.to, link.fromKey, link.toKey, link.fromArchive, link.toArchive);
+        return failures;
+    }
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
     step(failures, [&] {
         cAddressbook ab;
@@ -49,22 +53,14 @@ QList<Failure> copyFolderLinks(const QString &appPath, const LinkCopy &link, boo
         if (!QFileInfo::exists(WinPath::toNative(ab.GetDatabasename())))
             return;
         Dao::DataControl projects;
-        if (moved) {
-            ab.FolderMoved(projects, link.fromKey, link.fromArchive, link.toKey, link.toArchive);
-        } else {
-            Dao::DataControl source;
-            ab.FolderCopy(source, projects, link.fromKey, link.toKey, link.fromArchive, link.toArchive);
-        }
+        ab.FolderMoved(projects, link.fromKey, link.fromArchive, link.toKey, link.toArchive);
     });
 #endif
 #if defined(TOVREL_PANELS_MAIL)
     step(failures, [&] {
         Perivo p;
         p.setAppPath(appPath);
-        if (moved)
-            p.FolderMoved(link.fromKey, link.toKey, link.fromArchive, link.toArchive);
-        else
-            p.FolderCopied(link.fromKey, link.toKey, link.fromArchive, link.toArchive);
+        p.FolderMoved(link.fromKey, link.toKey, link.fromArchive, link.toArchive);
     });
 #endif
     return failures;

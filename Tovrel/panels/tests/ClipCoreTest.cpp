@@ -192,7 +192,8 @@ TEST(ClipCore, LinksFollowOnlyFoldersTheEngineCopied)
     const QString prjName = QDir(TestEnv::home() + QStringLiteral("/prj")).dirName();
     EXPECT_EQ(paste(prj + QStringLiteral("\\Beta"), FileOperation::Answer::Cancel),
               (QList<PanelClipboard::LinkCopy>{
-                  {prjName + QStringLiteral("\\Alpha"), prjName + QStringLiteral("\\Beta\\Alpha"), false, false}}));
+                  {alpha, prj + QStringLiteral("\\Beta\\Alpha"), prjName + QStringLiteral("\\Alpha"),
+                   prjName + QStringLiteral("\\Beta\\Alpha"), false, false}}));
     EXPECT_TRUE(paste(prj + QStringLiteral("\\Held"), FileOperation::Answer::Cancel).isEmpty());
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/prj/Held/Alpha/notes.txt")), QByteArray("old"));
     // A clash the user skips leaves the folder's copy incomplete: no links either.
