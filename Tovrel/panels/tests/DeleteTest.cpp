@@ -349,4 +349,18 @@ TEST_F(DeleteRun, ARelativeLeavesBothSidesAfterTheDisk)
     EXPECT_EQ(b.at(0).Path, QStringLiteral("A\\sub"));
 }
 
+TEST_F(DeleteRun, TheArchiveRootGoesWholeWithItsLinksAlsoOutsideTheProjectTree)
+{
+    TestEnv::writeFile(p("arc/Old/done.txt"), "d");
+    Request r = request(1);
+    r.inProjectTree = false;
+    r.place = {win(base.chopped(1)), {}};
+    r.rows = {rowOf(1, QStringLiteral("ArcPrj"), QStringLiteral("Архив законченных проектов"))};
+    RecordingDatabases db;
+    const Outcome out = run(r, db);
+    EXPECT_FALSE(there(p("arc")));
+    EXPECT_EQ(db.calls, QStringList{QStringLiteral("folder arc 1 1")});
+    EXPECT_EQ(out.gone, QList<int>{1});
+}
+
 } // namespace
