@@ -292,6 +292,36 @@ TEST_F(PropsRename, AFolderRenamedInPlaceTakesItsRelativesAlong)
                                {QStringLiteral("Саб"), QStringLiteral("delta\\sub")}}));
 }
 
+TEST_F(PropsRename, ANameTakenByAnotherFileIsReplacedOrKeptAsADisplayNameAsTheUserSays)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/b.txt"), "b");
+    TestEnv::writeFile(QStringLiteral("Проекты/c.txt"), "c");
+    Forms::ListItem *a = row(1, QStringLiteral("a"), QStringLiteral("txt"), QStringLiteral("txt"));
+    Forms::ListItem *c = row(1, QStringLiteral("c"), QStringLiteral("txt"), QStringLiteral("txt"));
+    // Дублировать имя: c keeps its file and shows the taken name.
+    select(1, c);
+    answerName(QStringLiteral("b"), QStringLiteral("txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(3));
+    panels().RenamePrj(1);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/c.txt"))), "c");
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/b.txt"))), "b");
+    EXPECT_EQ(displayName(QStringLiteral("Проекты"), QStringLiteral("c"), QStringLiteral("txt")), QStringLiteral("b"));
+    // Cancel changes nothing; Заменить puts a in b's place.
+    select(1, a);
+    answerName(QStringLiteral("b"), QStringLiteral("txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4));
+    panels().RenamePrj(1);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/b.txt"))), "b");
+    select(1, a);
+    answerName(QStringLiteral("b"), QStringLiteral("txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(1));
+    panels().RenamePrj(1);
+    EXPECT_FALSE(onDisk(QStringLiteral("Проекты/a.txt")));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/b.txt"))), "a");
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/c.txt"))), "c");
+}
+
 #if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
 
 namespace {
