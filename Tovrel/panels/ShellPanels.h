@@ -11,6 +11,7 @@
 #include "Tovrel/panels/QuickSearch.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/Relatives.h"
 
 #include <QHash>
@@ -473,6 +474,14 @@ public:
     // also into every other existing folder of its folder set).
     void Copy(int source, int target, bool multiply);
     void connectMove();
+    // The context menu's "Создать проект-ссылку": a shell link to the focused object in the
+    // current project's folder; "Добавить в Кэш" / "Добавить в Список Правой панели": the focused
+    // file copied into the application cache (panels 2 and 4) or the right panel's folder (3).
+    void mnuPopCreateLink_Click();
+    void mnuPopCopyCacheApp_Click();
+    // "Переместить в проект ...": the selection of the active panel into a composite project
+    // chosen in the folder browser.
+    void mnuPopRemove_Click();
     // (move: further members here)
 
     // ---- Delete ----
@@ -531,7 +540,8 @@ private:
     // (listing)
     // Runs a file operation between panels with its progress on the status bar, stoppable by
     // CancelFileOp; after a move the empty shells of folders merged whole (of moveSources) go.
-    void runPanelOperation(FileOperation &fo, const QStringList &moveSources);
+    // Gives what the engine reported of each object.
+    FileOperation::Result runPanelOperation(FileOperation &fo, const QStringList &moveSources);
     void connectDrag();
     QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)
@@ -624,6 +634,14 @@ private:
     void copyWorkPlanPackage(const KeyCommandContext &c);
     void relistAfterCopyInFolder(int index, const QString &folder);
     // (move)
+    // The folder of a row of a panel by its alternative-folder number.
+    QString rowFolder(int index, int altNumber) const;
+    void moveOrdinary(int a);
+    // Links of a project folder that the disk shows moved from one place to the other.
+    void followMovedFolder(const QString &from, const QString &to);
+    // F6 out of an archive view (outOf) or into one: the copy, then the deletion of what the
+    // copy is seen to have taken.
+    void moveWithArchive(const KeyCommandContext &c, bool outOf);
     // (delete)
     // F8 / Del while the panel shows an archive: the selected members leave the archive file.
     void deleteInArchive(int index);

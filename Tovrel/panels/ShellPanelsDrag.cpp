@@ -61,7 +61,7 @@ PanelDrop::Mode modeOf(const ShellPanels &panels, int n)
 
 } // namespace
 
-void ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSources)
+FileOperation::Result ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSources)
 {
     QElapsedTimer painted;
     painted.start();
@@ -88,6 +88,7 @@ void ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSo
         FileOperation(FileOperation::FO_DELETE, leftovers, {},
                       FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
             .run();
+    return result;
 }
 
 QStringList ShellPanels::ListView1_OLEStartDrag(int index, int &AllowedEffects)

@@ -1,0 +1,230 @@
+// Shortcuts of panel objects: what a row becomes, the names they are stored under, and shell
+// links that are never written over an existing file without asking; then F11, the link
+// project and the copy into the cache or the list in a real main window.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/cShell.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/PanelShortcut.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/panels/tests/MoveFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using PanelShortcut::Make;
+using PanelShortcut::Written;
+
+QString win(const QString &relative)
+{
+    return WinPath::fromNative(TestEnv::home() + QLatin1Char('/') + relative);
+}
+
+QString linkTarget(const QString &lnk)
+{
+    QString exe, dir, args, icon;
+    qint32 index = 0, show = 0;
+    cShell shell;
+    if (!shell.GetShellLinkInfo(lnk, exe, dir, args, icon, index, show))
+        return QStringLiteral("<unreadable>");
+    return exe;
+}
+
+TEST(MoveShortcut, RowsBecomeLinksInternetShortcutsOrNothing)
+{
+    struct Case {
+        const char *kind, *ext;
+        Make make;
+    } cases[] = {
+        {"CloseFold", "", Make::Folder},       {"CloseFoldHidden", "", Make::Folder}, {"Work", "", Make::Skip},
+        {"Plans", "", Make::Skip},             {"Relative", "", Make::Skip},          {"DirUp", "", Make::Skip},
+        {"Root", "", Make::Skip},              {"Any_File", "htm", Make::WebDocument}, {"Any_File", "HTML", Make::WebDocument},
+        {"Any_File", "shtml", Make::WebDocument}, {"Any_File", "php", Make::WebDocument}, {"Any_File", "ASP", Make::WebDocument},
+        {"Any_File", "php3", Make::File},      {"Any_File", "aspx", Make::File},      {"Any_File", "", Make::File},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PanelShortcut::makeOf(QString::fromLatin1(c.kind), QString::fromLatin1(c.ext)), c.make)
+            << c.kind << " " << c.ext;
+
+    const struct {
+        const char *typed, *safe;
+    } names[] = {{"Отчёт: итог", "Отчёт  итог"}, {" край ", "край"}, {"a/b|c", "a b c"}, {"..", ""}, {"?", "&"}};
+    for (const auto &n : names)
+        EXPECT_EQ(PanelShortcut::safeName(QString::fromUtf8(n.typed)), QString::fromUtf8(n.safe)) << n.typed;
+}
+
+TEST(MoveShortcut, AnExistingLinkIsReplacedOnlyWhenTheUserSaysSo)
+{
+    TestEnv::writeFile(QStringLiteral("T/keep.lnk"), "not a link, but mine");
+    TestEnv::writeFile(QStringLiteral("S/doc.txt"), "doc");
+    const QString lnk = win(QStringLiteral("T/keep.lnk"));
+    const QString target = win(QStringLiteral("S/doc.txt"));
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует"));
+    EXPECT_EQ(PanelShortcut::placeLink(lnk, target, {}, {}, 0, {}), Written::Exists);
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/T/keep.lnk")), QByteArray("not a link, but mine"));
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже существует"));
+    EXPECT_EQ(PanelShortcut::placeLink(lnk, target, {}, {}, 0, {}), Written::Done);
+    EXPECT_EQ(linkTarget(lnk), target);
+
+    // A new name asks nothing.
+    EXPECT_EQ(PanelShortcut::placeLink(win(QStringLiteral("T/new.lnk")), target, {}, {}, 0, {}), Written::Done);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+
+    ASSERT_TRUE(PanelShortcut::writeUrlFile(win(QStringLiteral("T/page.url")), target));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("T/page.url"))),
+              target);
+}
+
+class MoveShortcutWindow : public MoveFixture {
+protected:
+    static QVariantMap name(const QString &text, bool automatic = false)
+    {
+        return {{QStringLiteral("CancelFlag"), false},
+                {QStringLiteral("Text1"), text},
+                {QStringLiteral("txtComments"), QString()},
+                {QStringLiteral("OptAuto"), automatic}};
+    }
+};
+
+TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
+{
+    TestEnv::makeDir(QStringLiteral("A/Sub"));
+    TestEnv::writeFile(QStringLiteral("A/page.htm"), "<p>");
+    TestEnv::writeFile(QStringLiteral("A/tool.bin"), "bin");
+    TestEnv::writeFile(QStringLiteral("B/page.url"), "[InternetShortcut]\r\nURL=old\r\n");
+    TestEnv::writeFile(QStringLiteral("B/tool.lnk"), "mine");
+    ShellNames::nnAppendRecord(win(QStringLiteral("A")), QStringLiteral("Sub"), {}, QStringLiteral("Итог: 2024"), {}, 1);
+    place(1, QStringLiteral("A"));
+    place(4, QStringLiteral("B"));
+    Forms::ListItem *work = row(1, QStringLiteral("W"), QStringLiteral("Work"));
+    row(1, QStringLiteral("Итог: 2024"), QStringLiteral("CloseFold"), {}, 0, recordOf(1, QStringLiteral("Sub"), {}));
+    row(1, QStringLiteral("page"), QStringLiteral("Any_File"), QStringLiteral("htm"));
+    row(1, QStringLiteral("tool"), QStringLiteral("Any_File"), QStringLiteral("bin"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("Итог: 2024")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("page"), true));
+    TestEnv::boxes().answerInput(win(QStringLiteral("B/page2.url")), QStringLiteral("уже существует"));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("tool.lnk уже существует"));
+    KeyCommandContext c;
+    c.index = 1;
+    c.targetPanel = 4;
+
+    panels().KeyShortcuts(c);
+    expectNoStrayBoxes();
+    EXPECT_EQ(linkTarget(win(QStringLiteral("B/Итог  2024.lnk"))), win(QStringLiteral("A/Sub")));
+    EXPECT_EQ(displayName(QStringLiteral("B"), QStringLiteral("Итог  2024"), QStringLiteral("lnk")),
+              QStringLiteral("Итог: 2024"));
+    // The Internet shortcut went under the name given, the old one is untouched.
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/page2.url"))),
+              win(QStringLiteral("A/page.htm")));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/page.url"))),
+              QStringLiteral("old"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("B/tool.lnk"))), QByteArray("mine"));
+    // Every selected row is deselected; the target panel is listed again from its folder.
+    EXPECT_FALSE(work->Selected());
+    EXPECT_NE(find(4, QStringLiteral("Итог: 2024")), nullptr);
+}
+
+TEST_F(MoveShortcutWindow, CancelInALaterDialogKeepsTheEarlierLinks)
+{
+    TestEnv::makeDir(QStringLiteral("A/One"));
+    TestEnv::makeDir(QStringLiteral("A/Two"));
+    place(1, QStringLiteral("A"));
+    place(4, QStringLiteral("B"));
+    row(1, QStringLiteral("One"), QStringLiteral("CloseFold"));
+    row(1, QStringLiteral("Two"), QStringLiteral("CloseFold"));
+    Forms::ListItem *shown = row(4, QStringLiteral("listed before"), QStringLiteral("Any_File"), {}, 0, 0, false);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("One")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), {{QStringLiteral("CancelFlag"), true}});
+    KeyCommandContext c;
+    c.index = 1;
+
+    panels().KeyShortcuts(c);
+    expectNoStrayBoxes();
+    EXPECT_TRUE(exists(QStringLiteral("B/One.lnk")));
+    EXPECT_FALSE(exists(QStringLiteral("B/Two.lnk")));
+    // Not listed again.
+    EXPECT_EQ(find(4, QStringLiteral("listed before")), shown);
+}
+
+TEST_F(MoveShortcutWindow, FoldersOfTheRightPanelBecomeWorksOfTheViewWindowsFolder)
+{
+    TestEnv::makeDir(QStringLiteral("R/Data"));
+    TestEnv::makeDir(QStringLiteral("R2/Data"));
+    TestEnv::makeDir(QStringLiteral("V"));
+    place(1, QStringLiteral("V"));
+    place(4, QStringLiteral("R"), {QStringLiteral("R2")});
+    m_form->state().DirPath = win(QStringLiteral("V"));
+    row(4, QStringLiteral("Data"), QStringLiteral("CloseFold"));
+    QVariantMap first = name(QStringLiteral("Data"), true);
+    first.insert(QStringLiteral("optWork"), true);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), first);
+    KeyCommandContext c;
+    c.index = 4;
+
+    panels().KeyShortcuts(c);
+    expectNoStrayBoxes();
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(win(QStringLiteral("V")), works));
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_EQ(works.at(0).Name, QStringLiteral("Data"));
+    EXPECT_EQ(works.at(0).Paths, (QStringList{win(QStringLiteral("R/Data")), win(QStringLiteral("R2/Data"))}));
+    EXPECT_FALSE(exists(QStringLiteral("V/Data.lnk")));
+}
+
+TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)
+{
+    TestEnv::makeDir(QStringLiteral("Prj/Cache"));
+    TestEnv::makeDir(QStringLiteral("R/Folder"));
+    TestEnv::writeFile(QStringLiteral("R/app.lnk"), "app");
+    TestEnv::writeFile(QStringLiteral("Prj/Cache/tool"), "tool");
+    place(1, QStringLiteral("Prj"));
+    place(4, QStringLiteral("R"));
+    ShellState &s = m_form->state();
+    s.DirPath = win(QStringLiteral("Prj"));
+    s.Par_dir.clear();
+
+    // A link project from the right panel into the current project, asked before replacing.
+    TestEnv::writeFile(QStringLiteral("Prj/Папка 1.lnk"), "old");
+    m_form->Ind_listview = 4;
+    row(4, QStringLiteral("Folder"), QStringLiteral("CloseFold"));
+    TestEnv::boxes().answerInput(QStringLiteral("Папка:1"), QStringLiteral("Ведите имя проекта"));
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже существует"));
+    panels().mnuPopCreateLink_Click();
+    expectNoStrayBoxes();
+    EXPECT_EQ(linkTarget(win(QStringLiteral("Prj/Папка 1.lnk"))), win(QStringLiteral("R/Folder")));
+
+    // The view window showing its own project makes none.
+    m_form->Ind_listview = 1;
+    row(1, QStringLiteral("x"), QStringLiteral("CloseFold"));
+    panels().mnuPopCreateLink_Click();
+    expectNoStrayBoxes();
+
+    // Panel 4 adds into the cache of the view window's folder, panel 3 into the right panel's.
+    lv(4)->ListItems().Clear();
+    row(4, QStringLiteral("app"), QStringLiteral("Any_File"), QStringLiteral("lnk"));
+    m_form->Ind_listview = 4;
+    panels().mnuPopCopyCacheApp_Click();
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Prj/Cache/app.lnk"))), QByteArray("app"));
+    panels().panel[3].altFolders = QStringList();
+    m_form->Ind_listview = 3;
+    lv(3)->ListItems().Clear();
+    Forms::ListItem *tool = row(3, QStringLiteral("tool"), QStringLiteral("Any_File"), Panels::kNoExtension);
+    lv(3)->setSelectedItem(tool);
+    panels().mnuPopCopyCacheApp_Click();
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("R/tool"))), QByteArray("tool"));
+    expectNoStrayBoxes();
+}
+
+} // namespace
