@@ -160,6 +160,7 @@ TEST_F(DeleteRun, LinksFollowOnlyWhatIsReallyGone)
         {"No to the question", 0, {Boxes::vbNo}, Disk::Engine, false, false, ""},
         {"the confirmation cancelled", 0, {Boxes::vbYes, Boxes::vbNo}, Disk::Engine, false, false, ""},
         {"a delete for good that failed", 1, {}, Disk::Fails, false, true, ""},
+        {"a plain Delete whose move into the Trash failed", 0, {Boxes::vbYes}, Disk::Fails, false, true, ""},
         {"into the Trash", 0, {Boxes::vbYes, Boxes::vbYes}, Disk::Engine, true, true, "folder prj\\A 0 0"},
         {"for good", 1, {}, Disk::Engine, true, true, "folder prj\\A 0 1"},
     };
