@@ -76,6 +76,21 @@ TEST_F(CopyArc, AMemberThatClimbsOutOfTheTargetIsRefused)
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("right/escaped.txt"))));
 }
 
+TEST_F(CopyArc, AMemberMeetingAnObjectOfItsNameAsksFirst)
+{
+    zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("top.txt"), "from the archive"}, {QStringLiteral("b.txt"), "b"}});
+    TestEnv::writeFile(QStringLiteral("right/top.txt"), "mine");
+    openArchive(1, QStringLiteral("left/a.zip"));
+    select(1, {QStringLiteral("top"), QStringLiteral("b")});
+    // "No": the file in the target stays, and the member does not count as copied.
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("top.txt"));
+    f5(1, 4);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/top.txt"))), "mine");
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/b.txt"))), "b");
+    EXPECT_EQ(panels().CopiedMembers, QStringList{QStringLiteral("b.txt")});
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
 TEST_F(CopyArc, ObjectsGoIntoTheFolderTheArchiveShows)
 {
     zipArchive(QStringLiteral("right/b.zip"), {{QStringLiteral("in/old.txt"), "old"}});
