@@ -82,8 +82,8 @@ void ShellPanels::KeyDelete(const KeyCommandContext &c, int &Shift)
         deleteInArchive(index);
         return;
     }
-    // The cache's entries are not objects of this deletion.
-    if (panel[size_t(index)].ieCache)
+    // The cache's entries and an FTP site's files are not objects of this deletion.
+    if (panel[size_t(index)].ieCache || panel[size_t(index)].ftpShown)
         return;
     m_form.Ind_listview = index;
     Del_fso(Shift);

@@ -29,6 +29,7 @@ TEST_F(DeleteWindow, TheSelectionGoesWithItsCompanionFolderAndThePanelShowsWhatI
     } cases[] = {
         {"No keeps everything", 0, {Boxes::vbNo}, "a", false},
         {"Ctrl is no delete", 2, {}, "a", false},
+        {"an FTP site's rows are no local files", 1, {}, "a", false},
         {"into the Trash", 0, {Boxes::vbYes, Boxes::vbYes}, "a", true},
         {"Shift: for good, no question", 1, {}, "page", true},
     };
@@ -44,6 +45,7 @@ TEST_F(DeleteWindow, TheSelectionGoesWithItsCompanionFolderAndThePanelShowsWhatI
         row(4, QStringLiteral("page"), QStringLiteral("Any_File"), QStringLiteral("htm"), 0, 0, sel == u"page");
         for (int a : c.answers)
             TestEnv::boxes().answerMsg(a);
+        panels().panel[4].ftpShown = QString::fromUtf8(c.what).contains(QLatin1String("FTP"));
         press(4, c.shift);
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
         const QString file = QStringLiteral("W/") + sel + (sel == u"a" ? QStringLiteral(".txt") : QStringLiteral(".htm"));
