@@ -745,10 +745,21 @@ void ShellPanels::propsPack(int index, Forms::ListItem *item)
 void ShellPanels::propsAddressBook(int index, Forms::ListItem *item, const QString &kind)
 {
 #ifdef TOVREL_PANELS_ADDRESSBOOK
-    openAddressBookItem(item, kind);
-    // The row is read again: the new name, or gone with its object.
     cAddressbook &ab = cAddressbook::instance();
     ab.setAppPath(m_form.appPath());
+    if (kind == QLatin1String("JobTitle")) {
+        // A job title's picker is modal; the others open as the row's activation opens them.
+        qint32 job = item->Tag().toInt(), room = 0;
+        qint32 org = 0;
+        try {
+            org = qint32(PanelRows::numberOf(item->SubItemTag(1).toString()));
+        } catch (const Vb::VbError &) {
+        }
+        ab.SelectJobRoomOrg(&job, &org, &room, 1);
+    } else {
+        openAddressBookItem(item, kind);
+    }
+    // The row is read again: the new name, or gone with its object.
     const std::optional<QString> name =
         PanelProps::addressBookName(ab.GetDatabasename(), kind, item->Tag().toInt(), item->Text());
     if (!name) {

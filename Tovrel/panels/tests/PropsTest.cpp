@@ -416,6 +416,19 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
         rs.Close();
         db.Close();
     }
+    // A job title's picker is modal and opens on the job's organisation.
+    Forms::ListItem *job = row(1, QStringLiteral("Бухгалтер"), QStringLiteral("JobTitle"));
+    job->setTag(3);
+    job->setSubItemTag(1, QStringLiteral("7"));
+    select(1, job);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {});
+    panels().mnuPopProp_Click();
+    const QVariantMap picker = shownDialog(QStringLiteral("frmSelectOrg"));
+    EXPECT_EQ(picker.value(QStringLiteral("Modality")).toInt(), 1);
+    EXPECT_EQ(picker.value(QStringLiteral("Job_ID")).toInt(), 3);
+    EXPECT_EQ(picker.value(QStringLiteral("Organization_ID")).toInt(), 7);
+    // There is no such job in the book: the row has gone.
+    EXPECT_EQ(lv(1)->ListItems().Count(), 2);
     // An organisation that is gone leaves the panel.
     select(1, org);
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {});
