@@ -444,7 +444,7 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
         }
         if (st.gone) {
             out.gone << st.s.number;
-            if (st.kind == Kind::Folder || st.kind == Kind::File || st.kind == Kind::FtpWork)
+            if (st.kind == Kind::Folder || st.kind == Kind::ArchiveRoot || st.kind == Kind::File || st.kind == Kind::FtpWork)
                 dropRecord(st);
         }
     }
@@ -472,7 +472,13 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
     // The display-name tables lose the records of what is gone (a folder of no place has no
     // Newname.dat to write).
     if (names) {
-        const QStringList folders = r.place.byPathNumber();
+        QStringList folders = r.place.byPathNumber();
+        // The top of the project tree lists the roots; the archive root's name is kept beside it.
+        const bool archiveRoot = std::any_of(steps.begin(), steps.end(), [](const Step &st) { return st.kind == Kind::ArchiveRoot; });
+        if (folders.value(0).isEmpty() && archiveRoot) {
+            QString root = r.archiveRoot;
+            folders[0] = cQuenta::instance().Dir_parent(root);
+        }
         for (int k = 0; k < changed.size(); ++k)
             if (changed.at(k) && !folders.value(k).isEmpty()) {
                 ShellNames::nnSaveTable(*names, k, folders.at(k));

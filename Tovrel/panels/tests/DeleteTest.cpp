@@ -353,13 +353,23 @@ TEST_F(DeleteRun, ARelativeLeavesBothSidesAfterTheDisk)
 TEST_F(DeleteRun, TheArchiveRootGoesWholeWithItsLinksAlsoOutsideTheProjectTree)
 {
     TestEnv::writeFile(p("arc/Old/done.txt"), "d");
+    // The top of the tree lists the roots; the archive root's display name lies beside it.
+    NameTable top;
+    ShellNames::nnAddItemTo(top, QStringLiteral("arc"), {}, QStringLiteral("Архив законченных проектов"), {}, 1, 0);
+    ShellNames::nnAddItemTo(top, QStringLiteral("prj"), {}, QStringLiteral("Проекты"), {}, 1, 0);
+    ShellNames::nnSaveTable(top, 0, win(base.chopped(1)));
     Request r = request(1);
     r.inProjectTree = false;
-    r.place = {win(base.chopped(1)), {}};
-    r.rows = {rowOf(1, QStringLiteral("ArcPrj"), QStringLiteral("Архив законченных проектов"))};
+    r.place = {QString(), {}};
+    r.table = &top;
+    r.rows = {rowOf(1, QStringLiteral("ArcPrj"), QStringLiteral("Архив законченных проектов"), {}, {}, 0, 1)};
     RecordingDatabases db;
     const Outcome out = run(r, db);
     EXPECT_FALSE(there(p("arc")));
+    QString shown, ext;
+    qint32 type = -1;
+    EXPECT_FALSE(ShellNames::nnLookupInFolder(win(base.chopped(1)), QStringLiteral("arc"), {}, shown, ext, type));
+    EXPECT_TRUE(ShellNames::nnLookupInFolder(win(base.chopped(1)), QStringLiteral("prj"), {}, shown, ext, type));
     EXPECT_EQ(db.calls, QStringList{QStringLiteral("folder arc 1 1")});
     EXPECT_EQ(out.gone, QList<int>{1});
 }
