@@ -298,7 +298,7 @@ public:
     // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
     // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
     void MoveToPartner(int panel);
-    // Wires F6 and F7 (a new folder in panel 1 or 4) of the panels.
+    // Wires F6 of the panels (F7 comes through ListView1_KeyDown).
     void connectFileOp();
     // (file operations: further members here)
 
@@ -447,6 +447,14 @@ public:
     void ListView1_KeyDown(int Index, int &KeyCode, int &Shift);
     int LastKeyCode = 0;
     void connectKeys();
+    // The command context of a call for panel Index (its selected row's kind and folder number,
+    // the target panels and folders).
+    KeyCommandContext KeyContext(int Index) const;
+    // A menu item or button that sends its key to the handler (PanelKeys::forwarders()).
+    void KeyForward(const QString &name);
+    // "Обновить": the active panel listed again in the way its place needs, then its ".." row
+    // selected; the address book's lock file in the projects root is hidden first.
+    void mnuPopRefresh_Click();
     // (keys: further members here)
 
     // ---- Copy between panels, out of and into archives, in its own folder ----
@@ -598,7 +606,6 @@ private:
     std::shared_ptr<QuickSearch::Bar> m_qsBar;  // outlives the search, which closes it
     std::shared_ptr<QuickSearch> m_qSearch;
     std::array<std::shared_ptr<QuickSearch::List>, 5> m_qsLists{};
-    int m_qsLastKeyDown = 0;
     // (painting)
     void PanelListScrolled(int panel);
     // (activation)
@@ -628,6 +635,19 @@ private:
     // (hover and drag)
     std::array<PanelHover::Cache, 5> m_hoverCache;
     // (keys)
+    void keyCommand(PanelKeys::Command command, const KeyCommandContext &c, int &KeyCode, int &Shift);
+    void keyHome(int index, int &KeyCode);
+    void keyWorkButton();
+    void keyOpenInWeb(const KeyCommandContext &c, int shift);
+    void keyFolderMenu(const KeyCommandContext &c);
+    void keyFolderSize(const KeyCommandContext &c);
+    void keyEdit(const KeyCommandContext &c);
+    void keyCopyMultiply(const KeyCommandContext &c);
+    void keyCopyCache(const KeyCommandContext &c);
+    void keySelectByKind(int index, int shift);
+    void keyDeselectAll(int index);
+    void keyOpenAsArchive(const KeyCommandContext &c, int &KeyCode, int &Shift);
+    PanelKeys::RowFacts keyRow(int index) const;
     // (copy)
     void copyOutOfArchive(const KeyCommandContext &c);
     void copyIntoArchive(const KeyCommandContext &c);

@@ -48,8 +48,8 @@ public:
             archives.setPanelList(n, lv);
             if (n != 1 && n != 4)
                 continue;
-            // The rows of an archive view open in it (double-click, Enter); queued, so the
-            // panel's own activation has passed them over first.
+            // The rows of an archive view open in it on a double-click (Enter comes through the
+            // key handler); queued, so the panel's own activation has passed them over first.
             auto activate = [this, n] {
                 if (p.GetArcFlag(n) != 0)
                     QMetaObject::invokeMethod(
@@ -64,10 +64,6 @@ public:
                         Qt::QueuedConnection);
             };
             connect(lv, &Forms::ListView::DblClick, this, activate);
-            connect(lv, &Forms::ListView::KeyDown, this, [activate](int &key, int shift) {
-                if (key == Forms::vbKeyReturn && shift == 0)
-                    activate();
-            });
         }
     }
 
@@ -429,9 +425,6 @@ void ShellPanels::connectFileOp()
                 if (key == Forms::vbKeyF1 + 5) {
                     key = 0;
                     MoveToPartner(n);
-                } else if (key == Forms::vbKeyF1 + 6 && (n == 1 || n == 4)) {
-                    key = 0;
-                    NewFolderInPanel(n);
                 }
             } catch (const Vb::VbError &e) {
                 reportError(e, "ListView1_KeyDown");

@@ -985,10 +985,7 @@ void ShellPanels::connectHistory()
     });
     for (int n : {1, 4}) {
         connect(list(n), &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
-            if (KeyCode == Forms::vbKeyReturn && Shift == 0) {
-                ListView1_DblClick(n);
-                KeyCode = 0;
-            } else if (KeyCode == Forms::vbKeyLeft && Shift == Forms::vbAltMask) {
+            if (KeyCode == Forms::vbKeyLeft && Shift == Forms::vbAltMask) {
                 GoBack(n);
                 KeyCode = 0;
             } else if (KeyCode == Forms::vbKeyRight && Shift == Forms::vbAltMask) {

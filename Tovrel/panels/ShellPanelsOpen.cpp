@@ -398,11 +398,5 @@ void ShellPanels::connectActivation()
         if (!lv)
             continue;
         connect(lv, &Forms::ListView::DblClick, this, [this, n] { ListView1_DblClick(n); });
-        connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
-            if (KeyCode == Forms::vbKeyReturn && Shift == 0) {
-                ListView1_DblClick(n);
-                KeyCode = 0;
-            }
-        });
     }
 }

@@ -218,7 +218,7 @@ void ShellPanels::ListView1_KeyPress(int index, int &KeyAscii)
 {
     if (KeyAscii < 30 && KeyAscii != 8)
         return;
-    if (m_qsLastKeyDown == Forms::vbKeyAdd || m_qsLastKeyDown == Forms::vbKeySubtract)
+    if (LastKeyCode == Forms::vbKeyAdd || LastKeyCode == Forms::vbKeySubtract)
         return;
     QuickSearch &qs = qSearch();
     if (!qs.Visible()) {
@@ -244,13 +244,6 @@ void ShellPanels::connectQuickSearch()
         Forms::ListView *lv = list(n);
         if (!lv)
             continue;
-        connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
-            m_qsLastKeyDown = KeyCode;
-            if (KeyCode == Forms::vbKeyA + ('F' - 'A') && Shift == Forms::vbAltMask && !showsFtpSite(n)) {
-                OpenQuickSearch(n);
-                KeyCode = 0;
-            }
-        });
         connect(lv, &Forms::ListView::KeyPress, this, [this, n](int &KeyAscii) { ListView1_KeyPress(n, KeyAscii); });
     }
 }

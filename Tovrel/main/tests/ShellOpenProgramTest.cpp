@@ -4,47 +4,24 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 using ProgramRun::waitFor;
-
-QStringList rowsOf(int n)
-{
-    QString answer;
-    if (!ShellInstance::ask(QStringLiteral("panel %1").arg(n), answer, 5000))
-        return {QStringLiteral("<no answer>")};
-    return answer.split(u'\t', Qt::SkipEmptyParts);
-}
-
-bool listsAll(int n, const QStringList &wanted, const QStringList &unwanted = {})
-{
-    return waitFor(
-        [&] {
-            const QStringList rows = rowsOf(n);
-            for (const QString &w : wanted)
-                if (!rows.contains(w))
-                    return false;
-            for (const QString &u : unwanted)
-                if (rows.contains(u))
-                    return false;
-            return true;
-        },
-        15000);
-}
+using ShellProgramFixture::listsAll;
+using ShellProgramFixture::rowsOf;
 
 TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
 {
-    const QString bin = QStringLiteral(TOVREL_PROGRAM);
-    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
@@ -54,12 +31,7 @@ TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
                                                               "[MainWindow]\r\nView=3\r\n")));
     ProgramRun::Run run;
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-    ASSERT_TRUE(run.start(bin, {}, extra));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
-                        60000));
-    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.process().readAll().toStdString();
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
 
     auto doubleClick = [&](const QString &text) {
         QString point;

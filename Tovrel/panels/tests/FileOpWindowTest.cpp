@@ -247,7 +247,8 @@ TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     // F7 with a name the file system cannot take (too long): the key's error box reports it.
     TestEnv::boxes().answerInput(QString(300, u'x'), QStringLiteral("Введите имя новой папки"));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в пп ListView1_KeyDown"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Listviw1_KeyDown"));
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
     int key = Forms::vbKeyF1 + 6;
     emit lv(1)->KeyDown(key, 0);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);

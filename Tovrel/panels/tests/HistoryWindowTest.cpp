@@ -48,7 +48,7 @@ TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
     lv(1)->setSelectedItem(lv(1)->FindItem(QStringLiteral("Docs")));
     int enter = Forms::vbKeyReturn;
     emit lv(1)->KeyDown(enter, 0);
-    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(enter, Forms::vbKeyReturn);
     ASSERT_TRUE(texts(1).contains(QStringLiteral("Old")));
     const int top = state().history.HistoryStep(1);
     EXPECT_GE(top, 3);
