@@ -4,7 +4,6 @@
 #include "Tovrel/panels/ShellPanels.h"
 
 #include "Platform/Core/Boxes.h"
-#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -38,8 +37,6 @@
 #endif
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,26 +83,6 @@ PanelClipboard::CopiedObjects objectsToPaste()
         if (const auto o = PanelClipboard::decode(mime->data(PanelClipboard::objectsMimeType())))
             return *o;
     return {};
-}
-
-// Runs the engine with its progress on the status bar; the window keeps painting meanwhile.
-FileOperation::Result runShown(ShellPanels &panels, FileOperation &fo)
-{
-    QElapsedTimer painted;
-    painted.start();
-    fo.setProgressHandler([&](const FileOperation::Progress &pr) {
-        const bool bytes = pr.bytesTotal > 0;
-        panels.ShowProgress(pr.current, 100.0 * double(bytes ? pr.bytesDone : pr.itemsDone) /
-                                            double(bytes ? pr.bytesTotal : std::max(pr.itemsTotal, 1)), 100);
-        if (painted.elapsed() >= 100) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            painted.restart();
-        }
-        return !ProgramEnd::requested();
-    });
-    const FileOperation::Result result = fo.run();
-    panels.HideProgress();
-    return result;
 }
 
 } // namespace
@@ -283,29 +260,23 @@ bool ShellPanels::PasteClipboardFiles(int n, const QString &target)
         names << PanelDrop::displayNameOf(s);
 
     FileOperation::Result result;
+    QStringList gone;  // paths that went away since the plan was made
     if (!plan.sources.isEmpty()) {
         QStringList sources{QString()}, targets{QString()};
         sources << plan.sources;
         targets << plan.targets;
         QString fromList, toList;
-        QStringList gone;
         ShellHelpers::Concat(sources, targets, fromList, toList, &gone);
         const int op = cut ? FileOperation::FO_MOVE : FileOperation::FO_COPY;
         FileOperation fo(FileOperation::Function(op), FileOperation::splitList(fromList), FileOperation::splitList(toList),
                          FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO |
                              FileOperation::FOF_NOCONFIRMMKDIR);
-        FileOperation *outer = m_fileOp;
-        m_fileOp = &fo;
-        result = runShown(*this, fo);
-        m_fileOp = outer;
-        // A folder the move took whole leaves its empty shell behind.
-        if (cut)
-            if (const QStringList shells = PanelFileOp::leftoverFolders(plan.sources, result); !shells.isEmpty())
-                FileOperation(FileOperation::FO_DELETE, shells, {},
-                              FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
-                    .run();
+        // A folder the move took whole leaves no empty shell behind.
+        result = runPanelOperation(fo, cut ? plan.sources : QStringList());
     }
-    if (const QString left = PanelClipboard::leftOutMessage(plan); !left.isEmpty())
+    PanelClipboard::PastePlan reported = plan;
+    reported.missing << gone;
+    if (const QString left = PanelClipboard::leftOutMessage(reported); !left.isEmpty())
         Boxes::MsgBox(left, Boxes::vbExclamation);
 
     // The database links follow the folders the engine really copied (or moved).
@@ -323,7 +294,7 @@ bool ShellPanels::PasteClipboardFiles(int n, const QString &target)
         nnSetNames(n, plan.pathNumber, c->winName, c->winExtension, c->newName, c->newExtension, c->iconType);
     }
     // Cut files are where they were put now: the list names nothing any more.
-    if (cut && allTaken && plan.missing.isEmpty())
+    if (cut && allTaken && reported.missing.isEmpty())
         QGuiApplication::clipboard()->clear();
     if (n == 3 && isDir(target) && cQuenta::instance().FileTitle(target).toLower() == QLatin1String("cache"))
         Files::SetAttr(target, Files::vbHidden);
