@@ -3,6 +3,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -231,4 +232,17 @@ TEST_F(ClipWindow, CopiedObjectsJoinTheProject)
     paste(0);
     panels().mnuPopFoldView_Click();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// The application-cache panel of a project without its "Cache" folder makes the folder, hidden,
+// and takes the clipboard's files into it.
+TEST_F(ClipWindow, ThePasteIntoTheCacheMakesItsHiddenFolder)
+{
+    TestEnv::writeFile(QStringLiteral("src/tool.lnk"), "L");
+    TestEnv::makeDir(QStringLiteral("proj"));
+    m_form->state().DirPath = win(QStringLiteral("proj"));
+    offer({QStringLiteral("src/tool.lnk")}, false);
+    paste(3);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/Cache/tool.lnk"))), QByteArray("L"));
+    EXPECT_NE(Files::GetAttr(win(QStringLiteral("proj/Cache"))) & Files::vbHidden, 0);
 }
