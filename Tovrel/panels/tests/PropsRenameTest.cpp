@@ -158,6 +158,18 @@ TEST_F(PropsRename, AFileGetsTheDiskFormOfATypedNameAndItsDisplayName)
     panels().RenamePrj(1);
     EXPECT_TRUE(onDisk(QStringLiteral("Проекты/why&.txt")));
 
+    // An FTP work keeps its ".url" file under the new name.
+    TestEnv::writeFile(QStringLiteral("Проекты/Сайт.url"), "[InternetShortcut]\r\nURL=ftp://example.org/\r\n");
+    Forms::ListItem *ftp = row(1, QStringLiteral("Сайт"), QStringLiteral("FTP_CloseFold"));
+    ftp->setTag(QStringLiteral("Сайт.url"));
+    select(1, ftp);
+    answerName(QStringLiteral("Сайт 2"));
+    panels().RenamePrj(1);
+    EXPECT_TRUE(onDisk(QStringLiteral("Проекты/Сайт 2.url")));
+    EXPECT_FALSE(onDisk(QStringLiteral("Проекты/Сайт.url")));
+    EXPECT_EQ(ftp->Text(), QStringLiteral("Сайт 2"));
+    EXPECT_EQ(ftp->Tag().toString(), QStringLiteral("Сайт 2.url"));
+
     // Another letter case of its own name: the question is about the file itself, and
     // Заменить renames it in place without losing it.
     TestEnv::writeFile(QStringLiteral("Проекты/Итог.txt"), "total");
