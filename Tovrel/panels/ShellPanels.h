@@ -298,7 +298,7 @@ public:
     // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
     // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
     void MoveToPartner(int panel);
-    // Wires F6 of the panels (F7 comes through ListView1_KeyDown).
+    // The file operations' own events (F6 and F7 come through ListView1_KeyDown).
     void connectFileOp();
     // (file operations: further members here)
 

@@ -413,24 +413,7 @@ void ShellPanels::MoveToPartner(int n)
 
 void ShellPanels::connectFileOp()
 {
-    for (int n = 1; n <= 4; ++n) {
-        Forms::ListView *lv = list(n);
-        if (!lv)
-            continue;
-        connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &key, int shift) {
-            if (shift != 0 || panel[size_t(n)].busy)
-                return;
-            // The handler's error box reports what the commands pass on.
-            try {
-                if (key == Forms::vbKeyF1 + 5) {
-                    key = 0;
-                    MoveToPartner(n);
-                }
-            } catch (const Vb::VbError &e) {
-                reportError(e, "ListView1_KeyDown");
-            }
-        });
-    }
+    // F6 and F7 reach MoveToPartner and NewFolderInPanel through the key handler.
 }
 
 // ---- refresh after moving or deleting ---------------------------------------------------------

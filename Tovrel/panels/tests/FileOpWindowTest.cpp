@@ -201,7 +201,7 @@ TEST_F(FileOpWindow, F6MovesToThePartnerPanelUnlessTheRightPanelIsHidden)
     m_form->Frame2()->show();
     key = Forms::vbKeyF1 + 5;
     emit lv(1)->KeyDown(key, 0);
-    EXPECT_EQ(key, 0);
+    EXPECT_EQ(key, Forms::vbKeyF1 + 5);
     EXPECT_TRUE(isFile(QStringLiteral("B/a.txt")));
     EXPECT_TRUE(texts(1).isEmpty());
     EXPECT_EQ(texts(4), QStringList{QStringLiteral("a")});
