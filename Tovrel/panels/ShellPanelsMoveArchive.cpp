@@ -1,7 +1,7 @@
 // F6 with an archive on one side: the copy (F5) first, then the deletion (Shift+F8) of only
 // what the copy is seen to have taken: members out of an archive that now lie in the target
-// folder as fresh files of their size, objects into an archive that the archive, read anew,
-// lists with their sizes.
+// folder as fresh files of their size, objects into an archive that the updated archive lists
+// with their sizes.
 
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
@@ -12,7 +12,6 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/FormsArcViews.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelMove.h"
@@ -31,17 +30,6 @@ QString joinPath(const QString &folder, const QString &name)
 QString inner(const QString &aPath, const QString &name)
 {
     return aPath.isEmpty() ? name : aPath + u'\\' + name;
-}
-
-// The files of an archive file, read afresh (nothing when it cannot be read).
-QList<Member> readArchive(const QString &file)
-{
-    Forms::ListView scratch;
-    FormsArcListView view(&scratch);
-    ArcFileTable table;
-    if (file.isEmpty() || !table.ReadList(file, &view))
-        return {};
-    return PanelMove::membersOf(table);
 }
 
 } // namespace
@@ -130,7 +118,8 @@ void ShellPanels::moveWithArchive(const KeyCommandContext &c, bool outOf)
         }
     } else if (PanelMove::freshlyWritten(archiveBefore, archiveFile, -1)) {
         QHash<QString, qint64> listed;
-        for (const Member &m : readArchive(archiveFile))
+        // The copy lists the archive it updated again.
+        for (const Member &m : PanelMove::membersOf(archives().arcFO(t)))
             listed.insert(m.path.toLower(), m.size);
         for (int i : positions) {
             const QList<Expect> &e = expected.value(i);
