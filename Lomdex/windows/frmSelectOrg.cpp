@@ -109,6 +109,8 @@ frmSelectOrg::frmSelectOrg(QWidget *owner) : Forms::Form(QStringLiteral("frmSele
     setClientSize(8985, 7530 - 400);
     setKeyPreview(true);
     buildControls();
+    connectCommands();
+    connectRooms();
     connect(this, &Forms::Form::Activate, this, [this] {
         if (m_loaded)
             guarded(QStringLiteral("Form_Activate"), [this] { activateWindow(); });

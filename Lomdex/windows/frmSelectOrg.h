@@ -11,7 +11,9 @@
 //
 // frmSelectOrg.cpp: the window, its fields, loading, positioning, layout, the employee card,
 // the address tab; frmSelectOrgList.cpp: the organisation list, its levels and the fills of
-// job titles, resources, employees and rooms; frmSelectOrgProjects.cpp: the projects tab.
+// job titles, resources, employees and rooms; frmSelectOrgProjects.cpp: the projects tab;
+// frmSelectOrgCommands.cpp: the commands of Toolbar1; frmSelectOrgRooms.cpp: the rooms list's
+// walk, menu and Toolbar2.
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/dbPhoto.h"
@@ -127,6 +129,57 @@ public:
     // The owner of the projects tab by ListLevel, and its owner type.
     qint32 projectOwner(qint32 *ownerType) const;
 
+    // --- (commands) Toolbar1 on the organisation list --------------------------------------
+    void Toolbar1_ButtonClick(const QString &key);
+    // "NewOrg" (Org) or "NewSubDiv" (SubDiv).
+    void NewOrganization(int kind);
+    void NewJobTitle();
+    void NewEmployee();
+    // "NewPhone", "NewWeb", "NewEmail" for the current owner.
+    void NewResource(const QString &key);
+    void RenameSelectedItem();
+    // Asks first; a delete that cascades goes only after "Да".
+    void DeleteSelectedItem();
+    // The owner of new and deleted resource links: the employee, else the job title, else
+    // the organisation on view.
+    qint32 currentOwner(qint32 *ownerType) const;
+    static qint32 ResourceTypeOfKind(const QString &kind);
+    QString RenameSelectedObject(Dao::DataControl &data, const QString &keyField, const QString &nameField);
+    // 0: the selected item of LvwJobs, 1: of LvwRooms.
+    QString RenameSelectedResource(int list);
+    QString RenameSelectedPerson(Dao::DataControl &employees, Forms::ListView *list);
+    // Deletes an organisation of DataOrg's rows with its links, job titles, employees and
+    // subdivisions; nothing when its row is not there.
+    bool DeleteOrganization(qint32 organisationId);
+    bool DeleteJobTitle(qint32 jobId);
+    bool DeleteCurrentJobTitle();
+    // The position of that Employee ID among the employees of Job_ID, and nothing else.
+    bool DeleteEmployee(qint32 employeeId);
+    bool DeleteCurrentEmployee();
+    // Moves to the first row and finds the criterion; whether a row matched.
+    static bool seekRow(Dao::DataControl &data, const QString &criteria);
+    // The rows of a control (after a move to its last row).
+    static qint64 rowCount(Dao::DataControl &data);
+    // Binds a control to source for walk, then gives its record source back, re-read.
+    static void withSource(Dao::DataControl &data, const QString &source, const std::function<void()> &walk);
+    // Whether the user answers "Да" to a delete.
+    static bool confirmDelete(const QString &question);
+    void connectCommands();
+
+    // --- (rooms) LvwRooms and Toolbar2 ------------------------------------------------------
+    void Toolbar2_ButtonClick(const QString &key);
+    // Double-click or Enter on the selected item of LvwRooms.
+    void LvwRooms_DblClick();
+    // "Список" (16x16 small icons) or "Список 2" (32x32).
+    void setRoomsIconSize(bool large);
+    // Deletes a room or container of DataRooms' rows with everything below it; nothing when
+    // its row is not there.
+    bool DeleteRoom(qint32 roomId);
+    bool DeleteChildRooms(qint32 roomId);
+    bool DetachRoomEmployees(qint32 roomId);
+    void FindParentOrgRooms(qint32 organisationId);
+    void connectRooms();
+
     // --- Controls ----------------------------------------------------------------------------
     Forms::PictureBox *Picture1 = nullptr, *Picture2 = nullptr;
     // Toolbar1: NewOrg, NewSubDiv, NewJobTitle, NewEmployee (drop-down), NewPhone, NewWeb,
@@ -178,5 +231,8 @@ private:
     void newLetter(const QString &address);
     void setButtonVisible(const char *key, bool on);
     std::unique_ptr<Mirvane> m_mirvane;
+    // (commands), (rooms): the rows a cascading delete is inside, so a damaged tree whose
+    // parents loop ends the walk.
+    QList<qint32> m_orgWalk, m_roomWalk;
     bool m_loaded = false;
 };
