@@ -45,22 +45,14 @@ bool programThere(const QString &program)
 
 void ShellPanels::connectDelete()
 {
-    // The menu items send F8: Shift 0 into the Trash, Shift 1 for good; panel 0 is the active one.
-    auto sendF8 = [this](int n, int shift) {
-        return [this, n, shift] {
-            const int p = n == 0 ? m_form.Ind_listview : n;
-            if (p == 4 && !(list(4) && list(4)->isVisibleTo(&m_form)))
-                return;
-            int key = 119, s = shift;
-            ListView1_KeyDown(p, key, s);
-        };
+    // "Отправить в Корзину" of the "Проекты" menu and of the context menu: F8 with Shift 0 in the
+    // active panel (the view window's and the right panel's items are the key forwarders').
+    auto sendF8 = [this] {
+        int key = 119, shift = 0;
+        ListView1_KeyDown(m_form.Ind_listview, key, shift);
     };
-    MenuCommands.insert(QStringLiteral("mnuProjDel"), sendF8(0, 0));
-    PopMenu2Commands.insert(QStringLiteral("mnuPopDel"), sendF8(0, 0));
-    MenuCommands.insert(QStringLiteral("mnuLeftDelRecycled"), sendF8(1, 0));
-    MenuCommands.insert(QStringLiteral("mnuLeftDel"), sendF8(1, 1));
-    MenuCommands.insert(QStringLiteral("mnuRightDelRecycled"), sendF8(4, 0));
-    MenuCommands.insert(QStringLiteral("mnuRightDelete"), sendF8(4, 1));
+    MenuCommands.insert(QStringLiteral("mnuProjDel"), sendF8);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopDel"), sendF8);
 }
 
 void ShellPanels::KeyDelete(const KeyCommandContext &c, int &Shift)

@@ -77,4 +77,23 @@ TEST_F(DeleteWindow, MembersLeaveTheZipThePanelShows)
         << "the folder with its own entries, not the one whose name begins alike";
 }
 
+TEST_F(DeleteWindow, TheMenuItemsSendF8IntoTheTrash)
+{
+    for (const char *item : {"mnuProjDel", "mnuPopDel"}) {
+        SCOPED_TRACE(item);
+        TestEnv::writeFile(QStringLiteral("M/") + QString::fromLatin1(item) + QStringLiteral(".txt"), "1");
+        place(4, QStringLiteral("M"));
+        lv(4)->ListItems().Clear();
+        row(4, QString::fromLatin1(item), QStringLiteral("Any_File"), QStringLiteral("txt"));
+        m_form->Ind_listview = 4;
+        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("корзину"));
+        const auto &commands = QString::fromLatin1(item) == u"mnuPopDel" ? panels().PopMenu2Commands : panels().MenuCommands;
+        ASSERT_TRUE(commands.contains(QString::fromLatin1(item)));
+        commands.value(QString::fromLatin1(item))();
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_FALSE(there(QStringLiteral("M/") + QString::fromLatin1(item) + QStringLiteral(".txt")));
+    }
+}
+
 } // namespace
