@@ -137,6 +137,8 @@ public:
     void NewEmployee();
     // "NewPhone", "NewWeb", "NewEmail" for the current owner.
     void NewResource(const QString &key);
+    // A new Resources row and its link to the owner; the new Resource ID.
+    qint32 AddResource(const QString &text, qint32 type, qint32 owner, qint32 ownerType);
     void RenameSelectedItem();
     // Asks first; a delete that cascades goes only after "Да".
     void DeleteSelectedItem();

@@ -33,6 +33,22 @@ void warn(const char *text) { Boxes::MsgBox(QString::fromUtf8(text), Boxes::vbEx
 const QString kRenamePrompt = QStringLiteral("Введите новое имя выделенного объекта");
 const QString kRenameTitle = QStringLiteral("Переименование объекта");
 
+// The rename box over the current row of data: the name asked for (shown as the default)
+// goes into field, Null for "?" when nullMark; the text the item is to show.
+QString renameCurrent(Dao::DataControl &data, const QString &field, const QString &shown, bool nullMark)
+{
+    const QString answer = Boxes::InputBox(kRenamePrompt, kRenameTitle, shown);
+    if (Vb::Trim(answer).isEmpty())
+        return shown;
+    Dao::Recordset &rs = data.recordset();
+    settle(rs);
+    rs.Edit();
+    rs.setValue(field, nullMark && answer == u"?" ? QVariant() : QVariant(answer));
+    rs.Update();
+    data.Refresh();
+    return answer;
+}
+
 struct NewResourceKind {
     const char *key, *prompt, *title, *icon;
     int type;
@@ -219,11 +235,19 @@ void frmSelectOrg::NewResource(const QString &key)
     // A link to owner 0 would belong to nothing.
     if (answer.isEmpty() || owner == 0)
         return;
+    AddResource(answer, kind->type, owner, ownerType);
+    DataResourcesJ->Refresh();
+    RefreshListLevel();
+    Lvwscroll::instance().FindListitem(LvwJobs, QLatin1String(kind->icon), answer);
+}
+
+qint32 frmSelectOrg::AddResource(const QString &text, qint32 type, qint32 owner, qint32 ownerType)
+{
     Dao::Recordset &rs = DataResources->recordset();
     settle(rs);
     rs.AddNew();
-    rs.setValue(QStringLiteral("ResourceString"), answer);
-    rs.setValue(QStringLiteral("ResourceType"), kind->type);
+    rs.setValue(QStringLiteral("ResourceString"), text);
+    rs.setValue(QStringLiteral("ResourceType"), type);
     const qint32 id = NullConv::NullConvLng(rs.value(QStringLiteral("Resource ID")));
     rs.Update();
     DataResources->Refresh();
@@ -235,9 +259,7 @@ void frmSelectOrg::NewResource(const QString &key)
     link.setValue(QStringLiteral("OwnerType"), ownerType);
     link.Update();
     DataResourcesOwners->Refresh();
-    DataResourcesJ->Refresh();
-    RefreshListLevel();
-    Lvwscroll::instance().FindListitem(LvwJobs, QLatin1String(kind->icon), answer);
+    return id;
 }
 
 // --- Rename ------------------------------------------------------------------------------------
@@ -271,16 +293,7 @@ QString frmSelectOrg::RenameSelectedObject(Dao::DataControl &data, const QString
     const QString shown = item->Text().isEmpty() ? QStringLiteral("?") : item->Text();
     if (!seekRow(data, u'[' + keyField + QStringLiteral("]=") + n(item->Tag().toInt())))
         return shown;
-    const QString answer = Boxes::InputBox(kRenamePrompt, kRenameTitle, shown);
-    if (Vb::Trim(answer).isEmpty())
-        return shown;
-    Dao::Recordset &rs = data.recordset();
-    settle(rs);
-    rs.Edit();
-    rs.setValue(nameField, answer == u"?" ? QVariant() : QVariant(answer));
-    rs.Update();
-    data.Refresh();
-    return answer;
+    return renameCurrent(data, nameField, shown, true);
 }
 
 QString frmSelectOrg::RenameSelectedResource(int list)
@@ -294,16 +307,8 @@ QString frmSelectOrg::RenameSelectedResource(int list)
     if (!seekRow(*DataResources, idIs("Resource ID", item->Tag().toInt()) + QStringLiteral(" and [ResourceType]=")
                                      + n(ResourceTypeOfKind(item->Icon()))))
         return shown;
-    const QString answer = Boxes::InputBox(kRenamePrompt, kRenameTitle, shown);
-    if (Vb::Trim(answer).isEmpty())
-        return shown;
-    Dao::Recordset &rs = DataResources->recordset();
-    settle(rs);
-    rs.Edit();
-    rs.setValue(QStringLiteral("ResourceString"), answer);
-    rs.Update();
-    DataResources->Refresh();
-    return answer;
+    // "?" is a text like any other here.
+    return renameCurrent(*DataResources, QStringLiteral("ResourceString"), shown, false);
 }
 
 QString frmSelectOrg::RenameSelectedPerson(Dao::DataControl &employees, Forms::ListView *list)
@@ -317,16 +322,7 @@ QString frmSelectOrg::RenameSelectedPerson(Dao::DataControl &employees, Forms::L
     const qint32 person = lng(employees, "PersonalData.Personal ID");
     if (person == 0 || !seekRow(*DataPersonal, idIs("Personal ID", person)))
         return shown;
-    const QString answer = Boxes::InputBox(kRenamePrompt, kRenameTitle, shown);
-    if (Vb::Trim(answer).isEmpty())
-        return shown;
-    Dao::Recordset &rs = DataPersonal->recordset();
-    settle(rs);
-    rs.Edit();
-    rs.setValue(QStringLiteral("FullName"), answer);
-    rs.Update();
-    DataPersonal->Refresh();
-    return answer;
+    return renameCurrent(*DataPersonal, QStringLiteral("FullName"), shown, false);
 }
 
 // --- Delete ------------------------------------------------------------------------------------

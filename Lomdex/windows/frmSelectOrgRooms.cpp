@@ -170,22 +170,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
             Boxes::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Создание нового телефона")));
         if (number.isEmpty())
             return;
-        Dao::Recordset &rs = DataResources->recordset();
-        settle(rs);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("ResourceString"), number);
-        rs.setValue(QStringLiteral("ResourceType"), int(rsPhone));
-        const qint32 id = NullConv::NullConvLng(rs.value(QStringLiteral("Resource ID")));
-        rs.Update();
-        DataResources->Refresh();
-        Dao::Recordset &link = DataResourcesOwners->recordset();
-        settle(link);
-        link.AddNew();
-        link.setValue(QStringLiteral("Owner ID"), rParent_ID);
-        link.setValue(QStringLiteral("Resource ID"), id);
-        link.setValue(QStringLiteral("OwnerType"), int(oRoom_ID));
-        link.Update();
-        DataResourcesOwners->Refresh();
+        const qint32 id = AddResource(number, rsPhone, rParent_ID, oRoom_ID);
         DataResourcesJ->Refresh();
         DataResourcesR->Refresh();
         FillRoomsList(Parent_ID);

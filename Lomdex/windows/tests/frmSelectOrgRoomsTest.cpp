@@ -188,4 +188,49 @@ TEST_F(SelectOrgRooms, ADamagedTreeWhoseRoomsLoopIsDeletedWithoutHanging)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
 
+TEST_F(SelectOrgRooms, ItemsActByKindAndEnterActsAsADoubleClick)
+{
+    resource("room@alfa.example.org", 2, {{room101, oRoom_ID}});
+    frmSelectOrg w;
+    openRooms(w, room101);
+    const struct {
+        const char *item, *kind, *dialog;
+    } cases[] = {
+        {"room@alfa.example.org", "Email", "frmLetter"},
+        {"200", "Phone", ""},
+        {"Иванов", "Person", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        TestEnv::boxes().clear();
+        if (*c.dialog)
+            TestEnv::boxes().answerDialog(QString::fromUtf8(c.dialog), {});
+        enter(w, QString::fromUtf8(c.item), QLatin1String(c.kind));
+        EXPECT_EQ(w.rParent_ID, room101);
+        const auto &shown = TestEnv::boxes().shown();
+        ASSERT_EQ(shown.size(), *c.dialog ? 1u : 0u);
+        if (*c.dialog)
+            EXPECT_EQ(shown.front().arguments.value(QStringLiteral("txtTO")).toString(), QString::fromUtf8(c.item));
+    }
+    ASSERT_TRUE(select(w.LvwRooms, QStringLiteral(".."), QStringLiteral("DirUp")));
+    int key = 13;
+    emit w.LvwRooms->KeyDown(key, 0);
+    EXPECT_EQ(w.rParent_ID, floor);
+    EXPECT_EQ(w.txtRoom->text(), QStringLiteral("Корпус, Этаж 1"));
+    EXPECT_EQ(selectedText(w.LvwRooms), QStringLiteral("Room:101"));
+}
+
+TEST_F(SelectOrgRooms, TheRoomsOfASubdivisionAreLookedForUpItsOrganisations)
+{
+    frmSelectOrg w;
+    openAt(w, north, 0, alfa);
+    for (qint32 start : {north, sales, alfa}) {
+        w.FindParentOrgRooms(start);
+        EXPECT_EQ(w.DataRooms->RecordSource(), Lomdex::RoomsOfOrganizationSql(alfa, 0)) << start;
+    }
+    // An organisation without premises and without parents is the one tried last.
+    w.FindParentOrgRooms(beta);
+    EXPECT_EQ(w.DataRooms->RecordSource(), Lomdex::RoomsOfOrganizationSql(beta, 0));
+}
+
 } // namespace
