@@ -153,6 +153,43 @@ TEST_F(KeysWindow, F4EditsTheStoredFileInTheEditor)
     Proc::setRunner(std::move(real));
 }
 
+TEST_F(KeysWindow, AltEnterOpensTheFileOnDiskOrTheAddressItHolds)
+{
+    auto *runner = new Proc::RecordingRunner;
+    std::unique_ptr<Proc::Runner> real = Proc::setRunner(std::unique_ptr<Proc::Runner>(runner));
+    TestEnv::writeFile(QStringLiteral("A/site.url"), "[InternetShortcut]\r\nURL=http://example.org/page\r\n");
+    TestEnv::writeFile(QStringLiteral("A2/r1.htm"), "<p>");
+    ShellNames::nnAppendRecord(win(QStringLiteral("A2")), QStringLiteral("r1"), QStringLiteral("htm"), QStringLiteral("Отчёт"),
+                               QStringLiteral("html"), 0);
+    place(1, QStringLiteral("A"), {QStringLiteral("A1"), QStringLiteral("A2")});
+    auto opened = [&] {
+        QStringList out;
+        for (const Proc::StartRequest &r : runner->requests)
+            out << r.arguments.value(0);
+        runner->requests.clear();
+        return out;
+    };
+    row(1, QStringLiteral("site"), QStringLiteral("Any_File"), QStringLiteral("url"));
+    EXPECT_EQ(press(1, 13, 4), 13);
+    EXPECT_EQ(opened(), QStringList{QStringLiteral("http://example.org/page")});
+    // The file of the second alternative folder, by its name on disk; Shift+Enter the same.
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral("Отчёт"), QStringLiteral("Any_File"), QStringLiteral("html"), 2, recordOf(1, QStringLiteral("r1"), QStringLiteral("htm")));
+    press(1, 13, 1);
+    EXPECT_EQ(opened(), QStringList{native(QStringLiteral("A2/r1.htm"))});
+    // Folders open nothing; nor does anything inside an archive.
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral("Sub"), QStringLiteral("CloseFold"));
+    press(1, 13, 4);
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral("site"), QStringLiteral("Any_File"), QStringLiteral("url"));
+    panels().SetArcFlag(1, -1);
+    press(1, 13, 4);
+    panels().SetArcFlag(1, 0);
+    EXPECT_EQ(opened(), QStringList{});
+    Proc::setRunner(std::move(real));
+}
+
 TEST_F(KeysWindow, SpaceSumsAFolderFromItsFolderNumberOnInTheTableView)
 {
     TestEnv::writeFile(QStringLiteral("A/d/x"), "123");
