@@ -7,6 +7,8 @@
 #include "Lomdex/windows/frmResProp.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 
 namespace {
@@ -108,8 +110,26 @@ TEST_F(SelectOrgCommands, NewEmployeeIsThePersonMadeInTheCard)
         ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
         EXPECT_TRUE(TestEnv::boxes().shown().front().arguments.value(QStringLiteral("AddRecord")).toBool());
     }
+    // The button's arrow: "Выбрать работника" takes a person of the address book.
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *a : menu->actions())
+            if (a->text() == u"Выбрать работника") {
+                menu->setActiveAction(a);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(menu, &press);
+                return;
+            }
+        menu->close();
+    });
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"),
+                                  {{QStringLiteral("CancelSelect"), false}, {QStringLiteral("Personal_ID"), ivanov}});
+    w.Show();
+    w.Toolbar1->DropDownButton(QStringLiteral("NewEmployee"));
+    w.Hide();
     EXPECT_EQ(rows(QStringLiteral("SELECT [Personal ID] FROM Employees WHERE [Job ID]=%1 ORDER BY [Employee ID]").arg(director)),
-              QStringLiteral("%1;%2;0;%3").arg(ivanov).arg(petrov).arg(sidorov));
+              QStringLiteral("%1;%2;0;%3;%1").arg(ivanov).arg(petrov).arg(sidorov));
     EXPECT_TRUE(has(w.LvwJobs, QStringLiteral("Сидоров"), QStringLiteral("Person")));
 }
 
