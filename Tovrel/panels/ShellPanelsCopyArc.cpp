@@ -285,7 +285,12 @@ void ShellPanels::copyIntoArchive(const KeyCommandContext &c)
         fail(QStringLiteral("Обновлённый архив не читается."));
         return;
     }
-    const QStringList missing = PanelCopy::missingEntries(expected, now);
+    // Every member the archive held stays in it.
+    QStringList mustHold = expected;
+    for (const PanelCopy::Member &m : PanelCopy::directoryOf(o))
+        if (!m.folder)
+            mustHold << m.path;
+    const QStringList missing = PanelCopy::missingEntries(mustHold, now);
     if (!missing.isEmpty()) {
         fail(QStringLiteral("В обновлённом архиве нет объектов:\r\n") + listed(missing));
         return;

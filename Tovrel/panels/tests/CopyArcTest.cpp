@@ -122,10 +122,11 @@ TEST_F(CopyArc, AFailedOrIncompleteUpdateLeavesTheArchiveAsItWas)
         QByteArray body;
     };
     // The first packer damages the archive it is given and fails; the second ends well
-    // without adding anything.
+    // without adding anything; the third makes a new archive of the new objects alone.
     const Case cases[] = {
         {"a packer that fails", "for a; do case \"$a\" in *.zip) : > \"$a\";; esac; done\nexit 3\n"},
         {"a packer that adds nothing", "exit 0\n"},
+        {"a packer that drops the old members", "a=\"$2\"; shift 2; rm -f \"$a\"; exec zip -q \"$a\" \"$@\"\n"},
     };
     for (const Case &c : cases) {
         panels().archiverTable().record(0).PackPath = script(QStringLiteral("bin/packer"), c.body);
