@@ -83,6 +83,21 @@ TEST_F(KeysWindow, AKeyWithoutASelectedRowIsSilentOnlyInAnEmptyPanel)
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }
 
+TEST_F(KeysWindow, APanelShowingAnFtpSiteTakesNoPanelKeys)
+{
+    place(1, QStringLiteral("A"));
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+    row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    panels().panel[1].ftpConnected = true;
+    m_form->Ind_listview = 4;
+    for (const auto &[code, shift] : {std::pair{118, 0}, {36, 0}, {107, 1}, {70, 4}})
+        EXPECT_EQ(press(1, code, shift), code);
+    EXPECT_EQ(m_form->Ind_listview, 1);
+    EXPECT_EQ(selected(1), QStringList{QStringLiteral("a")});
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    panels().panel[1].ftpConnected = false;
+}
+
 TEST_F(KeysWindow, NumPlusAndNumMinusSelectByKind)
 {
     place(1, QStringLiteral("A"));
