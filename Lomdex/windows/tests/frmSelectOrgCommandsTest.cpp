@@ -35,7 +35,8 @@ protected:
         TestEnv::boxes().answerMsg(answer, QStringLiteral("Удалить"));
         if (!warning.isEmpty())
             TestEnv::boxes().answerMsg(Boxes::vbOK, warning);
-        w.Toolbar1_ButtonClick(QStringLiteral("Delete"));
+        // Through the button: a failure inside would show the error box.
+        w.Toolbar1->ClickButton(QStringLiteral("Delete"));
         const auto &shown = TestEnv::boxes().shown();
         return !shown.empty() && shown.front().kind == Boxes::ScriptedBoxes::Kind::Msg
             && (shown.front().style & 7) == Boxes::vbYesNo;

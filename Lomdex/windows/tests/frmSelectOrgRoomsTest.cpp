@@ -125,7 +125,7 @@ TEST_F(SelectOrgRooms, DeletingAContainerAsksFirstThenTakesEveryRoomBelowIt)
     EXPECT_TRUE(has(w.LvwRooms, QStringLiteral("Корпус"), QStringLiteral("Rooms")));
 
     TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
-    w.Toolbar2_ButtonClick(QStringLiteral("Delete"));
+    w.Toolbar2->ClickButton(QStringLiteral("Delete"));
     EXPECT_FALSE(has(w.LvwRooms, QStringLiteral("Корпус"), QStringLiteral("Rooms")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Rooms")), QStringLiteral("0"));
     // The positions placed below stay, in no room; the shared phone keeps its job title.
