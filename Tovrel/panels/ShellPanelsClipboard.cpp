@@ -421,6 +421,8 @@ void ShellPanels::mnuRightOpenFold_Click()
                 else
                     mnuViewWork_Click();
             });
+            // Showing the hidden panel may have titled its frame otherwise.
+            m_form.Frame2()->setCaption(st.Path4);
             ps.statusText = ps.rootStatusText = st.Path4;
             if (!chosen.archiveFile.isEmpty())
                 trapped([&] {

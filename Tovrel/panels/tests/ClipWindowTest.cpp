@@ -8,7 +8,9 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Registry.h"
+#include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelClipboard.h"
@@ -22,6 +24,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -245,4 +248,48 @@ TEST_F(ClipWindow, ThePasteIntoTheCacheMakesItsHiddenFolder)
     paste(3);
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/Cache/tool.lnk"))), QByteArray("L"));
     EXPECT_NE(Files::GetAttr(win(QStringLiteral("proj/Cache"))) & Files::vbHidden, 0);
+}
+
+// Alt+F2's choice becomes the right panel's root; a path through a zip file shows that folder
+// of the archive while the root stays at the archive's folder.
+TEST_F(ClipWindow, TheChosenFolderRootsTheRightPanel)
+{
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    TestEnv::writeFile(QStringLiteral("P/Z/docs/old/f.txt"), "f");
+    TestEnv::makeDir(QStringLiteral("P/sub/inner"));
+    QProcess zip;
+    zip.setWorkingDirectory(native(QStringLiteral("P/Z")));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), native(QStringLiteral("P/box.zip")), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    auto choose = [this](const QString &path) {
+        QTimer ok;
+        QObject::connect(&ok, &QTimer::timeout, [&] {
+            Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
+            if (!b.isVisible())
+                return;
+            ok.stop();
+            b.txtPath->setText(path);
+            for (const char *k : {"CloseFold", "File"})
+                b.Toolbar1->Buttons().Item(QString::fromLatin1(k))->setValue(1);
+            b.cmdOK_Click();
+        });
+        ok.start(20);
+        m_form->state().WN4 = QStringLiteral("3");
+        panels().mnuRightOpenFold_Click();
+    };
+    choose(win(QStringLiteral("P/sub")));
+    EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("P/sub")));
+    EXPECT_EQ(m_form->state().Root_dir4, win(QStringLiteral("P/sub")));
+    EXPECT_EQ(m_form->state().WN4, QStringLiteral("-1"));
+    EXPECT_EQ(m_form->Frame2()->Caption(), win(QStringLiteral("P/sub")));
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("inner")));
+    EXPECT_EQ(panels().GetArcFlag(4), 0);
+
+    choose(win(QStringLiteral("P/box.zip/docs")));
+    EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("P")));
+    EXPECT_EQ(panels().panel[4].statusText, win(QStringLiteral("P")));
+    EXPECT_NE(panels().GetArcFlag(4), 0);
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("old"))) << texts(4).join(u'|').toStdString();
 }
