@@ -224,6 +224,17 @@ TEST_F(ClipWindow, CopiedObjectsJoinTheProject)
     ASSERT_EQ(works.size(), 2);
     EXPECT_EQ(works.at(0).Name, QStringLiteral("Чертежи"));
 
+    // Lists another run of the shell left on the clipboard paste when this run has none.
+    PanelClipboard::CopiedObjects left;
+    left.CopiedPackages << PanelClipboard::CopiedPackage{win(QStringLiteral("other")), QString()};
+    o.clear();
+    auto *mime = new QMimeData;
+    mime->setData(PanelClipboard::objectsMimeType(), PanelClipboard::encode(left));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    paste(1);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/package2.dat"))), QByteArray("copied package"));
+    EXPECT_FALSE(exists(QStringLiteral("proj/subprj3.dat")));
+
     // The right panel takes none of them.
     place(4, QStringLiteral("right"));
     paste(4);
