@@ -275,7 +275,8 @@ public:
     qint16 GetArcFlag(int index) const;
     void SetArcFlag(int index, qint16 value);
     // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
-    bool OpenArchive(int index, const QString &filePath);
+    // title: what the panel calls the archive (its file name when empty).
+    bool OpenArchive(int index, const QString &filePath, const QString &title = {});
     // The panels' archive objects (arcFO1..arcFO4) and the archiver table they work with, made
     // on first use from the archiver settings.
     PanelArchives &archives();

@@ -209,11 +209,11 @@ void ShellPanels::SetArcFlag(int index, qint16 value)
     panel[size_t(index)].arcMode = value != 0;
 }
 
-bool ShellPanels::OpenArchive(int index, const QString &filePath)
+bool ShellPanels::OpenArchive(int index, const QString &filePath, const QString &shownTitle)
 {
     if (index != 1 && index != 4)
         return false;
-    const QString title = winFileName(filePath);
+    const QString title = shownTitle.isEmpty() ? winFileName(filePath) : shownTitle;
     PanelArchives &a = archives();
     if (!a.OpenArchiveFile(index, filePath, title)) {
         panel[size_t(index)].arcMode = false;

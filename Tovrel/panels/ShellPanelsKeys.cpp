@@ -467,7 +467,7 @@ void ShellPanels::keyOpenAsArchive(const KeyCommandContext &c, int &KeyCode, int
     const QString file = cQuenta::instance().PathAndSlash(folder) + PanelKeys::diskFileName(r);
     m_form.setCursor(Qt::WaitCursor);
     Progressbar_Resize();
-    if (OpenArchive(n, file)) {
+    if (OpenArchive(n, file, PanelKeys::archiveTitle(r.text, r.type))) {
         ps.pictureFile.clear();
         lv->setPicture(Forms::Picture());
         lv->setForeColor(DesktopIni::DefaultTextColor());

@@ -247,6 +247,8 @@ TEST_F(KeysWindow, CtrlPgDnOpensAnyFileAsAnArchiveAndAFolderAsEnterDoes)
     zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), native(QStringLiteral("P/setup.dat")), QStringLiteral(".")});
     ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
+    ShellNames::nnAppendRecord(win(QStringLiteral("P")), QStringLiteral("setup"), QStringLiteral("dat"), QStringLiteral("Установка"),
+                               QStringLiteral("exe"), 0);
     place(1, QStringLiteral("P"));
 
     row(1, QStringLiteral("plain"), QStringLiteral("Any_File"), QStringLiteral("txt"));
@@ -254,9 +256,12 @@ TEST_F(KeysWindow, CtrlPgDnOpensAnyFileAsAnArchiveAndAFolderAsEnterDoes)
     EXPECT_EQ(panels().GetArcFlag(1), 0);
 
     lv(1)->ListItems().Clear();
-    row(1, QStringLiteral("setup"), QStringLiteral("Any_File"), QStringLiteral("dat"));
+    // The file stored under another name than the one shown opens; the title is the shown one.
+    row(1, QStringLiteral("Установка"), QStringLiteral("Any_File"), QStringLiteral("exe"), 0,
+        recordOf(1, QStringLiteral("setup"), QStringLiteral("dat")));
     EXPECT_EQ(press(1, 34, 2), 0);
     EXPECT_NE(panels().GetArcFlag(1), 0);
+    EXPECT_EQ(panels().archives().arcFO(1).Ftitle(), QStringLiteral("Установка.exe"));
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}));
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral(".."));
 
