@@ -179,6 +179,22 @@ TEST_F(CopyArc, ACabinetIsRebuiltFromItsOwnScratchFolder)
     EXPECT_EQ(leftInTemp(), QStringList{QStringLiteral("stale.txt")});
 }
 
+TEST_F(CopyArc, PlainFoldersCopyThroughTheObjectOperations)
+{
+    TestEnv::writeFile(QStringLiteral("left/a.txt"), "a");
+    row(1, QStringLiteral("."), QStringLiteral("Root"));
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
+    Forms::ListItem *a = row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    lv(1)->setSelectedItem(a);
+    f5(1, 4);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/a.txt"))), "a");
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("left/a.txt"))), "a");
+    // "." and ".." are no part of the copy; the row noted before is selected again.
+    EXPECT_FALSE(find(1, QStringLiteral("."))->Selected());
+    EXPECT_FALSE(find(1, QStringLiteral(".."))->Selected());
+    EXPECT_TRUE(a->Selected());
+}
+
 TEST_F(CopyArc, BothPanelsInsideArchivesIsRefused)
 {
     zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("x.txt"), "x"}});
