@@ -16,25 +16,25 @@ namespace PanelMove {
 
 namespace {
 
-QString join(const QString &folder, const QString &name)
-{
-    return cQuenta::instance().PathAndSlash(folder) + name;
-}
-
-bool isDir(const QString &winPath)
-{
-    if (winPath.isEmpty())
-        return false;
-    const QFileInfo info(WinPath::toNative(winPath));
-    return info.isDir() && !info.isSymLink();
-}
-
 bool atOrUnder(const QString &path, const QString &folder)
 {
     return WinPath::samePath(path, folder) || WinPath::isAtOrUnder(path, folder);
 }
 
 } // namespace
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    return cQuenta::instance().PathAndSlash(folder) + name;
+}
+
+bool isFolder(const QString &winPath)
+{
+    if (winPath.isEmpty())
+        return false;
+    const QFileInfo info(WinPath::toNative(winPath));
+    return info.isDir() && !info.isSymLink();
+}
 
 MoveWay moveWay(int activeArcFlag, int targetArcFlag)
 {
@@ -97,25 +97,25 @@ CopyPlan planCopy(const QList<Row> &rows, const Place &source, const Place &targ
             return plan;
         }
         const QString name = item.names.fileName();
-        const QString to = join(destination, name);
+        const QString to = joinPath(destination, name);
         QString from;
         if (row.altNumber >= 1) {
-            from = join(source.folderOf(row.altNumber), name);
+            from = joinPath(source.folderOf(row.altNumber), name);
             plan.pairs << CopyPair{from, to, number, index};
         } else {
-            from = join(source.folder, name);
+            from = joinPath(source.folder, name);
             plan.pairs << CopyPair{from, to, number, index};
             if (folder)
                 for (const QString &alt : source.alt)
-                    if (isDir(join(alt, name))) {
-                        from = join(alt, name);
+                    if (isFolder(joinPath(alt, name))) {
+                        from = joinPath(alt, name);
                         plan.pairs << CopyPair{from, to, number, index};
                     }
         }
         if (multiply)
             for (int t = 1; t <= target.alt.size(); ++t) {
-                const QString other = join(target.alt.at(t - 1), name);
-                if (isDir(target.alt.at(t - 1)) && other != to)
+                const QString other = joinPath(target.alt.at(t - 1), name);
+                if (isFolder(target.alt.at(t - 1)) && other != to)
                     plan.pairs << CopyPair{from, other, t, index};
             }
     }
@@ -196,7 +196,7 @@ bool freshlyWritten(const FileStamp &before, const QString &winPath, qint64 size
 
 void followRelatives(const QString &oldPath, const QString &newPath, const QString &projectsRoot)
 {
-    if (!isDir(newPath) || isDir(oldPath) || projectsRoot.isEmpty())
+    if (!isFolder(newPath) || isFolder(oldPath) || projectsRoot.isEmpty())
         return;
     cQuenta &q = cQuenta::instance();
     const QString oldRel = q.Rel_Path(oldPath, projectsRoot);
@@ -209,7 +209,7 @@ void followRelatives(const QString &oldPath, const QString &newPath, const QStri
         if (linked.split(u'\\').contains(QStringLiteral("..")))
             continue;
         Relatives other;
-        other.Read(join(projectsRoot, linked));
+        other.Read(joinPath(projectsRoot, linked));
         if (other.ReadFailed())
             continue;
         bool changed = false;
@@ -227,7 +227,7 @@ void followRelatives(const QString &oldPath, const QString &newPath, const QStri
     const QStringList subs = QDir(WinPath::toNative(newPath)).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &sub : subs) {
         const QString name = WinPath::nameFromNative(sub);
-        followRelatives(join(oldPath, name), join(newPath, name), projectsRoot);
+        followRelatives(joinPath(oldPath, name), joinPath(newPath, name), projectsRoot);
     }
 }
 

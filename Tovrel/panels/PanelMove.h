@@ -20,6 +20,10 @@ using PanelFileOp::Names;
 using PanelFileOp::Place;
 using PanelFileOp::Row;
 
+// A folder and a name joined with one "\\"; whether a Windows path is a real folder (no link).
+QString joinPath(const QString &folder, const QString &name);
+bool isFolder(const QString &winPath);
+
 // ---- F6 ----------------------------------------------------------------------------------------
 
 enum class MoveWay { Ordinary, OutOfArchive, IntoArchive, None };

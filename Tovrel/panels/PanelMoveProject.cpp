@@ -1,5 +1,8 @@
 #include "Tovrel/panels/PanelMoveProject.h"
 
+#include "Tovrel/panels/PanelClipboard.h"
+#include "Tovrel/panels/PanelMove.h"
+
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/Relatives.h"
@@ -20,17 +23,6 @@ namespace PanelMoveProject {
 
 namespace {
 
-QString join(const QString &folder, const QString &name)
-{
-    return cQuenta::instance().PathAndSlash(folder) + name;
-}
-
-bool isDir(const QString &winPath)
-{
-    const QFileInfo info(WinPath::toNative(winPath));
-    return !winPath.isEmpty() && info.isDir() && !info.isSymLink();
-}
-
 bool atOrUnder(const QString &path, const QString &folder)
 {
     return WinPath::samePath(path, folder) || WinPath::isAtOrUnder(path, folder);
@@ -39,19 +31,6 @@ bool atOrUnder(const QString &path, const QString &folder)
 bool climbs(const QString &relative)
 {
     return relative.split(u'\\').contains(QStringLiteral(".."));
-}
-
-int owner(const QString &kind)
-{
-    if (kind == QLatin1String("User"))
-        return 0;
-    if (kind == QLatin1String("Org") || kind == QLatin1String("SubDiv"))
-        return 1;
-    if (kind == QLatin1String("JobTitle"))
-        return 2;
-    if (kind == QLatin1String("Employee"))
-        return 4;
-    return -1;
 }
 
 } // namespace
@@ -86,11 +65,11 @@ Plan plan(const QList<Row> &rows, const Place &source, const QString &targetFold
         } else if (letterKinds.contains(kind)) {
             if (number > 0)
                 p.letters << number;
-        } else if (owner(kind) >= 0) {
-            p.persons.append({number, owner(kind)});
+        } else if (PanelClipboard::ownerTypeOf(kind) >= 0) {
+            p.persons.append({number, PanelClipboard::ownerTypeOf(kind)});
         } else if (kind == QLatin1String("Package") || kind == QLatin1String("Plans")) {
             const QString file = row.tag.toString();
-            p.disk << DiskMove{join(source.folder, file), join(targetFolder, freeName(kind)), i, false, 0};
+            p.disk << DiskMove{PanelMove::joinPath(source.folder, file), PanelMove::joinPath(targetFolder, freeName(kind)), i, false, 0};
         } else if (kind == QLatin1String("Relative")) {
             p.relatives << number;
         } else if (kind == QLatin1String("Work")) {
@@ -102,14 +81,14 @@ Plan plan(const QList<Row> &rows, const Place &source, const QString &targetFold
                 continue;
             const bool folder = PanelFileOp::isFolderKind(kind);
             const QString name = n.fileName();
-            const QString to = join(targetFolder, name);
-            p.disk << DiskMove{join(from, name), to, i, folder, row.tableIndex};
+            const QString to = PanelMove::joinPath(targetFolder, name);
+            p.disk << DiskMove{PanelMove::joinPath(from, name), to, i, folder, row.tableIndex};
             if (folder) {
-                p.movedFolders << join(from, name);
+                p.movedFolders << PanelMove::joinPath(from, name);
                 // The same-named folders of later alternative folders go to the same place.
                 for (int j = std::max(row.altNumber, 0) + 1; j <= source.alt.size(); ++j) {
-                    const QString other = join(source.alt.at(j - 1), name);
-                    if (isDir(other)) {
+                    const QString other = PanelMove::joinPath(source.alt.at(j - 1), name);
+                    if (PanelMove::isFolder(other)) {
                         p.disk << DiskMove{other, to, i, true, 0};
                         p.movedFolders << other;
                     }
@@ -123,7 +102,7 @@ Plan plan(const QList<Row> &rows, const Place &source, const QString &targetFold
 void moveRelatives(const QString &sourceFolder, const QString &targetFolder, const QList<int> &numbers,
                    const QString &root)
 {
-    if (numbers.isEmpty() || !isDir(sourceFolder) || !isDir(targetFolder) || root.isEmpty())
+    if (numbers.isEmpty() || !PanelMove::isFolder(sourceFolder) || !PanelMove::isFolder(targetFolder) || root.isEmpty())
         return;
     cQuenta &q = cQuenta::instance();
     const QString sourceRel = q.Rel_Path(sourceFolder, root);
@@ -149,7 +128,7 @@ void moveRelatives(const QString &sourceFolder, const QString &targetFolder, con
     to.Save();
     for (int k : taken) {
         Relatives mirror;
-        mirror.Read(join(root, from.Listitems(k).Path));
+        mirror.Read(PanelMove::joinPath(root, from.Listitems(k).Path));
         const qint32 back = mirror.FindRelativeByPath(sourceRel);
         if (back > 0 && !mirror.ReadFailed()) {
             Relative l = mirror.Listitems(back);

@@ -1,5 +1,7 @@
 #include "Tovrel/panels/PanelShortcut.h"
 
+#include "Tovrel/panels/PanelMove.h"
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -11,18 +13,6 @@
 #include <QFileInfo>
 
 namespace PanelShortcut {
-
-namespace {
-
-bool isDir(const QString &winPath)
-{
-    if (winPath.isEmpty())
-        return false;
-    const QFileInfo info(WinPath::toNative(winPath));
-    return info.isDir() && !info.isSymLink();
-}
-
-} // namespace
 
 Make makeOf(const QString &kind, const QString &diskExtension)
 {
@@ -41,7 +31,7 @@ Make makeOf(const QString &kind, const QString &diskExtension)
 QString targetFolder(const QString &folder, const ShellHelpers::PathCollection &alt, int *number)
 {
     *number = 0;
-    if (isDir(folder))
+    if (PanelMove::isFolder(folder))
         return folder;
     if (ShellHelpers::CollectionCount(alt) > 0) {
         qint32 index = 0;
@@ -112,7 +102,7 @@ WorkEntry autoWork(const QString &shownName, const QString &itemFolder, const QS
     w.Paths << first;
     for (const QString &alt : altFolders.value_or(QStringList())) {
         const QString more = q.PathAndSlash(alt) + diskName;
-        if (isDir(more) && !WinPath::samePath(more, first))
+        if (PanelMove::isFolder(more) && !WinPath::samePath(more, first))
             w.Paths << more;
     }
     w.Template = QStringLiteral("*.*");

@@ -18,22 +18,15 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelMove.h"
+#include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+using PanelMove::isFolder;
+using PanelMove::joinPath;
+
 namespace {
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    return cQuenta::instance().PathAndSlash(folder) + name;
-}
-
-bool isFolder(const QString &winPath)
-{
-    const QFileInfo info(WinPath::toNative(winPath));
-    return info.isDir() && !info.isSymLink();
-}
 
 // The wait pointer of the main window for the time of one command.
 class WaitPointer {
@@ -63,6 +56,7 @@ void ShellPanels::connectMove()
     PopMenu2Commands.insert(QStringLiteral("mnuPopCreateLink"), [this] { mnuPopCreateLink_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopCopyCacheApp"), [this] { mnuPopCopyCacheApp_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopRemove"), [this] { mnuPopRemove_Click(); });
+    registerCreateLinkDialog();
 }
 
 // ---- F6 ------------------------------------------------------------------------------------------

@@ -18,14 +18,10 @@
 
 #include <QHash>
 
+using PanelMove::joinPath;
 using PanelMove::Member;
 
 namespace {
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    return cQuenta::instance().PathAndSlash(folder) + name;
-}
 
 QString inner(const QString &aPath, const QString &name)
 {

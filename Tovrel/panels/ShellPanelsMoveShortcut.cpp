@@ -17,20 +17,17 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelMove.h"
 #include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QDir>
 
+using PanelMove::joinPath;
 using PanelShortcut::Make;
 using PanelShortcut::Written;
 
 namespace {
-
-QString joinPath(const QString &folder, const QString &name)
-{
-    return cQuenta::instance().PathAndSlash(folder) + name;
-}
 
 bool cancelled(const QVariantMap &answer)
 {

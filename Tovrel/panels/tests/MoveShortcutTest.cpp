@@ -5,15 +5,20 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Form.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelShortcut.h"
+#include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +88,39 @@ TEST(MoveShortcut, AnExistingLinkIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
                                                win(QStringLiteral("T/page.url"))),
               target);
+}
+
+TEST(MoveShortcut, TheNameWindowGivesWhatWasChosen)
+{
+    registerCreateLinkDialog();
+    const auto ask = Boxes::registeredDialog(QStringLiteral("frmCreateLnkMode"));
+    ASSERT_TRUE(bool(ask));
+    struct Case {
+        const char *what;
+        bool worksOffered, automatic, ok;
+    } cases[] = {{"the view window offers no works", false, true, true},
+                 {"the right panel proposes works", true, false, true},
+                 {"cancelled", true, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTimer::singleShot(0, [&c] {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            w->findChild<Forms::TextBox *>(QStringLiteral("Text1"))->setText(QStringLiteral("Новое имя"));
+            if (c.automatic)
+                w->findChild<Forms::OptionButton *>(QStringLiteral("OptAuto"))->setValue(true);
+            w->findChild<Forms::CommandButton *>(c.ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))->click();
+        });
+        const QVariantMap a = ask({{QStringLiteral("Text1"), QStringLiteral("Имя")},
+                                   {QStringLiteral("OptionsEnabled"), c.worksOffered},
+                                   {QStringLiteral("optWork"), true},
+                                   {QStringLiteral("IcFile"), QStringLiteral("C:\\x.exe")}});
+        EXPECT_EQ(a.value(QStringLiteral("CancelFlag")).toBool(), !c.ok);
+        EXPECT_EQ(a.value(QStringLiteral("Text1")).toString(), QStringLiteral("Новое имя"));
+        EXPECT_EQ(a.value(QStringLiteral("OptAuto")).toBool(), c.automatic);
+        EXPECT_EQ(a.value(QStringLiteral("optWork")).toBool(), c.worksOffered);
+        EXPECT_EQ(a.value(QStringLiteral("IcFile")).toString(), QStringLiteral("C:\\x.exe"));
+    }
 }
 
 class MoveShortcutWindow : public MoveFixture {
