@@ -65,9 +65,11 @@ bool findFirst(DataControl &c, const QString &criteria)
 
 void VcardOperation::ImportFromVCF(const QString &Project, bool InsArcPrj, const QString &FilePath)
 {
+    Failed = false;
     try {
         run(Project, InsArcPrj, FilePath);
     } catch (const Vb::VbError &e) {
+        Failed = true;
         NullConv::msgError(e, kContext);
     }
 }

@@ -84,6 +84,7 @@ frmMain::frmMain(QWidget *owner) : Forms::Form(QStringLiteral("frmMain"), owner)
                                  &DataProjects, &DataHomeEmail, &DataEmployee, &DataOrganizations, &DataHomeWeb})
         *c = new Dao::DataControl(this);
     buildControls();
+    buildCardTabs();
     connect(this, &Forms::Form::Activate, this, [this] { guarded(QStringLiteral("Form_Activate"), [this] { activateWindow(); }); });
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
     AbWindow::connectFrame(this, m_mirvane);

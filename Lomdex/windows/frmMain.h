@@ -115,6 +115,41 @@ public:
     QImage picPhoto;
     AddrDLG dlg;
 
+    // (card tabs)
+    // Positions and office contacts.
+    void LvwOrg_ItemClick(Forms::ListItem *item);
+    void DataOrganizations_Reposition();
+    void DataEmployee_Reposition();
+    void GetPositionIds(qint32 &job, qint32 &employee, qint32 &room);
+    void cmdAddJobTitle_Click();
+    void cmdEditJobTitle_Click();
+    // Releases the person from the position selected in LvwOrg; the row stays, vacant.
+    void cmdDeleteJobTitle_Click();
+    // kind: 0 phone, 1 web page, 2 e-mail.
+    void AddOfficeContact(int kind);
+    void cmdDeleteOrgEmail_Click();
+    // Home e-mails, phones and web pages.
+    void AddHomeEmail();
+    void cmdDelete_Click();
+    void cmdAddHomePhone_Click();
+    void cmdAddHomeWeb_Click();
+    void DeleteWebPage(Dao::DataControl &data, Forms::ListView *list);
+    void FillHomeAddresses();
+    // vCard: the import merges a chosen file and leaves the database as it was when it fails;
+    // the export writes the card as shown.
+    void cmdAddFromVCF_Click();
+    void cmdExportToVCF_Click();
+    // Projects of the person.
+    void LvwProjects_ItemClick(Forms::ListItem *item);
+    void Toolbar1_ButtonClick(const QString &key);
+    void mnuPopAddPrj_Click();
+    void mnuPopNoSort_Click();
+    Forms::TextBox *txtSubDivision = nullptr, *txtTitle = nullptr, *txtRoom = nullptr;
+    Forms::ListView *lvwEmailOrg = nullptr, *lvwOrgPhones = nullptr, *LvwOrgWeb = nullptr, *lvwHomePhones = nullptr,
+                    *lvwHome = nullptr;
+    Dao::DataControl *DataEmailOrg = nullptr, *DataOrgPhones = nullptr, *DataOrgWeb = nullptr, *DataHomePhones = nullptr,
+                     *DataHomeAddresses = nullptr;
+
     // The window for the arguments of the library's opening members (see cAddressbook.h);
     // answers CancelSelect and Personal_ID.
     static QVariantMap ask(const QVariantMap &arguments);
@@ -140,6 +175,8 @@ private:
     void popup(int button, double x, double y);
     void renameSelected();
     void guarded(const QString &where, const std::function<void()> &command);
+    void buildCardTabs();
+    void refillOfficeLists();
 
     std::unique_ptr<Mirvane> m_mirvane;
     QImage m_scaled;

@@ -1,0 +1,648 @@
+// The person card's tabs: positions and office contacts, home contacts, projects of the person,
+// and the vCard buttons.
+
+#include "Lomdex/windows/frmMain.h"
+
+#include "Lomdex/AbList.h"
+#include "Lomdex/LomdexDb.h"
+#include "Lomdex/LomdexTypes.h"
+#include "Lomdex/NullConv.h"
+#include "Lomdex/VcardOperation.h"
+#include "Lomdex/windows/AbWindow.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Jet/DataControl.h"
+#include "Quenta/cSelectOption.h"
+
+#include <sqlite3.h>
+
+using namespace Lomdex;
+
+namespace {
+
+const QString kNotFound = QStringLiteral("Должность не найдена в базе!");
+const QString kNoAddress = QStringLiteral("<Адрес не указан>");
+
+void showList(Forms::ListView *view, Dao::DataControl &data, void (*filler)(Dao::DataControl &, AbList &))
+{
+    AbList list;
+    if (AbWindow::anyRow(data))
+        filler(data, list);
+    AbWindow::show(list, view);
+}
+
+bool findRow(Dao::DataControl &data, const QString &criteria)
+{
+    if (!AbWindow::anyRow(data))
+        return false;
+    Dao::Recordset &rs = data.recordset();
+    rs.MoveFirst();
+    rs.FindFirst(criteria);
+    return !rs.NoMatch();
+}
+
+// The position of the selected item of a list whose items stand in the order of its rows.
+bool moveToSelected(Dao::DataControl &data, Forms::ListView *list)
+{
+    Forms::ListItem *item = list->SelectedItem();
+    if (!item || !AbWindow::anyRow(data))
+        return false;
+    Dao::Recordset &rs = data.recordset();
+    rs.MoveLast();
+    if (item->Index() > rs.RecordCount())
+        return false;
+    rs.setAbsolutePosition(item->Index() - 1);
+    return true;
+}
+
+qint32 addResource(Dao::DataControl &resources, Dao::DataControl &links, const QString &text, int kind,
+                   qint32 owner, int ownerType)
+{
+    Dao::Recordset &rs = resources.recordset();
+    settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("ResourceString"), text);
+    rs.setValue(QStringLiteral("ResourceType"), kind);
+    const qint32 id = NullConv::NullConvLng(rs.field(QStringLiteral("Resource ID")).Value());
+    rs.Update();
+    resources.Refresh();
+    Dao::Recordset &l = links.recordset();
+    settle(l);
+    l.AddNew();
+    l.setValue(QStringLiteral("Resource ID"), id);
+    l.setValue(QStringLiteral("Owner ID"), owner);
+    l.setValue(QStringLiteral("OwnerType"), ownerType);
+    l.Update();
+    links.Refresh();
+    return id;
+}
+
+// A copy of the whole database taken before a change made over many connections, written back
+// when the change fails, so that it lands whole or not at all.
+class Snapshot {
+public:
+    explicit Snapshot(const QString &path) : m_db(Dao::DBEngine::OpenDatabase(path))
+    {
+        if (sqlite3_open(":memory:", &m_copy) != SQLITE_OK || !copy(m_db.handle(), m_copy))
+            throw Vb::VbError(3051, QStringLiteral("The database could not be copied before the import."),
+                              QStringLiteral("frmMain"));
+    }
+    ~Snapshot() { sqlite3_close(m_copy); }
+    bool restore() { return copy(m_copy, m_db.handle()); }
+
+private:
+    static bool copy(sqlite3 *from, sqlite3 *to)
+    {
+        sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
+        if (!b)
+            return false;
+        const int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        return rc == SQLITE_DONE;
+    }
+    Dao::Database m_db;
+    sqlite3 *m_copy = nullptr;
+};
+
+} // namespace
+
+void frmMain::buildCardTabs()
+{
+    for (Dao::DataControl **c : {&DataEmailOrg, &DataOrgPhones, &DataOrgWeb, &DataHomePhones, &DataHomeAddresses})
+        *c = new Dao::DataControl(this);
+    lvwEmailOrg = Controls<Forms::ListView>(QStringLiteral("lvwEmailOrg"));
+    lvwOrgPhones = Controls<Forms::ListView>(QStringLiteral("lvwOrgPhones"));
+    LvwOrgWeb = Controls<Forms::ListView>(QStringLiteral("LvwOrgWeb"));
+    lvwHomePhones = Controls<Forms::ListView>(QStringLiteral("lvwHomePhones"));
+    lvwHome = Controls<Forms::ListView>(QStringLiteral("lvwHome"));
+
+    auto *frame1 = Controls<Forms::Frame>(QStringLiteral("Frame1"));
+    const struct {
+        const char *name, *caption;
+        Forms::TextBox **box;
+    } details[] = {{"txtSubDivision", "Подразделение:", &txtSubDivision},
+                   {"txtTitle", "Должность:", &txtTitle},
+                   {"txtRoom", "Корпус, этаж, комната:", &txtRoom}};
+    double y = 150;
+    for (const auto &d : details) {
+        auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame1);
+        l->setCaption(QString::fromUtf8(d.caption));
+        l->Move(60, y + 30, 1800, 255);
+        *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame1);
+        (*d.box)->Move(1860, y, 2160, 255);
+        (*d.box)->setLocked(true);
+        y += 255;
+    }
+    txtOrg->setTag(QStringLiteral("0"));
+    txtRoom->setTag(QStringLiteral("0"));
+
+    auto click = [this](const char *name, const char *where, std::function<void()> command) {
+        connect(Controls<Forms::CommandButton>(QLatin1String(name)), &Forms::CommandButton::Click, this,
+                [this, where, command] { guarded(QLatin1String(where), command); });
+    };
+    click("cmdAddJobTitle", "cmdAddJobTitle_Click", [this] { cmdAddJobTitle_Click(); });
+    click("cmdEditJobTitle", "cmdEditJobTitle_Click", [this] { cmdEditJobTitle_Click(); });
+    click("cmdDeleteJobTitle", "cmdDeleteJobTitle_Click", [this] { cmdDeleteJobTitle_Click(); });
+    click("cmdAddOrgEmail", "cmdAddOrgEmail_Click", [this] { AddOfficeContact(rsEmail); });
+    click("cmdAddOrgPhone", "cmdAddOrgPhone_Click", [this] { AddOfficeContact(rsPhone); });
+    click("cmdAddOrgWeb", "cmdAddOrgWeb_Click", [this] { AddOfficeContact(rsWebPage); });
+    click("cmdDeleteOrgEmail", "cmdDeleteOrgEmail_Click", [this] { cmdDeleteOrgEmail_Click(); });
+    click("cmdDeleteOrgWeb", "cmdDeleteOrgWeb_Click", [this] { DeleteWebPage(*DataOrgWeb, LvwOrgWeb); });
+    click("cmdAdd", "cmdAdd_Click", [this] { AddHomeEmail(); });
+    click("cmdDelete", "cmdDelete_Click", [this] { cmdDelete_Click(); });
+    click("cmdAddHomePhone", "cmdAddHomePhone_Click", [this] { cmdAddHomePhone_Click(); });
+    click("cmdAddHomeWeb", "cmdAddHomeWeb_Click", [this] { cmdAddHomeWeb_Click(); });
+    click("cmdDeleteHomeWeb", "cmdDeleteHomeWeb_Click", [this] { DeleteWebPage(*DataHomeWeb, lvwHomeWeb); });
+    connect(cmdAddFromVCF, &Forms::CommandButton::Click, this,
+            [this] { guarded(QStringLiteral("cmdAddFromVCF_Click"), [this] { cmdAddFromVCF_Click(); }); });
+    connect(cmdExportToVCF, &Forms::CommandButton::Click, this,
+            [this] { guarded(QStringLiteral("cmdExportToVCF_Click"), [this] { cmdExportToVCF_Click(); }); });
+    connect(LvwOrg, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *item) {
+        guarded(QStringLiteral("LvwOrg_ItemClick"), [this, item] { LvwOrg_ItemClick(item); });
+    });
+    connect(LvwProjects, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *item) {
+        guarded(QStringLiteral("LvwProjects_ItemClick"), [this, item] { LvwProjects_ItemClick(item); });
+    });
+    connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *button) {
+        const QString key = button->Key();
+        guarded(QStringLiteral("Toolbar1_ButtonClick"), [this, key] { Toolbar1_ButtonClick(key); });
+    });
+    const std::pair<const char *, void (frmMain::*)()> menus[] = {{"mnuPopAddPrj", &frmMain::mnuPopAddPrj_Click},
+                                                                  {"mnuPopNoSort", &frmMain::mnuPopNoSort_Click}};
+    for (const auto &[name, member] : menus) {
+        const QString where = QLatin1String(name) + QStringLiteral("_Click");
+        connect(Menus(QLatin1String(name)), &Forms::Menu::Click, this,
+                [this, where, member] { guarded(where, [this, member] { (this->*member)(); }); });
+    }
+    // The position panel follows every move of the positions' data control.
+    connect(DataOrganizations, &Dao::DataControl::reposition, this,
+            [this] { guarded(QStringLiteral("DataOrganizations_Reposition"), [this] { DataOrganizations_Reposition(); }); });
+}
+
+// --- Positions ------------------------------------------------------------------------------
+
+void frmMain::LvwOrg_ItemClick(Forms::ListItem *item)
+{
+    if (!item || !hasRow(*DataOrganizations))
+        return;
+    if (!findRow(*DataOrganizations, QStringLiteral("[Employee ID]=") + QString::number(item->Tag().toInt())))
+        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+    LvwOrg->setSelectedItem(item);
+}
+
+void frmMain::DataOrganizations_Reposition()
+{
+    if (!hasRow(*DataOrganizations)) {
+        for (Forms::TextBox *box : {txtSubDivision, txtOrg, txtRoom, txtTitle})
+            box->setText(QString());
+        txtOrg->setTag(QStringLiteral("0"));
+        for (Forms::ListView *l : {lvwEmailOrg, lvwOrgPhones, LvwOrgWeb})
+            l->ListItems().Clear();
+        return;
+    }
+    QString subdivisions, top;
+    qint32 topId = 0;
+    ResolveOrganizationChain(fieldLng(*DataOrganizations, QStringLiteral("Organization ID")), *DataOrgFull,
+                             subdivisions, top, topId);
+    txtSubDivision->setText(subdivisions);
+    txtOrg->setText(top);
+    txtOrg->setTag(QString::number(topId));
+    txtTitle->setText(fieldStr(*DataOrganizations, QStringLiteral("JobTitle")));
+    refillOfficeLists();
+}
+
+void frmMain::refillOfficeLists()
+{
+    qint32 job = 0, employee = 0, room = 0;
+    GetPositionIds(job, employee, room);
+    bind(*DataEmailOrg, OfficeEmailsSql(employee, room, job));
+    showList(lvwEmailOrg, *DataEmailOrg, &FillEmailList);
+    AbList phones;
+    BindOfficePhones(*DataOrgPhones, employee, room, job, phones);
+    AbWindow::show(phones, lvwOrgPhones);
+    bind(*DataOrgWeb, OfficeWebPagesSql(employee, room, job));
+    showList(LvwOrgWeb, *DataOrgWeb, &FillWebPageList);
+}
+
+void frmMain::GetPositionIds(qint32 &job, qint32 &employee, qint32 &room)
+{
+    employee = hasRow(*DataOrganizations) ? fieldLng(*DataOrganizations, QStringLiteral("Employee ID")) : 0;
+    if (employee == 0) {
+        txtRoom->setText(QString());
+        return;
+    }
+    if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(employee))) {
+        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        return;
+    }
+    room = fieldLng(*DataEmployee, QStringLiteral("Room ID"));
+    job = fieldLng(*DataEmployee, QStringLiteral("Job ID"));
+    DataEmployee_Reposition();
+}
+
+void frmMain::DataEmployee_Reposition()
+{
+    const qint32 room = hasRow(*DataEmployee) ? fieldLng(*DataEmployee, QStringLiteral("Room ID")) : 0;
+    txtRoom->setTag(QString::number(room));
+    txtRoom->setText(room != 0 ? RoomPathText(*DataRooms, room) : QString());
+}
+
+void frmMain::cmdAddJobTitle_Click()
+{
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelectOrg"), {});
+    const qint32 job = answer.value(QStringLiteral("Job_ID")).toInt();
+    if (answer.value(QStringLiteral("dlgCancel"), true).toBool() || job == 0)
+        return;
+    const qint32 person = FrameProp->Tag().toInt();
+    if (person < 1)
+        return;
+    Dao::Recordset &rs = DataEmployee->recordset();
+    settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Job ID"), job);
+    rs.setValue(QStringLiteral("Personal ID"), person);
+    rs.setValue(QStringLiteral("Room ID"), answer.value(QStringLiteral("rParent_ID")).toInt());
+    rs.Update();
+    for (Dao::DataControl *c : {DataEmployee, DataOrgFull})
+        c->Refresh();
+    DataPersonal_Reposition();
+}
+
+void frmMain::cmdEditJobTitle_Click()
+{
+    if (LvwOrg->ListItems().Count() == 0 || !LvwOrg->SelectedItem())
+        return;
+    const QVariantMap answer = Boxes::Dialog(
+        QStringLiteral("frmSelectOrg"),
+        {{QStringLiteral("Job_ID"), hasRow(*DataEmployee) ? fieldLng(*DataEmployee, QStringLiteral("Job ID")) : 0},
+         {QStringLiteral("rParent_ID"), txtRoom->Tag().toInt()},
+         {QStringLiteral("Parent_ID"),
+          hasRow(*DataOrganizations) ? fieldLng(*DataOrganizations, QStringLiteral("Organization ID")) : 0},
+         {QStringLiteral("Organization_ID"), txtOrg->Tag().toInt()}});
+    if (answer.value(QStringLiteral("dlgCancel"), true).toBool())
+        return;
+    if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(LvwOrg->SelectedItem()->Tag().toInt()))) {
+        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+    } else {
+        Dao::Recordset &rs = DataEmployee->recordset();
+        rs.Edit();
+        rs.setValue(QStringLiteral("Job ID"), answer.value(QStringLiteral("Job_ID")).toInt());
+        rs.setValue(QStringLiteral("Room ID"), answer.value(QStringLiteral("rParent_ID")).toInt());
+        rs.Update();
+        DataEmployee->Refresh();
+        DataRooms->Refresh();
+    }
+    DataOrgFull->Refresh();
+    DataPersonal_Reposition();
+}
+
+void frmMain::cmdDeleteJobTitle_Click()
+{
+    Forms::ListItem *item = LvwOrg->SelectedItem();
+    if (LvwOrg->ListItems().Count() == 0 || !item)
+        return;
+    // The row of the selected position itself: a person may hold one job title twice.
+    if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(item->Tag().toInt()))) {
+        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        return;
+    }
+    Dao::Recordset &rs = DataEmployee->recordset();
+    rs.Edit();
+    rs.setValue(QStringLiteral("Personal ID"), 0);
+    rs.Update();
+    DataEmployee->Refresh();
+    DataPersonal_Reposition();
+}
+
+void frmMain::AddOfficeContact(int kind)
+{
+    if (LvwOrg->ListItems().Count() == 0)
+        return;
+    qint32 job = 0, employee = 0, room = 0;
+    GetPositionIds(job, employee, room);
+    const qint32 organisation =
+        hasRow(*DataOrganizations) ? fieldLng(*DataOrganizations, QStringLiteral("Organization ID")) : 0;
+    struct Option {
+        QString caption, picture;
+        int ownerType;
+        qint32 owner;
+    };
+    const char *captions[4][3] = {{"Телефон работника", "Страница работника", "Ящик работника"},
+                                  {"Телефон должностного лица", "Страница должностного лица", "Ящик должностного лица"},
+                                  {"Телефон организации", "Страница организации", "Ящик организации"},
+                                  {"Телефон в комнате", "Страница комнаты", "Ящик комнаты"}};
+    QList<Option> options;
+    auto offer = [&](bool when, int row, const char *picture, int ownerType, qint32 owner) {
+        if (when)
+            options.append({QString::fromUtf8(captions[row][kind]), QLatin1String(picture), ownerType, owner});
+    };
+    offer(employee >= 1, 0, "Employee", oEmployees_ID, employee);
+    offer(job >= 1, 1, "JobTitle", oJob_ID, job);
+    offer(organisation > 0 && job == 0, 2, "Org", oOrganization_ID, organisation);
+    offer(room > 0, 3, "Room", oRoom_ID, room);
+    if (options.isEmpty())
+        return;
+    const char *texts[3][3] = {{"Введите номер телефона", "Выбор владельца телефона", "Чей это телефон?"},
+                               {"Введите адрес Web-страницы", "Выбор владельца Web", "Чья это страница?"},
+                               {"Введите Email", "Выбор владельца E-mail", "Чей это E-mail?"}};
+    const QString text = Boxes::InputBox(QString::fromUtf8(texts[kind][0]));
+    if (text.trimmed().isEmpty())
+        return;
+    cSelectOption picker;
+    picker.StartUpPosition = 0;
+    picker.Title = QString::fromUtf8(texts[kind][1]);
+    picker.Prompt = QString::fromUtf8(texts[kind][2]);
+    picker.Imagelist = ImlSelect;
+    for (const Option &o : options)
+        picker.AddOption(o.caption, o.picture);
+    picker.Show(1, this);
+    if (picker.Cancel || picker.Value < 1 || picker.Value > options.size())
+        return;
+    const Option &chosen = options.at(picker.Value - 1);
+    addResource(*DataResources, *DataResourcesOwners, text, kind, chosen.owner, chosen.ownerType);
+    if (kind == rsEmail && !DataHomeEmail->RecordSource().isEmpty())
+        DataHomeEmail->Refresh();
+    refillOfficeLists();
+}
+
+void frmMain::cmdDeleteOrgEmail_Click()
+{
+    if (lvwEmailOrg->ListItems().Count() == 0 || !moveToSelected(*DataEmailOrg, lvwEmailOrg))
+        return;
+    DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(*DataEmailOrg, QStringLiteral("Resource ID")),
+                       fieldLng(*DataEmailOrg, QStringLiteral("Owner ID")),
+                       fieldLng(*DataEmailOrg, QStringLiteral("OwnerType")));
+    DataEmailOrg->Refresh();
+    showList(lvwEmailOrg, *DataEmailOrg, &FillEmailList);
+}
+
+// --- Home contacts --------------------------------------------------------------------------
+
+void frmMain::AddHomeEmail()
+{
+    const QString text = Boxes::InputBox(QStringLiteral("Введите E-mail"), QStringLiteral("Добавление E-Mail"));
+    if (text.isEmpty())
+        return;
+    if (!text.contains(u'@')) {
+        Boxes::MsgBox(QStringLiteral("Введенная строка не является адресом электронной почты!\r\n"
+                                     "Введите адрес в формате: <имя пользователя@имя сервера>"),
+                      Boxes::vbInformation, QStringLiteral("Ошибка ввода"));
+        return;
+    }
+    if ((ShowMode == 0 && LvwUser->ListItems().Count() == 0) || !hasRow(*DataPersonal))
+        return;
+    addResource(*DataResources, *DataResourcesOwners, text, rsEmail,
+                fieldLng(*DataPersonal, QStringLiteral("Personal ID")), oPersonal_ID);
+    DataHomeEmail->Refresh();
+    showList(LvwEmail, *DataHomeEmail, &FillEmailList);
+}
+
+void frmMain::cmdDelete_Click()
+{
+    if (LvwEmail->ListItems().Count() == 0 || !moveToSelected(*DataHomeEmail, LvwEmail))
+        return;
+    DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(*DataHomeEmail, QStringLiteral("Resource ID")),
+                       fieldLng(*DataHomeEmail, QStringLiteral("Owner ID")),
+                       fieldLng(*DataHomeEmail, QStringLiteral("OwnerType")));
+    DataHomeEmail->Refresh();
+    showList(LvwEmail, *DataHomeEmail, &FillEmailList);
+}
+
+void frmMain::FillHomeAddresses()
+{
+    const qint32 person = FrameProp->Tag().toInt();
+    bind(*DataHomeAddresses, AddressOwnersSql(person, oPersonal_ID));
+    lvwHome->ListItems().Clear();
+    if (!hasRow(*DataHomeAddresses))
+        return;
+    sAddress.setAddress_ID(fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")));
+}
+
+void frmMain::cmdAddHomePhone_Click()
+{
+    const qint32 person = FrameProp->Tag().toInt();
+    if (person < 1)
+        return;
+    const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"));
+    if (text.trimmed().isEmpty())
+        return;
+    qint32 owner = person, ownerType = oPersonal_ID, address = 0;
+    bind(*DataHomeAddresses, AddressOwnersSql(person, oPersonal_ID));
+    if (hasRow(*DataHomeAddresses)) {
+        address = fieldLng(*DataHomeAddresses, QStringLiteral("Address ID"));
+        cSelectOption picker;
+        picker.Title = QStringLiteral("Выбор типа телефона");
+        picker.Prompt = QStringLiteral("Какой это телефон?");
+        picker.AddOption(QStringLiteral("Личный"));
+        picker.AddOption(QStringLiteral("Стационарный"));
+        picker.Show(1, this);
+        if (picker.Cancel)
+            return;
+        if (picker.Value == 2) {
+            owner = address;
+            ownerType = oAddress_ID;
+        }
+    }
+    addResource(*DataResources, *DataResourcesOwners, text, rsPhone, owner, ownerType);
+    AbList phones;
+    BindPersonPhones(*DataHomePhones, person, address, phones);
+    AbWindow::show(phones, lvwHomePhones);
+}
+
+void frmMain::cmdAddHomeWeb_Click()
+{
+    const qint32 person = FrameProp->Tag().toInt();
+    if (person < 1)
+        return;
+    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес Web-страницы"));
+    if (text.trimmed().isEmpty())
+        return;
+    addResource(*DataResources, *DataResourcesOwners, text, rsWebPage, person, oPersonal_ID);
+    bind(*DataHomeWeb, PersonWebPagesSql(person));
+    showList(lvwHomeWeb, *DataHomeWeb, &FillWebPageList);
+}
+
+void frmMain::DeleteWebPage(Dao::DataControl &data, Forms::ListView *list)
+{
+    if (list->ListItems().Count() == 0 || !moveToSelected(data, list))
+        return;
+    const qint32 ownerType = fieldLng(data, QStringLiteral("OwnerType"));
+    if (ownerType == oOrganization_ID || ownerType == oRoom_ID) {
+        Boxes::MsgBox(QStringLiteral("Эта страница является собственностью организации, подразделения или комнаты"),
+                      Boxes::vbExclamation);
+        return;
+    }
+    DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(data, QStringLiteral("Resource ID")),
+                       fieldLng(data, QStringLiteral("Owner ID")), ownerType);
+    data.Refresh();
+    showList(list, data, &FillWebPageList);
+}
+
+// --- vCard ----------------------------------------------------------------------------------
+
+void frmMain::cmdAddFromVCF_Click()
+{
+    setMousePointer(11);
+    VcardOperation op;
+    op.DataAddresses = DataPostAddresses;
+    op.DataAddressesOwners = DataAddressesOwners;
+    op.DataEmployee = DataEmployee;
+    op.DataJobTitle = DataJobTitles;
+    op.DataOrg = DataOrgFull;
+    op.DataPersonal = DataPersonalFull;
+    op.DataPhoto = DataPhoto;
+    op.DataProjects = DataProjects;
+    op.DataRes = DataResources;
+    op.DataResOwners = DataResourcesOwners;
+    op.DataRooms = DataRooms;
+    op.picPhoto = &picPhoto;
+    {
+        Snapshot before(GetDatabasePath());
+        if (op.ImportForWindow(txtPrj->Text(), IsInsArcPrj()))
+            lblPhoto->setVisible(false);
+        if (op.Failed && !before.restore())
+            Boxes::MsgBox(QStringLiteral("Не удалось вернуть базу в прежнее состояние после ошибки импорта."),
+                          Boxes::vbCritical);
+    }
+    for (Dao::DataControl *c : {DataPersonalFull, DataPersonal, DataPhoto})
+        if (!c->RecordSource().isEmpty())
+            c->Refresh();
+    dlg.ReFill();
+    setMousePointer(0);
+}
+
+void frmMain::cmdExportToVCF_Click()
+{
+    if (!hasRow(*DataPersonal))
+        return;
+    setMousePointer(11);
+    VcardExport card;
+    card.FormattedName = Combo1->Text();
+    card.FamilyName = txtFamily->Text();
+    card.GivenName = txtName->Text();
+    card.AdditionalName = txtMiddleName->Text();
+    card.HasHomeAddress = lvwHome->ListItems().Count() > 0;
+    if (card.HasHomeAddress) {
+        card.Street = txtAddrHome->Text();
+        card.City = txtCity->Text();
+        card.Region = txtRegion->Text();
+        card.PostIndex = txtPostIndex->Text();
+        card.Country = txtCountry->Text();
+    }
+    auto texts = [](Forms::ListView *l) {
+        QStringList out;
+        for (int i = 1; i <= l->ListItems().Count(); ++i)
+            out << l->ListItems().Item(i)->Text();
+        return out;
+    };
+    card.Emails = texts(LvwEmail);
+    card.OfficeEmails = texts(lvwEmailOrg);
+    card.HomePhones = texts(lvwHomePhones);
+    card.OfficePhones = texts(lvwOrgPhones);
+    card.HasPosition = LvwOrg->ListItems().Count() > 0;
+    if (card.HasPosition) {
+        card.Organization = txtOrg->Text();
+        card.SubDivision = txtSubDivision->Text();
+        card.Title = txtTitle->Text();
+    }
+    auto selected = [](Forms::ListView *l) {
+        Forms::ListItem *item = l->ListItems().Count() > 0 ? l->SelectedItem() : nullptr;
+        return item ? item->Text() : QString();
+    };
+    card.HomeWeb = selected(lvwHomeWeb);
+    card.OfficeWeb = selected(LvwOrgWeb);
+    if (hasRow(*DataPhoto))
+        card.Photo = picPhoto;
+    if (!card.ExportToVCF() && !card.errorText().isEmpty())
+        Boxes::MsgBox(card.errorText(), Boxes::vbExclamation);
+    setMousePointer(0);
+}
+
+// --- Projects of the person -----------------------------------------------------------------
+
+void frmMain::LvwProjects_ItemClick(Forms::ListItem *item)
+{
+    if (!item || !AbWindow::anyRow(*DataProjects))
+        return;
+    Dao::Recordset &rs = DataProjects->recordset();
+    rs.MoveLast();
+    if (item->Index() > rs.RecordCount())
+        return;
+    rs.setAbsolutePosition(item->Index() - 1);
+    InsArcPrj = rs.field(QStringLiteral("InsArcPrj")).Value().toBool();
+    Forms::Button *b = Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
+    b->setImage(InsArcPrj ? QStringLiteral("ArcProjects") : QStringLiteral("Projects"));
+    b->setToolTipText(InsArcPrj ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"));
+}
+
+void frmMain::Toolbar1_ButtonClick(const QString &key)
+{
+    LibraryAppPath() = AppPath;
+    AbList list;
+    PersonProjectsCommand(key, InsArcPrj, *DataPersonalFull, *DataProjects, list);
+    AbWindow::show(list, LvwProjects);
+    if (LvwProjects->ListItems().Count() > 0)
+        LvwProjects_ItemClick(LvwProjects->SelectedItem() ? LvwProjects->SelectedItem() : LvwProjects->ListItems().Item(1));
+}
+
+void frmMain::mnuPopAddPrj_Click()
+{
+    const bool archive = IsInsArcPrj();
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("OpenFolderDlg"),
+                                             {{QStringLiteral("AppPath"), AppPath},
+                                              {QStringLiteral("Root"), RootPath(archive)},
+                                              {QStringLiteral("ShowPanelFiltr"), false},
+                                              {QStringLiteral("Title"), QStringLiteral("Выбор Составного проекта")},
+                                              {QStringLiteral("Path"), AbCurrentProjectRelPath()}});
+    if (answer.value(QStringLiteral("Cancel"), true).toBool()) {
+        ShowFilterButtons();
+        return;
+    }
+    const QString path = answer.value(QStringLiteral("Path")).toString();
+    if (path == txtPrj->Text())
+        return;
+    if (ShowMode != 0) {
+        ShowPersonCard();
+        return;
+    }
+    QList<qint32> persons;
+    for (int i = 1; i <= LvwUser->ListItems().Count(); ++i)
+        if (LvwUser->ListItems().Item(i)->Selected())
+            persons << LvwUser->ListItems().Item(i)->Tag().toInt();
+    Dao::Database db = Dao::DBEngine::OpenDatabase(GetDatabasePath());
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
+    for (qint32 person : persons) {
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Owner ID"), person);
+        rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
+        rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(path));
+        // The link names the root the folder was picked in.
+        rs.setValue(QStringLiteral("InsArcPrj"), archive);
+        rs.Update();
+    }
+    rs.Close();
+    db.Close();
+    if (!DataProjects->RecordSource().isEmpty())
+        DataProjects->Refresh();
+    dlg.ReFill();
+}
+
+void frmMain::mnuPopNoSort_Click()
+{
+    if (!hasRow(*DataPersonal))
+        return;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(GetDatabasePath());
+    db.Execute(QStringLiteral("DELETE FROM Projects WHERE [Owner ID]=%1 AND OwnerType=%2")
+                   .arg(fieldLng(*DataPersonal, QStringLiteral("Personal ID")))
+                   .arg(int(oPersonal_ID)));
+    db.Close();
+    if (!DataProjects->RecordSource().isEmpty())
+        DataProjects->Refresh();
+    DataPersonal->Refresh();
+    dlg.ReFill();
+}

@@ -1,0 +1,430 @@
+// The person card's tabs on a real AddressBook.mdb: positions and office contacts, home e-mails,
+// the vCard buttons against Python's vobject, and the projects of a person.
+
+#include "Lomdex/VCard.h"
+#include "Lomdex/cImage.h"
+#include "Lomdex/dbPhoto.h"
+#include "Lomdex/tests/AbFixture.h"
+#include "Lomdex/windows/frmMain.h"
+
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Jet/JetSql.h"
+#include "Quenta/frmSelectOption.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <sqlite3.h>
+
+namespace {
+
+QString python()
+{
+    const QByteArray p = qgetenv("TOVREL_PYTHON");
+    return p.isEmpty() ? QStringLiteral("/usr/bin/python3") : QString::fromLocal8Bit(p);
+}
+
+// Runs a script of Python with vobject; its standard output, or a failure of the test.
+QByteArray runPython(const char *script, const QStringList &args)
+{
+    QProcess p;
+    p.start(python(), QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+bool haveVobject()
+{
+    QProcess p;
+    p.start(python(), {QStringLiteral("-c"), QStringLiteral("import vobject")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A picture with 0x98 in every channel of its top half: a photo read as code-page text loses it.
+QImage picture98()
+{
+    QImage image(48, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, y < 32 ? qRgb(0x98, 0x98, 0x98) : qRgb((x * 37 + y * 91) % 256, 0x98, (x * y) % 256));
+    return image;
+}
+
+class PersonCard : public AbFixture::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        create();
+        Lomdex::LibraryAppPath() = book.AppPath();
+        Lomdex::AbFilterMode() = 0;
+        Lomdex::AbFilterProject().clear();
+        QDir().mkpath(projectsNative + QStringLiteral("/Дом"));
+        QDir().mkpath(archiveNative + QStringLiteral("/Дом"));
+    }
+
+    qint32 add(const QString &sql, const QString &table, const QString &key) { return insert(sql, table, key); }
+    qint32 person(const QString &full, const QString &project = QStringLiteral("Проекты\\Дом"), bool archive = false)
+    {
+        const qint32 id = add(QStringLiteral("INSERT INTO PersonalData (FullName, FirstName) VALUES (%1, %1)")
+                                  .arg(JetSql::quote(full)),
+                              QStringLiteral("PersonalData"), QStringLiteral("Personal ID"));
+        exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")
+                 .arg(id)
+                 .arg(JetSql::quote(project), archive ? QStringLiteral("True") : QStringLiteral("False")));
+        return id;
+    }
+    // A factory with a workshop and a job title in it, and a room.
+    void organisation()
+    {
+        factory = add(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Завод', 0)"),
+                      QStringLiteral("Organizations"), QStringLiteral("Organization ID"));
+        shop = add(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Цех', %1)").arg(factory),
+                   QStringLiteral("Organizations"), QStringLiteral("Organization ID"));
+        job = add(QStringLiteral("INSERT INTO JobTitles ([Organization ID], JobTitle) VALUES (%1, 'Токарь')").arg(shop),
+                  QStringLiteral("JobTitles"), QStringLiteral("Job ID"));
+        room = add(QStringLiteral("INSERT INTO Rooms ([Organization ID], RoomName) VALUES (%1, '101')").arg(factory),
+                   QStringLiteral("Rooms"), QStringLiteral("Room ID"));
+    }
+    qint32 position(qint32 who, qint32 atRoom)
+    {
+        return add(QStringLiteral("INSERT INTO Employees ([Job ID], [Personal ID], [Room ID]) VALUES (%1, %2, %3)")
+                       .arg(job)
+                       .arg(who)
+                       .arg(atRoom),
+                   QStringLiteral("Employees"), QStringLiteral("Employee ID"));
+    }
+    void open(frmMain &w, const QString &project = QStringLiteral("Проекты\\Дом"), bool archive = false)
+    {
+        w.AppPath = book.AppPath();
+        w.rProject = project;
+        w.InsArcPrj = archive;
+        w.loadWindow();
+        w.activateWindow();
+    }
+    static Forms::ListItem *itemTagged(Forms::ListView *l, qint32 tag)
+    {
+        for (int i = 1; i <= l->ListItems().Count(); ++i)
+            if (l->ListItems().Item(i)->Tag().toInt() == tag)
+                return l->ListItems().Item(i);
+        return nullptr;
+    }
+    static QStringList texts(Forms::ListView *l)
+    {
+        QStringList out;
+        for (int i = 1; i <= l->ListItems().Count(); ++i)
+            out << l->ListItems().Item(i)->Text();
+        return out;
+    }
+    static Boxes::FileDialogAnswer pick(const QString &native)
+    {
+        Boxes::FileDialogAnswer a;
+        a.cancelled = false;
+        a.fileName = AbFixture::winOf(native);
+        return a;
+    }
+    void expectNoStrayBoxes()
+    {
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    }
+    qint32 factory = 0, shop = 0, job = 0, room = 0;
+};
+
+TEST_F(PersonCard, PositionsShowTheirDetailsAndTheSelectedOneIsReleased)
+{
+    organisation();
+    const qint32 p = person(QStringLiteral("Токарев"));
+    // The same job title twice: the release must find the selected position, not the first.
+    const qint32 first = position(p, 0);
+    const qint32 second = position(p, room);
+    frmMain w;
+    open(w);
+    ASSERT_EQ(w.LvwOrg->ListItems().Count(), 2);
+    w.LvwOrg_ItemClick(itemTagged(w.LvwOrg, second));
+    EXPECT_EQ(w.txtOrg->Text(), QStringLiteral("Завод"));
+    EXPECT_EQ(w.txtOrg->Tag().toString(), QString::number(factory));
+    EXPECT_EQ(w.txtSubDivision->Text(), QStringLiteral("Цех"));
+    EXPECT_EQ(w.txtTitle->Text(), QStringLiteral("Токарь"));
+    EXPECT_EQ(w.txtRoom->Text(), QStringLiteral("101"));
+    EXPECT_EQ(w.txtRoom->Tag().toString(), QString::number(room));
+
+    w.cmdDeleteJobTitle_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Employee ID], [Personal ID], [Job ID], [Room ID] FROM Employees ORDER BY [Employee ID]")),
+              QStringLiteral("%1|%2|%3|0;%4|0|%3|%5").arg(first).arg(p).arg(job).arg(second).arg(room));
+    ASSERT_EQ(w.LvwOrg->ListItems().Count(), 1);
+    EXPECT_EQ(w.LvwOrg->ListItems().Item(1)->Tag().toInt(), first);
+
+    // A new position through the organisation picker; a cancelled picker adds none.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {{QStringLiteral("dlgCancel"), true}});
+    w.cmdAddJobTitle_Click();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {{QStringLiteral("dlgCancel"), false},
+                                                                   {QStringLiteral("Job_ID"), job},
+                                                                   {QStringLiteral("rParent_ID"), room}});
+    w.cmdAddJobTitle_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Employees WHERE [Personal ID]=%1 AND [Room ID]=%2").arg(p).arg(room)),
+              QStringLiteral("1"));
+    EXPECT_EQ(w.LvwOrg->ListItems().Count(), 2);
+    expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, OfficeContactsGoToTheChosenOwner)
+{
+    organisation();
+    const qint32 p = person(QStringLiteral("Токарев"));
+    const qint32 employee = position(p, room);
+    frmMain w;
+    open(w);
+    w.LvwOrg_ItemClick(w.LvwOrg->ListItems().Item(1));
+
+    const struct {
+        int kind;
+        const char *text;
+        int option;
+        const char *captions;
+        qint32 owner;
+        int ownerType;
+        Forms::ListView *list;
+    } cases[] = {
+        {0, "+7 111", 3, "Телефон работника|Телефон должностного лица|Телефон в комнате", room, 16, w.lvwOrgPhones},
+        {1, "http://zavod.example/", 2, "Страница работника|Страница должностного лица|Страница комнаты", job, 2,
+         w.LvwOrgWeb},
+        {2, " tokarev@zavod.example", 1, "Ящик работника|Ящик должностного лица|Ящик комнаты", employee, 4,
+         w.lvwEmailOrg},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerInput(QString::fromUtf8(c.text));
+        TestEnv::boxes().answerDialog(frmSelectOption::kName,
+                                      {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), c.option}});
+        w.AddOfficeContact(c.kind);
+        expectNoStrayBoxes();
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+        EXPECT_EQ(TestEnv::boxes().shown()[1].arguments.value(QStringLiteral("Options")).toStringList().join(u'|'),
+                  QString::fromUtf8(c.captions));
+        // Stored as typed, untrimmed.
+        EXPECT_EQ(rows(QStringLiteral("SELECT r.ResourceType, o.[Owner ID], o.OwnerType FROM Resources r INNER JOIN "
+                                      "ResourcesOwners o ON r.[Resource ID]=o.[Resource ID] WHERE r.ResourceString=%1")
+                           .arg(JetSql::quote(QString::fromUtf8(c.text)))),
+                  QStringLiteral("%1|%2|%3").arg(c.kind).arg(c.owner).arg(c.ownerType));
+        EXPECT_EQ(texts(c.list), QStringList{QString::fromUtf8(c.text)});
+    }
+
+    // A blank answer and a cancelled owner leave nothing behind.
+    const QString before = rows(QStringLiteral("SELECT count(*) FROM Resources"));
+    TestEnv::boxes().answerInput(QStringLiteral("   "));
+    w.AddOfficeContact(0);
+    TestEnv::boxes().answerInput(QStringLiteral("+7 222"));
+    TestEnv::boxes().answerDialog(frmSelectOption::kName, {{QStringLiteral("Cancel"), true}});
+    w.AddOfficeContact(0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Resources")), before);
+
+    // Deleting the office e-mail takes its link and the address nobody else owns.
+    w.lvwEmailOrg->setSelectedItem(w.lvwEmailOrg->ListItems().Item(1));
+    w.cmdDeleteOrgEmail_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Resources WHERE ResourceType=2")), QStringLiteral("0"));
+    EXPECT_EQ(w.lvwEmailOrg->ListItems().Count(), 0);
+    expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, HomeEmailsAreCheckedAndStoredAsTyped)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    frmMain w;
+    open(w);
+    TestEnv::boxes().answerInput(QStringLiteral("без собаки"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не является адресом"));
+    w.AddHomeEmail();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Ошибка ввода"));
+    for (const char *typed : {"@", " domov@home.example "}) {
+        TestEnv::boxes().answerInput(QString::fromUtf8(typed));
+        w.AddHomeEmail();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                  "r.[Resource ID]=o.[Resource ID] WHERE o.[Owner ID]=%1 AND o.OwnerType=0 AND "
+                                  "r.ResourceType=2 ORDER BY r.[Resource ID]")
+                       .arg(p)),
+              QStringLiteral("@; domov@home.example "));
+    EXPECT_EQ(w.LvwEmail->ListItems().Count(), 2);
+    w.LvwEmail->setSelectedItem(w.LvwEmail->ListItems().Item(1));
+    w.cmdDelete_Click();
+    EXPECT_EQ(w.LvwEmail->ListItems().Count(), 1);
+    expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, ExportedCardIsReadByVobject)
+{
+    if (!haveVobject())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    organisation();
+    const qint32 p = person(QStringLiteral("Токарев"));
+    position(p, 0);
+    frmMain w;
+    open(w);
+    for (const char *mail : {"tokarev@home.example", "t2@home.example"}) {
+        TestEnv::boxes().answerInput(QString::fromUtf8(mail));
+        w.AddHomeEmail();
+    }
+    const QString photo = TestEnv::writeFile(QStringLiteral("photo.jpg"), Lomdex::PictureToJpegBytes(picture98()));
+    TestEnv::boxes().answerFile(pick(photo));
+    w.cmdAddPhoto_Click();
+    w.LvwOrg_ItemClick(w.LvwOrg->ListItems().Item(1));
+
+    const QString vcf = TestEnv::makeDir(QStringLiteral("out")) + QStringLiteral("/Токарев.vcf");
+    TestEnv::boxes().answerFile(pick(vcf));
+    w.cmdExportToVCF_Click();
+    expectNoStrayBoxes();
+    static const char script[] = R"PY(
+import json, sys, vobject
+card = vobject.readOne(open(sys.argv[1], encoding='utf-8', newline='').read())
+photo = card.photo.value
+print(json.dumps({'fn': card.fn.value, 'family': card.n.value.family,
+                  'email': sorted(e.value for e in card.contents['email']),
+                  'org': list(card.org.value), 'title': card.title.value,
+                  'jpeg': photo[:2] == b'\xff\xd8', 'photo': photo.hex()}))
+)PY";
+    const QJsonObject got = QJsonDocument::fromJson(runPython(script, {vcf})).object();
+    EXPECT_EQ(got.value(QStringLiteral("fn")).toString(), QStringLiteral("Токарев"));
+    EXPECT_EQ(got.value(QStringLiteral("family")).toString(), QStringLiteral("Токарев"));
+    EXPECT_EQ(got.value(QStringLiteral("email")).toVariant().toStringList(),
+              (QStringList{QStringLiteral("t2@home.example"), QStringLiteral("tokarev@home.example")}));
+    EXPECT_EQ(got.value(QStringLiteral("org")).toVariant().toStringList(),
+              (QStringList{QStringLiteral("Завод"), QStringLiteral("Цех")}));
+    EXPECT_EQ(got.value(QStringLiteral("title")).toString(), QStringLiteral("Токарь"));
+    EXPECT_TRUE(got.value(QStringLiteral("jpeg")).toBool());
+    // The photo vobject reads is the card's picture.
+    const QImage read = cImage::readPicture(QByteArray::fromHex(got.value(QStringLiteral("photo")).toString().toLatin1()));
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), w.picPhoto.size());
+}
+
+TEST_F(PersonCard, VobjectCardImportsWithItsPhotoBytes)
+{
+    if (!haveVobject())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    person(QStringLiteral("Домов"));
+    const QByteArray jpeg = Lomdex::PictureToJpegBytes(picture98());
+    ASSERT_TRUE(jpeg.contains('\x98'));
+    const QString jpegFile = TestEnv::writeFile(QStringLiteral("in.jpg"), jpeg);
+    const QString vcf = TestEnv::makeDir(QStringLiteral("in")) + QStringLiteral("/card.vcf");
+    static const char script[] = R"PY(
+import sys, vobject
+c = vobject.vCard()
+c.add('n').value = vobject.vcard.Name(family='Фотов', given='Пётр')
+c.add('fn').value = 'Фотов Пётр'
+c.add('email').value = 'fotov@example.org'
+p = c.add('photo'); p.value = open(sys.argv[1], 'rb').read(); p.encoding_param = 'b'; p.type_param = 'JPEG'
+open(sys.argv[2], 'w', encoding='utf-8', newline='').write(c.serialize())
+)PY";
+    runPython(script, {jpegFile, vcf});
+    frmMain w;
+    open(w);
+    TestEnv::boxes().answerFile(pick(vcf));
+    w.cmdAddFromVCF_Click();
+    expectNoStrayBoxes();
+    const QString id = rows(QStringLiteral("SELECT [Personal ID] FROM PersonalData WHERE FirstName='Фотов'"));
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                  "r.[Resource ID]=o.[Resource ID] WHERE o.[Owner ID]=%1 AND o.OwnerType=0")
+                       .arg(id)),
+              QStringLiteral("fotov@example.org"));
+    // The stored photo is the picture of the card's very bytes.
+    Dao::Database db = Base::open();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Photo FROM Photo WHERE [Personal ID]=") + id);
+    ASSERT_FALSE(rs.eof());
+    const QImage stored = cImage::readPicture(rs.field(0).Value().toByteArray());
+    rs.Close();
+    db.Close();
+    const QImage expected = cImage::readPicture(jpeg).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), expected);
+}
+
+TEST_F(PersonCard, ImportThatFailsLeavesTheBookAsItWas)
+{
+    person(QStringLiteral("Домов"));
+    VCard card;
+    card.FamilyName = QStringLiteral("Сбоев");
+    card.FormattedName = QStringLiteral("Сбоев");
+    card.Emails.append(QStringLiteral("sboev@example.org"));
+    const QString vcf = TestEnv::writeFile(QStringLiteral("fail.vcf"), card.toBytes());
+    {
+        // The links' table refuses writes, as a full disk would, after the person is in.
+        Dao::Database db = Base::open();
+        ASSERT_EQ(sqlite3_exec(db.handle(),
+                               "CREATE TRIGGER refuse BEFORE INSERT ON ResourcesOwners BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db.Close();
+    }
+    const QString before = rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
+                           rows(QStringLiteral("SELECT count(*) FROM Resources"));
+    frmMain w;
+    open(w);
+    TestEnv::boxes().answerFile(pick(vcf));
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    w.cmdAddFromVCF_Click();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
+                  rows(QStringLiteral("SELECT count(*) FROM Resources")),
+              before);
+}
+
+TEST_F(PersonCard, ProjectLinksNameTheirRoot)
+{
+    const struct {
+        bool archive;
+        const char *shown, *chosen, *stored;
+    } cases[] = {{false, "Проекты\\Дом", "Проекты\\Сад", "False"}, {true, "Архив\\Дом", "Архив\\Сад", "True"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const qint32 p = person(QStringLiteral("Садов"), QString::fromUtf8(c.shown), c.archive);
+        frmMain w;
+        open(w, QString::fromUtf8(c.shown), c.archive);
+        ASSERT_EQ(w.IsInsArcPrj(), c.archive);
+        Forms::ListItem *item = itemTagged(w.LvwUser, p);
+        ASSERT_NE(item, nullptr);
+        item->setSelected(true);
+        w.LvwUser->setSelectedItem(item);
+        w.LvwUser_ItemClick(item);
+        TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"), {{QStringLiteral("Cancel"), false},
+                                                                        {QStringLiteral("Path"), QString::fromUtf8(c.chosen)}});
+        w.mnuPopAddPrj_Click();
+        EXPECT_EQ(rows(QStringLiteral("SELECT InsArcPrj FROM Projects WHERE [Owner ID]=%1 AND Project=%2")
+                           .arg(p)
+                           .arg(JetSql::quote(QString::fromUtf8(c.chosen)))),
+                  QString::fromUtf8(c.stored));
+        expectNoStrayBoxes();
+        w.mnuPopNoSort_Click();
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Projects WHERE [Owner ID]=%1").arg(p)), QStringLiteral("0"));
+    }
+}
+
+TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
+{
+    const qint32 p = person(QStringLiteral("Садов"));
+    exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, 'Архив\\Сад', True)").arg(p));
+    frmMain w;
+    open(w);
+    w.LvwUser_ItemClick(itemTagged(w.LvwUser, p));
+    ASSERT_EQ(w.LvwProjects->ListItems().Count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        Forms::ListItem *item = w.LvwProjects->ListItems().Item(i);
+        w.LvwProjects_ItemClick(item);
+        const bool archive = item->Text().startsWith(QStringLiteral("Архив"));
+        EXPECT_EQ(w.InsArcPrj, archive) << item->Text().toStdString();
+        Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
+        EXPECT_EQ(b->ToolTipText(), archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"));
+    }
+}
+
+} // namespace
