@@ -777,6 +777,12 @@ QByteArray PerivoMime::CreateMessageBody(mailHeader &mHeader, const QByteArray &
     }
     for (const AttachFile &a : mHeader.attFiles) {
         out += "--" + b + D;
+        if (a.ftype.compare(u"multipart", Qt::CaseInsensitive) == 0) {
+            // A nested multipart, written whole by this writer with the same line ends.
+            out += a.fData;
+            out += D;
+            continue;
+        }
         writeSinglePart(out,
                         PartSpec{a.ftype, a.fsubtype, a.fname, a.ContentDisposition, a.Content_ID,
                                  a.ContentLocation},

@@ -1,5 +1,6 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
+#include "Mail/MailDll/windows/frmLetter.h"
 #include "Mail/MailDll/windows/frmPack.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
@@ -13,6 +14,7 @@ void registerWindows()
     // (pack window: registrations here)
     frmPackProp::registerWindow();
     frmPack::registerWindow();
+    frmLetter::registerWindow();
 }
 
 } // namespace PerivoWindows

@@ -1,0 +1,162 @@
+#pragma once
+// The letter composer "Редактирование письма": sender account, recipients, subject, the body
+// in a rich-text editor (HTML or plain), attachments, the projects and packs of the letter.
+// Stores the letter in "Outbox" or "Rough copies" of Email.mdb and sends it over SMTP from the
+// chosen account. Answers the named dialogs "frmLetter" (a new letter: txtTO, txtSubject, Body,
+// dType, lastFrom, Project, PackNumber, InsArcPrj, isModal) and "EditLetter2" (a stored letter:
+// Message_key, rProject, InsArcPrj). Closing a letter changed since it was last stored asks
+// whether to store it; a new letter asked for while one is being written opens its own window.
+
+#include "Mail/MailDll/Perivo.h"
+#include "Platform/Forms/Form.h"
+#include "Platform/Socket/Winsock.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTextEdit>
+#include <QVariantMap>
+
+namespace Forms {
+class ComboBox;
+class CommandButton;
+class Frame;
+class ImageList;
+class Label;
+class ListView;
+class ProgressBar;
+class SSTab;
+class StatusBar;
+class TextBox;
+class Toolbar;
+} // namespace Forms
+
+namespace PerivoWindows {
+
+// The body editor of the composer: rich text whose HTML is the letter's HTML body.
+class LetterEditor : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit LetterEditor(QWidget *parent = nullptr);
+    QString DocumentHTML() const { return toHtml(); }
+    void setDocumentHTML(const QString &html) { setHtml(html); }
+    // The body as plain text (the innerText of the document's body).
+    QString innerText() const { return toPlainText(); }
+    bool Busy() const { return false; }
+};
+
+class frmLetter : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmLetter(QWidget *owner = nullptr);
+    ~frmLetter() override;
+
+    enum Command { cmdSend, cmdSendLater, cmdSave };
+
+    // The opener's values.
+    QString lastFrom, lastTo, lastSubject;
+    QString Message_key;  // the key of the letter's Letters row; empty until it is stored
+    QString MailFolder;
+    qint32 dType = 0;     // 0 plain, 1 HTML
+    qint32 PackNumber = 0;
+    bool InsArcPrj = false;
+    QString rProject;     // the project a new letter is filed under
+    bool Activated = false;
+
+    Forms::Frame *Frame1 = nullptr;
+    Forms::Toolbar *Toolbar1 = nullptr;
+    Forms::ImageList *ImageList1 = nullptr;
+    Forms::Toolbar *tbEdit1 = nullptr;
+    Forms::Toolbar *tbEdit2 = nullptr;
+    Forms::ComboBox *cmbFont = nullptr;
+    Forms::ComboBox *cmbFontSize = nullptr;
+    Forms::Label *Label1 = nullptr;
+    Forms::TextBox *txtSender = nullptr;
+    Forms::ComboBox *cmbFrom = nullptr;
+    Forms::CommandButton *cmdTo = nullptr;
+    Forms::CommandButton *cmdToButtonMenu = nullptr;
+    Forms::TextBox *txtTO = nullptr;
+    Forms::Label *Label3 = nullptr;
+    Forms::TextBox *txtSubject = nullptr;
+    Forms::SSTab *SSTab1 = nullptr;
+    LetterEditor *DHTMLEdit1 = nullptr;
+    Forms::ListView *LvwAttach = nullptr;
+    Forms::CommandButton *cmdAttach = nullptr;
+    Forms::CommandButton *cmdDelAttach = nullptr;
+    Forms::ListView *LvwPrj = nullptr;
+    Forms::ListView *LvwPacks = nullptr;
+    Forms::ListView *lvwPhoto = nullptr;
+    Forms::StatusBar *StatusBar1 = nullptr;
+    Forms::ProgressBar *Progressbar1 = nullptr;
+    Winsock Winsock1;
+
+    // Sets the public values and the fields for an opening (the named dialogs' arguments).
+    void open(const QVariantMap &arguments);
+    // Fills the window from the stored letter Message_key: header, body, attachments, links.
+    bool loadStoredLetter();
+    // The first activation: fonts, sender accounts, the sender preselected by lastFrom, the
+    // edit buttons by dType, the pack checked.
+    void Form_Activate();
+    void cmbFrom_Click();
+    void Form_Resize();
+    void Toolbar1_ButtonClick(const QString &key);
+
+    // Whether anything was changed since the letter was opened or last stored.
+    bool isChanged() const;
+    void setChanged(bool on) { m_changed = on; }
+
+    // Attaches a file (avp: the attachment's check state).
+    void addAttachment(const QString &path, int avp = 0);
+    void cmdDelAttach_Click();
+    // Puts a picture into the body at the cursor; only pictures put in this way (or parts of
+    // the stored letter) go out with the letter.
+    void insertPicture(const QString &path);
+    // The local files the body's pictures go out from, in document order.
+    QStringList bodyPictures() const;
+
+    // Stores the letter (Send and SendLater into "Outbox", Save into "Rough copies"); returns
+    // its key, 0 when storing failed (the user was told).
+    qint32 storeLetter(Command command);
+    // Sends the stored letter; True when the server took it.
+    bool sendLetter();
+    // The message record a send hands to the SMTP client: the structure, the body (an HTML
+    // body as multipart/alternative with its plain text), inline pictures and attachments.
+    mailHeader outgoingRecord();
+    // The letter's estimated size in bytes.
+    qint64 letterSize() const;
+    // Parts of the stored letter that could not be found when it was last stored (kept).
+    QStringList missingParts() const { return m_missing; }
+
+    Perivo &perivo() { return m_perivo; }
+
+    static void registerWindow();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    struct StoredPart {
+        QByteArray bookmark;   // the row of Files
+        QString path;          // the file it was extracted to
+        QString name;          // its file name
+        bool inlinePart = false;
+    };
+    void buildControls();
+    void wireSignals();
+    QString fromText(bool quoted) const;
+    void storeParts(Dao::Database &db, qint32 key, const QString &html);
+    QString rewrittenHtml(QString html, QList<AttachFile> *pictures = nullptr) const;
+    void setStatus(const QString &text, const QString &picture = {});
+    void refreshFolderWindow();
+
+    Perivo m_perivo;  // its SMTP dialogue runs over Winsock1
+    bool m_changed = false;
+    bool m_closing = false;
+    QSet<QString> m_inserted;            // pictures put into the body in this window
+    QList<StoredPart> m_stored;          // parts of the stored letter, by the file they became
+    QStringList m_missing;
+};
+
+// The composers open in this process (the one for new letters and one per stored letter).
+QList<frmLetter *> openComposers();
+
+} // namespace PerivoWindows
