@@ -658,6 +658,9 @@ private:
     // The folder of a row of a panel by its alternative-folder number.
     QString rowFolder(int index, int altNumber) const;
     void moveOrdinary(int a);
+    // "<<" (the right panel's selection into the application cache) and ">>" (toList: the
+    // cache's selection into the right panel's folder).
+    void cmdAddClick(bool toList);
     // Links of a project folder that the disk shows moved from one place to the other.
     void followMovedFolder(const QString &from, const QString &to);
     // F6 out of an archive view (outOf) or into one: the copy, then the deletion of what the

@@ -10,6 +10,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaHooks.h"
@@ -21,6 +22,7 @@
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 using PanelMove::isFolder;
@@ -57,6 +59,42 @@ void ShellPanels::connectMove()
     PopMenu2Commands.insert(QStringLiteral("mnuPopCopyCacheApp"), [this] { mnuPopCopyCacheApp_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopRemove"), [this] { mnuPopRemove_Click(); });
     registerCreateLinkDialog();
+    // The copy buttons between the right panel and the application cache.
+    const std::pair<const char *, std::function<void()>> buttons[] = {
+        {"cmdAdd", [this] { cmdAddClick(false); }},
+        {"cmdAddApp", [this] { cmdAddClick(true); }},
+        {"cmdAdd2_3", [this] { cmdAdd2_3_Click(); }},
+    };
+    for (const auto &[name, run] : buttons) {
+        Forms::CommandButton *b = m_form.button(QString::fromLatin1(name));
+        if (!b)
+            continue;
+        const QString context = QStringLiteral("Form1.") + QString::fromLatin1(name) + QStringLiteral("_click ");
+        connect(b, &Forms::CommandButton::Click, this, [run = run, context] {
+            try {
+                run();
+            } catch (const Vb::VbError &e) {
+                Boxes::MsgBox(QStringLiteral("Ошибка в модуле ") + context + QStringLiteral("\r\n") +
+                                  QString::number(e.number()) + QStringLiteral("  ") + e.description(),
+                              Boxes::vbCritical);
+            }
+        });
+    }
+}
+
+void ShellPanels::cmdAddClick(bool toList)
+{
+    // Only while the right panel is shown with a folder of its own.
+    if (panel[4].ftpConnected || GetArcFlag(4) != 0 || !m_form.Frame2()->isVisibleTo(&m_form))
+        return;
+    if (toList) {
+        Copy(3, 4, false);
+        return;
+    }
+    const QString cache = joinPath(state().DirPath, QStringLiteral("Cache"));
+    if (!isFolder(cache))
+        QDir().mkpath(WinPath::toNative(cache));
+    Copy(4, 3, false);
 }
 
 // ---- F6 ------------------------------------------------------------------------------------------

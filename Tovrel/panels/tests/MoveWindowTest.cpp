@@ -4,6 +4,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Tovrel/main/Form1.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/Relatives.h"
 #include "Tovrel/main/ShellNames.h"
@@ -138,6 +140,40 @@ TEST_F(MoveWindow, LinksFollowAMovedProjectOnlyWhenItMoved)
     EXPECT_FALSE(exists(QStringLiteral("R/P1")));
     EXPECT_EQ(linkOf(root + QStringLiteral("\\P2")), QStringLiteral("New\\P1"));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("mail R\\P1>R\\New\\P1"), QStringLiteral("address R\\P1>R\\New\\P1")}));
+}
+
+TEST_F(MoveWindow, TheCacheButtonsCopyWhileTheRightPanelShowsItsFolder)
+{
+    TestEnv::writeFile(QStringLiteral("B/b.txt"), "b");
+    TestEnv::writeFile(QStringLiteral("B/d.txt"), "d");
+    TestEnv::writeFile(QStringLiteral("V/Cache/c.lnk"), "c");
+    TestEnv::makeDir(QStringLiteral("B/Folder"));
+    m_form->state().DirPath = win(QStringLiteral("V"));
+    QDir(native(QStringLiteral("V/Cache"))).removeRecursively();
+    place(4, QStringLiteral("B"));
+    row(4, QStringLiteral("b"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    Forms::ListItem *folder = row(4, QStringLiteral("Folder"), QStringLiteral("CloseFold"));
+    // "<<" makes the cache folder and copies the file; the folder is no application.
+    m_form->button(QStringLiteral("cmdAdd"))->click();
+    EXPECT_EQ(bytes(QStringLiteral("V/Cache/b.txt")), QByteArray("b"));
+    EXPECT_FALSE(exists(QStringLiteral("V/Cache/Folder")));
+    EXPECT_TRUE(folder->Selected());
+
+    // ">>" from the cache into the right panel's folder.
+    TestEnv::writeFile(QStringLiteral("V/Cache/c.lnk"), "c");
+    lv(3)->ListItems().Clear();
+    row(3, QStringLiteral("c"), QStringLiteral("Any_File"), QStringLiteral("lnk"));
+    m_form->button(QStringLiteral("cmdAddApp"))->click();
+    EXPECT_EQ(bytes(QStringLiteral("B/c.lnk")), QByteArray("c"));
+
+    // Nothing while the right panel shows an FTP site.
+    lv(4)->ListItems().Clear();
+    row(4, QStringLiteral("d"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    panels().panel[4].ftpConnected = true;
+    m_form->button(QStringLiteral("cmdAdd"))->click();
+    panels().panel[4].ftpConnected = false;
+    EXPECT_FALSE(exists(QStringLiteral("V/Cache/d.txt")));
+    expectNoStrayBoxes();
 }
 
 TEST_F(MoveWindow, F6RefusesCachesPacksAndTwoArchives)
