@@ -853,6 +853,7 @@ void frmMain::DataPersonal_Reposition()
     AbWindow::show(jobs, LvwOrg);
     bind(*DataHomeWeb, PersonWebPagesSql(person));
     fill(lvwHomeWeb, *DataHomeWeb, &FillWebPageList);
+    FillHomeAddresses();
     ShowPersonPhoto();
     m_busy = false;
     fill(LvwEmail, *DataHomeEmail, &FillEmailList);

@@ -135,6 +135,12 @@ public:
     void cmdAddHomeWeb_Click();
     void DeleteWebPage(Dao::DataControl &data, Forms::ListView *list);
     void FillHomeAddresses();
+    void lvwHome_ItemClick(Forms::ListItem *item);
+    // The person's own phones and those of the current home address.
+    void DataHomeAddresses_Reposition();
+    void cmdDeleteHomeAddress_Click();
+    void cmdDeleteHomePhone_Click();
+    void cmdDeleteOrgPhone_Click();
     // vCard: the import merges a chosen file and leaves the database as it was when it fails;
     // the export writes the card as shown.
     void cmdAddFromVCF_Click();
@@ -143,6 +149,7 @@ public:
     void LvwProjects_ItemClick(Forms::ListItem *item);
     void Toolbar1_ButtonClick(const QString &key);
     void mnuPopAddPrj_Click();
+    void mnuPopArc_Click();
     void mnuPopNoSort_Click();
     Forms::TextBox *txtSubDivision = nullptr, *txtTitle = nullptr, *txtRoom = nullptr;
     Forms::ListView *lvwEmailOrg = nullptr, *lvwOrgPhones = nullptr, *LvwOrgWeb = nullptr, *lvwHomePhones = nullptr,
@@ -177,6 +184,9 @@ private:
     void guarded(const QString &where, const std::function<void()> &command);
     void buildCardTabs();
     void refillOfficeLists();
+    void chooseHomeAddress(bool change);
+    void visitWebPage(Forms::ListView *list);
+    void storeLabelEdit(Forms::ListView *list, Dao::DataControl *rows, int &cancel, QString &text);
 
     std::unique_ptr<Mirvane> m_mirvane;
     QImage m_scaled;
@@ -186,4 +196,5 @@ private:
     qint32 m_namesOf = 0;
     bool m_themed = false;
     bool m_activated = false;
+    bool m_fillingAddresses = false;
 };

@@ -8,6 +8,7 @@
 #include "Lomdex/LomdexTypes.h"
 #include "Lomdex/NullConv.h"
 #include "Lomdex/VcardOperation.h"
+#include "Lomdex/cAddressbook.h"
 #include "Lomdex/windows/AbWindow.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -158,6 +159,35 @@ void frmMain::buildCardTabs()
     click("cmdAddHomePhone", "cmdAddHomePhone_Click", [this] { cmdAddHomePhone_Click(); });
     click("cmdAddHomeWeb", "cmdAddHomeWeb_Click", [this] { cmdAddHomeWeb_Click(); });
     click("cmdDeleteHomeWeb", "cmdDeleteHomeWeb_Click", [this] { DeleteWebPage(*DataHomeWeb, lvwHomeWeb); });
+    click("cmdDeleteHomePhone", "cmdDeleteHomePhone_Click", [this] { cmdDeleteHomePhone_Click(); });
+    click("cmdDeleteOrgPhone", "cmdDeleteOrgPhone_Click", [this] { cmdDeleteOrgPhone_Click(); });
+    click("cmdGoHomeWeb", "cmdGoHomeWeb_Click", [this] { visitWebPage(lvwHomeWeb); });
+    click("cmdGoOrgWeb", "cmdGoOrgWeb_Click", [this] { visitWebPage(LvwOrgWeb); });
+    click("cmdBrowseAddress", "cmdBrowseAddress_Click", [this] { chooseHomeAddress(false); });
+    click("cmdEditHomeAddress", "cmdEditHomeAddress_Click", [this] { chooseHomeAddress(true); });
+    click("cmdDeleteHomeAddress", "cmdDeleteHomeAddress_Click", [this] { cmdDeleteHomeAddress_Click(); });
+    Controls<Forms::CommandButton>(QStringLiteral("cmdCallHome"))->setVisible(false);
+    connect(lvwHome, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *item) {
+        guarded(QStringLiteral("lvwHome_ItemClick"), [this, item] { lvwHome_ItemClick(item); });
+    });
+    connect(LvwEmail, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) {
+        guarded(QStringLiteral("LvwEmail_ItemClick"), [this] { moveToSelected(*DataHomeEmail, LvwEmail); });
+    });
+    connect(lvwEmailOrg, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) {
+        guarded(QStringLiteral("lvwEmailOrg_ItemClick"), [this] { moveToSelected(*DataEmailOrg, lvwEmailOrg); });
+    });
+    // In-place edits: e-mails are found by their row, phones and web pages by their tag.
+    const std::pair<Forms::ListView *, Dao::DataControl *> editable[] = {
+        {LvwEmail, DataHomeEmail}, {lvwEmailOrg, DataEmailOrg}, {lvwHomePhones, nullptr},
+        {lvwOrgPhones, nullptr},   {lvwHomeWeb, nullptr},       {LvwOrgWeb, nullptr}};
+    for (const auto &[list, rows] : editable) {
+        list->setLabelEdit(0);
+        connect(list, &Forms::ListView::AfterLabelEdit, this, [this, list, rows](int &cancel, QString &text) {
+            guarded(QStringLiteral("AfterLabelEdit"), [&] { storeLabelEdit(list, rows, cancel, text); });
+        });
+    }
+    connect(DataHomeAddresses, &Dao::DataControl::reposition, this,
+            [this] { guarded(QStringLiteral("DataHomeAddresses_Reposition"), [this] { DataHomeAddresses_Reposition(); }); });
     connect(cmdAddFromVCF, &Forms::CommandButton::Click, this,
             [this] { guarded(QStringLiteral("cmdAddFromVCF_Click"), [this] { cmdAddFromVCF_Click(); }); });
     connect(cmdExportToVCF, &Forms::CommandButton::Click, this,
@@ -173,6 +203,7 @@ void frmMain::buildCardTabs()
         guarded(QStringLiteral("Toolbar1_ButtonClick"), [this, key] { Toolbar1_ButtonClick(key); });
     });
     const std::pair<const char *, void (frmMain::*)()> menus[] = {{"mnuPopAddPrj", &frmMain::mnuPopAddPrj_Click},
+                                                                  {"mnuPopArc", &frmMain::mnuPopArc_Click},
                                                                   {"mnuPopNoSort", &frmMain::mnuPopNoSort_Click}};
     for (const auto &[name, member] : menus) {
         const QString where = QLatin1String(name) + QStringLiteral("_Click");
@@ -416,11 +447,132 @@ void frmMain::cmdDelete_Click()
 void frmMain::FillHomeAddresses()
 {
     const qint32 person = FrameProp->Tag().toInt();
-    bind(*DataHomeAddresses, AddressOwnersSql(person, oPersonal_ID));
+    m_fillingAddresses = true;
     lvwHome->ListItems().Clear();
+    for (Forms::TextBox *box : {txtAddrHome, txtCity, txtRegion, txtCountry, txtPostIndex})
+        box->setText(QString());
+    bind(*DataHomeAddresses, AddressOwnersSql(person, oPersonal_ID));
+    if (hasRow(*DataHomeAddresses)) {
+        Dao::Recordset &rs = DataHomeAddresses->recordset();
+        rs.MoveLast();
+        const qint64 n = rs.RecordCount();
+        for (qint64 i = 1; i <= n; ++i) {
+            sAddress.setAddress_ID(fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")));
+            const QString street = txtAddrHome->Text().trimmed();
+            lvwHome->ListItems().Add(1, {}, street.isEmpty() ? QStringLiteral("<Адрес %1 >").arg(n - i + 1) : street,
+                                     QStringLiteral("Home"), QStringLiteral("Home"));
+            if (i < n)
+                rs.MovePrevious();
+        }
+        lvwHome->setSelectedItem(lvwHome->ListItems().Item(1));
+    }
+    m_fillingAddresses = false;
+    DataHomeAddresses_Reposition();
+}
+
+void frmMain::lvwHome_ItemClick(Forms::ListItem *item)
+{
+    if (!item || !hasRow(*DataHomeAddresses))
+        return;
+    DataHomeAddresses->recordset().setAbsolutePosition(item->Index() - 1);
+    sAddress.setAddress_ID(fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")));
+    if (!m_fillingAddresses) {
+        const QString street = txtAddrHome->Text();
+        item->setText(street.isEmpty() ? QStringLiteral("<Адрес %1 >").arg(item->Index())
+                                       : TextUpToSecondSeparator(street, QStringLiteral(",")));
+    }
+}
+
+void frmMain::DataHomeAddresses_Reposition()
+{
+    if (m_fillingAddresses)
+        return;
+    const qint32 address = hasRow(*DataHomeAddresses) ? fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")) : 0;
+    AbList phones;
+    BindPersonPhones(*DataHomePhones, FrameProp->Tag().toInt(), address, phones);
+    AbWindow::show(phones, lvwHomePhones);
+}
+
+void frmMain::chooseHomeAddress(bool change)
+{
+    if (change ? lvwHome->ListItems().Count() == 0 || !hasRow(*DataHomeAddresses) : !hasRow(*DataPersonal))
+        return;
+    qint32 address = change ? fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")) : 0;
+    cAddressbook book;
+    book.setAppPath(LibraryAppPath());
+    if (!book.SelectAddress(&address, 1) || address == 0)
+        return;
+    Dao::Recordset &rs = DataHomeAddresses->recordset();
+    settle(rs);
+    if (change)
+        rs.Edit();
+    else
+        rs.AddNew();
+    rs.setValue(QStringLiteral("Address ID"), address);
+    rs.setValue(QStringLiteral("Owner ID"), FrameProp->Tag().toInt());
+    rs.setValue(QStringLiteral("OwnerType"), int(oPersonal_ID));
+    rs.Update();
+    DataPostAddresses->Refresh();
+    FillHomeAddresses();
+}
+
+void frmMain::cmdDeleteHomeAddress_Click()
+{
     if (!hasRow(*DataHomeAddresses))
         return;
-    sAddress.setAddress_ID(fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")));
+    DataHomeAddresses->recordset().Delete();
+    FillHomeAddresses();
+}
+
+void frmMain::cmdDeleteHomePhone_Click()
+{
+    if (lvwHomePhones->ListItems().Count() == 0 || !moveToSelected(*DataHomePhones, lvwHomePhones))
+        return;
+    DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(*DataHomePhones, QStringLiteral("Resource ID")),
+                       fieldLng(*DataHomePhones, QStringLiteral("Owner ID")),
+                       fieldLng(*DataHomePhones, QStringLiteral("OwnerType")));
+    DataHomeAddresses_Reposition();
+}
+
+void frmMain::cmdDeleteOrgPhone_Click()
+{
+    if (lvwOrgPhones->ListItems().Count() == 0 || !moveToSelected(*DataOrgPhones, lvwOrgPhones))
+        return;
+    DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(*DataOrgPhones, QStringLiteral("Resource ID")),
+                       fieldLng(*DataOrgPhones, QStringLiteral("Owner ID")),
+                       fieldLng(*DataOrgPhones, QStringLiteral("OwnerType")));
+    refillOfficeLists();
+}
+
+void frmMain::visitWebPage(Forms::ListView *list)
+{
+    Forms::ListItem *item = list->ListItems().Count() > 0 ? list->SelectedItem() : nullptr;
+    if (!item || item->Text().trimmed().isEmpty() || item->Text() == kNoAddress)
+        return;
+    SendWebPageToShell(item->Text());
+}
+
+void frmMain::storeLabelEdit(Forms::ListView *list, Dao::DataControl *rows, int &cancel, QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        cancel = 1;
+        return;
+    }
+    Forms::ListItem *item = list->SelectedItem();
+    qint32 id = 0;
+    if (rows) {
+        if (!moveToSelected(*rows, list))
+            return;
+        id = fieldLng(*rows, QStringLiteral("Resource ID"));
+    } else if (item) {
+        id = item->Tag().toInt();
+    }
+    if (id == 0 || !FindResourceRecord(id, *DataResources))
+        return;
+    Dao::Recordset &rs = DataResources->recordset();
+    rs.Edit();
+    rs.setValue(QStringLiteral("ResourceString"), text);
+    rs.Update();
 }
 
 void frmMain::cmdAddHomePhone_Click()
@@ -630,6 +782,40 @@ void frmMain::mnuPopAddPrj_Click()
     if (!DataProjects->RecordSource().isEmpty())
         DataProjects->Refresh();
     dlg.ReFill();
+}
+
+void frmMain::mnuPopArc_Click()
+{
+    const bool shown = IsInsArcPrj();
+    for (int i = 1; i <= LvwUser->ListItems().Count(); ++i) {
+        Forms::ListItem *item = LvwUser->ListItems().Item(i);
+        if (!item->Selected())
+            continue;
+        dlg.LvwUser_ItemClick(item);
+        if (!hasRow(*DataPersonalFull))
+            continue;
+        bind(*DataProjects, ProjectsOfPersonSql(fieldLng(*DataPersonalFull, QStringLiteral("Personal ID"))));
+        if (!hasRow(*DataProjects))
+            continue;
+        // Only the links of the root on view change sides.
+        const qint32 person = fieldLng(*DataPersonalFull, QStringLiteral("Personal ID"));
+        QStringList paths;
+        Dao::Recordset &rs = DataProjects->recordset();
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
+            if (rs.field(QStringLiteral("InsArcPrj")).Value().toBool() == shown)
+                paths << NullConv::NullConvStr(rs.field(QStringLiteral("Project")).Value());
+        for (const QString &path : paths) {
+            if (!FindObjectProjectRow(*DataProjects, path, shown, person, oPersonal_ID))
+                continue;
+            bool state = shown;
+            MoveProjectRowArchive(*DataProjects, path, state);
+        }
+    }
+    for (Dao::DataControl *c : {DataPersonalFull, DataPersonal, DataProjects})
+        if (!c->RecordSource().isEmpty())
+            c->Refresh();
+    dlg.ReFill();
+    dlg.FillLvwProjects();
 }
 
 void frmMain::mnuPopNoSort_Click()

@@ -101,6 +101,16 @@ protected:
                        .arg(atRoom),
                    QStringLiteral("Employees"), QStringLiteral("Employee ID"));
     }
+    // A postal address of one part, linked to the person as a home address.
+    qint32 homeAddress(qint32 who, const QString &text, int type)
+    {
+        const qint32 id = add(QStringLiteral("INSERT INTO PostAddresses (Address, aType, [aParent ID]) VALUES (%1, %2, 0)")
+                                  .arg(JetSql::quote(text))
+                                  .arg(type),
+                              QStringLiteral("PostAddresses"), QStringLiteral("Address ID"));
+        exec(QStringLiteral("INSERT INTO AddressesOwners ([Address ID], [Owner ID], OwnerType) VALUES (%1, %2, 0)").arg(id).arg(who));
+        return id;
+    }
     void open(frmMain &w, const QString &project = QStringLiteral("Проекты\\Дом"), bool archive = false)
     {
         w.AppPath = book.AppPath();
@@ -268,6 +278,7 @@ TEST_F(PersonCard, ExportedCardIsReadByVobject)
     organisation();
     const qint32 p = person(QStringLiteral("Токарев"));
     position(p, 0);
+    homeAddress(p, QStringLiteral("ул. Ленина, д. 1"), 3);
     frmMain w;
     open(w);
     for (const char *mail : {"tokarev@home.example", "t2@home.example"}) {
@@ -289,7 +300,7 @@ card = vobject.readOne(open(sys.argv[1], encoding='utf-8', newline='').read())
 photo = card.photo.value
 print(json.dumps({'fn': card.fn.value, 'family': card.n.value.family,
                   'email': sorted(e.value for e in card.contents['email']),
-                  'org': list(card.org.value), 'title': card.title.value,
+                  'org': list(card.org.value), 'title': card.title.value, 'street': card.adr.value.street,
                   'jpeg': photo[:2] == b'\xff\xd8', 'photo': photo.hex()}))
 )PY";
     const QJsonObject got = QJsonDocument::fromJson(runPython(script, {vcf})).object();
@@ -300,6 +311,7 @@ print(json.dumps({'fn': card.fn.value, 'family': card.n.value.family,
     EXPECT_EQ(got.value(QStringLiteral("org")).toVariant().toStringList(),
               (QStringList{QStringLiteral("Завод"), QStringLiteral("Цех")}));
     EXPECT_EQ(got.value(QStringLiteral("title")).toString(), QStringLiteral("Токарь"));
+    EXPECT_EQ(got.value(QStringLiteral("street")).toString(), QStringLiteral("ул. Ленина, д. 1"));
     EXPECT_TRUE(got.value(QStringLiteral("jpeg")).toBool());
     // The photo vobject reads is the card's picture.
     const QImage read = cImage::readPicture(QByteArray::fromHex(got.value(QStringLiteral("photo")).toString().toLatin1()));
@@ -425,6 +437,87 @@ TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
         Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
         EXPECT_EQ(b->ToolTipText(), archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"));
     }
+}
+
+TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    const qint32 flat = homeAddress(p, QStringLiteral("ул. Ленина, д. 1, кв. 2"), 3);
+    homeAddress(p, QStringLiteral("101000"), 10);
+    frmMain w;
+    open(w);
+    EXPECT_EQ(texts(w.lvwHome), (QStringList{QStringLiteral("ул. Ленина, д. 1, кв. 2"), QStringLiteral("<Адрес 2 >")}));
+    EXPECT_EQ(w.txtAddrHome->Text(), QStringLiteral("ул. Ленина, д. 1, кв. 2"));
+    w.lvwHome_ItemClick(w.lvwHome->ListItems().Item(1));
+    EXPECT_EQ(w.lvwHome->ListItems().Item(1)->Text(), QStringLiteral("ул. Ленина, д. 1"));
+
+    // With a home address the kind of phone is asked; the stationary one belongs to the address.
+    TestEnv::boxes().answerInput(QStringLiteral("+7 495 000"));
+    TestEnv::boxes().answerDialog(frmSelectOption::kName,
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
+    w.cmdAddHomePhone_Click();
+    expectNoStrayBoxes();
+    EXPECT_EQ(rows(QStringLiteral("SELECT o.[Owner ID], o.OwnerType FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                  "r.[Resource ID]=o.[Resource ID] WHERE r.ResourceType=0")),
+              QStringLiteral("%1|8").arg(flat));
+    EXPECT_EQ(texts(w.lvwHomePhones), QStringList{QStringLiteral("+7 495 000")});
+
+    w.cmdDeleteHomeAddress_Click();
+    EXPECT_EQ(texts(w.lvwHome), QStringList{QStringLiteral("<Адрес 1 >")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM PostAddresses WHERE [Address ID]=%1").arg(flat)), QStringLiteral("1"));
+}
+
+TEST_F(PersonCard, InPlaceEditChangesTheEditedPageOnly)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    frmMain w;
+    open(w);
+    for (const char *page : {"http://one.example/", "http://two.example/", "http://three.example/"}) {
+        TestEnv::boxes().answerInput(QString::fromUtf8(page));
+        w.cmdAddHomeWeb_Click();
+    }
+    ASSERT_EQ(w.lvwHomeWeb->ListItems().Count(), 3);
+    Forms::ListItem *third = w.lvwHomeWeb->ListItems().Item(3);
+    const QString old = third->Text();
+    w.lvwHomeWeb->setSelectedItem(third);
+    const struct {
+        const char *typed;
+        int cancel;
+    } edits[] = {{"   ", 1}, {" http://new.example/", 0}};
+    for (const auto &e : edits) {
+        int cancel = 0;
+        QString text = QString::fromUtf8(e.typed);
+        emit w.lvwHomeWeb->AfterLabelEdit(cancel, text);
+        EXPECT_EQ(cancel, e.cancel) << e.typed;
+    }
+    QStringList expected{QStringLiteral("http://one.example/"), QStringLiteral("http://two.example/"),
+                         QStringLiteral("http://three.example/")};
+    ASSERT_TRUE(expected.removeOne(old));
+    expected << QStringLiteral(" http://new.example/");
+    QStringList stored = rows(QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                             "r.[Resource ID]=o.[Resource ID] WHERE o.[Owner ID]=%1")
+                                  .arg(p))
+                             .split(u';');
+    stored.sort();
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+    expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, ArchiveEntryMovesOnlyTheLinksOfTheShownRoot)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, 'Архив\\Старый', True)").arg(p));
+    frmMain w;
+    open(w);
+    Forms::ListItem *item = itemTagged(w.LvwUser, p);
+    ASSERT_NE(item, nullptr);
+    item->setSelected(true);
+    w.LvwUser->setSelectedItem(item);
+    w.mnuPopArc_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Owner ID]=%1 ORDER BY Project").arg(p)),
+              QStringLiteral("Архив\\Дом|True;Архив\\Старый|True"));
+    EXPECT_TRUE(QDir(archiveNative + QStringLiteral("/Дом")).exists());
 }
 
 } // namespace
