@@ -4,7 +4,7 @@
 #include "Mail/Email/AntivirusLogic.h"
 #include "Mail/Email/EmailClose.h"
 #include "Mail/Email/LetterSaveLogic.h"
-#include "Mail/Email/frmLetter2.h"
+#include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/Email/frmFolders.h"
 #include "Mail/Email/frmList.h"
 #include "Mail/Email/frmMailOptions.h"
@@ -1108,7 +1108,7 @@ void MDIForm1::closeWindow()
         if (child->Loaded())
             child->runUnload(Forms::vbFormOwner);
     Data1->close();
-    frmLetter2::closeInstance();
+    PerivoWindows::frmLetter2::closeInstance();
     // The program's own connections go before the compaction.
     m_events.reset();
     m_send.reset();

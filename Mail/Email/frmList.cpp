@@ -3,12 +3,11 @@
 #include "Lomdex/cAddressbook.h"
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/Email/LetterList.h"
-#include "Mail/Email/LetterViewerLogic.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmFolders.h"
-#include "Mail/Email/frmLetter2.h"
 #include "Mail/Email/frmText.h"
 #include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Files/Fso.h"
@@ -381,9 +380,9 @@ void frmList::ListView1_DblClick()
             flags |= AllmFolders | m.prjfiltr | m.HidePackItemsFlag();
         }
         p.setAppPath(p.AppPath());
-        frmLetter2 &viewer = frmLetter2::instance(p, &m);
-        LetterViewer::ShowLetter2(p, viewer.viewer, QString::number(key), m.txtPrj->Text(), m.IsInsArc(), pack, flags,
-                                  stored);
+        PerivoWindows::frmLetter2 &viewer = PerivoWindows::frmLetter2::instance(&m);
+        LetterViewer::ShowLetter2(viewer.perivo(), viewer.viewer, QString::number(key), m.txtPrj->Text(), m.IsInsArc(),
+                                  pack, flags, stored);
     } catch (const Vb::VbError &e) {
         p.msgError(e, QStringLiteral("frmList.ListView1_DblClick"));
     }

@@ -6,7 +6,7 @@
 #include "tests/windows/CaptionFit.h"
 
 #include "Mail/Email/MDIForm1.h"
-#include "Mail/Email/frmLetter2.h"
+#include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
 #include "Mail/Email/frmMsg.h"
 #include "Mail/Email/frmSelectMailFolder.h"
@@ -444,8 +444,7 @@ const std::map<std::string, Opener> &windows()
          }},
         {"frmLetter2",
          [](CaptionsFit &t) {
-             Perivo perivo;
-             Email::frmLetter2 w(perivo);
+             PerivoWindows::frmLetter2 w;
              t.shown(w, QStringLiteral("frmLetter2"));
          }},
         {"frmHeaderList",

@@ -2,10 +2,10 @@
 // settings, the letter put on view by its key, the folder told back (the former folder of a
 // recycled letter), and the main window's double click opening the viewer.
 
-#include "Mail/Email/LetterViewerLogic.h"
 #include "Mail/Email/MDIForm1.h"
-#include "Mail/Email/frmLetter2.h"
 #include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Mail/MailDll/windows/LetterViewerLogic.h"
+#include "Mail/MailDll/windows/frmLetter2.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -75,9 +75,9 @@ TEST_F(LetterViewerTest, DoubleClickOpensTheViewerOnTheLetter)
     ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
     form.ListView1->setSelectedItem(form.ListView1->ListItems().Item(1));
     form.openLetter();
-    Email::frmLetter2 &v = Email::frmLetter2::instance(p);
+    PerivoWindows::frmLetter2 &v = PerivoWindows::frmLetter2::instance();
     EXPECT_TRUE(v.isVisible());
-    EXPECT_EQ(v.Text1->toPlainText(), QStringLiteral("Текст"));
-    EXPECT_EQ(v.lblSubject->Caption(), QStringLiteral("Тема: sent"));
+    EXPECT_EQ(v.txtMsg->toPlainText(), QStringLiteral("Текст"));
+    EXPECT_EQ(v.txtSubject->Text(), QStringLiteral("sent"));
     v.runUnload(Forms::vbFormCode);
 }

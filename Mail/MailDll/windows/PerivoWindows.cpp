@@ -1,6 +1,7 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
 #include "Mail/MailDll/windows/frmLetter.h"
+#include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/MailDll/windows/frmPack.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
@@ -14,6 +15,7 @@ void registerWindows()
     // (pack window: registrations here)
     frmPackProp::registerWindow();
     frmPack::registerWindow();
+    frmLetter2::registerWindow();
     frmLetter::registerWindow();
 }
 

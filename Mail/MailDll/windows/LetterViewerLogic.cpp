@@ -1,4 +1,4 @@
-#include "Mail/Email/LetterViewerLogic.h"
+#include "Mail/MailDll/windows/LetterViewerLogic.h"
 
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/formats/MailSettings.h"

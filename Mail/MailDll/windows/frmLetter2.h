@@ -1,0 +1,91 @@
+#pragma once
+// The stored-letter viewer "Просмотр письма": one instance for the program, showing the letter
+// on view of its list (sender, recipients, subject, date; text, HTML body, parts, projects and
+// packs on five tabs; the sender's photo, name and address beside them) with the list's
+// navigation arrows at the bottom. It writes nothing of the letter (a letter stays unread).
+
+#include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/LetterViewerLogic.h"
+#include "Platform/Forms/Form.h"
+
+#include <QList>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace Forms {
+class CommandButton;
+class DataBar;
+class ImageList;
+class Label;
+class ListView;
+class PictureBox;
+class SSTab;
+class TextBox;
+} // namespace Forms
+
+namespace Html {
+class HtmlView;
+}
+
+namespace PerivoWindows {
+
+class LetterProjects;
+
+class frmLetter2 : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmLetter2(QWidget *owner = nullptr);
+    ~frmLetter2() override;
+    // The program's one viewer, made on first use.
+    static frmLetter2 &instance(QWidget *owner = nullptr);
+    // Closes the viewer when it is open (the main window's close, before its database goes).
+    static void closeInstance();
+    // "ShowLetter2" (Message_key, rProject, InsArcPrj, PackNumber, Flags, mFolder): shows the
+    // letter in the program's viewer; answers mFolder, the folder of the letter on view.
+    static void registerWindow();
+
+    Perivo &perivo() { return m_perivo; }
+    LetterViewer::Viewer viewer;
+    // Shows the list's current letter (every move of the list runs it).
+    void showCurrent();
+    void SSTab1_Click(int PreviousTab);
+    // An arrow of the navigation bar (Forms::DataBar::First..Last): the list moves and shows.
+    void DataLetters_Click(int button);
+    // The folder of the letter on view (0 received, 1..3 the user's own).
+    int MailFolder() const { return viewer.settings.MailFolder; }
+
+    Forms::Label *lblSender = nullptr, *lblTO = nullptr, *lblSubject = nullptr, *lblDate = nullptr;
+    Forms::TextBox *txtSender = nullptr, *txtTO = nullptr, *txtSubject = nullptr, *txtDate = nullptr;
+    Forms::CommandButton *cmdFromButtonMenu = nullptr, *cmdToButtonMenu = nullptr;
+    Forms::PictureBox *picSender = nullptr;
+    Forms::Label *lblNoPhoto = nullptr, *lblName = nullptr;
+    Forms::SSTab *SSTab1 = nullptr;
+    QPlainTextEdit *txtMsg = nullptr;
+    Html::HtmlView *DHTMLEdit1 = nullptr;
+    Forms::ImageList *ImlAttach = nullptr;
+    Forms::ListView *LvwAttach = nullptr;
+    LetterProjects *Projects = nullptr;
+    Forms::DataBar *DataLetters = nullptr;
+
+    bool ShowSender = true;
+    QString HTMLCodePage;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layout();
+    void showSenderPanel(const QString &from);
+    void loadHtml();
+
+    Perivo m_perivo;
+    QWidget *m_pages[5] = {};
+    // The parts of the letter on view, the last Files row first.
+    QStringList FileNames;
+    QList<bool> IsAttachments;
+    QList<qint32> AVPChk;
+    QString m_lastName;  // the file name of the last Files row
+};
+
+} // namespace PerivoWindows
