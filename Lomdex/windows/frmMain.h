@@ -16,6 +16,7 @@
 #include <memory>
 
 class Mirvane;
+class cSelectOption;
 namespace Forms {
 class ComboBox;
 class CommandButton;
@@ -197,4 +198,8 @@ private:
     bool m_themed = false;
     bool m_activated = false;
     bool m_fillingAddresses = false;
+    // The option picker of the card's questions, kept so that it offers the last choice again.
+    std::shared_ptr<cSelectOption> m_picker;
+    cSelectOption &picker();
+    void placePicker(float &left, float &top);
 };

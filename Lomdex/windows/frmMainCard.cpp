@@ -16,6 +16,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/cSelectOption.h"
@@ -122,22 +123,25 @@ void frmMain::buildCardTabs()
     lvwHomePhones = Controls<Forms::ListView>(QStringLiteral("lvwHomePhones"));
     lvwHome = Controls<Forms::ListView>(QStringLiteral("lvwHome"));
 
+    // The positions list leaves room for the details of the position below it.
+    LvwOrg->setHeight(1260);
     auto *frame1 = Controls<Forms::Frame>(QStringLiteral("Frame1"));
+    frame1->Move(60, 1380, 4080, 1260);
     const struct {
         const char *name, *caption;
         Forms::TextBox **box;
     } details[] = {{"txtSubDivision", "Подразделение:", &txtSubDivision},
                    {"txtTitle", "Должность:", &txtTitle},
                    {"txtRoom", "Корпус, этаж, комната:", &txtRoom}};
-    double y = 150;
+    double y = 180;
     for (const auto &d : details) {
         auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame1);
         l->setCaption(QString::fromUtf8(d.caption));
-        l->Move(60, y + 30, 1800, 255);
+        l->Move(90, y + 30, 2040, 255);
         *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame1);
-        (*d.box)->Move(1860, y, 2160, 255);
+        (*d.box)->Move(2160, y, 1860, 285);
         (*d.box)->setLocked(true);
-        y += 255;
+        y += 345;
     }
     txtOrg->setTag(QStringLiteral("0"));
     txtRoom->setTag(QStringLiteral("0"));
@@ -180,7 +184,9 @@ void frmMain::buildCardTabs()
     const std::pair<Forms::ListView *, Dao::DataControl *> editable[] = {
         {LvwEmail, DataHomeEmail}, {lvwEmailOrg, DataEmailOrg}, {lvwHomePhones, nullptr},
         {lvwOrgPhones, nullptr},   {lvwHomeWeb, nullptr},       {LvwOrgWeb, nullptr}};
-    for (const auto &[list, rows] : editable) {
+    for (const auto &entry : editable) {
+        Forms::ListView *list = entry.first;
+        Dao::DataControl *rows = entry.second;
         list->setLabelEdit(0);
         connect(list, &Forms::ListView::AfterLabelEdit, this, [this, list, rows](int &cancel, QString &text) {
             guarded(QStringLiteral("AfterLabelEdit"), [&] { storeLabelEdit(list, rows, cancel, text); });
@@ -205,7 +211,9 @@ void frmMain::buildCardTabs()
     const std::pair<const char *, void (frmMain::*)()> menus[] = {{"mnuPopAddPrj", &frmMain::mnuPopAddPrj_Click},
                                                                   {"mnuPopArc", &frmMain::mnuPopArc_Click},
                                                                   {"mnuPopNoSort", &frmMain::mnuPopNoSort_Click}};
-    for (const auto &[name, member] : menus) {
+    for (const auto &entry : menus) {
+        const char *name = entry.first;
+        void (frmMain::*member)() = entry.second;
         const QString where = QLatin1String(name) + QStringLiteral("_Click");
         connect(Menus(QLatin1String(name)), &Forms::Menu::Click, this,
                 [this, where, member] { guarded(where, [this, member] { (this->*member)(); }); });
@@ -213,6 +221,20 @@ void frmMain::buildCardTabs()
     // The position panel follows every move of the positions' data control.
     connect(DataOrganizations, &Dao::DataControl::reposition, this,
             [this] { guarded(QStringLiteral("DataOrganizations_Reposition"), [this] { DataOrganizations_Reposition(); }); });
+}
+
+cSelectOption &frmMain::picker()
+{
+    if (!m_picker)
+        m_picker = std::make_shared<cSelectOption>();
+    return *m_picker;
+}
+
+// The questions of the card open at the left of the card's tabs, level with their details.
+void frmMain::placePicker(float &left, float &top)
+{
+    left = float(Left() + FrameProp->Left() + SSTab1->Left() + 120);
+    top = float(Top() + FrameProp->Top() + SSTab1->Top() + Controls<Forms::Frame>(QStringLiteral("Frame2"))->Top());
 }
 
 // --- Positions ------------------------------------------------------------------------------
@@ -384,17 +406,19 @@ void frmMain::AddOfficeContact(int kind)
     const QString text = Boxes::InputBox(QString::fromUtf8(texts[kind][0]));
     if (text.trimmed().isEmpty())
         return;
-    cSelectOption picker;
-    picker.StartUpPosition = 0;
-    picker.Title = QString::fromUtf8(texts[kind][1]);
-    picker.Prompt = QString::fromUtf8(texts[kind][2]);
-    picker.Imagelist = ImlSelect;
+    cSelectOption &owners = picker();
+    owners.StartUpPosition = 0;
+    owners.Title = QString::fromUtf8(texts[kind][1]);
+    owners.Prompt = QString::fromUtf8(texts[kind][2]);
+    owners.Imagelist = ImlSelect;
     for (const Option &o : options)
-        picker.AddOption(o.caption, o.picture);
-    picker.Show(1, this);
-    if (picker.Cancel || picker.Value < 1 || picker.Value > options.size())
+        owners.AddOption(o.caption, o.picture);
+    float left = 0, top = 0;
+    placePicker(left, top);
+    owners.Show(1, this, left, top);
+    if (owners.Cancel || owners.Value < 1 || owners.Value > options.size())
         return;
-    const Option &chosen = options.at(picker.Value - 1);
+    const Option &chosen = options.at(owners.Value - 1);
     addResource(*DataResources, *DataResourcesOwners, text, kind, chosen.owner, chosen.ownerType);
     if (kind == rsEmail && !DataHomeEmail->RecordSource().isEmpty())
         DataHomeEmail->Refresh();
@@ -583,19 +607,22 @@ void frmMain::cmdAddHomePhone_Click()
     const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"));
     if (text.trimmed().isEmpty())
         return;
-    qint32 owner = person, ownerType = oPersonal_ID, address = 0;
-    bind(*DataHomeAddresses, AddressOwnersSql(person, oPersonal_ID));
-    if (hasRow(*DataHomeAddresses)) {
-        address = fieldLng(*DataHomeAddresses, QStringLiteral("Address ID"));
-        cSelectOption picker;
-        picker.Title = QStringLiteral("Выбор типа телефона");
-        picker.Prompt = QStringLiteral("Какой это телефон?");
-        picker.AddOption(QStringLiteral("Личный"));
-        picker.AddOption(QStringLiteral("Стационарный"));
-        picker.Show(1, this);
-        if (picker.Cancel)
+    qint32 owner = person, ownerType = oPersonal_ID;
+    const qint32 address = hasRow(*DataHomeAddresses) ? fieldLng(*DataHomeAddresses, QStringLiteral("Address ID")) : 0;
+    if (lvwHome->ListItems().Count() > 0) {
+        cSelectOption &kind = picker();
+        kind.StartUpPosition = 0;
+        kind.Title = QStringLiteral("Выбор типа телефона");
+        kind.Prompt = QStringLiteral("Какой это телефон?");
+        kind.Imagelist = ImlSelect;
+        kind.AddOption(QStringLiteral("Стационарный"), QStringLiteral("Room"));
+        kind.AddOption(QStringLiteral("Переносной или Личный"), QStringLiteral("Person"));
+        float left = 0, top = 0;
+        placePicker(left, top);
+        kind.Show(1, this, left, top);
+        if (kind.Cancel)
             return;
-        if (picker.Value == 2) {
+        if (kind.Value == 1) {
             owner = address;
             ownerType = oAddress_ID;
         }

@@ -182,6 +182,17 @@ TEST_F(PersonCard, PositionsShowTheirDetailsAndTheSelectedOneIsReleased)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Employees WHERE [Personal ID]=%1 AND [Room ID]=%2").arg(p).arg(room)),
               QStringLiteral("1"));
     EXPECT_EQ(w.LvwOrg->ListItems().Count(), 2);
+
+    // Changed to no job title, the position leaves the list.
+    Forms::ListItem *kept = itemTagged(w.LvwOrg, first);
+    ASSERT_NE(kept, nullptr);
+    w.LvwOrg_ItemClick(kept);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {{QStringLiteral("dlgCancel"), false},
+                                                                   {QStringLiteral("Job_ID"), 0},
+                                                                   {QStringLiteral("rParent_ID"), 0}});
+    w.cmdEditJobTitle_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Job ID] FROM Employees WHERE [Employee ID]=%1").arg(first)), QStringLiteral("0"));
+    EXPECT_EQ(w.LvwOrg->ListItems().Count(), 1);
     expectNoStrayBoxes();
 }
 
@@ -454,9 +465,16 @@ TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
     // With a home address the kind of phone is asked; the stationary one belongs to the address.
     TestEnv::boxes().answerInput(QStringLiteral("+7 495 000"));
     TestEnv::boxes().answerDialog(frmSelectOption::kName,
-                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 1}});
     w.cmdAddHomePhone_Click();
     expectNoStrayBoxes();
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+    EXPECT_EQ(TestEnv::boxes().shown()[1].arguments.value(QStringLiteral("Options")).toStringList(),
+              (QStringList{QStringLiteral("Стационарный"), QStringLiteral("Переносной или Личный")}));
+    // A cancelled question stores nothing.
+    TestEnv::boxes().answerInput(QStringLiteral("+7 495 111"));
+    TestEnv::boxes().answerDialog(frmSelectOption::kName, {{QStringLiteral("Cancel"), true}});
+    w.cmdAddHomePhone_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT o.[Owner ID], o.OwnerType FROM Resources r INNER JOIN ResourcesOwners o ON "
                                   "r.[Resource ID]=o.[Resource ID] WHERE r.ResourceType=0")),
               QStringLiteral("%1|8").arg(flat));
