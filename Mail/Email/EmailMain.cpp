@@ -13,6 +13,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
@@ -98,12 +99,21 @@ int main(int argc, char **argv)
         QString root = q.GetProjectsRoot();
         if (Fso::FolderExists(root) && !form.CurPrjPath.isEmpty())
             project = q.Rel_Path(form.CurPrjPath, q.Dir_parent(root));
-        try {
-            EmailLogic::storeRoughCopy(form.perivo(), line.address, line.subject, project, false);
-            composerNote = QStringLiteral("Письмо для ") + line.address +
-                           QStringLiteral(" сохранено в папке «Черновики»");
-        } catch (const Vb::VbError &e) {
-            form.perivo().msgError(e, QStringLiteral("EmailMain"));
+        if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
+            // The composer opens once the main window is up.
+            QTimer::singleShot(300, &form, [address = line.address, subject = line.subject, project] {
+                Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("txtTO"), address},
+                                                            {QStringLiteral("txtSubject"), subject},
+                                                            {QStringLiteral("Project"), project}});
+            });
+        } else {
+            try {
+                EmailLogic::storeRoughCopy(form.perivo(), line.address, line.subject, project, false);
+                composerNote = QStringLiteral("Письмо для ") + line.address +
+                               QStringLiteral(" сохранено в папке «Черновики»");
+            } catch (const Vb::VbError &e) {
+                form.perivo().msgError(e, QStringLiteral("EmailMain"));
+            }
         }
     }
     form.prepareFilter();
@@ -111,7 +121,7 @@ int main(int argc, char **argv)
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
     // listed, holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
-    // of the toolbar's Send and Get buttons, for tests that drive the program with the mouse.
+    // of the toolbar's Send, Get and New buttons, for tests that drive the program with the mouse.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
     form.Show(Forms::vbModeless);
@@ -125,7 +135,7 @@ int main(int argc, char **argv)
             return;
         QFile f(ready);
         QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
-        for (const char *key : {"Send", "Get"}) {
+        for (const char *key : {"Send", "Get", "New"}) {
             if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
                 continue;
             const QWidget *w = form.Toolbar1->Buttons().Item(QLatin1String(key))->widget();

@@ -750,7 +750,12 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
     StatusBar1->Panels().Item(1)->setPicture(Forms::Picture());
     if (key == u"New") {
-        // The composer comes later: the new letter waits in the rough copies.
+        if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
+            Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("Project"), txtPrj->Text()},
+                                                        {QStringLiteral("InsArcPrj"), IsInsArc()}});
+            return;
+        }
+        // Without the composer the new letter waits in the rough copies.
         try {
             EmailLogic::storeRoughCopy(*m_perivo, {}, {}, txtPrj->Text(), IsInsArc());
             setStatus(QStringLiteral("Новое письмо сохранено в папке «Черновики»"));
@@ -758,11 +763,21 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
             m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
         }
     } else if (key == u"Re") {
-        // The composer comes later: the reply waits in the rough copies.
         Forms::ListItem *sel = ListView1->SelectedItem();
         if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" || !List->letterKey(sel))
             return;
         guarded([this, sel] {
+            if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
+                const PerivoReplyDraft d = m_perivo->ReplyText(List->letterKey(sel));
+                Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("txtTO"), d.Recipients},
+                                                            {QStringLiteral("txtSubject"), d.Subject},
+                                                            {QStringLiteral("Body"), d.Body},
+                                                            {QStringLiteral("dType"), d.dType},
+                                                            {QStringLiteral("lastFrom"), d.lastFrom},
+                                                            {QStringLiteral("Project"), txtPrj->Text()},
+                                                            {QStringLiteral("InsArcPrj"), IsInsArc()}});
+                return;
+            }
             EmailLogic::storeReplyCopy(*m_perivo, List->letterKey(sel));
             setStatus(QStringLiteral("Ответ сохранён в папке «Черновики»"));
         });

@@ -1,5 +1,6 @@
 // The program itself under a virtual X server with a fresh home: the main window "Почта" lists
-// the inbox of a prepared Email.mdb, a "mailto:" link leaves a letter in the rough copies,
+// the inbox of a prepared Email.mdb, a "mailto:" link and New open the composer, whose letter
+// typed with the keyboard goes out through aiosmtpd,
 // SIGTERM closes the window with the database backed up and compacted, and the toolbar's Send
 // and Get, clicked with the mouse, send an Outbox letter through aiosmtpd and receive it back
 // from dovecot through the POP3 window.
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -118,15 +120,73 @@ TEST_F(EmailProgramTest, MainWindowListsTheInboxAndTheCloseCompacts)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 5);
 }
 
-TEST_F(EmailProgramTest, MailtoLinkLeavesALetterInTheRoughCopies)
+TEST_F(EmailProgramTest, MailtoLinkOpensTheComposerAndAnUntouchedLetterClosesUnstored)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
+        GTEST_SKIP() << "no xwininfo";
     start({QStringLiteral("mailto:ivan@example.org?subject=Встреча")});
     if (HasFatalFailure())
         return;
-    EXPECT_TRUE(readyLines().at(1).contains(QStringLiteral("ivan@example.org"))) << readyLines().at(1).toStdString();
+    EXPECT_TRUE(waitFor([this] { return windowShown(QStringLiteral("Редактирование письма")); }, 20000));
     endBySigterm();
-    EXPECT_EQ(rows("SELECT [To], Subject, MailFolder FROM Letters", {"To", "Subject", "MailFolder"}),
-              QStringLiteral("ivan@example.org|Встреча|Rough copies"));
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 0);
+}
+
+TEST_F(EmailProgramTest, NewOpensTheComposerWhoseLetterIsTypedAndSent)
+{
+    for (const char *tool : {"xdotool", "xwininfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            GTEST_SKIP() << "no " << tool;
+    Peers::SmtpPeer smtp(TestEnv::sourcePath(QStringLiteral("Mail/MailDll/formats/tests/server/smtp_server.py")),
+                         {QStringLiteral("--mode"), QStringLiteral("plain")});
+    ASSERT_TRUE(smtp.ready()) << smtp.stderrText().toStdString();
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], SMTP, SMTPport) VALUES "
+                         "('Рабочий', 'box', 'example.org', '127.0.0.1', %1)")
+              .arg(smtp.port())});
+    m_probe = true;
+    start();
+    if (HasFatalFailure())
+        return;
+    clickButton(QStringLiteral("New"));
+    if (HasFatalFailure())
+        return;
+    QStringList points;
+    ASSERT_TRUE(waitFor([&] { return (points = QString::fromUtf8(TestEnv::readFile(m_ready + QStringLiteral(".frmLetter")))
+                                                    .split(u'\n', Qt::SkipEmptyParts))
+                                                   .size() >= 4; }, 20000))
+        << m_process.readAll().toStdString();
+    const auto at = [&points](const QString &name) {
+        for (const QString &line : points)
+            if (line.section(u' ', 0, 0) == name)
+                return line.split(u' ').mid(1);
+        return QStringList();
+    };
+    const QString title = QStringLiteral("Редактирование письма");
+    QByteArray window;
+    ASSERT_TRUE(waitFor([&] { return !(window = xdotool({"search", "--name", title}).trimmed()).isEmpty(); }, 10000));
+    window = window.split('\n').last();
+    xdotool({"windowfocus", "--sync", QString::fromLatin1(window)});
+    const auto typeInto = [&](const QString &field, const QString &text) {
+        const QStringList p = at(field);
+        ASSERT_EQ(p.size(), 2) << field.toStdString();
+        xdotool({QStringLiteral("mousemove"), p.at(0), p.at(1), QStringLiteral("click"), QStringLiteral("1")});
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    };
+    typeInto(QStringLiteral("txtTO"), QStringLiteral("ivan@example.net"));
+    typeInto(QStringLiteral("txtSubject"), QStringLiteral("Report"));
+    typeInto(QStringLiteral("DHTMLEdit1"), QStringLiteral("Hello from the composer"));
+    if (HasFatalFailure())
+        return;
+    const QStringList send = at(QStringLiteral("Send"));
+    ASSERT_EQ(send.size(), 2);
+    xdotool({QStringLiteral("mousemove"), send.at(0), send.at(1), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([&] { return smtp.received() > 0; }, 30000)) << m_process.readAll().toStdString();
+    const QByteArray letter = smtp.letter(1);
+    EXPECT_TRUE(letter.contains("Subject: =?windows-1251?B?" + QByteArray("Report").toBase64() + "?=")) << letter.toStdString();
+    EXPECT_TRUE(letter.contains("Hello from the composer")) << letter.toStdString();
+    EXPECT_EQ(smtp.envelope(1).value(QStringLiteral("to")).toArray().first().toString(), QStringLiteral("ivan@example.net"));
+    EXPECT_TRUE(waitFor([&] { return rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}) == u"Sent"; }, 10000));
+    endBySigterm();
 }
 
 TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Window)

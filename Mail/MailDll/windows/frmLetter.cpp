@@ -19,12 +19,14 @@
 #include "Platform/Jet/Dao.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QUrl>
 
 namespace PerivoWindows {
@@ -296,6 +298,28 @@ void frmLetter::Form_Activate()
     DHTMLEdit1->setAcceptRichText(html);
     Activated = true;
     m_changed = false;
+    writeProbe();
+}
+
+void frmLetter::writeProbe() const
+{
+    // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the fields and the Send
+    // button go into <ready file>.frmLetter, for tests that drive the window with the mouse.
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    if (ready.isEmpty() || !qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
+        return;
+    QByteArray text;
+    const auto point = [&text](const char *name, const QWidget *w) {
+        const QPoint p = w->mapToGlobal(w->rect().center());
+        text += QByteArray(name) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+    };
+    point("txtTO", txtTO);
+    point("txtSubject", txtSubject);
+    point("DHTMLEdit1", DHTMLEdit1);
+    point("Send", Toolbar1->Buttons().Item(QStringLiteral("Send"))->widget());
+    QFile f(ready + QStringLiteral(".frmLetter"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
 }
 
 void frmLetter::cmbFrom_Click()
@@ -419,6 +443,13 @@ void frmLetter::refreshFolderWindow()
     // The mail client, when it runs in this process, re-reads its selected folder.
     if (Boxes::registeredDialog(QStringLiteral("frmFolders.refresh")))
         Boxes::Dialog(QStringLiteral("frmFolders.refresh"));
+}
+
+void frmLetter::showEvent(QShowEvent *e)
+{
+    Forms::Form::showEvent(e);
+    // The set-up also runs where the window is shown but never activated (no window manager).
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 void frmLetter::closeEvent(QCloseEvent *e)

@@ -132,6 +132,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     struct StoredPart {
@@ -147,6 +148,7 @@ private:
     QString rewrittenHtml(QString html, QList<AttachFile> *pictures = nullptr) const;
     void setStatus(const QString &text, const QString &picture = {});
     void refreshFolderWindow();
+    void writeProbe() const;
 
     Perivo m_perivo;  // its SMTP dialogue runs over Winsock1
     bool m_changed = false;
