@@ -187,6 +187,7 @@ private:
     void refillOfficeLists();
     void chooseHomeAddress(bool change);
     void visitWebPage(Forms::ListView *list);
+    void writeLetter(Forms::ListView *list);
     void storeLabelEdit(Forms::ListView *list, Dao::DataControl *rows, int &cancel, QString &text);
 
     std::unique_ptr<Mirvane> m_mirvane;

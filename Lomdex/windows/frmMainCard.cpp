@@ -166,6 +166,8 @@ void frmMain::buildCardTabs()
     click("cmdDeleteHomePhone", "cmdDeleteHomePhone_Click", [this] { cmdDeleteHomePhone_Click(); });
     click("cmdDeleteOrgPhone", "cmdDeleteOrgPhone_Click", [this] { cmdDeleteOrgPhone_Click(); });
     click("cmdGoHomeWeb", "cmdGoHomeWeb_Click", [this] { visitWebPage(lvwHomeWeb); });
+    click("cmdLetter", "cmdLetter_Click", [this] { writeLetter(LvwEmail); });
+    click("cmdOrgLetter", "cmdOrgLetter_Click", [this] { writeLetter(lvwEmailOrg); });
     click("cmdGoOrgWeb", "cmdGoOrgWeb_Click", [this] { visitWebPage(LvwOrgWeb); });
     click("cmdBrowseAddress", "cmdBrowseAddress_Click", [this] { chooseHomeAddress(false); });
     click("cmdEditHomeAddress", "cmdEditHomeAddress_Click", [this] { chooseHomeAddress(true); });
@@ -574,6 +576,20 @@ void frmMain::visitWebPage(Forms::ListView *list)
     if (!item || item->Text().trimmed().isEmpty() || item->Text() == kNoAddress)
         return;
     SendWebPageToShell(item->Text());
+}
+
+// The mail composer on a new html letter to the selected address, without a subject.
+void frmMain::writeLetter(Forms::ListView *list)
+{
+    Forms::ListItem *item = list->ListItems().Count() > 0 ? list->SelectedItem() : nullptr;
+    if (!item)
+        return;
+    Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("dType"), 1},
+                                                {QStringLiteral("Project"), rProject},
+                                                {QStringLiteral("InsArcPrj"), InsArcPrj},
+                                                {QStringLiteral("txtTO"), item->Text()},
+                                                {QStringLiteral("txtSubject"), QString()},
+                                                {QStringLiteral("isModal"), 0}});
 }
 
 void frmMain::storeLabelEdit(Forms::ListView *list, Dao::DataControl *rows, int &cancel, QString &text)

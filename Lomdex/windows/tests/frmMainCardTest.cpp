@@ -276,6 +276,15 @@ TEST_F(PersonCard, HomeEmailsAreCheckedAndStoredAsTyped)
                        .arg(p)),
               QStringLiteral("@; domov@home.example "));
     EXPECT_EQ(w.LvwEmail->ListItems().Count(), 2);
+    // The letter button opens the composer on the selected address, html, without a subject.
+    w.LvwEmail->setSelectedItem(w.LvwEmail->ListItems().Item(2));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLetter"), {});
+    w.Controls<Forms::CommandButton>(QStringLiteral("cmdLetter"))->setValue(true);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const QVariantMap letter = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(letter.value(QStringLiteral("txtTO")).toString(), w.LvwEmail->ListItems().Item(2)->Text());
+    EXPECT_EQ(letter.value(QStringLiteral("dType")).toInt(), 1);
+    EXPECT_TRUE(letter.value(QStringLiteral("txtSubject")).toString().isEmpty());
     w.LvwEmail->setSelectedItem(w.LvwEmail->ListItems().Item(1));
     w.cmdDelete_Click();
     EXPECT_EQ(w.LvwEmail->ListItems().Count(), 1);
