@@ -268,6 +268,10 @@ void frmMain::DataOrganizations_Reposition()
     txtOrg->setText(top);
     txtOrg->setTag(QString::number(topId));
     txtTitle->setText(fieldStr(*DataOrganizations, QStringLiteral("JobTitle")));
+    // The employee rows read with the position are those of the person it belongs to.
+    const QString employees = EmployeesOfPersonSql(fieldLng(*DataOrganizations, QStringLiteral("Personal ID")));
+    if (DataEmployee->RecordSource() != employees)
+        bind(*DataEmployee, employees);
     refillOfficeLists();
 }
 

@@ -196,6 +196,21 @@ TEST_F(PersonCard, PositionsShowTheirDetailsAndTheSelectedOneIsReleased)
     expectNoStrayBoxes();
 }
 
+TEST_F(PersonCard, TheCardAloneShowsItsPersonsPosition)
+{
+    organisation();
+    person(QStringLiteral("Первый"));
+    const qint32 p = person(QStringLiteral("Токарев"));
+    position(p, room);
+    frmMain w;
+    w.ShowMode = 1;
+    w.Personal_ID = p;
+    open(w);
+    EXPECT_EQ(w.txtOrg->Text(), QStringLiteral("Завод"));
+    EXPECT_EQ(w.txtRoom->Text(), QStringLiteral("101"));
+    expectNoStrayBoxes();
+}
+
 TEST_F(PersonCard, OfficeContactsGoToTheChosenOwner)
 {
     organisation();
