@@ -263,6 +263,7 @@ void frmLetter::Form_Activate()
         Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenSnapshot);
         const QString wanted = m_perivo.GetEmail(lastFrom);
+        cmbFrom->Clear();
         for (int i = 0; !rs.eof(); rs.MoveNext(), ++i) {
             const QString address = m_perivo.NullConvStr(rs.field(QStringLiteral("User")).Value()) + u'@'
                                     + m_perivo.NullConvStr(rs.field(QStringLiteral("@after")).Value());

@@ -6,7 +6,9 @@
 
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "tests/support/Peers.h"
 
 #include <QCloseEvent>
@@ -231,6 +233,93 @@ TEST_F(Compose, ClosingAChangedLetterAsks)
     QCloseEvent e;
     QCoreApplication::sendEvent(&w, &e);
     EXPECT_TRUE(boxes->messages.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Compose, FirstActivationPreselectsTheSenderAndSetsUpTheWindowOnce)
+{
+    exec({QStringLiteral("INSERT INTO Accounts ([User], [@after], Personal) VALUES (\"a\", \"x.org\", \"Первый\")"),
+          QStringLiteral("INSERT INTO Accounts ([User], [@after]) VALUES (\"b\", \"x.org\")"),
+          QStringLiteral("INSERT INTO Accounts ([User], [@after], Personal) VALUES (\"b\", \"x.org\", \"Второй b\")")});
+    struct Case {
+        const char *lastFrom;
+        int index;
+        const char *sender;
+    } cases[] = {
+        {"", 0, "Первый"},
+        {"\"Кто-то\"<a@x.org>", 0, "Первый"},
+        {"B@X.ORG", 0, "Первый"},        // the case counts
+        {"b@x.org", 2, "Второй b"},      // the later of two equal addresses
+    };
+    for (const Case &c : cases) {
+        frmLetter w;
+        w.lastFrom = QString::fromUtf8(c.lastFrom);
+        w.Form_Activate();
+        EXPECT_EQ(w.cmbFrom->currentIndex(), c.index) << c.lastFrom;
+        EXPECT_EQ(w.txtSender->Text(), QString::fromUtf8(c.sender)) << c.lastFrom;
+        const int fonts = w.cmbFont->ListCount();
+        w.Activated = false;
+        w.Form_Activate();
+        EXPECT_EQ(w.cmbFont->ListCount(), fonts);
+        EXPECT_EQ(w.cmbFrom->ListCount(), 3);
+    }
+    // A pack that is gone is forgotten; the set-up still counts as done.
+    frmLetter w;
+    w.PackNumber = 999;
+    w.dType = 0;
+    w.Form_Activate();
+    EXPECT_EQ(w.PackNumber, 0);
+    EXPECT_TRUE(w.Activated);
+    EXPECT_TRUE(w.tbEdit1->Buttons().Item(1)->Enabled()) << "cut keeps its state";
+    EXPECT_FALSE(w.tbEdit1->Buttons().Item(7)->Enabled());
+    EXPECT_FALSE(w.tbEdit2->Buttons().Item(1)->Enabled());
+}
+
+TEST_F(Compose, LayoutFollowsTheWindowAndTheRecipientsList)
+{
+    frmLetter w;
+    w.resize(900, 600);
+    w.Show();
+    w.Form_Resize();
+    const double photo = w.lvwPhoto->Width();
+    EXPECT_NEAR(w.SSTab1->Width(), w.ScaleWidth() - photo - 60, 20);
+    EXPECT_NEAR(w.lvwPhoto->Left(), w.SSTab1->Width() + 30, 20);
+    EXPECT_NEAR(w.txtTO->Left() + w.txtTO->Width(), w.ScaleWidth() - 30, 20);
+    w.lvwPhoto->hide();
+    w.Form_Resize();
+    EXPECT_NEAR(w.SSTab1->Width(), w.ScaleWidth() - 30, 20);
+    // Tab 1 takes the size it has when it is selected.
+    w.resize(700, 500);
+    w.SSTab1->setTab(1);
+    EXPECT_NEAR(w.cmdAttach->Left(), w.LvwAttach->Left() + w.LvwAttach->Width() + 30, 20);
+    EXPECT_LT(w.cmdAttach->Left() + w.cmdAttach->Width(), w.SSTab1->Width());
+}
+
+TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)
+{
+    const int port = Peers::freePort();
+    account(port);  // nobody listens there
+    frmLetter w;
+    w.Form_Activate();
+    w.txtTO->setText(QStringLiteral("you@example.net"));
+    w.DHTMLEdit1->setPlainText(QStringLiteral("текст"));
+    EXPECT_FALSE(w.sendLetter());
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Письмо не отправлено"));
+    const QString key = w.Message_key;
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), QStringLiteral("Outbox"));
+    EXPECT_EQ(QString::number(w.storeLetter(frmLetter::cmdSave)), key);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), QStringLiteral("Rough copies"));
+    // The row deleted elsewhere: SendLater warns and stores the letter anew.
+    exec({QStringLiteral("DELETE FROM Letters")});
+    boxes->messages.clear();
+    EXPECT_NE(QString::number(w.storeLetter(frmLetter::cmdSendLater)), key);
+    ASSERT_EQ(boxes->messages.size(), 1);
+    EXPECT_TRUE(boxes->messages.first().contains(u'"' + key + u'"'));
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), QStringLiteral("Outbox"));
 }
 
 } // namespace
