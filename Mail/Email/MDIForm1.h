@@ -90,7 +90,7 @@ public:
     void Form_Activate();
     // The folder tree's click on node (the list and the view rebuilt for its folder).
     void NodeClick(Forms::Node *node);
-    void refreshList();
+    Q_INVOKABLE void refreshList();
     // Appends the letters of the view's data to the list, last record first.
     void RereadData();
     // The letter list's click.

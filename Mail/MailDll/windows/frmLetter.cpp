@@ -18,6 +18,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/Dao.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -441,9 +442,11 @@ void frmLetter::insertPicture(const QString &path)
 
 void frmLetter::refreshFolderWindow()
 {
-    // The mail client, when it runs in this process, re-reads its selected folder.
-    if (Boxes::registeredDialog(QStringLiteral("frmFolders.refresh")))
-        Boxes::Dialog(QStringLiteral("frmFolders.refresh"));
+    // The mail client's main window, when one runs in this process, re-reads its selected
+    // folder, so that a letter just stored or sent shows up there.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"MDIForm1" && w->metaObject()->indexOfMethod("refreshList()") >= 0)
+            QMetaObject::invokeMethod(w, "refreshList", Qt::QueuedConnection);
 }
 
 void frmLetter::showEvent(QShowEvent *e)
