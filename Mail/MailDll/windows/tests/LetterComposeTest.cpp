@@ -323,3 +323,32 @@ TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Compose, ASecondNewLetterOpensItsOwnComposerAndLeavesTheFirstAsItWas)
+{
+    account(25);
+    frmLetter::registerWindow();
+    const Boxes::DialogFactory open = Boxes::registeredDialog(QStringLiteral("frmLetter"));
+    ASSERT_TRUE(open);
+    open({{QStringLiteral("txtTO"), QStringLiteral("first@example.org")}});
+    QList<frmLetter *> all = PerivoWindows::openComposers();
+    ASSERT_EQ(all.size(), 1);
+    all.first()->DHTMLEdit1->setPlainText(QStringLiteral("начатое письмо"));
+    open({{QStringLiteral("txtTO"), QStringLiteral("second@example.org")}});
+    all = PerivoWindows::openComposers();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all.at(0)->txtTO->Text(), QStringLiteral("first@example.org"));
+    EXPECT_EQ(all.at(0)->DHTMLEdit1->innerText(), QStringLiteral("начатое письмо"));
+    EXPECT_EQ(all.at(1)->txtTO->Text(), QStringLiteral("second@example.org"));
+    EXPECT_FALSE(all.at(1)->isChanged()) << "what the opener put in is no change of the user's";
+    boxes->answers = {Boxes::vbNo};
+    for (frmLetter *w : all)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(PerivoWindows::openComposers().isEmpty());
+    EXPECT_EQ(boxes->messages.size(), 1) << "only the changed letter asks";
+}
+
+} // namespace
