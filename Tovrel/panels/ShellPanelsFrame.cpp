@@ -585,12 +585,27 @@ void ShellPanels::CreateMenus()
     });
 #endif
     MenuCommands.insert(QStringLiteral("mnuRightWebArc"), [this] {
-        // The right panel opens in its folder mode first when it shows something else.
-        if (!m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
-            m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+        // The web-site archive in the right panel; nothing when it has no folder.
+        ShellState &st = state();
+        if (st.SaveHTMLPath.isEmpty() || !QFileInfo(WinPath::toNative(st.SaveHTMLPath)).isDir())
+            return;
+        if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
+            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+        m_form.Chk_work = true;
+        st.Path4 = st.Root_dir4 = st.SaveHTMLPath;
+        PanelState &ps = panel[4];
+        ps.filter.ShowFiles = ps.filter.ShowFolders = true;
+        ps.filter.ShowHidden = false;
+        ps.altFolders = ShellHelpers::PathCollection();
+        st.WN4 = QStringLiteral("-1");
+        m_form.Frame2()->setCaption(QStringLiteral("Архив Web-сайтов"));
+        if (m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+            ShowWebArchive(4);
+        } else {
+            // The hidden right panel opens on the archive folder just set.
             mnuViewWork_Click();
+            ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
         }
-        ShowWebArchive(4);
     });
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
         m_form.Chk_work = false;

@@ -517,6 +517,8 @@ TEST_F(FrameStartTest, WebArchiveItemsShowWhileTheFolderExistsAndListIt)
     form->Menus(QStringLiteral("mnuRightWebArc"))->Click();
     EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("сайт")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    EXPECT_EQ(form->state().WN4, QStringLiteral("-1"));
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Архив Web-сайтов"));
     form->Menus(QStringLiteral("mnuLeftWebArc"))->Click();
     EXPECT_FALSE(texts(form->ListView1(1)).filter(QStringLiteral("сайт")).isEmpty()) << texts(form->ListView1(1)).join(u',').toStdString();
 
@@ -524,6 +526,11 @@ TEST_F(FrameStartTest, WebArchiveItemsShowWhileTheFolderExistsAndListIt)
     p.UpdateMenuVisibility();
     for (const char *name : {"mnuLeftWebArc", "mnuRightWebArc"})
         EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    // Without its folder the command leaves a hidden right panel hidden.
+    form->Menus(QStringLiteral("mnuWorksClose"))->Click();
+    ASSERT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    p.MenuCommands.value(QStringLiteral("mnuRightWebArc"))();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
 }
 
 } // namespace
