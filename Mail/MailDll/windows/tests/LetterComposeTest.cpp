@@ -352,3 +352,25 @@ TEST_F(Compose, ASecondNewLetterOpensItsOwnComposerAndLeavesTheFirstAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Compose, TwoAttachmentsOfOneNameKeepTheirOwnContentAcrossStorings)
+{
+    account(25);
+    const QString one = TestEnv::writeFile(QStringLiteral("a/notes.txt"), "first");
+    const QString two = TestEnv::writeFile(QStringLiteral("b/notes.txt"), "second");
+    frmLetter w;
+    w.Form_Activate();
+    w.txtTO->setText(QStringLiteral("x@y.org"));
+    w.addAttachment(one);
+    w.addAttachment(two);
+    const qint32 key = w.storeLetter(frmLetter::cmdSave);
+    const QString sql = QStringLiteral("SELECT Data FROM Files WHERE N=%1 ORDER BY Data").arg(key);
+    EXPECT_EQ(rows(sql, {"Data"}), QStringLiteral("first;second"));
+    TestEnv::writeFile(QStringLiteral("b/notes.txt"), "second, edited");
+    ASSERT_EQ(w.storeLetter(frmLetter::cmdSave), key);
+    EXPECT_EQ(rows(sql, {"Data"}), QStringLiteral("first;second, edited"));
+}
+
+} // namespace
