@@ -4,39 +4,27 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
-#include "tests/support/ProgramRun.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "tests/support/TestEnv.h"
 
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"
 #endif
 
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
 using ProgramRun::waitFor;
-
-QStringList rowsOf(int n)
-{
-    QString answer;
-    if (!ShellInstance::ask(QStringLiteral("panel %1").arg(n), answer, 5000))
-        return {QStringLiteral("<no answer>")};
-    return answer.split(u'\t', Qt::SkipEmptyParts);
-}
+using namespace ShellProgramFixture;
 
 TEST(ShellAddressBookProgram, DoubleClickOnAPersonRowOpensHisCard)
 {
 #ifndef TOVREL_HAS_LOMDEX_WINDOWS
     GTEST_SKIP() << "built without the address book's windows";
 #else
-    const QString bin = QStringLiteral(TOVREL_PROGRAM);
-    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    const QString bin = programWithXdotool();
+    if (bin.isEmpty())
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
@@ -61,15 +49,10 @@ TEST(ShellAddressBookProgram, DoubleClickOnAPersonRowOpensHisCard)
     }
 
     ProgramRun::Run run;
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-    ASSERT_TRUE(run.start(bin, {}, extra));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
-                        60000));
-    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.process().readAll().toStdString();
+    ASSERT_TRUE(startWithProbe(run, bin));
 
     const QString person = QStringLiteral("Сидоров Семён");
-    ASSERT_TRUE(waitFor([&] { return rowsOf(1).contains(person); }, 15000)) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(1, {person})) << rowsOf(1).join(u'|').toStdString();
     QString point;
     ASSERT_TRUE(ShellInstance::ask(QStringLiteral("rect 1 ") + person, point, 5000));
     const QStringList xy = point.split(u' ');
