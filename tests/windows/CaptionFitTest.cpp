@@ -49,6 +49,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
 #include "Tovrel/projects/PackageFile.h"
@@ -400,6 +401,12 @@ const std::map<std::string, Opener> &windows()
              Dialogs::frmBrowse w;
              w.Root = t.projects;
              t.shown(w, QStringLiteral("frmBrowse"));
+         }},
+        {"frmCreateLnkMode",
+         [](CaptionsFit &t) {
+             registerCreateLinkDialog();
+             t.named(QStringLiteral("frmCreateLnkMode"), {{QStringLiteral("Text1"), QStringLiteral("Ярлык для Договор")},
+                                                          {QStringLiteral("OptionsEnabled"), true}});
          }},
         {"frmQuickSearch",
          [](CaptionsFit &t) {
