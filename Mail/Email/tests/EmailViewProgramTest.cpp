@@ -118,4 +118,70 @@ TEST_F(EmailViewProgramTest, OpensALetterFromTheTreeAndTheListAndSavesItsPart)
     EXPECT_TRUE(run.process().waitForFinished(30000));
 }
 
+TEST_F(EmailViewProgramTest, ADoubleClickedLetterOpensInTheViewerWhoseArrowsStepThroughTheFolder)
+{
+    for (const char *day : {"1", "2", "3"}) {
+        mailHeader h;
+        h.from = QStringLiteral("Пётр Иванов <petr%1@example.ru>").arg(QLatin1String(day));
+        h.to = QStringLiteral("me@example.ru");
+        h.subject = QStringLiteral("письмо %1").arg(QLatin1String(day));
+        h.Message = QStringLiteral("текст");
+        h.strDate = DateTime::CovertDateTime(QStringLiteral("Mon, %1 Jan 2024 09:00:00 +0000").arg(QLatin1String(day)));
+        p.StoreLetter(h, QStringLiteral("Inbox"), 100);
+    }
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    extra.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
+    ASSERT_TRUE(run.start(QStringLiteral(TOVREL_EMAIL_PROGRAM), {}, extra));
+    ASSERT_TRUE(waitFor([this] { return run.readyLines().size() >= 2 || run.process().state() != QProcess::Running; },
+                        90000));
+    ASSERT_TRUE(waitFor([this] { return run.windowShown(QStringLiteral("Почта")); }, 15000));
+    click(QStringLiteral("Inbox"));
+    const QPoint letter = point(QStringLiteral("Letter"));
+    ASSERT_GE(letter.x(), 0);
+    xdotool({QStringLiteral("mousemove"), QString::number(letter.x()), QString::number(letter.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    ASSERT_TRUE(waitFor([this] { return run.windowShown(QStringLiteral("Просмотр письма")); }, 20000));
+
+    // The viewer's probe: its arrows and what it shows.
+    QStringList lines;
+    const auto probe = [&](const QString &name) {
+        for (const QString &l : lines)
+            if (l.startsWith(name + u' '))
+                return l.mid(name.size() + 1);
+        return QString();
+    };
+    const auto reread = [&] {
+        lines = QString::fromUtf8(TestEnv::readFile(run.readyFile() + QStringLiteral(".frmLetter2"))).split(u'\n');
+    };
+    ASSERT_TRUE(waitFor([&] { reread(); return !probe(QStringLiteral("Next")).isEmpty(); }, 15000));
+    QThread::msleep(1000);  // the window placed over its owner writes its points again
+    reread();
+    const QString first = probe(QStringLiteral("Sender"));
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Пётр Иванов <petr"))) << first.toStdString();
+    EXPECT_EQ(probe(QStringLiteral("Name")), QStringLiteral("Пётр Иванов"));
+    const int at = probe(QStringLiteral("Position")).toInt();
+    ASSERT_GE(at, 1);
+    // Next from any letter but the last, else Previous; then back again.
+    const QString there = at < 3 ? QStringLiteral("Next") : QStringLiteral("Previous");
+    const QString back = at < 3 ? QStringLiteral("Previous") : QStringLiteral("Next");
+    for (const auto &[arrow, position] : {std::pair{there, at < 3 ? at + 1 : at - 1}, std::pair{back, at}}) {
+        const QStringList w = probe(arrow).split(u' ');
+        ASSERT_EQ(w.size(), 2) << arrow.toStdString();
+        xdotool({QStringLiteral("mousemove"), w.at(0), w.at(1)});
+        QThread::msleep(300);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QThread::msleep(150);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        EXPECT_TRUE(waitFor([&] { reread(); return probe(QStringLiteral("Position")).toInt() == position; }, 10000))
+            << arrow.toStdString() << " " << lines.join(u'|').toStdString();
+    }
+    EXPECT_EQ(probe(QStringLiteral("Sender")), first);
+    // At most the letter the main window showed is marked; the viewer marks none it steps through.
+    EXPECT_LE(count(QStringLiteral("SELECT key FROM Letters WHERE Read=True")), 1);
+
+    ASSERT_EQ(::kill(pid_t(run.readyLines().at(0).toLongLong()), SIGTERM), 0);
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
 } // namespace

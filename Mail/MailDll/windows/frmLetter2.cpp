@@ -14,11 +14,13 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace PerivoWindows {
@@ -113,7 +115,6 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
-    DataLetters->installEventFilter(this);
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
     connect(this, &Forms::Form::Resize, this, &frmLetter2::layout);
     connect(this, &Forms::Form::Load, this, [this] {
@@ -123,6 +124,9 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     viewer.show = [this] {
         showCurrent();
         Show(Forms::vbModeless);
+        raise();
+        activateWindow();
+        QTimer::singleShot(300, this, &frmLetter2::writeProbe);  // once the window stands on the screen
     };
     connect(this, &Forms::Form::Unload, this, [this](int &) {
         DHTMLEdit1->setDocumentHTML({});
@@ -167,12 +171,19 @@ void frmLetter2::registerWindow()
 bool frmLetter2::eventFilter(QObject *watched, QEvent *event)
 {
     // The bar's arrows step through the viewer's own list of letters.
+    // (Key preview has the form filter every event of the program, the bar's among them.)
     if (watched == DataLetters && event->type() == QEvent::MouseButtonRelease) {
         const auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton)
             DataLetters_Click(DataLetters->buttonAt(int(me->position().x())));
     }
     return Forms::Form::eventFilter(watched, event);
+}
+
+void frmLetter2::moveEvent(QMoveEvent *event)
+{
+    Forms::Form::moveEvent(event);
+    writeProbe();
 }
 
 void frmLetter2::DataLetters_Click(int button)
@@ -289,6 +300,30 @@ void frmLetter2::showCurrent()
     SSTab1->setTab(html ? 1 : 0);
     Projects->showLetter(key);
     SSTab1_Click(0);
+    writeProbe();
+}
+
+void frmLetter2::writeProbe() const
+{
+    // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the list's arrows, the
+    // position and the sender of the letter on view go into <ready file>.frmLetter2, for tests
+    // that drive the window with the mouse.
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    if (ready.isEmpty() || !qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
+        return;
+    QByteArray text;
+    for (const auto &[name, button] : {std::pair{"Previous", int(Forms::DataBar::Previous)},
+                                       std::pair{"Next", int(Forms::DataBar::Next)}}) {
+        const QPoint p =
+            DataLetters->mapToGlobal(Forms::DataBar::buttonRect(DataLetters->partsRect(), button).center());
+        text += QByteArray(name) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+    }
+    text += "Position " + DataLetters->Caption().toUtf8() + '\n';
+    text += "Sender " + txtSender->Text().toUtf8() + '\n';
+    text += "Name " + lblName->text().toUtf8() + '\n';
+    QFile f(ready + QStringLiteral(".frmLetter2"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
 }
 
 void frmLetter2::SSTab1_Click(int)

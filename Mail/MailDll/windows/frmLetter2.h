@@ -73,11 +73,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void layout();
     void showSenderPanel(const QString &from);
     void loadHtml();
+    void writeProbe() const;
 
     Perivo m_perivo;
     QWidget *m_pages[5] = {};

@@ -14,6 +14,8 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Html/HtmlView.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 using PerivoWindows::frmLetter2;
@@ -104,6 +106,15 @@ TEST_F(LetterViewerWindow, ArrowsStepThroughTheListAndLeaveLettersUnread)
         EXPECT_EQ(w.DataLetters->Caption(), QString::fromLatin1(s.caption));
         EXPECT_EQ(w.viewer.settings.msgKey, QString::number(w.viewer.list.currentKey()));
     }
+    // A click on the bar's arrow does the same, one step a click.
+    w.DataLetters_Click(Forms::DataBar::First);
+    const QPointF at = QRectF(Forms::DataBar::buttonRect(w.DataLetters->partsRect(), Forms::DataBar::Next)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, w.DataLetters->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.DataLetters, &e);
+    }
+    EXPECT_EQ(w.txtMsg->toPlainText(), QStringLiteral("два"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE Read=True")), 0);
 }
 
