@@ -1,6 +1,7 @@
 #include "Mail/MailDll/LetterTemplates.h"
 
 #include "Mail/MailDll/formats/PerivoHtml.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QVariantMap>
 
 namespace LetterTemplates {
 
@@ -119,6 +121,16 @@ QString ProposedName(const QString &subject)
 {
     const QString s = subject.trimmed();
     return (s.isEmpty() ? QStringLiteral("Noname") : s) + QStringLiteral(".htm");
+}
+
+QString SelectFile(int Action, const QString &fileName)
+{
+    const QString root = Root();
+    QVariantMap arguments{{QStringLiteral("Root"), root}, {QStringLiteral("Action"), Action}};
+    if (!fileName.isEmpty())
+        arguments.insert(QStringLiteral("FilePath"), cQuenta::instance().PathAndSlash(root) + fileName);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelectFile"), arguments);
+    return answer.value(QStringLiteral("OK")).toBool() ? answer.value(QStringLiteral("FilePath")).toString() : QString();
 }
 
 QString PictureFolder(const QString &templatePath)

@@ -20,6 +20,10 @@ QString PictureFolder(const QString &templatePath);
 // True when path lies inside folder, after "." and ".." and symbolic links are resolved.
 bool IsInside(const QString &path, const QString &folder);
 
+// The template chooser over Root(): Action 0 chooses an existing template, 1 the name to save
+// under, with fileName (relative to the root) proposed. The chosen full path, "" when cancelled.
+QString SelectFile(int Action, const QString &fileName = {});
+
 // The values of the body's background attribute and of every img src, in document order
 // (the background first when the body has one).
 QStringList PictureReferences(const QString &html);

@@ -5,6 +5,7 @@
 #include "Mail/MailDll/windows/frmPack.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
+#include "Mail/MailDll/windows/frmTemplates.h"
 
 namespace PerivoWindows {
 
@@ -17,6 +18,7 @@ void registerWindows()
     frmPack::registerWindow();
     frmLetter2::registerWindow();
     frmLetter::registerWindow();
+    frmSelectFile::registerWindow();
 }
 
 } // namespace PerivoWindows
