@@ -13,6 +13,7 @@
 #include "Mail/Email/frmSelectMailFolder.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
+#include "Mail/MailDll/windows/frmTemplates.h"
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmMain.h"
 #include "Lomdex/windows/frmCompress.h"
@@ -435,6 +436,7 @@ const std::map<std::string, Opener> &windows()
         {"frmLetter", [](CaptionsFit &t) { PerivoWindows::frmLetter w; t.shown(w, QStringLiteral("frmLetter")); }},
         {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
         {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},
+        {"frmTemplates", [](CaptionsFit &t) { PerivoWindows::frmSelectFile w; t.shown(w, QStringLiteral("frmTemplates")); }},
         // The address book.
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
