@@ -5,6 +5,7 @@
 #include "Mail/MailDll/LetterTemplates.h"
 #include "Mail/MailDll/windows/frmTemplates.h"
 
+#include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -229,4 +230,37 @@ TEST_F(TemplateChooser, OpenerPassesTheRootAndTheProposedName)
     const QVariantMap answer = Boxes::registeredDialog(QStringLiteral("frmSelectFile"))(
         {{QStringLiteral("Root"), root}, {QStringLiteral("Action"), 0}});
     EXPECT_FALSE(answer.value(QStringLiteral("OK")).toBool());
+}
+
+TEST_F(TemplateChooser, DisplayNamesShowAndARenamedTemplateIsSelectedUnderItsNewName)
+{
+    put(QStringLiteral("_a.htm"));
+    put(QStringLiteral("z.txt"));
+    QDir().mkpath(native + QStringLiteral("/f"));
+    {
+        NewNameTable t;
+        const qint32 n = t.AddPath(root, true);
+        // One running look-up for the listing: folders' entries come before files' entries.
+        t.AddItem(QStringLiteral("f"), {}, QStringLiteral("Папка: новая"), {}, 1, n);
+        t.AddItem(QStringLiteral("z"), QStringLiteral("txt"), QStringLiteral("скрытый"), QStringLiteral("txt"), 0, n);
+        t.AddItem(QStringLiteral("_a"), QStringLiteral("htm"), QStringLiteral("Привет?"), QStringLiteral("htm"), 0, n);
+        t.Save(n);
+    }
+    frmSelectFile w;
+    open(w, PerivoWindows::ActionOpen);
+    // A display name of a file that is not listed changes no item.
+    EXPECT_EQ(shown(w).remove(u'*'), QStringLiteral("Папка: новая| папка Привет?|htm"));
+
+    select(w, QStringLiteral("Привет?"));
+    EXPECT_EQ(w.txtName->Text(), QStringLiteral("_a"));
+    w.cmdOK_Click();
+    EXPECT_EQ(w.FilePath, root + QStringLiteral("\\_a.htm"));
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputFileName"),
+                                  {{QStringLiteral("OKFlag"), true},
+                                   {QStringLiteral("FileName"), QStringLiteral("Письмо")},
+                                   {QStringLiteral("FileExtension"), QStringLiteral("htm")}});
+    w.ListView1_KeyDown(Forms::vbKeyF1 + 5, Forms::vbShiftMask);
+    EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/Письмо.htm")));
+    EXPECT_EQ(shown(w), QStringLiteral("Папка: новая| папка *Письмо|htm"));
 }
