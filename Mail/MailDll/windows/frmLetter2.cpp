@@ -3,6 +3,7 @@
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ImageList.h"
@@ -10,9 +11,11 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
+#include "Platform/Settings/Profile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -117,9 +120,19 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
     connect(this, &Forms::Form::Resize, this, &frmLetter2::layout);
+    mnCmdFrom = new Forms::PopupMenu(this);
     connect(this, &Forms::Form::Load, this, [this] {
         bool showEML = true;
         MailSettings::ReadLetterViewSettings(showEML, ShowSender);
+        mnCmdFrom->Clear();
+        mnCmdFrom->AddItem(ShowSender ? QStringLiteral("Скрыть Отправителя") : QStringLiteral("Показать Отправителя"), {},
+                           0, 0, -1, false, true, QStringLiteral("Photo"));
+    });
+    connect(mnCmdFrom, &Forms::PopupMenu::Click, this, &frmLetter2::mnCmdFrom_Click);
+    connect(cmdFromButtonMenu, &Forms::CommandButton::Click, this, [this] {
+        // The menu hangs from the button's lower left corner.
+        mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
+                                 Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
     });
     viewer.show = [this] {
         showCurrent();
@@ -178,6 +191,21 @@ bool frmLetter2::eventFilter(QObject *watched, QEvent *event)
             DataLetters_Click(DataLetters->buttonAt(int(me->position().x())));
     }
     return Forms::Form::eventFilter(watched, event);
+}
+
+void frmLetter2::mnCmdFrom_Click(int ItemNumber)
+{
+    if (ItemNumber != 1)
+        return;
+    ShowSender = !ShowSender;
+    mnCmdFrom->setCaption(1, ShowSender ? QStringLiteral("Скрыть Отправителя") : QStringLiteral("Показать Отправителя"));
+    // The recipients' list keeps its stored view and visibility.
+    bool showEML = true, stored = true;
+    MailSettings::ReadLetterViewSettings(showEML, stored);
+    const int emlView = int(Vb::Val(Profile::GetPrivateProfileString(QStringLiteral("Letter"), QStringLiteral("EMLView"),
+                                                                     QStringLiteral("1"), 5, MailSettings::iniPath())));
+    MailSettings::SaveLetterViewSettings(emlView, showEML, ShowSender);
+    layout();
 }
 
 void frmLetter2::moveEvent(QMoveEvent *event)

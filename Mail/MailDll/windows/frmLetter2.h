@@ -20,6 +20,7 @@ class ImageList;
 class Label;
 class ListView;
 class PictureBox;
+class PopupMenu;
 class SSTab;
 class TextBox;
 } // namespace Forms
@@ -52,6 +53,8 @@ public:
     void SSTab1_Click(int PreviousTab);
     // An arrow of the navigation bar (Forms::DataBar::First..Last): the list moves and shows.
     void DataLetters_Click(int button);
+    // "Скрыть Отправителя" / "Показать Отправителя": the sender panel's flag, kept in the settings.
+    void mnCmdFrom_Click(int ItemNumber);
     // The folder of the letter on view (0 received, 1..3 the user's own).
     int MailFolder() const { return viewer.settings.MailFolder; }
 
@@ -67,6 +70,7 @@ public:
     Forms::ListView *LvwAttach = nullptr;
     LetterProjects *Projects = nullptr;
     Forms::DataBar *DataLetters = nullptr;
+    Forms::PopupMenu *mnCmdFrom = nullptr;
 
     bool ShowSender = true;
     QString HTMLCodePage;

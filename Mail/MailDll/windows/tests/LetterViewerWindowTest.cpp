@@ -13,6 +13,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Html/HtmlView.h"
+#include "Platform/Forms/PopupMenu.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -142,6 +143,21 @@ TEST_F(LetterViewerWindow, SenderPanelFollowsTheFolderOfTheLetterOnView)
     EXPECT_FALSE(v.cmdFromButtonMenu->isEnabled());
     EXPECT_TRUE(v.cmdToButtonMenu->isEnabled());
     EXPECT_LT(v.SSTab1->x(), 20) << "the tabs take the panel's place";
+}
+
+TEST_F(LetterViewerWindow, FromMenuTogglesTheSenderPanel)
+{
+    frmLetter2::registerWindow();
+    frmLetter2 &w = open(plainLetter(0, QStringLiteral("a@example.org"), QStringLiteral("x")));
+    const struct { bool shown; const char *caption; } steps[] = {
+        {true, "Скрыть Отправителя"}, {false, "Показать Отправителя"}, {true, "Скрыть Отправителя"}};
+    for (const auto &s : steps) {
+        if (&s != steps)
+            w.mnCmdFrom->Choose(1);
+        EXPECT_EQ(w.picSender->isHidden(), !s.shown);
+        EXPECT_EQ(w.mnCmdFrom->Caption(1), QString::fromUtf8(s.caption));
+        EXPECT_EQ(w.SSTab1->x() > w.picSender->width(), s.shown) << "the tabs take the panel's place";
+    }
 }
 
 TEST_F(LetterViewerWindow, ProjectAndPackTabsListTheLettersLinks)
