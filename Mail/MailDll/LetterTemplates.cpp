@@ -201,6 +201,20 @@ QStringList Save(const QString &path, const QString &html)
     return copies;
 }
 
+QString SaveLetterAsTemplate(const QString &subject, const QString &html)
+{
+    const QString path = SelectFile(1, ProposedName(subject));
+    if (path.isEmpty())
+        return {};
+    try {
+        Save(path, html);
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(e.description(), Boxes::vbCritical, QStringLiteral("Сохранить как шаблон"));
+        return {};
+    }
+    return path;
+}
+
 Applied Apply(const QString &path)
 {
     Applied a;

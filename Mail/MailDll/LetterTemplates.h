@@ -36,6 +36,11 @@ QStringList PictureReferences(const QString &html);
 // HTML is never changed.
 QStringList Save(const QString &path, const QString &html);
 
+// The composer's "Сохранить как шаблон": the chooser in save mode with the name proposed for
+// the subject, then Save. A name the file system refuses, a missing folder or a failed write is
+// reported in an error box. Returns the template written, "" when cancelled or failed.
+QString SaveLetterAsTemplate(const QString &subject, const QString &html);
+
 // A template made ready for a new letter.
 struct Applied {
     QString html;

@@ -129,3 +129,26 @@ TEST(LetterTemplates, WebArchiveStaysInsideItsScratchFolder)
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(a.pictures[0])), "PNG");
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(PerivoHtml::tmpFilesFolder()) + QStringLiteral("/../../escape.png")));
 }
+
+TEST(LetterTemplates, SaveLetterAsTemplateReportsWhatCannotBeWritten)
+{
+    const QString root = LetterTemplates::Root();
+    auto chosen = [&](const QString &path) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmSelectFile"),
+                                      {{QStringLiteral("OK"), !path.isEmpty()}, {QStringLiteral("FilePath"), path}});
+    };
+    chosen(root + QStringLiteral("\\Отчёт.htm"));
+    EXPECT_EQ(LetterTemplates::SaveLetterAsTemplate(QStringLiteral(" Отчёт "), QStringLiteral("<p>o</p>")),
+              root + QStringLiteral("\\Отчёт.htm"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("FilePath")).toString(),
+              root + QStringLiteral("\\Отчёт.htm"));
+
+    chosen({});
+    EXPECT_EQ(LetterTemplates::SaveLetterAsTemplate({}, QStringLiteral("<p>o</p>")), QString());
+
+    chosen(root + QStringLiteral("\\Re: вопрос?.htm"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Недопустимое имя"));
+    EXPECT_EQ(LetterTemplates::SaveLetterAsTemplate(QStringLiteral("Re: вопрос?"), QStringLiteral("<p>o</p>")), QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(QDir(nativeRoot()).entryList(QDir::Files), QStringList{QStringLiteral("Отчёт.htm")});
+}
