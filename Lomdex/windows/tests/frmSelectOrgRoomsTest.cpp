@@ -209,8 +209,9 @@ TEST_F(SelectOrgRooms, ItemsActByKindAndEnterActsAsADoubleClick)
         EXPECT_EQ(w.rParent_ID, room101);
         const auto &shown = TestEnv::boxes().shown();
         ASSERT_EQ(shown.size(), *c.dialog ? 1u : 0u);
-        if (*c.dialog)
+        if (*c.dialog) {
             EXPECT_EQ(shown.front().arguments.value(QStringLiteral("txtTO")).toString(), QString::fromUtf8(c.item));
+        }
     }
     ASSERT_TRUE(select(w.LvwRooms, QStringLiteral(".."), QStringLiteral("DirUp")));
     int key = 13;

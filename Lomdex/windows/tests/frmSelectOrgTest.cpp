@@ -297,8 +297,9 @@ TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
         EXPECT_EQ(w.ListLevel, 2) << c.item;
         const auto &shown = TestEnv::boxes().shown();
         EXPECT_EQ(shown.empty() ? QString() : shown.front().prompt, QString::fromUtf8(c.dialog)) << c.item;
-        if (!shown.empty())
+        if (!shown.empty()) {
             EXPECT_EQ(shown.front().arguments.value(QStringLiteral("txtTO")).toString(), QString::fromUtf8(c.item));
+        }
         EXPECT_EQ(requests.isEmpty() ? QByteArray() : requests.front(),
                   *c.request ? QByteArray(c.request) + '\0' : QByteArray())
             << c.item;
