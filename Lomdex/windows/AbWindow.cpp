@@ -10,6 +10,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Quenta/IconExtract.h"
 
 #include <QPainter>
@@ -74,6 +75,25 @@ void guarded(const QString &context, const std::function<void()> &command)
     } catch (const Vb::VbError &e) {
         NullConv::msgError(e, context);
     }
+}
+
+void okCancel(Forms::Form *form, Forms::CommandButton *&ok, Forms::CommandButton *&cancel, const QRectF &okPlace,
+              const QRectF &cancelPlace, bool *cancelled)
+{
+    ok = form->AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
+    ok->setCaption(QStringLiteral("OK"));
+    ok->Move(okPlace.left(), okPlace.top(), okPlace.width(), okPlace.height());
+    cancel = form->AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
+    cancel->setCaption(QStringLiteral("Отмена"));
+    cancel->setCancel(true);
+    cancel->Move(cancelPlace.left(), cancelPlace.top(), cancelPlace.width(), cancelPlace.height());
+    if (!cancelled)
+        return;
+    for (const auto &[button, answer] : {std::pair{ok, false}, std::pair{cancel, true}})
+        QObject::connect(button, &Forms::CommandButton::Click, form, [form, cancelled, answer = answer] {
+            *cancelled = answer;
+            form->Hide();
+        });
 }
 
 } // namespace AbWindow

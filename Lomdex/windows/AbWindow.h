@@ -3,6 +3,7 @@
 
 #include "Platform/Forms/Picture.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -15,6 +16,7 @@ namespace Dao {
 class DataControl;
 }
 namespace Forms {
+class CommandButton;
 class Form;
 class ImageList;
 class ListView;
@@ -37,6 +39,12 @@ bool anyRow(Dao::DataControl &c);
 // F11 turns a normal window maximised and back (a minimised one stays); when the window
 // unloads, the item painter's hook on it is released.
 void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter);
+
+// The OK and "Отмена" buttons of a window ("Отмена" also on Esc) at their places (twips: left,
+// top, width, height). With cancelled given, each click sets it (OK false, "Отмена" true) and
+// hides the window; without it the window connects the clicks itself.
+void okCancel(Forms::Form *form, Forms::CommandButton *&ok, Forms::CommandButton *&cancel, const QRectF &okPlace,
+              const QRectF &cancelPlace, bool *cancelled = nullptr);
 
 // Runs a command of a window; a database error goes to the library's error box with context.
 void guarded(const QString &context, const std::function<void()> &command);

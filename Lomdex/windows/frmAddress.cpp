@@ -207,21 +207,7 @@ void frmAddress::buildControls()
         top += 380;
     }
 
-    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
-    cmdOK->Move(7770, 4800, 1095, 375);
-    cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
-    cmdCancel->Move(7770, 5300, 1095, 375);
-    cmdCancel->setCancel(true);
-    connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
-        dlgCancel = false;
-        Hide();
-    });
-    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
-        dlgCancel = true;
-        Hide();
-    });
+    AbWindow::okCancel(this, cmdOK, cmdCancel, {7770, 4800, 1095, 375}, {7770, 5300, 1095, 375}, &dlgCancel);
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->Panels().Add();

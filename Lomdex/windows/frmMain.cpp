@@ -167,13 +167,7 @@ void frmMain::buildControls()
 
     FrameProp = AddControl<Forms::Frame>(QStringLiteral("FrameProp"));
     FrameProp->Move(30, 2790, 10305, 5565);
-    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
-    cmdOK->Move(10410, 2880, 735, 765);
-    cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
-    cmdCancel->setCancel(true);
-    cmdCancel->Move(10410, 3960, 735, 765);
+    AbWindow::okCancel(this, cmdOK, cmdCancel, {10410, 2880, 735, 765}, {10410, 3960, 735, 765});
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &Forms::CommandButton::Click, this, [this] { cmdCancel_Click(); });
     buildCard();

@@ -192,21 +192,7 @@ void frmSelectOrg::buildControls()
 
     buildTabs();
 
-    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
-    cmdOK->Move(7620, 6270, 1335, 375);
-    cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
-    cmdCancel->Move(7620, 6750, 1335, 375);
-    cmdCancel->setCancel(true);
-    connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
-        dlgCancel = false;
-        Hide();
-    });
-    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
-        dlgCancel = true;
-        Hide();
-    });
+    AbWindow::okCancel(this, cmdOK, cmdCancel, {7620, 6270, 1335, 375}, {7620, 6750, 1335, 375}, &dlgCancel);
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->setStyle(Forms::StatusBar::sbrSimple);

@@ -180,14 +180,8 @@ void frmSelectUsers::buildControls()
     lblRes = label("lblRes", "Получатели:", 60, 4710, 1000);
     txtEmail = AddControl<Forms::TextBox>(QStringLiteral("txtEmail"));
     txtEmail->Move(1140, 4680, 7620, 315);
-    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
+    AbWindow::okCancel(this, cmdOK, cmdCancel, {6330, 5175, 1095, 375}, {7560, 5175, 1095, 375});
     cmdOK->setDefaultButton(true);
-    cmdOK->Move(6330, 5175, 1095, 375);
-    cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
-    cmdCancel->setCancel(true);
-    cmdCancel->Move(7560, 5175, 1095, 375);
 
     mnuPop = new Forms::PopupMenu(this);
     mnuPop->setOwner(this);
