@@ -91,6 +91,17 @@ void settle(Recordset &rs)
     }
 }
 
+void addProjectLink(Recordset &rs, qint32 owner, int ownerType, const QString &project, bool inArchive)
+{
+    settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Owner ID"), owner);
+    rs.setValue(QStringLiteral("OwnerType"), ownerType);
+    rs.setValue(QStringLiteral("Project"), project.isEmpty() ? QVariant() : QVariant(project));
+    rs.setValue(QStringLiteral("InsArcPrj"), inArchive);
+    rs.Update();
+}
+
 bool hasRow(DataControl &c)
 {
     Recordset &rs = c.recordset();

@@ -202,6 +202,9 @@ void unbind(Dao::DataControl &c);
 // starts from the data other connections have stored meanwhile.
 void settle(Dao::Recordset &rs);
 inline void settle(Dao::DataControl &c) { settle(c.recordset()); }
+// Appends a row of Projects to rs (settled first): the owner and its kind, the project key (an
+// empty key stored as Null) and the root it lies under.
+void addProjectLink(Dao::Recordset &rs, qint32 owner, int ownerType, const QString &project, bool inArchive);
 // The recordset has a current row.
 bool hasRow(Dao::DataControl &c);
 QString fieldStr(Dao::DataControl &c, const QString &name);

@@ -238,15 +238,8 @@ void PersonProjectsCommand(const QString &key, bool archiveState, DataControl &p
         AbFilterMode() = AddrFiltr::CurPrj;
         AbFilterProject() = path;
         const qint32 person = fieldLng(personalFull, QStringLiteral("Personal ID"));
-        Recordset &rs = projects.recordset();
-        Lomdex::settle(rs);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("Owner ID"), person);
-        rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
-        rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(path));
         // The link names the root the folder was picked in.
-        rs.setValue(QStringLiteral("InsArcPrj"), archiveState);
-        rs.Update();
+        Lomdex::addProjectLink(projects.recordset(), person, oPersonal_ID, path, archiveState);
         FillPersonProjectsList(list, projects, person);
     } else if (key == u"Del") {
         if (!hasRow(projects))

@@ -190,14 +190,7 @@ void cAddressbook::AddPersonbyStrMail(const QString &strMail, DataControl &DataP
         DataEmail.Refresh();
     }
     if (!m_rProject.isEmpty()) {
-        Dao::Recordset &prj = DataProjects.recordset();
-        Lomdex::settle(prj);
-        prj.AddNew();
-        prj.setValue(QStringLiteral("Owner ID"), person);
-        prj.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
-        prj.setValue(QStringLiteral("Project"), m_rProject);
-        prj.setValue(QStringLiteral("InsArcPrj"), m_InsArcPrj);
-        prj.Update();
+        Lomdex::addProjectLink(DataProjects.recordset(), person, oPersonal_ID, m_rProject, m_InsArcPrj);
         DataProjects.Refresh();
     }
     for (DataControl *c : {&DataPersonalFull, &DataProjects, &DataEmail})
@@ -513,14 +506,7 @@ QString cAddressbook::CreateOrganizationRecord(DataControl &dataOrgs, int kind, 
     dataOrgs.Refresh();
     if (!dataProjects || Vb::Trim(project).isEmpty())
         return answer;
-    Dao::Recordset &prj = dataProjects->recordset();
-    Lomdex::settle(prj);
-    prj.AddNew();
-    prj.setValue(QStringLiteral("Owner ID"), newId);
-    prj.setValue(QStringLiteral("OwnerType"), oOrganization_ID);
-    prj.setValue(QStringLiteral("Project"), project);
-    prj.setValue(QStringLiteral("InsArcPrj"), InsArcPrj);
-    prj.Update();
+    Lomdex::addProjectLink(dataProjects->recordset(), newId, oOrganization_ID, project, InsArcPrj);
     dataProjects->Refresh();
     return answer;
 }

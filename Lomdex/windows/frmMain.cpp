@@ -914,14 +914,7 @@ void frmMain::AddRecord(const QString &project, bool inArchive)
     Personal_ID = fieldLng(*DataPersonalFull, QStringLiteral("Personal ID"));
     DataPersonalFull->Refresh();
     if (!project.isEmpty()) {
-        Dao::Recordset &links = DataProjects->recordset();
-        settle(links);
-        links.AddNew();
-        links.setValue(QStringLiteral("Owner ID"), Personal_ID);
-        links.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
-        links.setValue(QStringLiteral("Project"), project);
-        links.setValue(QStringLiteral("InsArcPrj"), inArchive);
-        links.Update();
+        Lomdex::addProjectLink(DataProjects->recordset(), Personal_ID, oPersonal_ID, project, inArchive);
         DataProjects->Refresh();
     } else if (ShowMode == 1) {
         DataPersonal->setRecordSource(QStringLiteral("Select ") + TableFieldList(QStringLiteral("PersonalData"), GetDatabasePath())

@@ -816,13 +816,8 @@ void frmMain::mnuPopAddPrj_Click()
     Dao::Database db = Dao::DBEngine::OpenDatabase(GetDatabasePath());
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
     for (qint32 person : persons) {
-        rs.AddNew();
-        rs.setValue(QStringLiteral("Owner ID"), person);
-        rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
-        rs.setValue(QStringLiteral("Project"), NullConv::strConvNull(path));
         // The link names the root the folder was picked in.
-        rs.setValue(QStringLiteral("InsArcPrj"), archive);
-        rs.Update();
+        Lomdex::addProjectLink(rs, person, oPersonal_ID, path, archive);
     }
     rs.Close();
     db.Close();

@@ -107,14 +107,7 @@ void frmSelectOrg::tbPrj_ButtonClick(const QString &key)
         const QString path = answer.value(QStringLiteral("Path")).toString();
         if (answer.value(QStringLiteral("Cancel"), true).toBool() || path.trimmed().isEmpty())
             return;
-        Dao::Recordset &rs = DataPrj->recordset();
-        settle(rs);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("Project"), path);
-        rs.setValue(QStringLiteral("InsArcPrj"), archived);
-        rs.setValue(QStringLiteral("Owner ID"), owner);
-        rs.setValue(QStringLiteral("OwnerType"), type);
-        rs.Update();
+        Lomdex::addProjectLink(DataPrj->recordset(), owner, type, path, archived);
         DataPrj->Refresh();
         FillProjectsList();
     } else if (key == u"Del") {
