@@ -1,5 +1,6 @@
 #include "Tovrel/panels/PanelClipboard.h"
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/panels/PanelMail.h"
@@ -190,7 +191,12 @@ std::optional<CopiedObjects> decode(const QByteArray &bytes)
         for (const QJsonValue &w : works.toArray()) {
             if (!w.isString())
                 return std::nullopt;
-            o.CopiedWorks << Works::ParseWorkLine(w.toString());
+            // A line the work list could not hold (a flag number out of range...) refuses the form.
+            try {
+                o.CopiedWorks << Works::ParseWorkLine(w.toString());
+            } catch (const Vb::VbError &) {
+                return std::nullopt;
+            }
         }
     }
     const bool ok =
