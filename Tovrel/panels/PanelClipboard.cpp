@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+#include <limits>
+
 namespace PanelClipboard {
 
 namespace {
@@ -176,8 +179,13 @@ std::optional<CopiedObjects> decode(const QByteArray &bytes)
             const QJsonArray a = e.toArray();
             if (!e.isArray() || a.size() != 2)
                 return false;
+            // A whole 32-bit number: in range before it is cast, and without a fraction.
+            auto whole = [](double d) {
+                return d >= double(std::numeric_limits<qint32>::min()) && d <= double(std::numeric_limits<qint32>::max()) &&
+                       d == std::floor(d);
+            };
             for (const QJsonValue &x : a) {
-                if (numbers ? (!x.isDouble() || x.toDouble() != double(qint32(x.toDouble()))) : !x.isString())
+                if (numbers ? (!x.isDouble() || !whole(x.toDouble())) : !x.isString())
                     return false;
             }
             take(a);

@@ -110,7 +110,8 @@ TEST(ClipCore, PrivateFormReadsBackAndRefusesBrokenBytes)
     for (const char *bytes : {"", "[]", "{\"mail\":{}}", "{\"mail\":[[1]]}", "{\"mail\":[[1,2,3]]}", "{\"mail\":[[1.5,0]]}",
                               "{\"mail\":[[4294967296,0]]}", "{\"addressBook\":[[\"1\",0]]}", "{\"plans\":[[1,2]]}",
                               "{\"works\":[5]}", "{\"works\":\"x\"}", "{\"plans\":[[\"a\",\"b\"]",
-                              "{\"works\":[\"w,C:\\\\a,*.*,77777777777777777777,1,0,0\"]}"})
+                              "{\"works\":[\"w,C:\\\\a,*.*,77777777777777777777,1,0,0\"]}",
+                              "{\"mail\":[[7,14444444444444444444444444444]]}", "{\"mail\":[[-2147483649,0]]}"})
         EXPECT_FALSE(PanelClipboard::decode(QByteArray(bytes))) << bytes;
 }
 
