@@ -49,6 +49,16 @@ bool anyRow(Dao::DataControl &c)
     return rs.isValid() && rs.isOpen() && !(rs.bof() && rs.eof());
 }
 
+bool findRow(Dao::DataControl &data, const QString &criteria)
+{
+    if (!AbWindow::anyRow(data))
+        return false;
+    Dao::Recordset &rs = data.recordset();
+    rs.MoveFirst();
+    rs.FindFirst(criteria);
+    return !rs.NoMatch();
+}
+
 void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter)
 {
     QObject::connect(form, &Forms::Form::KeyDown, form, [form](int &KeyCode, int Shift) {

@@ -35,6 +35,8 @@ void show(AbList &list, Forms::ListView *view, Forms::ImageList *images = nullpt
 
 // Whether the control's recordset holds a row, wherever it stands now (also at its end).
 bool anyRow(Dao::DataControl &c);
+// Moves to the first row and finds the criterion; whether a row matched.
+bool findRow(Dao::DataControl &data, const QString &criteria);
 
 // F11 turns a normal window maximised and back (a minimised one stays); when the window
 // unloads, the item painter's hook on it is released.

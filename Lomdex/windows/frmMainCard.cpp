@@ -38,15 +38,7 @@ void showList(Forms::ListView *view, Dao::DataControl &data, void (*filler)(Dao:
     AbWindow::show(list, view);
 }
 
-bool findRow(Dao::DataControl &data, const QString &criteria)
-{
-    if (!AbWindow::anyRow(data))
-        return false;
-    Dao::Recordset &rs = data.recordset();
-    rs.MoveFirst();
-    rs.FindFirst(criteria);
-    return !rs.NoMatch();
-}
+using AbWindow::findRow;
 
 // The position of the selected item of a list whose items stand in the order of its rows.
 bool moveToSelected(Dao::DataControl &data, Forms::ListView *list)

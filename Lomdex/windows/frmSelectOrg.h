@@ -158,8 +158,6 @@ public:
     // The position of that Employee ID among the employees of Job_ID, and nothing else.
     bool DeleteEmployee(qint32 employeeId);
     bool DeleteCurrentEmployee();
-    // Moves to the first row and finds the criterion; whether a row matched.
-    static bool seekRow(Dao::DataControl &data, const QString &criteria);
     // The rows of a control (after a move to its last row).
     static qint64 rowCount(Dao::DataControl &data);
     // Binds a control to source for walk, then gives its record source back, re-read.

@@ -80,16 +80,6 @@ void deleteCurrent(Dao::DataControl &c)
 
 // --- Shared ------------------------------------------------------------------------------------
 
-bool frmSelectOrg::seekRow(Dao::DataControl &data, const QString &criteria)
-{
-    if (!AbWindow::anyRow(data))
-        return false;
-    Dao::Recordset &rs = data.recordset();
-    rs.MoveFirst();
-    rs.FindFirst(criteria);
-    return !rs.NoMatch();
-}
-
 qint64 frmSelectOrg::rowCount(Dao::DataControl &data)
 {
     if (!AbWindow::anyRow(data))
@@ -291,7 +281,7 @@ QString frmSelectOrg::RenameSelectedObject(Dao::DataControl &data, const QString
     if (!item)
         return {};
     const QString shown = item->Text().isEmpty() ? QStringLiteral("?") : item->Text();
-    if (!seekRow(data, u'[' + keyField + QStringLiteral("]=") + n(item->Tag().toInt())))
+    if (!AbWindow::findRow(data, u'[' + keyField + QStringLiteral("]=") + n(item->Tag().toInt())))
         return shown;
     return renameCurrent(data, nameField, shown, true);
 }
@@ -304,7 +294,7 @@ QString frmSelectOrg::RenameSelectedResource(int list)
     if (!item)
         return {};
     const QString shown = item->Text();
-    if (!seekRow(*DataResources, idIs("Resource ID", item->Tag().toInt()) + QStringLiteral(" and [ResourceType]=")
+    if (!AbWindow::findRow(*DataResources, idIs("Resource ID", item->Tag().toInt()) + QStringLiteral(" and [ResourceType]=")
                                      + n(ResourceTypeOfKind(item->Icon()))))
         return shown;
     // "?" is a text like any other here.
@@ -317,10 +307,10 @@ QString frmSelectOrg::RenameSelectedPerson(Dao::DataControl &employees, Forms::L
     if (!item)
         return {};
     const QString shown = item->Text();
-    if (!seekRow(employees, idIs("Employee ID", item->Tag().toInt())))
+    if (!AbWindow::findRow(employees, idIs("Employee ID", item->Tag().toInt())))
         return shown;
     const qint32 person = lng(employees, "PersonalData.Personal ID");
-    if (person == 0 || !seekRow(*DataPersonal, idIs("Personal ID", person)))
+    if (person == 0 || !AbWindow::findRow(*DataPersonal, idIs("Personal ID", person)))
         return shown;
     return renameCurrent(*DataPersonal, QStringLiteral("FullName"), shown, false);
 }
@@ -366,7 +356,7 @@ bool frmSelectOrg::DeleteOrganization(qint32 organisationId)
     // The row is looked up, re-read, before anything goes: an organisation deleted meanwhile
     // keeps what is left below it.
     DataOrg->Refresh();
-    if (!seekRow(*DataOrg, idIs("Organization ID", organisationId))) {
+    if (!AbWindow::findRow(*DataOrg, idIs("Organization ID", organisationId))) {
         warn("Организация или подразделение не найдены в базе!");
         return false;
     }
@@ -399,7 +389,7 @@ bool frmSelectOrg::DeleteOrganization(qint32 organisationId)
     });
     if (!complete)
         return false;
-    if (!seekRow(*DataOrg, idIs("Organization ID", organisationId))) {
+    if (!AbWindow::findRow(*DataOrg, idIs("Organization ID", organisationId))) {
         warn("Организация или подразделение не найдены в базе!");
         return false;
     }
@@ -410,7 +400,7 @@ bool frmSelectOrg::DeleteOrganization(qint32 organisationId)
 bool frmSelectOrg::DeleteJobTitle(qint32 jobId)
 {
     DataJobTitles->Refresh();
-    if (!seekRow(*DataJobTitles, idIs("Job ID", jobId))) {
+    if (!AbWindow::findRow(*DataJobTitles, idIs("Job ID", jobId))) {
         warn("Должность не найдена в базе!");
         return false;
     }
@@ -435,7 +425,7 @@ bool frmSelectOrg::DeleteCurrentJobTitle()
     DataEmpJ->Refresh();
     DataEmpR->Refresh();
     // The job title's row again: the walks above may have moved the control.
-    if (seekRow(*DataJobTitles, idIs("Job ID", job)))
+    if (AbWindow::findRow(*DataJobTitles, idIs("Job ID", job)))
         deleteCurrent(*DataJobTitles);
     return true;
 }
@@ -446,7 +436,7 @@ bool frmSelectOrg::DeleteEmployee(qint32 employeeId)
     withSource(*DataEmp, employeesOfJobSql(Job_ID), [&] {
         if (!AbWindow::anyRow(*DataEmp))
             return;
-        if (!seekRow(*DataEmp, idIs("Employee ID", employeeId))) {
+        if (!AbWindow::findRow(*DataEmp, idIs("Employee ID", employeeId))) {
             warn("Работник не найден в базе!");
             return;
         }
@@ -465,7 +455,7 @@ bool frmSelectOrg::DeleteCurrentEmployee()
     const qint32 employee = lng(*DataEmp, "Employee ID");
     DeleteResourceLinksOfOwner(employee, oEmployees_ID, *DataResources, *DataResourcesOwners);
     // The position itself, found again by its own number.
-    if (!seekRow(*DataEmp, idIs("Employee ID", employee)))
+    if (!AbWindow::findRow(*DataEmp, idIs("Employee ID", employee)))
         return false;
     deleteCurrent(*DataEmp);
     return true;

@@ -54,16 +54,7 @@ bool onRow(Dao::DataControl &c)
     return AbWindow::anyRow(c) && !c.recordset().eof() && !c.recordset().bof();
 }
 
-// Moves to the first row and finds the criterion; whether a row matched.
-bool findRow(Dao::DataControl &c, const QString &criteria)
-{
-    if (!AbWindow::anyRow(c))
-        return false;
-    Dao::Recordset &rs = c.recordset();
-    rs.MoveFirst();
-    rs.FindFirst(criteria);
-    return !rs.NoMatch();
-}
+using AbWindow::findRow;
 
 // Calls row() for every row of the control in recordset order.
 void forEachRow(Dao::DataControl &c, const std::function<void(Dao::Recordset &)> &row)

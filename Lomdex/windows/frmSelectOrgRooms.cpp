@@ -82,7 +82,7 @@ void frmSelectOrg::LvwRooms_DblClick()
         const QString level = DataRooms->RecordSource();
         bind(*DataRooms, QStringLiteral("Rooms"));
         const bool any = AbWindow::anyRow(*DataRooms);
-        if (!any || !seekRow(*DataRooms, roomIs(rParent_ID))) {
+        if (!any || !AbWindow::findRow(*DataRooms, roomIs(rParent_ID))) {
             bind(*DataRooms, level);
             warn(any ? "Контейнер не найден в базе!" : "Список комнат пуст!");
             return;
@@ -99,7 +99,7 @@ void frmSelectOrg::LvwRooms_DblClick()
         Lvwscroll::instance().FindListitem(LvwRooms, leftKind, leftName, &tag);
     } else if (isRoom(kind)) {
         const qint32 id = item->Tag().toInt();
-        if (!seekRow(*DataRooms, roomIs(id))) {
+        if (!AbWindow::findRow(*DataRooms, roomIs(id))) {
             warn("Контейнер не найден в базе!");
             return;
         }
@@ -188,7 +188,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
                                                           QStringLiteral("Переименование комнаты"), text));
             if (name.isEmpty())
                 return;
-            if (!seekRow(*DataRooms, roomIs(tag))) {
+            if (!AbWindow::findRow(*DataRooms, roomIs(tag))) {
                 warn("Комната или контейнер не найдены в базе!");
                 return;
             }
@@ -235,7 +235,7 @@ bool frmSelectOrg::DeleteRoom(qint32 roomId)
 {
     // The room's own row first, re-read: when it is gone, nothing below it is touched.
     DataRooms->Refresh();
-    if (!seekRow(*DataRooms, roomIs(roomId))) {
+    if (!AbWindow::findRow(*DataRooms, roomIs(roomId))) {
         warn("Комната или контейнер не найдены в базе!");
         return false;
     }
@@ -244,7 +244,7 @@ bool frmSelectOrg::DeleteRoom(qint32 roomId)
     m_roomWalk.clear();
     DeleteResourceLinksOfOwner(roomId, oRoom_ID, *DataResources, *DataResourcesOwners);
     DetachRoomEmployees(roomId);
-    if (!seekRow(*DataRooms, roomIs(roomId))) {
+    if (!AbWindow::findRow(*DataRooms, roomIs(roomId))) {
         warn("Комната или контейнер не найдены в базе!");
         return false;
     }
@@ -272,7 +272,7 @@ bool frmSelectOrg::DeleteChildRooms(qint32 roomId)
             DeleteChildRooms(child);
             DeleteResourceLinksOfOwner(child, oRoom_ID, *DataResources, *DataResourcesOwners);
             DetachRoomEmployees(child);
-            if (seekRow(*DataRooms, roomIs(child))) {
+            if (AbWindow::findRow(*DataRooms, roomIs(child))) {
                 settle(rs);
                 rs.Delete();
                 DataRooms->Refresh();
