@@ -214,7 +214,10 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent)
 
 HtmlView::~HtmlView()
 {
-    // The page must go before its profile.
+    // A request still under way while the page goes must find no handler that points back here,
+    // and the page must go before its profile.
+    m_profile->setUrlRequestInterceptor(nullptr);
+    m_profile->removeAllUrlSchemeHandlers();
     delete m_view;
     m_view = nullptr;
     delete m_page;
