@@ -1,7 +1,7 @@
 #include "Sorvik/SorvikParts.h"
 #include "Sorvik/frmView.h"
 
-#include "Mail/Email/LetterParts.h"
+#include "Mail/MailDll/LetterParts.h"
 #include "Mail/MailDll/formats/PerivoHtml.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"

@@ -4,7 +4,7 @@
 
 #include "Glimra/MakeGlimra.h"
 #include "Mail/Email/EmailLogic.h"
-#include "Mail/Email/LetterView.h"
+#include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Platform/Core/WinPath.h"
@@ -154,7 +154,7 @@ void frmView::buildControls()
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
 
     int count = 0;
-    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
     for (Forms::PopupMenu **menu : {&mnuPopDHTML, &mnuPopText}) {
         auto *m = new Forms::PopupMenu(this);
         m->setOwner(SSTab1);
@@ -165,12 +165,12 @@ void frmView::buildControls()
     }
     connect(mnuPopDHTML, &Forms::PopupMenu::Click, this, [this](int n) {
         const QString key = mnuPopDHTML->ItemKey(n);
-        if (LetterView::codePageByKey(key))
+        if (LetterCodePages::codePageByKey(key))
             htmlCodePage(key);
     });
     connect(mnuPopText, &Forms::PopupMenu::Click, this, [this](int n) {
         const QString key = mnuPopText->ItemKey(n);
-        if (LetterView::codePageByKey(key))
+        if (LetterCodePages::codePageByKey(key))
             textCodePage(key);
     });
 }
@@ -198,7 +198,7 @@ void frmView::SSTab1_Click(int)
 void frmView::UncheckTextCP()
 {
     int count = 0;
-    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
     for (int i = 0; i < count; ++i)
         mnuPopText->setChecked(mnuPopText->IndexForKey(QString::fromLatin1(cps[i].key)), false);
 }
@@ -207,7 +207,7 @@ int frmView::GetTextCP() const
 {
     for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
         if (mnuPopText->Checked(mnuPopText->IndexForKey(QString::fromLatin1(k))))
-            return LetterView::codePageByKey(QString::fromLatin1(k))->code;
+            return LetterCodePages::codePageByKey(QString::fromLatin1(k))->code;
     return 0;
 }
 
@@ -216,7 +216,7 @@ void frmView::htmlCodePage(const QString &key)
     if (DHTMLEdit1->Busy())
         return;
     QString name;
-    const QString doc = LetterView::recodeHtml(DHTMLEdit1->DocumentHTML(), CP, key, &name);
+    const QString doc = LetterCodePages::recodeHtml(DHTMLEdit1->DocumentHTML(), CP, key, &name);
     if (doc != DHTMLEdit1->DocumentHTML())
         DHTMLEdit1->setDocumentHTML(doc);
     DHTMLEdit1->waitIdle();
@@ -228,7 +228,7 @@ void frmView::textCodePage(const QString &key)
     const int current = GetTextCP();
     UncheckTextCP();
     mnuPopText->setChecked(mnuPopText->IndexForKey(key), true);
-    Text1->setPlainText(LetterView::recodeText(Text1->toPlainText(), current, key));
+    Text1->setPlainText(LetterCodePages::recodeText(Text1->toPlainText(), current, key));
 }
 
 void frmView::DHTMLEdit1_onclick(const Html::ViewEvent &event)
@@ -248,7 +248,7 @@ void frmView::DHTMLEdit1_oncontextmenu()
         return;
     for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
         mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(QString::fromLatin1(k)), false);
-    const QString key = LetterView::htmlCodePageKey(CP);
+    const QString key = LetterCodePages::htmlCodePageKey(CP);
     if (!key.isEmpty())
         mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(key), true);
     mnuPopDHTML->ShowPopupMenu();

@@ -2,6 +2,7 @@
 
 #include "Mail/Email/AntivirusLogic.h"
 #include "Mail/Email/LetterView.h"
+#include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmList.h"
 #include "Mail/Email/frmMailOptions.h"
@@ -299,7 +300,7 @@ void frmText::buildMenus()
     connect(mnPopAtt, &Forms::PopupMenu::Click, this, [this](int n) { mnPopAtt_Click(n); });
 
     int count = 0;
-    const LetterView::CodePageChoice *cps = LetterView::codePages(&count);
+    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
     for (Forms::PopupMenu **menu : {&mnPopHTML, &mnPopText}) {
         auto *m = new Forms::PopupMenu(this);
         m->setImageList(ImageList1);
@@ -861,14 +862,14 @@ void frmText::mnPopHTML_Click(int ItemNumber)
     const QString key = mnPopHTML->ItemKey(ItemNumber);
     if (key == u"HTMLcode")
         mnuPopHTMLcode_Click();
-    else if (LetterView::codePageByKey(key))
+    else if (LetterCodePages::codePageByKey(key))
         htmlCodePage(key);
 }
 
 void frmText::mnPopText_Click(int ItemNumber)
 {
     const QString key = mnPopText->ItemKey(ItemNumber);
-    if (LetterView::codePageByKey(key))
+    if (LetterCodePages::codePageByKey(key))
         textCodePage(key);
 }
 
@@ -877,7 +878,7 @@ void frmText::htmlCodePage(const QString &key)
     if (DHTMLEdit1->Busy())
         return;
     QString name;
-    const QString doc = LetterView::recodeHtml(DHTMLEdit1->DocumentHTML(), HTMLCodePage, key, &name);
+    const QString doc = LetterCodePages::recodeHtml(DHTMLEdit1->DocumentHTML(), HTMLCodePage, key, &name);
     if (doc != DHTMLEdit1->DocumentHTML())
         DHTMLEdit1->setDocumentHTML(doc);
     DHTMLEdit1->waitIdle();
@@ -889,7 +890,7 @@ void frmText::textCodePage(const QString &key)
     const int cur = GetTextCP();
     ClearTextCPChecks();
     mnPopText->setChecked(mnPopText->IndexForKey(key), true);
-    Text1->setPlainText(LetterView::recodeText(Text1->toPlainText(), cur, key));
+    Text1->setPlainText(LetterCodePages::recodeText(Text1->toPlainText(), cur, key));
 }
 
 void frmText::mnuPopHTMLcode_Click()
@@ -904,7 +905,7 @@ int frmText::GetTextCP() const
 {
     for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
         if (mnPopText->Checked(mnPopText->IndexForKey(QString::fromLatin1(k))))
-            return LetterView::codePageByKey(QString::fromLatin1(k))->code;
+            return LetterCodePages::codePageByKey(QString::fromLatin1(k))->code;
     return 0;
 }
 
@@ -938,7 +939,7 @@ void frmText::DHTMLEdit1_oncontextmenu(int x, int y)
         tx = std::round(tx) - std::round(vw) * std::floor(tx / vw);
     for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
         mnPopHTML->setChecked(mnPopHTML->IndexForKey(QString::fromLatin1(k)), false);
-    const QString key = LetterView::htmlCodePageKey(HTMLCodePage);
+    const QString key = LetterCodePages::htmlCodePageKey(HTMLCodePage);
     if (!key.isEmpty())
         mnPopHTML->setChecked(mnPopHTML->IndexForKey(key), true);
     const QPoint origin = DHTMLEdit1->mapTo(SSTab1, QPoint(0, 0));

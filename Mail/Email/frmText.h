@@ -3,7 +3,7 @@
 // attachments, code pages, the projects and packs of the letter and its delete buttons; it shows
 // the letter its data control Data1 stands on.
 
-#include "Mail/Email/LetterParts.h"
+#include "Mail/MailDll/LetterParts.h"
 #include "Platform/Forms/Form.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 // code pages of both views and the sender's photo from the address book.
 
 #include "Lomdex/cAddressbook.h"
-#include "Mail/Email/LetterParts.h"
-#include "Mail/Email/LetterView.h"
+#include "Mail/MailDll/LetterParts.h"
+#include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmText.h"
 #include "Mail/MailDll/formats/MailCodePage.h"
@@ -336,7 +336,7 @@ TEST_F(ViewLetterTest, CodePagesOfTheTextAndTheHtmlView)
     } names[] = {{"KOI8-r", "koi"},       {"koi8-r", "koi"},   {"ISO-8859-5", "iso"}, {"DOS-866", "dos"},
                  {"windiws-1251", "win"}, {"WINDOWS-1251", "win"}, {"utf-8", "utf-8"},  {"dos-861", ""}};
     for (const auto &c : names)
-        EXPECT_EQ(LetterView::htmlCodePageKey(QLatin1String(c.name)), QLatin1String(c.key)) << c.name;
+        EXPECT_EQ(LetterCodePages::htmlCodePageKey(QLatin1String(c.name)), QLatin1String(c.key)) << c.name;
 
     // A KOI8-R letter whose text was stored undecoded reads right after "КОИ-8", and back.
     const QString koiBytes = cQuenta::instance().Recode(QStringLiteral("Привет"), Code::Win, Code::Koi);

@@ -1,4 +1,4 @@
-#include "Mail/Email/LetterParts.h"
+#include "Mail/MailDll/LetterParts.h"
 
 #include "Mail/MailDll/formats/MailCodePage.h"
 #include "Mail/MailDll/formats/PerivoHtml.h"
