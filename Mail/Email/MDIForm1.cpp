@@ -1,7 +1,7 @@
 #include "Mail/Email/MDIForm1.h"
 
 #include "Lomdex/cAddressbook.h"
-#include "Mail/Email/AntivirusLogic.h"
+#include "Mail/MailDll/AntivirusLogic.h"
 #include "Mail/Email/EmailClose.h"
 #include "Mail/Email/LetterSaveLogic.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
@@ -907,17 +907,12 @@ void MDIForm1::checkViruses()
     }
     if (!List->letterKey(sel))
         return;
-    QString path, keys;
-    MailSettings::ReadAntivirusSettings(path, keys);
-    if (Antivirus::scannerProgram(path).isEmpty()) {
-        frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 0, this);
-        MailSettings::ReadAntivirusSettings(path, keys);
-    }
-    const QString program = Antivirus::scannerProgram(path);
-    if (program.isEmpty())
+    const Antivirus::Scanner scanner =
+        Antivirus::findScanner([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 0, this); });
+    if (scanner.program.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, List->letterKey(sel), program, keys);
+    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, List->letterKey(sel), scanner.program, scanner.keys);
     QApplication::restoreOverrideCursor();
     switch (r.verdict) {
     case Antivirus::Verdict::Clean:

@@ -1,6 +1,7 @@
 #include "Mail/Email/frmText.h"
 
-#include "Mail/Email/AntivirusLogic.h"
+#include "Mail/MailDll/AntivirusLogic.h"
+#include "Mail/MailDll/LetterAttachments.h"
 #include "Mail/Email/LetterView.h"
 #include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/Email/MDIForm1.h"
@@ -700,31 +701,13 @@ void frmText::ListView1_DblClick()
     rs.Move(item->Tag().toInt());
     const QVariant avp = rs.value(QStringLiteral("AVPchecked"));
     releaseAttach();
-    switch (LetterParts::openCheck(avp)) {
-    case LetterParts::OpenCheck::Refuse:
-        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+    if (!LetterAttachments::mayOpen(avp))
         return;
-    case LetterParts::OpenCheck::AskVirus:
-        if (Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
-                          Boxes::vbYesNo | Boxes::vbDefaultButton2) != Boxes::vbYes)
-            return;
-        break;
-    case LetterParts::OpenCheck::Go:
-        break;
-    }
     if (body) {
         m_main.openLetter();
         return;
     }
-    // A program is never started from a letter: it can only be saved.
-    if (Html::isProgramFile(path)) {
-        Boxes::MsgBox(QStringLiteral("Файл \"") + part.display
-                          + QStringLiteral("\" является программой. Программы из писем не запускаются; "
-                                           "сохраните файл, если он вам нужен."),
-                      Boxes::vbExclamation);
-        return;
-    }
-    Proc::ShellOpen(WinPath::fromNative(path));
+    LetterAttachments::openFile(path, part.display);
 }
 
 void frmText::ListView1_MouseUp(int Button, int Shift, double x, double y)
@@ -732,10 +715,8 @@ void frmText::ListView1_MouseUp(int Button, int Shift, double x, double y)
     if (Button != Forms::vbRightButton || Shift != 0 || ListView1->ListItems().Count() == 0)
         return;
     Forms::ListItem *item = ListView1->SelectedItem();
-    const QString key = item ? item->Icon().toLower() : QString();
-    static const QStringList html = {QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("phtml"),
-                                     QStringLiteral("php"), QStringLiteral("asp"), QStringLiteral("shtml")};
-    mnPopAtt->setEnabled(mnPopAtt->IndexForKey(QStringLiteral("HTML")), html.contains(key));
+    mnPopAtt->setEnabled(mnPopAtt->IndexForKey(QStringLiteral("HTML")),
+                         item && LetterAttachments::isHtmlImage(item->Icon()));
     mnPopAtt->ShowPopupMenu(std::round(x), std::round(y));
 }
 
@@ -757,19 +738,14 @@ void frmText::mnuPopAttSave_Click()
     Forms::ListItem *item = ListView1->SelectedItem();
     if (!item)
         return;
-    Boxes::FileDialogRequest req;
-    req.kind = Boxes::FileDialogRequest::Save;
-    req.fileName = item->Text();
-    req.initDir = m_main.CurPrjPath;
-    req.title = QStringLiteral("Сохранение прикреплённого файла");
-    req.filter = QStringLiteral("Все файлы (*.*)|*.*");
-    const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
-    if (a.cancelled || a.fileName.isEmpty())
-        return;
-    const QByteArray data = LetterParts::partData(attachRows(), item->Tag().toInt());
-    releaseAttach();
-    if (!LetterParts::writePart(WinPath::toNative(a.fileName), data))
-        m_main.setStatus(QStringLiteral("Не удалось сохранить файл ") + a.fileName, QStringLiteral("Error"));
+    QString target;
+    const LetterAttachments::SaveResult r = LetterAttachments::saveAs(item->Text(), m_main.CurPrjPath, [&] {
+        const QByteArray data = LetterParts::partData(attachRows(), item->Tag().toInt());
+        releaseAttach();
+        return data;
+    }, &target);
+    if (r == LetterAttachments::SaveResult::Failed)
+        m_main.setStatus(QStringLiteral("Не удалось сохранить файл ") + target, QStringLiteral("Error"));
 }
 
 void frmText::mnuPopAttDelete_Click()
@@ -785,11 +761,11 @@ void frmText::mnuPopAttDelete_Click()
     if (rows.isEmpty())
         return;
     Forms::ListItem *cur = ListView1->SelectedItem();
-    const QString prompt = rows.size() == 1
-                               ? QStringLiteral("Удалить файл \r\n") + (cur ? cur->Text() : QString()) + u'?'
-                               : QStringLiteral("Удалить выделенные файлы (") + QString::number(rows.size())
-                                     + QStringLiteral(" шт.)? ");
-    if (Boxes::MsgBox(prompt, Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
+    QStringList names;
+    for (int i = first; i <= count; ++i)
+        if (ListView1->ListItems().Item(i)->Selected())
+            names << (rows.size() == 1 && cur ? cur->Text() : ListView1->ListItems().Item(i)->Text());
+    if (!LetterAttachments::confirmDelete(names))
         return;
     Perivo &p = m_main.perivo();
     try {
@@ -824,18 +800,14 @@ void frmText::mnuPopAttAVP_Click()
     Dao::Recordset &rs = Data1->recordset();
     if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
         return;
-    QString path, keys;
-    MailSettings::ReadAntivirusSettings(path, keys);
-    if (Antivirus::scannerProgram(path).isEmpty()) {
-        frmMailOptions::ChangeOptions(p.GetDatabaseName(), 0, this);
-        MailSettings::ReadAntivirusSettings(path, keys);
-    }
-    const QString program = Antivirus::scannerProgram(path);
-    if (program.isEmpty())
+    const Antivirus::Scanner scanner =
+        Antivirus::findScanner([&] { frmMailOptions::ChangeOptions(p.GetDatabaseName(), 0, this); });
+    if (scanner.program.isEmpty())
         return;
     // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkLetter(p, p.NullConvLng(rs.value(QStringLiteral("key"))), program, keys);
+    const Antivirus::Result r =
+        Antivirus::checkLetter(p, p.NullConvLng(rs.value(QStringLiteral("key"))), scanner.program, scanner.keys);
     QApplication::restoreOverrideCursor();
     if (r.verdict == Antivirus::Verdict::Infected)
         Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
@@ -849,10 +821,9 @@ void frmText::mnuPopAttHTMLcode_Click()
     Forms::ListItem *item = ListView1->SelectedItem();
     if (!item)
         return;
-    QString text = MailCodePage::fromAnsi(LetterParts::partData(attachRows(), item->Tag().toInt()));
+    const QByteArray data = LetterParts::partData(attachRows(), item->Tag().toInt());
     releaseAttach();
-    text.remove(QChar(0));
-    m_main.perivo().msgbox1(text, false, item->Text() + QStringLiteral(": Просмотр HTML кода"));
+    LetterAttachments::showHtmlSource(m_main.perivo(), data, item->Text());
 }
 
 // --- code pages ---------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // stored only when the scanner ran and said clean (exit 0) or infected (exit 1); another end,
 // or a scanner that cannot start, leaves them unchecked. The main window's "avp" reports it.
 
-#include "Mail/Email/AntivirusLogic.h"
+#include "Mail/MailDll/AntivirusLogic.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Mail/MailDll/tests/MailDbFixture.h"

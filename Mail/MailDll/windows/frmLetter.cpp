@@ -157,7 +157,7 @@ void frmLetter::buildControls()
     placeTw(DHTMLEdit1, 30, 30, 6195, 3015);
     LvwAttach = new Forms::ListView(SSTab1->page(1), QStringLiteral("LvwAttach"));
     LvwAttach->Move(30, 30, 5805, 2985);
-    LvwAttach->ColumnHeaders().Add(0, QStringLiteral("Name"), QStringLiteral("Файл"), 3500);
+    LvwAttach->ColumnHeaders().Add(0, QStringLiteral("Name"), QStringLiteral("Имя файла"), 3500);
     LvwAttach->ColumnHeaders().Add(0, QStringLiteral("Size"), QStringLiteral("Размер"), 1500);
     cmdAttach = new Forms::CommandButton(SSTab1->page(1), QStringLiteral("cmdAttach"));
     cmdAttach->setCaption(QStringLiteral("+"));
@@ -188,14 +188,7 @@ void frmLetter::wireSignals()
 {
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     connect(cmbFrom, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cmbFrom_Click(); });
-    connect(cmdDelAttach, &QPushButton::clicked, this, [this] { cmdDelAttach_Click(); });
-    connect(cmdAttach, &QPushButton::clicked, this, [this] {
-        Boxes::FileDialogRequest r;
-        r.title = QStringLiteral("Добавить файл");
-        const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
-        if (!a.cancelled && !a.fileName.isEmpty())
-            addAttachment(WinPath::toNative(a.fileName));
-    });
+    setUpAttachments();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) { Form_Resize(); });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
@@ -410,26 +403,6 @@ void frmLetter::setStatus(const QString &text, const QString &picture)
     Forms::Panel *p = StatusBar1->Panels().Item(1);
     p->setText(text);
     p->setToolTipText(picture);
-}
-
-void frmLetter::addAttachment(const QString &path, int avp)
-{
-    const QFileInfo fi(path);
-    const QString ext = fi.suffix().toLower();
-    Forms::ListItem *it = LvwAttach->ListItems().Add(0, {}, fi.fileName());
-    it->setTag(path);
-    it->setSubItems(1, QString::number(fi.size()));
-    it->setSubItemTag(1, avp);
-    Q_UNUSED(ext);
-    m_changed = true;
-}
-
-void frmLetter::cmdDelAttach_Click()
-{
-    if (Forms::ListItem *it = LvwAttach->SelectedItem()) {
-        LvwAttach->ListItems().Remove(it->Index());
-        m_changed = true;
-    }
 }
 
 void frmLetter::insertPicture(const QString &path)

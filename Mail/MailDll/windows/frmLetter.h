@@ -23,6 +23,7 @@ class Frame;
 class ImageList;
 class Label;
 class ListView;
+class PopupMenu;
 class ProgressBar;
 class SSTab;
 class StatusBar;
@@ -129,6 +130,31 @@ public:
     Perivo &perivo() { return m_perivo; }
 
     static void registerWindow();
+
+    // Attachments
+    Forms::ImageList *ImlAttach = nullptr;
+    Forms::PopupMenu *mnLvwAttach = nullptr;  // "Открыть", "Проверить на вирусы"
+    // Pictures, menu and handlers of the attachment tab (called once by the constructor).
+    void setUpAttachments();
+    void CreateAttachMenu();
+    // "Добавить файл": the file chosen in the open dialog is appended (cancel: the editor gets
+    // the focus).
+    void cmdAttach_Click();
+    // Delete removes the selected item, Enter opens it.
+    void LvwAttach_KeyDown(int &KeyCode, int Shift);
+    void LvwAttach_DblClick();
+    void LvwAttach_MouseUp(int Button, int Shift, double x, double y);
+    void mnLvwAttach_Click(int ItemNumber);
+    // Opens the selected attachment as its check state allows; a missing file opens nothing.
+    void openAttachment();
+    // The antivirus program of the settings checks the selected attachment; its verdict becomes
+    // the item's check state (an infected file may be taken out of the list).
+    void checkAttachment();
+    // The picture key of a file by its extension ("AnyFile" when there is none).
+    QString attachImage(const QString &fileName);
+    void removeAttachment(int index);
+    // Tab 1: "Вложения (<count>)", "Вложения" while the list is empty.
+    void showAttachCount();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -1,6 +1,7 @@
 #include "Mail/MailDll/windows/frmLetter2.h"
 
 #include "Mail/MailDll/formats/MailSettings.h"
+#include "Mail/MailDll/windows/AttachmentImages.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -134,6 +135,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
                                  Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
     });
+    setUpAttachments();
     viewer.show = [this] {
         showCurrent();
         Show(Forms::vbModeless);
@@ -300,8 +302,7 @@ void frmLetter2::showCurrent()
         m_perivo.ExtractAttachments(key, FileNames, IsAttachments, AVPChk, folder);
     const int n = int(FileNames.size());
     for (int i = 0; i < n; ++i) {
-        const QString ext = QFileInfo(FileNames.at(i)).suffix().toLower();
-        const QString image = ImlAttach->Exists(QLatin1Char('.') + ext) ? QLatin1Char('.') + ext : QStringLiteral("AnyFile");
+        const QString image = attachmentImage(*ImlAttach, FileNames.at(i));
         Forms::ListItem *item = LvwAttach->ListItems().Add(0, {}, FileNames.at(i), image, image);
         item->setBold(IsAttachments.value(i));
         item->setTag(n - i);
@@ -349,6 +350,7 @@ void frmLetter2::writeProbe() const
     text += "Position " + DataLetters->Caption().toUtf8() + '\n';
     text += "Sender " + txtSender->Text().toUtf8() + '\n';
     text += "Name " + lblName->text().toUtf8() + '\n';
+    text += attachProbe();
     QFile f(ready + QStringLiteral(".frmLetter2"));
     if (f.open(QIODevice::WriteOnly))
         f.write(text);

@@ -75,6 +75,27 @@ public:
     bool ShowSender = true;
     QString HTMLCodePage;
 
+    // Attachments
+    Forms::PopupMenu *mnPopAtt = nullptr;  // Save, Delete, AVP, HTML
+    // The menu and the handlers of the part list (called once by the constructor).
+    void setUpAttachments();
+    void CreateAttachMenu();
+    void LvwAttach_KeyDown(int &KeyCode, int Shift);
+    // Opens the selected part with the desktop as its check state allows (the letter's own HTML
+    // body only answers the question: the HTML tab shows it).
+    void LvwAttach_DblClick();
+    void LvwAttach_MouseUp(int Button, int Shift, double x, double y);
+    void mnPopAtt_Click(int ItemNumber);
+    // The antivirus program checks the selected parts; its verdict goes into their Files rows.
+    void CheckAttachFiles();
+    void mnuPopAttSave_Click();
+    // Deletes the selected part from the stored letter after the question; the other items keep
+    // their rows and check states.
+    void mnuPopAttDelete_Click();
+    void mnuPopAttHTML_Click();
+    // The check state of the part list's item (1-based), as the window keeps it.
+    int attachCheckState(int index) const { return AVPChk.value(index - 1); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -84,6 +105,9 @@ private:
     void showSenderPanel(const QString &from);
     void loadHtml();
     void writeProbe() const;
+    // Attachments
+    QByteArray attachProbe() const;
+    QByteArray partBytes(int row);  // the stored content of the letter's Files row (0-based)
 
     Perivo m_perivo;
     QWidget *m_pages[5] = {};
