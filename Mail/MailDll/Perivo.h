@@ -319,6 +319,45 @@ public:
     int GetDefaultDocType();
     qint32 GetMsgListCount();
 
+    // --- Opening the letter composer and the template chooser ------------------------------------
+    // The composer is reached through the box layer: the named dialogs "NewLetter2" (the one
+    // shared composer of new letters and replies) and "EditLetter2" (a composer per stored
+    // letter); the chooser is "frmSelectFile". Returned values: the letter's key once stored.
+    enum docType : int { plain = 0, html = 1 };
+    enum SelectFileAction : int { ActionOpen = 0, ActionSave = 1 };
+    // A new letter on the shared composer: recipients mailto, subject, format dType, project
+    // rProject alone in its list, no pack; the body the blank letter or the template FilePath
+    // (a web archive by its extension "mht" in any case, else a page whose picture folder is
+    // pointed at in full). Only the pictures inside the template's own folder go out with the
+    // letter. A shared composer holding a letter being written is left as it is and a new one
+    // opens. Modal 1 returns when the composer closes, any other value at once. Raises when the
+    // template cannot be read.
+    QString NewLetter2(int dType = plain, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
+                       const QString &FilePath = {}, int Modal = 0, const QString &mailto = {},
+                       const QString &subject = {});
+    // The same, modal without a ParentForm and modeless with one (which does not own it).
+    QString NewLetter(int dType = plain, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
+                      const QString &FilePath = {}, const void *ParentForm = nullptr, const QString &mailto = {},
+                      const QString &subject = {});
+    // The reply to stored letter MsgN on the shared composer, filed under the letter's project
+    // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.
+    QString ReplyLetter(qint32 MsgN, int Modal = 0, const QString &rProject = {}, bool InsArcPrj = false);
+    // A stored letter in a composer of its own, modal: header, body, attachments and links as
+    // stored; the texts given here replace the stored ones. DataAttach (the letter's Files
+    // rows, when the caller has them) is refreshed. A letter no longer stored opens as a new
+    // letter with the given texts and HtmlDoc.
+    QString EditLetter2(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,
+                        const QString &subject, const QString &mailFrom, Dao::DataControl *DataAttach = nullptr,
+                        const QString &rProject = {}, bool InsArcPrj = false);
+    // The older form: the letter's attachments are those stored with it.
+    QString EditLetter(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,
+                       const QString &subject, const QString &mailFrom, const QString &rProject = {},
+                       bool InsArcPrj = false);
+    // The template chooser over "mTemplates" of the settings folder (created when missing):
+    // the full path chosen, or named with ActionSave (FileName, relative to the root, proposed),
+    // "" when cancelled.
+    QString SelectFile(int Action = ActionOpen, const QString &FileName = {});
+
     // Test seam: called at named points of the structure run ("Projects.row", "PackItems.row",
     // "Projects.drop", ...); a hook that throws acts as an engine failure there.
     static void setStructureHook(std::function<void(const QString &point)> hook);
