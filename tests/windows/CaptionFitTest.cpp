@@ -6,6 +6,7 @@
 #include "tests/windows/CaptionFit.h"
 
 #include "Mail/Email/MDIForm1.h"
+#include "Mail/MailDll/windows/frmInsertTable.h"
 #include "Mail/MailDll/windows/frmLetter.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
@@ -434,6 +435,7 @@ const std::map<std::string, Opener> &windows()
         {"MDIForm1.sorvik", [](CaptionsFit &t) { Sorvik::MDIForm1 w(false); t.shown(w, QStringLiteral("MDIForm1.sorvik")); }},
         // The mail library's windows.
         {"frmLetter", [](CaptionsFit &t) { PerivoWindows::frmLetter w; t.shown(w, QStringLiteral("frmLetter")); }},
+        {"frmInsertTable", [](CaptionsFit &t) { PerivoWindows::frmInsertTable w; t.shown(w, QStringLiteral("frmInsertTable")); }},
         {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
         {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},
         {"frmTemplates", [](CaptionsFit &t) { PerivoWindows::frmSelectFile w; t.shown(w, QStringLiteral("frmTemplates")); }},

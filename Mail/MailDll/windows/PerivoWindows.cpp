@@ -1,5 +1,6 @@
 #include "Mail/MailDll/windows/PerivoWindows.h"
 
+#include "Mail/MailDll/windows/frmInsertTable.h"
 #include "Mail/MailDll/windows/frmLetter.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/MailDll/windows/frmPack.h"
@@ -18,6 +19,7 @@ void registerWindows()
     frmPack::registerWindow();
     frmLetter2::registerWindow();
     frmLetter::registerWindow();
+    frmInsertTable::registerWindow();
     frmSelectFile::registerWindow();
 }
 

@@ -58,12 +58,6 @@ QList<frmLetter *> openComposers()
     return out;
 }
 
-LetterEditor::LetterEditor(QWidget *parent) : QTextEdit(parent)
-{
-    setObjectName(QStringLiteral("DHTMLEdit1"));
-    setAcceptRichText(true);
-}
-
 frmLetter::frmLetter(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter"), owner)
 {
     setCaption(QStringLiteral("Редактирование письма"));
@@ -72,6 +66,7 @@ frmLetter::frmLetter(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter"), 
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     wireSignals();
+    initSaveMenu();
     m_perivo.smtp().wire(Winsock1);
     dType = m_perivo.GetDefaultDocType() ? 1 : 0;
     composers() << this;
@@ -101,22 +96,7 @@ void frmLetter::buildControls()
             .Add(0, QString::fromUtf8(b.key), QString::fromUtf8(b.caption), Forms::Button::tbrDefault)
             ->setToolTipText(QString::fromUtf8(b.tip));
     Toolbar1->Move(45, 150, 2685, 570);
-    tbEdit1 = new Forms::Toolbar(Frame1, QStringLiteral("tbEdit"), 1);
-    for (const char *key : {"Cut", "Copy", "Paste", "Undo", "Redo", "", "BackGround", "Left", "Center", "Right",
-                            "Numbers", "Bullets", "Outdent", "Indent", "Table", "InsPicture"})
-        tbEdit1->Buttons().Add(0, QString::fromUtf8(key), {},
-                               *key ? Forms::Button::tbrDefault : Forms::Button::tbrSeparator);
-    tbEdit1->Move(2730, 90, 6165, 330);
-    tbEdit2 = new Forms::Toolbar(Frame1, QStringLiteral("tbEdit"), 2);
-    for (const char *key : {"Bold", "Italic", "Underline", "ForeColor", "BackColor"})
-        tbEdit2->Buttons().Add(0, QString::fromUtf8(key), {}, Forms::Button::tbrDefault);
-    tbEdit2->Move(2730, 420, 2895, 330);
-    cmbFont = new Forms::ComboBox(Frame1, QStringLiteral("cmbFont"));
-    cmbFont->setToolTipText(QStringLiteral("Шрифт"));
-    cmbFont->Move(5640, 420, 2565, 315);
-    cmbFontSize = new Forms::ComboBox(Frame1, QStringLiteral("cmbFontSize"));
-    cmbFontSize->setToolTipText(QStringLiteral("Размер шрифта"));
-    cmbFontSize->Move(8220, 420, 645, 315);
+    buildEditBars();
 
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
     Label1->setCaption(QStringLiteral("Отправитель:"));
@@ -167,13 +147,11 @@ void frmLetter::buildControls()
     cmdDelAttach->setCaption(QStringLiteral("X"));
     cmdDelAttach->setToolTipText(QStringLiteral("Удалить вложение"));
     cmdDelAttach->Move(5940, 480, 375, 375);
-    LvwPrj = new Forms::ListView(SSTab1->page(2), QStringLiteral("LvwPrj"));
-    LvwPrj->Move(30, 30, 5775, 3015);
-    LvwPacks = new Forms::ListView(SSTab1->page(3), QStringLiteral("LvwPacks"));
-    LvwPacks->Move(30, 30, 5775, 3015);
+    buildProjectTabs();
     lvwPhoto = AddControl<Forms::ListView>(QStringLiteral("lvwPhoto"));
     lvwPhoto->setToolTipText(QStringLiteral("Получатели"));
     lvwPhoto->Move(6450, 1620, 2355, 3435);
+    buildRecipients();
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->Panels().Add(0, QStringLiteral("Status"));
@@ -188,10 +166,13 @@ void frmLetter::wireSignals()
 {
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     connect(cmbFrom, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cmbFrom_Click(); });
+    wireEditBars();
     setUpAttachments();
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) { Form_Resize(); });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
+    connect(this, &Forms::Form::Load, this, [this] { applyLook(); });
+    connect(this, &Forms::Form::KeyDown, this, [this](int &code, int shift) { helpKey(code, shift); });
     for (QLineEdit *e : {static_cast<QLineEdit *>(txtSender), static_cast<QLineEdit *>(txtTO),
                          static_cast<QLineEdit *>(txtSubject)})
         connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
@@ -309,9 +290,13 @@ void frmLetter::writeProbe() const
         text += QByteArray(name) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
     };
     point("txtTO", txtTO);
+    point("cmdTo", cmdTo);
     point("txtSubject", txtSubject);
     point("DHTMLEdit1", DHTMLEdit1);
     point("Send", Toolbar1->Buttons().Item(QStringLiteral("Send"))->widget());
+    point("Bold", tbEdit2->Buttons().Item(QStringLiteral("Bold"))->widget());
+    for (Forms::ListItem *item : LvwPrj->ListItems())
+        text += "LvwPrj " + (item->Text() + u'|' + item->Icon()).toUtf8() + '\n';
     QFile f(ready + QStringLiteral(".frmLetter"));
     if (f.open(QIODevice::WriteOnly))
         f.write(text);
@@ -371,6 +356,7 @@ void frmLetter::Form_Resize()
     case 2:
     case 3: {
         Forms::ListView *l = SSTab1->Tab() == 2 ? LvwPrj : LvwPacks;
+        placeProjectToolbar(SSTab1->Tab());
         if (const double w = SSTab1->Width() - 375 - 60 - 30 - l->Left(); ok(w))
             l->setWidth(w);
         if (ok(inner))
@@ -475,6 +461,7 @@ void frmLetter::registerWindow()
     };
     Boxes::registerDialog(QStringLiteral("frmLetter"), run);
     Boxes::registerDialog(QStringLiteral("EditLetter2"), run);
+    registerOpeners();
 }
 
 } // namespace PerivoWindows

@@ -8,10 +8,14 @@
 // whether to store it; a new letter asked for while one is being written opens its own window.
 
 #include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/cSenderPhoto.h"  // Recipients and photos
+#include "Platform/Forms/PopupMenu.h"           // Recipients and photos
+#include "Mail/MailDll/windows/LetterEditor.h"  // HTML editing of the body
 #include "Platform/Forms/Form.h"
 #include "Platform/Socket/Winsock.h"
 
 #include <QHash>
+#include <QImage>
 #include <QSet>
 #include <QTextEdit>
 #include <QVariantMap>
@@ -33,17 +37,7 @@ class Toolbar;
 
 namespace PerivoWindows {
 
-// The body editor of the composer: rich text whose HTML is the letter's HTML body.
-class LetterEditor : public QTextEdit {
-    Q_OBJECT
-public:
-    explicit LetterEditor(QWidget *parent = nullptr);
-    QString DocumentHTML() const { return toHtml(); }
-    void setDocumentHTML(const QString &html) { setHtml(html); }
-    // The body as plain text (the innerText of the document's body).
-    QString innerText() const { return toPlainText(); }
-    bool Busy() const { return false; }
-};
+class LetterProjects;
 
 class frmLetter : public Forms::Form {
     Q_OBJECT
@@ -127,9 +121,66 @@ public:
     // Parts of the stored letter that could not be found when it was last stored (kept).
     QStringList missingParts() const { return m_missing; }
 
+    // Recipients and photos
+    Forms::PictureBox *ScaledPhoto = nullptr;  // hidden: each recipient's photo is scaled on it
+    QImage picPhoto;                           // the full picture of DataPhoto's current record
+    Dao::DataControl *DataPhoto = nullptr, *DataPersonal = nullptr, *DataResOwners = nullptr,
+                     *DataOrg = nullptr, *DataJobTitle = nullptr, *DataEmployee = nullptr;
+    Forms::ImageList *ImlPhoto = nullptr, *ImlPhotoSmall = nullptr;
+    Forms::PopupMenu *mnCmdTo = nullptr, *mnLvwPhoto = nullptr;
+    bool ShowSender = true;  // the viewer's sender-panel setting, written back as read
+    std::unique_ptr<cSenderPhoto> Recipients;  // fills lvwPhoto over the controls above
+    void buildRecipients();
+    void InitCmdToMenu();
+    void InitLvwPhotoMenu();
+    // "Кому": the address book's picker; its recipients are appended to txtTO.
+    void cmdTo_Click();
+    void cmdToButtonMenu_Click();
+    // "Скрыть Список Получателей" / "Показать Список Получателей".
+    void mnCmdTo_Click(int ItemIndex);
+    // Rebuilds the recipients' list from txtTO while the list is shown.
+    void txtTO_LostFocus();
+    void lvwPhoto_MouseMove(int Button, int Shift, double x, double y);
+    void lvwPhoto_MouseUp(int Button, int Shift, double x, double y);
+    // "Фото" (large photos) / "Список".
+    void mnLvwPhoto_Click(int ItemIndex);
+    // The person card of the selected recipient.
+    void lvwPhoto_DblClick();
+    bool recipientsShown() const;
+    void saveRecipientsView();
+
     Perivo &perivo() { return m_perivo; }
 
     static void registerWindow();
+
+    // HTML editing of the body
+    Forms::ImageList *ImlEdit = nullptr;
+    Forms::PopupMenu *mnTable = nullptr;  // the Table button's drop-down
+    Forms::PopupMenu *mnBG = nullptr;     // the BackGround button's drop-down
+    // The edit and character toolbars, the font lists and their menus; their handlers (called
+    // once each by the constructor).
+    void buildEditBars();
+    void wireEditBars();
+    void InitTableMenu();
+    void InitBackGroundMenu();
+    // tbEdit(index): a button, the arrow of a drop-down button, an entry of a button's menu.
+    void tbEdit_ButtonClick(int index, const QString &key);
+    void tbEdit_ButtonDropDown(int index, const QString &key);
+    void tbEdit_ButtonMenuClick(const QString &buttonKey, const QString &entryKey);
+    void mnTable_Click(int ItemNumber);
+    void mnBG_Click(int ItemNumber);
+    void cmbFont_Click();
+    void cmbFontSize_Click();
+    // The buttons, menu items and font lists follow the selection.
+    void DHTMLEdit1_DisplayChanged();
+    // F1 goes to the window's key handler whatever the modifiers; F11 maximises or restores.
+    void DHTMLEdit1_onkeydown(int &keyCode);
+    void DHTMLEdit1_onkeyup(int &keyCode);
+    void DHTMLEdit1_onclick();
+    // A colour value (red in the low byte) as HTML writes it: "#RRGGBB".
+    static QString GetHTMLColor(qint32 color);
+    // The body's background picture; it goes out with the letter as an inserted picture.
+    void setBackgroundPicture(const QString &path);
 
     // Attachments
     Forms::ImageList *ImlAttach = nullptr;
@@ -155,6 +206,40 @@ public:
     void removeAttachment(int index);
     // Tab 1: "Вложения (<count>)", "Вложения" while the list is empty.
     void showAttachCount();
+
+    // Projects and packs, help key, themed look
+    LetterProjects *Projects = nullptr;  // LvwPrj, LvwPacks and their toolbars tbPrj, tbPacks
+    Forms::Toolbar *tbPrj = nullptr;
+    Forms::Toolbar *tbPacks = nullptr;
+    void buildProjectTabs();
+    // Keeps the toolbar of the project or pack tab at the tab's right edge.
+    void placeProjectToolbar(int tab);
+    // F1 without Shift, Ctrl or Alt hands the mail library's help file to the desktop; the key
+    // is consumed.
+    void helpKey(int &KeyCode, int Shift);
+    // The help file of the mail library (empty when it is missing).
+    QString helpFile() const;
+    // Themed drawing of the controls and the antivirus program's picture (at load).
+    void applyLook();
+
+    // Openers and templates
+    // The Save button's drop-down (menu "mnSave"): "CreateTemplate" saves the letter as a
+    // template; other items do nothing.
+    void initSaveMenu();
+    void Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey);
+    // A new letter or a reply (the named dialog "NewLetter2"): the arguments of the named
+    // dialog "frmLetter", plus Pictures, the template's own pictures (Windows paths), which
+    // go out with the letter as if inserted here; the project and pack lists start empty.
+    void openNewLetter(const QVariantMap &arguments);
+    // The letter's pictures among the body's references pointed at their files and taken as
+    // inserted; other references stay as they are and never go out.
+    void adoptPictures(const QStringList &pictures);
+    // Whether the window holds a letter of the user's: changed, stored, or with attachments.
+    bool holdsLetter() const;
+    // The shared composer of new letters and replies while it is open, else nullptr.
+    static frmLetter *sharedComposer();
+    // Registers the named dialogs "NewLetter2" and "EditLetter2".
+    static void registerOpeners();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

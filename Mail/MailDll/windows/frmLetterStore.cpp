@@ -63,9 +63,10 @@ QString localFileOf(const QString &src)
     return {};
 }
 
+// The references of the body's pictures: <img src> and the body's background picture.
 const QRegularExpression &imgSrc()
 {
-    static const QRegularExpression re(QStringLiteral("(<img\\b[^>]*?\\bsrc\\s*=\\s*)\"([^\"]*)\""),
+    static const QRegularExpression re(QStringLiteral("(<(?:img\\b[^>]*?\\bsrc|body\\b[^>]*?\\bbackground)\\s*=\\s*)\"([^\"]*)\""),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
