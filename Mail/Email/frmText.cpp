@@ -2,6 +2,7 @@
 
 #include "Mail/MailDll/AntivirusLogic.h"
 #include "Mail/MailDll/LetterAttachments.h"
+#include "Mail/MailDll/windows/PartListMenu.h"
 #include "Mail/Email/LetterView.h"
 #include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/Email/MDIForm1.h"
@@ -288,16 +289,7 @@ void frmText::buildControls()
 void frmText::buildMenus()
 {
     auto picture = [this](const char *key) { return ImageList1->IndexOf(QString::fromLatin1(key)) - 1; };
-    mnPopAtt = new Forms::PopupMenu(this);
-    mnPopAtt->setImageList(ImageList1);
-    mnPopAtt->setStyleSwitch(true);
-    mnPopAtt->setOwner(ListView1);
-    mnPopAtt->AddItem(QStringLiteral("Сохранить"), {}, 0, 0, picture("Save"), false, true, QStringLiteral("Save"));
-    mnPopAtt->AddItem(QStringLiteral("Удалить"), {}, 0, 0, picture("Del"), false, true, QStringLiteral("Delete"));
-    mnPopAtt->AddItem(QStringLiteral("-"));
-    mnPopAtt->AddItem(QStringLiteral("Проверить на вирусы"), {}, 0, 0, picture("AVP"), false, true, QStringLiteral("AVP"));
-    mnPopAtt->AddItem(QStringLiteral("-"));
-    mnPopAtt->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTML"));
+    mnPopAtt = PerivoWindows::createPartMenu(this, ListView1, ImageList1);
     connect(mnPopAtt, &Forms::PopupMenu::Click, this, [this](int n) { mnPopAtt_Click(n); });
 
     int count = 0;
@@ -712,12 +704,7 @@ void frmText::ListView1_DblClick()
 
 void frmText::ListView1_MouseUp(int Button, int Shift, double x, double y)
 {
-    if (Button != Forms::vbRightButton || Shift != 0 || ListView1->ListItems().Count() == 0)
-        return;
-    Forms::ListItem *item = ListView1->SelectedItem();
-    mnPopAtt->setEnabled(mnPopAtt->IndexForKey(QStringLiteral("HTML")),
-                         item && LetterAttachments::isHtmlImage(item->Icon()));
-    mnPopAtt->ShowPopupMenu(std::round(x), std::round(y));
+    PerivoWindows::popUpPartMenu(*mnPopAtt, *ListView1, Button, Shift, x, y);
 }
 
 void frmText::mnPopAtt_Click(int ItemNumber)

@@ -5,6 +5,7 @@
 #include "Mail/MailDll/AntivirusLogic.h"
 #include "Mail/MailDll/LetterAttachments.h"
 #include "Mail/MailDll/LetterParts.h"
+#include "Mail/MailDll/windows/PartListMenu.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -22,8 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
-
 namespace PerivoWindows {
 
 void frmLetter2::setUpAttachments()
@@ -37,15 +36,7 @@ void frmLetter2::setUpAttachments()
 
 void frmLetter2::CreateAttachMenu()
 {
-    mnPopAtt = new Forms::PopupMenu(this);
-    mnPopAtt->setOwner(LvwAttach);
-    mnPopAtt->setStyleSwitch(true);
-    mnPopAtt->AddItem(QStringLiteral("Сохранить"), {}, 0, 0, -1, false, true, QStringLiteral("Save"));
-    mnPopAtt->AddItem(QStringLiteral("Удалить"), {}, 0, 0, -1, false, true, QStringLiteral("Delete"));
-    mnPopAtt->AddItem(QStringLiteral("-"));
-    mnPopAtt->AddItem(QStringLiteral("Проверить на вирусы"), {}, 0, 0, -1, false, true, QStringLiteral("AVP"));
-    mnPopAtt->AddItem(QStringLiteral("-"));
-    mnPopAtt->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTML"));
+    mnPopAtt = createPartMenu(this, LvwAttach);
 }
 
 QByteArray frmLetter2::partBytes(int row)
@@ -82,12 +73,7 @@ void frmLetter2::LvwAttach_DblClick()
 
 void frmLetter2::LvwAttach_MouseUp(int Button, int Shift, double x, double y)
 {
-    if (Button != Forms::vbRightButton || Shift != 0 || LvwAttach->ListItems().Count() == 0)
-        return;
-    Forms::ListItem *item = LvwAttach->SelectedItem();
-    mnPopAtt->setEnabled(mnPopAtt->IndexForKey(QStringLiteral("HTML")),
-                         item && LetterAttachments::isHtmlImage(item->Icon()));
-    mnPopAtt->ShowPopupMenu(std::round(x), std::round(y));
+    popUpPartMenu(*mnPopAtt, *LvwAttach, Button, Shift, x, y);
 }
 
 void frmLetter2::mnPopAtt_Click(int ItemNumber)
