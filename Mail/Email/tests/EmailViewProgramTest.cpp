@@ -3,6 +3,7 @@
 // saved through the part list's "Сохранить" and the save dialog, and the saved bytes are the
 // part's.
 
+#include "Lomdex/cAddressbook.h"
 #include "Mail/MailDll/formats/DateTime.h"
 #include "Mail/MailDll/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -125,10 +126,20 @@ TEST_F(EmailViewProgramTest, ADoubleClickedLetterOpensInTheViewerWhoseArrowsStep
         h.from = QStringLiteral("Пётр Иванов <petr%1@example.ru>").arg(QLatin1String(day));
         h.to = QStringLiteral("me@example.ru");
         h.subject = QStringLiteral("письмо %1").arg(QLatin1String(day));
-        h.Message = QStringLiteral("текст");
+        h.Message = QStringLiteral("рТЙЧЕФ");  // "Привет" in KOI8-R, stored undecoded
         h.strDate = DateTime::CovertDateTime(QStringLiteral("Mon, %1 Jan 2024 09:00:00 +0000").arg(QLatin1String(day)));
         p.StoreLetter(h, QStringLiteral("Inbox"), 100);
     }
+    // The sender panel takes the name from the address book.
+    cAddressbook book;
+    book.CorrectDB(book.GetDatabasename());
+    Dao::Database ab = Dao::DBEngine::OpenDatabase(book.GetDatabasename());
+    ab.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES ('Пётр Иванов')"));
+    for (const char *day : {"1", "2", "3"}) {
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('petr%1@example.ru', 2)").arg(QLatin1String(day)));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (%1, 1, 0)").arg(QLatin1String(day)));
+    }
+    ab.Close();
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
     extra.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
@@ -177,6 +188,16 @@ TEST_F(EmailViewProgramTest, ADoubleClickedLetterOpensInTheViewerWhoseArrowsStep
             << arrow.toStdString() << " " << lines.join(u'|').toStdString();
     }
     EXPECT_EQ(probe(QStringLiteral("Sender")), first);
+    // A right click on tab "Текст", then "Кодировка" and "КОИ-8" by keys: the text reads right.
+    EXPECT_EQ(probe(QStringLiteral("Text")), QStringLiteral("рТЙЧЕФ"));
+    const QStringList tab = probe(QStringLiteral("TextTab")).split(u' ');
+    ASSERT_EQ(tab.size(), 2) << lines.join(u'|').toStdString();
+    xdotool({QStringLiteral("mousemove"), tab.at(0), tab.at(1), QStringLiteral("click"), QStringLiteral("3")});
+    QThread::msleep(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("Down"),
+             QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { reread(); return probe(QStringLiteral("Text")) == QStringLiteral("Привет"); }, 10000))
+        << lines.join(u'|').toStdString();
     // At most the letter the main window showed is marked; the viewer marks none it steps through.
     EXPECT_LE(count(QStringLiteral("SELECT key FROM Letters WHERE Read=True")), 1);
 

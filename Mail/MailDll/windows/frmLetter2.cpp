@@ -135,6 +135,9 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
                                  Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
     });
+    CreateHTMLMenu();
+    CreateTextMenu();
+    connectCodePageMenus();
     setUpAttachments();
     viewer.show = [this] {
         showCurrent();
@@ -278,6 +281,7 @@ void frmLetter2::showCurrent()
     IsAttachments.clear();
     AVPChk.clear();
     m_lastName.clear();
+    resetTextCodePage();
     const qint32 key = viewer.list.currentKey();
     mailHeader h;
     if (key == 0 || !m_perivo.ReadLetter(key, h)) {
@@ -351,6 +355,7 @@ void frmLetter2::writeProbe() const
     text += "Sender " + txtSender->Text().toUtf8() + '\n';
     text += "Name " + lblName->text().toUtf8() + '\n';
     text += attachProbe();
+    text += codePageProbe();
     QFile f(ready + QStringLiteral(".frmLetter2"));
     if (f.open(QIODevice::WriteOnly))
         f.write(text);
@@ -391,6 +396,7 @@ void frmLetter2::loadHtml()
     HTMLCodePage = QStringLiteral("Windows-1251");
     const qint32 key = viewer.list.currentKey();
     DHTMLEdit1->setDocumentHTML(m_perivo.CreateHTML(key, QString(), &HTMLCodePage));
+    markHtmlCodePage();
 }
 
 } // namespace PerivoWindows

@@ -75,6 +75,24 @@ public:
     bool ShowSender = true;
     QString HTMLCodePage;
 
+    // Code pages and HTML source
+    Forms::PopupMenu *mnPopHTML = nullptr, *mnPopText = nullptr;
+    QString TextCodePage = QStringLiteral("Windows-1251");
+    void CreateHTMLMenu();
+    void CreateTextMenu();
+    // The tab control's right click (no Shift, Ctrl or Alt; x, y twips of SSTab1): the text
+    // menu on "Текст", the HTML menu on "HTML".
+    void SSTab1_MouseUp(int Button, int Shift, double x, double y);
+    void DHTMLEdit1_ShowContextMenu(const QPoint &pos);
+    void mnPopText_Click(int ItemNumber);
+    void mnPopHTML_Click(int ItemNumber);
+    // The view shown again under a code of cQuenta::Recode; the HTML view's false: it was loading.
+    void RedecodeTextView(int code);
+    bool RedecodeHTMLView(int code);
+    void ClearTextCodePageChecks();
+    void ClearHTMLCodePageChecks();
+    void CheckHTMLCodePage(int code);
+
     // Attachments
     Forms::PopupMenu *mnPopAtt = nullptr;  // Save, Delete, AVP, HTML
     // The menu and the handlers of the part list (called once by the constructor).
@@ -105,6 +123,11 @@ private:
     void showSenderPanel(const QString &from);
     void loadHtml();
     void writeProbe() const;
+    // Code pages and HTML source
+    void connectCodePageMenus();
+    void resetTextCodePage();
+    void markHtmlCodePage();
+    QByteArray codePageProbe() const;
     // Attachments
     QByteArray attachProbe() const;
     QByteArray partBytes(int row);  // the stored content of the letter's Files row (0-based)
