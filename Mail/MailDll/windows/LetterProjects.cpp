@@ -24,19 +24,9 @@ struct ButtonSpec {
     const char *image;
 };
 
-// A page holding a toolbar above a list view.
-void buildPage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
-               std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
+Forms::ListView *makeList(QWidget *page, Forms::ImageList *images, const QString &name)
 {
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bar = new Forms::Toolbar(page, barName);
-    bar->setImageList(images);
-    for (const ButtonSpec &b : buttons)
-        bar->Buttons().Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.image))
-            ->setToolTipText(QString::fromUtf8(b.tip));
-    list = new Forms::ListView(page, listName);
+    auto *list = new Forms::ListView(page, name);
     list->setView(Forms::ListView::lvwReport);
     list->setHideColumnHeaders(true);
     list->setFullRowSelect(true);
@@ -44,24 +34,68 @@ void buildPage(QWidget *page, Forms::ImageList *images, const QString &listName,
     list->setIcons(images);
     list->setSmallIcons(images);
     list->ColumnHeaders().Add();
+    return list;
+}
+
+Forms::Toolbar *makeBar(QWidget *page, Forms::ImageList *images, const QString &name, std::initializer_list<ButtonSpec> buttons)
+{
+    auto *bar = new Forms::Toolbar(page, name);
+    bar->setImageList(images);
+    for (const ButtonSpec &b : buttons)
+        bar->Buttons().Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.image))
+            ->setToolTipText(QString::fromUtf8(b.tip));
+    return bar;
+}
+
+// A page holding a toolbar above a list view.
+void buildPage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
+               std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar = makeBar(page, images, barName, buttons);
+    list = makeList(page, images, listName);
     layout->addWidget(bar);
     layout->addWidget(list, 1);
 }
 
+// The composer's page: the list at the left, a vertical toolbar beside it (the window's resize
+// keeps the toolbar at the right edge).
+void buildSidePage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
+                   std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
+{
+    list = makeList(page, images, listName);
+    list->Move(30, 30, 5775, 3015);
+    bar = makeBar(page, images, barName, buttons);
+    bar->setOrientation(Qt::Vertical);
+    bar->Move(5940, 60, 375, 990);
+}
+
+// The items of a list as text and picture, to tell whether a command changed it.
+QStringList itemsOf(Forms::ListView &list)
+{
+    QStringList out;
+    for (const Forms::ListItem *item : list.ListItems())
+        out << item->Text() + u'|' + item->Icon() + u'|' + item->Tag().toString();
+    return out;
+}
+
 } // namespace
 
-LetterProjects::LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent)
-    : QObject(parent), m_perivo(perivo), m_prjPage(prjPage), m_packPage(packPage)
+LetterProjects::LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent, Writing writing)
+    : QObject(parent), m_perivo(perivo), m_prjPage(prjPage), m_packPage(packPage), m_writing(writing)
 {
     ImlPrj = new Forms::ImageList(QStringLiteral("ImlPrj"), this);
     PerivoWindows::addProjectListPictures(*ImlPrj);
-    buildPage(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
-              {{"Add", "Добавить проект", "Add"}, {"Del", "Удалить проект", "Del"},
-               {"InsArcPrj", "Отправить в Архив", "ArcProjects"}},
-              LvwPrj, tbPrj);
-    buildPage(m_packPage, ImlPrj, QStringLiteral("LvwPacks"), QStringLiteral("tbPacks"),
-              {{"Add", "Добавить в Пачку", "Add"}, {"Del", "Удалить из Пачки", "Del"}, {"Prop", "Свойства Пачки", "Prop"}},
-              LvwPacks, tbPacks);
+    const auto build = writing == InWindow ? buildSidePage : buildPage;
+    build(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
+          {{"Add", "Добавить проект", "Add"}, {"Del", "Удалить проект", "Del"},
+           {"InsArcPrj", "Отправить в Архив", "ArcProjects"}},
+          LvwPrj, tbPrj);
+    build(m_packPage, ImlPrj, QStringLiteral("LvwPacks"), QStringLiteral("tbPacks"),
+          {{"Add", "Добавить в Пачку", "Add"}, {"Del", "Удалить из Пачки", "Del"}, {"Prop", "Свойства Пачки", "Prop"}},
+          LvwPacks, tbPacks);
     m_prjList = std::make_unique<PerivoWindows::FormsPackList>(*LvwPrj);
     m_packList = std::make_unique<PerivoWindows::FormsPackList>(*LvwPacks);
     DataPrj.setConnect(QStringLiteral("Access"));
@@ -97,7 +131,12 @@ void LetterProjects::showLetter(qint32 letterKey)
         for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
             const QString icon = m_perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj"))) ? QStringLiteral("ArcProjects")
                                                                                                : QStringLiteral("Projects");
-            m_prjList->insert(m_prjList->count() + 1, m_perivo.NullConvStr(rs.value(QStringLiteral("Project"))), icon);
+            const QString project = m_perivo.NullConvStr(rs.value(QStringLiteral("Project")));
+            // Where the list is written back whole, a link without a path is not listed (the
+            // next rewrite drops it).
+            if (project.isEmpty() && m_writing != LinkRows)
+                continue;
+            m_prjList->insert(m_prjList->count() + 1, project, icon);
         }
         m_prjList->fitFirstColumn();
         LvwPrj_ItemClick();
@@ -140,8 +179,12 @@ bool LetterProjects::findSelectedLink()
 
 void LetterProjects::tbPrj_ButtonClick(const QString &key)
 {
+    if (m_writing == InWindow)
+        return inWindowProjectCommand(key);
     if (m_key == 0)
         return;
+    if (m_writing == RewriteRows)
+        return rewriteProjectRows(key);
     struct Closer {
         Dao::DataControl &data;
         ~Closer() { data.close(); }
@@ -190,6 +233,8 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
 
 void LetterProjects::tbPacks_ButtonClick(const QString &key)
 {
+    if (m_writing == InWindow)
+        return inWindowPackCommand(key);
     if (m_key == 0)
         return;
     try {
@@ -197,6 +242,57 @@ void LetterProjects::tbPacks_ButtonClick(const QString &key)
     } catch (const Vb::VbError &e) {
         m_perivo.msgError(e, QStringLiteral("frmText.tbPacks_ButtonClick"));
     }
+}
+
+void LetterProjects::rewriteProjectRows(const QString &key)
+{
+    // The list changes first; the letter's rows then become the list, also when the command
+    // changed nothing (a cancelled choice), so that rows the list does not show are dropped.
+    try {
+        m_perivo.tbPrj_ButtonClick(key, *m_prjList, m_key);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmLetter2.tbPrj_ButtonClick"));
+    }
+    LvwPrj_ItemClick();
+}
+
+void LetterProjects::inWindowProjectCommand(const QString &key)
+{
+    const QStringList before = itemsOf(*LvwPrj);
+    try {
+        m_perivo.ProjectListButtonClick(key, *m_prjList);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmLetter.tbPrj_ButtonClick"));
+    }
+    LvwPrj_ItemClick();
+    if (itemsOf(*LvwPrj) != before)
+        emit listsChanged();
+}
+
+void LetterProjects::inWindowPackCommand(const QString &key)
+{
+    const QStringList before = itemsOf(*LvwPacks);
+    try {
+        if (key == u"Add") {
+            qint32 chosen = 0;
+            QString name;
+            if (m_perivo.SelectPack2(chosen, {}, false, Allmsg, true, {}, &name)) {
+                m_packList->insert(1, name, QStringLiteral("Pack"));
+                m_packList->setTag(1, chosen);
+            }
+        } else if (key == u"Del") {
+            if (const int i = m_packList->selected(); i >= 1)
+                m_packList->remove(i);
+        } else if (key == u"Prop") {
+            if (m_packList->count() > 0)
+                m_perivo.tbPacks_ButtonClick(key, *m_packList, m_key);
+        }
+        m_packList->fitFirstColumn();
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmLetter.tbPacks_ButtonClick"));
+    }
+    if (itemsOf(*LvwPacks) != before)
+        emit listsChanged();
 }
 
 void LetterProjects::AddProjectLink(const QString &project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs)

@@ -1,6 +1,9 @@
 #pragma once
 // The tabs "Проекты" and "Пачки" of the letter windows: the projects and packs that hold the
-// letter on view, each with its toolbar.
+// letter on view, each with its toolbar. How a command reaches the database depends on the
+// window: the letter view writes each link row at once, the viewer rewrites the letter's rows
+// from the list after every project command, and the composer edits the lists only (whoever
+// stores the letter writes them).
 
 #include "Platform/Jet/DataControl.h"
 
@@ -26,14 +29,22 @@ class FormsPackList;
 class LetterProjects : public QObject {
     Q_OBJECT
 public:
+    enum Writing {
+        LinkRows,    // each command adds or deletes its own row at once
+        RewriteRows, // each project command rewrites the letter's project rows from the list
+        InWindow,    // nothing is written; the toolbars stand beside the lists (the composer)
+    };
     // Builds the project list with its toolbar on prjPage and the pack list with its toolbar on
-    // packPage (both owned by the letter view).
-    LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent = nullptr);
+    // packPage (both owned by the letter window).
+    LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent = nullptr,
+                   Writing writing = LinkRows);
     ~LetterProjects() override;
     // Fills both lists for a letter (0: empties them).
     void showLetter(qint32 letterKey);
-    // Where "Add" takes the main window's current project (its stored path as shown) and root
-    // (true: the archive of finished projects); without them the shell's current project.
+    Writing writing() const { return m_writing; }
+    // Where "Add" of a LinkRows list takes the main window's current project (its stored path
+    // as shown) and root (true: the archive of finished projects); without them, and in the
+    // other modes, the shell's current project.
     void setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot);
 
     Dao::DataControl DataPrj;  // the Projects rows of the letter on view
@@ -53,9 +64,16 @@ public:
     // Adds one Projects row (the caller's open recordset) and writes it.
     static void AddProjectLink(const QString &project, bool InsArcPrj, qint32 objId, int objType, Dao::Recordset &rs);
 
+signals:
+    // A command changed a list that is kept in the window only.
+    void listsChanged();
+
 private:
     // Finds the selected link's row in DataPrj by its own path and tree.
     bool findSelectedLink();
+    void inWindowProjectCommand(const QString &key);
+    void inWindowPackCommand(const QString &key);
+    void rewriteProjectRows(const QString &key);
     Perivo &m_perivo;
     QWidget *m_prjPage;
     QWidget *m_packPage;
@@ -64,6 +82,7 @@ private:
     std::function<QString()> m_projectPath;
     std::function<bool()> m_archiveRoot;
     qint32 m_key = 0;
+    Writing m_writing = LinkRows;
 };
 
 } // namespace PerivoWindows

@@ -116,7 +116,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(w);
     }
-    Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this);
+    Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this, LetterProjects::RewriteRows);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);

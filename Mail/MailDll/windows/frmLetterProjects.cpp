@@ -1,0 +1,32 @@
+// The composer's tabs "Проекты" and "Пачки": the lists change in the window only and are
+// written with the letter whenever it is stored.
+
+#include "Mail/MailDll/windows/LetterProjects.h"
+#include "Mail/MailDll/windows/frmLetter.h"
+
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+
+namespace PerivoWindows {
+
+void frmLetter::buildProjectTabs()
+{
+    Projects = new LetterProjects(m_perivo, SSTab1->page(2), SSTab1->page(3), this, LetterProjects::InWindow);
+    LvwPrj = Projects->LvwPrj;
+    LvwPacks = Projects->LvwPacks;
+    tbPrj = Projects->tbPrj;
+    tbPacks = Projects->tbPacks;
+    connect(Projects, &LetterProjects::listsChanged, this, [this] { m_changed = true; });
+}
+
+void frmLetter::placeProjectToolbar(int tab)
+{
+    Forms::Toolbar *bar = tab == 2 ? tbPrj : tab == 3 ? tbPacks : nullptr;
+    if (!bar)
+        return;
+    if (const double left = SSTab1->Width() - bar->Width() - 60; left > 0)
+        bar->setLeft(left);
+}
+
+} // namespace PerivoWindows
