@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -21,6 +22,14 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+QString missingXTool()
+{
+    for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QLatin1String(tool);
+    return {};
 }
 
 Run::~Run()

@@ -6,7 +6,6 @@
 #include "tests/support/ProgramRun.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -17,9 +16,8 @@ class EmailAttachProgramTest : public MailDb {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << "no " << tool;
+        if (const QString tool = ProgramRun::missingXTool(); !tool.isEmpty())
+            GTEST_SKIP() << "no " << tool.toStdString();
         MailDb::SetUp();
     }
     ProgramRun::Run run;

@@ -16,6 +16,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/Lvwscroll.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ void frmLetter::setUpAttachments()
         ImlAttach->Add(QString::fromLatin1(key), typePicture(QStringLiteral("C:\\file") + QString::fromLatin1(key)));
     LvwAttach->setIcons(ImlAttach);
     LvwAttach->setSmallIcons(ImlAttach);
+    LvwAttach->setView(Forms::ListView::lvwList);
     CreateAttachMenu();
     connect(cmdAttach, &QPushButton::clicked, this, [this] { cmdAttach_Click(); });
     connect(cmdDelAttach, &QPushButton::clicked, this, [this] { cmdDelAttach_Click(); });
@@ -94,6 +96,7 @@ void frmLetter::cmdAttach_Click()
     const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
     if (!a.cancelled && !a.fileName.isEmpty()) {
         addAttachment(WinPath::toNative(a.fileName));
+        Lvwscroll::instance().SetMaxColWidth(LvwAttach);
         Forms::ListItem *it = LvwAttach->ListItems().Item(LvwAttach->ListItems().Count());
         LvwAttach->setSelectedItem(it);
         it->EnsureVisible();
