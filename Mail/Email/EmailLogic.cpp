@@ -47,43 +47,6 @@ QString joinArguments(const QStringList &arguments)
     return arguments.join(u' ');
 }
 
-qint32 storeRoughCopy(Perivo &perivo, const QString &address, const QString &subject, const QString &project,
-                      bool insArc)
-{
-    mailHeader h;
-    h.to = address;
-    h.subject = subject;
-    h.Content_Type = QStringLiteral("text");
-    h.Content_subtype = QStringLiteral("plain");
-    return perivo.StoreLetter(h, QStringLiteral("Rough copies"), 0, project, insArc);
-}
-
-qint32 storeReplyCopy(Perivo &perivo, qint32 letterKey)
-{
-    const PerivoReplyDraft d = perivo.ReplyText(letterKey);
-    mailHeader h;
-    h.to = d.Recipients;
-    h.from = d.lastFrom;
-    h.subject = d.Subject;
-    h.Message = d.Body;
-    h.Content_Type = QStringLiteral("text");
-    h.Content_subtype = QStringLiteral("plain");
-    // The reply belongs where the letter does: its first project link.
-    QString project;
-    bool insArc = false;
-    Dao::Database db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, true);
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Obj ID]=%1 and ObjType=0").arg(letterKey),
-        Dao::dbOpenSnapshot);
-    if (!rs.eof()) {
-        project = perivo.NullConvStr(rs.value(QStringLiteral("Project")));
-        insArc = perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
-    }
-    rs.Close();
-    db.Close();
-    return perivo.StoreLetter(h, QStringLiteral("Rough copies"), 0, project, insArc);
-}
-
 const QList<MailFolderNode> &folderNodes()
 {
     static const QList<MailFolderNode> nodes = {

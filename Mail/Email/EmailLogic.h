@@ -1,7 +1,7 @@
 #pragma once
 // The mail client's logic without windows: the command line, the letter filter and the rows of
-// the letter list, read marking, the connection state of the "Connection" button, a new letter
-// kept in "Rough copies" for the composer, and the small helpers the windows share.
+// the letter list, read marking, the connection state of the "Connection" button, and the small
+// helpers the windows share.
 
 #include "Mail/MailDll/formats/MailRecords.h"
 #include "Platform/Jet/Dao.h"
@@ -30,15 +30,6 @@ struct CommandLine {
 CommandLine parseCommandLine(const QString &line);
 // The program's arguments as one line, joined with blanks.
 QString joinArguments(const QStringList &arguments);
-
-// A new letter to address with subject, linked to the project key when one is given, kept in
-// "Rough copies" for the composer; its key.
-qint32 storeRoughCopy(Perivo &perivo, const QString &address, const QString &subject, const QString &project,
-                      bool insArc);
-
-// The reply to a stored letter (subject "Re: ...", its sender as recipient, the quoted text),
-// kept in "Rough copies" with the letter's project for the composer; its key.
-qint32 storeReplyCopy(Perivo &perivo, qint32 letterKey);
 
 // --- Letter filter -----------------------------------------------------------------------------
 

@@ -1,8 +1,9 @@
 // The mail client's entry: the program folder handed to the libraries, the settings file made
-// by the settings dialog when it is missing, the main window loaded, and then either the main
-// window shown on the current project, or, for a command line ("mailto:" link), a new letter
-// to the link's address kept in the rough copies until the composer can take it.
+// by the settings dialog when it is missing, the main window loaded and shown on the current
+// project, and for a command line ("mailto:" link) the composer on the link's address. A link
+// for a user whose Email runs already is handed over to it, and this copy ends.
 
+#include "Mail/Email/EmailInstance.h"
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmMailOptions.h"
@@ -36,6 +37,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Email"));
     QApplication::setQuitOnLastWindowClosed(false);
+    const QString commandLine = EmailLogic::joinArguments(QCoreApplication::arguments().mid(1));
+    const EmailLogic::CommandLine line = EmailLogic::parseCommandLine(commandLine);
+    if (line.composer && EmailInstance::handOver(commandLine))
+        return 0;
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
@@ -90,32 +95,31 @@ int main(int argc, char **argv)
         return 0;
     form.setProjectButtons();
 
-    const EmailLogic::CommandLine line =
-        EmailLogic::parseCommandLine(EmailLogic::joinArguments(QCoreApplication::arguments().mid(1)));
-    QString composerNote;
-    if (line.composer) {
-        // The new letter's project: the current one below the projects root, when that exists.
+    // A new letter on a link, filed under the current project below the projects root.
+    const auto newLetter = [&form, &q](const EmailLogic::CommandLine &link) {
         QString project;
         QString root = q.GetProjectsRoot();
         if (Fso::FolderExists(root) && !form.CurPrjPath.isEmpty())
             project = q.Rel_Path(form.CurPrjPath, q.Dir_parent(root));
-        if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
-            // The composer opens once the main window is up.
-            QTimer::singleShot(300, &form, [address = line.address, subject = line.subject, project] {
-                Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("txtTO"), address},
-                                                            {QStringLiteral("txtSubject"), subject},
-                                                            {QStringLiteral("Project"), project}});
-            });
-        } else {
-            try {
-                EmailLogic::storeRoughCopy(form.perivo(), line.address, line.subject, project, false);
-                composerNote = QStringLiteral("Письмо для ") + line.address +
-                               QStringLiteral(" сохранено в папке «Черновики»");
-            } catch (const Vb::VbError &e) {
-                form.perivo().msgError(e, QStringLiteral("EmailMain"));
-            }
+        try {
+            Perivo &perivo = form.perivo();
+            perivo.NewLetter2(perivo.GetDefaultDocType(), project, CurPrj, false, {}, 0, link.address, link.subject);
+        } catch (const Vb::VbError &e) {
+            form.perivo().msgError(e, QStringLiteral("EmailMain"));
         }
+    };
+    if (line.composer) {
+        // The composer opens once the main window is up.
+        QTimer::singleShot(300, &form, [newLetter, line] { newLetter(line); });
     }
+    // Links handed over by later copies.
+    EmailInstance instance;
+    instance.listen();
+    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter](const QString &text) {
+        const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
+        if (link.composer)
+            newLetter(link);
+    });
     form.prepareFilter();
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
@@ -127,10 +131,8 @@ int main(int argc, char **argv)
     form.Show(Forms::vbModeless);
     form.activateWindow();
     running = true;
-    QTimer::singleShot(200, &form, [&form, ready, probe, composerNote] {
+    QTimer::singleShot(200, &form, [&form, ready, probe] {
         form.Form_Activate();
-        if (!composerNote.isEmpty())
-            form.setStatus(composerNote);
         if (ready.isEmpty())
             return;
         QFile f(ready);

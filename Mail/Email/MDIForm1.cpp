@@ -205,6 +205,8 @@ void MDIForm1::buildControls()
                                    ? Toolbar1->Buttons().Item(QLatin1String(button)) : nullptr)
             b->ButtonMenus().Add(0, QLatin1String(key), QString::fromUtf8(text));
     };
+    menu("New", "SelectTemplate", "Выбрать шаблон");
+    menu("New", "", "-");
     menu("New", "ImportLetterFromFile", "Импорт писем ...");
     menu("Sort", "SortReport", "Отчёт о Сортировке");
     menu("Help", "About", "О программе");
@@ -750,37 +752,14 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
 {
     StatusBar1->Panels().Item(1)->setPicture(Forms::Picture());
     if (key == u"New") {
-        if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
-            Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("Project"), txtPrj->Text()},
-                                                        {QStringLiteral("InsArcPrj"), IsInsArc()}});
-            return;
-        }
-        // Without the composer the new letter waits in the rough copies.
-        try {
-            EmailLogic::storeRoughCopy(*m_perivo, {}, {}, txtPrj->Text(), IsInsArc());
-            setStatus(QStringLiteral("Новое письмо сохранено в папке «Черновики»"));
-        } catch (const Vb::VbError &e) {
-            m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
-        }
+        guarded([this] {
+            m_perivo->NewLetter(m_perivo->GetDefaultDocType(), txtPrj->Text(), prjfiltr, IsInsArc(), {}, this);
+        });
     } else if (key == u"Re") {
         Forms::ListItem *sel = ListView1->SelectedItem();
         if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" || !List->letterKey(sel))
             return;
-        guarded([this, sel] {
-            if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
-                const PerivoReplyDraft d = m_perivo->ReplyText(List->letterKey(sel));
-                Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("txtTO"), d.Recipients},
-                                                            {QStringLiteral("txtSubject"), d.Subject},
-                                                            {QStringLiteral("Body"), d.Body},
-                                                            {QStringLiteral("dType"), d.dType},
-                                                            {QStringLiteral("lastFrom"), d.lastFrom},
-                                                            {QStringLiteral("Project"), txtPrj->Text()},
-                                                            {QStringLiteral("InsArcPrj"), IsInsArc()}});
-                return;
-            }
-            EmailLogic::storeReplyCopy(*m_perivo, List->letterKey(sel));
-            setStatus(QStringLiteral("Ответ сохранён в папке «Черновики»"));
-        });
+        guarded([this, sel] { m_perivo->ReplyLetter(List->letterKey(sel), 0, txtPrj->Text(), IsInsArc()); });
     } else if (key == u"Adjustment") {
         guarded([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 1, this); });
         fillAccountMenus();
@@ -822,6 +801,12 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString 
         guarded([this, itemIndex] { m_send->SendAccountLetters(itemIndex); });
     } else if (buttonKey == u"Get") {
         guarded([this, itemIndex] { m_receive->OpenAccountMailbox(itemIndex); });
+    } else if (itemKey == u"SelectTemplate") {
+        guarded([this] {
+            const QString path = m_perivo->SelectFile(Perivo::ActionOpen);
+            if (!path.isEmpty())
+                m_perivo->NewLetter(Perivo::html, txtPrj->Text(), prjfiltr, IsInsArc(), path, this);
+        });
     } else if (itemKey == u"ImportLetterFromFile") {
         Boxes::FileDialogRequest req;
         req.kind = Boxes::FileDialogRequest::Open;

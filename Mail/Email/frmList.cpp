@@ -368,6 +368,14 @@ void frmList::ListView1_DblClick()
         if (!key)
             return;
         Dao::Recordset &rs = m_text.Data1->recordset();
+        // A letter being written opens in a composer of its own; the list is read again after.
+        if (folder == u"Черновики" || folder == u"Outbox") {
+            const auto text = [&](const char *f) { return p.NullConvStr(rs.value(QLatin1String(f))); };
+            p.EditLetter2(QString::number(key), text("Message"), Perivo::plain, text("To"), text("Subject"), text("From"),
+                          nullptr, m.txtPrj->Text(), m.IsInsArc());
+            LvwRefresh(0);
+            return;
+        }
         QString stored = p.NullConvStr(rs.value(QStringLiteral("MailFolder")));
         if (stored == u"Recycle")
             stored = p.NullConvStr(rs.value(QStringLiteral("OldMailFolder")));

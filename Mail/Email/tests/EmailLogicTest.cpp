@@ -131,17 +131,6 @@ TEST_F(EmailRows, ReadMarkingWaitsThreeSecondsOnView)
     EXPECT_TRUE(m.waiting()) << "a letter no longer stored keeps the timer running";
 }
 
-TEST_F(EmailRows, MailtoLetterWaitsInRoughCopiesWithItsProject)
-{
-    const qint32 key = EmailLogic::storeRoughCopy(p, QStringLiteral("a@b.org"), QStringLiteral("Привет"),
-                                                  prj(QStringLiteral("A")), false);
-    ASSERT_GT(key, 0);
-    EXPECT_EQ(rows("SELECT [To], Subject, MailFolder FROM Letters", {"To", "Subject", "MailFolder"}),
-              QStringLiteral("a@b.org|Привет|Rough copies"));
-    EXPECT_EQ(rows("SELECT Project, ObjType FROM Projects", {"Project", "ObjType"}),
-              prj(QStringLiteral("A")) + QStringLiteral("|0"));
-}
-
 TEST_F(EmailRows, ProjectKeysBelowTheFolderAboveTheRoot)
 {
     QString cur;
@@ -178,21 +167,4 @@ TEST(EmailConnection, ButtonFollowsTheSystemState)
     EXPECT_EQ(EmailLogic::switchConnection(QStringLiteral("other")), QStringLiteral("Connect"))
         << "any other picture asks to go online";
     EXPECT_EQ(EmailLogic::connectionImage(), QStringLiteral("Connect"));
-}
-
-TEST_F(EmailRows, ReplyWaitsInRoughCopiesWithTheLettersProject)
-{
-    exec({R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES ("План", "Иван <ivan@x.org>", "me@h.org", "Inbox", "строка", #1/1/2024#))",
-          R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, "Проекты\A"))"});
-    const qint32 key = EmailLogic::storeReplyCopy(p, 1);
-    ASSERT_GT(key, 1);
-    const QString row = rows(QStringLiteral("SELECT Subject, [To], MailFolder FROM Letters WHERE [key]=%1").arg(key),
-                             {"Subject", "To", "MailFolder"});
-    EXPECT_TRUE(row.startsWith(QStringLiteral("Re: План|"))) << row.toStdString();
-    EXPECT_TRUE(row.contains(QStringLiteral("ivan@x.org"))) << row.toStdString();
-    EXPECT_TRUE(row.endsWith(QStringLiteral("|Rough copies")));
-    EXPECT_TRUE(rows(QStringLiteral("SELECT Message FROM Letters WHERE [key]=%1").arg(key), {"Message"})
-                    .contains(QStringLiteral("строка")));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Project FROM Projects WHERE [Obj ID]=%1").arg(key), {"Project"}),
-              QStringLiteral("Проекты\\A"));
 }

@@ -1,0 +1,23 @@
+// A line a second Email hands to the running one over the local socket: only "mailto " lines
+// carry a command line, which is a piece of the line and then reads as the program's own.
+#include "Mail/Email/EmailInstance.h"
+#include "Mail/Email/EmailLogic.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzSupport::init();
+    const QByteArray line = FuzzSupport::bytes(data, size);
+    QString commandLine;
+    const bool taken = EmailInstance::parseRequest(line, commandLine);
+    if (taken != line.startsWith("mailto "))
+        __builtin_trap();
+    if (!taken && !commandLine.isEmpty())
+        __builtin_trap();
+    if (taken) {
+        const EmailLogic::CommandLine c = EmailLogic::parseCommandLine(commandLine);
+        if (!commandLine.contains(c.address) || !commandLine.contains(c.subject))
+            __builtin_trap();
+    }
+    return 0;
+}
