@@ -331,10 +331,8 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
         dbDisconnect();
         return;
     }
-    Boxes::Dialog(QStringLiteral("EditLetter2"), {{QStringLiteral("Message_key"), QString::number(n)},
-                                                 {QStringLiteral("rProject"), key},
-                                                 {QStringLiteral("InsArcPrj"), IsInsArcPrj()},
-                                                 {QStringLiteral("Folder"), item->Icon()}});
+    p.EditLetter2(QString::number(n), header.Message, Perivo::plain, header.to, header.subject, header.from, nullptr, key,
+                  IsInsArcPrj());
     dbDisconnect();
 #endif
 }
