@@ -6,6 +6,7 @@
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/CodePageMenus.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
@@ -33,6 +34,8 @@
 namespace Sorvik {
 
 namespace {
+
+namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
 constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
 
@@ -153,24 +156,14 @@ void frmView::buildControls()
     connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
 
-    int count = 0;
-    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
-    for (Forms::PopupMenu **menu : {&mnuPopDHTML, &mnuPopText}) {
-        auto *m = new Forms::PopupMenu(this);
-        m->setOwner(SSTab1);
-        const int cp = m->AddItem(QStringLiteral("Кодировка"), {}, 0, 0, -1, false, true, QStringLiteral("CP"));
-        for (int i = 0; i < count; ++i)
-            m->AddItem(QString::fromUtf8(cps[i].caption), {}, 0, cp, -1, i == 0, true, QString::fromLatin1(cps[i].key));
-        *menu = m;
-    }
+    mnuPopDHTML = CodePageMenus::create(this, SSTab1, {.checkWin = true});
+    mnuPopText = CodePageMenus::create(this, SSTab1, {.checkWin = true});
     connect(mnuPopDHTML, &Forms::PopupMenu::Click, this, [this](int n) {
-        const QString key = mnuPopDHTML->ItemKey(n);
-        if (LetterCodePages::codePageByKey(key))
+        if (const QString key = CodePageMenus::chosenCodePage(*mnuPopDHTML, n); !key.isEmpty())
             htmlCodePage(key);
     });
     connect(mnuPopText, &Forms::PopupMenu::Click, this, [this](int n) {
-        const QString key = mnuPopText->ItemKey(n);
-        if (LetterCodePages::codePageByKey(key))
+        if (const QString key = CodePageMenus::chosenCodePage(*mnuPopText, n); !key.isEmpty())
             textCodePage(key);
     });
 }
@@ -197,38 +190,24 @@ void frmView::SSTab1_Click(int)
 
 void frmView::UncheckTextCP()
 {
-    int count = 0;
-    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
-    for (int i = 0; i < count; ++i)
-        mnuPopText->setChecked(mnuPopText->IndexForKey(QString::fromLatin1(cps[i].key)), false);
+    CodePageMenus::clearChecks(*mnuPopText);
 }
 
 int frmView::GetTextCP() const
 {
-    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
-        if (mnuPopText->Checked(mnuPopText->IndexForKey(QString::fromLatin1(k))))
-            return LetterCodePages::codePageByKey(QString::fromLatin1(k))->code;
-    return 0;
+    return CodePageMenus::checkedCode(*mnuPopText);
 }
 
 void frmView::htmlCodePage(const QString &key)
 {
-    if (DHTMLEdit1->Busy())
-        return;
-    QString name;
-    const QString doc = LetterCodePages::recodeHtml(DHTMLEdit1->DocumentHTML(), CP, key, &name);
-    if (doc != DHTMLEdit1->DocumentHTML())
-        DHTMLEdit1->setDocumentHTML(doc);
-    DHTMLEdit1->waitIdle();
-    CP = name;
+    CodePageMenus::recodeHtmlView(*DHTMLEdit1, CP, key);
 }
 
 void frmView::textCodePage(const QString &key)
 {
     const int current = GetTextCP();
-    UncheckTextCP();
-    mnuPopText->setChecked(mnuPopText->IndexForKey(key), true);
-    Text1->setPlainText(LetterCodePages::recodeText(Text1->toPlainText(), current, key));
+    CodePageMenus::checkOnly(*mnuPopText, key);
+    CodePageMenus::recodeTextView(*Text1, current, key);
 }
 
 void frmView::DHTMLEdit1_onclick(const Html::ViewEvent &event)
@@ -246,11 +225,7 @@ void frmView::DHTMLEdit1_oncontextmenu()
 {
     if (DHTMLEdit1->Busy())
         return;
-    for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
-        mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(QString::fromLatin1(k)), false);
-    const QString key = LetterCodePages::htmlCodePageKey(CP);
-    if (!key.isEmpty())
-        mnuPopDHTML->setChecked(mnuPopDHTML->IndexForKey(key), true);
+    CodePageMenus::checkOnly(*mnuPopDHTML, LetterCodePages::htmlCodePageKey(CP));
     mnuPopDHTML->ShowPopupMenu();
 }
 

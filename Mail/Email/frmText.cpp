@@ -5,6 +5,7 @@
 #include "Mail/MailDll/windows/PartListMenu.h"
 #include "Mail/Email/LetterView.h"
 #include "Mail/MailDll/LetterCodePages.h"
+#include "Mail/MailDll/windows/CodePageMenus.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmList.h"
 #include "Mail/Email/frmMailOptions.h"
@@ -47,6 +48,8 @@
 namespace Email {
 
 namespace {
+
+namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
 const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
 
@@ -292,22 +295,8 @@ void frmText::buildMenus()
     mnPopAtt = PerivoWindows::createPartMenu(this, ListView1, ImageList1);
     connect(mnPopAtt, &Forms::PopupMenu::Click, this, [this](int n) { mnPopAtt_Click(n); });
 
-    int count = 0;
-    const LetterCodePages::CodePageChoice *cps = LetterCodePages::codePages(&count);
-    for (Forms::PopupMenu **menu : {&mnPopHTML, &mnPopText}) {
-        auto *m = new Forms::PopupMenu(this);
-        m->setImageList(ImageList1);
-        m->setStyleSwitch(true);
-        m->setOwner(SSTab1);
-        const int cp = m->AddItem(QStringLiteral("Кодировка"), {}, 0, 0, picture("CP"), false, true, QStringLiteral("CP"));
-        if (menu == &mnPopHTML) {
-            m->AddItem(QStringLiteral("-"));
-            m->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTMLcode"));
-        }
-        for (int i = 0; i < count; ++i)
-            m->AddItem(QString::fromUtf8(cps[i].caption), {}, 0, cp, -1, i == 0, true, QString::fromLatin1(cps[i].key));
-        *menu = m;
-    }
+    mnPopHTML = CodePageMenus::create(this, SSTab1, {ImageList1, picture("CP"), true, true});
+    mnPopText = CodePageMenus::create(this, SSTab1, {ImageList1, picture("CP"), false, true});
     connect(mnPopHTML, &Forms::PopupMenu::Click, this, [this](int n) { mnPopHTML_Click(n); });
     connect(mnPopText, &Forms::PopupMenu::Click, this, [this](int n) { mnPopText_Click(n); });
 }
@@ -833,44 +822,29 @@ void frmText::mnPopText_Click(int ItemNumber)
 
 void frmText::htmlCodePage(const QString &key)
 {
-    if (DHTMLEdit1->Busy())
-        return;
-    QString name;
-    const QString doc = LetterCodePages::recodeHtml(DHTMLEdit1->DocumentHTML(), HTMLCodePage, key, &name);
-    if (doc != DHTMLEdit1->DocumentHTML())
-        DHTMLEdit1->setDocumentHTML(doc);
-    DHTMLEdit1->waitIdle();
-    HTMLCodePage = name;
+    CodePageMenus::recodeHtmlView(*DHTMLEdit1, HTMLCodePage, key);
 }
 
 void frmText::textCodePage(const QString &key)
 {
     const int cur = GetTextCP();
-    ClearTextCPChecks();
-    mnPopText->setChecked(mnPopText->IndexForKey(key), true);
-    Text1->setPlainText(LetterCodePages::recodeText(Text1->toPlainText(), cur, key));
+    CodePageMenus::checkOnly(*mnPopText, key);
+    CodePageMenus::recodeTextView(*Text1, cur, key);
 }
 
 void frmText::mnuPopHTMLcode_Click()
 {
-    QString text = DHTMLEdit1->DocumentHTML();
-    m_main.perivo().msgbox1(text, true, QStringLiteral("Просмотр HTML кода сообщения"));
-    if (text != DHTMLEdit1->DocumentHTML())
-        DHTMLEdit1->setDocumentHTML(text);
+    CodePageMenus::showHtmlSource(m_main.perivo(), *DHTMLEdit1);
 }
 
 int frmText::GetTextCP() const
 {
-    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
-        if (mnPopText->Checked(mnPopText->IndexForKey(QString::fromLatin1(k))))
-            return LetterCodePages::codePageByKey(QString::fromLatin1(k))->code;
-    return 0;
+    return CodePageMenus::checkedCode(*mnPopText);
 }
 
 void frmText::ClearTextCPChecks()
 {
-    for (const char *k : {"win", "koi", "iso", "dos", "utf-8"})
-        mnPopText->setChecked(mnPopText->IndexForKey(QString::fromLatin1(k)), false);
+    CodePageMenus::clearChecks(*mnPopText);
 }
 
 // --- the HTML view's events ---------------------------------------------------------------------
@@ -889,19 +863,8 @@ void frmText::DHTMLEdit1_oncontextmenu(int x, int y)
 {
     if (DHTMLEdit1->Busy())
         return;
-    double tx = Forms::Twips::fromPixelsX(x), ty = Forms::Twips::fromPixelsY(y);
-    const double vw = Forms::Twips::fromPixelsX(DHTMLEdit1->width()), vh = Forms::Twips::fromPixelsY(DHTMLEdit1->height());
-    if (vh > 0)
-        ty = std::round(ty) - std::round(vh) * std::floor(ty / vh);
-    if (vw > 0)
-        tx = std::round(tx) - std::round(vw) * std::floor(tx / vw);
-    for (const char *k : {"dos", "koi", "iso", "win", "utf-8"})
-        mnPopHTML->setChecked(mnPopHTML->IndexForKey(QString::fromLatin1(k)), false);
-    const QString key = LetterCodePages::htmlCodePageKey(HTMLCodePage);
-    if (!key.isEmpty())
-        mnPopHTML->setChecked(mnPopHTML->IndexForKey(key), true);
-    const QPoint origin = DHTMLEdit1->mapTo(SSTab1, QPoint(0, 0));
-    mnPopHTML->ShowPopupMenu(Forms::Twips::fromPixelsX(origin.x()) + tx, Forms::Twips::fromPixelsY(origin.y()) + ty);
+    CodePageMenus::checkOnly(*mnPopHTML, LetterCodePages::htmlCodePageKey(HTMLCodePage));
+    CodePageMenus::popupOverView(*mnPopHTML, *DHTMLEdit1, QPoint(x, y));
 }
 
 void frmText::DHTMLEdit1_onkeydown(int &keyCode, int)
