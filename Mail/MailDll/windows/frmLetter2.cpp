@@ -139,6 +139,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     CreateTextMenu();
     connectCodePageMenus();
     setUpAttachments();
+    setUpPhotos();
     viewer.show = [this] {
         showCurrent();
         Show(Forms::vbModeless);
@@ -256,22 +257,7 @@ void frmLetter2::layout()
     const double left = panel ? kPanelWidth : 60;
     SSTab1->Move(left, bodyTop, std::max(600.0, w - left - 60), bodyHeight);
     DataLetters->Move(60, h - kBarHeight, std::min(4000.0, w - 120), kBarHeight - 30);
-}
-
-void frmLetter2::showSenderPanel(const QString &from)
-{
-    picSender->setTag(QStringLiteral("0"));
-    lblName->setText(m_perivo.GetName(from));
-    const QByteArray photo = Perivo::senderPhotoLookup() ? Perivo::senderPhotoLookup()(m_perivo.GetEmail(from))
-                                                          : QByteArray();
-    QPixmap pm;
-    if (!photo.isEmpty() && pm.loadFromData(photo)) {
-        picSender->setPicture(Forms::Picture(pm.scaled(picSender->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        lblNoPhoto->hide();
-    } else {
-        picSender->setPicture(Forms::Picture());
-        lblNoPhoto->show();
-    }
+    layoutPhotos();
 }
 
 void frmLetter2::showCurrent()
@@ -320,6 +306,7 @@ void frmLetter2::showCurrent()
     cmdToButtonMenu->setEnabled(folderNow != 0);
     if (folderNow == 0)
         showSenderPanel(h.from);
+    showRecipients(h.to);
     layout();
 
     // The HTML tab is there for an unnamed last part (the body); it opens by itself only when
@@ -354,8 +341,8 @@ void frmLetter2::writeProbe() const
     text += "Position " + DataLetters->Caption().toUtf8() + '\n';
     text += "Sender " + txtSender->Text().toUtf8() + '\n';
     text += "Name " + lblName->text().toUtf8() + '\n';
-    text += attachProbe();
     text += codePageProbe();
+    text += attachProbe();
     QFile f(ready + QStringLiteral(".frmLetter2"));
     if (f.open(QIODevice::WriteOnly))
         f.write(text);

@@ -5,9 +5,11 @@
 // navigation arrows at the bottom. It writes nothing of the letter (a letter stays unread).
 
 #include "Mail/MailDll/Perivo.h"
+#include "Mail/MailDll/windows/cSenderPhoto.h"  // Recipients and photos
 #include "Mail/MailDll/windows/LetterViewerLogic.h"
 #include "Platform/Forms/Form.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -74,6 +76,33 @@ public:
 
     bool ShowSender = true;
     QString HTMLCodePage;
+
+    // Recipients and photos
+    Forms::Label *lblOrg = nullptr, *lblJobTitle = nullptr;
+    QWidget *LineOrg = nullptr;                // the rule over the organisation (inside lblOrg)
+    Forms::ListView *lvwPhoto = nullptr;       // the recipients of the user's own letters
+    Forms::ImageList *ImlPhoto = nullptr, *ImlPhotoSmall = nullptr;
+    QImage picPhoto;                           // the full picture of DataPhoto's current record
+    Dao::DataControl *DataPhoto = nullptr, *DataPersonal = nullptr, *DataResOwners = nullptr,
+                     *DataOrg = nullptr, *DataJobTitle = nullptr, *DataEmployee = nullptr;
+    Forms::PopupMenu *mnCmdTo = nullptr, *mnLvwPhoto = nullptr;
+    std::unique_ptr<cSenderPhoto> SenderPhoto;  // fills the sender panel and lvwPhoto
+    void setUpPhotos();
+    void CreateToMenu();
+    void CreatePhotoListMenu();
+    void cmdToButtonMenu_Click();
+    // "Скрыть Список Получателей" / "Показать Список Получателей", by the item's caption.
+    void mnCmdTo_Click(int ItemNumber);
+    // "Фото" / "Список".
+    void mnLvwPhoto_Click(int ItemNumber);
+    void lvwPhoto_MouseUp(int Button, int Shift, double x, double y);
+    // The person card of the sender or of the selected recipient.
+    void picSender_DblClick();
+    void lvwPhoto_DblClick();
+    // The recipients' list of a letter of the user's own (folders 1 to 3), hidden otherwise.
+    void showRecipients(const QString &to);
+    // The photo box, its labels and the recipients' list in the window's current size.
+    void layoutPhotos();
 
     // Code pages and HTML source
     Forms::PopupMenu *mnPopHTML = nullptr, *mnPopText = nullptr;

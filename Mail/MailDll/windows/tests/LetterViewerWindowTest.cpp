@@ -128,8 +128,9 @@ TEST_F(LetterViewerWindow, SenderPanelFollowsTheFolderOfTheLetterOnView)
     frmLetter2 &w = open(in);
     EXPECT_EQ(lastFolder, QStringLiteral("Inbox"));
     EXPECT_FALSE(w.picSender->isHidden());
-    EXPECT_EQ(w.lblName->text(), QStringLiteral("Иван Петров"));
-    EXPECT_FALSE(w.lblNoPhoto->isHidden());
+    // A sender the address book does not know: no name, no "Нет фото".
+    EXPECT_EQ(w.lblName->text(), QString());
+    EXPECT_TRUE(w.lblNoPhoto->isHidden());
     EXPECT_TRUE(w.cmdFromButtonMenu->isEnabled());
     EXPECT_FALSE(w.cmdToButtonMenu->isEnabled());
     EXPECT_EQ(w.txtSender->Text(), QStringLiteral("Иван Петров <ivan@example.org>"));
