@@ -8,6 +8,8 @@
 #include "Mail/MailDll/windows/tests/PackListFixture.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mail/MailDll/formats/MailSettings.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
@@ -351,6 +353,22 @@ TEST_F(LetterProjectsTest, TheLoadDrawsTheControlsThemed)
                        static_cast<QWidget *>(w.LvwPacks), static_cast<QWidget *>(w.SSTab1),
                        static_cast<QWidget *>(w.StatusBar1), static_cast<QWidget *>(w.cmdAttach)})
         EXPECT_TRUE(g.isRegistered(c)) << c->objectName().toStdString();
+}
+
+TEST_F(LetterProjectsTest, TheLoadTakesTheAntivirusProgramsPicture)
+{
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString program = TestEnv::home() + QStringLiteral("/avp.ico");
+    if (!green.save(program, "ICO"))
+        GTEST_SKIP() << "no ICO writer";
+    frmLetter w;  // its library points the settings at this test's home
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(program), {}, false, false);
+    w.Show();
+    auto *small = w.findChild<Forms::ImageList *>(QStringLiteral("ImlPhotoSmall"));
+    ASSERT_NE(small, nullptr);
+    ASSERT_TRUE(small->Exists(QStringLiteral("AVP")));
+    EXPECT_EQ(small->Item(QStringLiteral("AVP"))->Picture().pixmap().toImage().pixel(8, 8), qRgb(0, 255, 0));
 }
 
 } // namespace
