@@ -77,8 +77,21 @@ void leaveList(const QTextBlock &block)
     bc.setBlockFormat(f);
 }
 
-// A <body> attribute of a document, as it stands (quoted or bare); empty when missing.
-QString bodyAttribute(const QString &html, const QString &name)
+} // namespace
+
+LetterEditor::LetterEditor(QWidget *parent) : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("DHTMLEdit1"));
+    setAcceptRichText(true);
+    const auto changed = [this] { emit DisplayChanged(); };
+    connect(this, &QTextEdit::cursorPositionChanged, this, changed);
+    connect(this, &QTextEdit::selectionChanged, this, changed);
+    connect(this, &QTextEdit::currentCharFormatChanged, this, changed);
+    connect(this, &QTextEdit::undoAvailable, this, changed);
+    connect(this, &QTextEdit::redoAvailable, this, changed);
+}
+
+QString LetterEditor::bodyAttribute(const QString &html, const QString &name)
 {
     static const QRegularExpression body(QStringLiteral("<body\\b([^>]*)>"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = body.match(html);
@@ -94,20 +107,6 @@ QString bodyAttribute(const QString &html, const QString &name)
         if (a.capturedStart(i) >= 0)
             return a.captured(i);
     return {};
-}
-
-} // namespace
-
-LetterEditor::LetterEditor(QWidget *parent) : QTextEdit(parent)
-{
-    setObjectName(QStringLiteral("DHTMLEdit1"));
-    setAcceptRichText(true);
-    const auto changed = [this] { emit DisplayChanged(); };
-    connect(this, &QTextEdit::cursorPositionChanged, this, changed);
-    connect(this, &QTextEdit::selectionChanged, this, changed);
-    connect(this, &QTextEdit::currentCharFormatChanged, this, changed);
-    connect(this, &QTextEdit::undoAvailable, this, changed);
-    connect(this, &QTextEdit::redoAvailable, this, changed);
 }
 
 QString LetterEditor::DocumentHTML() const
@@ -497,30 +496,28 @@ QVariant LetterEditor::ExecCommand(int command, int option, const QVariant &argu
     return done;
 }
 
-void LetterEditor::keyPressEvent(QKeyEvent *e)
+bool LetterEditor::consumed(QKeyEvent *e, void (LetterEditor::*event)(int &))
 {
     int code = Forms::vbKeyCode(e->key(), e->modifiers());
-    if (code) {
-        emit onkeydown(code);
-        if (code == 0) {
-            e->accept();
-            return;
-        }
-    }
-    QTextEdit::keyPressEvent(e);
+    if (!code)
+        return false;
+    (this->*event)(code);
+    if (code != 0)
+        return false;
+    e->accept();
+    return true;
+}
+
+void LetterEditor::keyPressEvent(QKeyEvent *e)
+{
+    if (!consumed(e, &LetterEditor::onkeydown))
+        QTextEdit::keyPressEvent(e);
 }
 
 void LetterEditor::keyReleaseEvent(QKeyEvent *e)
 {
-    int code = Forms::vbKeyCode(e->key(), e->modifiers());
-    if (code) {
-        emit onkeyup(code);
-        if (code == 0) {
-            e->accept();
-            return;
-        }
-    }
-    QTextEdit::keyReleaseEvent(e);
+    if (!consumed(e, &LetterEditor::onkeyup))
+        QTextEdit::keyReleaseEvent(e);
 }
 
 void LetterEditor::mouseReleaseEvent(QMouseEvent *e)

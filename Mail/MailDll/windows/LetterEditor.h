@@ -87,6 +87,9 @@ public:
     QVariant ExecCommand(int command, int option = OLECMDEXECOPT_DODEFAULT, const QVariant &argument = {});
     int QueryStatus(int command) const;
 
+    // An attribute of a document's <body> as it stands in the text (quoted or bare, not
+    // decoded); empty when missing.
+    static QString bodyAttribute(const QString &html, const QString &name);
     // Point sizes of the HTML font sizes 1 to 7.
     static double pointSizeOf(int htmlSize);
     static int htmlSizeOf(double pointSize);
@@ -104,6 +107,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
+    // Raises a key event of the body; true when its handler consumed the key.
+    bool consumed(QKeyEvent *e, void (LetterEditor::*event)(int &));
     int charStatus(int command) const;
     void toggleChar(int command);
     void align(Qt::Alignment a);

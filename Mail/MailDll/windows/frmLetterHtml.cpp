@@ -135,6 +135,44 @@ void fillBar(Forms::Toolbar &bar, const EditButton *buttons, std::size_t count)
     }
 }
 
+// The owner-drawn drop-down of a toolbar button: an item for each of the button's entries,
+// which are hidden.
+Forms::PopupMenu *dropDownMenu(QObject *parent, Forms::ImageList *images, Forms::Toolbar *bar, const QString &key)
+{
+    auto *menu = new Forms::PopupMenu(parent);
+    menu->setImageList(images);
+    menu->setOwner(bar);
+    menu->setStyleSwitch(true);
+    Forms::Button *button = bar->Buttons().Item(key);
+    for (int i = 1; i <= button->ButtonMenus().Count(); ++i) {
+        menu->AddItem(button->ButtonMenus().Item(i)->Text());
+        button->ButtonMenus().Item(i)->setVisible(false);
+    }
+    return menu;
+}
+
+// Entry n (from 1) of a button's menu, nullptr outside the menu.
+const Forms::ButtonMenu *entryOf(Forms::Toolbar &bar, const QString &key, int n)
+{
+    Forms::Button *b = bar.Buttons().Item(key);
+    return n >= 1 && n <= b->ButtonMenus().Count() ? b->ButtonMenus().Item(n) : nullptr;
+}
+
+// The file chosen in the open dialog (a native path); empty when the dialog was cancelled.
+QString chosenFile(const QString &title, const QString &filter)
+{
+    Forms::CommonDialog dlg;
+    dlg.DialogTitle = title;
+    dlg.Filter = filter;
+    dlg.CancelError = true;
+    try {
+        dlg.ShowOpen();
+    } catch (const Vb::VbError &) {
+        return {};
+    }
+    return dlg.FileName.isEmpty() ? QString() : WinPath::toNative(dlg.FileName);
+}
+
 } // namespace
 
 QString frmLetter::GetHTMLColor(qint32 color)
@@ -199,32 +237,15 @@ void frmLetter::wireEditBars()
 
 void frmLetter::InitTableMenu()
 {
-    mnTable = new Forms::PopupMenu(this);
-    mnTable->setImageList(ImlEdit);
-    mnTable->setOwner(tbEdit1);
-    mnTable->setStyleSwitch(true);
-    Forms::Button *table = tbEdit1->Buttons().Item(QStringLiteral("Table"));
-    for (int i = 1; i <= table->ButtonMenus().Count(); ++i) {
-        Forms::ButtonMenu *entry = table->ButtonMenus().Item(i);
-        mnTable->AddItem(entry->Text());
-        entry->setVisible(false);
-        const char *picture = kTableMenu[i - 1].picture;
-        if (*picture)
+    mnTable = dropDownMenu(this, ImlEdit, tbEdit1, QStringLiteral("Table"));
+    for (int i = 1; i <= mnTable->Count(); ++i)
+        if (const char *picture = kTableMenu[i - 1].picture; *picture)
             mnTable->setItemIcon(i, ImlEdit->IndexOf(QString::fromUtf8(picture)) - 1);
-    }
 }
 
 void frmLetter::InitBackGroundMenu()
 {
-    mnBG = new Forms::PopupMenu(this);
-    mnBG->setImageList(ImlEdit);
-    mnBG->setOwner(tbEdit1);
-    mnBG->setStyleSwitch(true);
-    Forms::Button *bg = tbEdit1->Buttons().Item(QStringLiteral("BackGround"));
-    for (int i = 1; i <= bg->ButtonMenus().Count(); ++i) {
-        mnBG->AddItem(bg->ButtonMenus().Item(i)->Text());
-        bg->ButtonMenus().Item(i)->setVisible(false);
-    }
+    mnBG = dropDownMenu(this, ImlEdit, tbEdit1, QStringLiteral("BackGround"));
 }
 
 void frmLetter::tbEdit_ButtonClick(int index, const QString &key)
@@ -265,19 +286,11 @@ void frmLetter::tbEdit_ButtonClick(int index, const QString &key)
         p.NumCols = answer.value(QStringLiteral("NumCols"), p.NumCols).toInt();
         DHTMLEdit1->ExecCommand(DECMD_INSERTTABLE, OLECMDEXECOPT_DONTPROMPTUSER, QVariant::fromValue(p));
     } else if (key == u"InsPicture") {
-        Forms::CommonDialog dlg;
-        dlg.DialogTitle = QStringLiteral("Рисунок из файла");
-        dlg.Filter = QStringLiteral("Рисунки (*.gif, *.jpg, *.jpeg, *.png, *.bmp)|*.gif;*.jpg;*.jpeg;*.png;*.bmp|"
-                                    "Все файлы (*.*)|*.*");
-        dlg.Flags = Forms::cdlOFNFileMustExist;
-        dlg.CancelError = true;
-        try {
-            dlg.ShowOpen();
-        } catch (const Vb::VbError &) {
-            return;
-        }
-        if (!dlg.FileName.isEmpty())
-            insertPicture(WinPath::toNative(dlg.FileName));
+        const QString file = chosenFile(QStringLiteral("Рисунок из файла"),
+                                        QStringLiteral("Рисунки (*.gif, *.jpg, *.jpeg, *.png, *.bmp)|"
+                                                       "*.gif;*.jpg;*.jpeg;*.png;*.bmp|Все файлы (*.*)|*.*"));
+        if (!file.isEmpty())
+            insertPicture(file);
     }
 }
 
@@ -302,31 +315,22 @@ void frmLetter::tbEdit_ButtonMenuClick(const QString &buttonKey, const QString &
     }
     if (buttonKey != u"BackGround" || entryKey != u"bgImage")
         return;
-    Forms::CommonDialog dlg;
-    dlg.DialogTitle = QStringLiteral("Фоновый рисунок");
-    dlg.Filter = QStringLiteral("Image (*.gif, *.jpeg, *.jpg)|*.gif;*.jpg;*.jpeg");
-    dlg.CancelError = true;
-    try {
-        dlg.ShowOpen();
-    } catch (const Vb::VbError &) {
-        return;
-    }
-    if (!dlg.FileName.isEmpty())
-        setBackgroundPicture(WinPath::toNative(dlg.FileName));
+    const QString file = chosenFile(QStringLiteral("Фоновый рисунок"),
+                                    QStringLiteral("Image (*.gif, *.jpeg, *.jpg)|*.gif;*.jpg;*.jpeg"));
+    if (!file.isEmpty())
+        setBackgroundPicture(file);
 }
 
 void frmLetter::mnTable_Click(int ItemNumber)
 {
-    Forms::Button *b = tbEdit1->Buttons().Item(QStringLiteral("Table"));
-    if (ItemNumber >= 1 && ItemNumber <= b->ButtonMenus().Count())
-        tbEdit_ButtonMenuClick(b->Key(), b->ButtonMenus().Item(ItemNumber)->Key());
+    if (const Forms::ButtonMenu *entry = entryOf(*tbEdit1, QStringLiteral("Table"), ItemNumber))
+        tbEdit_ButtonMenuClick(entry->Parent()->Key(), entry->Key());
 }
 
 void frmLetter::mnBG_Click(int ItemNumber)
 {
-    Forms::Button *b = tbEdit1->Buttons().Item(QStringLiteral("BackGround"));
-    if (ItemNumber >= 1 && ItemNumber <= b->ButtonMenus().Count())
-        tbEdit_ButtonMenuClick(b->Key(), b->ButtonMenus().Item(ItemNumber)->Key());
+    if (const Forms::ButtonMenu *entry = entryOf(*tbEdit1, QStringLiteral("BackGround"), ItemNumber))
+        tbEdit_ButtonMenuClick(entry->Parent()->Key(), entry->Key());
 }
 
 void frmLetter::cmbFont_Click()

@@ -3,11 +3,13 @@
 // background in the stored letter, and the keys of the body.
 
 #include "PackWinFixture.h"
+#include "Lomdex/cAddressbook.h"
 #include "Mail/MailDll/windows/frmInsertTable.h"
 #include "Mail/MailDll/windows/frmLetter.h"
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextTable>
 #include <QTimer>
@@ -105,6 +108,24 @@ TEST(LetterHtmlColour, GetHtmlColorWritesRedGreenBlue)
     } cases[] = {{255, "#FF0000"}, {0xFF0000, "#0000FF"}, {0x00FF00, "#00FF00"}, {0x123456, "#563412"}, {0, "#000000"}, {0xA, "#0A0000"}};
     for (const auto &c : cases)
         EXPECT_EQ(frmLetter::GetHTMLColor(c.value), QString::fromLatin1(c.html)) << c.value;
+}
+
+TEST(LetterBodyAttributes, ReadAsTheyStandInTheBodyTag)
+{
+    const struct {
+        const char *html, *name, *value;
+    } cases[] = {
+        {"<body bgcolor=\"#FFFF00\" background=\"file:///h/bg.png\">", "background", "file:///h/bg.png"},
+        {"<BODY BGCOLOR=red background='cid:bg.gif' text=black>", "bgcolor", "red"},
+        {"<BODY BGCOLOR=red background='cid:bg.gif' text=black>", "background", "cid:bg.gif"},
+        {"<body style=\"background-color:red\" background = bare.gif>", "background", "bare.gif"},
+        {"<body style=\"background-color:red\">", "background", ""},
+        {"<p bgcolor=red>no body</p>", "bgcolor", ""},
+        {"<body><p background=\"x.gif\">", "background", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LetterEditor::bodyAttribute(QString::fromUtf8(c.html), QString::fromUtf8(c.name)), QString::fromUtf8(c.value))
+            << c.html;
 }
 
 TEST_F(HtmlEdit, EachCommandPutsItsFeatureIntoTheBody)
@@ -561,7 +582,7 @@ TEST_F(HtmlEdit, InsertedPictureComesFromThePictureChooser)
     EXPECT_EQ(w.bodyPictures(), QStringList{pic});
 }
 
-TEST_F(HtmlEdit, KeysOfTheBody)
+TEST_F(HtmlEdit, KeysAndClicksOfTheBody)
 {
     frmLetter w;
     w.dType = 1;
@@ -585,6 +606,21 @@ TEST_F(HtmlEdit, KeysOfTheBody)
     EXPECT_EQ(w.WindowState(), Forms::vbMaximized);
     keyClick(w.DHTMLEdit1, Qt::Key_F11);
     EXPECT_EQ(w.WindowState(), Forms::vbNormal);
+    // A click in the body counts as leaving the recipients' field: the list follows it.
+    {
+        cAddressbook book;
+        book.CorrectDB(book.GetDatabasename());
+    }
+    w.txtTO->setText(QStringLiteral("a@x.ru, b@x.ru"));
+    ASSERT_EQ(w.lvwPhoto->ListItems().Count(), 0);
+    const QPoint inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, w.DHTMLEdit1->viewport()->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.DHTMLEdit1->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, w.DHTMLEdit1->viewport()->mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.DHTMLEdit1->viewport(), &release);
+    EXPECT_EQ(w.lvwPhoto->ListItems().Count(), 2) << w.StatusBar1->Panels().Item(1)->Text().toStdString();
     // Other keys type as ever.
     keyClick(w.DHTMLEdit1, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     keyClick(w.DHTMLEdit1, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
