@@ -11,6 +11,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -504,7 +505,8 @@ bool frmLetter::loadStoredLetter()
         txtTO->setText(lastTo);
         txtSubject->setText(lastSubject);
         // The parts go into a folder of this window's own, each under its own name.
-        const QString dir = QDir(m_perivo.MailFilesFolder()).filePath(QStringLiteral("edit-") + QString::number(key));
+        const QString dir =
+            QDir(WinPath::toNative(m_perivo.MailFilesFolder())).filePath(QStringLiteral("edit-") + QString::number(key));
         QDir(dir).removeRecursively();
         QDir().mkpath(dir);
         QString html;

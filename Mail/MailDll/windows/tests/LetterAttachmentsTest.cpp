@@ -311,3 +311,22 @@ TEST_F(LetterAttachments, ComposerListsAddsRemovesAndStoresCheckStates)
     w.cmdDelAttach_Click();
     EXPECT_EQ(w.SSTab1->TabCaption(1), QStringLiteral("Вложения"));
 }
+
+TEST_F(LetterAttachments, ComposerOpensAStoredLettersAttachmentFromItsCopyInTheSettingsFolder)
+{
+    const qint32 key = letter({{QStringLiteral("план.pdf"), "%PDF stored plan"}});
+    setAvp(key, QStringLiteral("план.pdf"), 1);
+    frmLetter w;
+    w.open({{QStringLiteral("Message_key"), QString::number(key)}});
+    ASSERT_EQ(w.LvwAttach->ListItems().Count(), 1);
+    Forms::ListItem *it = w.LvwAttach->ListItems().Item(1);
+    const QString copy = it->Tag().toString();
+    EXPECT_TRUE(copy.startsWith(WinPath::toNative(p.MailFilesFolder()) + u'/')) << copy.toStdString();
+    EXPECT_EQ(TestEnv::readFile(copy), QByteArray("%PDF stored plan"));
+    EXPECT_EQ(w.SSTab1->TabCaption(1), QStringLiteral("Вложения (1)"));
+    w.LvwAttach->setSelectedItem(it);
+    w.LvwAttach_DblClick();
+    ASSERT_EQ(opened(), 1);
+    EXPECT_EQ(started->requests.back().arguments.value(0), copy);
+    EXPECT_TRUE(boxes->messages.isEmpty()) << boxes->messages.join(u'|').toStdString();
+}
