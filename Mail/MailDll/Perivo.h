@@ -337,7 +337,7 @@ public:
                        const QString &subject = {});
     // The same, modal without a ParentForm and modeless with one (which does not own it).
     QString NewLetter(int dType = plain, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
-                      const QString &FilePath = {}, const void *ParentForm = nullptr, const QString &mailto = {},
+                      const QString &FilePath = {}, const QObject *ParentForm = nullptr, const QString &mailto = {},
                       const QString &subject = {});
     // The reply to stored letter MsgN on the shared composer, filed under the letter's project
     // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.

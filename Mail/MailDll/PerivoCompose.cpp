@@ -43,7 +43,7 @@ QString Perivo::NewLetter2(int dType, const QString &rProject, int prjFiltr, boo
 }
 
 QString Perivo::NewLetter(int dType, const QString &rProject, int prjFiltr, bool InsArcPrj, const QString &FilePath,
-                          const void *ParentForm, const QString &mailto, const QString &subject)
+                          const QObject *ParentForm, const QString &mailto, const QString &subject)
 {
     return NewLetter2(dType, rProject, prjFiltr, InsArcPrj, FilePath, ParentForm ? 0 : 1, mailto, subject);
 }

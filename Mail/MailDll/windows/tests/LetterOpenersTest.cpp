@@ -89,7 +89,7 @@ TEST_F(Openers, ModalOnlyWhenAskedForIt)
         calls << Call{name, args};
         return QVariantMap{};
     };
-    const int parent = 0;
+    QObject parent;
     const struct {
         const char *what;
         std::function<void(Perivo &)> open;
