@@ -40,6 +40,12 @@ void replaceImage(Forms::ImageList *list, const QString &key, const QImage &imag
 
 void frmLetter::applyLook()
 {
+    // Closing gives the lists drawn item by item their own drawing back.
+    connect(this, &Forms::Form::Unload, this, [this](int &) {
+        Mirvane mirvane;
+        mirvane.UnSubClassContainer(LvwAttach->parentWidget());
+        mirvane.UnSubClassContainer(lvwPhoto->parentWidget());
+    });
     // The recipients' small pictures, where the window has them.
     auto *small = findChild<Forms::ImageList *>(QStringLiteral("ImlPhotoSmall"));
     cQuenta &q = cQuenta::instance();

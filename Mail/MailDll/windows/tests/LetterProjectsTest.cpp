@@ -8,6 +8,7 @@
 #include "Mail/MailDll/windows/tests/PackListFixture.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PlainControls.h"
@@ -341,7 +342,7 @@ TEST_F(LetterProjectsTest, F1HandsTheHelpFileOverAndOtherKeysPassOn)
     Proc::setRunner(std::move(previous));
 }
 
-TEST_F(LetterProjectsTest, TheLoadDrawsTheControlsThemed)
+TEST_F(LetterProjectsTest, TheLoadDrawsTheControlsThemedAndTheCloseReleasesTheLists)
 {
     if (!MakeGlimra::themeActive())
         GTEST_SKIP() << "no visual style";
@@ -353,6 +354,10 @@ TEST_F(LetterProjectsTest, TheLoadDrawsTheControlsThemed)
                        static_cast<QWidget *>(w.LvwPacks), static_cast<QWidget *>(w.SSTab1),
                        static_cast<QWidget *>(w.StatusBar1), static_cast<QWidget *>(w.cmdAttach)})
         EXPECT_TRUE(g.isRegistered(c)) << c->objectName().toStdString();
+    // The attachment list is drawn item by item while the window is open.
+    EXPECT_TRUE(Mirvane().isRegistered(w.LvwAttach));
+    w.close();
+    EXPECT_FALSE(Mirvane().isRegistered(w.LvwAttach));
 }
 
 TEST_F(LetterProjectsTest, TheLoadTakesTheAntivirusProgramsPicture)
