@@ -135,11 +135,11 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
                                  Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
     });
+    setUpAttachments();
+    setUpPhotos();
     CreateHTMLMenu();
     CreateTextMenu();
     connectCodePageMenus();
-    setUpAttachments();
-    setUpPhotos();
     viewer.show = [this] {
         showCurrent();
         Show(Forms::vbModeless);

@@ -6,11 +6,13 @@
 #include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/MailDll/formats/PerivoMime.h"
 #include "Mail/MailDll/windows/CodePageMenus.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
+#include "Quenta/IconExtract.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -45,17 +47,35 @@ private:
     frmLetter2 &m_w;
 };
 
+// "Кодировка" takes its picture "CP" from the window's small images.
+CodePageMenus::MenuShape codePageMenuShape(Forms::ImageList *images)
+{
+    CodePageMenus::MenuShape shape;
+    if (!images)
+        return shape;
+    if (!images->Exists(QStringLiteral("CP")))
+        images->Add(QStringLiteral("CP"), Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(
+                                              QStringLiteral("preferences-desktop-locale"), QStringLiteral("CP"), 16))));
+    shape.images = images;
+    shape.cpPicture = images->IndexOf(QStringLiteral("CP")) - 1;
+    return shape;
+}
+
 } // namespace
 
 void frmLetter2::CreateHTMLMenu()
 {
-    mnPopHTML = CodePageMenus::create(this, SSTab1, {.htmlSource = true});
+    CodePageMenus::MenuShape shape = codePageMenuShape(ImlPhotoSmall);
+    shape.htmlSource = true;
+    mnPopHTML = CodePageMenus::create(this, SSTab1, shape);
     connect(mnPopHTML, &Forms::PopupMenu::Click, this, &frmLetter2::mnPopHTML_Click);
 }
 
 void frmLetter2::CreateTextMenu()
 {
-    mnPopText = CodePageMenus::create(this, SSTab1, {.checkWin = true});
+    CodePageMenus::MenuShape shape = codePageMenuShape(ImlPhotoSmall);
+    shape.checkWin = true;
+    mnPopText = CodePageMenus::create(this, SSTab1, shape);
     connect(mnPopText, &Forms::PopupMenu::Click, this, &frmLetter2::mnPopText_Click);
 }
 

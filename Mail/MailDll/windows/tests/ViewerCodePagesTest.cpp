@@ -67,6 +67,8 @@ TEST_F(ViewerCodePages, TextMenuDecodesTheShownTextAgainFromTheStoredForm)
         before += stored(keys.constLast());
     }
     frmLetter2 &w = open(keys.constFirst());
+    for (const Forms::PopupMenu *m : {w.mnPopText, w.mnPopHTML})
+        EXPECT_GE(m->ItemIcon(m->IndexForKey(QStringLiteral("CP"))), 0) << "\"Кодировка\" has its picture";
     for (const auto &c : kStored) {
         SCOPED_TRACE(c.key);
         if (&c != kStored)
