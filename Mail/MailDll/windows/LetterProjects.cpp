@@ -1,16 +1,20 @@
 #include "Mail/MailDll/windows/LetterProjects.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/windows/FormsPackList.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Jet/JetSql.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -88,7 +92,7 @@ LetterProjects::LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPa
 {
     ImlPrj = new Forms::ImageList(QStringLiteral("ImlPrj"), this);
     PerivoWindows::addProjectListPictures(*ImlPrj);
-    const auto build = writing == InWindow ? buildSidePage : buildPage;
+    const auto build = writing == LinkRows ? buildPage : buildSidePage;
     build(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
           {{"Add", "Добавить проект", "Add"}, {"Del", "Удалить проект", "Del"},
            {"InsArcPrj", "Отправить в Архив", "ArcProjects"}},
@@ -144,6 +148,28 @@ void LetterProjects::showLetter(qint32 letterKey)
     // The database stays closed while the letter is only on view; a command opens it again.
     DataPrj.close();
     m_perivo.NavigatePacksByLetter(letterKey, *m_packList);
+}
+
+void LetterProjects::placeBeside(Forms::SSTab &tabs)
+{
+    const double width = tabs.Width(), height = tabs.Height() - Forms::Twips::fromPixelsY(tabs.tabBar()->height());
+    for (const auto &[list, bar] : {std::pair{LvwPrj, tbPrj}, std::pair{LvwPacks, tbPacks}}) {
+        if (const double left = width - bar->Width() - 60; left > 0)
+            bar->setLeft(left);
+        if (const double w = bar->Left() - 30 - list->Left(); w > 0)
+            list->setWidth(w);
+        if (const double h = height - list->Top() - 90; h > 0)
+            list->setHeight(h);
+    }
+}
+
+void LetterProjects::applyLook()
+{
+    MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *bar : {static_cast<QWidget *>(tbPrj), static_cast<QWidget *>(tbPacks)})
+        g.MakeXPToolbar(bar);
+    for (QWidget *list : {static_cast<QWidget *>(LvwPrj), static_cast<QWidget *>(LvwPacks)})
+        g.MakeXPListview(list);
 }
 
 void LetterProjects::LvwPrj_ItemClick()

@@ -19,6 +19,7 @@ class QWidget;
 namespace Forms {
 class ImageList;
 class ListView;
+class SSTab;
 class Toolbar;
 } // namespace Forms
 
@@ -32,16 +33,22 @@ public:
     enum Writing {
         LinkRows,    // each command adds or deletes its own row at once
         RewriteRows, // each project command rewrites the letter's project rows from the list
-        InWindow,    // nothing is written; the toolbars stand beside the lists (the composer)
+        InWindow,    // nothing is written (the composer)
     };
     // Builds the project list with its toolbar on prjPage and the pack list with its toolbar on
-    // packPage (both owned by the letter window).
+    // packPage (both owned by the letter window): a LinkRows toolbar above its list, the others
+    // beside it at the right (placeBeside).
     LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent = nullptr,
                    Writing writing = LinkRows);
     ~LetterProjects() override;
     // Fills both lists for a letter (0: empties them).
     void showLetter(qint32 letterKey);
     Writing writing() const { return m_writing; }
+    // Toolbars beside the lists: each toolbar at the right edge of the tab control, its list up
+    // to the toolbar and down to the foot of the page.
+    void placeBeside(Forms::SSTab &tabs);
+    // Themed drawing of both lists and toolbars.
+    void applyLook();
     // Where "Add" of a LinkRows list takes the main window's current project (its stored path
     // as shown) and root (true: the archive of finished projects); without them, and in the
     // other modes, the shell's current project.

@@ -117,6 +117,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         box->addWidget(w);
     }
     Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this, LetterProjects::RewriteRows);
+    connect(this, &Forms::Form::Load, Projects, &LetterProjects::applyLook);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
@@ -258,6 +259,7 @@ void frmLetter2::layout()
     SSTab1->Move(left, bodyTop, std::max(600.0, w - left - 60), bodyHeight);
     DataLetters->Move(60, h - kBarHeight, std::min(4000.0, w - 120), kBarHeight - 30);
     layoutPhotos();
+    Projects->placeBeside(*SSTab1);
 }
 
 void frmLetter2::showCurrent()

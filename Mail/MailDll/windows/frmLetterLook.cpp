@@ -2,6 +2,8 @@
 
 #include "Mail/MailDll/windows/frmLetter.h"
 
+#include "Mail/MailDll/windows/LetterProjects.h"
+
 #include "Glimra/MakeGlimra.h"
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Mirvane/Mirvane.h"
@@ -62,14 +64,13 @@ void frmLetter::applyLook()
     try {
         g.MakeXPButtonEx(cmdAttach);
         g.MakeXPButtonEx(cmdToButtonMenu);
-        for (QWidget *bar : {static_cast<QWidget *>(tbEdit1), static_cast<QWidget *>(tbEdit2),
-                             static_cast<QWidget *>(Toolbar1), static_cast<QWidget *>(tbPrj), static_cast<QWidget *>(tbPacks)})
+        for (QWidget *bar : {static_cast<QWidget *>(tbEdit1), static_cast<QWidget *>(tbEdit2), static_cast<QWidget *>(Toolbar1)})
             g.MakeXPToolbar(bar);
+        Projects->applyLook();
         g.MakeXPStatusBar(StatusBar1);
         g.MakeXPListview(lvwPhoto);
         g.MakeXPSStab(SSTab1);
-        for (QWidget *list : {static_cast<QWidget *>(LvwAttach), static_cast<QWidget *>(LvwPrj), static_cast<QWidget *>(LvwPacks)})
-            g.MakeXPListview(list);
+        g.MakeXPListview(LvwAttach);
     } catch (...) {
     }
     QImage email;

@@ -4,9 +4,7 @@
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Mail/MailDll/windows/frmLetter.h"
 
-#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/SSTab.h"
-#include "Platform/Forms/Toolbar.h"
 
 namespace PerivoWindows {
 
@@ -20,13 +18,9 @@ void frmLetter::buildProjectTabs()
     connect(Projects, &LetterProjects::listsChanged, this, [this] { m_changed = true; });
 }
 
-void frmLetter::placeProjectToolbar(int tab)
+void frmLetter::placeProjectToolbar(int)
 {
-    Forms::Toolbar *bar = tab == 2 ? tbPrj : tab == 3 ? tbPacks : nullptr;
-    if (!bar)
-        return;
-    if (const double left = SSTab1->Width() - bar->Width() - 60; left > 0)
-        bar->setLeft(left);
+    Projects->placeBeside(*SSTab1);
 }
 
 } // namespace PerivoWindows

@@ -151,20 +151,6 @@ TEST_F(LetterProjectsTest, ComposerChangesTheListsInTheWindowAndTheStoreWritesEx
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(LetterProjectsTest, ComposerTabsPutTheirToolbarsAtTheRightEdge)
-{
-    frmLetter w;
-    w.resize(900, 600);
-    w.SSTab1->setTab(2);
-    w.Form_Resize();
-    EXPECT_EQ(w.tbPrj->orientation(), Qt::Vertical);
-    EXPECT_NEAR(w.tbPrj->Left(), w.SSTab1->Width() - w.tbPrj->Width() - 60, 15);
-    EXPECT_LE(w.LvwPrj->Left() + w.LvwPrj->Width(), w.tbPrj->Left());
-    w.SSTab1->setTab(3);
-    w.Form_Resize();
-    EXPECT_NEAR(w.tbPacks->Left(), w.SSTab1->Width() - w.tbPacks->Width() - 60, 15);
-}
-
 class ViewerProjects : public LetterProjectsTest {
 protected:
     void TearDown() override
@@ -180,6 +166,34 @@ protected:
         return frmLetter2::instance();
     }
 };
+
+TEST_F(ViewerProjects, BothWindowsPutTheToolbarsAtTheRightEdgeOfTheTabs)
+{
+    frmLetter composer;
+    frmLetter2 &viewer = show(addLetter(QStringLiteral("письмо")));
+    const std::pair<Forms::Form *, PerivoWindows::LetterProjects *> windows[] = {{&composer, composer.Projects},
+                                                                               {&viewer, viewer.Projects}};
+    for (const auto &[window, v] : windows) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        auto *tabs = window->findChild<Forms::SSTab *>(QStringLiteral("SSTab1"));
+        ASSERT_NE(tabs, nullptr);
+        window->resize(900, 600);
+        for (int tab : {3, 4}) {
+            // The composer has no HTML tab: its project and pack tabs are 2 and 3.
+            tabs->setTab(window == &composer ? tab - 1 : tab);
+            QApplication::processEvents();
+            for (const auto &[list, bar] : {std::pair{v->LvwPrj, v->tbPrj}, std::pair{v->LvwPacks, v->tbPacks}}) {
+                EXPECT_EQ(bar->orientation(), Qt::Vertical);
+                EXPECT_NEAR(bar->Left(), tabs->Width() - bar->Width() - 60, 15);
+                EXPECT_NEAR(list->Left() + list->Width(), bar->Left() - 30, 15);
+            }
+        }
+    }
+    // The viewer's load hands its lists and toolbars to the themed drawing.
+    if (MakeGlimra::themeActive())
+        for (QWidget *c : {static_cast<QWidget *>(viewer.Projects->tbPrj), static_cast<QWidget *>(viewer.Projects->LvwPacks)})
+            EXPECT_TRUE(MakeGlimra::instance().isRegistered(c)) << c->objectName().toStdString();
+}
 
 TEST_F(ViewerProjects, EveryCommandIsWrittenAtOnceAndTheRowsEqualTheList)
 {
