@@ -205,9 +205,7 @@ void frmView::htmlCodePage(const QString &key)
 
 void frmView::textCodePage(const QString &key)
 {
-    const int current = GetTextCP();
-    CodePageMenus::checkOnly(*mnuPopText, key);
-    CodePageMenus::recodeTextView(*Text1, current, key);
+    CodePageMenus::pickTextCodePage(*mnuPopText, *Text1, key);
 }
 
 void frmView::DHTMLEdit1_onclick(const Html::ViewEvent &event)

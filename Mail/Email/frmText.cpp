@@ -827,9 +827,7 @@ void frmText::htmlCodePage(const QString &key)
 
 void frmText::textCodePage(const QString &key)
 {
-    const int cur = GetTextCP();
-    CodePageMenus::checkOnly(*mnPopText, key);
-    CodePageMenus::recodeTextView(*Text1, cur, key);
+    CodePageMenus::pickTextCodePage(*mnPopText, *Text1, key);
 }
 
 void frmText::mnuPopHTMLcode_Click()

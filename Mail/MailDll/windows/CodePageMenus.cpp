@@ -104,6 +104,13 @@ bool recodeTextView(QPlainTextEdit &view, int curCode, const QString &key)
     return true;
 }
 
+void pickTextCodePage(Forms::PopupMenu &menu, QPlainTextEdit &view, const QString &key)
+{
+    const int cur = checkedCode(menu);
+    checkOnly(menu, key);
+    recodeTextView(view, cur, key);
+}
+
 bool recodeHtmlView(Html::HtmlView &view, QString &codePage, const QString &key)
 {
     if (view.Busy() || !LetterCodePages::codePageByKey(key))

@@ -48,6 +48,8 @@ QString keyOfCode(int code);
 // The text view shown again under key: what it shows is encoded back into curCode (0: left
 // as it stands), then decoded under key. False, nothing changed, for a key outside the table.
 bool recodeTextView(QPlainTextEdit &view, int curCode, const QString &key);
+// The same for a text view whose code page is the menu's marked item: the mark moves to key.
+void pickTextCodePage(Forms::PopupMenu &menu, QPlainTextEdit &view, const QString &key);
 // The HTML view's document the same way from the code-page name codePage, which takes the new
 // name; waits (bounded) for the view. False, nothing changed, while the view is loading or for
 // a key outside the table.
