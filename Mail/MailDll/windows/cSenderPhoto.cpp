@@ -14,7 +14,9 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Twips.h"
+#include "Glimra/MakeGlimra.h"
 #include "Mail/MailDll/formats/MailSettings.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Settings/Profile.h"
@@ -149,8 +151,17 @@ bool cSenderPhoto::chooseView(Forms::PopupMenu &menu, int item, Forms::ListView 
     const QString key = item >= 1 && item <= menu.Count() ? menu.ItemKey(item) : QString();
     if (key != u"Photo" && key != u"List")
         return false;
-    list.setView(key == u"Photo" ? Forms::ListView::lvwIcon : Forms::ListView::lvwList);
+    const bool photos = key == u"Photo";
+    list.setView(photos ? Forms::ListView::lvwIcon : Forms::ListView::lvwList);
     markView(menu, list.View());
+    // Themed, the plain list is drawn item by item; the photos end that for the list's container.
+    if (MakeGlimra::themeActive()) {
+        Mirvane mirvane;
+        if (photos)
+            mirvane.UnSubClassContainer(list.parentWidget());
+        else
+            mirvane.AddListview(&list);
+    }
     return true;
 }
 

@@ -70,7 +70,8 @@ public:
     // (key "List"), the one of the list's view marked.
     static Forms::PopupMenu *makeViewMenu(QObject *parent, Forms::ListView &list, Forms::ImageList &smallImages);
     static void markView(Forms::PopupMenu &menu, int view);
-    // The list's view by an item of that menu, marked; false for any other item.
+    // The list's view by an item of that menu, marked (themed, "Список" has the list drawn item by
+    // item and "Фото" ends that for its container); false for any other item.
     static bool chooseView(Forms::PopupMenu &menu, int item, Forms::ListView &list);
     // The person identifier in the selected item's tag, rounded; 0 without items or selection.
     static qint64 selectedPerson(Forms::ListView &list);

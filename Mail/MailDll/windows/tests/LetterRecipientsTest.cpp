@@ -4,7 +4,9 @@
 
 #include "RecipientsFixture.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Mail/MailDll/windows/frmLetter.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
@@ -167,6 +169,9 @@ TEST_F(LetterRecipients, ViewMenuSwitchesListAndPhotosAndStoresTheView)
         EXPECT_EQ(w.mnLvwPhoto->Checked(1), s.view == Forms::ListView::lvwIcon);
         EXPECT_EQ(w.mnLvwPhoto->Checked(2), s.view != Forms::ListView::lvwIcon);
         EXPECT_EQ(setting("ShowSender"), QStringLiteral("0")) << "written back as read";
+        if (MakeGlimra::themeActive()) {
+            EXPECT_EQ(Mirvane().isRegistered(w.lvwPhoto), s.view == Forms::ListView::lvwList);
+        }
     }
 }
 
