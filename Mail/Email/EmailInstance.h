@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class LocalLineServer;
 
 class EmailInstance : public QObject {
     Q_OBJECT
@@ -31,7 +31,5 @@ signals:
     void commandLineReceived(const QString &commandLine);
 
 private:
-    void onConnection();
-
-    QLocalServer *m_server = nullptr;
+    LocalLineServer *m_server = nullptr;
 };

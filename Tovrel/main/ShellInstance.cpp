@@ -1,35 +1,18 @@
 #include "Tovrel/main/ShellInstance.h"
 
-#include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include "Platform/Socket/LocalLineServer.h"
+
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <cstdio>
 
-#include <sys/socket.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
 QString runtimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
-}
-
-// The peer of a connected local socket runs as this user.
-bool sameUser(QLocalSocket *socket)
-{
-    ucred cred{};
-    socklen_t len = sizeof(cred);
-    if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-        return false;
-    return cred.uid == getuid();
+    return LocalLineServer::runtimeFolder();
 }
 
 } // namespace
@@ -104,16 +87,13 @@ bool ShellInstance::registerService()
 {
     if (m_server)
         return true;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server = new LocalLineServer([this](const QByteArray &line) { return answer(line); }, this);
     // The lock says no other copy runs, so a socket left behind is a dead one.
-    QLocalServer::removeServer(serviceName());
     if (!m_server->listen(serviceName())) {
         delete m_server;
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &ShellInstance::onConnection);
     return true;
 }
 
@@ -122,7 +102,6 @@ void ShellInstance::unregisterService()
     if (!m_server)
         return;
     m_server->close();
-    // A close asked for over the service runs inside one of the server's sockets.
     m_server->deleteLater();
     m_server = nullptr;
 }
@@ -132,63 +111,32 @@ bool ShellInstance::serviceRegistered() const
     return m_server && m_server->isListening();
 }
 
-void ShellInstance::onConnection()
+QByteArray ShellInstance::answer(const QByteArray &line)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!sameUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                const Request request = parseRequest(socket->readLine());
-                if (request.kind == Request::Quit) {
-                    socket->write("ok\n");
-                    socket->flush();
-                    QMetaObject::invokeMethod(this, &ShellInstance::quitRequested, Qt::QueuedConnection);
-                } else if (request.kind == Request::WebNavigate) {
-                    socket->write("ok\n");
-                    socket->flush();
-                    const QString address = request.address;
-                    if (log)
-                        log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
-                    QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); },
-                                              Qt::QueuedConnection);
-                } else if (request.kind == Request::Probe && probe) {
-                    QString answer = probe(request.address);
-                    answer.replace(u'\n', u' ');
-                    socket->write("ok " + answer.toUtf8() + '\n');
-                } else {
-                    socket->write("unknown\n");
-                }
-                socket->flush();
-            }
-            // Over-long lines without an end are not kept.
-            if (socket->bytesAvailable() > 65536)
-                socket->abort();
-        });
+    const Request request = parseRequest(line);
+    if (request.kind == Request::Quit) {
+        QMetaObject::invokeMethod(this, &ShellInstance::quitRequested, Qt::QueuedConnection);
+        return "ok";
     }
+    if (request.kind == Request::WebNavigate) {
+        const QString address = request.address;
+        if (log)
+            log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
+        QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); }, Qt::QueuedConnection);
+        return "ok";
+    }
+    if (request.kind == Request::Probe && probe)
+        return "ok " + probe(request.address).toUtf8();
+    return "unknown";
 }
 
 bool ShellInstance::ask(const QString &line, QString &answer, int timeoutMs)
 {
     answer.clear();
-    QLocalSocket socket;
-    socket.connectToServer(serviceName());
-    if (!socket.waitForConnected(timeoutMs))
+    QByteArray reply;
+    if (!LocalLineServer::ask(serviceName(), line.toUtf8(), reply, timeoutMs) || !reply.startsWith("ok"))
         return false;
-    socket.write(line.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
-    const QByteArray reply = socket.readLine();
-    if (!reply.startsWith("ok"))
-        return false;
-    answer = QString::fromUtf8(reply.mid(3)).chopped(reply.endsWith('\n') && reply.size() > 3 ? 1 : 0);
+    answer = QString::fromUtf8(reply.mid(3));
     return true;
 }
 

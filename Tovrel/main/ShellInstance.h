@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
+class LocalLineServer;
 class QLockFile;
 
 class ShellInstance : public QObject {
@@ -55,9 +55,10 @@ signals:
     void quitRequested();
 
 private:
-    void onConnection();
+    // The answer line to one request line.
+    QByteArray answer(const QByteArray &line);
 
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalLineServer *m_server = nullptr;
     bool m_second = false;
 };
