@@ -5,6 +5,7 @@
 #include "Mail/MailDll/windows/frmLetter.h"
 
 #include "Mail/MailDll/LetterTemplates.h"
+#include "Mail/MailDll/windows/FormsPackList.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -193,6 +194,7 @@ void frmLetter::openNewLetter(const QVariantMap &arguments)
     LvwPacks->ListItems().Clear();
     m_inserted.clear();
     open(a);
+    FormsPackList(*LvwPrj).fitFirstColumn();
     if (type)
         adoptPictures(a.value(QStringLiteral("Pictures")).toStringList());
     DHTMLEdit1->document()->setModified(false);
