@@ -62,6 +62,13 @@ cSenderPhoto::cSenderPhoto(Perivo &perivo) : m_perivo(perivo) {}
 
 cSenderPhoto::~cSenderPhoto() { delete m_book; }
 
+void cSenderPhoto::makeHiddenControls(QObject *owner)
+{
+    for (Dao::DataControl **d : {&DataPhoto, &DataResOwners, &DataPersonal, &DataOrg, &DataJobTitle, &DataEmployee})
+        *d = new Dao::DataControl(owner);
+    picPhoto = &m_picture;
+}
+
 cAddressbook &cSenderPhoto::book()
 {
     if (!m_book)

@@ -51,6 +51,13 @@ public:
     // The recipients' photos; its first image, "NoPhoto", is the placeholder.
     Forms::ImageList *ImlPhoto = nullptr;
 
+    // Makes the look-ups' hidden controls as children of owner: the six data controls and the
+    // picture picPhoto points to.
+    void makeHiddenControls(QObject *owner);
+    // The captions of the To menu's one item.
+    static QString showListCaption() { return QStringLiteral("Показать Список Получателей"); }
+    static QString hideListCaption() { return QStringLiteral("Скрыть Список Получателей"); }
+
     // Fills the sender panel for the sender text of a letter.
     void CreateSenderPhoto(const QString &sender);
     // Rebuilds lvwPhoto and ImlPhoto for a recipients text (entries split at every ",").
@@ -87,6 +94,7 @@ private:
 
     Perivo &m_perivo;
     cAddressbook *m_book = nullptr;
+    QImage m_picture;
 };
 
 } // namespace PerivoWindows

@@ -15,7 +15,6 @@
 #include "Platform/Socket/Winsock.h"
 
 #include <QHash>
-#include <QImage>
 #include <QSet>
 #include <QTextEdit>
 #include <QVariantMap>
@@ -123,9 +122,6 @@ public:
 
     // Recipients and photos
     Forms::PictureBox *ScaledPhoto = nullptr;  // hidden: each recipient's photo is scaled on it
-    QImage picPhoto;                           // the full picture of DataPhoto's current record
-    Dao::DataControl *DataPhoto = nullptr, *DataPersonal = nullptr, *DataResOwners = nullptr,
-                     *DataOrg = nullptr, *DataJobTitle = nullptr, *DataEmployee = nullptr;
     Forms::ImageList *ImlPhoto = nullptr, *ImlPhotoSmall = nullptr;
     Forms::PopupMenu *mnCmdTo = nullptr, *mnLvwPhoto = nullptr;
     bool ShowSender = true;  // the viewer's sender-panel setting, written back as read

@@ -9,7 +9,6 @@
 #include "Mail/MailDll/windows/LetterViewerLogic.h"
 #include "Platform/Forms/Form.h"
 
-#include <QImage>
 #include <QList>
 #include <QStringList>
 
@@ -82,9 +81,6 @@ public:
     QWidget *LineOrg = nullptr;                // the rule over the organisation (inside lblOrg)
     Forms::ListView *lvwPhoto = nullptr;       // the recipients of the user's own letters
     Forms::ImageList *ImlPhoto = nullptr, *ImlPhotoSmall = nullptr;
-    QImage picPhoto;                           // the full picture of DataPhoto's current record
-    Dao::DataControl *DataPhoto = nullptr, *DataPersonal = nullptr, *DataResOwners = nullptr,
-                     *DataOrg = nullptr, *DataJobTitle = nullptr, *DataEmployee = nullptr;
     Forms::PopupMenu *mnCmdTo = nullptr, *mnLvwPhoto = nullptr;
     std::unique_ptr<cSenderPhoto> SenderPhoto;  // fills the sender panel and lvwPhoto
     void setUpPhotos();

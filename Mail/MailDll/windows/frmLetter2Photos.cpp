@@ -24,13 +24,6 @@
 
 namespace PerivoWindows {
 
-namespace {
-
-const QString kShowList = QStringLiteral("Показать Список Получателей");
-const QString kHideList = QStringLiteral("Скрыть Список Получателей");
-
-} // namespace
-
 void frmLetter2::setUpPhotos()
 {
     lblOrg = AddControl<Forms::Label>(QStringLiteral("lblOrg"));
@@ -62,33 +55,21 @@ void frmLetter2::setUpPhotos()
     lvwPhoto->hide();
     picSender->setBorderStyle(0);
 
-    DataPhoto = new Dao::DataControl(this);
-    DataPersonal = new Dao::DataControl(this);
-    DataResOwners = new Dao::DataControl(this);
-    DataOrg = new Dao::DataControl(this);
-    DataJobTitle = new Dao::DataControl(this);
-    DataEmployee = new Dao::DataControl(this);
     SenderPhoto = std::make_unique<cSenderPhoto>(m_perivo);
     cSenderPhoto &s = *SenderPhoto;
+    s.makeHiddenControls(this);
     s.ScaledPhoto = picSender;
     s.lblNoPhoto = lblNoPhoto;
     s.lblName = lblName;
     s.lblJobTitle = lblJobTitle;
     s.lblOrg = lblOrg;
     s.LineOrg = LineOrg;
-    s.picPhoto = &picPhoto;
-    s.DataPhoto = DataPhoto;
-    s.DataResOwners = DataResOwners;
-    s.DataPersonal = DataPersonal;
-    s.DataOrg = DataOrg;
-    s.DataJobTitle = DataJobTitle;
-    s.DataEmployee = DataEmployee;
     s.lvwPhoto = lvwPhoto;
     s.ImlPhoto = ImlPhoto;
 
     CreateToMenu();
     CreatePhotoListMenu();
-    connect(DataPhoto, &Dao::DataControl::reposition, this, [this] { SenderPhoto->DataPhoto_Reposition(); });
+    connect(s.DataPhoto, &Dao::DataControl::reposition, this, [this] { SenderPhoto->DataPhoto_Reposition(); });
     connect(cmdToButtonMenu, &Forms::CommandButton::Click, this, [this] { cmdToButtonMenu_Click(); });
     connect(mnCmdTo, &Forms::PopupMenu::Click, this, &frmLetter2::mnCmdTo_Click);
     connect(mnLvwPhoto, &Forms::PopupMenu::Click, this, &frmLetter2::mnLvwPhoto_Click);
@@ -102,7 +83,7 @@ void frmLetter2::CreateToMenu()
     mnCmdTo = new Forms::PopupMenu(this);
     mnCmdTo->setOwner(cmdToButtonMenu);
     mnCmdTo->setStyleSwitch(true);
-    mnCmdTo->AddItem(kHideList, {}, 0, 0, -1, false, true, QStringLiteral("Photo"));
+    mnCmdTo->AddItem(cSenderPhoto::hideListCaption(), {}, 0, 0, -1, false, true, QStringLiteral("Photo"));
 }
 
 void frmLetter2::CreatePhotoListMenu()
@@ -120,8 +101,8 @@ void frmLetter2::mnCmdTo_Click(int ItemNumber)
 {
     if (ItemNumber != 1)
         return;
-    const bool show = mnCmdTo->Caption(1) == kShowList;
-    mnCmdTo->setCaption(1, show ? kHideList : kShowList);
+    const bool show = mnCmdTo->Caption(1) == cSenderPhoto::showListCaption();
+    mnCmdTo->setCaption(1, show ? cSenderPhoto::hideListCaption() : cSenderPhoto::showListCaption());
     lvwPhoto->setVisible(show);
     MailSettings::SaveLetterViewSettings(lvwPhoto->View(), show, ShowSender);
     layout();
@@ -170,7 +151,7 @@ void frmLetter2::showRecipients(const QString &to)
         MailSettings::ReadLetterViewSettings(showEML, sender);
         show = showEML;
         lvwPhoto->setView(cSenderPhoto::storedView());
-        mnCmdTo->setCaption(1, show ? kHideList : kShowList);
+        mnCmdTo->setCaption(1, show ? cSenderPhoto::hideListCaption() : cSenderPhoto::showListCaption());
         cSenderPhoto::markView(*mnLvwPhoto, lvwPhoto->View());
         try {
             SenderPhoto->RefreshLvwPhoto(to);
@@ -178,7 +159,7 @@ void frmLetter2::showRecipients(const QString &to)
             // An address book that cannot be read leaves the list as far as it got.
         }
     } else {
-        mnCmdTo->setCaption(1, kShowList);
+        mnCmdTo->setCaption(1, cSenderPhoto::showListCaption());
     }
     lvwPhoto->setVisible(show);
 }

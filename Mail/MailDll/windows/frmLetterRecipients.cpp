@@ -15,17 +15,9 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Twips.h"
-#include "Platform/Jet/DataControl.h"
 
 
 namespace PerivoWindows {
-
-namespace {
-
-const QString kShowList = QStringLiteral("Показать Список Получателей");
-const QString kHideList = QStringLiteral("Скрыть Список Получателей");
-
-} // namespace
 
 void frmLetter::buildRecipients()
 {
@@ -37,21 +29,9 @@ void frmLetter::buildRecipients()
     ScaledPhoto = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPhoto"));
     ScaledPhoto->setBorderStyle(0);
     ScaledPhoto->hide();
-    DataPhoto = new Dao::DataControl(this);
-    DataPersonal = new Dao::DataControl(this);
-    DataResOwners = new Dao::DataControl(this);
-    DataOrg = new Dao::DataControl(this);
-    DataJobTitle = new Dao::DataControl(this);
-    DataEmployee = new Dao::DataControl(this);
     Recipients = std::make_unique<cSenderPhoto>(m_perivo);
+    Recipients->makeHiddenControls(this);
     Recipients->ScaledPhoto = ScaledPhoto;
-    Recipients->picPhoto = &picPhoto;
-    Recipients->DataPhoto = DataPhoto;
-    Recipients->DataResOwners = DataResOwners;
-    Recipients->DataPersonal = DataPersonal;
-    Recipients->DataOrg = DataOrg;
-    Recipients->DataJobTitle = DataJobTitle;
-    Recipients->DataEmployee = DataEmployee;
     Recipients->lvwPhoto = lvwPhoto;
     Recipients->ImlPhoto = ImlPhoto;
 
@@ -61,7 +41,7 @@ void frmLetter::buildRecipients()
     lvwPhoto->setVisible(showEML);
     lvwPhoto->setView(cSenderPhoto::storedView());
     InitCmdToMenu();
-    mnCmdTo->setCaption(1, showEML ? kHideList : kShowList);
+    mnCmdTo->setCaption(1, showEML ? cSenderPhoto::hideListCaption() : cSenderPhoto::showListCaption());
     InitLvwPhotoMenu();
 
     connect(cmdTo, &QPushButton::clicked, this, [this] { cmdTo_Click(); });
@@ -93,7 +73,7 @@ void frmLetter::InitLvwPhotoMenu()
 
 bool frmLetter::recipientsShown() const
 {
-    return mnCmdTo && mnCmdTo->Caption(1) != kShowList;
+    return mnCmdTo && mnCmdTo->Caption(1) != cSenderPhoto::showListCaption();
 }
 
 void frmLetter::saveRecipientsView()
@@ -133,12 +113,12 @@ void frmLetter::mnCmdTo_Click(int ItemIndex)
 {
     if (ItemIndex != 1)
         return;
-    if (mnCmdTo->Caption(1) == kShowList) {
-        mnCmdTo->setCaption(1, kHideList);
+    if (mnCmdTo->Caption(1) == cSenderPhoto::showListCaption()) {
+        mnCmdTo->setCaption(1, cSenderPhoto::hideListCaption());
         lvwPhoto->show();
         txtTO_LostFocus();
     } else {
-        mnCmdTo->setCaption(1, kShowList);
+        mnCmdTo->setCaption(1, cSenderPhoto::showListCaption());
         lvwPhoto->hide();
     }
     saveRecipientsView();
