@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -24,9 +23,8 @@ class EmailRecipientsProgramTest : public MailDb {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << "no " << tool;
+        if (const QString tool = ProgramRun::missingXTool(); !tool.isEmpty())
+            GTEST_SKIP() << "no " << tool.toStdString();
         MailDb::SetUp();
         cAddressbook book;
         const QString path = book.GetDatabasename();
