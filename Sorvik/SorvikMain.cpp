@@ -8,10 +8,13 @@
 #include "Sorvik/MDIForm1.h"
 #include "Sorvik/mmDialogServer.h"
 
+#include "Lomdex/windows/LomdexWindows.h"
+#include "Mail/MailDll/windows/PerivoWindows.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Quenta/QuentaDialogs.h"
 
@@ -24,8 +27,8 @@
 namespace {
 
 // TOVREL_READY_FILE: written each time the main window has been shown and its panels listed:
-// the process id and the caption; with TOVREL_TEST_PROBE each panel's place as
-// "panel <side> <root> <pack> <project>" followed by its rows.
+// the process id and the caption; with TOVREL_TEST_PROBE the operations buttons, then each
+// panel's place as "panel <side> <root> <pack> <project>" followed by its rows.
 void writeReadyFile(Sorvik::MDIForm1 &form)
 {
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
@@ -33,6 +36,16 @@ void writeReadyFile(Sorvik::MDIForm1 &form)
         return;
     QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + form.Caption().toUtf8() + '\n';
     if (qEnvironmentVariableIsSet("TOVREL_TEST_PROBE")) {
+        // "button <key> <x> <y>": the screen point in the middle of each operations button.
+        Forms::ButtonCollection &buttons = form.Toolbar1->Buttons();
+        for (int i = 1; i <= buttons.Count(); ++i) {
+            const QWidget *w = buttons.Item(i)->widget();
+            if (!w || !w->isVisible())
+                continue;
+            const QPoint at = w->mapToGlobal(w->rect().center());
+            text += "button " + buttons.Item(i)->Key().toUtf8() + ' ' + QByteArray::number(at.x()) + ' ' +
+                    QByteArray::number(at.y()) + '\n';
+        }
         for (Sorvik::Form1 *p : {form.frmLeft, form.frmRight}) {
             if (!p)
                 continue;
@@ -63,6 +76,10 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
+    // The mail library's windows (pack properties, the composer, the viewer, long texts) and the
+    // address book's, which the library opens by name.
+    PerivoWindows::registerWindows();
+    LomdexWindows::registerWindows();
 
     // Only the bus's activation switch starts the program as a server; any other command line
     // (a file handed over by a file manager, a word typed by hand) opens the window as usual.

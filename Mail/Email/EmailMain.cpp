@@ -7,7 +7,6 @@
 #include "Mail/Email/EmailLogic.h"
 #include "Mail/Email/MDIForm1.h"
 #include "Mail/Email/frmMailOptions.h"
-#include "Mail/Email/frmMsg.h"
 #include "Mail/Email/frmText.h"
 #include "Mail/MailDll/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
@@ -44,7 +43,6 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
     registerQuentaDialogs();
-    Email::frmMsg::registerWindow();
     Email::frmMailOptions::registerWindow();
     PerivoWindows::registerWindows();
     // A new pack is shown in the letter manager beside its project.

@@ -1,6 +1,6 @@
 // The program under a virtual X server: started on its own (also with a stray argument) it shows
-// its main window, a fresh home first gets the settings dialog, and SIGTERM ends it within
-// seconds either way.
+// its main window, its new pack opens the mail library's pack properties, a fresh home first gets
+// the settings dialog, and SIGTERM ends it within seconds in each case.
 
 #include "Mail/MailDll/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -47,6 +47,24 @@ TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
     EXPECT_EQ(m_run.readyLines().at(1), caption);
     EXPECT_TRUE(m_run.windowShown(caption));
     EXPECT_TRUE(terminate());
+}
+
+TEST_F(SorvikProgramTest, NewPackButtonOpensThePackPropertiesOfTheMailLibrary)
+{
+    QProcessEnvironment probe;
+    probe.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {}, probe));
+    QStringList button;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QString &line : m_run.readyLines())
+            if (line.startsWith(QLatin1String("button NewPack ")))
+                button = line.split(u' ');
+        return button.size() == 4;
+    }, 30000)) << m_run.process().readAll().toStdString();
+    ASSERT_TRUE(m_run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), button.at(2), button.at(3),
+                                                          QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Свойства пачки")); }, 10000));
+    EXPECT_TRUE(terminate()) << "SIGTERM ends it while the pack properties are open";
 }
 
 class SorvikFreshHomeTest : public SorvikProgramTest {

@@ -10,7 +10,7 @@
 #include "Mail/MailDll/windows/frmLetter.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
 #include "Mail/Email/frmMailOptions.h"
-#include "Mail/Email/frmMsg.h"
+#include "Mail/MailDll/windows/frmMsg.h"
 #include "Mail/Email/frmSelectMailFolder.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
@@ -424,7 +424,7 @@ const std::map<std::string, Opener> &windows()
         // The mail client.
         {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},
         {"frmAbout.email", [](CaptionsFit &t) { Email::frmAbout w; t.shown(w, QStringLiteral("frmAbout.email")); }},
-        {"frmMsg", [](CaptionsFit &t) { Email::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
+        {"frmMsg", [](CaptionsFit &t) { PerivoWindows::frmMsg w; t.shown(w, QStringLiteral("frmMsg")); }},
         {"frmSelectMailFolder",
          [](CaptionsFit &t) {
              Email::MDIForm1 main;

@@ -3,6 +3,7 @@
 #include "Mail/MailDll/windows/frmInsertTable.h"
 #include "Mail/MailDll/windows/frmLetter.h"
 #include "Mail/MailDll/windows/frmLetter2.h"
+#include "Mail/MailDll/windows/frmMsg.h"
 #include "Mail/MailDll/windows/frmPack.h"
 #include "Mail/MailDll/windows/frmPackProp.h"
 #include "Mail/MailDll/windows/frmSelectPack.h"
@@ -21,6 +22,7 @@ void registerWindows()
     frmLetter::registerWindow();
     frmInsertTable::registerWindow();
     frmSelectFile::registerWindow();
+    frmMsg::registerWindow();
 }
 
 } // namespace PerivoWindows

@@ -1,7 +1,7 @@
 // The long-text window: its button stays 30 twips under the text box at any size, the box never
 // gets a negative height, and the named dialog hands the edited text back on OK only.
 
-#include "Mail/Email/frmMsg.h"
+#include "Mail/MailDll/windows/frmMsg.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
@@ -14,7 +14,7 @@
 
 TEST(frmMsg, ButtonFollowsTheTextBoxAtEverySize)
 {
-    Email::frmMsg w;
+    PerivoWindows::frmMsg w;
     w.runLoad();
     w.Show();
     for (const QSize size : {QSize(500, 400), QSize(900, 700), QSize(300, 20)}) {
@@ -29,13 +29,13 @@ TEST(frmMsg, ButtonFollowsTheTextBoxAtEverySize)
 
 TEST(frmMsg, NamedDialogReturnsTheEditedTextOnOk)
 {
-    Email::frmMsg::registerWindow();
+    PerivoWindows::frmMsg::registerWindow();
     const Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmMsg"));
     ASSERT_TRUE(dialog);
     auto answer = [&](bool ok) {
         QTimer::singleShot(0, [ok] {
             for (QWidget *top : QApplication::topLevelWidgets()) {
-                auto *w = qobject_cast<Email::frmMsg *>(top);
+                auto *w = qobject_cast<PerivoWindows::frmMsg *>(top);
                 if (!w || !w->isVisible())
                     continue;
                 EXPECT_EQ(w->Caption(), QStringLiteral("Исходный текст"));

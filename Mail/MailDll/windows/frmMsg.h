@@ -1,6 +1,6 @@
 #pragma once
 // The long-text window "Msgbox": an editable, scrolling text box and "OK". The mail library
-// asks for it by name ("frmMsg": in "Msg", "Title"; out "OK", "Msg"), registered here.
+// asks for it by name ("frmMsg": in "Msg", "Title"; out "OK", "Msg").
 
 #include "Platform/Forms/Form.h"
 
@@ -10,7 +10,7 @@ namespace Forms {
 class CommandButton;
 }
 
-namespace Email {
+namespace PerivoWindows {
 
 class frmMsg : public Forms::Form {
     Q_OBJECT
@@ -27,4 +27,4 @@ public:
     static void registerWindow();
 };
 
-} // namespace Email
+} // namespace PerivoWindows

@@ -1,4 +1,4 @@
-#include "Mail/Email/frmMsg.h"
+#include "Mail/MailDll/windows/frmMsg.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PlainControls.h"
@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
-namespace Email {
+namespace PerivoWindows {
 
 frmMsg::frmMsg(QWidget *owner) : Forms::Form(QStringLiteral("frmMsg"), owner)
 {
@@ -61,4 +61,4 @@ void frmMsg::registerWindow()
     });
 }
 
-} // namespace Email
+} // namespace PerivoWindows
