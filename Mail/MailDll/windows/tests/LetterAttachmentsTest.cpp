@@ -139,8 +139,9 @@ TEST_F(LetterAttachments, ViewerOpensAPartOnlyAsItsCheckStateAllows)
         ASSERT_TRUE(select(*w.LvwAttach, QString::fromLatin1(c.name)));
         w.LvwAttach_DblClick();
         EXPECT_EQ(opened() - before, c.opens ? 1 : 0);
-        if (c.opens && !started->requests.empty())
+        if (c.opens && !started->requests.empty()) {
             EXPECT_TRUE(started->requests.back().arguments.value(0).endsWith(QString::fromLatin1(c.name)));
+        }
         const bool asked = !boxes->messages.isEmpty() && boxes->messages.first().contains(QStringLiteral("может содержать"));
         EXPECT_EQ(asked, c.answer != 0) << boxes->messages.join(u'|').toStdString();
         EXPECT_EQ(boxes->messages.join(u'|').contains(QStringLiteral("Его открывать нельзя")), c.refused);

@@ -190,9 +190,10 @@ TEST_F(ViewerProjects, BothWindowsPutTheToolbarsAtTheRightEdgeOfTheTabs)
         }
     }
     // The viewer's load hands its lists and toolbars to the themed drawing.
-    if (MakeGlimra::themeActive())
+    if (MakeGlimra::themeActive()) {
         for (QWidget *c : {static_cast<QWidget *>(viewer.Projects->tbPrj), static_cast<QWidget *>(viewer.Projects->LvwPacks)})
             EXPECT_TRUE(MakeGlimra::instance().isRegistered(c)) << c->objectName().toStdString();
+    }
 }
 
 TEST_F(ViewerProjects, EveryCommandIsWrittenAtOnceAndTheRowsEqualTheList)
