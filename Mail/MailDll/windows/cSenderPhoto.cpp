@@ -18,6 +18,8 @@
 #include "Mail/MailDll/formats/MailSettings.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Vb.h"
+#include "Lomdex/NullConv.h"
+#include "Platform/Jet/DaoErrors.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Settings/Profile.h"
 
@@ -238,8 +240,7 @@ void cSenderPhoto::CreateSenderPhoto(const QString &sender)
     }
     QString name, org, job, info;
     int kind = -1;
-    if (!book().FindInfoByStrEmail(address, *DataResOwners, *DataPersonal, *DataOrg, *DataJobTitle, *DataEmployee,
-                                   &name, &org, &job, &info, &kind))
+    if (!findOwner(book(), address, &name, &org, &job, &info, &kind))
         return;
     const auto known = [this] {
         ScaledPhoto->setBorderStyle(1);
@@ -328,6 +329,23 @@ void cSenderPhoto::DataPhoto_Reposition()
     }
 }
 
+// The owner look-up of an entry; an address book that does not exist yet knows nobody, so every
+// entry is an unknown one (its display name and address), as for a book that lacks it.
+bool cSenderPhoto::findOwner(cAddressbook &owners, const QString &entry, QString *name, QString *org, QString *job,
+                             QString *info, int *kind)
+{
+    try {
+        return owners.FindInfoByStrEmail(entry, *DataResOwners, *DataPersonal, *DataOrg, *DataJobTitle, *DataEmployee,
+                                         name, org, job, info, kind);
+    } catch (const Vb::VbError &e) {
+        if (e.number() != Dao::errFileNotFound)
+            throw;
+        if (info && !entry.trimmed().isEmpty())
+            *info = NullConv::GetName(entry) + QStringLiteral(" (") + NullConv::GetEmail(entry).trimmed() + u')';
+        return false;
+    }
+}
+
 void cSenderPhoto::RefreshLvwPhoto(const QString &recipients)
 {
     dbPhoto lookup;
@@ -371,8 +389,7 @@ void cSenderPhoto::RefreshLvwPhoto(const QString &recipients)
             tag = photoPerson(*DataPhoto);
         } else {
             int kind = -1;
-            const bool found = owners.FindInfoByStrEmail(entry, *DataResOwners, *DataPersonal, *DataOrg, *DataJobTitle,
-                                                         *DataEmployee, nullptr, nullptr, nullptr, &text, &kind);
+            const bool found = findOwner(owners, entry, nullptr, nullptr, nullptr, &text, &kind);
             if (found && kind == oPersonal_ID)
                 if (Dao::Recordset *rs = current(DataPersonal))
                     tag = m_perivo.NullConvLng(fieldOf(*rs, {"Personal ID", "PersonalData.Personal ID"}));

@@ -90,6 +90,8 @@ private:
     cAddressbook &book();
     // Paints picPhoto into ScaledPhoto, fitted and centred on its back colour.
     bool scalePhoto();
+    bool findOwner(cAddressbook &owners, const QString &entry, QString *name, QString *org, QString *job, QString *info,
+                   int *kind);
     static void setCaption(Forms::Label *label, const QString &text);
 
     Perivo &m_perivo;

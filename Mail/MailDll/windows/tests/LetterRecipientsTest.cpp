@@ -10,9 +10,12 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 
 #include <QApplication>
+#include <QFile>
 
 using PerivoWindows::frmLetter;
 
@@ -82,6 +85,16 @@ TEST_F(LetterRecipients, RecipientsListShowsEachEntryAsTheAddressBookKnowsIt)
     EXPECT_EQ(QColor(image.pixel(46, 62)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(46, 2)), QColor(image.pixel(46, 121)));
     EXPECT_NE(QColor(image.pixel(46, 2)), QColor(Qt::red));
+}
+
+TEST_F(LetterRecipients, WithoutAnAddressBookEveryEntryIsAnUnknownOneAndNothingIsReported)
+{
+    ASSERT_TRUE(QFile::remove(WinPath::toNative(abPath)));
+    frmLetter w;
+    w.txtTO->setText(QStringLiteral("\"Чужой\" <who@else.org>,ivanov@x.ru"));
+    w.txtTO_LostFocus();
+    EXPECT_EQ(itemsOf(w.lvwPhoto), (QStringList{"Чужой (who@else.org)|NoPhoto|0", " (ivanov@x.ru)|NoPhoto|0"}));
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1)->Text(), QString());
 }
 
 TEST_F(LetterRecipients, PickedRecipientsAreAppendedToTheToField)
