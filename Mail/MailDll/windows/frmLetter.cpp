@@ -15,6 +15,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/IconExtract.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/Dao.h"
 
@@ -85,16 +86,20 @@ void frmLetter::buildControls()
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     Toolbar1 = new Forms::Toolbar(Frame1, QStringLiteral("Toolbar1"));
     Toolbar1->setImageList(ImageList1);
+    // Pictures only: the four commands share the band's left 2685 twips; the tooltips name them.
     const struct {
-        const char *key, *caption, *tip;
-    } buttons[] = {{"Send", "Отправить", "Отправить сейчас"},
-                   {"Stop", "Стоп", "Остановить отправку"},
-                   {"SendLater", "Позже", "Положить в Исходящие"},
-                   {"Save", "Сохранить", "Сохранить в Черновиках"}};
-    for (const auto &b : buttons)
-        Toolbar1->Buttons()
-            .Add(0, QString::fromUtf8(b.key), QString::fromUtf8(b.caption), Forms::Button::tbrDefault)
-            ->setToolTipText(QString::fromUtf8(b.tip));
+        const char *key, *icons, *letter, *tip;
+    } buttons[] = {{"Send", "mail-send", "S", "Отправить сейчас"},
+                   {"Stop", "process-stop", "X", "Остановить отправку"},
+                   {"SendLater", "mail-queue mail-outbox document-send", "L", "Положить в Исходящие"},
+                   {"Save", "document-save", "D", "Сохранить в Черновиках"}};
+    for (const auto &b : buttons) {
+        ImageList1->Add(QString::fromUtf8(b.key), Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(
+                                                      QString::fromUtf8(b.icons), QString::fromUtf8(b.letter), 24))));
+        Forms::Button *button =
+            Toolbar1->Buttons().Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.key));
+        button->setToolTipText(QString::fromUtf8(b.tip));
+    }
     Toolbar1->Move(45, 150, 2685, 570);
     buildEditBars();
 
@@ -324,6 +329,8 @@ void frmLetter::Form_Resize()
     // Each step stands alone: one that would give a negative size is left out.
     const double sw = ScaleWidth(), sh = ScaleHeight();
     const auto ok = [](double v) { return v > 0; };
+    // The status bar keeps to the bottom edge across the whole width.
+    StatusBar1->Move(0, sh - StatusBar1->Height(), sw, StatusBar1->Height());
     if (const double h = sh - StatusBar1->Height() - SSTab1->Top(); ok(h))
         SSTab1->setHeight(h);
     if (!lvwPhoto->isHidden()) {
