@@ -24,11 +24,12 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-QString missingXTool()
+QString missingXTool(const QStringList &tools)
 {
-    for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            return QLatin1String(tool);
+    const QStringList all{QStringLiteral("xvfb-run"), QStringLiteral("xdotool"), QStringLiteral("xwininfo")};
+    for (const QString &tool : tools.isEmpty() ? all : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return tool;
     return {};
 }
 

@@ -14,9 +14,9 @@ namespace ProgramRun {
 
 // Polls done every 50 ms until it holds; false when timeoutMs passed first.
 bool waitFor(const std::function<bool()> &done, int timeoutMs);
-// The first of the X tools the program tests drive (xvfb-run, xdotool, xwininfo) that is not
-// installed, "" when all are.
-QString missingXTool();
+// The first of tools (none given: the X tools the program tests drive, xvfb-run, xdotool and
+// xwininfo) that is not installed, "" when all are.
+QString missingXTool(const QStringList &tools = {});
 
 class Run {
 public:

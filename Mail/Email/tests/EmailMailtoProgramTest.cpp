@@ -5,8 +5,7 @@
 // link comes.
 
 #include "Mail/Email/EmailInstance.h"
-#include "Mail/MailDll/tests/MailDbFixture.h"
-#include "tests/support/ProgramRun.h"
+#include "Mail/Email/tests/EmailProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +14,7 @@
 #include <QLocalServer>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <future>
-#include <unistd.h>
 
 namespace {
 
@@ -75,32 +72,25 @@ TEST(EmailInstance, TheRunningCopyTakesTheLinkAndASecondCannotListen)
     EXPECT_EQ(got.first(), QStringLiteral("mailto:a@b?subject=Тема quit"));
 }
 
-class EmailMailtoProgram : public MailDb {
+class EmailMailtoProgram : public EmailProgram {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"xvfb-run", "xdotool", "xwininfo"})
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                GTEST_SKIP() << "no " << tool;
-        MailDb::SetUp();
-        m_bin = QStringLiteral(TOVREL_EMAIL_PROGRAM);
+        EmailProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The test's own handler of "mailto:" links, as the installed desktop file names it.
         const QString data = qEnvironmentVariable("XDG_DATA_HOME");
         const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
         QDir().mkpath(data + QStringLiteral("/applications"));
         QFile desktop(data + QStringLiteral("/applications/tovrel-email-test.desktop"));
         ASSERT_TRUE(desktop.open(QIODevice::WriteOnly));
-        desktop.write("[Desktop Entry]\nType=Application\nName=Email\nExec=" + m_bin.toUtf8() +
+        desktop.write("[Desktop Entry]\nType=Application\nName=Email\nExec=" + program().toUtf8() +
                       " %u\nMimeType=x-scheme-handler/mailto;\n");
         desktop.close();
         QFile mimeapps(config + QStringLiteral("/mimeapps.list"));
         ASSERT_TRUE(mimeapps.open(QIODevice::WriteOnly));
         mimeapps.write("[Default Applications]\nx-scheme-handler/mailto=tovrel-email-test.desktop\n");
-    }
-    void TearDown() override
-    {
-        m_run.stop();
-        MailDb::TearDown();
     }
 
     // A link followed as the desktop follows it; true when the handler ended well in time.
@@ -109,7 +99,7 @@ protected:
         QElapsedTimer t;
         t.start();
         const bool ok = QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()
-                            ? m_run.onDisplay(m_bin, {link})
+                            ? m_run.onDisplay(program(), {link})
                             : m_run.onDisplay(QStringLiteral("xdg-email"), {link});
         EXPECT_LT(t.elapsed(), 8000) << "the second Email ends at once";
         return ok;
@@ -121,47 +111,23 @@ protected:
         return QString::fromUtf8(TestEnv::readFile(m_run.readyFile() + QStringLiteral(".composers")))
             .split(u'\n', Qt::SkipEmptyParts);
     }
-
-    QByteArray xdotool(const QStringList &arguments)
-    {
-        QByteArray out;
-        if (!m_run.onDisplay(QStringLiteral("xdotool"), arguments, &out))
-            return {};
-        return out.isNull() ? QByteArray("") : out;
-    }
-
-    QString m_bin;
-    ProgramRun::Run m_run;
 };
 
 TEST_F(EmailMailtoProgram, ALinkGoesToTheRunningEmailAndNeverOverwritesTheLetterBeingWritten)
 {
-    QProcessEnvironment extra;
-    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-    ASSERT_TRUE(m_run.start(m_bin, {}, extra));
-    ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 60000)) << m_run.process().readAll().toStdString();
     // The main window's ready line comes once it listens.
+    ASSERT_TRUE(start());
     ASSERT_TRUE(follow(QStringLiteral("mailto:a@b?subject=S")));
-    ASSERT_TRUE(waitFor([this] { return composers().size() == 1; }, 20000)) << m_run.process().readAll().toStdString();
+    ASSERT_TRUE(waitFor([this] { return composers().size() == 1; }, 20000)) << output();
     EXPECT_EQ(composers().first(), QStringLiteral("a@b\tS\t"));
     EXPECT_TRUE(m_run.programPid() > 0);
 
     // The user writes in it.
-    QStringList points;
-    ASSERT_TRUE(waitFor([&] {
-        points = QString::fromUtf8(TestEnv::readFile(m_run.readyFile() + QStringLiteral(".frmLetter"))).split(u'\n', Qt::SkipEmptyParts);
-        return points.size() >= 4;
-    }, 20000));
-    QStringList body;
-    for (const QString &line : points)
-        if (line.startsWith(QLatin1String("DHTMLEdit1 ")))
-            body = line.split(u' ').mid(1);
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer));
+    const QStringList body = probePoint(composer.points, QStringLiteral("DHTMLEdit1"));
     ASSERT_EQ(body.size(), 2);
-    QByteArray window;
-    ASSERT_TRUE(waitFor([&] { return !(window = xdotool({"search", "--name", "Редактирование письма"}).trimmed()).isEmpty(); }, 10000));
-    xdotool({"windowfocus", "--sync", QString::fromLatin1(window.split('\n').last())});
-    xdotool({QStringLiteral("mousemove"), body.at(0), body.at(1), QStringLiteral("click"), QStringLiteral("1")});
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Draft text")});
+    typeInto(body, QStringLiteral("Draft text"));
 
     // The next link opens a composer of its own; the first keeps its letter.
     ASSERT_TRUE(follow(QStringLiteral("mailto:c@d")));
