@@ -9,6 +9,7 @@
 #include "Lomdex/NullConv.h"
 #include "Lomdex/VcardOperation.h"
 #include "Lomdex/cAddressbook.h"
+#include "Lomdex/windows/AbLetter.h"
 #include "Lomdex/windows/AbWindow.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -580,12 +581,7 @@ void frmMain::writeLetter(Forms::ListView *list)
     Forms::ListItem *item = list->ListItems().Count() > 0 ? list->SelectedItem() : nullptr;
     if (!item)
         return;
-    Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("dType"), 1},
-                                                {QStringLiteral("Project"), rProject},
-                                                {QStringLiteral("InsArcPrj"), InsArcPrj},
-                                                {QStringLiteral("txtTO"), item->Text()},
-                                                {QStringLiteral("txtSubject"), QString()},
-                                                {QStringLiteral("isModal"), 0}});
+    LomdexWindows::writeLetter(item->Text(), rProject, InsArcPrj, 1, 0);
 }
 
 void frmMain::storeLabelEdit(Forms::ListView *list, Dao::DataControl *rows, int &cancel, QString &text)

@@ -6,6 +6,7 @@
 
 #include "Lomdex/NullConv.h"
 #include "Lomdex/cAddressbook.h"
+#include "Lomdex/windows/AbLetter.h"
 #include "Lomdex/windows/AbWindow.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListItem.h"
@@ -466,11 +467,7 @@ void frmSelectOrg::newLetter(const QString &address)
     const bool archived = q.IsInsArcPrjbyPath(folder);
     const QString project = q.GetPrjRelPath(folder);
     try {
-        Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("InsArcPrj"), archived},
-                                                    {QStringLiteral("txtTO"), address},
-                                                    {QStringLiteral("txtSubject"), QString()},
-                                                    {QStringLiteral("Project"), project},
-                                                    {QStringLiteral("isModal"), isModal() ? 1 : 0}});
+        LomdexWindows::writeLetter(address, project, archived, -1, isModal() ? 1 : 0);
     } catch (...) {
     }
 }

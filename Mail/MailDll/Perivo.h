@@ -342,6 +342,11 @@ public:
     // The reply to stored letter MsgN on the shared composer, filed under the letter's project
     // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.
     QString ReplyLetter(qint32 MsgN, int Modal = 0, const QString &rProject = {}, bool InsArcPrj = false);
+    // The reply to the current row of DataTb1, quoted from HtmlText (its HTML part HtmlPosition),
+    // on the shared composer, filed in pack PackNumber whose projects lie under the archive when
+    // InsArcPrj is set.
+    QString ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,
+                        qint32 PackNumber, bool InsArcPrj);
     // A stored letter in a composer of its own, modal: header, body, attachments and links as
     // stored; the texts given here replace the stored ones. DataAttach (the letter's Files
     // rows, when the caller has them) is refreshed. A letter no longer stored opens as a new
@@ -363,8 +368,8 @@ public:
     static void setStructureHook(std::function<void(const QString &point)> hook);
 
     // --- Letter view clicks and status -------------------------------------------------------------
-    // A click in a letter's HTML view (left button only): "mailto:" opens the composer, the named
-    // dialog "frmLetter" (in "InsArcPrj", "txtTO", "txtSubject", "Project", "isModal"), or, while
+    // A click in a letter's HTML view (left button only): "mailto:" opens a new letter through
+    // NewLetter2 (the shared composer, in the default format), or, while
     // no composer is registered, keeps the new letter in "Rough copies" linked to rProject;
     // "http://" goes to the desktop's browser; a link holding "file://" opens its file with the
     // desktop's handler unless the file is a program, which is never started. Anything else does

@@ -15,6 +15,22 @@ QString opened(const QString &dialog, const QVariantMap &arguments)
     return Boxes::Dialog(dialog, arguments).value(QStringLiteral("Message_key")).toString();
 }
 
+// The shared composer's fields for a reply filed under project (or in pack when given).
+QVariantMap replyArguments(const PerivoReplyDraft &d, const QString &project, qint32 pack, bool InsArcPrj, int Modal)
+{
+    QVariantMap a{{QStringLiteral("txtTO"), d.Recipients},
+                  {QStringLiteral("txtSubject"), d.Subject},
+                  {QStringLiteral("Body"), d.Body},
+                  {QStringLiteral("lastFrom"), d.lastFrom},
+                  {QStringLiteral("PackNumber"), pack},
+                  {QStringLiteral("Project"), pack ? QString() : project},
+                  {QStringLiteral("InsArcPrj"), InsArcPrj},
+                  {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
+    if (d.dType >= 0)
+        a.insert(QStringLiteral("dType"), d.dType);
+    return a;
+}
+
 } // namespace
 
 QString Perivo::NewLetter2(int dType, const QString &rProject, int prjFiltr, bool InsArcPrj, const QString &FilePath,
@@ -72,17 +88,15 @@ QString Perivo::ReplyLetter(qint32 MsgN, int Modal, const QString &rProject, boo
         rs.Close();
         db.Close();
     }
-    QVariantMap a{{QStringLiteral("txtTO"), d.Recipients},
-                  {QStringLiteral("txtSubject"), d.Subject},
-                  {QStringLiteral("Body"), d.Body},
-                  {QStringLiteral("lastFrom"), d.lastFrom},
-                  {QStringLiteral("PackNumber"), d.PackNumber},
-                  {QStringLiteral("Project"), project},
-                  {QStringLiteral("InsArcPrj"), insArc},
-                  {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
-    if (d.dType >= 0)
-        a.insert(QStringLiteral("dType"), d.dType);
-    return opened(QStringLiteral("NewLetter2"), a);
+    return opened(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, insArc, Modal));
+}
+
+QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,
+                            qint32 PackNumber, bool InsArcPrj)
+{
+    wireSettings();
+    const PerivoReplyDraft d = ReplyText(DataTb1, HtmlPosition, HtmlText);
+    return opened(QStringLiteral("NewLetter2"), replyArguments(d, {}, PackNumber, InsArcPrj, Modal));
 }
 
 QString Perivo::EditLetter2(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,

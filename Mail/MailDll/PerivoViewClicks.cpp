@@ -53,12 +53,8 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
             }
             if (!linkText.isEmpty() && linkText.compare(to, Qt::CaseInsensitive) != 0)
                 to = u'"' + linkText + QStringLiteral("\"<") + to + u'>';
-            if (Boxes::registeredDialog(QStringLiteral("frmLetter"))) {
-                Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("InsArcPrj"), InsArcPrj},
-                                                            {QStringLiteral("txtTO"), to},
-                                                            {QStringLiteral("txtSubject"), subject},
-                                                            {QStringLiteral("Project"), rProject},
-                                                            {QStringLiteral("isModal"), isModal}});
+            if (Boxes::registeredDialog(QStringLiteral("NewLetter2"))) {
+                NewLetter2(GetDefaultDocType(), rProject, CurPrj, InsArcPrj, {}, isModal, to, subject);
             } else {
                 mailHeader h;
                 h.to = to;

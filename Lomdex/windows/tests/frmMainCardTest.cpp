@@ -293,13 +293,16 @@ TEST_F(PersonCard, HomeEmailsAreCheckedAndStoredAsTyped)
     EXPECT_EQ(w.LvwEmail->ListItems().Count(), 2);
     // The letter button opens the composer on the selected address, html, without a subject.
     w.LvwEmail->setSelectedItem(w.LvwEmail->ListItems().Item(2));
-    TestEnv::boxes().answerDialog(QStringLiteral("frmLetter"), {});
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
     w.Controls<Forms::CommandButton>(QStringLiteral("cmdLetter"))->setValue(true);
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     const QVariantMap letter = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(letter.value(QStringLiteral("txtTO")).toString(), w.LvwEmail->ListItems().Item(2)->Text());
     EXPECT_EQ(letter.value(QStringLiteral("dType")).toInt(), 1);
     EXPECT_TRUE(letter.value(QStringLiteral("txtSubject")).toString().isEmpty());
+    EXPECT_EQ(letter.value(QStringLiteral("PackNumber")).toInt(), 0);
+    EXPECT_EQ(letter.value(QStringLiteral("prjFiltr")).toInt(), 2);
+    EXPECT_EQ(letter.value(QStringLiteral("isModal")).toInt(), 0);
     w.LvwEmail->setSelectedItem(w.LvwEmail->ListItems().Item(1));
     w.cmdDelete_Click();
     EXPECT_EQ(w.LvwEmail->ListItems().Count(), 1);

@@ -196,7 +196,7 @@ TEST_F(SelectOrgRooms, ItemsActByKindAndEnterActsAsADoubleClick)
     const struct {
         const char *item, *kind, *dialog;
     } cases[] = {
-        {"room@alfa.example.org", "Email", "frmLetter"},
+        {"room@alfa.example.org", "Email", "NewLetter2"},
         {"200", "Phone", ""},
         {"Иванов", "Person", ""},
     };

@@ -283,7 +283,7 @@ TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
         const char *dialog;   // the named window it opens, if any
         const char *request;  // what goes to the shell, if anything
     } cases[] = {
-        {"director@alfa.example.org", "frmLetter", ""},
+        {"director@alfa.example.org", "NewLetter2", ""},
         {"alfa.example.org", "", "Tovrel.exe|webNavigate|alfa.example.org"},
         {"555", "", ""},
         {"", "", ""},  // a web page without an address

@@ -77,15 +77,17 @@ TEST_F(ViewClicksTest, MailtoKeepsANewLetterForTheComposer)
               QStringLiteral("Проекты\\A"));
 
     // With a composer registered, the composer gets the address, the subject and the project.
-    Boxes::registerDialog(QStringLiteral("frmLetter"), [](const QVariantMap &) { return QVariantMap(); });
-    TestEnv::boxes().answerDialog(QStringLiteral("frmLetter"), {});
+    Boxes::registerDialog(QStringLiteral("NewLetter2"), [](const QVariantMap &) { return QVariantMap(); });
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
     click(QStringLiteral("mailto:a@b.ru?subject=%D0%F3"), QStringLiteral("A"), 1, QStringLiteral("Проекты\\B"));
-    Boxes::registerDialog(QStringLiteral("frmLetter"), nullptr);
+    Boxes::registerDialog(QStringLiteral("NewLetter2"), nullptr);
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     const QVariantMap args = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(args.value(QStringLiteral("txtTO")).toString(), QStringLiteral("\"A\"<a@b.ru>"));
     EXPECT_EQ(args.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Ру"));
     EXPECT_EQ(args.value(QStringLiteral("Project")).toString(), QStringLiteral("Проекты\\B"));
+    EXPECT_EQ(args.value(QStringLiteral("PackNumber")).toInt(), 0);
+    EXPECT_EQ(args.value(QStringLiteral("isModal")).toInt(), 0);
     EXPECT_TRUE(runs->requests.empty());
 }
 

@@ -351,15 +351,7 @@ void frmPack::replyToLastLetter()
         Data2.recordset().setAbsolutePosition(tag - 1);
         html = m_perivo.CreateHTML(Data2, m_perivo.MailFilesFolder());
     }
-    const PerivoReplyDraft d = m_perivo.ReplyText(Data1, tag, html);
-    Boxes::Dialog(QStringLiteral("frmLetter"), {{QStringLiteral("txtTO"), d.Recipients},
-                                                {QStringLiteral("txtSubject"), d.Subject},
-                                                {QStringLiteral("Body"), d.Body},
-                                                {QStringLiteral("dType"), d.dType},
-                                                {QStringLiteral("lastFrom"), d.lastFrom},
-                                                {QStringLiteral("PackNumber"), PackNumber},
-                                                {QStringLiteral("InsArcPrj"), InsArcPrj},
-                                                {QStringLiteral("isModal"), 1}});
+    m_perivo.ReplyLetter(Data1, tag, html, 1, PackNumber, InsArcPrj);
 }
 
 void frmPack::tbPrj_ButtonClick(const QString &key)

@@ -129,7 +129,7 @@ TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
 {
     QVariantMap asked;
     boxes->onDialog = [&](const QString &name, const QVariantMap &arguments) {
-        EXPECT_EQ(name, QStringLiteral("frmLetter"));
+        EXPECT_EQ(name, QStringLiteral("NewLetter2"));
         asked = arguments;
         return QVariantMap{};
     };
@@ -139,6 +139,8 @@ TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
     w.Toolbar1_ButtonClick(QStringLiteral("Re"));
     EXPECT_EQ(asked.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: Тема"));
     EXPECT_EQ(asked.value(QStringLiteral("txtTO")).toString(), QStringLiteral("anna@example.org"));
+    EXPECT_EQ(asked.value(QStringLiteral("PackNumber")).toInt(), c);
+    EXPECT_EQ(asked.value(QStringLiteral("isModal")).toInt(), 1);
 
     asked.clear();
     plainLetter(c, QStringLiteral("me@example.org"), QStringLiteral("ответ"), QStringLiteral("Sent"));
