@@ -214,6 +214,13 @@ void frmLetter::storeParts(Dao::Database &db, qint32 key, const QString &html)
 
     QList<StoredPart> now;
     m_missing.clear();
+    // Parts the window does not show stay as they were stored.
+    for (const StoredPart &s : m_stored) {
+        if (Row *row = s.path.isEmpty() ? rowOf(s.bookmark) : nullptr) {
+            row->taken = true;
+            now << s;
+        }
+    }
     for (const Current &c : parts) {
         // A part is matched to its row by the file it was written to or stored from.
         Row *row = nullptr;
@@ -512,6 +519,7 @@ bool frmLetter::loadStoredLetter()
         QString html;
         QHash<QString, QString> fileOfCid;
         QSet<QString> names;
+        QList<std::pair<QString, int>> attachments;  // file, check state, in the rows' order
         Dao::Recordset fs = db.OpenRecordset(QStringLiteral("SELECT * FROM Files WHERE N=") + QString::number(key),
                                              Dao::dbOpenSnapshot);
         for (; !fs.eof(); fs.MoveNext()) {
@@ -519,30 +527,41 @@ bool frmLetter::loadStoredLetter()
             const QString type = m_perivo.NullConvStr(fs.field(QStringLiteral("type")).Value());
             const QString subtype = m_perivo.NullConvStr(fs.field(QStringLiteral("subtype")).Value());
             const QByteArray data = fs.field(QStringLiteral("Data")).Value().toByteArray();
-            if (name.isEmpty() && type.compare(u"text", Qt::CaseInsensitive) == 0 && subtype.compare(u"html", Qt::CaseInsensitive) == 0) {
+            const QString disposition = m_perivo.NullConvStr(fs.field(QStringLiteral("Content-Disposition")).Value());
+            const bool isAttachment = disposition.compare(u"attachment", Qt::CaseInsensitive) == 0;
+            if (name.isEmpty() && !isAttachment && type.compare(u"text", Qt::CaseInsensitive) == 0
+                && subtype.compare(u"html", Qt::CaseInsensitive) == 0) {
                 m_perivo.RecodeHTML(data, html);
                 continue;
             }
-            QString file = name.isEmpty() || name.startsWith(u'.') ? QStringLiteral("part") : name;
+            const bool isInline = disposition.compare(u"inline", Qt::CaseInsensitive) == 0;
+            QString cid = m_perivo.NullConvStr(fs.field(QStringLiteral("Content-ID")).Value());
+            cid.remove(u'<').remove(u'>');
+            if (!isAttachment && !(isInline && !cid.isEmpty())) {
+                // Neither an attachment nor a picture of the body: not listed, kept as stored.
+                m_stored << StoredPart{fs.Bookmark(), QString(), name, false};
+                continue;
+            }
+            const QString unnamed = isAttachment ? QStringLiteral("message.html") : QStringLiteral("part");
+            QString file = name.isEmpty() || name.startsWith(u'.') ? unnamed : name;
             for (int n = 2; names.contains(file.toLower()); ++n)
-                file = QString::number(n) + u'_' + (name.isEmpty() ? QStringLiteral("part") : name);
+                file = QString::number(n) + u'_' + (name.isEmpty() ? unnamed : name);
             names.insert(file.toLower());
             const QString path = QFileInfo(QDir(dir).filePath(file)).absoluteFilePath();
             QFile out(path);
             if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
                 throw Vb::VbError(75, QStringLiteral("Нельзя записать ") + path);
             out.close();
-            const bool isInline = m_perivo.NullConvStr(fs.field(QStringLiteral("Content-Disposition")).Value())
-                                      .compare(u"inline", Qt::CaseInsensitive) == 0;
-            QString cid = m_perivo.NullConvStr(fs.field(QStringLiteral("Content-ID")).Value());
-            cid.remove(u'<').remove(u'>');
             m_stored << StoredPart{fs.Bookmark(), path, name, isInline};
-            if (isInline && !cid.isEmpty())
-                fileOfCid.insert(cid, path);
+            if (isAttachment)
+                attachments.append({path, int(fs.field(QStringLiteral("AVPchecked")).toLong())});
             else
-                addAttachment(path, int(fs.field(QStringLiteral("AVPchecked")).toLong()));
+                fileOfCid.insert(cid, path);
         }
         db.Close();
+        // The attachments are listed from the last row to the first.
+        for (auto it = attachments.crbegin(); it != attachments.crend(); ++it)
+            addAttachment(it->first, it->second);
         // Bookmarks of a snapshot name the same rows in the dynaset of storing.
         dType = html.isEmpty() ? 0 : 1;
         if (dType) {

@@ -191,10 +191,12 @@ TEST_F(Compose, AReopenedLetterKeepsAPartWhoseFileIsGoneAndSaysSo)
     EXPECT_EQ(w.txtSubject->Text(), QStringLiteral("Отчёт"));
     EXPECT_EQ(w.bodyPictures().size(), 1) << w.DHTMLEdit1->DocumentHTML().toStdString();
     ASSERT_EQ(w.LvwAttach->ListItems().Count(), 2);
-    // Both files are removed from the window's folder; one also leaves the letter.
+    // Listed last row first. Both files are removed from the window's folder; the zip also
+    // leaves the letter.
+    ASSERT_EQ(w.LvwAttach->ListItems().Item(1)->Text(), QStringLiteral("data.zip"));
     QFile::remove(w.LvwAttach->ListItems().Item(1)->Tag().toString());
     QFile::remove(w.LvwAttach->ListItems().Item(2)->Tag().toString());
-    w.LvwAttach->ListItems().Remove(2);
+    w.LvwAttach->ListItems().Remove(1);
     ASSERT_EQ(w.storeLetter(frmLetter::cmdSave), key);
     EXPECT_EQ(w.missingParts(), QStringList{QStringLiteral("отчёт.pdf")});
     EXPECT_EQ(partsOf(key), QStringLiteral("text|html|~|~;image|png|pic.png|inline;application|pdf|отчёт.pdf|attachment"));
