@@ -203,14 +203,27 @@ bool LetterProjects::findSelectedLink()
     return false;
 }
 
+namespace {
+
+// "Del", "InsArcPrj" and "Prop" work on the selected item: with none they do nothing.
+bool wantsSelection(const QString &key, const Forms::ListView *list)
+{
+    return (key == u"Del" || key == u"InsArcPrj" || key == u"Prop") && !list->SelectedItem();
+}
+
+} // namespace
+
 void LetterProjects::tbPrj_ButtonClick(const QString &key)
 {
+    const bool idle = wantsSelection(key, LvwPrj);
     if (m_writing == InWindow)
-        return inWindowProjectCommand(key);
+        return idle ? void() : inWindowProjectCommand(key);
     if (m_key == 0)
         return;
     if (m_writing == RewriteRows)
-        return rewriteProjectRows(key);
+        return rewriteProjectRows(idle ? QString() : key);
+    if (idle)
+        return;
     struct Closer {
         Dao::DataControl &data;
         ~Closer() { data.close(); }
@@ -259,6 +272,8 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
 
 void LetterProjects::tbPacks_ButtonClick(const QString &key)
 {
+    if (wantsSelection(key, LvwPacks))
+        return;
     if (m_writing == InWindow)
         return inWindowPackCommand(key);
     if (m_key == 0)
