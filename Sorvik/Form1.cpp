@@ -18,6 +18,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Mail/MailDll/formats/DateTime.h"
+#include "Mail/MailDll/windows/CodePageMenus.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Forms/PopupMenu.h"
@@ -244,8 +245,7 @@ void Form1::ListView1_ItemClick(Forms::ListItem *item)
     m_main.CurFrm = nullptr;
     v->setTag(QString::number(mySide));
     v->CP = QStringLiteral("Windows-1251");
-    v->UncheckTextCP();
-    v->mnuPopText->setChecked(v->mnuPopText->IndexForKey(QStringLiteral("win")), true);
+    PerivoWindows::CodePageMenus::checkOnly(*v->mnuPopText, QStringLiteral("win"));
     v->SSTab1->setTabVisible(0, true);
     v->SSTab1->setTab(0);
     perivo.ClearMailFiles();

@@ -1,6 +1,7 @@
 #include "Mail/MailDll/windows/frmPack.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mail/MailDll/LetterCodePages.h"
 #include "Mail/MailDll/PerivoInternal.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
@@ -30,35 +31,21 @@ namespace PerivoWindows {
 
 namespace {
 
+// The window's own menu items over the letter windows' code pages (LetterCodePages keys).
 struct CodePageItem {
     const char *name;     // menu item name
     const char *caption;  // its caption
-    Code code;
+    const char *key;      // the code page's key
     const char *charset;  // ViewCharset afterwards
 };
 
 const CodePageItem kCodePages[] = {
-    {"mnuPopDHTMLcpWin", "Windows-1251", Code::Win, "WINDOWS-1251"},
-    {"mnuPopDHTMLcpKOI", "КОИ-8", Code::Koi, "KOI8-r"},
-    {"mnuPopDHTMLcpISO", "ISO-8859-5", Code::Iso, "ISO-8859-5"},
-    {"mnuPopDHTMLcpDOS", "DOS-861", Code::Dos, "DOS-866"},
-    {"mnuPopDHTMLcpUTF8", "UTF-8", Code::UTF8, "UTF-8"},
+    {"mnuPopDHTMLcpWin", "Windows-1251", "win", "WINDOWS-1251"},
+    {"mnuPopDHTMLcpKOI", "КОИ-8", "koi", "KOI8-r"},
+    {"mnuPopDHTMLcpISO", "ISO-8859-5", "iso", "ISO-8859-5"},
+    {"mnuPopDHTMLcpDOS", "DOS-861", "dos", "DOS-866"},
+    {"mnuPopDHTMLcpUTF8", "UTF-8", "utf-8", "UTF-8"},
 };
-
-// The code of a charset name as the view's recoding knows it; Win for any other.
-Code codeOf(const QString &charset)
-{
-    const QString c = charset.toLower();
-    if (c == u"koi8-r")
-        return Code::Koi;
-    if (c == u"iso-8859-5")
-        return Code::Iso;
-    if (c == u"dos-866")
-        return Code::Dos;
-    if (c == u"utf-8")
-        return Code::UTF8;
-    return Code::Win;
-}
 
 class WaitCursor {
 public:
@@ -155,10 +142,10 @@ frmPack::frmPack(QWidget *owner)
     connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &) {
         if (DHTMLEdit1->Busy())
             return;
+        const QString shown = LetterCodePages::htmlCodePageKey(m_viewCharset);
         for (const CodePageItem &item : kCodePages)
             if (Forms::Menu *m = Menus(QString::fromLatin1(item.name)))
-                m->setChecked(QString::fromLatin1(item.charset).toLower() == m_viewCharset.toLower()
-                              || (item.code == Code::Win && m_viewCharset.toLower() == u"windows-1251"));
+                m->setChecked(shown == QLatin1String(item.key));
         PopupMenu(mnuPopDHTML);
     });
     connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &keyCode, int shift) {
@@ -286,14 +273,8 @@ void frmPack::codePageChosen(const QString &item)
             chosen = &c;
     if (!chosen)
         return;
-    cQuenta &q = cQuenta::instance();
-    QString html = DHTMLEdit1->DocumentHTML();
-    const Code current = codeOf(m_viewCharset);
-    if (current != Code::Win)
-        html = q.Recode(html, Code::Win, current);
-    if (chosen->code != Code::Win)
-        html = q.Recode(html, chosen->code, Code::Win);
-    DHTMLEdit1->setDocumentHTML(html);
+    DHTMLEdit1->setDocumentHTML(
+        LetterCodePages::recodeHtml(DHTMLEdit1->DocumentHTML(), m_viewCharset, QString::fromLatin1(chosen->key), nullptr));
     DHTMLEdit1->waitIdle();
     m_viewCharset = QString::fromLatin1(chosen->charset);
 }
