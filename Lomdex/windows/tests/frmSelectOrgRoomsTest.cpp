@@ -210,6 +210,7 @@ TEST_F(SelectOrgRooms, ItemsActByKindAndEnterActsAsADoubleClick)
         const auto &shown = TestEnv::boxes().shown();
         ASSERT_EQ(shown.size(), *c.dialog ? 1u : 0u);
         if (*c.dialog) {
+            EXPECT_EQ(shown.front().prompt, QString::fromUtf8(c.dialog));
             EXPECT_EQ(shown.front().arguments.value(QStringLiteral("txtTO")).toString(), QString::fromUtf8(c.item));
         }
     }
