@@ -41,13 +41,17 @@ protected:
     {
         if (window)
             window->close();
+        closeComposers();
+        PackWin::TearDown();
+    }
+    static void closeComposers()
+    {
         for (frmLetter *w : PerivoWindows::openComposers()) {
             w->setChanged(false);
             w->DHTMLEdit1->document()->setModified(false);
             w->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PackWin::TearDown();
     }
 
     void mailto(const QString &href, const QString &text)
@@ -120,12 +124,7 @@ TEST_F(Callers, EachFillsTheSharedComposerAndALetterBeingWrittenGetsAWindowOfIts
         ASSERT_EQ(all.size(), 2);
         EXPECT_EQ(w->DHTMLEdit1->innerText(), QStringLiteral("Начатое письмо"));
         EXPECT_EQ(all.at(1)->txtTO->Text(), c.to);
-        for (frmLetter *o : all) {
-            o->setChanged(false);
-            o->DHTMLEdit1->document()->setModified(false);
-            o->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeComposers();
     }
 }
 
