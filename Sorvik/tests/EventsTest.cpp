@@ -7,6 +7,7 @@
 
 #include "Mail/MailDll/formats/MailCodePage.h"
 #include "Mail/MailDll/windows/LetterProjects.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
@@ -198,6 +199,26 @@ TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
     EXPECT_EQ(hover(QStringLiteral("Пачка")), QStringLiteral("Пачка \"Пачка\""));
     EXPECT_TRUE(hover(QStringLiteral("s2")).startsWith(QStringLiteral("Входящее  (Дата написания не указана) [Отправитель: ")));
     EXPECT_EQ(hover(QStringLiteral(". ..")), QStringLiteral("Выбор Составного проекта"));
+}
+
+TEST_F(EventsTest, EachLetterIsPreviewedUnderWindows1251AloneMarked)
+{
+    Sorvik::frmView &v = *m_form->View;
+    Sorvik::Form1 &p = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    const auto marked = [&v] {
+        QStringList out;
+        for (const char *key : {"win", "koi", "iso", "dos", "utf-8"})
+            if (v.mnuPopText->Checked(v.mnuPopText->IndexForKey(QString::fromLatin1(key))))
+                out << QString::fromLatin1(key);
+        return out.join(u',');
+    };
+    select(p, QStringLiteral("s1"));
+    EXPECT_EQ(marked(), QStringLiteral("win"));
+    v.textCodePage(QStringLiteral("koi"));
+    EXPECT_EQ(marked(), QStringLiteral("koi"));
+    select(p, QStringLiteral("s2"));
+    EXPECT_EQ(v.CP, QStringLiteral("Windows-1251"));
+    EXPECT_EQ(marked(), QStringLiteral("win"));
 }
 
 TEST_F(EventsTest, TheTextsCodePageIsUndoneBeforeTheNextOne)
