@@ -249,9 +249,10 @@ void PersonProjectsCommand(const QString &key, bool archiveState, DataControl &p
         Recordset &rs = projects.recordset();
         rs.MoveLast();
         for (int i = list.count(); i >= 1; --i) {
-            if (list.item(i).selected)
+            if (list.item(i).selected) {
                 Lomdex::settle(rs);
                 rs.Delete();
+            }
             if (i > 1)
                 rs.MovePrevious();
         }

@@ -172,6 +172,17 @@ TEST_F(ProjectsTest, PersonProjectListAddsTheLinkInTheRootItWasPickedIn)
     PersonProjectsCommand(QStringLiteral("InsArcPrj"), true, c1, c2, list);
     EXPECT_EQ(links(), QStringLiteral("1|0|Проекты\\Старый|False"));
     EXPECT_TRUE(list.item(1).selected);
+    // With a second link, "Del" takes only the selected one.
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Новый")}});
+    PersonProjectsCommand(QStringLiteral("Add"), false, c1, c2, list);
+    ASSERT_EQ(list.count(), 2);
+    for (int i = 1; i <= list.count(); ++i)
+        list.item(i).selected = list.item(i).text.contains(QStringLiteral("Старый"));
+    PersonProjectsCommand(QStringLiteral("Del"), false, c1, c2, list);
+    EXPECT_EQ(links(), QStringLiteral("1|0|Проекты\\Новый|False"));
+    ASSERT_EQ(list.count(), 1);
+    list.item(1).selected = true;
     PersonProjectsCommand(QStringLiteral("Del"), false, c1, c2, list);
     EXPECT_EQ(links(), QString());
     EXPECT_EQ(list.count(), 0);
