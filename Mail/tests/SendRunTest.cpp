@@ -247,8 +247,9 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
         EXPECT_EQ(h.subject, QStringLiteral("тема"));
         EXPECT_EQ(h.Message, c.parts.size() == 1 && c.attached == 0 ? QStringLiteral("<p>html</p>")
                                                                     : QStringLiteral("Текст:   тема  "));
-        if (c.attached > 1)
+        if (c.attached > 1) {
             EXPECT_EQ(h.attFiles.first().fname, QLatin1String(c.parts.last().name)) << "the view lists the last row first";
+        }
     }
 }
 

@@ -157,8 +157,9 @@ TEST_F(UpgradeTest, FailureInsideTheMoveLeavesTheDatabaseAsItWas)
         EXPECT_FALSE(hasTable(QStringLiteral("PackItems"))) << c.point;
         EXPECT_TRUE(fields(QStringLiteral("Letters")).contains(QStringLiteral("Pack_N"))) << c.point;
         EXPECT_EQ(fields(QStringLiteral("Letters")).contains(QStringLiteral("Folder")), projectsStepFailed) << c.point;
-        if (!projectsStepFailed)
+        if (!projectsStepFailed) {
             EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects")), 3) << c.point;
+        }
     }
     // The next run finishes the work once.
     p.CorrectDB(m_path);
