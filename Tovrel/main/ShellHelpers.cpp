@@ -5,6 +5,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/VbFiles.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
@@ -165,6 +166,24 @@ void Concat(const QStringList &sources, const QStringList &targets, QString &fro
                           QLatin1Char(' ') + e.description(),
                       Boxes::vbCritical);
     }
+}
+
+void ConcatReportingMissing(const QStringList &sources, const QStringList &targets, QStringList &fromPaths,
+                            QStringList &toPaths)
+{
+    QStringList from{QString()}, to{QString()};
+    from << sources;
+    to << targets;
+    while (to.size() < from.size())
+        to << QString();
+    QString fromList, toList;
+    QStringList missing;
+    Concat(from, to, fromList, toList, &missing);
+    if (!missing.isEmpty())
+        Boxes::MsgBox(QStringLiteral("Не найдены объекты:\r\n") + missing.join(QStringLiteral("\r\n")),
+                      Boxes::vbExclamation);
+    fromPaths = FileOperation::splitList(fromList);
+    toPaths = FileOperation::splitList(toList);
 }
 
 void Concat_rel(const QString &folder, const QString &base, QString &list)

@@ -33,6 +33,10 @@ bool CreateFolder(const QString &path, QString &errText);
 // left out, the pairs after it still listed; missing (when given) receives the sources left out.
 void Concat(const QStringList &sources, const QStringList &targets, QString &fromList, QString &toList,
             QStringList *missing = nullptr);
+// Concat over 0-based lists of pairs (targets empty: none), the sources left out named in one box
+// "Не найдены объекты:"; the two lists come back split into paths.
+void ConcatReportingMissing(const QStringList &sources, const QStringList &targets, QStringList &fromPaths,
+                            QStringList &toPaths);
 // Every file below base\folder as a blank and a quoted path relative to base (full paths when
 // base is a drive such as "D:"); empty subfolders as their relative paths.
 void Concat_rel(const QString &folder, const QString &base, QString &list);

@@ -361,26 +361,15 @@ void ShellPanels::File_op(int op, int Index1, int Index2)
         return;
     }
     if (!req.sources.isEmpty()) {
-        QStringList sources{QString()}, targets{QString()};
-        sources << req.sources;
         // A delete has no targets: its folders go whole, never merged file by file.
-        if (op == FileOperation::FO_DELETE)
-            for (int i = 0; i < req.sources.size(); ++i)
-                targets << QString();
-        else
-            targets << req.targets;
-        QString fromList, toList;
-        QStringList missing;
-        ShellHelpers::Concat(sources, targets, fromList, toList, &missing);
-        if (!missing.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Не найдены объекты:\r\n") + missing.join(QStringLiteral("\r\n")),
-                          Boxes::vbExclamation);
-        const QStringList fromPaths = FileOperation::splitList(fromList);
+        QStringList fromPaths, toPaths;
+        ShellHelpers::ConcatReportingMissing(req.sources, op == FileOperation::FO_DELETE ? QStringList() : req.targets,
+                                             fromPaths, toPaths);
         if (!fromPaths.isEmpty()) {
             const int flags = FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO |
                               FileOperation::FOF_NOCONFIRMMKDIR;
             FileOperation fo(FileOperation::Function(op), fromPaths,
-                             op == FileOperation::FO_DELETE ? QStringList() : FileOperation::splitList(toList), flags);
+                             op == FileOperation::FO_DELETE ? QStringList() : toPaths, flags);
             runPanelOperation(fo, op == FileOperation::FO_MOVE ? req.sources : QStringList());
         }
     }

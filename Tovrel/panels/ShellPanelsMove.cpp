@@ -224,20 +224,14 @@ void ShellPanels::Copy(int source, int target, bool multiply)
     }
 
     if (!plan.pairs.isEmpty()) {
-        QStringList sources{QString()}, targets{QString()};
+        QStringList sources, targets, fromPaths, toPaths;
         for (const PanelMove::CopyPair &p : plan.pairs) {
             sources << p.source;
             targets << p.target;
         }
-        QString fromList, toList;
-        QStringList missing;
-        ShellHelpers::Concat(sources, targets, fromList, toList, &missing);
-        if (!missing.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Не найдены объекты:\r\n") + missing.join(QStringLiteral("\r\n")),
-                          Boxes::vbExclamation);
-        const QStringList fromPaths = FileOperation::splitList(fromList);
+        ShellHelpers::ConcatReportingMissing(sources, targets, fromPaths, toPaths);
         if (!fromPaths.isEmpty()) {
-            FileOperation fo(FileOperation::FO_COPY, fromPaths, FileOperation::splitList(toList),
+            FileOperation fo(FileOperation::FO_COPY, fromPaths, toPaths,
                              FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
             const FileOperation::Result result = runPanelOperation(fo, {});
             // Display names go only with the copies the engine reports done.
