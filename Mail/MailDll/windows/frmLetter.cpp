@@ -24,9 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
@@ -453,21 +451,6 @@ void frmLetter::closeEvent(QCloseEvent *e)
 
 void frmLetter::registerWindow()
 {
-    const auto run = [](const QVariantMap &arguments) {
-        auto *w = new frmLetter;
-        w->setAttribute(Qt::WA_DeleteOnClose, true);
-        w->open(arguments);
-        if (const QScreen *s = QGuiApplication::primaryScreen())
-            w->move(s->availableGeometry().center() - w->rect().center());
-        QPointer<frmLetter> guard(w);
-        w->Show(arguments.value(QStringLiteral("isModal")).toInt() ? Forms::vbModal : Forms::vbModeless);
-        QVariantMap out;
-        if (guard)
-            out.insert(QStringLiteral("Message_key"), guard->Message_key);
-        return out;
-    };
-    Boxes::registerDialog(QStringLiteral("frmLetter"), run);
-    Boxes::registerDialog(QStringLiteral("EditLetter2"), run);
     registerOpeners();
 }
 

@@ -2,10 +2,11 @@
 // The letter composer "Редактирование письма": sender account, recipients, subject, the body
 // in a rich-text editor (HTML or plain), attachments, the projects and packs of the letter.
 // Stores the letter in "Outbox" or "Rough copies" of Email.mdb and sends it over SMTP from the
-// chosen account. Answers the named dialogs "frmLetter" (a new letter: txtTO, txtSubject, Body,
-// dType, lastFrom, Project, PackNumber, InsArcPrj, isModal) and "EditLetter2" (a stored letter:
-// Message_key, rProject, InsArcPrj). Closing a letter changed since it was last stored asks
-// whether to store it; a new letter asked for while one is being written opens its own window.
+// chosen account. Answers the named dialogs "NewLetter2" (a new letter on the shared composer:
+// txtTO, txtSubject, Body, dType, lastFrom, Project, PackNumber, InsArcPrj, isModal) and
+// "EditLetter2" (a stored letter: Message_key, rProject, InsArcPrj). Closing a letter changed
+// since it was last stored asks whether to store it; a new letter asked for while one is being
+// written opens its own window.
 
 #include "Mail/MailDll/Perivo.h"
 #include "Mail/MailDll/windows/cSenderPhoto.h"  // Recipients and photos
@@ -223,8 +224,8 @@ public:
     // template; other items do nothing.
     void initSaveMenu();
     void Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey);
-    // A new letter or a reply (the named dialog "NewLetter2"): the arguments of the named
-    // dialog "frmLetter", plus Pictures, the template's own pictures (Windows paths), which
+    // A new letter or a reply (the named dialog "NewLetter2"): the arguments of open(), plus
+    // Pictures, the template's own pictures (Windows paths), which
     // go out with the letter as if inserted here; the project and pack lists start empty.
     void openNewLetter(const QVariantMap &arguments);
     // The letter's pictures among the body's references pointed at their files and taken as

@@ -332,7 +332,7 @@ TEST_F(Compose, ASecondNewLetterOpensItsOwnComposerAndLeavesTheFirstAsItWas)
 {
     account(25);
     frmLetter::registerWindow();
-    const Boxes::DialogFactory open = Boxes::registeredDialog(QStringLiteral("frmLetter"));
+    const Boxes::DialogFactory open = Boxes::registeredDialog(QStringLiteral("NewLetter2"));
     ASSERT_TRUE(open);
     open({{QStringLiteral("txtTO"), QStringLiteral("first@example.org")}});
     QList<frmLetter *> all = PerivoWindows::openComposers();
