@@ -52,8 +52,11 @@ bool Run::start(const QString &program, const QStringList &arguments, const QPro
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // xvfb-run -a takes the first display number without a lock file, which two runs started at
+    // once can both take: each test process starts its search at a number of its own.
+    const QString firstDisplay = QString::number(100 + ::getpid() % 4000);
     m_process.start(QStringLiteral("xvfb-run"),
-                    QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
+                    QStringList{QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
                                 QStringLiteral("sh"), QStringLiteral("-c"),
                                 QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
                                                "exec \"$TOVREL_PROGRAM_FILE\" \"$@\""),
