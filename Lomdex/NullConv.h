@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #ifdef LOMDEX_HAS_PERIVO
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #else
 #include "Platform/Core/Boxes.h"
 #endif

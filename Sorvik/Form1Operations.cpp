@@ -5,7 +5,7 @@
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
 
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"

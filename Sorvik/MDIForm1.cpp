@@ -3,7 +3,7 @@
 #include "Sorvik/frmView.h"
 
 #include "Glimra/MakeGlimra.h"
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"

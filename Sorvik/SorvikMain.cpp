@@ -9,7 +9,7 @@
 #include "Sorvik/mmDialogServer.h"
 
 #include "Lomdex/windows/LomdexWindows.h"
-#include "Mail/MailDll/windows/PerivoWindows.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"

@@ -1,8 +1,8 @@
 #include "Sorvik/SorvikParts.h"
 #include "Sorvik/frmView.h"
 
-#include "Mail/MailDll/LetterParts.h"
-#include "Mail/MailDll/formats/PerivoHtml.h"
+#include "Perivo/LetterParts.h"
+#include "Perivo/formats/PerivoHtml.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"

@@ -1,7 +1,7 @@
 #include "Sorvik/mmDialogServer.h"
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
-#include "Sorvik/client/SorvikBus.h"
+#include "Perivo/mmDialog/SorvikBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

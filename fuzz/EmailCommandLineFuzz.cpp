@@ -1,6 +1,6 @@
 // The mail client's command line, as a desktop's "mailto:" link hands it over: the address and
 // the subject are pieces of the line, and an empty line asks for no letter.
-#include "Mail/Email/EmailLogic.h"
+#include "Email/EmailLogic.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,7 @@
 // A line a second Email hands to the running one over the local socket: only "mailto " lines
 // carry a command line, which is a piece of the line and then reads as the program's own.
-#include "Mail/Email/EmailInstance.h"
-#include "Mail/Email/EmailLogic.h"
+#include "Email/EmailInstance.h"
+#include "Email/EmailLogic.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

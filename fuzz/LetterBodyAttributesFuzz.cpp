@@ -1,6 +1,6 @@
 // The body's background colour and picture read from a letter's HTML: whatever the page says,
 // what is read is text of the page itself.
-#include "Mail/MailDll/windows/LetterEditor.h"
+#include "Perivo/windows/LetterEditor.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

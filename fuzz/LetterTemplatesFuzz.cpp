@@ -1,6 +1,6 @@
 // Page templates read back for a new letter: whatever the page says, the pictures a template
 // brings along lie inside its own picture folder.
-#include "Mail/MailDll/LetterTemplates.h"
+#include "Perivo/LetterTemplates.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "fuzz/FuzzSupport.h"

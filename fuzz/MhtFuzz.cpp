@@ -1,7 +1,7 @@
 // Web archives (.mht) unpacked into tmpFiles, and a letter's parts written to a folder the way
 // a stored letter's are: no file may land outside its folder, and every part gets a file.
-#include "Mail/MailDll/formats/PerivoHtml.h"
-#include "Mail/MailDll/formats/PerivoMime.h"
+#include "Perivo/formats/PerivoHtml.h"
+#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "fuzz/FuzzSupport.h"

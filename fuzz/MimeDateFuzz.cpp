@@ -1,5 +1,5 @@
 // Date fields of received letters read into GMT, and their zones.
-#include "Mail/MailDll/formats/DateTime.h"
+#include "Perivo/formats/DateTime.h"
 #include "Platform/Core/VbError.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -1,6 +1,6 @@
 // Whole letters through the MIME parser: header fields, encoded words, dates, transfer
 // encodings, code pages and multipart bodies nested to any depth.
-#include "Mail/MailDll/formats/PerivoMime.h"
+#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 #include "fuzz/FuzzSupport.h"
 

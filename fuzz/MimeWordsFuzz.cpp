@@ -1,6 +1,6 @@
 // The codecs under the MIME parser on any text: encoded words, base64, quoted-printable,
 // header parameters and Content-Type values, address lists and line splitting.
-#include "Mail/MailDll/formats/PerivoMime.h"
+#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // The pack report over a stored letter made of the input (parsed as a received letter) whose
 // sender's photo is the input's bytes too: the report is built, every plain text comes out
 // escaped, and no file lands outside the scratch folder of letter parts.
-#include "Mail/MailDll/Perivo.h"
-#include "Mail/MailDll/formats/PerivoMime.h"
+#include "Perivo/Perivo.h"
+#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/DataControl.h"

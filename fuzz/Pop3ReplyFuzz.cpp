@@ -1,8 +1,8 @@
 // The POP3 session's reply handler fed the bytes of a server's reply, without a socket. The
 // first byte picks the command whose reply is awaited, the second the mailbox's count, the
 // third how the rest is cut into arrivals.
-#include "Mail/MailDll/Perivo.h"
-#include "Mail/Pop3Session.h"
+#include "Perivo/Perivo.h"
+#include "Email/core/Pop3Session.h"
 #include "Platform/Socket/Winsock.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 // The SMTP client's reply handler fed the bytes of a server's replies, without a socket. The
 // first byte picks the step awaited, the second whether a reply is awaited at all, the third
 // how the rest is cut into arrivals.
-#include "Mail/MailDll/formats/PerivoSmtp.h"
+#include "Perivo/formats/PerivoSmtp.h"
 #include "Platform/Socket/Winsock.h"
 #include "fuzz/FuzzSupport.h"
 

@@ -1,7 +1,7 @@
 #include "Lomdex/windows/AbLetter.h"
 
 #ifdef LOMDEX_HAS_PERIVO
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #else
 #include "Platform/Core/Boxes.h"
 #endif

@@ -9,7 +9,7 @@
 #include "Lomdex/windows/frmSelectUsers.h"
 
 #ifdef LOMDEX_HAS_PERIVO
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #endif
 
 #include "Platform/Jet/DataControl.h"

@@ -5,8 +5,8 @@
 #include "Sorvik/tests/SorvikFixture.h"
 #include "Sorvik/frmView.h"
 
-#include "Mail/MailDll/formats/MailCodePage.h"
-#include "Mail/MailDll/windows/LetterProjects.h"
+#include "Perivo/formats/MailCodePage.h"
+#include "Perivo/windows/LetterProjects.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"

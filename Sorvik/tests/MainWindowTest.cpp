@@ -4,7 +4,7 @@
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
 #include "Sorvik/frmView.h"
-#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Perivo/tests/MailDbFixture.h"
 
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Toolbar.h"

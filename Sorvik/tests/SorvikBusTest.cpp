@@ -3,8 +3,8 @@
 // panels on the places asked, the right one first; under a virtual X server a letter shown that
 // way is moved into the pack beside its project with the mouse and F6.
 
-#include "Sorvik/client/SorvikBus.h"
-#include "Sorvik/client/mmDialog.h"
+#include "Perivo/mmDialog/SorvikBus.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #include "Sorvik/tests/SorvikFixture.h"
 #include "tests/support/ProgramRun.h"
 

@@ -8,7 +8,7 @@
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
 #include "Sorvik/SorvikPlaces.h"
-#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Perivo/tests/MailDbFixture.h"
 
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Forms/ListView.h"

@@ -2,7 +2,7 @@
 // its main window, its new pack opens the mail library's pack properties, a fresh home first gets
 // the settings dialog, and SIGTERM ends it within seconds in each case.
 
-#include "Mail/MailDll/tests/MailDbFixture.h"
+#include "Perivo/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QStandardPaths>

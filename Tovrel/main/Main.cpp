@@ -17,9 +17,9 @@
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
-#include "Mail/MailDll/Perivo.h"
-#include "Mail/MailDll/windows/PerivoWindows.h"
-#include "Sorvik/client/mmDialog.h"
+#include "Perivo/Perivo.h"
+#include "Perivo/windows/PerivoWindows.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #endif
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/windows/LomdexWindows.h"

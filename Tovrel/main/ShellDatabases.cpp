@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 #if defined(TOVREL_HAS_PERIVO)
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #endif
 #if defined(TOVREL_HAS_LOMDEX)
 #include "Lomdex/cAddressbook.h"

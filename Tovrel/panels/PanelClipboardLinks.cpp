@@ -7,7 +7,7 @@
 #include "Platform/Core/WinPath.h"
 
 #if defined(TOVREL_PANELS_MAIL)
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
 #include "Lomdex/cAddressbook.h"

@@ -11,7 +11,7 @@
 #include "Tovrel/panels/PanelMail.h"
 
 #if defined(TOVREL_PANELS_MAIL)
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
 #include "Lomdex/cAddressbook.h"

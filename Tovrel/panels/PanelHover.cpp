@@ -10,7 +10,7 @@
 #include "Tovrel/panels/PanelListing.h"
 
 #if defined(TOVREL_PANELS_MAIL)
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #endif
 

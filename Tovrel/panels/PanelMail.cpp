@@ -10,7 +10,7 @@
 #include <QFileInfo>
 
 #if defined(TOVREL_PANELS_MAIL)
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)

@@ -19,7 +19,7 @@
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 #ifdef TOVREL_PANELS_MAIL
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #endif
 #ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"

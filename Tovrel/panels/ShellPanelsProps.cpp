@@ -25,7 +25,7 @@
 #include "Tovrel/panels/ShellPanelsRows.h"
 
 #ifdef TOVREL_PANELS_MAIL
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #endif
 #ifdef TOVREL_PANELS_ADDRESSBOOK

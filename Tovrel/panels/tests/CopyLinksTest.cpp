@@ -2,7 +2,7 @@
 // copy's key may hold the apostrophes of a cleaned name, and "_" of a key is no wildcard.
 
 #include "Lomdex/cAddressbook.h"
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Tovrel/panels/PanelCopy.h"

@@ -4,7 +4,7 @@
 // names, shortcuts, Internet shortcuts, archive panels; over empty space by view and panel; a
 // mail pack's comments and letter count, and a pack whose database is missing or locked.
 
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"

@@ -3,7 +3,7 @@
 // second move over the same row reads nothing until the panel is listed again, and a pack whose
 // mail database is locked or missing shows no box and nothing raw.
 
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"

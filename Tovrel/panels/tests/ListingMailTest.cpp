@@ -6,7 +6,7 @@
 
 #include "Lomdex/LomdexTypes.h"
 #include "Lomdex/cAddressbook.h"
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/PanelListing.h"

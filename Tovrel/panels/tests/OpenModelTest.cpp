@@ -4,7 +4,7 @@
 #include "Tovrel/panels/PanelOpen.h"
 #include "Platform/Core/WinPath.h"
 #ifdef TOVREL_PANELS_MAIL
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/tests/ListingFixture.h"

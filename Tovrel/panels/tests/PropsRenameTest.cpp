@@ -19,7 +19,7 @@
 #include "tests/support/TestEnv.h"
 
 #ifdef TOVREL_PANELS_MAIL
-#include "Mail/MailDll/Perivo.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #endif
 #ifdef TOVREL_PANELS_ADDRESSBOOK

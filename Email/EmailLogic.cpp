@@ -1,0 +1,286 @@
+#include "Email/EmailLogic.h"
+
+#include "Perivo/Perivo.h"
+#include "Email/core/SortRun.h"
+#include "Platform/Jet/JetSql.h"
+#include "Perivo/formats/DateTime.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Internet/WinInet.h"
+#include "Quenta/cQuenta.h"
+
+#include <QLocale>
+
+namespace EmailLogic {
+
+namespace {
+
+const QString kMailto = QStringLiteral("mailto:");
+const QString kSubject = QStringLiteral("?subject=");
+
+QString field(Perivo &perivo, Dao::Recordset &rs, const char *name)
+{
+    return perivo.NullConvStr(rs.field(QLatin1String(name)).Value());
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QString &line)
+{
+    CommandLine out;
+    const QString trimmed = Vb::Trim(line);
+    if (trimmed.isEmpty())
+        return out;
+    out.composer = true;
+    const qsizetype at = trimmed.indexOf(kSubject, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        out.subject = trimmed.mid(at + kSubject.size());
+    if (trimmed.startsWith(kMailto, Qt::CaseInsensitive)) {
+        const QString head = Vb::Trim(at >= 0 ? trimmed.left(at) : trimmed);
+        out.address = head.mid(kMailto.size());
+    }
+    return out;
+}
+
+QString joinArguments(const QStringList &arguments)
+{
+    return arguments.join(u' ');
+}
+
+const QList<MailFolderNode> &folderNodes()
+{
+    static const QList<MailFolderNode> nodes = {
+        {QStringLiteral("Входящие"), QStringLiteral("Inbox"), QStringLiteral("Inbox")},
+        {QStringLiteral("Исходящие"), QStringLiteral("Outbox"), QStringLiteral("Outbox")},
+        {QStringLiteral("Отправленные"), QStringLiteral("Sent"), QStringLiteral("Sent")},
+        {QStringLiteral("Удалённые"), QStringLiteral("RecycleBin"), QStringLiteral("Recycle")},
+        {QStringLiteral("Черновики"), QStringLiteral("Черновики"), QStringLiteral("Rough copies")},
+        {QStringLiteral("Пачки"), QStringLiteral("Пачки"), QString()},
+    };
+    return nodes;
+}
+
+QString GetFiltrText(int prjfiltr)
+{
+    switch (prjfiltr) {
+    case 0:
+        return QStringLiteral(" (Все сообщения)");
+    case 1:
+        return QStringLiteral(" (Неотсортированные)");
+    default:
+        return {};
+    }
+}
+
+QString countText(int count, int prjfiltr)
+{
+    return QStringLiteral("Всего сообщений: ") + QString::number(count) + GetFiltrText(prjfiltr);
+}
+
+QString CurrentProjectRelPath(QString &CurPrjPath)
+{
+    cQuenta &q = cQuenta::instance();
+    if (CurPrjPath.isEmpty())
+        CurPrjPath = q.GetProjectsRoot();
+    QString root = q.GetProjectsRoot();
+    const QString parent = q.Dir_parent(root);
+    return q.Rel_Path(CurPrjPath, parent);
+}
+
+QString projectPathOfKey(const QString &key)
+{
+    cQuenta &q = cQuenta::instance();
+    QString root = q.GetProjectsRoot();
+    return q.PathAndSlash(q.Dir_parent(root)) + key;
+}
+
+QString localDateText(const QVariant &gmt)
+{
+    if (!gmt.isValid() || gmt.isNull())
+        return {};
+    const QDateTime local = DateTime::GMTtoLocalTZ(gmt.toDateTime());
+    return Vb::FormatDate(local, QStringLiteral("General Date"));
+}
+
+QString sizeText(qint64 size)
+{
+    return Vb::FormatNumber(double(size), QStringLiteral("#,##0"));
+}
+
+bool HasAttachmentPart(Dao::Database &db, qint32 key)
+{
+    Dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT [Content-Disposition] FROM Files WHERE [N]=%1").arg(key), Dao::dbOpenSnapshot);
+    bool found = false;
+    while (!rs.eof() && !found) {
+        const QVariant d = rs.field(QStringLiteral("Content-Disposition")).Value();
+        found = d.isValid() && d.toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive);
+        rs.MoveNext();
+    }
+    rs.Close();
+    return found;
+}
+
+RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, const QString *packProject,
+                          bool showProjectField)
+{
+    RowsResult out;
+    if (rs.AbsolutePosition() < 0)
+        return out;
+    Dao::Database db;
+    try {
+        db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, false, QStringLiteral("Access"));
+        rs.MoveLast();
+        const qint64 count = rs.RecordCount();
+        const bool hasPackField = rs.fieldIndex(QStringLiteral("Pack_N")) >= 0;
+        const bool hasItemsPack = rs.fieldIndex(QStringLiteral("PackItems.Pack_N")) >= 0;
+        const bool hasProject = rs.fieldIndex(QStringLiteral("Project")) >= 0;
+        out.rows.reserve(int(count));
+        for (qint64 i = 0; i < count; ++i) {
+            LetterRow r;
+            r.key = perivo.NullConvLng(rs.field(QStringLiteral("key")).Value());
+            r.subject = Vb::Trim(field(perivo, rs, "Subject"));
+            QString folder = field(perivo, rs, "MailFolder");
+            if (folder == u"Recycle")
+                folder = field(perivo, rs, "OldMailFolder");
+            if (folder.isEmpty())
+                folder = QStringLiteral("Inbox");
+            r.icon = folder;
+            if (packProject)
+                r.project = *packProject;
+            else if (showProjectField && hasProject)
+                r.project = field(perivo, rs, "Project");
+            r.from = field(perivo, rs, "From");
+            r.received = localDateText(rs.field(QStringLiteral("DateReceived")).Value());
+            r.wrote = localDateText(rs.field(QStringLiteral("DateWrote")).Value());
+            r.size = sizeText(perivo.NullConvLng(rs.field(QStringLiteral("Size")).Value()));
+            r.to = field(perivo, rs, "To");
+            r.attachment = HasAttachmentPart(db, r.key);
+            r.unread = !perivo.NullConvBool(rs.field(QStringLiteral("Read")).Value());
+            if (hasPackField)
+                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("Pack_N")).Value());
+            else if (hasItemsPack)
+                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("PackItems.Pack_N")).Value());
+            if (packNames && r.packN >= 1) {
+                Dao::Recordset packs = db.OpenRecordset(
+                    QStringLiteral("SELECT Name FROM Packs WHERE [N]=%1").arg(r.packN), Dao::dbOpenSnapshot);
+                if (!packs.eof())
+                    r.packName = perivo.NullConvStr(packs.field(QStringLiteral("Name")).Value());
+                packs.Close();
+            }
+            out.rows.append(r);
+            if (i + 1 < count)
+                rs.MovePrevious();
+        }
+    } catch (const Vb::VbError &e) {
+        out.error = e.number();
+        out.description = e.description();
+    }
+    if (db.isOpen())
+        db.Close();
+    return out;
+}
+
+QString ProjectLinksQuery(Perivo &perivo, qint32 objKey, int objType)
+{
+    return perivo.EnumRecordsetFields(QStringLiteral("Projects")) + QStringLiteral(" Where [Obj ID]=")
+        + QString::number(objKey) + QStringLiteral(" and [ObjType]=") + QString::number(objType) + u';';
+}
+
+namespace {
+bool findFirst(Dao::Recordset &rs, const QString &criteria)
+{
+    if (rs.AbsolutePosition() < 0)
+        return false;
+    rs.MoveFirst();
+    rs.FindFirst(criteria);
+    return !rs.NoMatch();
+}
+} // namespace
+
+bool FindLetterInRecordset(qint32 key, Dao::Recordset &rs)
+{
+    return findFirst(rs, QStringLiteral("key=") + QString::number(key));
+}
+
+bool FindRecordByN(qint32 n, Dao::Recordset &rs)
+{
+    return findFirst(rs, QStringLiteral("N=") + QString::number(n));
+}
+
+qint32 acceptSortMarks(Dao::Database &db, const QList<SortMark> &marks)
+{
+    auto exists = [&db](const QString &sql) {
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        const bool found = !rs.eof();
+        rs.Close();
+        return found;
+    };
+    for (const SortMark &m : marks) {
+        if (!exists(QStringLiteral("SELECT [key] FROM Letters WHERE [key]=%1").arg(m.letterKey)))
+            return m.letterKey;
+        if (m.action == intoPack) {
+            if (!exists(QStringLiteral("SELECT Msg_N FROM PackItems WHERE Pack_N=%1 and Msg_N=%2").arg(m.packN).arg(m.letterKey)))
+                db.Execute(QStringLiteral("INSERT INTO PackItems ([Msg_N], [Pack_N]) VALUES (%1, %2)")
+                               .arg(m.letterKey)
+                               .arg(m.packN));
+        } else if (!m.folder.isEmpty()) {
+            const QString where = QStringLiteral(" WHERE [Obj ID]=%1 and ObjType=0 and Project=%2")
+                                      .arg(m.letterKey)
+                                      .arg(JetSql::quote(m.folder));
+            if (exists(QStringLiteral("SELECT [Obj ID] FROM Projects") + where))
+                db.Execute(QStringLiteral("UPDATE Projects SET InsArcPrj=") + JetSql::quoteBool(m.insArcPrj) + where);
+            else
+                db.Execute(QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")
+                               .arg(m.letterKey)
+                               .arg(JetSql::quote(m.folder), JetSql::quoteBool(m.insArcPrj)));
+        }
+    }
+    return 0;
+}
+
+void ReadMarker::shown(qint32 key, bool read, bool enableTimer, const QDateTime &nowGmt)
+{
+    m_key = key;
+    m_waiting = !read && enableTimer;
+    m_st = nowGmt;
+}
+
+bool ReadMarker::tick(const QString &databasePath, const QDateTime &nowGmt)
+{
+    if (!m_waiting || m_st.msecsTo(nowGmt) < 3000)
+        return false;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(databasePath, false, false, QStringLiteral("Access"));
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT key, [Read] FROM Letters WHERE key=%1").arg(m_key),
+                                         Dao::dbOpenDynaset);
+    bool marked = false;
+    if (!rs.eof()) {
+        if (rs.field(QStringLiteral("Read")).Value().toBool()) {
+            m_waiting = false;
+        } else {
+            rs.Edit();
+            rs.field(QStringLiteral("Read")).setValue(true);
+            rs.Update();
+            m_waiting = false;
+            marked = true;
+        }
+    }
+    rs.Close();
+    db.Close();
+    return marked;
+}
+
+QString connectionImage()
+{
+    return WinInet::InetIsOffline(0) ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+}
+
+QString switchConnection(const QString &image)
+{
+    cQuenta &q = cQuenta::instance();
+    if (image == u"Connect")
+        return q.SetGlobalOffline() ? QStringLiteral("Disconnect") : image;
+    return q.SetGlobalOnline() ? QStringLiteral("Connect") : image;
+}
+
+} // namespace EmailLogic

@@ -1,0 +1,153 @@
+// The mail client's entry: the program folder handed to the libraries, the settings file made
+// by the settings dialog when it is missing, the main window loaded and shown on the current
+// project, and for a command line ("mailto:" link) the composer on the link's address. A link
+// for a user whose Email runs already is handed over to it, and this copy ends.
+
+#include "Email/EmailInstance.h"
+#include "Email/EmailLogic.h"
+#include "Email/MDIForm1.h"
+#include "Email/frmMailOptions.h"
+#include "Email/frmText.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ProgramEndWindows.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Quenta/QuentaHooks.h"
+#include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
+
+#include "Lomdex/windows/LomdexWindows.h"
+#include "Perivo/windows/PerivoWindows.h"
+#include "Perivo/mmDialog/mmDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Email"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString commandLine = EmailLogic::joinArguments(QCoreApplication::arguments().mid(1));
+    const EmailLogic::CommandLine line = EmailLogic::parseCommandLine(commandLine);
+    if (line.composer && EmailInstance::handOver(commandLine))
+        return 0;
+    Look::installLookAndLanguage();
+    Boxes::installQtBoxes();
+    registerQuentaDialogs();
+    Email::frmMailOptions::registerWindow();
+    PerivoWindows::registerWindows();
+    // A new pack is shown in the letter manager beside its project.
+    Perivo::setLetterManager(showPackInLetterManager);
+    LomdexWindows::registerWindows();
+    // The common library's settings dialog opens the mail settings through its hooks.
+    RootMoveHandlers hooks = rootMoveHandlers();
+    hooks.mailChangeOptions = [](const QString &appPath, int tab) {
+        Perivo perivo;
+        perivo.setAppPath(appPath);
+        Email::frmMailOptions::ChangeOptions(perivo.GetDatabaseName(), tab);
+    };
+    setRootMoveHandlers(hooks);
+
+    // The program's end asked from outside: the main window closes as on any other close once
+    // it runs; before that (the settings dialog of a first start) the start-up stops.
+    Email::MDIForm1 *mainWindow = nullptr;
+    bool running = false;
+    Forms::installProgramEnd([&mainWindow, &running](int unloadMode) {
+        if (running && mainWindow && mainWindow->Loaded())
+            Forms::Unload(mainWindow, unloadMode);
+    });
+
+    const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(appPath);
+    cOptions options;
+    options.setAppPath(appPath);
+    if (!Fso::FileExists(q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Tovrel.ini"))) {
+        if (options.ChangeDlg(0, cOptions::vbModal) == -1 || ProgramEnd::requested())
+            return 0;
+    }
+
+    Email::MDIForm1 form;
+    form.CurPrjPath = q.GetCurrentProjectFolder();
+    mainWindow = &form;
+    // The program ends when its main window has unloaded (its close hides it first).
+    auto endWhenUnloaded = [&form] {
+        QTimer::singleShot(0, &form, [&form] {
+            if (!form.Loaded())
+                QApplication::quit();
+        });
+    };
+    QObject::connect(&form, &Forms::Form::hidden, &app, endWhenUnloaded);
+    QObject::connect(&form, &Forms::Form::Unload, &app, [endWhenUnloaded](int &) { endWhenUnloaded(); });
+    form.runLoad();
+    if (ProgramEnd::requested())
+        return 0;
+    form.setProjectButtons();
+
+    // A new letter on a link, filed under the current project below the projects root.
+    const auto newLetter = [&form, &q](const EmailLogic::CommandLine &link) {
+        QString project;
+        QString root = q.GetProjectsRoot();
+        if (Fso::FolderExists(root) && !form.CurPrjPath.isEmpty())
+            project = q.Rel_Path(form.CurPrjPath, q.Dir_parent(root));
+        try {
+            Perivo &perivo = form.perivo();
+            perivo.NewLetter2(perivo.GetDefaultDocType(), project, CurPrj, false, {}, 0, link.address, link.subject);
+        } catch (const Vb::VbError &e) {
+            form.perivo().msgError(e, QStringLiteral("EmailMain"));
+        }
+    };
+    if (line.composer) {
+        // The composer opens once the main window is up.
+        QTimer::singleShot(300, &form, [newLetter, line] { newLetter(line); });
+    }
+    // Links handed over by later copies.
+    EmailInstance instance;
+    instance.listen();
+    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter](const QString &text) {
+        const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
+        if (link.composer)
+            newLetter(link);
+    });
+    form.prepareFilter();
+
+    // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
+    // listed, holding the process id and the status line (for scripts and tests). With
+    // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
+    // of the toolbar's Send, Get and New buttons, for tests that drive the program with the mouse.
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
+    form.Show(Forms::vbModeless);
+    form.activateWindow();
+    running = true;
+    QTimer::singleShot(200, &form, [&form, ready, probe] {
+        form.Form_Activate();
+        if (ready.isEmpty())
+            return;
+        QFile f(ready);
+        QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
+        for (const char *key : {"Send", "Get", "New"}) {
+            if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
+                continue;
+            const QWidget *w = form.Toolbar1->Buttons().Item(QLatin1String(key))->widget();
+            const QPoint p = w->mapToGlobal(w->rect().center());
+            text += QByteArray(key) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+        }
+        if (probe)
+            text += form.Text->probeLines();
+        if (f.open(QIODevice::WriteOnly))
+            f.write(text);
+    });
+    const int rc = app.exec();
+    mainWindow = nullptr;
+    return rc;
+}

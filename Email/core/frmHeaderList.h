@@ -1,0 +1,79 @@
+#pragma once
+// The POP3 session window: the letters waiting on the server, one page at a time, with the
+// marks "Получить" and "Удалить" per row, paging, "? x", "Выполнить" and "Отмена"/"Пропуск".
+// The dialogue itself is Pop3Session; the window shows its state and forwards its events.
+
+#include "Email/core/Pop3Session.h"
+#include "Platform/Forms/Form.h"
+
+#include <functional>
+#include <memory>
+
+enum class Code : int;
+
+namespace Forms {
+class CommandButton;
+class Label;
+class ListItem;
+class Menu;
+class PictureBox;
+class ListView;
+class ProgressBar;
+class StatusBar;
+}
+
+class frmHeaderList : public Forms::Form {
+public:
+    frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner = nullptr);
+    ~frmHeaderList() override;
+
+    Pop3Session &session() { return m_session; }
+    bool isActivated = false;
+
+    // The first activation starts the session and lists the first page.
+    void Form_Activate();
+    // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
+    void ToggleMark(int row, int column);
+    // The sender card of a row (photo, name, organisation, job title, as the address book knows
+    // the sender) and the row's unknown-sender mark: red, with a tooltip, its "№" tag -1. With no
+    // address book nobody counts as unknown.
+    void ListView1_ItemClick(Forms::ListItem *row);
+    // The person of the photo shown (0 for none); a double click on the photo opens his card.
+    qint32 photoPerson() const { return m_photoPerson; }
+    // A left click on the marks' columns toggles the mark under it; the right button opens the
+    // code-page menu. x and y in twips within the list.
+    void ListView1_MouseUp(int Button, int Shift, double x, double y);
+    // The selected row's subject and sender read again from their raw texts in another code page.
+    void RecodeSelectedItem(Code code);
+    // The list takes the window's room; the buttons stay right-aligned under it, the status
+    // strip at the bottom, the progress bar above it.
+    void Form_Resize();
+    // F11 without Shift, Ctrl or Alt: a normal window becomes maximised, a maximised one normal.
+    void Form_KeyDown(int &KeyCode, int Shift);
+
+    // Run once by "Выполнить" before it stores the first letter of the execution (the main
+    // window shows unsorted letters of the Inbox); not once per letter.
+    std::function<void()> beforeStoring;
+    // "? x" clears the picture of the main window's status panel.
+    std::function<void()> clearMainStatusPicture;
+
+    Forms::ListView *ListView1 = nullptr;
+    Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;
+    Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
+    Forms::StatusBar *StatusBar1 = nullptr;
+    Forms::ProgressBar *Progressbar1 = nullptr;
+    Forms::PictureBox *Picture2 = nullptr, *ScaledPhoto = nullptr;
+    Forms::Label *lblNoPhoto = nullptr, *lblName = nullptr, *lblOrg = nullptr, *lblJobTitle = nullptr;
+    Forms::Menu *mnuPop = nullptr, *mnuPopCP = nullptr;
+    Forms::Menu *mnuPopCPWin = nullptr, *mnuPopCPKoi = nullptr, *mnuPopCPIso = nullptr, *mnuPopCPDos = nullptr;
+    bool statusError = false;  // panel 1 shows the "Error" picture
+
+private:
+    void fillList();
+    void readMarks();
+    void setButtons();
+    Pop3Session m_session;
+    struct AddressBook;
+    std::unique_ptr<AddressBook> m_book;  // made on first use
+    qint32 m_photoPerson = 0;
+};

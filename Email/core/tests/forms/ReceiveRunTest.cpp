@@ -1,0 +1,288 @@
+// Receiving by account through the POP3 window against a real dovecot on loopback.
+
+#include "Perivo/formats/MailSettings.h"
+#include "Perivo/formats/cPassw.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Email/core/MailReceiveRun.h"
+#include "Email/core/frmHeaderList.h"
+#include "Email/core/tests/DovecotPeer.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Jet/JetSql.h"
+#include "Platform/Socket/Winsock.h"
+
+#include <QSet>
+#include <QSslCertificate>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// A letter of some 1 KB (20 lines): a windows-1251 quoted-printable text, a line that begins
+// with a dot.
+QByteArray letter(int n, int lines = 20)
+{
+    const QByteArray num = QByteArray::number(n);
+    QByteArray body;
+    for (int line = 0; line < lines; ++line)
+        body += "=D1=F2=F0=EE=EA=E0 " + QByteArray::number(line) + " =EF=E8=F1=FC=EC=E0 " + num + "\r\n";
+    body += ".dot " + num + "\r\n=EA=EE=ED=E5=F6 " + num + "\r\n";
+    return "From: sender" + num + "@example.org\r\nTo: box@example.org\r\nSubject: letter " + num
+           + "\r\nDate: Mon, 21 Dec 2026 10:00:00 +0300\r\nMIME-Version: 1.0\r\n"
+             "Content-Type: text/plain; charset=windows-1251\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n"
+           + body;
+}
+
+// Forwards one connection to the server and cuts both sides once the server has sent `budget`
+// bytes: a connection dropped in the middle of a transfer.
+class CuttingProxy : public QObject {
+public:
+    CuttingProxy(int target, qint64 budget) : m_target(target), m_budget(budget)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            m_client = m_server.nextPendingConnection();
+            m_upstream = new QTcpSocket(this);
+            connect(m_client, &QTcpSocket::readyRead, this, [this] { m_upstream->write(m_client->readAll()); });
+            connect(m_upstream, &QTcpSocket::readyRead, this, [this] {
+                QByteArray got = m_upstream->readAll();
+                if (m_passed + got.size() >= m_budget) {
+                    got.truncate(m_budget - m_passed);
+                    m_client->write(got);
+                    m_client->flush();
+                    cut();
+                    return;
+                }
+                m_passed += got.size();
+                m_client->write(got);
+            });
+            m_upstream->connectToHost(QHostAddress::LocalHost, quint16(m_target));
+        });
+    }
+    int port() const { return m_server.serverPort(); }
+    bool cutDone() const { return m_cut; }
+
+private:
+    void cut()
+    {
+        m_cut = true;
+        m_client->abort();
+        m_upstream->abort();
+    }
+    QTcpServer m_server;
+    QTcpSocket *m_client = nullptr, *m_upstream = nullptr;
+    int m_target;
+    qint64 m_budget, m_passed = 0;
+    bool m_cut = false;
+};
+
+}  // namespace
+
+class ReceiveRun_ : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        if (!DovecotPeer::available())
+            GTEST_SKIP() << "dovecot is not installed";
+    }
+
+    // Starts the server; the socket trusts its certificate (the session takes STLS).
+    bool startPeer()
+    {
+        if (!peer.start())
+            return false;
+        sock.addCaCertificates(QSslCertificate::fromPath(peer.certificatePath()));
+        return true;
+    }
+
+    void addAccount(int port, const QString &box = QStringLiteral("Рабочий"))
+    {
+        // Stored scrambled: the window must get it in plain text.
+        exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport) "
+                             "VALUES ('%1', 'box', 'example.org', %2, 1, '127.0.0.1', %3)")
+                  .arg(box, JetSql::quote(cPassw::CodePassword(peer.password(), 1)), QString::number(port))});
+    }
+
+    // The window as the user drives it: the first activation lists, "Выполнить" receives.
+    static void executeAndClose(frmHeaderList &w)
+    {
+        w.runLoad();
+        w.Form_Activate();
+        if (w.cmdOK->isEnabled())
+            w.cmdOK->click();
+    }
+
+    DovecotPeer peer;
+    Winsock sock;
+};
+
+TEST_F(ReceiveRun_, ThousandLettersStoredOnceIntactAndTheListRefilledOncePerRun)
+{
+    constexpr int kLetters = 1000;
+    for (int n = 1; n <= kLetters; ++n)
+        peer.addLetter(letter(n));
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    addAccount(peer.port());
+    MailSettings::SaveMsgListCount(kLetters);
+
+    MailReceiveRun run(p, sock);
+    QStringList calls;
+    MailReceiveRun::Hooks hooks;
+    hooks.readMarking = [&](bool on) { calls << (on ? "timer on" : "timer off"); };
+    hooks.releaseProgressBar = [&] { calls << "no bar"; };
+    hooks.hideProgress = [&] { calls << "hide bar"; };
+    hooks.refillList = [&] { calls << "refill"; };
+    hooks.showUnsortedInbox = [&] { calls << "inbox"; };
+    hooks.windowOpen = [&](bool open) { calls << (open ? "open" : "closed"); };
+    hooks.showWindow = [&](frmHeaderList &w) {
+        calls << "shown";
+        executeAndClose(w);
+        EXPECT_FALSE(w.Loaded()) << "the session ended with QUIT and the window unloaded";
+    };
+    run.setHooks(hooks);
+    run.setReplyTimeout(30000);
+    run.OpenAccountMailbox(1);
+
+    EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,no bar,open,shown,inbox,closed,hide bar,refill,timer on"));
+    EXPECT_EQ(peer.letterCount(), 0) << "every stored letter deleted at QUIT";
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), kLetters);
+    // Every letter once, whole: its text and its size as the server sent it.
+    Dao::Database db = open();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Subject, [From], Message, [Size], MailFolder FROM Letters"),
+                                         Dao::dbOpenSnapshot);
+    QSet<int> seen;
+    for (; !rs.eof(); rs.MoveNext()) {
+        const int n = rs.value("Subject").toString().mid(7).toInt();
+        EXPECT_FALSE(seen.contains(n)) << n;
+        seen.insert(n);
+        const QString text = rs.value("Message").toString();
+        EXPECT_EQ(rs.value("Size").toInt(), letter(n).size()) << n;
+        EXPECT_EQ(rs.value("From").toString(), QStringLiteral("sender%1@example.org").arg(n));
+        EXPECT_EQ(rs.value("MailFolder").toString(), QStringLiteral("Inbox"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Строка 19 письма %1\r\n").arg(n))) << n;
+        EXPECT_TRUE(text.contains(QStringLiteral(".dot %1").arg(n))) << n;
+        EXPECT_TRUE(text.contains(QStringLiteral("конец %1").arg(n))) << n;
+        if (HasFailure())
+            break;
+    }
+    rs.Close();
+    db.Close();
+    EXPECT_EQ(seen.size(), kLetters);
+}
+
+TEST_F(ReceiveRun_, ConnectionCutMidTransferDeletesNothingOnTheServer)
+{
+    constexpr int kLetters = 10;  // one page
+    for (int n = 1; n <= kLetters; ++n)
+        peer.addLetter(letter(n, 200));  // some 10 KB each
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    // Enough for the greeting, the log-in, the list and some letters, then the line goes dead.
+    CuttingProxy proxy(peer.port(), 45 * 1024);
+    addAccount(proxy.port());
+
+    MailReceiveRun run(p, sock);
+    MailReceiveRun::Hooks hooks;
+    hooks.showWindow = [&](frmHeaderList &w) {
+        executeAndClose(w);
+        EXPECT_TRUE(w.Loaded()) << "the session did not end with QUIT";
+        w.runUnload(Forms::vbFormControlMenu);
+    };
+    run.setHooks(hooks);
+    run.setReplyTimeout(10000);
+    run.OpenAccountMailbox(1);
+
+    ASSERT_TRUE(proxy.cutDone());
+    const qint64 stored = count(QStringLiteral("SELECT key FROM Letters"));
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, kLetters);
+    EXPECT_EQ(peer.letterCount(), kLetters) << "no QUIT went through: nothing deleted";
+    // The letter cut in the middle was not stored in part.
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE Message NOT LIKE '*конец*'")), 0);
+}
+
+TEST_F(ReceiveRun_, ClosingTheWindowEndsTheSessionWithQuit)
+{
+    for (int n = 1; n <= 25; ++n)
+        peer.addLetter(letter(n));
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    addAccount(peer.port());
+    MailSettings::SaveMsgListCount(10);
+
+    MailReceiveRun run(p, sock);
+    MailReceiveRun::Hooks hooks;
+    hooks.showWindow = [&](frmHeaderList &w) {
+        executeAndClose(w);  // the last page, 16 to 25: received and marked deleted
+        ASSERT_TRUE(w.Loaded()) << "pages before it remain: the window stays";
+        w.runUnload(Forms::vbFormControlMenu);
+    };
+    run.setHooks(hooks);
+    run.setReplyTimeout(10000);
+    run.OpenAccountMailbox(1);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 10);
+    EXPECT_EQ(peer.letterCount(), 15) << "QUIT at the close removed the ten received";
+}
+
+TEST_F(ReceiveRun_, EscCancelsWithoutMarkingAndEnterExecutes)
+{
+    for (int n = 1; n <= 3; ++n)
+        peer.addLetter(letter(n));
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    addAccount(peer.port());
+
+    struct Case {
+        Qt::Key key;
+        qint64 stored, left;
+    } cases[] = {{Qt::Key_Escape, 0, 3}, {Qt::Key_Return, 3, 0}};
+    for (const Case &c : cases) {
+        MailReceiveRun run(p, sock);
+        MailReceiveRun::Hooks hooks;
+        hooks.showWindow = [&](frmHeaderList &w) {
+            w.Show();
+            w.Form_Activate();
+            ASSERT_TRUE(w.cmdOK->isEnabled());
+            w.activateWindow();
+            QTest::keyClick(&w, c.key);
+            EXPECT_FALSE(w.Loaded()) << c.key;
+        };
+        run.setHooks(hooks);
+        run.setReplyTimeout(10000);
+        run.OpenAccountMailbox(1);
+        EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), c.stored) << c.key;
+        EXPECT_EQ(peer.letterCount(), c.left) << c.key;
+    }
+}
+
+TEST_F(ReceiveRun_, AccountNumberByAddress)
+{
+    addAccount(110, QStringLiteral("first"));
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after]) VALUES ('second', 'anna', 'example.org')"),
+          QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after]) VALUES ('third', 'box', 'example.org')")});
+    MailReceiveRun run(p, sock);
+    const struct {
+        const char *address;
+        int number;
+    } cases[] = {{"anna@example.org", 2}, {"box@example.org", 3}, {"Box@example.org", 0}, {"nobody@example.org", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(run.GetAccountNumber(QString::fromUtf8(c.address)), c.number) << c.address;
+    Pop3Account a;
+    ASSERT_TRUE(run.AccountAt(1, a));
+    EXPECT_EQ(a.Password, peer.password());
+    EXPECT_EQ(a.strEmail, QStringLiteral("box@example.org"));
+    EXPECT_FALSE(run.AccountAt(4, a));
+}
+
+TEST_F(ReceiveRun_, GetWithoutAccountsOnlyRefillsAndRestartsReadMarking)
+{
+    MailReceiveRun run(p, sock);
+    QStringList calls;
+    MailReceiveRun::Hooks hooks;
+    hooks.readMarking = [&](bool on) { calls << (on ? "timer on" : "timer off"); };
+    hooks.refillList = [&] { calls << "refill"; };
+    hooks.showWindow = [&](frmHeaderList &) { calls << "shown"; };
+    run.setHooks(hooks);
+    run.GetAll();
+    EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,refill,timer on"));
+}

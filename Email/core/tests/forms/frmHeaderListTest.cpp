@@ -1,0 +1,229 @@
+// The POP3 session window driven through its controls against the POP3 server on loopback.
+
+#include "Lomdex/cAddressbook.h"
+#include "Email/core/frmHeaderList.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Email/core/tests/Pop3TestServer.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeView>
+#include "Platform/Socket/Winsock.h"
+
+class frmHeaderList_ : public MailDb {
+protected:
+    // The session of the window pointed at the test server's box.
+    static void pointAt(frmHeaderList &form, const Pop3Server &server)
+    {
+        Pop3Session &s = form.session();
+        s.User = QStringLiteral("box");
+        s.Password = QStringLiteral("пароль1");
+        s.POPserver = QStringLiteral("127.0.0.1");
+        s.POPport = server.port();
+        s.setReplyTimeout(10000);
+    }
+};
+
+TEST_F(frmHeaderList_, ListsMarksAndExecutesThenUnloadsAfterQuit)
+{
+    Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    Pop3Session &s = form.session();
+    s.User = QStringLiteral("box");
+    s.Password = QStringLiteral("пароль1");
+    s.POPserver = QStringLiteral("127.0.0.1");
+    s.POPport = server.port();
+    s.strEmail = QStringLiteral("box@example.org");
+    s.strBoxName = QStringLiteral("Рабочий");
+    s.setReplyTimeout(10000);
+    form.runLoad();
+    ASSERT_TRUE(form.Loaded());
+    form.Form_Activate();
+    EXPECT_EQ(form.Caption(), QStringLiteral("Список писем в ящике Рабочий"));
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 3);
+    EXPECT_EQ(form.ListView1->ListItems().Item(2)->Text(), QStringLiteral("letter 2"));
+    EXPECT_EQ(form.ListView1->ListItems().Item(2)->SubItems(5), QStringLiteral("2"));
+    EXPECT_TRUE(form.cmdOK->isEnabled());
+    EXPECT_EQ(form.cmdCancel->Caption(), QStringLiteral("Пропуск"));
+    EXPECT_TRUE(form.cmdFirst->isHidden()) << "one page only";
+    EXPECT_FALSE(form.statusError);
+
+    form.ToggleMark(2, 5);  // keep message 2 on the server
+    form.ToggleMark(3, 4);  // delete message 3 unread
+    form.Form_Activate();   // a later activation starts nothing
+    form.cmdOK->click();
+    EXPECT_EQ(server.deleted(), QStringLiteral("1 3"));
+    EXPECT_EQ(rows("SELECT Subject FROM Letters ORDER BY key", {"Subject"}), QStringLiteral("letter 2;letter 1"));
+    EXPECT_FALSE(form.Loaded());
+}
+
+TEST_F(frmHeaderList_, RefusedLoginShowsErrorStatusAndLeavesTheWindowOpen)
+{
+    Pop3Server server({simpleLetter(1)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    Pop3Session &s = form.session();
+    s.User = QStringLiteral("nobody");
+    s.Password = QStringLiteral("x");
+    s.POPserver = QStringLiteral("127.0.0.1");
+    s.POPport = server.port();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("-ERR"));
+    form.Form_Activate();
+    EXPECT_TRUE(form.statusError);
+    EXPECT_EQ(form.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Ошибка при передаче пароля"));
+    EXPECT_FALSE(form.cmdOK->isEnabled());
+    EXPECT_EQ(form.ListView1->ListItems().Count(), 0);
+}
+
+// A row reads number, marks, subject; a left click on a mark toggles it, a click elsewhere or
+// below the last row changes nothing; the code-page menu reads the row again from its raw text;
+// F11 toggles the window's size.
+TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
+{
+    // "Привет" in KOI8-R, read as windows-1251 by the parser.
+    const QByteArray koi = "\xf0\xd2\xc9\xd7\xc5\xd4";
+    Pop3Server server({"From: a@example.org\r\nSubject: " + koi + "\r\n\r\nx\r\n", simpleLetter(2)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.Show();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+
+    QHeaderView *header = form.ListView1->reportView()->header();
+    QStringList order;
+    for (int visual = 0; visual < header->count(); ++visual)
+        order << form.ListView1->ColumnHeaders().Item(header->logicalIndex(visual) + 1)->Text();
+    EXPECT_EQ(order.join(u','), QStringLiteral("№,Получить,Удалить,Тема,От,Размер,Oтправлено"));
+    EXPECT_EQ(form.cmdFirst->toolTip(), QStringLiteral("Первая страница"));
+    EXPECT_EQ(form.cmdLast->toolTip(), QStringLiteral("Последняя страница"));
+
+    Forms::ListItem *row2 = form.ListView1->ListItems().Item(2);
+    auto clickAt = [&](int subItem, int row, int dy = 0) {
+        const QRect r = form.ListView1->SubItemRect(form.ListView1->ListItems().Item(row), subItem);
+        form.ListView1_MouseUp(1, 0, Forms::Twips::fromPixelsX(r.center().x()), Forms::Twips::fromPixelsY(r.center().y() + dy));
+    };
+    const struct {
+        int subItem, row, dy;
+        const char *receive, *remove;
+    } clicks[] = {
+        {3, 2, 0, "UnCheck", "Check"},              // "Получить"
+        {4, 2, 0, "UnCheck", "UnCheck"},            // "Удалить"
+        {0, 2, 0, "UnCheck", "UnCheck"},            // the subject: no mark
+        {3, 2, 400, "UnCheck", "UnCheck"},          // below the last row
+    };
+    for (const auto &c : clicks) {
+        clickAt(c.subItem, c.row, c.dy);
+        EXPECT_EQ(row2->SubItemReportIcon(3), QLatin1String(c.receive)) << c.subItem << c.dy;
+        EXPECT_EQ(row2->SubItemReportIcon(4), QLatin1String(c.remove)) << c.subItem << c.dy;
+    }
+
+    Forms::ListItem *row1 = form.ListView1->ListItems().Item(1);
+    form.ListView1->setSelectedItem(row1);
+    const QString raw = row1->Text();
+    form.mnuPopCPKoi->action()->trigger();
+    EXPECT_EQ(row1->Text(), QStringLiteral("Привет"));
+    form.mnuPopCPWin->action()->trigger();
+    EXPECT_EQ(row1->Text(), raw);
+
+    const int before = form.WindowState();
+    for (int i = 0; i < 2; ++i) {
+        int key = 122;
+        form.Form_KeyDown(key, 0);
+        EXPECT_EQ(key, 0) << "F11 is consumed";
+        EXPECT_EQ(form.WindowState(), i == 0 ? Forms::vbMaximized : before);
+    }
+    form.runUnload(Forms::vbFormControlMenu);
+}
+
+// The card shows the sender as the address book knows him; an unknown sender's row is red and
+// is the only one "? x" marks for deletion.
+TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
+{
+    cAddressbook book;
+    const QString abPath = book.GetDatabasename();
+    book.CorrectDB(abPath);
+    {
+        Dao::Database ab = Dao::DBEngine::OpenDatabase(abPath);
+        ab.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES ('Иван Петров')"));
+        ab.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Рога', 0)"));
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender1@example.org', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender3@example.org', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 0)"));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (2, 1, 1)"));
+        ab.Close();
+    }
+    Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.runLoad();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 3);
+    for (int row = 1; row <= 3; ++row) {
+        Forms::ListItem *it = form.ListView1->ListItems().Item(row);
+        EXPECT_EQ(it->SubItemTag(5).toInt(), row == 2 ? -1 : 0) << row;
+        EXPECT_EQ(it->ForeColor(), row == 2 ? 255 : -1) << row;
+        form.ToggleMark(row, 5);  // keep every letter on the server
+    }
+
+    int cleared = 0;
+    form.clearMainStatusPicture = [&] { ++cleared; };
+    form.cmdDelUnknown->click();
+    EXPECT_EQ(cleared, 1);
+    for (int row = 1; row <= 3; ++row) {
+        Forms::ListItem *it = form.ListView1->ListItems().Item(row);
+        EXPECT_EQ(it->SubItemReportIcon(3), row == 2 ? QStringLiteral("UnCheck") : QStringLiteral("Check")) << row;
+        EXPECT_EQ(it->SubItemReportIcon(4), row == 2 ? QStringLiteral("Check") : QStringLiteral("UnCheck")) << row;
+    }
+
+    const struct {
+        int row;
+        const char *name, *org;
+        bool noPhoto;
+    } cards[] = {{1, "Иван Петров", "", true}, {3, "", "Рога", false}, {2, "", "", false}};
+    for (const auto &c : cards) {
+        form.ListView1_ItemClick(form.ListView1->ListItems().Item(c.row));
+        EXPECT_EQ(form.lblName->Caption(), QString::fromUtf8(c.name)) << c.row;
+        EXPECT_EQ(form.lblOrg->Caption(), QString::fromUtf8(c.org)) << c.row;
+        EXPECT_EQ(!form.lblNoPhoto->isHidden(), c.noPhoto) << c.row;
+    }
+}
+
+// The list takes the room of a larger window; the buttons end where the list ends, below it,
+// the progress bar ends left of them and the status strip stays inside the window.
+TEST_F(frmHeaderList_, LayoutFollowsTheWindowsSize)
+{
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    form.isActivated = true;  // the layout alone: no session
+    form.Show();
+    for (const auto &[width, height] : {std::pair{14000.0, 8000.0}, {10245.0, 4875.0}}) {
+        form.setWidth(width);
+        form.setHeight(height);
+        QCoreApplication::processEvents();
+        form.Form_Resize();
+        const double listRight = form.ListView1->Left() + form.ListView1->Width();
+        const double listBottom = form.ListView1->Top() + form.ListView1->Height();
+        EXPECT_NEAR(listRight, form.ScaleWidth() - 60, 30) << width;
+        EXPECT_NEAR(form.cmdCancel->Left() + form.cmdCancel->Width(), listRight, 30) << width;
+        EXPECT_NEAR(form.cmdOK->Top(), listBottom + 60, 30) << width;
+        EXPECT_LT(form.Progressbar1->Left() + form.Progressbar1->Width(), form.cmdFirst->Left()) << width;
+        EXPECT_LE(form.StatusBar1->Top() + form.StatusBar1->Height(), form.ScaleHeight()) << width;
+        EXPECT_GT(form.StatusBar1->Top(), form.cmdOK->Top() + form.cmdOK->Height()) << width;
+    }
+    form.runUnload(Forms::vbFormControlMenu);
+}

@@ -1,0 +1,331 @@
+#include "Email/frmMailOptions.h"
+
+#include <QApplication>
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Quenta/IconExtract.h"
+
+#include <QTabWidget>
+
+namespace Email {
+
+namespace {
+
+Forms::Picture icon(const char *name)
+{
+    const QImage img = IconExtract::themeIcon(QString::fromLatin1(name), 16);
+    if (!img.isNull())
+        return Forms::Picture(QPixmap::fromImage(img));
+    QPixmap pm(16, 16);
+    pm.fill(QColor(0xD0, 0xD8, 0xE8));
+    return Forms::Picture(pm);
+}
+
+} // namespace
+
+frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmOptions"), owner), m_accounts(databasePath)
+{
+    setCaption(QStringLiteral("Настройка"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setClientSize(7380, 6270);
+    SSTab1 = new QTabWidget(client());
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(Forms::Twips::toPixelsX(90), Forms::Twips::toPixelsY(90), Forms::Twips::toPixelsX(7200),
+                        Forms::Twips::toPixelsY(5500));
+    auto *general = new QWidget;
+    auto *accountsPage = new QWidget;
+    SSTab1->addTab(general, QStringLiteral("Общие"));
+    SSTab1->addTab(accountsPage, QStringLiteral("Учётные записи"));
+
+    auto label = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width,
+                        bool bold = false) {
+        auto *l = AddControl<Forms::Label>(QLatin1String(name), page);
+        l->setCaption(QString::fromUtf8(caption));
+        l->Move(left, top, width, 255);
+        if (bold) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    };
+    auto box = [this](QWidget *page, const char *name, double left, double top, double width) {
+        auto *t = AddControl<Forms::TextBox>(QLatin1String(name), page);
+        t->Move(left, top, width, 285);
+        return t;
+    };
+    auto check = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width) {
+        auto *c = AddControl<Forms::CheckBox>(QLatin1String(name), page);
+        c->setCaption(QString::fromUtf8(caption));
+        c->Move(left, top, width, 285);
+        return c;
+    };
+
+    // General tab.
+    label(general, "lblFormat", "Формат отправляемых сообщений", 120, 120, 4000);
+    optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 0);
+    optText->setCaption(QStringLiteral("Текст"));
+    optText->Move(240, 420, 1200, 285);
+    optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 1);
+    optHtml->setCaption(QStringLiteral("HTML"));
+    optHtml->Move(1560, 420, 1200, 285);
+    chkReplFormat = check(general, "chkReplFormat", "Отвечать в формате принятых сообщений", 240, 760, 5000);
+    chkCP = check(general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
+    chkCP->setValue(1);
+    chkCP->setEnabled(false);
+    chkVirus = check(general, "chkVirus", "Автоматически проверять входящие  на вирусы с помощью:", 120, 1560, 6200);
+    chkVirus->setEnabled(false);
+    txtAVPpath = box(general, "txtAVPpath", 240, 1900, 5800);
+    cmdBrowse = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowse"), general);
+    cmdBrowse->setCaption(QStringLiteral("..."));
+    cmdBrowse->Move(6120, 1900, 400, 285);
+    label(general, "lblKeys", "Ключи:", 240, 2300, 900);
+    txtAVPkey = box(general, "txtAVPkey", 1200, 2280, 4840);
+    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через  3  сек", 120,
+                              2800, 6000);
+    chkTimeForReading->setValue(1);
+    chkTimeForReading->setEnabled(false);
+    label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120, 3300, 5400);
+    txtMessagePerList = box(general, "txtMessagePerList", 5600, 3280, 800);
+    txtMessagePerList->setText(QStringLiteral("10"));
+
+    // Accounts tab.
+    m_images = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    m_images->Add(QStringLiteral("box"), icon("mail-folder-inbox"));
+    m_images->Add(QStringLiteral("Plus"), icon("list-add"));
+    m_images->Add(QStringLiteral("Del"), icon("list-remove"));
+    ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"), accountsPage);
+    ListView1->Move(90, 90, 2100, 4700);
+    ListView1->setView(Forms::ListView::lvwList);
+    ListView1->setSmallIcons(m_images);
+    ListView1->setIcons(m_images);
+    Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"), accountsPage);
+    Toolbar1->Move(2280, 60, 4700, 360);
+    Toolbar1->setImageList(m_images);
+    Toolbar1->setTextAlignment(1);
+    Toolbar1->Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("Новая"), Forms::Button::tbrDefault, QStringLiteral("Plus"));
+    Toolbar1->Buttons().Add(0, QStringLiteral("Del"), QStringLiteral("Удалить"), Forms::Button::tbrDefault, QStringLiteral("Del"));
+    const double l = 2280, x = 3900, w = 3100;
+    label(accountsPage, "Label1", "Имя ящика:", l, 520, 1500, true);
+    txtboxName = box(accountsPage, "txtboxName", x, 500, w);
+    label(accountsPage, "Label2", "Фамилия И.О.", l, 880, 1500);
+    txtPersonal = box(accountsPage, "txtPersonal", x, 860, w);
+    label(accountsPage, "Label3", "Организация:", l, 1240, 1500);
+    txtFirm = box(accountsPage, "txtFirm", x, 1220, w);
+    label(accountsPage, "Label4", "Email адрес:", l, 1600, 1500, true);
+    txtEmail = box(accountsPage, "txtEmail", x, 1580, w);
+    label(accountsPage, "Label5", "Пароль:", l, 1960, 1500);
+    txtPassword = box(accountsPage, "txtPassword", x, 1940, w);
+    txtPassword->setPasswordChar(QStringLiteral("*"));
+    label(accountsPage, "lblPOP", "POP", l, 2380, 1500);
+    label(accountsPage, "Label6", "Сервер:", l, 2700, 1500, true);
+    txtPOP = box(accountsPage, "txtPOP", x, 2680, w);
+    label(accountsPage, "Label7", "Порт:", l, 3060, 1500);
+    txtPortPOP = box(accountsPage, "txtPortPOP", x, 3040, 900);
+    label(accountsPage, "lblSMTP", "SMTP", l, 3460, 1500);
+    label(accountsPage, "Label8", "Сервер:", l, 3780, 1500, true);
+    txtSMTP = box(accountsPage, "txtSMTP", x, 3760, w);
+    label(accountsPage, "Label9", "Порт:", l, 4140, 1500);
+    txtPortSMTP = box(accountsPage, "txtPortSMTP", x, 4120, 900);
+    Check1 = check(accountsPage, "Check1", "Авторизация", 5000, 4120, 1800);
+    label(accountsPage, "lblNote", "Поля, выделенные жирным шрифтом, являются обязательными", 90, 4900, 6900);
+
+    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
+    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->Move(6000, 5700, 1260, 375);
+    cmdOK->setDefaultButton(true);
+    cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
+    cmdCancel->setCaption(QStringLiteral("Отмена"));
+    cmdCancel->hide();
+
+    const GeneralSettings g = readGeneralSettings();
+    (g.html ? optHtml : optText)->setValue(true);
+    chkReplFormat->setValue(g.replyInLetterFormat ? 1 : 0);
+    SSTab1->setCurrentIndex(tab == 1 ? 1 : 0);
+
+    connect(txtEmail, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (Ready)
+            m_accounts.setEmail(t);
+    });
+    connect(txtPassword, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (Ready)
+            m_accounts.setPassword(t);
+    });
+    connect(txtboxName, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (Ready && ListView1->SelectedItem())
+            ListView1->SelectedItem()->setText(t);
+    });
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *i) { ListView1_ItemClick(i->Index()); });
+    connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
+    connect(cmdOK, &Forms::CommandButton::Click, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] { runUnload(Forms::vbFormCode); });
+    connect(cmdBrowse, &Forms::CommandButton::Click, this, [this] {
+        Boxes::FileDialogRequest req;
+        req.kind = Boxes::FileDialogRequest::Open;
+        req.filter = QStringLiteral("Приложения(*.exe,*.com, *.bat)|*.exe;*.com;*.bat");
+        const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
+        if (!a.cancelled)
+            txtAVPpath->setText(a.fileName);
+    });
+    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int) {
+        if (KeyCode == 27)
+            runUnload(Forms::vbFormCode);
+    });
+    setKeyPreview(true);
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { closing(); });
+}
+
+void frmMailOptions::ChangeOptions(const QString &databasePath, int tab, QWidget *owner)
+{
+    frmMailOptions dlg(databasePath, tab, owner);
+    dlg.runLoad();
+    dlg.Form_Activate();
+    dlg.Show(Forms::vbModal, owner);
+    if (dlg.Loaded())
+        dlg.runUnload(Forms::vbFormCode);
+}
+
+void frmMailOptions::registerWindow()
+{
+    Boxes::registerDialog(QStringLiteral("frmMailOptions"), [](const QVariantMap &arguments) {
+        ChangeOptions(arguments.value(QStringLiteral("DatabaseName")).toString(),
+                      arguments.value(QStringLiteral("TabIndex")).toInt(), QApplication::activeWindow());
+        return QVariantMap{{QStringLiteral("OK"), true}};
+    });
+}
+
+void frmMailOptions::Form_Activate()
+{
+    GeneralSettings g = readGeneralSettings();
+    txtAVPpath->setText(g.avpPath);
+    txtAVPkey->setText(g.avpKeys);
+    ListView1->ListItems().Clear();
+    m_accounts.reload();
+    if (m_accounts.count() == 0) {
+        Toolbar1_ButtonClick(QStringLiteral("Add"));
+        return;
+    }
+    txtMessagePerList->setText(g.msgPerList);
+    for (int i = 0; i < m_accounts.count(); ++i)
+        ListView1->ListItems().Add(0, {}, m_accounts.boxName(i), QStringLiteral("box"), QStringLiteral("box"));
+    ListView1->setSelectedItem(ListView1->ListItems().Item(1));
+    const QString error = m_accounts.select(0);
+    if (!error.isEmpty())
+        Boxes::MsgBox(error, Boxes::vbExclamation);
+    showAccount();
+}
+
+void frmMailOptions::showAccount()
+{
+    Ready = false;
+    const AccountFields f = m_accounts.fields();
+    txtboxName->setText(f.boxName);
+    txtPersonal->setText(f.personal);
+    txtFirm->setText(f.firm);
+    txtPOP->setText(f.pop);
+    txtPortPOP->setText(f.popPort);
+    txtSMTP->setText(f.smtp);
+    txtPortSMTP->setText(f.smtpPort);
+    Check1->setValue(f.smtpAuth ? 1 : 0);
+    txtEmail->setText(m_accounts.email());
+    txtPassword->setText(m_accounts.password());
+    Ready = true;
+}
+
+void frmMailOptions::keepFields()
+{
+    AccountFields f;
+    f.boxName = txtboxName->Text();
+    f.personal = txtPersonal->Text();
+    f.firm = txtFirm->Text();
+    f.pop = txtPOP->Text();
+    f.popPort = txtPortPOP->Text();
+    f.smtp = txtSMTP->Text();
+    f.smtpPort = txtPortSMTP->Text();
+    f.smtpAuth = Check1->Value() == 1;
+    m_accounts.setFields(f);
+}
+
+void frmMailOptions::ListView1_ItemClick(int index)
+{
+    Ready = false;
+    ListView1->setSelectedItem(ListView1->ListItems().Item(index));
+    keepFields();
+    const QString error = m_accounts.select(index - 1);
+    if (!error.isEmpty())
+        Boxes::MsgBox(error, Boxes::vbExclamation);
+    showAccount();
+}
+
+void frmMailOptions::Toolbar1_ButtonClick(const QString &key)
+{
+    if (key == u"Add") {
+        keepFields();
+        m_accounts.addNew();
+        Forms::ListItem *it = ListView1->ListItems().Add(0, {}, {}, QStringLiteral("box"), QStringLiteral("box"));
+        ListView1->setSelectedItem(it);
+        showAccount();
+    } else if (key == u"Del") {
+        Forms::ListItem *sel = ListView1->SelectedItem();
+        if (ListView1->ListItems().Count() == 0 || !sel)
+            return;
+        const int index = sel->Index();
+        Ready = false;
+        m_accounts.remove(index - 1);
+        ListView1->ListItems().Remove(index);
+        if (ListView1->ListItems().Count() > 0) {
+            Forms::ListItem *next = ListView1->ListItems().Item(qMin(index, ListView1->ListItems().Count()));
+            ListView1->setSelectedItem(next);
+            m_accounts.select(next->Index() - 1);
+        }
+        showAccount();
+    }
+}
+
+bool frmMailOptions::cmdOK_Click()
+{
+    const QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+    if (!warning.isEmpty()) {
+        Boxes::MsgBox(warning, Boxes::vbExclamation);
+        return false;
+    }
+    GeneralSettings g;
+    g.html = optHtml->Value();
+    g.replyInLetterFormat = chkReplFormat->Value() == 1;
+    g.avpPath = txtAVPpath->Text();
+    g.avpKeys = txtAVPkey->Text();
+    g.msgPerList = txtMessagePerList->Text();
+    writeGeneralSettings(g);
+    keepFields();
+    const QString error = m_accounts.save();
+    if (!error.isEmpty()) {
+        Boxes::MsgBox(error, Boxes::vbExclamation);
+        return false;
+    }
+    m_closedByOK = true;
+    runUnload(Forms::vbFormCode);
+    return true;
+}
+
+void frmMailOptions::closing()
+{
+    if (m_closedByOK)
+        return;
+    // The bound fields are saved at every close; a new account without its required parts is
+    // reported and dropped.
+    if (m_accounts.isNew() && txtboxName->Text().isEmpty() && txtEmail->Text().isEmpty())
+        return;
+    keepFields();
+    const QString error = m_accounts.save();
+    if (!error.isEmpty())
+        Boxes::MsgBox(error, Boxes::vbExclamation);
+}
+
+} // namespace Email

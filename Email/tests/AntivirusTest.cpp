@@ -1,0 +1,83 @@
+// The antivirus check of a stored letter's parts through a scanner command: the marks are
+// stored only when the scanner ran and said clean (exit 0) or infected (exit 1); another end,
+// or a scanner that cannot start, leaves them unchecked. The main window's "avp" reports it.
+
+#include "Perivo/AntivirusLogic.h"
+#include "Email/MDIForm1.h"
+#include "Perivo/formats/MailSettings.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFile>
+
+class AntivirusTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath());
+        // A scanner with clamscan's exit codes: 1 for a part holding the test signature.
+        m_scanner = TestEnv::writeFile(QStringLiteral("bin/scan"),
+                                       "#!/bin/sh\nfor f in \"$@\"; do case \"$f\" in -*) continue;; esac\n"
+                                       "if grep -q EICAR-TEST \"$f\"; then echo \"$f: Eicar FOUND\"; exit 1; fi; done\n"
+                                       "echo clean; exit 0\n");
+        QFile::setPermissions(m_scanner, QFile::ReadOwner | QFile::ExeOwner);
+        m_broken = TestEnv::writeFile(QStringLiteral("bin/broken"), "#!/bin/sh\nexit 2\n");
+        QFile::setPermissions(m_broken, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    qint32 letter(const QByteArray &part)
+    {
+        mailHeader h;
+        h.subject = QStringLiteral("s");
+        AttachFile a;
+        a.fname = QStringLiteral("a.bin");
+        a.fData = part;
+        AttachFile b = a;
+        b.fname = QStringLiteral("b.txt");
+        b.fData = "plain";
+        h.attFiles = {a, b};
+        return p.StoreLetter(h, QStringLiteral("Inbox"), 10);
+    }
+    QString marks(qint32 key) const
+    {
+        return rows(QStringLiteral("SELECT AVPchecked FROM Files WHERE [N]=%1").arg(key), {"AVPchecked"});
+    }
+    QString m_scanner, m_broken;
+};
+
+TEST_F(AntivirusTest, MarksOnlyWhatTheScannerSaid)
+{
+    const qint32 clean = letter("nothing here"), bad = letter("X5O EICAR-TEST-FILE");
+    Antivirus::Result r = Antivirus::checkLetter(p, clean, m_scanner, QStringLiteral("--no-summary"));
+    EXPECT_EQ(r.verdict, Antivirus::Verdict::Clean);
+    EXPECT_EQ(marks(clean), QStringLiteral("1;1"));
+
+    r = Antivirus::checkLetter(p, bad, m_scanner, {});
+    EXPECT_EQ(r.verdict, Antivirus::Verdict::Infected);
+    EXPECT_EQ(marks(bad), QStringLiteral("2;2"));
+    EXPECT_TRUE(r.report.startsWith(QStringLiteral("part1: Eicar FOUND"))) << r.report.toStdString();
+
+    const qint32 other = letter("x");
+    EXPECT_EQ(Antivirus::checkLetter(p, other, m_broken, {}).verdict, Antivirus::Verdict::NotChecked);
+    EXPECT_EQ(Antivirus::checkLetter(p, other, TestEnv::home() + QStringLiteral("/bin/none"), {}).verdict,
+              Antivirus::Verdict::NotChecked);
+    EXPECT_EQ(marks(other), QStringLiteral("0;0"));
+}
+
+TEST_F(AntivirusTest, AvpButtonReportsAnInfectedLetter)
+{
+    letter("EICAR-TEST");
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_scanner), {}, false, true);
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Обнаружены вирусы!"));
+    form.Toolbar1_ButtonClick(QStringLiteral("avp"));
+    EXPECT_EQ(form.statusText(), QStringLiteral("Обнаружены вирусы!"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    form.Toolbar1_ButtonClick(QStringLiteral("AVP"));
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u) << "the picture key is no command";
+}

@@ -1,0 +1,170 @@
+// The mail client's logic over a real Email.mdb: the command line, the filter texts, the letter
+// list rows, read marking, the rough copy of a "mailto:" link and the connection button.
+
+#include "Email/EmailLogic.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Quenta/cQuenta.h"
+
+#include <QTimeZone>
+
+using EmailLogic::CommandLine;
+
+TEST(EmailCommandLine, MailtoAddressAndSubject)
+{
+    const struct {
+        const char *line;
+        bool composer;
+        const char *address;
+        const char *subject;
+    } cases[] = {
+        {"", false, "", ""},
+        {"   ", false, "", ""},
+        {"mailto:a@b.org", true, "a@b.org", ""},
+        {"  MailTo:a@b.org  ", true, "a@b.org", ""},
+        {"MAILTO:a@b.org?SUBJECT=Hi there", true, "a@b.org", "Hi there"},
+        {"mailto:a@b.org?subject=x?subject=y", true, "a@b.org", "x?subject=y"},
+        {"mailto:?subject=only", true, "", "only"},
+        {"mailto:  a@b.org?subject= s", true, "  a@b.org", " s"},
+        {"mailto:a%40b.org?subject=%20", true, "a%40b.org", "%20"},
+        {"mailto:a@b.org?cc=c@d.org&subject=s", true, "a@b.org?cc=c@d.org&subject=s", ""},
+        {"a@b.org", true, "", ""},
+        {"\"mailto:a@b.org?subject=q\"", true, "", "q\""},
+    };
+    for (const auto &c : cases) {
+        const CommandLine l = EmailLogic::parseCommandLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(l.composer, c.composer) << c.line;
+        EXPECT_EQ(l.address, QString::fromUtf8(c.address)) << c.line;
+        EXPECT_EQ(l.subject, QString::fromUtf8(c.subject)) << c.line;
+    }
+}
+
+TEST(EmailFilter, CountTextsPerMode)
+{
+    EXPECT_EQ(EmailLogic::countText(12, 1), QStringLiteral("Всего сообщений: 12 (Неотсортированные)"));
+    EXPECT_EQ(EmailLogic::countText(0, 0), QStringLiteral("Всего сообщений: 0 (Все сообщения)"));
+    EXPECT_EQ(EmailLogic::countText(3, 2), QStringLiteral("Всего сообщений: 3"));
+    EXPECT_EQ(EmailLogic::GetFiltrText(7), QString());
+}
+
+class EmailRows : public MailDb {
+protected:
+    Dao::Recordset letters(Dao::Database &db, const QString &folder = QStringLiteral("Inbox"))
+    {
+        return db.OpenRecordset(p.GetRecordSource(folder, {}, Allmsg, QStringLiteral("DateReceived")),
+                                Dao::dbOpenDynaset);
+    }
+};
+
+TEST_F(EmailRows, LastRecordFirstWithFolderIconsNullsAndMarks)
+{
+    exec({R"(INSERT INTO Letters (Subject, [From], MailFolder, DateReceived, [Size], [Read]) VALUES ("  first ", "a@x.org", "Inbox", #1/1/2020#, 1234567, True))",
+          R"(INSERT INTO Letters (MailFolder, DateReceived) VALUES ("Inbox", #1/2/2020#))",
+          R"(INSERT INTO Letters (Subject, MailFolder, DateReceived, [Read]) VALUES ("third", "Inbox", #1/3/2020#, False))",
+          R"(INSERT INTO Files (N, filename, [Content-Disposition]) VALUES (1, "a.txt", "ATTACHMENT; filename=a.txt"))",
+          R"(INSERT INTO Files (N, filename, [Content-Disposition]) VALUES (3, "p.png", "inline"))",
+          R"(INSERT INTO Packs (N, Name) VALUES (5, "Счета"))",
+          R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (5, 3))"});
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db);
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, true);
+    ASSERT_EQ(r.error, 0) << r.description.toStdString();
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0].subject, QStringLiteral("third"));
+    EXPECT_EQ(r.rows[0].packN, 5);
+    EXPECT_EQ(r.rows[0].packName, QStringLiteral("Счета"));
+    EXPECT_FALSE(r.rows[0].attachment) << "an inline part is no attachment";
+    EXPECT_TRUE(r.rows[0].unread);
+    EXPECT_EQ(r.rows[1].subject, QString());
+    EXPECT_EQ(r.rows[1].size, QStringLiteral("0"));
+    EXPECT_EQ(r.rows[1].from, QString());
+    EXPECT_EQ(r.rows[2].subject, QStringLiteral("first"));
+    EXPECT_TRUE(r.rows[2].attachment);
+    EXPECT_FALSE(r.rows[2].unread);
+    EXPECT_EQ(r.rows[2].size, EmailLogic::sizeText(1234567));
+    EXPECT_NE(r.rows[2].size, QStringLiteral("1234567")) << "digits grouped";
+    EXPECT_FALSE(r.rows[2].received.isEmpty());
+    EXPECT_TRUE(r.rows[2].wrote.isEmpty());
+
+    Dao::Recordset again = letters(db);
+    const EmailLogic::RowsResult hidden = EmailLogic::readLetterRows(p, again, false);
+    EXPECT_EQ(hidden.rows[0].packN, 5) << "the pack number stays the row's tag";
+    EXPECT_EQ(hidden.rows[0].packName, QString());
+    db.Close();
+}
+
+TEST_F(EmailRows, RecycledLettersShowTheirFormerFolder)
+{
+    exec({R"(INSERT INTO Letters (Subject, MailFolder, OldMailFolder, DateWrote) VALUES ("o", "Recycle", "Outbox", #1/1/2020#))",
+          R"(INSERT INTO Letters (Subject, MailFolder, DateWrote) VALUES ("n", "Recycle", #1/2/2020#))"});
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db, QStringLiteral("Recycle"));
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].icon, QStringLiteral("Inbox"));
+    EXPECT_EQ(r.rows[1].icon, QStringLiteral("Outbox"));
+    Dao::Recordset empty = letters(db, QStringLiteral("Sent"));
+    EXPECT_TRUE(EmailLogic::readLetterRows(p, empty, false).rows.isEmpty());
+    db.Close();
+}
+
+TEST_F(EmailRows, ReadMarkingWaitsThreeSecondsOnView)
+{
+    addLetters(2);
+    exec({R"(UPDATE Letters SET [Read]=True WHERE key=2)"});
+    const QDateTime t0 = QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
+    EmailLogic::ReadMarker m;
+    m.shown(1, false, true, t0);
+    EXPECT_TRUE(m.waiting());
+    EXPECT_FALSE(m.tick(m_path, t0.addMSecs(2900)));
+    EXPECT_EQ(rows("SELECT [Read] FROM Letters WHERE key=1", {"Read"}), QStringLiteral("F"));
+    EXPECT_TRUE(m.tick(m_path, t0.addMSecs(3000)));
+    EXPECT_FALSE(m.waiting());
+    EXPECT_EQ(rows("SELECT [Read] FROM Letters WHERE key=1", {"Read"}), QStringLiteral("T"));
+
+    m.shown(2, true, true, t0);
+    EXPECT_FALSE(m.waiting()) << "a read letter stops the timer";
+    m.shown(1, false, false, t0);
+    EXPECT_FALSE(m.waiting()) << "marking suspended";
+
+    m.shown(99, false, true, t0);
+    EXPECT_FALSE(m.tick(m_path, t0.addSecs(10)));
+    EXPECT_TRUE(m.waiting()) << "a letter no longer stored keeps the timer running";
+}
+
+TEST_F(EmailRows, ProjectKeysBelowTheFolderAboveTheRoot)
+{
+    QString cur;
+    EXPECT_EQ(EmailLogic::CurrentProjectRelPath(cur), QStringLiteral("Проекты"));
+    EXPECT_EQ(cur, cQuenta::instance().GetProjectsRoot());
+    cur = cQuenta::instance().PathAndSlash(cur) + QStringLiteral("Дом\\Крыша");
+    EXPECT_EQ(EmailLogic::CurrentProjectRelPath(cur), QStringLiteral("Проекты\\Дом\\Крыша"));
+    EXPECT_EQ(EmailLogic::projectPathOfKey(QStringLiteral("Проекты\\Дом")),
+              cQuenta::instance().PathAndSlash(cQuenta::instance().GetProjectsRoot()) + QStringLiteral("Дом"));
+}
+
+TEST_F(EmailRows, FindersNeedACurrentRecord)
+{
+    addLetters(3);
+    Dao::Database db = open();
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Letters WHERE key > 100"), Dao::dbOpenDynaset);
+    EXPECT_FALSE(EmailLogic::FindLetterInRecordset(1, rs));
+    Dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM Letters"), Dao::dbOpenDynaset);
+    EXPECT_TRUE(EmailLogic::FindLetterInRecordset(2, all));
+    EXPECT_EQ(all.value(QStringLiteral("key")).toInt(), 2);
+    EXPECT_FALSE(EmailLogic::FindLetterInRecordset(9, all));
+    EXPECT_EQ(EmailLogic::ProjectLinksQuery(p, 7, objPack).right(34), QStringLiteral(" Where [Obj ID]=7 and [ObjType]=1;"));
+    db.Close();
+}
+
+TEST(EmailConnection, ButtonFollowsTheSystemState)
+{
+    cQuenta &q = cQuenta::instance();
+    ASSERT_TRUE(q.SetGlobalOnline());
+    EXPECT_EQ(EmailLogic::connectionImage(), QStringLiteral("Connect"));
+    EXPECT_EQ(EmailLogic::switchConnection(QStringLiteral("Connect")), QStringLiteral("Disconnect"));
+    EXPECT_EQ(EmailLogic::connectionImage(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(EmailLogic::switchConnection(QStringLiteral("Disconnect")), QStringLiteral("Connect"));
+    EXPECT_EQ(EmailLogic::switchConnection(QStringLiteral("other")), QStringLiteral("Connect"))
+        << "any other picture asks to go online";
+    EXPECT_EQ(EmailLogic::connectionImage(), QStringLiteral("Connect"));
+}

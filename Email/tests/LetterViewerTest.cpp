@@ -1,0 +1,83 @@
+// The stored-letter viewer's openers over a real Email.mdb: the list a viewer builds from its
+// settings, the letter put on view by its key, the folder told back (the former folder of a
+// recycled letter), and the main window's double click opening the viewer.
+
+#include "Email/MDIForm1.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Perivo/windows/LetterViewerLogic.h"
+#include "Perivo/windows/frmLetter2.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/TreeView.h"
+
+#include <QPlainTextEdit>
+
+class LetterViewerTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        exec({R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("in", "Inbox", #1/1/2020#))",
+              R"(INSERT INTO Letters (Subject, MailFolder, OldMailFolder, DateReceived) VALUES ("gone", "Recycle", "Sent", #1/2/2020#))",
+              R"(INSERT INTO Letters (Subject, MailFolder, DateReceived, Message) VALUES ("sent", "Sent", #1/3/2020#, "Текст"))"});
+    }
+    int shown = 0;
+    LetterViewer::Viewer viewer() { return {{}, {}, [this] { ++shown; }}; }
+};
+
+TEST_F(LetterViewerTest, ShowLetter2TellsTheFolderOfTheLetterOnView)
+{
+    const struct { const char *key, *folderIn; int flags; const char *folderOut; qint32 onView; } cases[] = {
+        {"2", "Recycle", Allmsg, "Sent", 2},      // a recycled letter: the folder it was deleted from
+        {"3x", "Sent", Allmsg, "Sent", 3},        // the key's leading number
+        {"99", "Sent", Allmsg, "Sent", 3},        // not listed: the first letter of the list
+        {"1", "sent", Allmsg, "Inbox", 1},        // names are exact: "sent" lists the Inbox
+        {"1", "Outbox", Allmsg, "Outbox", 0},     // an empty list keeps the folder passed in
+    };
+    for (const auto &c : cases) {
+        LetterViewer::Viewer v = viewer();
+        QString folder = QString::fromUtf8(c.folderIn);
+        LetterViewer::ShowLetter2(p, v, QString::fromUtf8(c.key), {}, false, 0, c.flags, folder);
+        EXPECT_EQ(folder, QString::fromUtf8(c.folderOut)) << c.key << " " << c.folderIn;
+        EXPECT_EQ(v.list.currentKey(), c.onView) << c.key << " " << c.folderIn;
+        EXPECT_EQ(v.settings.msgKey, QString::fromUtf8(c.key));
+    }
+    EXPECT_EQ(shown, 5);
+}
+
+TEST_F(LetterViewerTest, ShowLetterListsEveryFolderButTheRecycleBinAndKeepsItsList)
+{
+    LetterViewer::Viewer v = viewer();
+    LetterViewer::ShowLetter(p, v, QStringLiteral("3"));
+    EXPECT_EQ(v.list.count(), 2);
+    EXPECT_EQ(v.list.currentKey(), 3);
+    EXPECT_EQ(v.settings.dbFlags, AllmFolders | NotDeleted);
+    // Open: a further call looks the key up in the list built when it loaded.
+    QString folder = QStringLiteral("Recycle");
+    LetterViewer::ShowLetter2(p, v, QStringLiteral("2"), {}, false, 0, Allmsg, folder);
+    EXPECT_EQ(v.list.count(), 2);
+    EXPECT_EQ(v.list.currentKey(), 1) << "not in that list: its first letter";
+    EXPECT_TRUE(v.list.move(1));
+    EXPECT_FALSE(v.list.move(1));
+}
+
+TEST_F(LetterViewerTest, DoubleClickOpensTheViewerOnTheLetter)
+{
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Form_Activate();
+    form.tbPrj_ButtonClick(QStringLiteral("AllMsg"));
+    Forms::Node *sent = form.TreeView1->Nodes().Item(QStringLiteral("Sent"));
+    form.TreeView1->setSelectedItem(sent);
+    form.NodeClick(sent);
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
+    form.ListView1->setSelectedItem(form.ListView1->ListItems().Item(1));
+    form.openLetter();
+    PerivoWindows::frmLetter2 &v = PerivoWindows::frmLetter2::instance();
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.txtMsg->toPlainText(), QStringLiteral("Текст"));
+    EXPECT_EQ(v.txtSubject->Text(), QStringLiteral("sent"));
+    v.runUnload(Forms::vbFormCode);
+}

@@ -1,0 +1,209 @@
+// The folder tree and the letter list over letters the library stored: the six nodes, a
+// folder's letters newest first with their columns and read marks, the item-to-record contract
+// of the letter view, the recycle bin's packs before its letters, the packs node and one
+// pack's letters.
+
+#include "Email/tests/ListFixture.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTreeView>
+
+class ListWindowTest : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        a = store(plain("первое"), "Inbox", 1);
+        b = store(withAttachment("второе"), "Inbox", 2);
+        c = store(plain("третье", "Carl <carl@example.org>"), "Inbox", 3);
+        s = store(plain("отправлено"), "Sent", 4);
+        exec({QStringLiteral("UPDATE Letters SET [Read]=True WHERE [key]=%1").arg(b)});
+    }
+    qint32 a = 0, b = 0, c = 0, s = 0;
+};
+
+TEST_F(ListWindowTest, TreeHasSixFixedNodesAndItsClickSetsTheDateColumn)
+{
+    openWindow();
+    Forms::NodeCollection &nodes = form->Folders->TreeView1->Nodes();
+    ASSERT_EQ(nodes.Count(), 6);
+    const QStringList texts = {QStringLiteral("Входящие"), QStringLiteral("Исходящие"), QStringLiteral("Отправленные"),
+                               QStringLiteral("Удалённые"), QStringLiteral("Черновики"), QStringLiteral("Пачки")};
+    const QStringList images = {QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"),
+                                QStringLiteral("RecycleBin"), QStringLiteral("Черновики"), QStringLiteral("Пачки")};
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(nodes.Item(i)->Text(), texts[i - 1]);
+        EXPECT_EQ(nodes.Item(i)->Image(), images[i - 1]);
+        EXPECT_EQ(nodes.Item(i)->SelectedImage(), images[i - 1]);
+        EXPECT_TRUE(form->Folders->ImageList1->Exists(images[i - 1]));
+    }
+    EXPECT_EQ(form->TreeView1->SelectedItem(), nodes.Item(1)) << "the first activation shows the inbox";
+    Forms::ColumnHeaderCollection &cols = form->ListView1->ColumnHeaders();
+    struct Case { const char *image, *title; };
+    for (const Case &k : {Case{"Inbox", "Отправлено"}, Case{"Outbox", "Написано"}, Case{"Sent", "Отправлено"},
+                          Case{"RecycleBin", "Написано"}, Case{"Черновики", "Написано"}}) {
+        selectFolder(QString::fromUtf8(k.image));
+        EXPECT_EQ(cols.Item(5)->Text(), QString::fromUtf8(k.title)) << k.image;
+    }
+    selectFolder(QStringLiteral("Пачки"));
+    EXPECT_EQ(cols.Item(5)->Text(), QStringLiteral("Написано")) << "the packs node keeps the title";
+    EXPECT_EQ(cols.Item(1)->Text(), QStringLiteral("Имя пачки"));
+}
+
+TEST_F(ListWindowTest, FolderListsItsLettersNewestFirstAndItemIOfNIsRecordNMinusI)
+{
+    openWindow();
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("третье"), QStringLiteral("второе"), QStringLiteral("первое")}));
+    EXPECT_EQ(column(3), QStringList({QStringLiteral("Carl <carl@example.org>"), QStringLiteral("bob@example.org"),
+                                      QStringLiteral("Ann <ann@example.org>")}));
+    EXPECT_EQ(column(8), QStringList({QString(), QStringLiteral("+"), QString()})) << "attachment mark";
+    EXPECT_EQ(form->ListView1->reportView()->header()->visualIndex(7), 0) << "shown leftmost";
+    EXPECT_EQ(column(7), QStringList(3, QStringLiteral("me@example.org")));
+    Forms::ListItemCollection &items = form->ListView1->ListItems();
+    EXPECT_TRUE(items.Item(1)->Bold());
+    EXPECT_FALSE(items.Item(2)->Bold()) << "read";
+    EXPECT_TRUE(items.Item(3)->Bold());
+    EXPECT_EQ(items.Item(1)->Icon(), QStringLiteral("Inbox"));
+    EXPECT_EQ(form->ListView1->Tag().toString(), QStringLiteral("0"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 3 (Все сообщения)"));
+    const qint32 keys[] = {c, b, a};
+    for (int i = 1; i <= 3; ++i) {
+        click(i);
+        EXPECT_EQ(keyOnView(), keys[i - 1]) << i;
+        EXPECT_EQ(form->List->letterKey(items.Item(i)), keys[i - 1]);
+    }
+    EXPECT_EQ(form->marker.key(), a) << "the letter on view waits to be marked read";
+    EXPECT_FALSE(form->Text->cmdDel[1]->isVisibleTo(form->Text)) << "one letter: no navigator";
+    EXPECT_EQ(form->Text->lblDataSent->ToolTipText(), QStringLiteral("Дата отправки"));
+    selectFolder(QStringLiteral("Sent"));
+    EXPECT_EQ(column(1), QStringList({QStringLiteral("отправлено")}));
+    EXPECT_EQ(keyOnView(), s);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+TEST_F(ListWindowTest, RecycleBinListsItsPacksFirstAndAClickOnALetterUndoesThePacksSource)
+{
+    exec({R"(INSERT INTO Packs (N, Name, Deleted) VALUES (7, "Старая", True))",
+          R"(INSERT INTO Packs (N, Name) VALUES (8, "Живая"))"});
+    ASSERT_GT(p.DeleteLetter2(a, {}, false, 0, 0), -1);
+    p.DeleteLetter2(c, {}, false, 0, 0);
+    exec({QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (7, %1)").arg(a)});
+    openWindow();
+    form->tbPrj_ButtonClick(QStringLiteral("HidePackItems"));
+    selectFolder(QStringLiteral("RecycleBin"));
+    ASSERT_EQ(column(1), QStringList({QStringLiteral("Старая"), QStringLiteral("третье"), QStringLiteral("первое")}));
+    EXPECT_EQ(form->ListView1->Tag().toString(), QStringLiteral("1")) << "only the packs are counted";
+    Forms::ListItemCollection &items = form->ListView1->ListItems();
+    EXPECT_EQ(items.Item(1)->Icon(), QStringLiteral("Pack"));
+    EXPECT_EQ(items.Item(1)->Tag().toInt(), 7);
+    EXPECT_EQ(items.Item(2)->Icon(), QStringLiteral("Inbox")) << "the folder the letter came from";
+    EXPECT_EQ(form->ListView1->SelectedItem(), items.Item(1));
+    EXPECT_EQ(keyOnView(), a) << "the pack's deleted letter is on view";
+    click(2);
+    EXPECT_EQ(keyOnView(), c);
+    click(3);
+    EXPECT_EQ(keyOnView(), a);
+    EXPECT_EQ(form->List->letterKey(items.Item(1)), 0);
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 2 (Все сообщения)"));
+}
+
+TEST_F(ListWindowTest, PacksNodeNumbersItsPacksAndShiftEnterListsOnePacksLetters)
+{
+    openWindow();
+    selectFolder(QStringLiteral("Пачки"));
+    EXPECT_EQ(form->ListView1->ListItems().Count(), 0);
+    EXPECT_EQ(form->ListView1->Tag().toString(), QStringLiteral("0"));
+    EXPECT_EQ(keyOnView(), 0) << "no pack: the view holds no letter";
+
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (2, "Акты"))",
+          QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, %1)").arg(b),
+          QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, %1)").arg(c)});
+    selectFolder(QStringLiteral("Пачки"));
+    ASSERT_EQ(column(1), QStringList({QStringLiteral("Акты"), QStringLiteral("Счета")})) << "newest pack first";
+    EXPECT_EQ(column(8), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(form->ListView1->ColumnHeaders().Item(8)->Text(), QStringLiteral("№"));
+    EXPECT_EQ(form->ListView1->Tag().toString(), QStringLiteral("2"));
+    click(2);
+    EXPECT_EQ(keyOnView(), b) << "the pack's first letter";
+    EXPECT_TRUE(form->Text->cmdDel[1]->isVisibleTo(form->Text)) << "a pack's letters are stepped through";
+    int enter = 13;
+    form->List->ListView1_KeyDown(enter, 1);
+    EXPECT_EQ(form->List->PackNumber, 1);
+    ASSERT_EQ(column(1), QStringList({QStringLiteral("третье"), QStringLiteral("второе")}));
+    click(2);
+    EXPECT_EQ(keyOnView(), b);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Почта [пачка \"Счета\"]"));
+    EXPECT_EQ(form->ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Имя пачки"));
+
+    form->refreshList();
+    EXPECT_EQ(form->List->PackNumber, 0) << "a tree click leaves the pack";
+    EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << "the remembered pack";
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+TEST_F(ListWindowTest, RenumberingWritesRunningNumbersIntoOneColumn)
+{
+    openWindow();
+    Email::frmList::RenumLvwItems(*form->ListView1, 6);
+    EXPECT_EQ(column(6), QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(column(1).size(), 3);
+    EXPECT_EQ(column(8), QStringList({QString(), QStringLiteral("+"), QString()})) << "other columns stay";
+}
+
+TEST_F(ListWindowTest, ChildWindowsStandTreeLeftListRightViewBelow)
+{
+    openWindow();
+    form->resize(900, 700);
+    form->show();
+    QCoreApplication::processEvents();
+    const QRect tree = form->Folders->geometry(), list = form->List->geometry(), view = form->Text->geometry();
+    EXPECT_EQ(tree.left(), 0);
+    EXPECT_EQ(list.left(), tree.right() + 1);
+    EXPECT_EQ(list.top(), tree.top());
+    EXPECT_EQ(list.height(), tree.height());
+    EXPECT_EQ(view.top(), tree.bottom() + 1);
+    EXPECT_EQ(view.width(), form->client()->width());
+    EXPECT_GT(view.height(), 0);
+    form->hide();
+}
+
+TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)
+{
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (4, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (9, "Акты"))"});
+    openWindow();
+    selectFolder(QStringLiteral("Пачки"));
+    click(2);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
+    int enter = 13;
+    form->List->ListView1_KeyDown(enter, 0);
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().prompt, QStringLiteral("frmPack"));
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("PackNumber")).toInt(), 4);
+    EXPECT_FALSE(shown.back().arguments.value(QStringLiteral("ShowDeleted")).toBool());
+    // Ctrl+Shift+Enter and Shift+Enter on a letter do nothing.
+    const size_t before = shown.size();
+    form->List->ListView1_KeyDown(enter, 3);
+    selectFolder(QStringLiteral("Inbox"));
+    form->List->ListView1_KeyDown(enter, 1);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), before);
+    EXPECT_EQ(form->List->PackNumber, 0);
+}
+
+TEST_F(ListWindowTest, F11InTheTreeOrTheListTogglesTheMainWindowAndGoesNoFurther)
+{
+    openWindow();
+    form->show();
+    for (Forms::Form *child : std::initializer_list<Forms::Form *>{form->Folders, form->List}) {
+        const int before = form->WindowState();
+        int key = 122;
+        emit child->KeyUp(key, 0);
+        EXPECT_EQ(key, 0) << "consumed";
+        EXPECT_NE(form->WindowState(), before);
+        key = 122;
+        emit child->KeyUp(key, 0);
+        EXPECT_EQ(form->WindowState(), before);
+    }
+    form->hide();
+}

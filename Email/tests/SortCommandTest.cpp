@@ -1,0 +1,76 @@
+// The main window's "Sort": the rules mark the listed letters, the review is answered, and an
+// accepted run files each marked letter once (no second pack row, one project row with the
+// rule's tree), while a cancelled one stores nothing and keeps the selection.
+
+#include "Email/MDIForm1.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/TreeView.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+class SortCommandTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))",
+              R"(INSERT INTO Letters (Subject, [From], MailFolder, DateReceived) VALUES ("ab first", "x@x.org", "Inbox", #1/1/2024#))",
+              R"(INSERT INTO Letters (Subject, [From], MailFolder, DateReceived) VALUES ("bill", "boss@x.org", "Inbox", #1/2/2024#))",
+              R"(INSERT INTO Letters (Subject, [From], MailFolder, DateReceived) VALUES ("other", "y@x.org", "Inbox", #1/3/2024#))",
+              R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 2))",
+              R"(INSERT INTO Rules (N, Subject, Flags, Action, Folder, InsArcPrj) VALUES (1, "ab", 2, 2, "Проекты\Alpha", True))",
+              R"(INSERT INTO Rules (N, Sender2, Flags, Action, Pack_N) VALUES (2, "boss@x.org", 8, 1, 1))"});
+        form = std::make_unique<Email::MDIForm1>();
+        form->runLoad();
+        form->prepareFilter();
+        form->Form_Activate();
+        form->tbPrj_ButtonClick(QStringLiteral("AllMsg"));
+        form->tbPrj_ButtonClick(QStringLiteral("HidePackItems"));
+        ASSERT_EQ(form->ListView1->ListItems().Count(), 3);
+        form->ListView1->setSelectedItem(form->ListView1->ListItems().Item(2));
+    }
+    std::unique_ptr<Email::MDIForm1> form;
+};
+
+TEST_F(SortCommandTest, AcceptedRunFilesEachMarkedLetterOnce)
+{
+    int reviews = 0;
+    form->sortReview = [&] {
+        ++reviews;
+        return true;
+    };
+    form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+    form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+    EXPECT_EQ(reviews, 2);
+    EXPECT_EQ(rows("SELECT Pack_N, Msg_N FROM PackItems", {"Pack_N", "Msg_N"}), QStringLiteral("1|2"));
+    EXPECT_EQ(rows("SELECT [Obj ID], Project, InsArcPrj FROM Projects", {"Obj ID", "Project", "InsArcPrj"}),
+              QStringLiteral("1|Проекты\\Alpha|T"));
+    EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2);
+}
+
+TEST_F(SortCommandTest, CancelledRunStoresNothingAndOtherFoldersAreLeftAlone)
+{
+    // The review panel answered as a user would.
+    QTimer::singleShot(0, [this] {
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->text() == u"Отмена")
+                b->click();
+    });
+    form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Msg_N FROM PackItems")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT [Obj ID] FROM Projects")), 0);
+    EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2);
+
+    form->sortReview = [] {
+        ADD_FAILURE() << "no review in the recycle bin";
+        return true;
+    };
+    Forms::Node *bin = form->TreeView1->Nodes().Item(QStringLiteral("RecycleBin"));
+    form->TreeView1->setSelectedItem(bin);
+    form->NodeClick(bin);
+    form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+}

@@ -1,0 +1,116 @@
+// The mail settings dialog offscreen, driven as a user types: an empty table opens on a new
+// account, OK refuses a bad address or missing required fields with the warning, a good one
+// stores the account with its password scrambled and writes cEMail.ini; Esc writes no settings.
+
+#include "Email/frmMailOptions.h"
+#include "Perivo/formats/MailSettings.h"
+#include "Perivo/formats/cPassw.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+
+#include <QFileInfo>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+class frmMailOptionsTest : public MailDb {
+protected:
+    void SetUp() override
+    {
+        MailDb::SetUp();
+        // The mail settings file of this test's home (the library keeps the folder it was given).
+        PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath());
+    }
+    static void type(Forms::TextBox *box, const QString &text)
+    {
+        // As typed: the box changes and tells its edit.
+        box->setText(text);
+        emit box->textEdited(text);
+    }
+    QString ini(const char *section, const char *key) const
+    {
+        return Profile::GetPrivateProfileString(QLatin1String(section), QLatin1String(key), QStringLiteral("?"),
+                                                MailSettings::iniPath());
+    }
+};
+
+TEST_F(frmMailOptionsTest, NewAccountCheckedOnOkAndStored)
+{
+    Email::frmMailOptions dlg(m_path, 1);
+    dlg.runLoad();
+    dlg.Form_Activate();
+    EXPECT_EQ(dlg.SSTab1->currentIndex(), 1);
+    ASSERT_EQ(dlg.ListView1->ListItems().Count(), 1) << "an empty table opens on a new account";
+    EXPECT_EQ(dlg.txtMessagePerList->Text(), QStringLiteral("10"));
+    EXPECT_EQ(dlg.txtPortPOP->Text(), QStringLiteral("110"));
+
+    type(dlg.txtboxName, QStringLiteral("Рабочий"));
+    EXPECT_EQ(dlg.ListView1->ListItems().Item(1)->Text(), QStringLiteral("Рабочий"));
+    type(dlg.txtEmail, QStringLiteral("@firm.ru"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Неверный формат поля \"Email адрес\""));
+    EXPECT_FALSE(dlg.cmdOK_Click());
+    type(dlg.txtEmail, QStringLiteral("ivan@firm.ru"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Заполните поля, выделенные жирным шрифтом"));
+    EXPECT_FALSE(dlg.cmdOK_Click());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(MailSettings::iniPath()))) << "nothing written on a warning";
+
+    type(dlg.txtPOP, QStringLiteral("pop.firm.ru"));
+    type(dlg.txtSMTP, QStringLiteral("smtp.firm.ru"));
+    type(dlg.txtPassword, QStringLiteral("тайна"));
+    dlg.optHtml->setValue(true);
+    type(dlg.txtMessagePerList, QStringLiteral("25"));
+    EXPECT_TRUE(dlg.cmdOK_Click());
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_EQ(rows("SELECT boxName, [User], [@after], POP, SMTP, POPport, [Password], [Method] FROM Accounts",
+                   {"boxName", "User", "@after", "POP", "SMTP", "POPport", "Password", "Method"}),
+              QStringLiteral("Рабочий|ivan|firm.ru|pop.firm.ru|smtp.firm.ru|110|") +
+                  cPassw::CodePassword(QStringLiteral("тайна"), 6) + QStringLiteral("|6"));
+    EXPECT_EQ(ini("Send", "Format"), QStringLiteral("1"));
+    EXPECT_EQ(ini("Letter", "MsgCount"), QStringLiteral("25"));
+}
+
+TEST_F(frmMailOptionsTest, EditsOfTheAccountOnViewStayButEscWritesNoSettings)
+{
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('A', 'a', 'x.org', 'p', 's')"),
+          QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('B', 'b', 'y.org', 'p', 's')")});
+    Email::frmMailOptions dlg(m_path, 0);
+    dlg.runLoad();
+    dlg.Form_Activate();
+    ASSERT_EQ(dlg.ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(dlg.txtEmail->Text(), QStringLiteral("a@x.org"));
+    type(dlg.txtPersonal, QStringLiteral("Иванов И.И."));
+    dlg.ListView1_ItemClick(2);
+    EXPECT_EQ(dlg.txtEmail->Text(), QStringLiteral("b@y.org"));
+    EXPECT_EQ(dlg.txtPersonal->Text(), QString());
+    type(dlg.txtEmail, QStringLiteral("bob@z.org"));
+    dlg.Toolbar1_ButtonClick(QStringLiteral("Del"));
+    EXPECT_EQ(dlg.ListView1->ListItems().Count(), 1);
+    int key = 27;
+    emit dlg.KeyDown(key, 0);
+    EXPECT_FALSE(dlg.Loaded());
+    EXPECT_EQ(rows("SELECT boxName, Personal FROM Accounts", {"boxName", "Personal"}), QStringLiteral("A|Иванов И.И."));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(MailSettings::iniPath())));
+}
+
+TEST_F(frmMailOptionsTest, TheNamedDialogOpensTheSettingsOnTheTabAsked)
+{
+    Email::frmMailOptions::registerWindow();
+    const Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmMailOptions"));
+    ASSERT_TRUE(dialog);
+    int tab = -1;
+    QTimer::singleShot(0, [&tab] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<Email::frmMailOptions *>(top); w && w->isVisible()) {
+                tab = w->SSTab1->currentIndex();
+                w->close();
+            }
+    });
+    const QVariantMap answer = dialog({{QStringLiteral("TabIndex"), 1}, {QStringLiteral("DatabaseName"), m_path}});
+    EXPECT_EQ(tab, 1);
+    EXPECT_TRUE(answer.value(QStringLiteral("OK")).toBool());
+}

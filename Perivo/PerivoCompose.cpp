@@ -1,0 +1,134 @@
+// Opening the letter composer and the template chooser. The composer belongs to the window
+// target; it is reached through the box layer under the names "NewLetter2" (the shared
+// composer of new letters and replies) and "EditLetter2" (a composer per stored letter).
+
+#include "Perivo/Perivo.h"
+
+#include "Perivo/LetterTemplates.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+
+namespace {
+
+QString opened(const QString &dialog, const QVariantMap &arguments)
+{
+    return Boxes::Dialog(dialog, arguments).value(QStringLiteral("Message_key")).toString();
+}
+
+// The shared composer's fields for a reply filed under project (or in pack when given).
+QVariantMap replyArguments(const PerivoReplyDraft &d, const QString &project, qint32 pack, bool InsArcPrj, int Modal)
+{
+    QVariantMap a{{QStringLiteral("txtTO"), d.Recipients},
+                  {QStringLiteral("txtSubject"), d.Subject},
+                  {QStringLiteral("Body"), d.Body},
+                  {QStringLiteral("lastFrom"), d.lastFrom},
+                  {QStringLiteral("PackNumber"), pack},
+                  {QStringLiteral("Project"), pack ? QString() : project},
+                  {QStringLiteral("InsArcPrj"), InsArcPrj},
+                  {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
+    if (d.dType >= 0)
+        a.insert(QStringLiteral("dType"), d.dType);
+    return a;
+}
+
+} // namespace
+
+QString Perivo::NewLetter2(int dType, const QString &rProject, int prjFiltr, bool InsArcPrj, const QString &FilePath,
+                           int Modal, const QString &mailto, const QString &subject)
+{
+    wireSettings();
+    const int type = dType == plain ? plain : html;
+    QVariantMap a{{QStringLiteral("InsArcPrj"), InsArcPrj},
+                  {QStringLiteral("PackNumber"), 0},
+                  {QStringLiteral("txtTO"), mailto},
+                  {QStringLiteral("txtSubject"), subject},
+                  {QStringLiteral("dType"), type},
+                  {QStringLiteral("Project"), rProject},
+                  {QStringLiteral("prjFiltr"), prjFiltr},
+                  {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
+    if (FilePath.isEmpty()) {
+        a.insert(QStringLiteral("Body"), type == html ? docBlanc() : QString());
+    } else {
+        Vb::DoEvents();
+        const LetterTemplates::Applied t = LetterTemplates::Apply(FilePath);
+        a.insert(QStringLiteral("Body"), t.html);
+        a.insert(QStringLiteral("BodyIsHtml"), true);
+        a.insert(QStringLiteral("Pictures"), t.pictures);
+    }
+    return opened(QStringLiteral("NewLetter2"), a);
+}
+
+QString Perivo::NewLetter(int dType, const QString &rProject, int prjFiltr, bool InsArcPrj, const QString &FilePath,
+                          const QObject *ParentForm, const QString &mailto, const QString &subject)
+{
+    return NewLetter2(dType, rProject, prjFiltr, InsArcPrj, FilePath, ParentForm ? 0 : 1, mailto, subject);
+}
+
+QString Perivo::ReplyLetter(qint32 MsgN, int Modal, const QString &rProject, bool InsArcPrj)
+{
+    wireSettings();
+    const PerivoReplyDraft d = ReplyText(MsgN);
+    QString project = rProject;
+    bool insArc = InsArcPrj;
+    if (d.hasProject && d.Project.isValid() && !d.Project.toString().isEmpty()) {
+        project = d.Project.toString();
+        insArc = d.InsArcPrj;
+    } else if (d.PackNumber) {
+        project.clear();
+    } else {
+        // The reply belongs where the letter does: its first project.
+        Dao::Database db = Dao::DBEngine::OpenDatabase(GetDatabaseName(), false, true);
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Obj ID]=%1 AND ObjType=0").arg(MsgN),
+            Dao::dbOpenSnapshot);
+        if (!rs.eof()) {
+            project = NullConvStr(rs.value(QStringLiteral("Project")));
+            insArc = NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
+        }
+        rs.Close();
+        db.Close();
+    }
+    return opened(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, insArc, Modal));
+}
+
+QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,
+                            qint32 PackNumber, bool InsArcPrj)
+{
+    wireSettings();
+    const PerivoReplyDraft d = ReplyText(DataTb1, HtmlPosition, HtmlText);
+    return opened(QStringLiteral("NewLetter2"), replyArguments(d, {}, PackNumber, InsArcPrj, Modal));
+}
+
+QString Perivo::EditLetter2(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,
+                            const QString &subject, const QString &mailFrom, Dao::DataControl *DataAttach,
+                            const QString &rProject, bool InsArcPrj)
+{
+    wireSettings();
+    if (DataAttach)
+        DataAttach->Refresh();
+    return EditLetter(Message_key, HtmlDoc, dType, mailto, subject, mailFrom, rProject, InsArcPrj);
+}
+
+QString Perivo::EditLetter(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,
+                           const QString &subject, const QString &mailFrom, const QString &rProject, bool InsArcPrj)
+{
+    wireSettings();
+    return opened(QStringLiteral("EditLetter2"), {{QStringLiteral("Message_key"), Message_key},
+                                                  {QStringLiteral("rProject"), rProject},
+                                                  {QStringLiteral("InsArcPrj"), InsArcPrj},
+                                                  {QStringLiteral("txtTO"), mailto},
+                                                  {QStringLiteral("txtSubject"), subject},
+                                                  {QStringLiteral("lastFrom"), mailFrom},
+                                                  {QStringLiteral("lastTo"), mailto},
+                                                  {QStringLiteral("lastSubject"), subject},
+                                                  {QStringLiteral("dType"), dType == plain ? plain : html},
+                                                  {QStringLiteral("Body"), HtmlDoc},
+                                                  {QStringLiteral("BodyIsHtml"), dType != plain},
+                                                  {QStringLiteral("isModal"), 1}});
+}
+
+QString Perivo::SelectFile(int Action, const QString &FileName)
+{
+    wireSettings();
+    return LetterTemplates::SelectFile(Action == ActionSave ? ActionSave : ActionOpen, FileName);
+}

@@ -1,0 +1,189 @@
+// Keeping the links of letters, packs and rules in step with project folders that are copied,
+// moved, renamed or deleted. A folder covers the stored keys equal to its own key or beginning
+// with it and a backslash, in any letter case.
+
+#include "Perivo/Perivo.h"
+#include "Perivo/PerivoInternal.h"
+
+#include <vector>
+
+using namespace PerivoDb;
+
+namespace {
+
+struct LinkRow {
+    qint32 id;
+    int type;
+    QString project;
+};
+
+// The key of a row at or under K after K was replaced.
+QString rekey(const QString &key, const QString &K, const QString &replacement)
+{
+    return replacement + key.mid(K.size());
+}
+
+} // namespace
+
+void Perivo::FolderCopied(const QString &fromProject, const QString &toProject, bool fromInsArcPrj, bool toInsArcPrj)
+{
+    if (blank(fromProject) || blank(toProject))
+        return;
+    Dao::Database db = openDb();
+    DbCloser closer(db);
+    Dao::Recordset src = db.OpenRecordset(GetProjectsRSbyProject(fromProject, fromInsArcPrj), Dao::dbOpenDynaset);
+    Dao::Recordset target = db.OpenRecordset(GetProjectsRSbyProject(toProject, toInsArcPrj), Dao::dbOpenDynaset);
+    std::vector<LinkRow> rows;
+    for (qint64 n = countRows(src), i = 1; i <= n; ++i) {
+        rows.push_back({NullConvLng(src.value(QStringLiteral("Obj ID"))), NullConvLng(src.value(QStringLiteral("ObjType"))),
+                        NullConvStr(src.value(QStringLiteral("Project")))});
+        if (i < n)
+            src.MovePrevious();
+    }
+    src.Close();
+    if (rows.empty())
+        return;
+    Dao::Recordset all = db.OpenRecordset(QStringLiteral("SELECT * FROM Projects WHERE False"), Dao::dbOpenDynaset);
+    Transaction t(db);
+    for (const LinkRow &r : rows) {
+        const QString rel = r.project.size() > fromProject.size() ? r.project.mid(fromProject.size() + 1) : QString();
+        const QString key = rel.isEmpty() ? toProject : toProject + u'\\' + rel;
+        if (FindProjectRow(r.id, r.type, key, toInsArcPrj, target))
+            continue;
+        all.AddNew();
+        all.setValue(QStringLiteral("Obj ID"), r.id);
+        all.setValue(QStringLiteral("ObjType"), r.type);
+        all.setValue(QStringLiteral("Project"), key);
+        all.setValue(QStringLiteral("InsArcPrj"), toInsArcPrj);
+        all.Update();
+    }
+    t.commit();
+}
+
+QVariant Perivo::FolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
+                             Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules)
+{
+    if (!Vb::TextEquals(oldrProject, newrProject) || InsArcPrj1 != InsArcPrj2)
+        updateProjectPaths(1, oldrProject, newrProject, InsArcPrj1, InsArcPrj2, DataTb1, DataPacks, DataRules);
+    return Empty();
+}
+
+void Perivo::FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1,
+                           Dao::DataControl *DataPacks, Dao::DataControl *DataRules, Dao::DataControl * /*dataAttach*/,
+                           qint16 Shift)
+{
+    if (Shift == 0)
+        return;
+    updateProjectPaths(3, rProject, rProject, InsArcPrj, InsArcPrj, DataTb1, DataPacks, DataRules);
+}
+
+void Perivo::updateProjectPaths(int mode, const QString &K, const QString &replacement, bool oldFlag, bool newFlag,
+                                Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules)
+{
+    Dao::DataControl ownLetters, ownPacks, ownRules;
+    Dao::DataControl &letters = DataTb1 ? *DataTb1 : ownLetters;
+    Dao::DataControl &packs = DataPacks ? *DataPacks : ownPacks;
+    Dao::DataControl &rules = DataRules ? *DataRules : ownRules;
+    const QString lettersSource = letters.RecordSource();
+    const QString packsSource = packs.RecordSource();
+    const QString rulesSource = rules.RecordSource();
+    const QString dbName = GetDatabaseName();
+
+    letters.setDatabaseName(dbName);
+    letters.setRecordSource(GetRecordSource(QStringLiteral("dddd"), K, AllmFolders + InsCurPrj,
+                                            QStringLiteral("DateReceived"), oldFlag));
+    letters.Refresh();
+
+    const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
+    if (mode == 1) {
+        Dao::Database db = openDb();
+        DbCloser closer(db);
+        Transaction t(db);
+        Dao::Recordset old = db.OpenRecordset(GetProjectsRSbyProject(K, oldFlag), Dao::dbOpenDynaset);
+        Dao::Recordset target = db.OpenRecordset(GetProjectsRSbyProject(replacement, newFlag), Dao::dbOpenDynaset);
+        for (qint64 n = countRows(old), i = 1; i <= n; ++i) {
+            const qint32 id = NullConvLng(old.value(QStringLiteral("Obj ID")));
+            const int type = NullConvLng(old.value(QStringLiteral("ObjType")));
+            const QString key = rekey(NullConvStr(old.value(QStringLiteral("Project"))), K, replacement);
+            if (FindProjectRow(id, type, key, newFlag, target)) {
+                old.Delete();
+            } else {
+                old.Edit();
+                old.setValue(QStringLiteral("Project"), key);
+                old.setValue(QStringLiteral("InsArcPrj"), newFlag);
+                old.Update();
+            }
+            if (i < n)
+                old.MovePrevious();
+        }
+        old.Close();
+        target.Close();
+        // The rules that sort into the folder move with it, in the same transaction.
+        Dao::Recordset r = db.OpenRecordset(rulesSql, Dao::dbOpenDynaset);
+        for (qint64 n = countRows(r), i = 1; i <= n; ++i) {
+            r.Edit();
+            r.setValue(QStringLiteral("Folder"), rekey(NullConvStr(r.value(QStringLiteral("Folder"))), K, replacement));
+            r.setValue(QStringLiteral("InsArcPrj"), newFlag);
+            r.Update();
+            if (i < n)
+                r.MovePrevious();
+        }
+        r.Close();
+        t.commit();
+    } else {
+        packs.setDatabaseName(dbName);
+        packs.setRecordSource(GetPacksRecordSource(K, InsCurPrj, true, oldFlag));
+        packs.Refresh();
+        std::vector<std::pair<qint32, QString>> packRows;
+        {
+            Dao::Recordset &p = packs.recordset();
+            if (p.AbsolutePosition() != -1) {
+                for (qint64 n = countRows(p), i = 1; i <= n; ++i) {
+                    packRows.emplace_back(NullConvLng(p.value(QStringLiteral("N"))),
+                                          NullConvStr(p.value(QStringLiteral("Project"))));
+                    if (i < n)
+                        p.MovePrevious();
+                }
+            }
+        }
+        packs.close();
+        std::vector<std::pair<qint32, QString>> letterRows;
+        {
+            Dao::Recordset &l = letters.recordset();
+            if (l.AbsolutePosition() != -1) {
+                for (qint64 n = countRows(l), i = 1; i <= n; ++i) {
+                    letterRows.emplace_back(NullConvLng(l.value(QStringLiteral("key"))),
+                                            NullConvStr(l.value(QStringLiteral("Project"))));
+                    if (i < n)
+                        l.MovePrevious();
+                }
+            }
+        }
+        letters.close();
+        for (const auto &[n, project] : packRows)
+            DeletePack2(n, project, oldFlag, 1);
+        for (const auto &[key, project] : letterRows)
+            DeleteLetter2(key, project, oldFlag, 0, 1);
+        Dao::Database db = openDb();
+        DbCloser closer(db);
+        Dao::Recordset r = db.OpenRecordset(rulesSql, Dao::dbOpenDynaset);
+        PerivoDb::deleteAll(r);
+        r.Close();
+        letters.Refresh();
+    }
+    rules.setDatabaseName(dbName);
+    rules.setRecordSource(rulesSql);
+    rules.Refresh();
+
+    auto giveBack = [](Dao::DataControl &dc, const QString &source) {
+        dc.setRecordSource(source);
+        if (!source.isEmpty())
+            dc.Refresh();
+        else
+            dc.close();
+    };
+    giveBack(letters, lettersSource);
+    giveBack(rules, rulesSource);
+    if (mode == 3)
+        giveBack(packs, packsSource);
+}

@@ -1,0 +1,303 @@
+#include "Perivo/formats/DateTime.h"
+
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+
+#include <QTimeZone>
+
+namespace {
+
+std::optional<DateTime::ZoneRecord> &zoneRecord()
+{
+    static std::optional<DateTime::ZoneRecord> r;
+    return r;
+}
+
+QDateTime wall(const QDate &d, const QTime &t = QTime(0, 0))
+{
+    return QDateTime(d, t, Qt::UTC);
+}
+
+// The number a text begins with: leading blanks, an optional sign, digits.
+double leadingNumber(const QString &s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    double v = 0;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        v = v * 10 + (s[i].unicode() - '0');
+        ++i;
+    }
+    return neg ? -v : v;
+}
+
+int int16(double v)
+{
+    return Vb::CInt(v);  // error 6 outside -32768..32767
+}
+
+// Weekday name, comma and blanks dropped, runs of blanks made single.
+QString normalised(const QString &strDate)
+{
+    QString s = strDate.simplified();
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0)
+        s = s.mid(comma + 1).trimmed();
+    return s;
+}
+
+} // namespace
+
+void DateTime::setZoneRecord(std::optional<ZoneRecord> record)
+{
+    zoneRecord() = record;
+}
+
+QDate DateTime::DateSerial(int year, int month, int day)
+{
+    if (year >= 0 && year < 100)
+        year += year < 30 ? 2000 : 1900;
+    int m0 = month - 1;
+    int y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    int m = ((m0 % 12) + 12) % 12 + 1;
+    return QDate(y, m, 1).addDays(day - 1);
+}
+
+int DateTime::Days(int xMonth, int xYear)
+{
+    const QDate first = xMonth > 11 ? DateSerial(xYear + 1, 1, 1) : DateSerial(xYear, xMonth + 1, 1);
+    return first.addDays(-1).day();
+}
+
+QDateTime DateTime::DateByWeekDay(int xWeekDay, int xWeek, int xMonth, int xYear)
+{
+    const QDate first = DateSerial(xYear, xMonth, 1);
+    for (int d = 1; d <= 7; ++d) {
+        const QDate day = first.addDays(d - 1);
+        if (day.dayOfWeek() % 7 + 1 == xWeekDay) {
+            int n = d + 7 * (xWeek - 1);
+            const int days = Days(first.month(), first.year());
+            while (n > days)
+                n -= 7;
+            return wall(first.addDays(n - 1));
+        }
+    }
+    return wall(QDate(1899, 12, 30));
+}
+
+int DateTime::GetBiasByGMTDate(const QDateTime &GMTDate)
+{
+    if (const auto &rec = zoneRecord()) {
+        const int year = GMTDate.date().year();
+        const QDateTime start = DateByWeekDay(1, rec->daylightWeek, rec->daylightMonth, year)
+                                    .addSecs(qint64(rec->daylightHour * 60 + rec->standardBias) * 60);
+        const QDateTime end = DateByWeekDay(1, rec->standardWeek, rec->standardMonth, year)
+                                  .addSecs(qint64(rec->standardHour * 60 + rec->standardBias) * 60);
+        if (rec->daylightMonth != 0 && start <= GMTDate && GMTDate < end)
+            return rec->standardBias + rec->daylightBias;
+        return rec->standardBias;
+    }
+    const QTimeZone tz = QTimeZone::systemTimeZone();
+    if (!tz.isValid())
+        return 0;
+    return -tz.offsetFromUtc(wall(GMTDate.date(), GMTDate.time())) / 60;
+}
+
+QDateTime DateTime::GMTtoLocalTZ(const QDateTime &GMTDate)
+{
+    return GMTDate.addSecs(-qint64(GetBiasByGMTDate(GMTDate)) * 60);
+}
+
+QDateTime DateTime::LocalTZtoGMT(const QDateTime &Localdate)
+{
+    if (const auto &rec = zoneRecord()) {
+        QDateTime g = Localdate.addSecs(qint64(rec->standardBias) * 60);
+        if (GMTtoLocalTZ(g) != Localdate)
+            g = g.addSecs(qint64(rec->daylightBias) * 60);
+        return g;
+    }
+    QDateTime g = Localdate.addSecs(qint64(GetBiasByGMTDate(Localdate)) * 60);
+    if (GMTtoLocalTZ(g) != Localdate)
+        g = Localdate.addSecs(qint64(GetBiasByGMTDate(g)) * 60);
+    return g;
+}
+
+int DateTime::GetMonthNumber(const QString &strMonth)
+{
+    static const char *names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString m = Vb::Trim(strMonth).toLower();
+    for (int i = 0; i < 12; ++i)
+        if (m == QLatin1String(names[i]))
+            return i + 1;
+    return 0;
+}
+
+qint32 DateTime::FindSpace(const QString &String1, qint32 spcNumber)
+{
+    if (spcNumber < 1)
+        return 0;
+    qint32 pos = 0;
+    for (qint32 k = 0; k < spcNumber; ++k) {
+        const qsizetype p = String1.indexOf(u' ', pos);
+        if (p < 0)
+            break;
+        pos = qint32(p + 1);
+    }
+    return pos;
+}
+
+QString DateTime::GetMonthName(const QString &strDate)
+{
+    const qsizetype p = strDate.indexOf(u' ');
+    return Vb::Trim(strDate.mid(p + 1)).left(3);
+}
+
+int DateTime::GetYear(const QString &strDate)
+{
+    const qsizetype p = strDate.indexOf(u' ', 5);
+    if (p < 0)
+        Vb::raise(Vb::errInvalidProcedureCall);
+    const QString rest = Vb::Trim(strDate.mid(p + 1));
+    const qsizetype b = rest.indexOf(u' ');
+    if (b < 0)
+        Vb::raise(Vb::errInvalidProcedureCall);
+    return int16(leadingNumber(rest.left(b)));
+}
+
+int DateTime::GetHourOffset(const QString &strDateIn)
+{
+    const QString s = Vb::Trim(strDateIn);
+    const qint32 p = FindSpace(s, 4);
+    if (p == 0 || s.count(u' ') < 4)
+        return 0;
+    // The zone is the word after the time; a comment may follow it, with or without a blank
+    // ("+0300 (MSK)", "EST(Eastern Standard Time)").
+    qsizetype end = p;
+    while (end < s.size() && s[end] != u' ' && s[end] != u'\t' && s[end] != u'(')
+        ++end;
+    const QString word = s.mid(p, qMin<qsizetype>(end - p, 5));
+    if (word.isEmpty())
+        return 0;
+    const QString up = word.toUpper();
+    static const struct {
+        const char *name;
+        int offset;
+    } zones[] = {{"GMT", 0},     {"UT", 0},     {"ADT", -180},  {"EDT", -240},  {"AST", -240},
+                 {"EST", -300},  {"CDT", -300}, {"CST", -360},  {"MDT", -360},  {"MST", -420},
+                 {"PDT", -420},  {"PST", -480}, {"ALA", -540},  {"HAW", -600},  {"NOME", -660},
+                 {"CET", 60},    {"FWT", 60},   {"MET", 60},    {"MEWT", 60},   {"SWT", 60},
+                 {"EET", 120},   {"BT", 180},   {"ZP4", 240},   {"ZP5", 300},   {"ZP6", 360},
+                 {"WAST", 420},  {"CCT", 480},  {"JST", 540},   {"EAST", 600},  {"IDLE", 720},
+                 {"NZST", 720},  {"NZT", 720}};
+    for (const auto &z : zones)
+        if (up == QLatin1String(z.name))
+            return z.offset;
+    if (word.size() == 1 && word[0] >= u'A' && word[0] <= u'Z' && word[0] != u'J') {
+        const char c = char(word[0].unicode());
+        if (c <= 'I')
+            return -60 * (c - 'A' + 1);
+        if (c <= 'M')
+            return -60 * (c - 'K' + 10);
+        if (c <= 'Y')
+            return 60 * (c - 'N' + 1);
+        return 0;
+    }
+    const QString last4 = word.right(4);
+    const int hours = int16(leadingNumber(last4.left(2)));
+    const int minutes = int16(leadingNumber(last4.mid(2, 2)));
+    const int offset = hours * 60 + minutes;
+    return word.startsWith(u'+') ? offset : -offset;
+}
+
+QDateTime DateTime::ParseMailDate(const QString &strDate)
+{
+    const QString s = normalised(strDate);
+    const int month = GetMonthNumber(GetMonthName(s));
+    const int year = GetYear(s);
+    const int day = int16(leadingNumber(s.left(2)));
+    const qint32 t = FindSpace(s, 3);
+    QString timeWord;
+    if (t > 0) {
+        timeWord = s.mid(t);
+        const qsizetype b = timeWord.indexOf(u' ');
+        if (b >= 0)
+            timeWord.truncate(b);
+    }
+    const int h = int16(leadingNumber(timeWord.mid(0, 2)));
+    const int mi = int16(leadingNumber(timeWord.mid(3, 2)));
+    const int se = int16(leadingNumber(timeWord.mid(6, 2)));
+    const QDate date = DateSerial(year, month, day);
+    if (!date.isValid())
+        Vb::raise(Vb::errInvalidProcedureCall);
+    return wall(date).addSecs(qint64(h) * 3600 + qint64(mi) * 60 + se - qint64(GetHourOffset(s)) * 60);
+}
+
+QString DateTime::CovertDateTime(const QString &strDate)
+{
+    return Vb::FormatDate(ParseMailDate(strDate), QStringLiteral("General Date"));
+}
+
+QString DateTime::usMonthName(const QDateTime &value)
+{
+    static const char *names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QLatin1String(names[value.date().month() - 1]);
+}
+
+QString DateTime::usWeekdayName(const QDateTime &value)
+{
+    static const char *names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    return QLatin1String(names[value.date().dayOfWeek() - 1]);
+}
+
+namespace {
+
+QString offsetText(int bias, bool serial)
+{
+    const int hours = qAbs(bias / 60);
+    const int minutes = qAbs(bias) - hours * 60;
+    if (bias == 0)
+        return {};
+    const QString sign = bias < 0 ? QStringLiteral("+") : QStringLiteral("-");
+    if (serial)
+        return QStringLiteral("GMT ") + sign + QString::asprintf("%d:%02d:00", hours, minutes);
+    return u' ' + sign + QString::asprintf("%02d%02d", hours, minutes);
+}
+
+} // namespace
+
+QString DateTime::GetTimeDiffStr()
+{
+    return offsetText(GetBiasByGMTDate(NowGMT()), false);
+}
+
+QString DateTime::GetTimeDiffStrSerial(const QDateTime &GMTDate)
+{
+    return offsetText(GetBiasByGMTDate(GMTDate), true);
+}
+
+QString DateTime::GetMailDateFormat(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    const int bias = GetBiasByGMTDate(LocalTZtoGMT(value));
+    QString zone = offsetText(bias, false);
+    if (zone.isEmpty())
+        zone = QStringLiteral(" +0000");
+    return usWeekdayName(value) + QStringLiteral(", ") + QString::number(d.day()) + u' '
+           + usMonthName(value) + u' ' + QString::number(d.year()) + u' '
+           + QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second()) + zone;
+}
+
+QDateTime DateTime::NowGMT()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return wall(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}

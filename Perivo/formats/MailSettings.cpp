@@ -1,0 +1,105 @@
+#include "Perivo/formats/MailSettings.h"
+
+#include "Perivo/formats/PerivoHtml.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Settings/Profile.h"
+
+namespace {
+
+QString read(const char *section, const char *key, const char *def, int buffer)
+{
+    return Profile::GetPrivateProfileString(QLatin1String(section), QLatin1String(key), QLatin1String(def), buffer,
+                                            MailSettings::iniPath());
+}
+
+void write(const char *section, const char *key, const QString &value)
+{
+    Profile::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), value, MailSettings::iniPath());
+}
+
+// The leading number of a value rounded to a whole number; fallback when out of range.
+qint32 number(const QString &value, qint32 fallback)
+{
+    try {
+        return Vb::CLng(Vb::Val(value));
+    } catch (const Vb::VbError &) {
+        return fallback;
+    }
+}
+
+const char *const kFolders[] = {"Inbox", "Outbox", "Sent", "Rough copies", "Recycle"};
+
+} // namespace
+
+QString MailSettings::iniPath()
+{
+    QString folder = PerivoHtml::settingsFolder();
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    return folder + QStringLiteral("cEMail.ini");
+}
+
+bool MailSettings::ReadReplyFormat()
+{
+    return read("Send", "ReplyFormat", "1", 10).compare(u"0", Qt::CaseInsensitive) != 0;
+}
+
+int MailSettings::GetDefaultDocType()
+{
+    return read("Send", "Format", "0", 10).compare(u"0", Qt::CaseInsensitive) == 0 ? 0 : 1;
+}
+
+void MailSettings::ReadAntivirusSettings(QString &Path, QString &keys)
+{
+    Path = read("AVP", "Path", "", 1000);
+    keys = read("AVP", "keys", "", 1000);
+}
+
+void MailSettings::ReadLetterViewSettings(bool &ShowEML, bool &ShowSender)
+{
+    const QString eml = read("Letter", "ShowEML", "1", 5);
+    const QString sender = read("Letter", "ShowSender", "1", 5);
+    ShowEML = !eml.isEmpty() && number(eml, 0) == 1;
+    ShowSender = !sender.isEmpty() && number(sender, 0) == 1;
+}
+
+void MailSettings::SaveLetterViewSettings(int emlViewMode, bool emlVisible, bool ShowSender)
+{
+    write("Letter", "EMLView", QString::number(emlViewMode));
+    write("Letter", "ShowEML", emlVisible ? QStringLiteral("1") : QStringLiteral("0"));
+    write("Letter", "ShowSender", ShowSender ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+qint32 MailSettings::ReadMsgListCount()
+{
+    const QString v = read("Letter", "MsgCount", "10", 255);
+    return v.isEmpty() ? 10 : number(v, 10);
+}
+
+void MailSettings::SaveMsgListCount(qint32 count)
+{
+    write("Letter", "MsgCount", QString::number(count));
+}
+
+void MailSettings::SaveGeneralSettings(const QString &avpPath, const QString &avpKeys, bool htmlFormat,
+                                       bool replyInLetterFormat)
+{
+    write("AVP", "Path", avpPath);
+    write("AVP", "keys", avpKeys);
+    write("Send", "Format", htmlFormat ? QStringLiteral("1") : QStringLiteral("0"));
+    write("Send", "ReplyFormat", replyInLetterFormat ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+qint32 MailSettings::MailFolderIndex(const QString &name)
+{
+    for (int i = 0; i < 5; ++i)
+        if (name == QLatin1String(kFolders[i]))
+            return i;
+    return 0;
+}
+
+QString MailSettings::MailFolderName(qint32 number)
+{
+    return number >= 0 && number < 5 ? QString::fromLatin1(kFolders[number]) : QString();
+}

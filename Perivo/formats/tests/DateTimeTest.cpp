@@ -1,0 +1,134 @@
+// Mail dates: header dates read into GMT, zone rules (system TZ and the Windows record form).
+
+#include "Perivo/formats/DateTime.h"
+#include "Platform/Core/VbError.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// The TZ variable for one test.
+class Tz {
+public:
+    explicit Tz(const char *zone) : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~Tz()
+    {
+        if (m_old.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+
+const DateTime::ZoneRecord kMoscow{-180, 10, 5, 3, 3, 5, 2, -60};
+
+} // namespace
+
+TEST(MailDate, HeaderDatesIntoGmt)
+{
+    struct Row {
+        const char *in, *out;
+    } rows[] = {
+        {"Mon, 2 Jan 2006 10:11:12 +0300", "02.01.2006 7:11:12"},
+        {"2 Jan 2006 10:11:12 +0300", "02.01.2006 7:11:12"},
+        {"Mon, 2 Jan 2006 10:11:12 -0500", "02.01.2006 15:11:12"},
+        {"2 Jan 2006 10:11:12", "02.01.2006 10:11:12"},
+        {"2 Jan 2006 10:11:12 +0300 (MSK)", "02.01.2006 7:11:12"},
+        {"2 Jan 2006 03:00:00 +0300", "02.01.2006"},
+        {"2 Jan 06 10:00:00 GMT", "02.01.2006 10:00:00"},
+        {"2 Jan 99 10:00:00 EST", "02.01.1999 15:00:00"},
+        {"Tue,  3 Jan 2006 10:00:00 +0000", "03.01.2006 10:00:00"},  // a padded day
+        {"2 jan 2006 9:05:03 +0000", "02.01.2006 9:05:03"},
+        {"Mon, 2 Jan 2006 10:11:12 EST (Eastern Standard Time)", "02.01.2006 15:11:12"},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(DateTime::CovertDateTime(r.in), QString::fromUtf8(r.out)) << r.in;
+    EXPECT_THROW(DateTime::CovertDateTime("2 Jan 2006"), Vb::VbError);
+    EXPECT_THROW(DateTime::CovertDateTime("2 Jan 99999 10:00:00"), Vb::VbError);
+}
+
+TEST(MailDate, ZoneWords)
+{
+    struct Row {
+        const char *zone;
+        int offset;
+    } rows[] = {{"EST", -300}, {"est", -300}, {"GMT", 0}, {"Z", 0},   {"A", -60},  {"M", -720}, {"N", 60},
+                {"Y", 720},    {"a", 0},      {"MSK", 0}, {"UTC", 0}, {"+0330", 210}, {"-0930", -570},
+                // A comment after the zone, with or without a blank before it.
+                {"EST (Eastern Standard Time)", -300}, {"PDT (", -420}, {"CET(MEZ)", 60}, {"+0300(MSK)", 180},
+                {"Z (Zulu)", 0}, {"(no zone)", 0}};
+    for (const Row &r : rows)
+        EXPECT_EQ(DateTime::GetHourOffset(QStringLiteral("2 Jan 2006 10:11:12 ") + QLatin1String(r.zone)), r.offset) << r.zone;
+    EXPECT_EQ(DateTime::GetMonthNumber(" MAR "), 3);
+    EXPECT_EQ(DateTime::GetMonthNumber("March"), 0);
+    EXPECT_EQ(DateTime::FindSpace("a b c", 2), 4);
+    EXPECT_EQ(DateTime::FindSpace("abc"), 0);
+    EXPECT_EQ(DateTime::FindSpace("a b", 0), 0);
+}
+
+TEST(MailDate, CalendarHelpers)
+{
+    EXPECT_EQ(DateTime::DateByWeekDay(1, 5, 3, 2006), at(2006, 3, 26));
+    EXPECT_EQ(DateTime::DateByWeekDay(1, 5, 10, 2006), at(2006, 10, 29));
+    EXPECT_EQ(DateTime::DateByWeekDay(1, 1, 4, 2006), at(2006, 4, 2));
+    EXPECT_EQ(DateTime::Days(2, 2008), 29);
+    EXPECT_EQ(DateTime::Days(2, 2100), 28);
+    EXPECT_EQ(DateTime::Days(12, 2006), 31);
+    EXPECT_EQ(DateTime::DateSerial(2006, 0, 1), QDate(2005, 12, 1));
+}
+
+TEST(MailDate, WindowsZoneRecord)
+{
+    DateTime::setZoneRecord(kMoscow);
+    EXPECT_EQ(DateTime::GMTtoLocalTZ(at(2006, 3, 25, 22, 59)), at(2006, 3, 26, 1, 59));
+    EXPECT_EQ(DateTime::GMTtoLocalTZ(at(2006, 3, 26, 0, 0)), at(2006, 3, 26, 4, 0));
+    EXPECT_EQ(DateTime::GMTtoLocalTZ(at(2006, 10, 28, 23, 30)), at(2006, 10, 29, 3, 30));
+    EXPECT_EQ(DateTime::LocalTZtoGMT(at(2006, 7, 1, 12)), at(2006, 7, 1, 8));
+    EXPECT_EQ(DateTime::LocalTZtoGMT(at(2006, 1, 1, 12)), at(2006, 1, 1, 9));
+    EXPECT_EQ(DateTime::GetTimeDiffStrSerial(at(2006, 1, 1)), "GMT +3:00:00");
+    EXPECT_EQ(DateTime::GetMailDateFormat(at(2006, 1, 2, 9, 5, 3)), "Mon, 2 Jan 2006 09:05:03 +0300");
+    EXPECT_EQ(DateTime::GetMailDateFormat(at(2006, 7, 3, 23, 59, 59)), "Mon, 3 Jul 2006 23:59:59 +0400");
+    DateTime::setZoneRecord(DateTime::ZoneRecord{});
+    EXPECT_EQ(DateTime::GetTimeDiffStr(), "");
+    EXPECT_EQ(DateTime::GetTimeDiffStrSerial(at(2006, 1, 1)), "");
+    DateTime::setZoneRecord(std::nullopt);
+}
+
+TEST(MailDate, SystemRulesHonourTz)
+{
+    {
+        Tz tz("Europe/Moscow");
+        EXPECT_EQ(DateTime::GMTtoLocalTZ(at(2006, 3, 25, 22, 59)), at(2006, 3, 26, 1, 59));
+        EXPECT_EQ(DateTime::GMTtoLocalTZ(at(2006, 3, 26, 0, 0)), at(2006, 3, 26, 4, 0));
+        EXPECT_EQ(DateTime::LocalTZtoGMT(at(2006, 7, 1, 12)), at(2006, 7, 1, 8));
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+    }
+    {
+        Tz tz("America/St_Johns");
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), 210);
+        EXPECT_EQ(DateTime::GetTimeDiffStrSerial(at(2020, 1, 1)), "GMT -3:30:00");
+        EXPECT_TRUE(DateTime::GetMailDateFormat(at(2020, 1, 1, 12)).endsWith(" -0330"));
+    }
+    {
+        Tz tz("UTC");
+        EXPECT_EQ(DateTime::GetTimeDiffStr(), "");
+        EXPECT_TRUE(DateTime::GetMailDateFormat(at(2020, 1, 1, 12)).endsWith("12:00:00 +0000"));
+        const QDateTime now = DateTime::NowGMT();
+        EXPECT_EQ(now.time().msec(), 0);
+    }
+}

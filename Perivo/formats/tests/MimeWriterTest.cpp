@@ -1,0 +1,136 @@
+// The MIME writer: the form of its text, a fresh boundary per letter, and round trips
+// through the parser.
+
+#include "Perivo/formats/PerivoMime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+mailHeader plainRecord(const QString &text)
+{
+    mailHeader h;
+    h.Content_Type = QStringLiteral("text");
+    h.Content_subtype = QStringLiteral("plain");
+    h.Message = text;
+    return h;
+}
+
+AttachFile attachment(const QString &type, const QString &sub, const QString &name, const QByteArray &data)
+{
+    AttachFile a;
+    a.ftype = type;
+    a.fsubtype = sub;
+    a.fname = name;
+    a.fData = data;
+    a.ContentDisposition = QStringLiteral("attachment");
+    return a;
+}
+
+} // namespace
+
+TEST(MimeWriter, SinglePlainPart)
+{
+    mailHeader h = plainRecord(QStringLiteral("Привет"));
+    const QByteArray out = PerivoMime::CreateMessageBody(h, "\r\n");
+    EXPECT_EQ(out, "Content-Type: text/plain; charset=\"windows-1251\"\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                   "\xcf\xf0\xe8\xe2\xe5\xf2\r\n");
+}
+
+TEST(MimeWriter, MultipartWithAttachmentLineByLine)
+{
+    mailHeader h;
+    h.Content_Type = QStringLiteral("multipart");
+    h.Content_subtype = QStringLiteral("mixed");
+    h.Message = QStringLiteral("hi");
+    h.attFiles << attachment("application", "octet-stream", "a.txt", "abc");
+    const QList<QByteArray> lines = PerivoMime::CreateMessageBody(h, "\n").split('\n');
+    const QByteArray b = h.boundary.toLatin1();
+    ASSERT_TRUE(h.boundary.startsWith(QStringLiteral("-----NextPart--")));
+    ASSERT_TRUE(h.boundary.endsWith(QStringLiteral("--")));
+    const QList<QByteArray> expected = {
+        "Content-Type: multipart/mixed; boundary=\"" + b + "\"", "", "This is a multi-part message in MIME format.", "",
+        "--" + b, "Content-Type: text/plain; charset=\"windows-1251\"", "Content-Transfer-Encoding: 8bit", "", "hi", "",
+        "--" + b, "Content-Type: application/octet-stream; ", "\tname=\"=?windows-1251?B?YS50eHQ=?=\"",
+        "Content-Disposition: attachment", "Content-Transfer-Encoding: base64", "", "YWJj", "",
+        "--" + b + "--", ""};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(MimeWriter, BoundaryIsFreshAndAvoidsTheText)
+{
+    mailHeader a, b;
+    a.Content_Type = b.Content_Type = QStringLiteral("multipart");
+    a.Content_subtype = b.Content_subtype = QStringLiteral("mixed");
+    a.Message = b.Message = QStringLiteral("x");
+    PerivoMime::CreateMessageBody(a);
+    PerivoMime::CreateMessageBody(b);
+    EXPECT_NE(a.boundary, b.boundary);
+    // A letter that quotes a previous boundary still parses into the same parts.
+    mailHeader c;
+    c.Content_Type = QStringLiteral("multipart");
+    c.Content_subtype = QStringLiteral("mixed");
+    c.Message = QStringLiteral("quoted:\r\n--") + a.boundary + QStringLiteral("\r\n--") + a.boundary + QStringLiteral("--\r\nend");
+    c.attFiles << attachment("application", "pdf", "x.pdf", "PDF");
+    const QByteArray body = PerivoMime::CreateMessageBody(c, "\r\n");
+    mailHeader back;
+    PerivoMime::GetSubItems(body, back);
+    EXPECT_EQ(back.Message, c.Message + QStringLiteral("\r\n"));
+    ASSERT_EQ(back.attFiles.size(), 1);
+    EXPECT_EQ(back.attFiles[0].fData, "PDF");
+}
+
+TEST(MimeWriter, LfDelimiterStuffsDotsAndStoresTheText)
+{
+    mailHeader h = plainRecord(QStringLiteral(".\r\n.x\r\n..\r\nend"));
+    const QByteArray out = PerivoMime::CreateMessageBody(h, "\n");
+    EXPECT_TRUE(out.endsWith("\n\n..\n..x\n...\nend\n"));
+    EXPECT_EQ(h.Message, QStringLiteral("..\n..x\n...\nend"));
+    mailHeader k = plainRecord(QStringLiteral(".x"));
+    EXPECT_TRUE(PerivoMime::CreateMessageBody(k, "\r\n").endsWith("\r\n\r\n.x\r\n"));
+}
+
+TEST(MimeWriter, HtmlIsBase64WithCharsetAndFullLines)
+{
+    mailHeader h;
+    h.Content_Type = QStringLiteral("text");
+    h.Content_subtype = QStringLiteral("html");
+    h.Message = QString(54, u'a');  // 72 base64 characters: one full line
+    const QByteArray out = PerivoMime::CreateMessageBody(h, "\r\n");
+    EXPECT_TRUE(out.startsWith("Content-Type: text/html; charset=\"windows-1251\"\r\nContent-Transfer-Encoding: base64\r\n"));
+    EXPECT_TRUE(out.endsWith("\r\n" + QByteArray(72, 'Y').replace("YYYY", "YWFh") + "\r\n\r\n"));
+}
+
+TEST(MimeWriter, EmptyMultipart)
+{
+    mailHeader h;
+    h.Content_Type = QStringLiteral("Multipart");
+    h.Content_subtype = QStringLiteral("mixed");
+    const QByteArray out = PerivoMime::CreateMessageBody(h, "\n");
+    EXPECT_EQ(out.count("--" + h.boundary.toLatin1()), 1);
+    EXPECT_TRUE(out.endsWith("--" + h.boundary.toLatin1() + "--\n"));
+}
+
+TEST(MimeWriter, RoundTripOfBinaryAndLongNames)
+{
+    QByteArray binary;
+    for (int i = 0; i < 5000; ++i)
+        binary += char((i * 7919) & 255);
+    mailHeader h;
+    h.Content_Type = QStringLiteral("multipart");
+    h.Content_subtype = QStringLiteral("mixed");
+    h.Message = QStringLiteral("текст");
+    const QString longName = QStringLiteral("Очень длинное имя вложения, которое не помещается в одно слово.dat");
+    h.attFiles << attachment("application", "octet-stream", longName, binary)
+               << attachment("image", "png", "p.png", QByteArray("\x89PNG\r\n\x1a\n\x98\x00", 10));
+    const QByteArray body = PerivoMime::CreateMessageBody(h, "\r\n");
+    for (const QByteArray &line : body.split('\n'))
+        EXPECT_LE(line.size(), 90);
+    mailHeader back;
+    PerivoMime::GetSubItems(body, back);
+    ASSERT_EQ(back.attFiles.size(), 2);
+    EXPECT_EQ(back.attFiles[1].fname, longName);
+    EXPECT_EQ(back.attFiles[1].fData, binary);
+    EXPECT_EQ(back.attFiles[0].fData, QByteArray("\x89PNG\r\n\x1a\n\x98\x00", 10));
+    EXPECT_EQ(back.Message, QStringLiteral("текст\r\n"));
+}

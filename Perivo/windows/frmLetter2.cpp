@@ -1,0 +1,391 @@
+#include "Perivo/windows/frmLetter2.h"
+
+#include "Perivo/formats/MailSettings.h"
+#include "Perivo/windows/AttachmentImages.h"
+#include "Perivo/windows/LetterProjects.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataBar.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Html/HtmlView.h"
+#include "Platform/Settings/Profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace PerivoWindows {
+
+namespace {
+
+const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+constexpr double kHeaderRows = 4 * 330 + 60;  // twips under the four header rows
+constexpr double kPanelWidth = 1965;           // the sender panel, photo width plus margins
+constexpr double kBarHeight = 330;             // the navigation arrows
+
+Forms::Picture fileImage(const QString &label)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(4, 1, 23, 29);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, label.left(4));
+    return Forms::Picture(pm);
+}
+
+QPointer<frmLetter2> &theViewer()
+{
+    static QPointer<frmLetter2> one;
+    return one;
+}
+
+} // namespace
+
+frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"), owner)
+{
+    setCaption(QStringLiteral("Просмотр письма"));
+    setClientSize(9600, 6600);
+    setKeyPreview(true);
+    const struct { Forms::Label *&label; Forms::TextBox *&box; const char *name, *box_name, *caption; } rows[] = {
+        {lblSender, txtSender, "lblSender", "txtSender", "Отправитель:"},
+        {lblTO, txtTO, "lblTO", "txtTO", "Получатели:"},
+        {lblSubject, txtSubject, "lblSubject", "txtSubject", "Тема:"},
+        {lblDate, txtDate, "lblDate", "txtDate", "Дата:"},
+    };
+    for (const auto &r : rows) {
+        r.label = AddControl<Forms::Label>(QLatin1String(r.name));
+        r.label->setText(QString::fromUtf8(r.caption));
+        r.box = AddControl<Forms::TextBox>(QLatin1String(r.box_name));
+        r.box->setLocked(true);
+    }
+    txtTO->setToolTipText(QStringLiteral("Получатели через запятую"));
+    cmdFromButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdFromButtonMenu"));
+    cmdToButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdToButtonMenu"));
+    for (Forms::CommandButton *b : {cmdFromButtonMenu, cmdToButtonMenu})
+        b->setCaption(QStringLiteral("▾"));
+
+    picSender = AddControl<Forms::PictureBox>(QStringLiteral("picSender"));
+    picSender->setTag(QStringLiteral("0"));
+    lblNoPhoto = new Forms::Label(picSender, QStringLiteral("lblNoPhoto"));
+    lblNoPhoto->setText(QStringLiteral("Нет фото"));
+    lblNoPhoto->setAlignment(Qt::AlignCenter);
+    lblName = AddControl<Forms::Label>(QStringLiteral("lblName"));
+    lblName->setTextFormat(Qt::PlainText);
+    lblName->setWordWrap(true);
+    lblName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
+    SSTab1->setTabs(5);
+    for (int i = 0; i < 5; ++i) {
+        SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
+        m_pages[i] = SSTab1->page(i);
+    }
+    txtMsg = new QPlainTextEdit;
+    txtMsg->setObjectName(QStringLiteral("txtMsg"));
+    txtMsg->setReadOnly(true);
+    txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DHTMLEdit1 = new Html::HtmlView;
+    DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
+    ImlAttach = new Forms::ImageList(QStringLiteral("ImlAttach"), this);
+    ImlAttach->setImageWidth(32);
+    ImlAttach->setImageHeight(32);
+    for (const char *key : {"AnyFile", ".exe", ".html", ".htm"})
+        ImlAttach->Add(QString::fromLatin1(key), fileImage(QString::fromLatin1(key)));
+    LvwAttach = new Forms::ListView(nullptr, QStringLiteral("LvwAttach"));
+    LvwAttach->setIcons(ImlAttach);
+    LvwAttach->setSmallIcons(ImlAttach);
+    LvwAttach->setView(Forms::ListView::lvwIcon);
+    LvwAttach->setMultiSelect(true);
+    const std::pair<int, QWidget *> fills[] = {{0, txtMsg}, {1, DHTMLEdit1}, {2, LvwAttach}};
+    for (const auto &[tab, w] : fills) {
+        auto *box = new QVBoxLayout(m_pages[tab]);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(w);
+    }
+    Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this, LetterProjects::RewriteRows);
+    connect(this, &Forms::Form::Load, Projects, &LetterProjects::applyLook);
+
+    DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
+    connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
+    connect(this, &Forms::Form::Resize, this, &frmLetter2::layout);
+    mnCmdFrom = new Forms::PopupMenu(this);
+    connect(this, &Forms::Form::Load, this, [this] {
+        bool showEML = true;
+        MailSettings::ReadLetterViewSettings(showEML, ShowSender);
+        mnCmdFrom->Clear();
+        mnCmdFrom->AddItem(ShowSender ? QStringLiteral("Скрыть Отправителя") : QStringLiteral("Показать Отправителя"), {},
+                           0, 0, -1, false, true, QStringLiteral("Photo"));
+    });
+    connect(mnCmdFrom, &Forms::PopupMenu::Click, this, &frmLetter2::mnCmdFrom_Click);
+    connect(cmdFromButtonMenu, &Forms::CommandButton::Click, this, [this] {
+        // The menu hangs from the button's lower left corner.
+        mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
+                                 Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
+    });
+    setUpAttachments();
+    setUpPhotos();
+    CreateHTMLMenu();
+    CreateTextMenu();
+    connectCodePageMenus();
+    viewer.show = [this] {
+        showCurrent();
+        Show(Forms::vbModeless);
+        raise();
+        activateWindow();
+        QTimer::singleShot(300, this, &frmLetter2::writeProbe);  // once the window stands on the screen
+    };
+    connect(this, &Forms::Form::Unload, this, [this](int &) {
+        DHTMLEdit1->setDocumentHTML({});
+        viewer.list = {};
+    });
+    layout();
+}
+
+frmLetter2::~frmLetter2() = default;
+
+void frmLetter2::closeInstance()
+{
+    if (QPointer<frmLetter2> &one = theViewer(); one) {
+        if (one->Loaded())
+            one->runUnload(Forms::vbFormCode);
+        delete one.data();
+    }
+}
+
+frmLetter2 &frmLetter2::instance(QWidget *owner)
+{
+    QPointer<frmLetter2> &one = theViewer();
+    if (!one)
+        one = new frmLetter2(owner);
+    return *one;
+}
+
+void frmLetter2::registerWindow()
+{
+    Boxes::registerDialog(QStringLiteral("ShowLetter2"), [](const QVariantMap &a) {
+        frmLetter2 &w = instance();
+        QString folder = a.value(QStringLiteral("mFolder")).toString();
+        LetterViewer::ShowLetter2(w.m_perivo, w.viewer, a.value(QStringLiteral("Message_key")).toString(),
+                                  a.value(QStringLiteral("rProject")).toString(),
+                                  a.value(QStringLiteral("InsArcPrj")).toBool(),
+                                  a.value(QStringLiteral("PackNumber")).toInt(), a.value(QStringLiteral("Flags")).toInt(),
+                                  folder);
+        return QVariantMap{{QStringLiteral("mFolder"), folder}};
+    });
+}
+
+bool frmLetter2::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar's arrows step through the viewer's own list of letters.
+    // (Key preview has the form filter every event of the program, the bar's among them.)
+    if (watched == DataLetters && event->type() == QEvent::MouseButtonRelease) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton)
+            DataLetters_Click(DataLetters->buttonAt(int(me->position().x())));
+    }
+    return Forms::Form::eventFilter(watched, event);
+}
+
+void frmLetter2::mnCmdFrom_Click(int ItemNumber)
+{
+    if (ItemNumber != 1)
+        return;
+    ShowSender = !ShowSender;
+    mnCmdFrom->setCaption(1, ShowSender ? QStringLiteral("Скрыть Отправителя") : QStringLiteral("Показать Отправителя"));
+    // The recipients' list keeps its stored view and visibility.
+    bool showEML = true, stored = true;
+    MailSettings::ReadLetterViewSettings(showEML, stored);
+    const int emlView = int(Vb::Val(Profile::GetPrivateProfileString(QStringLiteral("Letter"), QStringLiteral("EMLView"),
+                                                                     QStringLiteral("1"), 5, MailSettings::iniPath())));
+    MailSettings::SaveLetterViewSettings(emlView, showEML, ShowSender);
+    layout();
+}
+
+void frmLetter2::moveEvent(QMoveEvent *event)
+{
+    Forms::Form::moveEvent(event);
+    writeProbe();
+}
+
+void frmLetter2::DataLetters_Click(int button)
+{
+    const int at = viewer.list.current();
+    const int by = button == Forms::DataBar::First      ? -at
+                   : button == Forms::DataBar::Previous ? -1
+                   : button == Forms::DataBar::Next     ? 1
+                   : button == Forms::DataBar::Last     ? viewer.list.count() - 1 - at
+                                                        : 0;
+    if (by != 0 && viewer.list.move(by))
+        showCurrent();
+}
+
+void frmLetter2::layout()
+{
+    const double w = ScaleWidth(), h = ScaleHeight();
+    const bool panel = ShowSender && MailFolder() == 0;
+    const Forms::Label *labels[] = {lblSender, lblTO, lblSubject, lblDate};
+    Forms::TextBox *boxes[] = {txtSender, txtTO, txtSubject, txtDate};
+    for (int i = 0; i < 4; ++i) {
+        const double top = 60 + i * 330;
+        const_cast<Forms::Label *>(labels[i])->Move(60, top + 30, 1200, 255);
+        const double right = i < 2 ? w - 420 : w - 60;
+        boxes[i]->Move(1300, top, std::max(300.0, right - 1300), 300);
+    }
+    cmdFromButtonMenu->Move(w - 360, 60, 300, 300);
+    cmdToButtonMenu->Move(w - 360, 390, 300, 300);
+    const double bodyTop = kHeaderRows, bodyHeight = std::max(600.0, h - bodyTop - kBarHeight - 60);
+    picSender->setVisible(panel);
+    lblName->setVisible(panel);
+    if (panel) {
+        picSender->Move(60, bodyTop, kPanelWidth - 120, 2505);
+        lblNoPhoto->setGeometry(0, 0, picSender->width(), picSender->height());
+        lblName->Move(60, bodyTop + 2565, kPanelWidth - 120, 720);
+    }
+    const double left = panel ? kPanelWidth : 60;
+    SSTab1->Move(left, bodyTop, std::max(600.0, w - left - 60), bodyHeight);
+    DataLetters->Move(60, h - kBarHeight, std::min(4000.0, w - 120), kBarHeight - 30);
+    layoutPhotos();
+    Projects->placeBeside(*SSTab1);
+}
+
+void frmLetter2::showCurrent()
+{
+    LvwAttach->ListItems().Clear();
+    FileNames.clear();
+    IsAttachments.clear();
+    AVPChk.clear();
+    m_lastName.clear();
+    resetTextCodePage();
+    const qint32 key = viewer.list.currentKey();
+    mailHeader h;
+    if (key == 0 || !m_perivo.ReadLetter(key, h)) {
+        for (Forms::TextBox *b : {txtSender, txtTO, txtSubject, txtDate})
+            b->setText({});
+        txtMsg->clear();
+        DataLetters->setCaption(QStringLiteral("0"));
+        Projects->showLetter(0);
+        return;
+    }
+    txtSender->setText(h.from);
+    txtTO->setText(h.to);
+    txtSubject->setText(h.subject);
+    txtDate->setText(h.strDate);
+    txtMsg->setPlainText(h.Message);
+    viewer.settings.msgKey = QString::number(key);
+    DataLetters->setCaption(QString::number(viewer.list.current() + 1));
+    viewer.settings.MailFolder = viewer.list.currentFolder();
+
+    QString folder;
+    if (!h.attFiles.isEmpty())
+        m_perivo.ExtractAttachments(key, FileNames, IsAttachments, AVPChk, folder);
+    const int n = int(FileNames.size());
+    for (int i = 0; i < n; ++i) {
+        const QString image = attachmentImage(*ImlAttach, FileNames.at(i));
+        Forms::ListItem *item = LvwAttach->ListItems().Add(0, {}, FileNames.at(i), image, image);
+        item->setBold(IsAttachments.value(i));
+        item->setTag(n - i);
+    }
+    if (n > 0)
+        m_lastName = h.attFiles.constLast().fname;
+    DHTMLEdit1->setPartFolder(WinPath::toNative(m_perivo.MailFilesFolder()));
+
+    const int folderNow = MailFolder();
+    cmdFromButtonMenu->setEnabled(folderNow == 0 || folderNow > 3);
+    cmdToButtonMenu->setEnabled(folderNow != 0);
+    if (folderNow == 0)
+        showSenderPanel(h.from);
+    showRecipients(h.to);
+    layout();
+
+    // The HTML tab is there for an unnamed last part (the body); it opens by itself only when
+    // that part was found clean.
+    SSTab1->setTabVisible(2, n > 0);
+    SSTab1->setTabVisible(1, n > 0 && m_lastName.isEmpty());
+    const bool html = n > 0 && m_lastName.isEmpty() && AVPChk.value(0) == 1;
+    if (n < 1)
+        DHTMLEdit1->setDocumentHTML({});
+    const QSignalBlocker quiet(SSTab1);
+    SSTab1->setTab(html ? 1 : 0);
+    Projects->showLetter(key);
+    SSTab1_Click(0);
+    writeProbe();
+}
+
+void frmLetter2::writeProbe() const
+{
+    // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the list's arrows, the
+    // position and the sender of the letter on view go into <ready file>.frmLetter2, for tests
+    // that drive the window with the mouse.
+    const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
+    if (ready.isEmpty() || !qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
+        return;
+    QByteArray text;
+    for (const auto &[name, button] : {std::pair{"Previous", int(Forms::DataBar::Previous)},
+                                       std::pair{"Next", int(Forms::DataBar::Next)}}) {
+        const QPoint p =
+            DataLetters->mapToGlobal(Forms::DataBar::buttonRect(DataLetters->partsRect(), button).center());
+        text += QByteArray(name) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+    }
+    text += "Position " + DataLetters->Caption().toUtf8() + '\n';
+    text += "Sender " + txtSender->Text().toUtf8() + '\n';
+    text += "Name " + lblName->text().toUtf8() + '\n';
+    text += codePageProbe();
+    text += attachProbe();
+    QFile f(ready + QStringLiteral(".frmLetter2"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+}
+
+void frmLetter2::SSTab1_Click(int)
+{
+    if (FileNames.isEmpty()) {
+        SSTab1->setTabVisible(1, false);
+        DHTMLEdit1->setDocumentHTML({});
+        return;
+    }
+    if (SSTab1->Tab() != 1)
+        return;
+    if (!m_lastName.isEmpty()) {
+        SSTab1->setTab(0);
+        return;
+    }
+    switch (AVPChk.value(0)) {
+    case 1: loadHtml(); break;
+    case 0:
+        if (Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
+                          Boxes::vbYesNo | Boxes::vbDefaultButton2) == Boxes::vbYes)
+            loadHtml();
+        else
+            SSTab1->setTab(0);
+        break;
+    case 2:
+        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+        SSTab1->setTab(0);
+        break;
+    default: SSTab1->setTab(0); break;
+    }
+}
+
+void frmLetter2::loadHtml()
+{
+    HTMLCodePage = QStringLiteral("Windows-1251");
+    const qint32 key = viewer.list.currentKey();
+    DHTMLEdit1->setDocumentHTML(m_perivo.CreateHTML(key, QString(), &HTMLCodePage));
+    markHtmlCodePage();
+}
+
+} // namespace PerivoWindows

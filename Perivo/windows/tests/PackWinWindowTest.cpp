@@ -1,0 +1,183 @@
+// The pack window over a selection of packs of stored letters: the pack asked for shown first,
+// the navigator stepping through the selection with caption, report and project list following,
+// the recycle bin's selection without navigator, the code pages and the report in print mode.
+
+#include "PackWinFixture.h"
+
+#include "Perivo/formats/PerivoHtml.h"
+#include "Perivo/windows/PerivoWindows.h"
+#include "Platform/Forms/DataBar.h"
+#include "Perivo/windows/frmPack.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Html/HtmlView.h"
+
+#include <QFile>
+
+using PerivoWindows::frmPack;
+
+namespace {
+
+class PackWinWindow : public PackWin {
+protected:
+    void SetUp() override
+    {
+        PackWin::SetUp();
+        // Three packs of project Alfa (newest first in the window), one elsewhere.
+        a = newPackRow(QStringLiteral("Альфа"), prj(QStringLiteral("Alfa")));
+        b = newPackRow(QStringLiteral("Бета"), prj(QStringLiteral("Alfa\\Sub")));
+        c = newPackRow(QStringLiteral("Гамма"), prj(QStringLiteral("Alfa")));
+        newPackRow(QStringLiteral("Чужая"), prj(QStringLiteral("Other")));
+        plainLetter(a, QStringLiteral("ivan@example.org"), QStringLiteral("текст альфы"));
+        plainLetter(b, QStringLiteral("petr@example.org"), QStringLiteral("текст беты <b>"));
+        plainLetter(c, QStringLiteral("anna@example.org"), QStringLiteral("текст гаммы"));
+    }
+
+    QVariantMap args(qint32 first) const
+    {
+        return {{QStringLiteral("UseInternalData"), true}, {QStringLiteral("PackNumber"), first},
+                {QStringLiteral("rProject"), prj(QStringLiteral("Alfa"))}, {QStringLiteral("prjFiltr"), int(InsCurPrj)},
+                {QStringLiteral("InsArcPrj"), false}, {QStringLiteral("ShowDeleted"), false}};
+    }
+    static QString projects(frmPack &w)
+    {
+        QStringList out;
+        for (int i = 1; i <= w.LvwPrj->ListItems().Count(); ++i)
+            out << w.LvwPrj->ListItems().Item(i)->Text();
+        return out.join(u';');
+    }
+
+    qint32 a = 0, b = 0, c = 0;
+};
+
+TEST_F(PackWinWindow, TheNavigatorStepsThroughThePacksOfTheSelection)
+{
+    frmPack w;
+    w.open(args(b));
+    w.Form_Activate();
+    EXPECT_TRUE(w.isActivated);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Просмотр пачки \"Бета\""));
+    EXPECT_EQ(w.Data3Bar->Caption(), QStringLiteral("2"));
+    EXPECT_TRUE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("текст беты &lt;b&gt;")));
+    EXPECT_EQ(projects(w), prj(QStringLiteral("Alfa\\Sub")));
+
+    w.Data3Bar->press(Forms::DataBar::Next);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Просмотр пачки \"Альфа\""));
+    EXPECT_EQ(w.Data3Bar->Caption(), QStringLiteral("3"));
+    EXPECT_TRUE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("текст альфы")));
+    EXPECT_FALSE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("текст беты")));
+    EXPECT_EQ(projects(w), prj(QStringLiteral("Alfa")));
+    w.Data3Bar->press(Forms::DataBar::Next);
+    EXPECT_EQ(w.Data3Bar->Caption(), QStringLiteral("3"));
+
+    w.Data3Bar->press(Forms::DataBar::First);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Просмотр пачки \"Гамма\""));
+    EXPECT_EQ(w.Data3Bar->Caption(), QStringLiteral("1"));
+    EXPECT_TRUE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("текст гаммы")));
+    // A second activation changes nothing.
+    w.Form_Activate();
+    EXPECT_EQ(w.Data3Bar->Caption(), QStringLiteral("1"));
+    EXPECT_TRUE(w.Data3Bar->isVisibleTo(&w));
+}
+
+TEST_F(PackWinWindow, TheRecycleBinHasNoNavigatorAndShowsRecycledLetters)
+{
+    const qint32 key = plainLetter(a, QStringLiteral("old@example.org"), QStringLiteral("в корзине"));
+    exec({QStringLiteral("UPDATE Letters SET MailFolder=\"Recycle\" WHERE [key]=%1").arg(key),
+          QStringLiteral("UPDATE Packs SET Deleted=True WHERE N=%1").arg(a)});
+    frmPack w;
+    QVariantMap arguments = args(a);
+    arguments.insert(QStringLiteral("ShowDeleted"), true);
+    arguments.insert(QStringLiteral("prjFiltr"), int(Allmsg));
+    w.open(arguments);
+    w.Form_Activate();
+    EXPECT_FALSE(w.Data3Bar->isVisibleTo(&w));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Просмотр пачки \"Альфа\""));
+    EXPECT_TRUE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("в корзине")));
+    EXPECT_FALSE(w.DHTMLEdit1->DocumentHTML().contains(QStringLiteral("текст альфы")));
+}
+
+TEST_F(PackWinWindow, AnEmptySelectionLoadsNothingAndTriesAgain)
+{
+    frmPack w;
+    QVariantMap arguments = args(a);
+    arguments.insert(QStringLiteral("rProject"), prj(QStringLiteral("Nowhere")));
+    w.open(arguments);
+    w.Form_Activate();
+    EXPECT_FALSE(w.isActivated);
+    EXPECT_TRUE(w.DHTMLEdit1->DocumentHTML().isEmpty());
+}
+
+TEST_F(PackWinWindow, CodePagesRecodeTheShownTextAndUndoTheLastChoice)
+{
+    frmPack w;
+    w.open(args(c));
+    w.Form_Activate();
+    ASSERT_TRUE(w.DHTMLEdit1->waitIdle());
+    const QString shown = w.DHTMLEdit1->DocumentHTML();
+    w.codePageChosen(QStringLiteral("КОИ-8"));
+    EXPECT_EQ(w.viewCharset(), QStringLiteral("KOI8-r"));
+    const QString koi = w.DHTMLEdit1->DocumentHTML();
+    EXPECT_NE(koi, shown);
+    w.codePageChosen(QStringLiteral("КОИ-8"));
+    EXPECT_EQ(w.DHTMLEdit1->DocumentHTML(), koi);
+    w.codePageChosen(QStringLiteral("Windows-1251"));
+    EXPECT_EQ(w.DHTMLEdit1->DocumentHTML(), shown);
+    EXPECT_EQ(w.viewCharset(), QStringLiteral("WINDOWS-1251"));
+}
+
+TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
+{
+    QVariantMap asked;
+    boxes->onDialog = [&](const QString &name, const QVariantMap &arguments) {
+        EXPECT_EQ(name, QStringLiteral("NewLetter2"));
+        asked = arguments;
+        return QVariantMap{};
+    };
+    frmPack w;
+    w.open(args(c));
+    w.Form_Activate();
+    w.Toolbar1_ButtonClick(QStringLiteral("Re"));
+    EXPECT_EQ(asked.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: Тема"));
+    EXPECT_EQ(asked.value(QStringLiteral("txtTO")).toString(), QStringLiteral("anna@example.org"));
+    EXPECT_EQ(asked.value(QStringLiteral("PackNumber")).toInt(), c);
+    EXPECT_EQ(asked.value(QStringLiteral("isModal")).toInt(), 1);
+
+    asked.clear();
+    plainLetter(c, QStringLiteral("me@example.org"), QStringLiteral("ответ"), QStringLiteral("Sent"));
+    exec({QStringLiteral("UPDATE Letters SET DateWrote=#1/1/2030# WHERE MailFolder=\"Sent\"")});
+    w.Data3Bar->press(Forms::DataBar::First);
+    w.Toolbar1_ButtonClick(QStringLiteral("Re"));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(PackWinWindow, TheProjectToolbarRewritesThePacksLinks)
+{
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, \"%2\", True)").arg(b).arg(arc("Old"))});
+    frmPack w;
+    w.open(args(b));
+    w.Form_Activate();
+    EXPECT_EQ(projects(w), prj(QStringLiteral("Alfa\\Sub")) + u';' + arc(QStringLiteral("Old")));
+    w.tbPrj_ButtonClick(QStringLiteral("Del"));
+    const QString links = QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 AND [Obj ID]=%1").arg(b);
+    EXPECT_EQ(rows(links, {"Project", "InsArcPrj"}), arc(QStringLiteral("Old")) + QStringLiteral("|T"));
+    // The other packs keep theirs.
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1")), 4);
+}
+
+TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
+{
+    PerivoWindows::registerWindows();
+    const QString pdf = TestEnv::home() + QStringLiteral("/pack.pdf");
+    boxes->onFile = [&](const Boxes::FileDialogRequest &r) {
+        EXPECT_EQ(r.kind, Boxes::FileDialogRequest::Print);
+        return TestEnv::printToPdf(pdf);
+    };
+    boxes->onDialog = [](const QString &name, const QVariantMap &arguments) {
+        return Boxes::registeredDialog(name)(arguments);
+    };
+    p.LoadPack(b, prj(QStringLiteral("Alfa")), InsCurPrj, false, true, false, PrintMode);
+    EXPECT_EQ(boxes->dialogs, QStringList{QStringLiteral("frmPack")});
+    EXPECT_TRUE(TestEnv::readFile(pdf).startsWith("%PDF"));
+}
+
+} // namespace
