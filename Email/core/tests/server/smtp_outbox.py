@@ -8,8 +8,8 @@ import asyncio
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "MailDll", "formats",
-                                "tests", "server"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "Perivo",
+                                "formats", "tests", "server"))
 import smtp_server  # noqa: E402
 
 
