@@ -3,7 +3,9 @@
 #   scripts/dev.sh run     installs what is missing, builds, starts the shell
 #   scripts/dev.sh test    installs what is missing, builds, runs every test through CTest
 #   scripts/dev.sh test --sanitize   the same under AddressSanitizer and UBSan (build-sanitize/)
-#   scripts/dev.sh bench   builds the benchmark targets into build-bench/
+#   scripts/dev.sh bench [--build]   builds the benchmark targets in the tests' build tree and
+#                                    runs each (each measures the outside tool beside itself);
+#                                    --build only builds them
 #   scripts/dev.sh fuzz [seconds]   builds the fuzz targets with clang (build-fuzz/) and runs each
 #                                   on its seed corpus for a few seconds (default 5)
 set -euo pipefail
@@ -69,8 +71,21 @@ test)
     ;;
 bench)
     install_packages
-    configure_and_build "$here/build-bench" -DTOVREL_BUILD_BENCH=ON -DTOVREL_BUILD_TESTS=OFF
-    echo "Benchmarks are in $here/build-bench/bin (*Bench)."
+    # The benchmarks share the tests' tree: one build of the code serves both.
+    configure_and_build "$build" -DTOVREL_BUILD_BENCH=ON
+    [ "${2:-}" = "--build" ] && exit 0
+    if [ -n "${2:-}" ]; then
+        echo "usage: scripts/dev.sh bench [--build]" >&2
+        exit 2
+    fi
+    export QT_QPA_PLATFORM=offscreen
+    status=0
+    for b in "$build"/bin/*Bench; do
+        [ -x "$b" ] || continue
+        echo "== $(basename "$b")"
+        "$b" || status=1
+    done
+    exit $status
     ;;
 fuzz)
     install_packages
@@ -103,7 +118,7 @@ fuzz)
     grep -v '^$' "$fuzzdir/fuzz-targets.txt" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
     ;;
 *)
-    echo "usage: scripts/dev.sh run | test [--sanitize] | bench | fuzz [seconds]" >&2
+    echo "usage: scripts/dev.sh run | test [--sanitize] | bench [--build] | fuzz [seconds]" >&2
     exit 2
     ;;
 esac
