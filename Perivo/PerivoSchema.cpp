@@ -114,6 +114,17 @@ const std::vector<FieldSpec> &accountsFields()
     return f;
 }
 
+// The POP3 ids of the letters received from each account (its address), so that a letter left on
+// the server is not stored again.
+const std::vector<FieldSpec> &receivedIdsFields()
+{
+    static const std::vector<FieldSpec> f = {
+        {"Account", dbText, 255, false, true, false},
+        {"UID", dbText, 255, false, true, false},
+    };
+    return f;
+}
+
 const std::vector<FieldSpec> &filesFields()
 {
     static const std::vector<FieldSpec> f = {
@@ -171,6 +182,7 @@ const std::vector<IndexSpec> &extraIndexes()
         {"PackItems", "PackItemsLetter", {"Msg_N"}},
         {"Projects", "ProjectsObject", {"ObjType", "Obj ID"}},
         {"Letters", "LettersMailFolder", {"MailFolder"}},
+        {"ReceivedIds", "ReceivedIdsAccount", {"Account", "UID"}},
     };
     return i;
 }
@@ -188,6 +200,7 @@ public:
         Dao::TableDef mailFolders = lookup("MailFolders");
         Dao::TableDef packs = lookup("Packs");
         Dao::TableDef rules = lookup("Rules");
+        Dao::TableDef receivedIds = lookup("ReceivedIds");
 
         step([&] { fieldStep(packs, packsFields()); });
         step([&] { fieldStep(letters, lettersFields()); });
@@ -197,6 +210,7 @@ public:
         step([&] { fieldStep(files, filesFields()); });
         step([&] { mailFoldersStep(mailFolders); });
         step([&] { fieldStep(rules, rulesFields()); });
+        step([&] { fieldStep(receivedIds, receivedIdsFields()); });
         step([&] { indexStep(); });
     }
 

@@ -84,7 +84,7 @@ void writeScratchCopy(const QString &nativePath, const QByteArray &letter)
 
 }  // namespace
 
-Pop3Session::Pop3Session(Perivo &perivo, Winsock &Winsock1) : m_perivo(perivo), m_sock(Winsock1)
+Pop3Session::Pop3Session(Perivo &perivo, Winsock &Winsock1) : m_perivo(perivo), m_sock(Winsock1), m_seen(perivo)
 {
     m_connections << QObject::connect(&m_sock, &Winsock::DataArrival, &m_sock, [this](qint32) { Winsock_DataArrival(); });
     m_connections << QObject::connect(&m_sock, &Winsock::Error, &m_sock,
@@ -153,9 +153,10 @@ void Pop3Session::beginReply(WinsockStates step, Reply kind)
     m_lines.setMaxLine(kMaxLine);
     m_replyBytes = 0;
     m_overLimit = false;
+    m_refused = false;
     strMessage.clear();
     if (step == MAIL_CONNECT && kind == Reply::Multi)
-        m_offersStls = false;
+        m_offersStls = m_offersUidl = false;
     if (step == POP3_LIST) {
         m_listFirst = FirstMsg;
         m_listLast = qMin<qint64>(qint64(FirstMsg) + MsgListCount - 1, ServerMsgCount);
@@ -192,8 +193,13 @@ qint64 Pop3Session::replyLimit() const
     if (m_kind == Reply::Single)
         return kMaxShortReply;
     if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
-        return m_maxLetter + kMaxLine;  // the letter, its status line and its dot-stuffing
+        return letterLimit() + kMaxLine;  // the letter, its status line and its dot-stuffing
     return kMaxListReply;
+}
+
+qint64 Pop3Session::letterLimit() const
+{
+    return m_perivo.m_State == POP3_TOP ? qMin(m_maxLetter, kMaxHeader) : m_maxLetter;
 }
 
 void Pop3Session::tooLong(const QString &reason)
@@ -234,8 +240,10 @@ void Pop3Session::bodyLine(QByteArrayView text)
     switch (m_perivo.m_State) {
     case POP3_TOP:
     case POP3_RETR:
-        if (strMessage.size() + text.size() + 2 > m_maxLetter) {
-            tooLong(QStringLiteral("Письмо длиннее %1 байт").arg(m_maxLetter));
+        if (strMessage.size() + text.size() + 2 > letterLimit()) {
+            tooLong((m_perivo.m_State == POP3_TOP ? QStringLiteral("Заголовок письма длиннее %1 байт")
+                                                  : QStringLiteral("Письмо длиннее %1 байт"))
+                        .arg(letterLimit()));
             break;
         }
         strMessage += text;
@@ -247,16 +255,27 @@ void Pop3Session::bodyLine(QByteArrayView text)
         if (w.size() < 2)
             break;
         const qint32 n = number(w[0]);
+        // Only the page's sizes and ids are kept: what the server lists beyond it costs nothing.
+        if (n < 1 || n > ServerMsgCount || n < m_listFirst || n > m_listLast)
+            break;
+        if (m_listIds) {
+            if (w[1].size() <= 255)  // the column's size; the protocol allows 70
+                MsgUids.insert(n, w[1].toByteArray());
+            break;
+        }
         const qint32 size = number(w[1]);
-        // Only the page's sizes are kept: what the server lists beyond it costs nothing.
-        if (n >= 1 && n <= ServerMsgCount && n >= m_listFirst && n <= m_listLast && size >= 0)
+        if (size >= 0)
             MsgSizes.insert(n, size);
         break;
     }
-    default:
-        if (text.trimmed().compare("STLS", Qt::CaseInsensitive) == 0)
+    default: {
+        const QByteArrayView capability = text.trimmed();
+        if (capability.compare("STLS", Qt::CaseInsensitive) == 0)
             m_offersStls = true;
+        else if (capability.compare("UIDL", Qt::CaseInsensitive) == 0)
+            m_offersUidl = true;
         break;
+    }
     }
 }
 
@@ -272,6 +291,7 @@ void Pop3Session::judgeLine(QByteArrayView line)
     }
     strReply = MailCodePage::fromAnsi(line.toByteArray());
     if (isErr(line)) {
+        m_refused = true;
         m_perivo.rqStat = ErrRq;
         return;
     }
@@ -290,7 +310,7 @@ void Pop3Session::judgeLine(QByteArrayView line)
     if (m_kind == Reply::Multi) {
         m_inBody = true;
         if (m_perivo.m_State == POP3_TOP || m_perivo.m_State == POP3_RETR)
-            m_lines.setMaxLine(m_maxLetter);  // a letter's lines are bounded by the letter
+            m_lines.setMaxLine(letterLimit());  // a letter's lines are bounded by the letter
         return;
     }
     m_perivo.rqStat = OK;
@@ -306,8 +326,11 @@ bool Pop3Session::login()
     // Capabilities: STLS upgrades the connection before any name or password goes out.
     const bool encrypted = m_sock.isEncrypted();
     bool offersStls = false;
-    if (!encrypted && command("CAPA", MAIL_CONNECT, Reply::Multi))
+    m_tryUidl = true;  // a server that tells nothing is asked
+    if (!encrypted && command("CAPA", MAIL_CONNECT, Reply::Multi)) {
         offersStls = m_offersStls;
+        m_tryUidl = m_offersUidl;
+    }
     if (m_sock.State() != Winsock::sckConnected)
         return false;
     if (offersStls) {
@@ -330,7 +353,7 @@ bool Pop3Session::login()
         return false;
     }
     status(QStringLiteral("Отправка пароля..."));
-    if (!command("PASS " + MailCodePage::toAnsi(Password), MAIL_PASS, Reply::Single)) {
+    if (!command("PASS " + Password.toUtf8(), MAIL_PASS, Reply::Single)) {
         status(QStringLiteral("Ошибка при передаче пароля"), true);
         return false;
     }
@@ -347,6 +370,9 @@ bool Pop3Session::Start()
     items.clear();
     ServerMsgCount = 0;
     MsgSizes.clear();
+    MsgUids.clear();
+    m_deleted.clear();
+    m_seen.load(strEmail);
     status(QStringLiteral("Получение списка сообщений..."));
     m_sock.Close();
     m_sock.setTlsMode(POPport == 995 ? Winsock::TlsMode::Implicit : Winsock::TlsMode::None);
@@ -393,9 +419,11 @@ bool Pop3Session::ReceiveList()
     if (last > 0)
         status(QStringLiteral("Получение списка сообщений c ") + range + QStringLiteral(".") + total);
     for (qint64 n = FirstMsg; n <= last; ++n) {
+        if (m_deleted.contains(qint32(n)))
+            continue;  // gone from the server at QUIT; the server refuses it already
         if (!command("TOP " + QByteArray::number(n) + " 0", POP3_TOP, Reply::Multi)) {
             status(failure(QStringLiteral("Не удалось получить сообщение №") + QString::number(n)), true);
-            m_sock.Close();
+            endAfterFailure();
             return false;
         }
         mailHeader h;
@@ -414,12 +442,25 @@ bool Pop3Session::ReceiveList()
     }
     if (ServerMsgCount > 0) {
         status(QStringLiteral("Получение размера сообщений c ") + range + QStringLiteral(".") + total);
+        m_listIds = false;
         if (!command("LIST", POP3_LIST, Reply::Multi)) {
             status(failure(QStringLiteral("Не удалось получить размер сообщений")), true);
-            m_sock.Close();
+            endAfterFailure();
             return false;
         }
         fillSizes();
+        if (m_tryUidl) {
+            m_listIds = true;
+            if (!command("UIDL", POP3_LIST, Reply::Multi)) {
+                m_tryUidl = false;  // refused: no ids, every letter counts as new
+                if (m_sock.State() != Winsock::sckConnected) {
+                    status(failure(QStringLiteral("Не удалось получить размер сообщений")), true);
+                    return false;
+                }
+            }
+            m_listIds = false;
+            fillIds();
+        }
         status(QStringLiteral("Размер сообщений c ") + range + QStringLiteral(" получен.") + total);
         status(QStringLiteral("Получение списка сообщений c ") + range + QStringLiteral(" завершено.") + total);
     }
@@ -430,6 +471,28 @@ void Pop3Session::fillSizes()
 {
     for (Pop3Item &item : items)
         item.size = MsgSizes.value(item.n, 0);
+}
+
+void Pop3Session::fillIds()
+{
+    for (Pop3Item &item : items) {
+        item.uid = MsgUids.value(item.n);
+        item.seen = m_seen.contains(item.uid);
+        if (item.seen)
+            item.receive = false;  // received before: left on the server, not stored again
+    }
+}
+
+void Pop3Session::endAfterFailure()
+{
+    // A refusal leaves the dialogue in step: QUIT makes the server apply the deletions so far.
+    // After a lost, silent or overlong reply nothing more can be said.
+    if (m_refused && !m_closed && !m_overLimit && m_sock.State() == Winsock::sckConnected) {
+        const QString refusal = strReply;  // the reason stays on show
+        command("QUIT", MAIL_QUIT, Reply::Single);
+        strReply = refusal;
+    }
+    m_sock.Close();
 }
 
 bool Pop3Session::Execute()
@@ -449,13 +512,13 @@ bool Pop3Session::Execute()
         Pop3Item &item = items[i];
         const QByteArray n = QByteArray::number(item.n);
         bool mayDelete = true;
-        if (item.receive && item.storedKey == 0) {
+        if (item.receive && item.storedKey == 0 && !item.seen) {
             status(QStringLiteral("Приём сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from
                    + QStringLiteral("..."));
             if (!command("RETR " + n, POP3_RETR, Reply::Multi)) {
                 if (m_overLimit)
                     status(failure(QStringLiteral("Не удалось получить сообщение №") + QString::number(item.n)), true);
-                m_sock.Close();
+                endAfterFailure();
                 return false;
             }
             const QByteArray letter = strMessage;
@@ -466,23 +529,26 @@ bool Pop3Session::Execute()
                 mailHeader h;
                 m_perivo.GetSubItems(letter, h);
                 item.storedKey = m_store(h, qint32(letter.size()));
+                item.seen = !item.uid.isEmpty();
+                m_seen.add(item.uid);
             } catch (const std::exception &e) {
                 int number = 0;
                 const QString d = errorText(e, number);
                 Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(number)
                               + QStringLiteral(" в пп frmHeaderList.cmdOK_click\r\n") + d);
-                mayDelete = false;  // not stored: it stays on the server
+                mayDelete = item.storedKey != 0;  // not stored: it stays on the server
             }
         }
         if (item.remove && mayDelete) {
             status(QStringLiteral("Удаление сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from);
-            command("DELE " + n, POP3_DELE, Reply::Single);
+            if (!m_deleted.contains(item.n) && command("DELE " + n, POP3_DELE, Reply::Single))
+                m_deleted.insert(item.n);
             if (m_sock.State() != Winsock::sckConnected)
                 return false;
         }
     }
     status(QStringLiteral("Обработка сообщений с ") + QString::number(FirstMsg) + QStringLiteral(" по ")
-           + QString::number(FirstMsg + items.size() - 1) + QStringLiteral(" выполнена!"));
+           + QString::number(items.last().n) + QStringLiteral(" выполнена!"));
     if (FirstMsg > 1) {
         MarkedSize = 0;
         ReceivedSize = 0;

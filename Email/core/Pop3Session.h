@@ -8,14 +8,19 @@
 // on complete lines, against what its step expects; a multi-line reply ends with the lone "."
 // line and is dot-unstuffed. A socket error, a dropped connection, a silent server or Close()
 // end every wait with ErrRq. A letter is deleted on the server only after it has been stored
-// (or when it was not marked for receiving). The password goes to the socket and nowhere else.
+// (or when it was not marked for receiving). The password goes to the socket (in UTF-8) and
+// nowhere else. A refused command with the dialogue still in step ends the session with QUIT, so
+// that the server applies the deletions made so far; pages list no letter deleted in the session.
+// Where the server gives ids (UIDL), a letter already received from the account is listed
+// unmarked for receiving and never stored again.
 //
 // What a server sends is bounded: a status line or a line of CAPA and LIST by kMaxLine, a
-// single-line reply with what may precede it by kMaxShortReply, CAPA and LIST by kMaxListReply,
-// a letter (TOP or RETR) by the letter limit. A reply past its bound closes the socket and
+// single-line reply with what may precede it by kMaxShortReply, CAPA, LIST and UIDL by
+// kMaxListReply, a header (TOP n 0) by kMaxHeader, a letter (RETR) by the letter limit. A reply past its bound closes the socket and
 // fails its wait with the reason in strReply. Memory follows what has arrived, never what the
 // server announces (the STAT count, the sizes of LIST or "+OK n octets").
 
+#include "Email/core/Pop3SeenIds.h"
 #include "Perivo/formats/MailRecords.h"
 #include "Platform/Socket/LineReader.h"
 #include "Platform/Socket/ReplyWait.h"
@@ -24,6 +29,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMetaObject>
 #include <QString>
 #include <functional>
@@ -41,6 +47,8 @@ struct Pop3Item {
     bool receive = true;   // "Получить"
     bool remove = true;    // "Удалить"
     qint32 storedKey = 0;  // the Letters key once stored
+    QByteArray uid;        // the server's id (UIDL); empty when the server gives none
+    bool seen = false;     // received from this account before: never stored again
     bool unknownSender = false;  // set by the window when the address book does not know the sender
 };
 
@@ -68,6 +76,7 @@ public:
     qint32 ServerMsgCount = 0;
     qint32 MsgListCount = 10;
     QHash<qint32, qint32> MsgSizes;  // message number -> size, as LIST gave it for the page shown
+    QHash<qint32, QByteArray> MsgUids;  // message number -> id, as UIDL gave it for the page shown
     QString strReply;         // the last complete reply line
     QByteArray strMessage;    // the body of the last multi-line reply, unstuffed, CR LF line ends
     qint64 MarkedSize = 0;
@@ -89,6 +98,7 @@ public:
     static constexpr qint64 kMaxShortReply = 64 * 1024;
     static constexpr qint64 kMaxListReply = 64 * 1024 * 1024;      // LIST of some millions of letters
     static constexpr qint64 kDefaultMaxLetter = 256 * 1024 * 1024;
+    static constexpr qint64 kMaxHeader = 1024 * 1024;              // the header of TOP n 0
     // The largest letter (TOP or RETR reply) taken; a larger one fails its command.
     void setMaxLetterSize(qint64 bytes) { m_maxLetter = bytes; }
     qint64 maxLetterSize() const { return m_maxLetter; }
@@ -134,10 +144,13 @@ private:
     void bodyLine(QByteArrayView text);
     void tooLong(const QString &reason);
     qint64 replyLimit() const;
+    qint64 letterLimit() const;
+    void endAfterFailure();
     QString failure(const QString &text) const;
     void status(const QString &text, bool error = false) const { if (m_status) m_status(text, error); }
     bool login();
     void fillSizes();
+    void fillIds();
 
     Perivo &m_perivo;
     Winsock &m_sock;
@@ -156,6 +169,12 @@ private:
     qint64 m_maxLetter = kDefaultMaxLetter;
     bool m_overLimit = false;   // the last reply failed by its bound (strReply says which)
     bool m_offersStls = false;  // CAPA listed STLS
+    bool m_offersUidl = false;  // CAPA listed UIDL
+    bool m_tryUidl = true;      // UIDL is asked for (CAPA listed it or told nothing)
+    bool m_listIds = false;     // the LIST step collects ids (UIDL), not sizes
+    bool m_refused = false;     // the last reply was a "-" status line: the dialogue is in step
+    QSet<qint32> m_deleted;     // messages deleted in this session
+    Pop3SeenIds m_seen;
     qint64 m_listFirst = 0, m_listLast = -1;  // the page whose LIST sizes are kept
     int m_replyTimeoutMs = 60000;
     qint64 m_lastActivity = 0;

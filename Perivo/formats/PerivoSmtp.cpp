@@ -262,7 +262,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
         if (!command(s, PerivoMime::base64Encode(MailCodePage::toAnsi(User)), {334}))
             return false;
         status(Panel1, QStringLiteral("Отправка пароля"));
-        if (!command(s, PerivoMime::base64Encode(MailCodePage::toAnsi(Password)), {235}))
+        if (!command(s, PerivoMime::base64Encode(Password.toUtf8()), {235}))
             return false;
         return true;
     } catch (const Vb::VbError &e) {

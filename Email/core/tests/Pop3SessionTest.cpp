@@ -4,6 +4,7 @@
 #include "Email/core/Pop3Session.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Socket/Winsock.h"
+#include "Email/core/tests/DovecotPeer.h"
 #include "Email/core/tests/Pop3TestServer.h"
 
 #include <QElapsedTimer>
@@ -60,7 +61,7 @@ protected:
     {
         QStringList out;
         for (const QString &c : server.commands())
-            if (!c.startsWith(u"CAPA") && !c.startsWith(u"USER") && !c.startsWith(u"PASS"))
+            if (!c.startsWith(u"CAPA") && !c.startsWith(u"USER") && !c.startsWith(u"PASS") && c != u"UIDL")
                 out << c;
         return out;
     }
@@ -157,7 +158,7 @@ TEST_F(Pop3Session_, DroppedOrSilentServerDuringRetrEndsTheWaitAndDeletesNothing
 {
     for (const QString &mode : {QStringLiteral("--drop-retr"), QStringLiteral("--silent-retr")}) {
         SCOPED_TRACE(mode.toStdString());
-        exec({"DELETE FROM [Files]", "DELETE FROM [Letters]"});
+        exec({"DELETE FROM [Files]", "DELETE FROM [Letters]", "DELETE FROM [ReceivedIds]"});  // a fresh mailbox
         const QByteArray big = "Subject: big\r\n\r\n" + QByteArray(20000, 'x') + "\r\n";
         Pop3Server server({simpleLetter(1), big, simpleLetter(3)}, {mode, "2"});
         ASSERT_TRUE(server.ready());
@@ -292,12 +293,12 @@ TEST_F(Pop3Session_, HostileRepliesFailTheirStepClearlyAndHoldOnlyWhatArrived)
     const Case cases[] = {
         {"a greeting that never ends its line", {"--endless", "greeting"}, false,
          "!Не удалось подключиться к серверу", "Строка ответа сервера длиннее 8192 байт"},
-        {"a TOP header that never ends", {"--endless", "top"}, true,
-         "!Не удалось получить сообщение №1: Письмо длиннее 1048576 байт", "Письмо длиннее 1048576 байт"},
+        {"a TOP header that never ends, under the default letter limit", {"--endless", "top"}, true,
+         "!Не удалось получить сообщение №1: Заголовок письма длиннее 1048576 байт",
+         "Заголовок письма длиннее 1048576 байт"},
         {"STAT announcing 200 million letters", {"--stat-count", "200000000"}, true,
          "!Не удалось получить сообщение №199999991", "-ERR no such message"},
     };
-    s->setMaxLetterSize(1024 * 1024);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         statuses.clear();
@@ -352,4 +353,128 @@ TEST_F(Pop3Session_, CountAtTheEndOfTheIntegerRangePagesWithoutWrappingAround)
     }
     for (const QString &c : server.commands())
         EXPECT_FALSE(c.contains(u'-')) << c.toStdString();
+}
+
+// Against dovecot: what a real server applies at QUIT and the ids it gives.
+class Pop3Dovecot : public Pop3Session_ {
+protected:
+    void SetUp() override
+    {
+        Pop3Session_::SetUp();
+        if (!DovecotPeer::available())
+            GTEST_SKIP() << "dovecot is not installed";
+        peer.setTls(false);
+    }
+    bool begin(const QString &account = QStringLiteral("box@example.org"))
+    {
+        if (!peer.start())
+            return false;
+        s = std::make_unique<Pop3Session>(p, m_sock);
+        s->User = peer.user();
+        s->Password = peer.password();
+        s->POPserver = QStringLiteral("127.0.0.1");
+        s->POPport = peer.port();
+        s->strEmail = account;
+        s->setReplyTimeout(10000);
+        s->setStatusPanel([this](const QString &t, bool error) { statuses << (error ? QStringLiteral("!") : QString()) + t; });
+        return s->Start();
+    }
+    QString subjects() const { return rows("SELECT [Subject] FROM [Letters] ORDER BY [Subject]", {"Subject"}); }
+
+    DovecotPeer peer{QStringLiteral("box"), QStringLiteral("пароль-Ёж")};
+};
+
+TEST_F(Pop3Dovecot, PagesBackwardsNeverListDeletedLettersAndTheLastPageEndsWithQuit)
+{
+    for (int n = 1; n <= 25; ++n)
+        peer.addLetter(simpleLetter(n));
+    s.reset();
+    ASSERT_TRUE(begin()) << peer.error().toStdString() << statuses.join('\n').toStdString();
+    const struct {
+        qint32 first, from, to;  // FirstMsg and the messages listed
+    } pages[] = {{16, 16, 25}, {6, 6, 15}, {1, 1, 5}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.first);
+        if (page.first != 16)
+            ASSERT_TRUE(s->Page(Pop3Session::cmdPrev)) << statuses.join('\n').toStdString();
+        EXPECT_EQ(s->FirstMsg, page.first);
+        ASSERT_EQ(s->items.size(), page.to - page.from + 1);
+        EXPECT_EQ(s->items.first().n, page.from);
+        EXPECT_EQ(s->items.last().n, page.to);
+        ASSERT_TRUE(s->Execute()) << statuses.join('\n').toStdString();
+    }
+    EXPECT_TRUE(s->finished());
+    EXPECT_EQ(count(QStringLiteral("SELECT DISTINCT [Subject] FROM [Letters]")), 25);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM [Letters]")), 25);
+    EXPECT_EQ(peer.letterCount(), 0) << "the session ended with QUIT";
+}
+
+TEST_F(Pop3Dovecot, RefusedTopStillEndsWithQuitSoTheDeletionsApply)
+{
+    for (int n = 1; n <= 5; ++n)
+        peer.addLetter(simpleLetter(n));
+    s.reset();
+    ASSERT_TRUE(begin());
+    s->MsgListCount = 2;
+    s->FirstMsg = 4;
+    ASSERT_TRUE(s->ReceiveList());
+    ASSERT_TRUE(s->Execute());  // 4 and 5 stored and deleted; the window stays on the page
+    s->ServerMsgCount = 6;      // a count the server does not hold: TOP 6 is refused
+    s->FirstMsg = 6;
+    EXPECT_FALSE(s->ReceiveList());
+    EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("!Не удалось получить сообщение №6"))) << statuses.last().toStdString();
+    EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+    EXPECT_EQ(peer.letterCount(), 3) << "QUIT went out: the server applied both deletions";
+}
+
+TEST_F(Pop3Dovecot, LettersLeftOnTheServerAreStoredOnceAcrossSessions)
+{
+    for (int n = 1; n <= 3; ++n)
+        peer.addLetter(simpleLetter(n));
+    s.reset();
+    ASSERT_TRUE(begin()) << peer.error().toStdString() << statuses.join('\n').toStdString();
+    const auto leaveAll = [this] {
+        for (Pop3Item &item : s->items)
+            item.remove = false;
+    };
+    leaveAll();
+    ASSERT_TRUE(s->Execute());
+    EXPECT_TRUE(s->finished());
+    EXPECT_EQ(subjects(), QStringLiteral("letter 1;letter 2;letter 3"));
+
+    // The next session: the same letters are listed unmarked and nothing is stored again; a new
+    // letter is.
+    peer.addLetter(simpleLetter(4));
+    ASSERT_TRUE(begin());
+    ASSERT_EQ(s->items.size(), 4);
+    for (const Pop3Item &item : s->items) {
+        EXPECT_FALSE(item.uid.isEmpty());
+        EXPECT_EQ(item.receive, item.n == 4) << item.n;
+    }
+    leaveAll();
+    for (Pop3Item &item : s->items)
+        item.receive = true;  // even marked again by hand
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(subjects(), QStringLiteral("letter 1;letter 2;letter 3;letter 4"));
+    EXPECT_EQ(peer.letterCount(), 4);
+
+    // Another account on the same server has received nothing yet.
+    ASSERT_TRUE(begin(QStringLiteral("other@example.org")));
+    for (const Pop3Item &item : s->items)
+        EXPECT_TRUE(item.receive) << item.n;
+    s->Cancel();
+    // Deleting letters received before takes no fetch.
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(peer.letterCount(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM [Letters]")), 4);
+}
+
+TEST_F(Pop3Dovecot, CyrillicPasswordLogsIn)
+{
+    peer.addLetter(simpleLetter(1));
+    s.reset();
+    ASSERT_TRUE(begin()) << peer.error().toStdString() << statuses.join('\n').toStdString();
+    EXPECT_EQ(s->items.size(), 1);
+    s->Cancel();
 }

@@ -105,7 +105,7 @@ class Session:
                 await self.send(b"+OK\r\n")
             elif cmd == b"PASS":
                 ok = (self.user == self.a.user.encode("cp1251")
-                      and b" ".join(args) == self.a.password.encode("cp1251"))
+                      and b" ".join(args) == self.a.password.encode("utf-8"))
                 if self.a.require_tls and not self.tls():
                     ok = False
                 self.authed = ok

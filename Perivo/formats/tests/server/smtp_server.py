@@ -45,9 +45,9 @@ def main():
     a = p.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
-        # The client sends its texts in windows-1251.
+        # The client sends its name in windows-1251 and its password in UTF-8.
         ok = (isinstance(auth_data, LoginPassword) and auth_data.login == a.user.encode("cp1251")
-              and auth_data.password == a.password.encode("cp1251"))
+              and auth_data.password == a.password.encode("utf-8"))
         return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
     ctx = None
