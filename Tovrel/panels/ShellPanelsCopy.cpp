@@ -14,23 +14,29 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace CopyRun {
+
+FileOperation::ProgressHandler statusProgress(ShellPanels &panels)
+{
+    auto shown = std::make_shared<QElapsedTimer>();
+    return [&panels, shown](const FileOperation::Progress &p) {
+        if (!shown->isValid() || shown->elapsed() >= 100) {
+            const bool bytes = p.bytesTotal > 0;
+            const double part = bytes ? double(p.bytesDone) / double(p.bytesTotal)
+                                      : double(p.itemsDone) / double(std::max(p.itemsTotal, 1));
+            panels.ShowProgress(p.current, 100.0 * part, 100);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown->start();
+        }
+        return !ProgramEnd::requested();
+    };
+}
 
 FileOperation::Result run(ShellPanels &panels, FileOperation &fo, FileOperation *&running)
 {
-    QElapsedTimer shown;
-    shown.start();
-    fo.setProgressHandler([&panels, &shown](const FileOperation::Progress &p) {
-        const bool bytes = p.bytesTotal > 0;
-        const double part = bytes ? double(p.bytesDone) / double(p.bytesTotal)
-                                  : double(p.itemsDone) / double(std::max(p.itemsTotal, 1));
-        panels.ShowProgress(p.current, 100.0 * part, 100);
-        if (shown.elapsed() >= 100) {
-            shown.restart();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        return !ProgramEnd::requested();
-    });
+    fo.setProgressHandler(statusProgress(panels));
     FileOperation *outer = running;
     running = &fo;
     FileOperation::Result result = fo.run();

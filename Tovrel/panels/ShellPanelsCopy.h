@@ -10,6 +10,12 @@ class ListView;
 
 namespace CopyRun {
 
+// The progress of a panel's file operation on the status bar: shown on the first report and then
+// at most ten times a second (a copy of many small files would otherwise lay out the bar for each
+// file), the window painted meanwhile without the user's input; false once the program is asked
+// to end.
+FileOperation::ProgressHandler statusProgress(ShellPanels &panels);
+
 // Runs a file operation with its progress on the status bar, stoppable by CancelFileOp while
 // it is the running one.
 FileOperation::Result run(ShellPanels &panels, FileOperation &fo, FileOperation *&running);

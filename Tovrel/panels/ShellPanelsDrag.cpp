@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/ShellPanelsCopy.h"
 
 // Drag and drop of the panels: the file list a drag out of a panel carries, the end of a drag,
 // the effect shown over a panel and the drop, which copies, moves or makes shortcuts through
@@ -25,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
@@ -63,19 +63,7 @@ PanelDrop::Mode modeOf(const ShellPanels &panels, int n)
 
 FileOperation::Result ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSources)
 {
-    QElapsedTimer painted;
-    painted.start();
-    fo.setProgressHandler([this, &painted](const FileOperation::Progress &pr) {
-        const double whole = pr.bytesTotal > 0 ? double(pr.bytesTotal) : double(std::max(pr.itemsTotal, 1));
-        const double done = pr.bytesTotal > 0 ? double(pr.bytesDone) : double(pr.itemsDone);
-        ShowProgress(pr.current, 100.0 * done / whole, 100);
-        // The window keeps painting; the user's input waits until the operation ends.
-        if (painted.elapsed() >= 100) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            painted.restart();
-        }
-        return !ProgramEnd::requested();
-    });
+    fo.setProgressHandler(CopyRun::statusProgress(*this));
     FileOperation *outer = m_fileOp;
     m_fileOp = &fo;
     const FileOperation::Result result = fo.run();
