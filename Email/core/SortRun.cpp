@@ -104,7 +104,7 @@ QString SortRun::SortReportRow(const SortListItem &item, int row)
 {
     auto cell = [](const QString &t) { return QStringLiteral("<TD>") + t + QStringLiteral("</TD>"); };
     return QStringLiteral("<tr><td>") + QString::number(row) + QStringLiteral("</td>") + cell(esc(item.text))
-           + cell(item.sub.value(1)) + cell(item.sub.value(8)) + cell(esc(item.sub.value(2)))
+           + cell(esc(item.sub.value(1))) + cell(esc(item.sub.value(8))) + cell(esc(item.sub.value(2)))
            + cell(esc(item.sub.value(6))) + cell(esc(item.sub.value(4))) + cell(item.sub.value(5))
            + QStringLiteral("</TR>");
 }

@@ -84,6 +84,8 @@ PackageFile::Status PackageFile::parse(const QByteArray &b, PackageData &data, i
         QString name;
         if (!readText(b, pos, r.keyword) || !readText(b, pos, name))
             return Damaged;
+        if (name.isEmpty())
+            return Ok;  // the steps end at the first one without a name
         r.step.name = name;
         for (int k = 1; k <= kValueCount; ++k) {
             QString value;

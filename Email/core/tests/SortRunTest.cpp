@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         MailDb::SetUp();
-        exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))",
+        exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "‹Срочно>"))",
               R"(INSERT INTO Packs (N, Name, Deleted) VALUES (2, "Старая", True))",
               // letters 1..6
               R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote) VALUES ("AB", "x@x.org", "me@h.org", "Inbox", #1/10/2026#))",
@@ -80,7 +80,7 @@ TEST_F(SortRun_, LastMatchingRuleMarksEachLetterOnceAndAcceptanceLinksThem)
     EXPECT_EQ(got, (QStringList{"5:6:2", "2:2:1", "1:1:2"}));
     EXPECT_EQ(list[1].sub[1], QStringLiteral("Проекты\\Sent"));
     EXPECT_TRUE(list[1].bold);
-    EXPECT_EQ(list[4].sub[8], QStringLiteral("Счета"));
+    EXPECT_EQ(list[4].sub[8], QStringLiteral("‹Срочно>"));
     EXPECT_EQ(list[4].sub[1], QString());
     EXPECT_EQ(list[4].tag, 2);
     EXPECT_FALSE(list[2].bold);
@@ -91,7 +91,7 @@ TEST_F(SortRun_, LastMatchingRuleMarksEachLetterOnceAndAcceptanceLinksThem)
     EXPECT_TRUE(lines[0].contains("charset=windows-1251"));
     EXPECT_TRUE(MailCodePage::fromAnsi(lines[0]).contains(QStringLiteral("Результаты сортировки от ")));
     EXPECT_EQ(MailCodePage::fromAnsi(lines[2]),
-              QStringLiteral("<tr><td>2</td><TD>Cabin &#60;draft&#62;</TD><TD></TD><TD>Счета</TD>"
+              QStringLiteral("<tr><td>2</td><TD>Cabin &#60;draft&#62;</TD><TD></TD><TD>‹Срочно&#62;</TD>"
                              "<TD>Boss &#60;boss@x.org&#62;</TD><TD>me@h.org</TD><TD></TD><TD>1 024</TD></TR>\r"));
     EXPECT_EQ(lines[4], "</table></body></html>\r");
 

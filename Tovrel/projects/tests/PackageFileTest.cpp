@@ -156,9 +156,9 @@ TEST(PackageFile, DamagedFilesKeepWhatCameBefore)
         {"record cut in value 3", good.left(good.indexOf("C:\\Windows\\notepad.exe") + 24), PackageFile::Damaged, 1, true},
         {"second record without 12", good.left(good.size() - 1) + bytes({13}), PackageFile::Damaged, 2, true},
         {"second record cut in name", good.left(firstRecordEnd + 6), PackageFile::Damaged, 1, true},
-        {"a step without a name is read on",
+        {"a step without a name ends the reading",
          good.left(firstRecordEnd) + QByteArray("nop") + bytes({0, 0, 0, 0, 0, 0, 0, 0, 0, 12}) + good.mid(firstRecordEnd),
-         PackageFile::Ok, 3, true},
+         PackageFile::Ok, 1, true},
     };
     for (const Case &c : cases) {
         PackageData d;
