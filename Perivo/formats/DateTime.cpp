@@ -3,6 +3,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 
+#include <QElapsedTimer>
 #include <QTimeZone>
 
 namespace {
@@ -11,6 +12,25 @@ std::optional<DateTime::ZoneRecord> &zoneRecord()
 {
     static std::optional<DateTime::ZoneRecord> r;
     return r;
+}
+
+// The system's zone, looked up again only when TZ changes or a few seconds have passed: Qt reads
+// /etc/localtime on every lookup, and a letter list converts a date for each row.
+const QTimeZone &systemZone()
+{
+    struct Cached {
+        QByteArray tz;
+        QTimeZone zone;
+        QElapsedTimer age;
+    };
+    thread_local Cached c;
+    const QByteArray tz = qgetenv("TZ");
+    if (!c.age.isValid() || c.age.elapsed() > 5000 || tz != c.tz) {
+        c.tz = tz;
+        c.zone = QTimeZone::systemTimeZone();
+        c.age.start();
+    }
+    return c.zone;
 }
 
 QDateTime wall(const QDate &d, const QTime &t = QTime(0, 0))
@@ -103,7 +123,7 @@ int DateTime::GetBiasByGMTDate(const QDateTime &GMTDate)
             return rec->standardBias + rec->daylightBias;
         return rec->standardBias;
     }
-    const QTimeZone tz = QTimeZone::systemTimeZone();
+    const QTimeZone &tz = systemZone();
     if (!tz.isValid())
         return 0;
     return -tz.offsetFromUtc(wall(GMTDate.date(), GMTDate.time())) / 60;

@@ -5,6 +5,7 @@
 
 #include <gmime/gmime.h>  // first: glib names collide with Qt's keywords
 
+#include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/PerivoMime.h"
 
 #include <benchmark/benchmark.h>
@@ -239,8 +240,21 @@ void BM_Build10MBAttachment(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * a.fData.size());
 }
 
+// The local time of 1,000,000 stored dates, as a letter list of that size shows them.
+void BM_LocalDates1M(benchmark::State &state)
+{
+    const QDateTime first(QDate(2020, 1, 1), QTime(8, 0), Qt::UTC);
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (int i = 0; i < 1000000; ++i)
+            sum += DateTime::GMTtoLocalTZ(first.addSecs(qint64(i) * 97)).time().hour();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LocalDates1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Parse20MB_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse20MB_GMime)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse200MB_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
