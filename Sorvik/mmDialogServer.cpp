@@ -3,8 +3,13 @@
 #include "Sorvik/MDIForm1.h"
 #include "Perivo/mmDialog/SorvikBus.h"
 
+#include "Platform/Core/VbError.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
+
+#include <exception>
 
 namespace Sorvik {
 
@@ -34,26 +39,47 @@ void mmDialogServer::setUp(Form1 *panel, int side, qint32 pack, const QString &p
         panel->SelectItem(pack != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"), QStringLiteral(".."));
 }
 
+void mmDialogServer::answer(const std::function<void()> &member)
+{
+    QString error;
+    try {
+        member();
+        return;
+    } catch (const Vb::VbError &e) {
+        error = QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral(": ") + e.description();
+    } catch (const std::exception &e) {
+        error = QString::fromLocal8Bit(e.what());
+    }
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::Failed, error);
+}
+
 void mmDialogServer::Show(int Left_PackNumber, int Right_PackNumber, const QString &Left_rProject,
                           const QString &Right_rProject, int Left_tRoot, int Right_tRoot)
 {
-    MDIForm1 *w = m_window();
-    setUp(w->GetPanel(1, true), 1, Right_PackNumber, Right_rProject, Right_tRoot, true);
-    setUp(w->GetPanel(0, true), 0, Left_PackNumber, Left_rProject, Left_tRoot, true);
+    answer([&] {
+        MDIForm1 *w = m_window();
+        setUp(w->GetPanel(1, true), 1, Right_PackNumber, Right_rProject, Right_tRoot, true);
+        setUp(w->GetPanel(0, true), 0, Left_PackNumber, Left_rProject, Left_tRoot, true);
+    });
 }
 
 void mmDialogServer::FromNotSortedtoPack(const QString &rProject, int tRoot, int PackNumber)
 {
-    MDIForm1 *w = m_window();
-    setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
-    setUp(w->GetPanel(0, true), 0, 0, QString(), 0, false);
+    answer([&] {
+        MDIForm1 *w = m_window();
+        setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
+        setUp(w->GetPanel(0, true), 0, 0, QString(), 0, false);
+    });
 }
 
 void mmDialogServer::FromCurPrjtoPack(const QString &rProject, int tRoot, int PackNumber)
 {
-    MDIForm1 *w = m_window();
-    setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
-    setUp(w->GetPanel(0, true), 0, 0, rProject, tRoot, true);
+    answer([&] {
+        MDIForm1 *w = m_window();
+        setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
+        setUp(w->GetPanel(0, true), 0, 0, rProject, tRoot, true);
+    });
 }
 
 } // namespace Sorvik

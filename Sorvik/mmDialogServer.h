@@ -1,8 +1,10 @@
 #pragma once
 // The letter manager's public class served on the session bus: each member shows the main
 // window and sets both panels on the places asked, the right one first, so the left one ends
-// active with its selection on the preview.
+// active with its selection on the preview. A member that fails (the mail database missing or
+// damaged, say) answers its caller with the error and the program goes on.
 
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -12,7 +14,7 @@ namespace Sorvik {
 class MDIForm1;
 class Form1;
 
-class mmDialogServer : public QObject {
+class mmDialogServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.tovrel.Sorvik.mmDialog")
 public:
@@ -32,6 +34,8 @@ public slots:
 private:
     // Sets a panel on a place and lists it; ".." selected when asked and the place has a root.
     static void setUp(Form1 *panel, int side, qint32 pack, const QString &project, int root, bool selectUp);
+    // Runs a member; an error it raises becomes the call's error reply.
+    void answer(const std::function<void()> &member);
     std::function<MDIForm1 *()> m_window;
 };
 

@@ -154,3 +154,33 @@ TEST_F(SorvikBusTest, ALetterShownBesideItsProjectsPackIsMovedIntoIt)
 }
 
 } // namespace
+
+TEST_F(SorvikBusTest, EveryCallAnswersWithAnErrorWhileTheMailDatabaseCannotBeOpenedAndTheProgramGoesOn)
+{
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    const struct {
+        const char *what;
+        QByteArray file;  // what lies at Email.mdb; empty: no file
+    } cases[] = {{"missing, as before the first run of Email", {}},
+                 {"damaged", QByteArray("SQLite format 3") + QByteArray(4096, '\x7f')}};
+    qint64 pid = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(WinPath::toNative(m_path));
+        if (!c.file.isEmpty())
+            TestEnv::writeFile(WinPath::toNative(m_path), c.file);
+        for (int member = 0; member < 3; ++member) {
+            mmDialog d;
+            const bool answered = member == 0   ? d.Show()
+                                  : member == 1 ? d.FromNotSortedtoPack(project, mmDialog::InsPrj, 1)
+                                                : d.FromCurPrjtoPack(project, mmDialog::InsPrj, 1);
+            EXPECT_FALSE(answered) << member;
+            EXPECT_FALSE(d.lastError().isEmpty()) << member;
+            const QDBusReply<uint> running = m_connection->interface()->servicePid(SorvikBus::service());
+            ASSERT_TRUE(running.isValid()) << "the program ended at call " << member;
+            if (pid == 0)
+                pid = running.value();
+            EXPECT_EQ(running.value(), pid) << "one process answers every call";
+        }
+    }
+}
