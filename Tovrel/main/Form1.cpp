@@ -257,8 +257,11 @@ void Form1::buildControls()
         cols.Add(0, QStringLiteral("AltFlag"), QStringLiteral("AltFlag"), 0);
         cols.Add(0, QStringLiteral("NewName"), QStringLiteral("NewNameList№"), 0);
     }
-    for (int panel = 1; panel <= 4; ++panel)
+    // Every panel works on all its selected rows: Ctrl and Shift clicks and keys extend it.
+    for (int panel = 1; panel <= 4; ++panel) {
         m_lv[panel]->setView(Forms::ListView::lvwList);
+        m_lv[panel]->setMultiSelect(true);
+    }
 
     connect(button(QStringLiteral("Command1")), &Forms::CommandButton::Click, this, &Form1::Command1_Click);
     connect(button(QStringLiteral("Command4")), &Forms::CommandButton::Click, this, &Form1::Command4_Click);
@@ -604,6 +607,7 @@ void Form1::Form_Load()
         if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
             QDir().mkdir(WinPath::toNative(m_state.AppList));
         Ind_listview = 1;
+        m_panels->ListView1_Click(1);
         m_panels->FindTwoDots(1);
         Form_Resize();
         m_panels->InitExitMenu();

@@ -295,7 +295,8 @@ void ReadLayout(ShellState &state)
         v.LargeIconOnly = QuentaSettings::iniNumber(
             ReadKey(section, QStringLiteral("LargeIconOnly"), bigDefault ? QStringLiteral("1") : QStringLiteral("0"), 3));
         const QString sortKey = ReadKey(section, QStringLiteral("SortKey"), QStringLiteral("1"), 3);
-        if (!sortKey.isEmpty())
+        v.SortKeyRead = !sortKey.isEmpty();
+        if (v.SortKeyRead)
             v.SortKey = QuentaSettings::iniNumber(sortKey);
         const QString sortOrder = ReadKey(section, QStringLiteral("SortOrder"), QStringLiteral("0"), 3);
         if (!sortOrder.isEmpty())

@@ -15,6 +15,7 @@ struct PanelView {
     int View = 2;            // 0 large icons, 1 small icons, 2 list, 3 report
     int LargeIconOnly = 1;   // LargeIconOnlyFlag
     int SortKey = 1;         // 0-based column
+    bool SortKeyRead = true; // SortKey came from the settings (an empty key leaves the design)
     int SortOrder = 0;       // 0 ascending, 1 descending
     int TextBackground = 0;  // 0 transparent, 1 opaque
     std::array<double, 4> Widths{3000, 2000, 1440, 2000};  // columns 1..4, twips

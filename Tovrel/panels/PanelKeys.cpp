@@ -126,6 +126,26 @@ Command commandOf(int keyCode, int shift)
     return Command::None;
 }
 
+bool needsSelectedRow(Command c)
+{
+    switch (c) {
+    case Command::None:
+    case Command::Nothing:
+    case Command::ChooseViewFolder:
+    case Command::ChooseRightFolder:
+    case Command::WorkButton:
+    case Command::NewFolder:
+    case Command::NewProject:
+    case Command::ViewTable2:
+    case Command::ViewList2:
+    case Command::ChooseProject:
+    case Command::DeselectAll:
+    case Command::ClipboardPaste:
+    case Command::WebArchive: return false;
+    default: return true;
+    }
+}
+
 bool packOf(Command c, int &type, bool &samePanel)
 {
     static constexpr Command order[] = {Command::PackZipOther, Command::PackZipSame, Command::PackRarOther,

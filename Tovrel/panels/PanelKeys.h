@@ -109,6 +109,9 @@ struct KeyRow {
 std::span<const KeyRow> keyTable();
 // The first row that matches the key and exact shift state; None when none does.
 Command commandOf(int keyCode, int shift);
+// Whether the command works on the selected rows; the others (a new folder, the view and folder
+// choices, paste, the web archive, clearing the selection) run in a panel where none is selected.
+bool needsSelectedRow(Command c);
 // The archive type (0 zip, 1 rar, 2 arj, 3 cab) and whether it is made in the same panel, for
 // the eight packing commands; false for any other command.
 bool packOf(Command c, int &type, bool &samePanel);

@@ -217,17 +217,28 @@ int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool fold
             r.size = folderBytes(info.filePath());
             r.sub[Panels::ColSize] = SizeText(r.size);
         }
-        r.sub[Panels::ColAlt] = QString::number(altNumber);
+        // Only an alternative folder's rows carry its number; the own folder's stay empty.
+        if (altNumber > 0)
+            r.sub[Panels::ColAlt] = QString::number(altNumber);
         rows.push_back(std::move(r));
         ++added;
     }
     return added;
 }
 
+bool isDatabaseSideFile(const QString &name)
+{
+    for (const char *tail : {".mdb-wal", ".mdb-shm", ".mdb-journal", "~.mdb"})
+        if (name.endsWith(QLatin1String(tail), Qt::CaseInsensitive) && name.size() > qsizetype(qstrlen(tail)))
+            return true;
+    return false;
+}
+
 int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
              std::vector<PanelRow> &rows)
 {
     const QString base = slash(folder);
+    const bool projectsRoot = !request.prj.isEmpty() && Vb::TextEquals(slash(folder), slash(request.prj));
     const QString alt = QString::number(altNumber);
     const bool table = request.view == 3;
     QByteArray nativeBase;
@@ -236,10 +247,14 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         if (!nativeBase.endsWith('/'))
             nativeBase += '/';
     }
-    int handled = 0;
+    int handled = 0, skipped = 0;
     for (const DirEntry *e : names) {
         if ((++handled & 1023) == 0 && ProgramEnd::stopping())
             break;
+        if (projectsRoot && isDatabaseSideFile(e->name)) {
+            ++skipped;
+            continue;
+        }
         PanelRow r;
         QString extension;
         splitName(e->name, r.text, extension);
@@ -275,7 +290,7 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         }
         rows.push_back(std::move(r));
     }
-    return handled;
+    return handled - skipped;
 }
 
 int WorkRows(const WorkList &works, std::vector<PanelRow> &rows)

@@ -128,7 +128,11 @@ void NavigationRows(const Request &request, const QString &path, std::vector<Pan
 // Sub-folders of a scan; skipNames (case-folded) are the names the main folder already has.
 int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool folderSize, bool tableView,
                const QSet<QString> *skipNames, std::vector<PanelRow> &rows);
-// File rows of names of one folder (AddFiles).
+// The databases' working and backup files beside them in the projects root ("Email.mdb-wal",
+// "Email.mdb-shm", "Email.mdb-journal", "Email~.mdb"): no objects of a project.
+bool isDatabaseSideFile(const QString &name);
+// File rows of names of one folder (AddFiles); in the projects root without the databases'
+// side files.
 int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
              std::vector<PanelRow> &rows);
 int WorkRows(const WorkList &works, std::vector<PanelRow> &rows);

@@ -113,16 +113,13 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
             keyHome(Index, KeyCode);
             return;
         }
-        // Keys of no row, the rows that do nothing and Num - need no selected row: typing or
-        // clearing the selection in a panel where nothing is selected shows no box.
+        // Keys of no row, the rows that do nothing and the commands that act on the panel
+        // itself need no selected row: a freshly listed root has none.
         const Command command = PanelKeys::commandOf(KeyCode, Shift);
         if (command == Command::None || command == Command::Nothing)
             return;
-        if (!lv->SelectedItem()) {
-            if (command == Command::DeselectAll)
-                return;
+        if (!lv->SelectedItem() && PanelKeys::needsSelectedRow(command))
             throw Vb::VbError(91, QStringLiteral("Объект не выбран"));
-        }
         keyCommand(command, KeyContext(Index), KeyCode, Shift);
     } catch (const Vb::VbError &e) {
         if (e.number() == 91 && lv->ListItems().Count() == 0)

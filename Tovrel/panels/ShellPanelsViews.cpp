@@ -274,9 +274,18 @@ void ShellPanels::ApplyViewSettings(int p)
     const PanelView &v = state().panels[size_t(p)];
     panel[size_t(p)].largeIconOnly = v.LargeIconOnly;
     SetPanelImageLists(p);
-    // No header carries an arrow yet: the sorts go on by the column SortKey in the direction
-    // SortOrder that were read, with the kinds grouped, until a header is clicked.
-    ColumnSortOrder[0][size_t(p)] = v.SortOrder == 1 ? 1 : 0;
+    // The saved sort column carries its arrow, and its remembered direction is the one read, so
+    // the listings keep sorting that way and a first click on it reverses it.
+    const int order = v.SortOrder == 1 ? 1 : 0;
+    ColumnSortOrder[0][size_t(p)] = order;
+    Forms::ListView *lv = list(p);
+    const int header = v.SortKey + 1;
+    if (!v.SortKeyRead || header < 1 || header > 4 || header > lv->ColumnHeaders().Count())
+        return;
+    for (int i = 1; i <= 4 && i <= lv->ColumnHeaders().Count(); ++i)
+        lv->ColumnHeaders().Item(i)->setIcon(0);
+    ColumnSortOrder[size_t(header)][size_t(p)] = order;
+    lv->ColumnHeaders().Item(header)->setIcon(order == 0 ? QStringLiteral("SrtUp1") : QStringLiteral("SrtDown1"));
 }
 
 void ShellPanels::GetPanelIconSize(int p, bool &isLarge, bool &isSmall) const
@@ -757,12 +766,13 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
         } else if (!(mode == Mode::Table && ps.ftpConnected)) {
             SelectNavigate(p);
         }
-        if (mode == Mode::SmallIcons || mode == Mode::Table || mode == Mode::Table2)
-            Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
     }
     if ((p == 1 || p == 4) && !special) {
         bool large = false, small = false;
         GetPanelIconSize(p, large, small);
         UpdateIcons2(p, small, large, ps.iconStart);
+        // The icon pass empties the command panel; the mode chosen stays named there.
+        SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
     }
 }

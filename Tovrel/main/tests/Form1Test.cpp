@@ -174,7 +174,8 @@ TEST_F(Form1Test, CloseSavesTheLayoutOnlyWithAutoSave)
     auto second = load();
     second->ListView1(1)->setView(Forms::ListView::lvwReport);
     EXPECT_TRUE(Forms::Unload(second.get()));
-    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("<none>"));
+    // The start's click on the view window wrote the view it opened with; the close adds nothing.
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("2"));
 }
 
 TEST_F(Form1Test, CloseUnloadsOtherWindowsAndDoesNotWaitForeverForOneThatRefuses)

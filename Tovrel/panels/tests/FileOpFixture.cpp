@@ -23,7 +23,6 @@ void FileOpFixture::SetUp()
     QApplication::processEvents();
     for (int n = 1; n <= 4; ++n) {
         Forms::ListView *list = lv(n);
-        list->setMultiSelect(true);
         while (list->ColumnHeaders().Count() < Panels::ColumnCount)
             list->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 100);
         ShellNames::panelTable(n).clear();

@@ -100,7 +100,8 @@ TEST_F(ListingPlaceTest, ACompositeProjectListsItsKindsInOrder)
     // Folders, works, relatives, packages and plans as the Part gives them; hidden ones left out.
     EXPECT_EQ(l.rows[3].text, QStringLiteral("docs"));
     EXPECT_EQ(l.rows[3].toolTip, fx.docs);
-    EXPECT_EQ(l.rows[3].sub[Panels::ColAlt], QStringLiteral("0"));
+    // The own folder's sub-folders leave the folder-number column empty.
+    EXPECT_EQ(l.rows[3].sub[Panels::ColAlt], QString());
     EXPECT_EQ(l.Iw0, 4);
     EXPECT_EQ(l.rows[4].text, QStringLiteral("Отчёты"));
     EXPECT_EQ(l.rows[5].tag.toInt(), 2);
@@ -218,7 +219,7 @@ TEST_F(ListingPlaceTest, AlternativeFoldersJoinWithTheirNumbers)
         if (row.isFile)
             alt << row.text + "/" + row.sub[Panels::ColAlt];
     }
-    EXPECT_EQ(folders, (QStringList{"docs/0", "extra/1"}));
+    EXPECT_EQ(folders, (QStringList{"docs/", "extra/1"}));
     EXPECT_TRUE(alt.contains(QStringLiteral("x/1")));
     EXPECT_TRUE(alt.contains(QStringLiteral("a/0")));
 

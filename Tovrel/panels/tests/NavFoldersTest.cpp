@@ -29,7 +29,7 @@ TEST(NavFoldersTest, ASubFolderNameIsListedOnceFromTheFirstFolderThatHasIt)
     for (const PanelRow &row : List(r).rows)
         if (row.isFolder)
             folders << row.text + QLatin1Char('/') + row.sub[Panels::ColAlt];
-    EXPECT_EQ(folders, (QStringList{"docs/0", "extra/1", "more/2"}));
+    EXPECT_EQ(folders, (QStringList{"docs/", "extra/1", "more/2"}));
 }
 
 } // namespace

@@ -29,7 +29,6 @@ protected:
         m_form->show();
         QApplication::processEvents();
         lv()->ListItems().Clear();
-        lv()->setMultiSelect(true);
         for (const char *name : {"Отчёт.doc", "photo.jpg", "Письма", "Письмо.txt"})
             lv()->ListItems().Add(0, {}, QString::fromUtf8(name))->setSubItems(1, QStringLiteral("1024"));
     }

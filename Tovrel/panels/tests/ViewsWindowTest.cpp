@@ -226,7 +226,6 @@ TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)
 {
     Forms::ListView *list = lv(1);
     list->setView(Forms::ListView::lvwReport);
-    list->setMultiSelect(true);
     list->setCheckboxes(true);
     row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("txt"), QStringLiteral("2 147 483 648"));
     row(list, QStringLiteral("CloseFold"), QStringLiteral("папка"));
