@@ -15,6 +15,7 @@
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/frmOptions.h"
+#include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/panels/ShellPanels.h"
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
 #include "Perivo/Perivo.h"
@@ -90,6 +91,7 @@ int main(int argc, char **argv)
     frmDlgFO::registerWindow();
     frmOptions::registerWindow();
     frmSelectOption::registerWindow();
+    frmInputNameAndFlags::registerDialog();
     InstallBrowserServices();
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
     PerivoWindows::registerWindows();
