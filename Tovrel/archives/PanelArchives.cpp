@@ -202,13 +202,14 @@ bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
     // Link members are not kept, so none can lead a later member out of the scratch folder.
     const bool ok = SafeExtraction::run(c, temp, [this] { return m_host.mainWindowGone(); });
     const QString target = cQuenta::instance().PathAndSlash(temp) + member;
+    // A whole cabinet too: what opens is the member, not the folder it came out into.
     if (extracted)
-        *extracted = whole ? temp : target;
+        *extracted = target;
     if (!ok)
+        return fail();
+    if (!QFileInfo(WinPath::toNative(target)).isFile() || QFileInfo(WinPath::toNative(target)).isSymLink())
         return fail();
     if (whole)
         m_host.setWaitPointer(false);
-    else if (!QFileInfo(WinPath::toNative(target)).isFile() || QFileInfo(WinPath::toNative(target)).isSymLink())
-        return fail();
     return true;
 }

@@ -166,6 +166,39 @@ QString winFileName(const QString &path)
     return path.mid(path.lastIndexOf(u'\\') + 1);
 }
 
+// The row becomes the only selected one and is scrolled into view.
+void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
+{
+    for (Forms::ListItem *row : lv->ListItems())
+        if (row != item && row->Selected())
+            row->setSelected(false);
+    lv->setSelectedItem(item);
+    item->setSelected(true);
+    item->EnsureVisible();
+}
+
+// The file row of a listed folder that shows this on-disk name ("name.ext"), also under a
+// display name; the extension compared without regard to case.
+Forms::ListItem *archiveRowOf(Forms::ListView *lv, const NameTable &names, const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString ext = dot > 0 ? fileName.mid(dot + 1) : QString();
+    for (Forms::ListItem *row : lv->ListItems()) {
+        if (row->Icon() == QLatin1String("DirUp") || row->Icon() == QLatin1String("CloseFold"))
+            continue;
+        QString diskName = row->Text(), diskExt = row->SubItems(1);
+        const int record = int(Vb::Val(row->SubItems(6)));
+        if (record >= 1 && record <= names.size()) {
+            diskName = names.at(record - 1).WinName;
+            diskExt = names.at(record - 1).WinExtension;
+        }
+        if (diskName == base && diskExt.compare(ext, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return nullptr;
+}
+
 void reportError(const Vb::VbError &e, const char *where)
 {
     Boxes::msgError(e.number(), QString::fromLatin1(where), e.description());
@@ -222,6 +255,7 @@ bool ShellPanels::OpenArchive(int index, const QString &filePath, const QString 
     }
     panel[size_t(index)].arcMode = true;
     m_arcPlace[size_t(index)] = filePath;
+    FindTwoDots(index);
     return true;
 }
 
@@ -247,24 +281,31 @@ bool ShellPanels::ArchiveDblClick(int index)
     ArcFileTable &o = archives().arcFO(index);
     const QString kind = item->Icon();
     const QString here = o.aPath();
-    if (kind == QLatin1String("Root")) {
-        o.CurrentDir(QString());
+    if (kind == QLatin1String("Root") || (kind == QLatin1String("DirUp") && here.isEmpty())) {
+        // Out of the archive, back to the folder that holds it, with the archive's row selected.
+        const QString file = m_arcPlace[size_t(index)];
+        LeaveArchive(index, true);
+        m_arcPlace[size_t(index)].clear();
+        relistPanel(index);
+        if (Forms::ListItem *row = archiveRowOf(lv, ShellNames::panelTable(index), winFileName(file))) {
+            selectOnly(lv, row);
+            Lvwscroll::instance().SetMaxColWidth(lv);
+        }
     } else if (kind == QLatin1String("DirUp")) {
-        if (here.isEmpty()) {
-            // Out of the archive, back to the place that holds it, the archive's row selected.
-            const QString file = m_arcPlace[size_t(index)];
-            LeaveArchive(index, true);
-            m_arcPlace[size_t(index)].clear();
-            relistPanel(index);
-            const QString name = winFileName(file);
-            const int dot = name.lastIndexOf(u'.');
-            Lvwscroll::instance().FindListitem(lv, QStringLiteral("Any_File"), dot > 0 ? name.left(dot) : name);
-        } else {
-            const int cut = here.lastIndexOf(u'\\');
-            o.CurrentDir(cut < 0 ? QString() : here.left(cut));
+        // One level up, the folder just left selected.
+        const int cut = std::max(here.lastIndexOf(u'\\'), here.lastIndexOf(u'/'));
+        o.CurrentDir(cut < 0 ? QString() : here.left(cut));
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        const QString left = here.mid(cut + 1);
+        for (Forms::ListItem *row : lv->ListItems()) {
+            if (row->Text() == left && row->Icon() == QLatin1String("CloseFold")) {
+                selectOnly(lv, row);
+                break;
+            }
         }
     } else if (kind == QLatin1String("CloseFold")) {
         o.CurrentDir(here.isEmpty() ? item->Text() : here + u'\\' + item->Text());
+        FindTwoDots(index);
     } else {
         // A member: extracted into the panel's scratch folder and opened from there.
         QString extracted;

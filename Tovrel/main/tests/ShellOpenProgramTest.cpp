@@ -1,5 +1,6 @@
 // The program under a virtual X server: double-clicks delivered by the X server open a folder
-// of the current project in the view window and ".." brings the project back.
+// of the current project in the view window and ".." brings the project back; a zip opens as a
+// folder and a member double-clicked there is extracted and handed to the desktop's opener.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -8,7 +9,10 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -18,6 +22,33 @@ using ProgramRun::waitFor;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
 
+// Settings whose current project is Проекты/Дом, shown in the view window as a table.
+void writeSettings(const QString &root)
+{
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
+                                                              "[MainWindow]\r\nView=3\r\n")));
+}
+
+// A double-click of the X server's mouse on the view window's row with that text.
+testing::AssertionResult doubleClick(ProgramRun::Run &run, const QString &text)
+{
+    QString point;
+    if (!ShellInstance::ask(QStringLiteral("rect 1 ") + text, point, 5000))
+        return testing::AssertionFailure() << "no answer";
+    const QStringList xy = point.split(u' ');
+    if (xy.size() != 2)
+        return testing::AssertionFailure() << text.toStdString() << ": " << point.toStdString();
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}))
+        return testing::AssertionFailure() << "mousemove";
+    QThread::msleep(200);
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                                   QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}))
+        return testing::AssertionFailure() << "click";
+    return testing::AssertionSuccess();
+}
+
 TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
@@ -26,37 +57,63 @@ TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/фасад.txt"), "front\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
-                                                              "[MainWindow]\r\nView=3\r\n")));
+    writeSettings(root);
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-
-    auto doubleClick = [&](const QString &text) {
-        QString point;
-        ASSERT_TRUE(ShellInstance::ask(QStringLiteral("rect 1 ") + text, point, 5000));
-        const QStringList xy = point.split(u' ');
-        ASSERT_EQ(xy.size(), 2) << text.toStdString() << ": " << point.toStdString();
-        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}));
-        QThread::msleep(200);
-        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"),
-                                                              QStringLiteral("2"), QStringLiteral("--delay"),
-                                                              QStringLiteral("80"), QStringLiteral("1")}));
-    };
     ASSERT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
 
-    doubleClick(QStringLiteral("Чертежи"));
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("Чертежи")));
     EXPECT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("фасад")}, {QStringLiteral("план")}))
         << rowsOf(1).join(u'|').toStdString();
 
-    doubleClick(QStringLiteral(".."));
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("..")));
     EXPECT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")}, {QStringLiteral("фасад")}))
         << rowsOf(1).join(u'|').toStdString();
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+TEST(ShellOpenProgram, AMemberDoubleClickedInAZipIsExtractedAndOpened)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run, xdotool or zip";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::writeFile(QStringLiteral("Z/docs/inner.txt"), "inner\n");
+    TestEnv::writeFile(QStringLiteral("Z/top.txt"), "top\n");
+    const QString project = TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), project + QStringLiteral("/arc.zip"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    writeSettings(root);
+    // The desktop's opener: a script that notes the file it was given and what it holds.
+    const QString opened = TestEnv::home() + QStringLiteral("/opened.txt");
+    const QString tool = TestEnv::writeFile(QStringLiteral("bin/xdg-open"),
+                                            "#!/bin/sh\ncat \"$1\" >> \"" + opened.toUtf8() + "\"\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PATH"), TestEnv::home() + QStringLiteral("/bin:") + qEnvironmentVariable("PATH"));
+    extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
+    ProgramRun::Run run;
+    ASSERT_TRUE(run.start(bin, {}, extra));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()); }, 60000)) << run.process().readAll().toStdString();
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("arc")})) << rowsOf(1).join(u'|').toStdString();
+
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("arc")));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}))
+        << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("top")));
+    EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == QByteArray("top\n"); }, 15000))
+        << TestEnv::readFile(opened).toStdString();
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("docs")));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("inner")}, {QStringLiteral("top")}))
+        << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(doubleClick(run, QStringLiteral("inner")));
+    EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == QByteArray("top\ninner\n"); }, 15000))
+        << TestEnv::readFile(opened).toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));

@@ -289,8 +289,10 @@ TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("deep")}));
     open(1, QStringLiteral(".."));
     EXPECT_EQ(panels().archives().arcFO(1).aPath(), QStringLiteral("docs"));
+    // The root row leaves the archive from a folder of it, too.
     open(1, QStringLiteral("."));
-    EXPECT_EQ(panels().archives().arcFO(1).aPath(), QString());
+    EXPECT_EQ(panels().GetArcFlag(1), 0);
+    ASSERT_TRUE(panels().OpenArchive(1, archive));
     open(1, QStringLiteral("docs"));
     open(1, QStringLiteral(".."));
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}));
