@@ -13,24 +13,11 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 const QString kWordStart = QStringLiteral("=?windows-1251?B?");
 const QString kWordEnd = QStringLiteral("?=");
 constexpr int kMaxWord = 75;
 constexpr int kMaxDepth = 64;
-
-// Character values of the 65-character lookup ("=" is 64, others -1).
-const std::array<int, 256> &lookup()
-{
-    static const std::array<int, 256> t = [] {
-        std::array<int, 256> a{};
-        a.fill(-1);
-        for (int i = 0; i < 65; ++i)
-            a[static_cast<unsigned char>(kAlphabet[i])] = i;
-        return a;
-    }();
-    return t;
-}
 
 // The 64 digits of base64 (-1 for "=" and every other character).
 const std::array<signed char, 256> &digits()
@@ -92,10 +79,24 @@ QString headerText(QByteArrayView bytes)
     return MailCodePage::fromAnsi(bytes);
 }
 
+// Text of bytes in a charset: the Cyrillic pages by the mail suite's own tables, any other
+// charset by the system's converters, and the bytes one character each (windows-1251) where no
+// converter knows the charset, none is named, or the bytes are not of it.
 QString decodeText(QByteArrayView bytes, const QString &charset)
 {
-    MailCodePage::Code c = MailCodePage::fromCharset(charset);
-    return MailCodePage::decode(bytes, c == MailCodePage::NoCode ? MailCodePage::Win : c);
+    const MailCodePage::Code c = MailCodePage::fromCharset(charset);
+    if (c != MailCodePage::NoCode)
+        return MailCodePage::decode(bytes, c);
+    const QByteArray label = charset.trimmed().toLatin1();
+    if (!label.isEmpty() && !bytes.isEmpty()) {
+        QStringDecoder decoder(label.constData(), QStringDecoder::Flag::Stateless);
+        if (decoder.isValid()) {
+            QString s = decoder.decode(bytes);
+            if (!decoder.hasError())
+                return s;
+        }
+    }
+    return MailCodePage::fromAnsi(bytes);
 }
 
 QByteArray decodeTransfer(QByteArrayView body, const QString &encoding)
@@ -341,37 +342,12 @@ QByteArray PerivoMime::base64Encode(QByteArrayView src)
 
 QByteArray PerivoMime::base64Decode(QByteArrayView text)
 {
-    // One pass: CR LF pairs, LF, tabs and blanks are skipped (a lone CR counts as a character),
-    // whole groups of four decode as they complete.
-    const auto &t = lookup();
-    QByteArray out(3 * (text.size() / 4) + 3, Qt::Uninitialized);
-    char *d = out.data();
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype len = text.size();
-    qsizetype n = 0;
-    int quad[4];
-    int q = 0;
-    unsigned char tail[3] = {0, 0, 0};  // the last three characters kept
-    const auto &fast = digits();
-    for (qsizetype i = 0; i < len; ++i) {
-        // Four alphabet characters at a group's start decode at once; anything else goes by
-        // the character below.
-        while (q == 0 && i + 4 <= len) {
-            const int a = fast[s[i]], b = fast[s[i + 1]], c = fast[s[i + 2]], e = fast[s[i + 3]];
-            if ((a | b | c | e) < 0)
-                break;
-            const unsigned u = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(e);
-            *d++ = char(u >> 16);
-            *d++ = char(u >> 8);
-            *d++ = char(u);
-            tail[0] = s[i + 1];
-            tail[1] = s[i + 2];
-            tail[2] = s[i + 3];
-            n += 4;
-            i += 4;
-        }
-        if (i >= len)
-            break;
+    // CR LF pairs, LF, tabs and blanks do not count (a lone CR does); fewer than four
+    // characters come back as they are.
+    qsizetype counted = 0;
+    for (qsizetype i = 0; i < len && counted < 4; ++i) {
         const unsigned char c = s[i];
         if (c == '\n' || c == '\t' || c == ' ')
             continue;
@@ -379,20 +355,9 @@ QByteArray PerivoMime::base64Decode(QByteArrayView text)
             ++i;
             continue;
         }
-        tail[0] = tail[1];
-        tail[1] = tail[2];
-        tail[2] = c;
-        ++n;
-        quad[q++] = t[c];
-        if (q == 4) {
-            const unsigned u = static_cast<unsigned>(quad[0] * 262144 + quad[1] * 4096 + quad[2] * 64 + quad[3]);
-            *d++ = char((u >> 16) & 255);
-            *d++ = char((u >> 8) & 255);
-            *d++ = char(u & 255);
-            q = 0;
-        }
+        ++counted;
     }
-    if (n < 4) {  // too short to decode: the remaining characters come back as they are
+    if (counted < 4) {
         QByteArray clean;
         for (qsizetype i = 0; i < len; ++i) {
             const char c = text[i];
@@ -406,10 +371,45 @@ QByteArray PerivoMime::base64Decode(QByteArrayView text)
         }
         return clean;
     }
-    qsizetype size = 3 * (n / 4);
-    for (int k = 2; k >= 0 && tail[k] == '='; --k)
-        --size;
-    out.truncate(qMax<qsizetype>(0, size));
+    // RFC 2045 6.8: characters outside the alphabet are ignored, the padding that completes a
+    // group ends the data, and every whole byte is kept, also of a last group left unpadded.
+    QByteArray out(3 * (len / 4) + 3, Qt::Uninitialized);
+    char *d = out.data();
+    const auto &fast = digits();
+    unsigned acc = 0;
+    int quad = 0, pads = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        // Four alphabet characters at a group's start decode at once.
+        while (quad == 0 && i + 4 <= len) {
+            const int a = fast[s[i]], b = fast[s[i + 1]], c = fast[s[i + 2]], e = fast[s[i + 3]];
+            if ((a | b | c | e) < 0)
+                break;
+            const unsigned u = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(e);
+            *d++ = char(u >> 16);
+            *d++ = char(u >> 8);
+            *d++ = char(u);
+            i += 4;
+        }
+        if (i >= len)
+            break;
+        const unsigned char c = s[i];
+        if (c == '=') {
+            if (quad >= 2 && quad + ++pads >= 4)
+                break;
+            continue;
+        }
+        const int v = fast[c];
+        if (v < 0)
+            continue;
+        pads = 0;
+        switch (quad) {
+        case 0: acc = unsigned(v); quad = 1; break;
+        case 1: *d++ = char((acc << 2) | (unsigned(v) >> 4)); acc = unsigned(v) & 15; quad = 2; break;
+        case 2: *d++ = char((acc << 4) | (unsigned(v) >> 2)); acc = unsigned(v) & 3; quad = 3; break;
+        default: *d++ = char((acc << 6) | unsigned(v)); quad = 0; break;
+        }
+    }
+    out.truncate(d - out.data());
     return out;
 }
 
@@ -504,11 +504,11 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
         return Text;
     QString out;
     QByteArray pending;
-    MailCodePage::Code pendingCode = MailCodePage::NoCode;
+    QString pendingCharset;
     bool havePending = false;
     auto flush = [&] {
         if (havePending)
-            out += MailCodePage::decode(pending, pendingCode);
+            out += decodeText(pending, pendingCharset);
         pending.clear();
         havePending = false;
     };
@@ -544,19 +544,17 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
             t.replace(u'_', u' ');
             bytes = Decode_quoted_printable(QByteArrayView(t.toLatin1()));
         }
-        MailCodePage::Code code = MailCodePage::fromCharset(charset);
-        if (code == MailCodePage::NoCode)
-            code = MailCodePage::Win;
+        charset = charset.trimmed().toLower();
         if (havePending && blank(literal)) {
             // Adjacent words: the blanks between them go; one charset joins its bytes first.
-            if (code != pendingCode)
+            if (charset != pendingCharset)
                 flush();
         } else {
             flush();
             out += literal;
         }
         pending += bytes;
-        pendingCode = code;
+        pendingCharset = charset;
         havePending = true;
         i = from = w.textEnd + 2;
     }
@@ -1067,6 +1065,91 @@ void splitEntity(QByteArrayView text, QByteArrayView &header, QByteArrayView &bo
     body = {};
 }
 
+// A line of a header block: a field ("name:" with a name of printable characters other than
+// the colon), a continuation (begins with a blank or a tab) or an mbox "From " line.
+bool isHeaderLine(QByteArrayView line)
+{
+    if (line.isEmpty() || line[0] == ' ' || line[0] == '\t' || line.startsWith("From "))
+        return true;
+    for (char c : line) {
+        if (c == ':')
+            return true;
+        if (static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7e)
+            return false;
+    }
+    return false;
+}
+
+// Where a blank line is missing, the header ends before its first line that is no header line
+// once a field has been read; that line and all after it are the body.
+void cutHeaderAtBody(QByteArrayView text, QByteArrayView &header, QByteArrayView &body)
+{
+    bool field = false;
+    qsizetype pos = 0;
+    const qsizetype n = header.size();
+    while (pos < n) {
+        qsizetype end = header.indexOf('\n', pos);
+        if (end < 0)
+            end = n;
+        QByteArrayView line = header.sliced(pos, end - pos);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!isHeaderLine(line)) {
+            if (field) {
+                const qsizetype at = header.data() - text.data() + pos;
+                qsizetype stop = pos;
+                if (stop > 0 && header[stop - 1] == '\n')
+                    --stop;
+                if (stop > 0 && header[stop - 1] == '\r')
+                    --stop;
+                header = header.first(stop);
+                body = text.sliced(at);
+                return;
+            }
+        } else if (!line.isEmpty() && line[0] != ' ' && line[0] != '\t' && !line.startsWith("From ")) {
+            field = true;
+        }
+        pos = end + 1;
+    }
+}
+
+// Whether a Content-Type names a type and a subtype (RFC 2045 5.1): one "/" between two names
+// before the parameters. RFC 2045 5.2 reads any other as text/plain.
+bool validContentType(const QString &value)
+{
+    QString t = value;
+    const qsizetype semi = t.indexOf(u';');
+    if (semi >= 0)
+        t.truncate(semi);
+    t = t.trimmed();
+    const qsizetype slash = t.indexOf(u'/');
+    if (slash <= 0 || slash != t.lastIndexOf(u'/'))
+        return false;
+    const QString type = t.left(slash).trimmed(), subtype = t.mid(slash + 1).trimmed();
+    if (type.isEmpty() || subtype.isEmpty())
+        return false;
+    for (QChar c : type)
+        if (c.unicode() <= 32 || c.unicode() >= 127 || QStringView(u"()<>@,;:\\\"[]?=").contains(c))
+            return false;
+    return true;
+}
+
+bool isBlankBytes(QByteArrayView b)
+{
+    for (char c : b)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+bool isBlankText(const QString &s)
+{
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            return false;
+    return true;
+}
+
 void keepAsPart(mailHeader &h, QByteArray data, const QString &name)
 {
     AttachFile a;
@@ -1107,6 +1190,7 @@ void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind, const QByt
         body = text.sliced(text.indexOf('\n') + 1);  // a part without header lines
     } else {
         splitEntity(text, header, body);
+        cutHeaderAtBody(text, header, body);
         if (kind == EntityKind::Message && body.endsWith(QByteArrayView("\r\n.\r\n")))
             body.chop(3);  // the POP3 end-of-data line
     }
@@ -1135,11 +1219,12 @@ void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind, const QByt
     }
     const QString ctValue = PerivoMime::DecodeEncodedWords(ctx.rawContentType);
     QString joined = PerivoMime::ParseContentType(ctValue, h.Content_Type, h.Content_subtype);
-    const QString type = h.Content_Type.toLower();
-    if (type == u"text" && h.Content_subtype.isEmpty()) {
+    if (!validContentType(ctValue)) {
+        h.Content_Type = QStringLiteral("text");
         h.Content_subtype = QStringLiteral("plain");
-        joined = h.Content_Type + QStringLiteral("/plain");
+        joined = QStringLiteral("text/plain");
     }
+    const QString type = h.Content_Type.toLower();
     h.msgCodePage = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("charset"));
     QString name = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("name"));
     if (name.isEmpty() && !ctx.rawDisposition.isEmpty())
@@ -1253,8 +1338,10 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
         ~DepthGuard() { --g_depth; }
     } guard;
     QList<mailHeader> read(parts.size());
+    // A part of blanks and line ends alone (such as what follows a last delimiter that does
+    // not close the body) holds nothing.
     for (qsizetype k = 0; k < parts.size(); ++k)
-        if (!parts[k].isEmpty())
+        if (!isBlankBytes(parts[k]))
             parseEntity(parts[k], read[k], kind);
     // The first unnamed text in the letter's order is its text; every further one is kept as
     // a part, so nothing the letter holds is lost.
@@ -1267,7 +1354,7 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
     // Parts from the last to the first.
     for (qsizetype k = read.size() - 1; k >= 0; --k) {
         mailHeader &P = read[k];
-        if (!P.FileName.isEmpty() || (k != textPart && !P.Message.isEmpty())) {
+        if (!P.FileName.isEmpty() || (k != textPart && !isBlankText(P.Message))) {
             AttachFile a;
             a.fData = textPartBytes(P.Message);
             a.ftype = QStringLiteral("text");

@@ -40,7 +40,8 @@ public:
     static QString Base64ToAscii(const QString &sSource);
     // The same on bytes.
     static QByteArray base64Encode(QByteArrayView bytes);
-    // Drops CR LF, LF, tabs and blanks; fewer than 4 characters come back unchanged.
+    // Skips what is not of the alphabet, ends at the padding, keeps every whole byte; fewer than
+    // 4 characters (CR LF, LF, tabs and blanks not counted) come back unchanged.
     static QByteArray base64Decode(QByteArrayView text);
     static qint32 CalcBase64strSize(qint32 lngStr);
     // strMsg with Delim after the first Len1 characters and after every further MaxLen.
@@ -48,8 +49,9 @@ public:
                             qint32 MaxLen = 72, qint32 Len1 = 72);
     static QByteArray SplitMsg(QByteArrayView strMsg, QByteArrayView Delim, qint32 MaxLen = 72,
                                qint32 Len1 = 72);
-    // Every RFC 2047 word of a header text decoded (B or Q, charset by MailCodePage::fromCharset;
-    // unknown charsets read as windows-1251); blanks between adjacent words dropped.
+    // Every RFC 2047 word of a header text decoded (B or Q; the Cyrillic charsets by
+    // MailCodePage::fromCharset, any other by the system's converters, the bytes one character
+    // each where none knows it); blanks between adjacent words dropped.
     static QString DecodeEncodedWords(const QString &Text);
 
     // --- quoted-printable and charset names -----------------------------------------------

@@ -15,7 +15,7 @@ TEST(Base64, EncodeDecodeRules)
     EXPECT_EQ(PerivoMime::AsciiToBase64(""), "");
     EXPECT_EQ(PerivoMime::AsciiToBase64(QStringLiteral("Тест")), "0uXx8g==");
     EXPECT_EQ(PerivoMime::Base64ToAscii("YWJj\r\n"), "abc");
-    EXPECT_EQ(PerivoMime::Base64ToAscii("YWJjZA"), "abc");
+    EXPECT_EQ(PerivoMime::Base64ToAscii("YWJjZA"), "abcd");
     EXPECT_EQ(PerivoMime::Base64ToAscii("YQ=="), "a");
     EXPECT_EQ(PerivoMime::Base64ToAscii("YQ"), "YQ");
     EXPECT_EQ(PerivoMime::Base64ToAscii("YW\tJ j\nZ\r\nA=="), "abcd");
@@ -29,6 +29,25 @@ TEST(Base64, EncodeDecodeRules)
     // Text carried one character per byte survives the trip, the undefined byte 0x98 included.
     const QString text = MailCodePage::fromAnsi(all);
     EXPECT_EQ(PerivoMime::Base64ToAscii(PerivoMime::AsciiToBase64(text)), text);
+}
+
+// RFC 2045 6.8, as Python's email package reads it: what is not of the alphabet is skipped,
+// the padding that completes a group ends the data, and every whole byte is kept.
+TEST(Base64, DecodesWhatIsThereAndStopsAtThePadding)
+{
+    const struct {
+        QByteArray in, out;
+    } rows[] = {
+        {"YWJjZGU", "abcde"},            // no padding: the last two bytes stay
+        {"YWJjZ", "abc"},                // six bits left: no whole byte
+        {"YWI=ZGVm", "ab"},              // text after the padding is no data
+        {"YQ=\r\n=\r\nZm9v", "a"},      // padding split over lines
+        {"Y.W-J\x01j*", "abc"},          // characters outside the alphabet
+        {"=YWJj", "abc"},                // a pad where no group stands is skipped
+        {"YWJj\r\n-- \r\nfooter", "abc~\x8a-z"},  // no padding: the footer's letters count
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(PerivoMime::base64Decode(r.in), r.out) << r.in.toStdString();
 }
 
 TEST(Base64, DecodesLinesOfEveryLengthAndSpacing)
@@ -62,7 +81,9 @@ TEST(EncodedWords, Decoding)
         {"=?koi8-r?B?8NLJ18XU?=", "Привет"},
         {"=?KOI8-R?b?8NLJ18XU?=", "Привет"},
         {"=?windows-1251?Q?=CF=F0=E8=E2=E5=F2_=EC=E8=F0?=", "Привет мир"},
-        {"=?iso-8859-1?B?z/Do4uXy?=", "Привет"},  // an unknown charset reads as windows-1251
+        {"=?iso-8859-1?B?z/Do4uXy?=", "Ïðèâåò"},
+        {"=?windows-1252?Q?Ren=E9e_=80?=", "Renée €"},
+        {"=?x-unknown?B?z/Do4uXy?=", "Привет"},  // a charset nobody knows keeps its bytes
         {"=?utf-8?B?0J/RgNC40LLQtdGC?=", "Привет"},
         {"=?dos-866?B?j+CooqXiIA==?=", "Привет "},
         {"Re: =?koi8-r?B?8NLJ18XU?=", "Re: Привет"},

@@ -2,6 +2,7 @@
 // written by our own writer.
 
 #include "Perivo/formats/PerivoMime.h"
+#include "Perivo/formats/tests/MimeJudge.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,55 @@ TEST(MimeCorpus, BrokenLettersKeepWhatTheyHold)
         const mailHeader h = parseFile("raw8bit-1251-header.eml");
         EXPECT_EQ(h.subject, QStringLiteral("Сырой заголовок"));
         EXPECT_EQ(h.from, QStringLiteral("Василий <vasya@example.ru>"));
+    }
+}
+
+// Letters other mailers send, read by our parser and by Python's email package: the same
+// header texts, the same text and the same files, byte for byte.
+TEST(MimeCorpus, ReadAsPythonReadsThem)
+{
+    const struct {
+        const char *file;
+        const char *text;  // the letter's text as both read it
+        int files;
+    } cases[] = {
+        // A base64 part without its last padding keeps its last bytes; text after the padding
+        // that ends a part is no data of it.
+        {"base64-unpadded-and-trailer.eml", "Dobrý den, přílohy jsou v příloze.", 2},
+        // A line that is no field where the blank line is missing begins the body.
+        {"header-without-blank-line.eml", "Hello, the mailer forgot the blank line.\r\nSecond line: with a colon later on.\r\n", 0},
+        // Charsets beyond the Cyrillic ones, in words and texts; one that nobody knows keeps its bytes.
+        {"charsets-beyond-cyrillic.eml", "Café € 5", 1},
+        // A Content-Type that names no type and subtype is read as text/plain.
+        {"invalid-content-type.eml", "Привет\r\n", 0},
+        // Blanks after a last delimiter that does not close the body are no part.
+        {"blank-part-after-last-boundary.eml", "The text.", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray raw = TestEnv::readFile(
+            TestEnv::sourcePath(QStringLiteral("Perivo/formats/tests/data/") + QLatin1String(c.file)));
+        const MimeJudge::Letter py = MimeJudge::read(raw);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        const mailHeader h = parse(raw);
+        EXPECT_EQ(h.subject, py.subject);
+        EXPECT_EQ(h.from, py.from);
+        EXPECT_EQ(h.Message, QString::fromUtf8(c.text));
+        // Python's text: the first unnamed text/plain part.
+        QList<QPair<QString, QByteArray>> pyFiles, ours;
+        bool textSeen = false;
+        for (const MimeJudge::Part &part : py.parts) {
+            if (!textSeen && part.type == u"text/plain" && part.filename.isEmpty()) {
+                textSeen = true;
+                EXPECT_EQ(part.text, h.Message);
+            } else if (!part.data.isEmpty() || !part.filename.isEmpty()) {
+                pyFiles << qMakePair(part.filename, part.data);
+            }
+        }
+        for (const AttachFile &a : h.attFiles)
+            ours.prepend(qMakePair(a.fname, a.fData));
+        EXPECT_EQ(ours.size(), c.files);
+        EXPECT_EQ(ours, pyFiles);
     }
 }
 
