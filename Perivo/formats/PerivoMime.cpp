@@ -43,6 +43,12 @@ int hexValue(char c)
     return -1;
 }
 
+// Whether windows-1251 holds every character of a text.
+bool fitsAnsi(QStringView s)
+{
+    return MailCodePage::fromAnsi(MailCodePage::toAnsi(s)) == s;
+}
+
 bool isAscii(const QString &s)
 {
     for (QChar c : s)
@@ -130,24 +136,6 @@ QStringList splitAddresses(const QString &list)
             cur += c;
     }
     out << cur;
-    return out;
-}
-
-// Lines of text joined by Delim with "." doubled at line starts and CR LF turned into LF.
-QByteArray toLfStuffed(QByteArrayView body)
-{
-    QByteArray out;
-    out.reserve(body.size() + body.size() / 64 + 1);
-    bool lineStart = true;
-    for (qsizetype i = 0, n = body.size(); i < n; ++i) {
-        const char c = body[i];
-        if (c == '\r' && i + 1 < n && body[i + 1] == '\n')
-            continue;
-        if (lineStart && c == '.')
-            out += '.';
-        out += c;
-        lineStart = c == '\n';
-    }
     return out;
 }
 
@@ -250,16 +238,36 @@ QString PerivoMime::EncodeWords(const QString &value, const QString &Delim)
 {
     if (value.isEmpty())
         return {};
-    const QByteArray bytes = MailCodePage::toAnsi(value);
-    // 17 + 2 characters of frame leave 56 characters of base64: 42 bytes per word.
-    constexpr int perWord = (kMaxWord - 19) / 4 * 3;
+    // windows-1251 where that page holds the whole value; UTF-8 where it lacks a character,
+    // each word then ending on a whole character.
+    const bool ansi = fitsAnsi(value);
+    const QString start = ansi ? kWordStart : QStringLiteral("=?utf-8?B?");
+    // The frame leaves the rest of 75 characters for base64: whole groups of three bytes.
+    const int perWord = (kMaxWord - int(start.size()) - 2) / 4 * 3;
+    QList<QByteArray> words;
+    if (ansi) {
+        const QByteArray bytes = MailCodePage::toAnsi(value);
+        for (qsizetype i = 0; i < bytes.size(); i += perWord)
+            words << bytes.mid(i, perWord);
+    } else {
+        QByteArray word;
+        for (qsizetype i = 0; i < value.size();) {
+            const qsizetype n = value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate() ? 2 : 1;
+            const QByteArray ch = value.mid(i, n).toUtf8();
+            if (word.size() + ch.size() > perWord) {
+                words << word;
+                word.clear();
+            }
+            word += ch;
+            i += n;
+        }
+        words << word;
+    }
     QString out;
-    for (qsizetype i = 0; i < bytes.size(); i += perWord) {
-        if (i > 0)
+    for (const QByteArray &w : words) {
+        if (!out.isEmpty())
             out += Delim + u' ';
-        out += kWordStart + QString::fromLatin1(base64Encode(QByteArrayView(bytes).sliced(
-                                i, qMin<qsizetype>(perWord, bytes.size() - i))))
-               + kWordEnd;
+        out += start + QString::fromLatin1(base64Encode(w)) + kWordEnd;
     }
     return out;
 }
@@ -661,134 +669,6 @@ void PerivoMime::GetCP_CM(const QString &str, QString &CodePage, QString &Method
         Rest = str.mid(r + 1);
     else
         Rest = str.mid(q + 1);
-}
-
-// --- writer ---------------------------------------------------------------------------------
-
-QString PerivoMime::NewBoundary()
-{
-    static const char chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString token;
-    for (int i = 0; i < 12; ++i)
-        token += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
-    return QStringLiteral("-----NextPart--") + token + QStringLiteral("--");
-}
-
-namespace {
-
-struct PartSpec {
-    QString type, subtype, fileName, disposition, contentId, location;
-};
-
-QString typeText(const QString &type, const QString &subtype)
-{
-    return subtype.trimmed().isEmpty() ? type : type + u'/' + subtype;
-}
-
-// One single part: its header lines, an empty line, the body and Delim.
-void writeSinglePart(QByteArray &out, const PartSpec &p, QByteArrayView data, const QByteArray &D,
-                     QByteArray *convertedPlain)
-{
-    QString params;
-    if (p.type.compare(u"text", Qt::CaseInsensitive) == 0)
-        params += QStringLiteral("; charset=\"windows-1251\"");
-    if (!p.fileName.isEmpty()) {
-        const QString d = QString::fromLatin1(D);
-        params += QStringLiteral("; ") + d + u'\t' + QStringLiteral("name=\"")
-                  + PerivoMime::EncodeWords(p.fileName, d + u'\t').replace(d + u'\t' + u' ', d + u'\t')
-                  + u'"';
-    }
-    out += MailCodePage::toAnsi(QStringLiteral("Content-Type: ") + typeText(p.type, p.subtype) + params);
-    out += D;
-    if (!p.disposition.isEmpty())
-        out += MailCodePage::toAnsi(QStringLiteral("Content-Disposition: ") + p.disposition) + D;
-    if (!p.contentId.isEmpty())
-        out += MailCodePage::toAnsi(QStringLiteral("Content-Id: ") + p.contentId) + D;
-    const bool plain = p.subtype.compare(u"plain", Qt::CaseInsensitive) == 0;
-    out += plain ? QByteArray("Content-Transfer-Encoding: 8bit") : QByteArray("Content-Transfer-Encoding: base64");
-    out += D;
-    if (!p.location.isEmpty())
-        out += MailCodePage::toAnsi(QStringLiteral("Content-Location: ") + p.location) + D;
-    out += D;
-    if (plain) {
-        if (D == "\n") {
-            QByteArray converted = toLfStuffed(data);
-            out += converted;
-            if (convertedPlain)
-                *convertedPlain = converted;
-        } else
-            out += data;
-    } else
-        out += PerivoMime::SplitMsg(QByteArrayView(PerivoMime::base64Encode(data)), QByteArrayView(D), 72, 72);
-    out += D;
-}
-
-} // namespace
-
-QByteArray PerivoMime::CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim)
-{
-    const QByteArray &D = Delim;
-    QByteArray out;
-    if (mHeader.Content_Type.compare(u"multipart", Qt::CaseInsensitive) != 0) {
-        PartSpec p{mHeader.Content_Type, mHeader.Content_subtype, mHeader.FileName,
-                   mHeader.Content_Disposition, mHeader.Content_ID, mHeader.ContentLocation};
-        const QByteArray data = MailCodePage::toAnsi(mHeader.Message);
-        QByteArray converted;
-        const bool plain = p.subtype.compare(u"plain", Qt::CaseInsensitive) == 0;
-        writeSinglePart(out, p, data, D, plain ? &converted : nullptr);
-        if (plain && D == "\n")
-            mHeader.Message = MailCodePage::fromAnsi(converted);
-        return out;
-    }
-
-    const QByteArray text = MailCodePage::toAnsi(mHeader.Message);
-    // A boundary that occurs in no text of the letter (base64 never holds "-").
-    QString boundary;
-    for (int tries = 0; tries < 100; ++tries) {
-        boundary = NewBoundary();
-        const QByteArray b = boundary.toLatin1();
-        bool clash = text.contains(b);
-        for (const AttachFile &a : mHeader.attFiles)
-            if (!clash && a.fsubtype.compare(u"plain", Qt::CaseInsensitive) == 0 && a.fData.contains(b))
-                clash = true;
-        if (!clash)
-            break;
-    }
-    mHeader.boundary = boundary;
-    const QByteArray b = boundary.toLatin1();
-    qsizetype estimate = text.size() + 1024;
-    for (const AttachFile &a : mHeader.attFiles)
-        estimate += a.fData.size() * 4 / 3 + a.fData.size() / 36 + 512;
-    out.reserve(estimate);
-    out += MailCodePage::toAnsi(QStringLiteral("Content-Type: ")
-                                + typeText(mHeader.Content_Type, mHeader.Content_subtype)
-                                + QStringLiteral("; boundary=\"") + boundary + u'"');
-    out += D;
-    out += D;
-    out += "This is a multi-part message in MIME format.";
-    out += D;
-    out += D;
-    if (!mHeader.Message.isEmpty()) {
-        out += "--" + b + D;
-        writeSinglePart(out, PartSpec{QStringLiteral("text"), QStringLiteral("plain")}, text, D, nullptr);
-        out += D;
-    }
-    for (const AttachFile &a : mHeader.attFiles) {
-        out += "--" + b + D;
-        if (a.ftype.compare(u"multipart", Qt::CaseInsensitive) == 0) {
-            // A nested multipart, written whole by this writer with the same line ends.
-            out += a.fData;
-            out += D;
-            continue;
-        }
-        writeSinglePart(out,
-                        PartSpec{a.ftype, a.fsubtype, a.fname, a.ContentDisposition, a.Content_ID,
-                                 a.ContentLocation},
-                        a.fData, D, nullptr);
-        out += D;
-    }
-    out += "--" + b + "--" + D;
-    return out;
 }
 
 // --- parser ---------------------------------------------------------------------------------

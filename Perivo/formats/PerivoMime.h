@@ -25,7 +25,8 @@ public:
     // joined by Delim + blank when the value needs more than one word.
     static QString CreateStrField(const QString &FieldName, const QString &value,
                                   const QString &Delim = QStringLiteral("\r\n"));
-    // value as encoded words (at most 75 characters each, joined by Delim + blank); "" for "".
+    // value as encoded words (at most 75 characters each, joined by Delim + blank) in
+    // windows-1251, or in UTF-8 where that page lacks a character of it; "" for "".
     static QString EncodeWords(const QString &value, const QString &Delim = QStringLiteral("\r\n"));
     // A display name for an address header: as it is (quoted) when plain ASCII, else encoded words.
     static QString EncodePhrase(const QString &name, const QString &Delim = QStringLiteral("\r\n"));
@@ -70,7 +71,12 @@ public:
     // The MIME text after a letter's own header lines: Content-Type and, for a multipart
     // record, the preamble and its parts. Sets mHeader.boundary (a fresh one per letter) and,
     // with Delim LF alone, stores the converted plain text back into mHeader.Message.
+    // The letter's text goes in windows-1251 (UTF-8 where that page lacks a character of it) as
+    // 8bit, or quoted-printable when a line is longer than 998 bytes or, without eightBit, when
+    // it holds 8-bit bytes; every other part goes as its bytes in base64. File names stand in the
+    // Content-Type as quoted names and in the Content-Disposition as RFC 2231 parameters.
     static QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim = "\n");
+    static QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim, bool eightBit);
     // A boundary of the form "-----NextPart--" + 12 letters and digits + "--".
     static QString NewBoundary();
 

@@ -29,13 +29,22 @@ struct DialogueGuard {
     ~DialogueGuard() { flag = false; }
 };
 
-bool offersStartTls(const QString &ehloReply)
+// Whether the EHLO reply names an extension (its keyword, parameters after it ignored).
+bool offers(const QString &ehloReply, QStringView extension)
 {
     for (const QString &line : ehloReply.split(QStringLiteral("\r\n"))) {
-        const QString keyword = line.mid(4).trimmed();
-        if (keyword.compare(u"STARTTLS", Qt::CaseInsensitive) == 0)
+        const QString keyword = line.mid(4).trimmed().section(u' ', 0, 0);
+        if (keyword.compare(extension, Qt::CaseInsensitive) == 0)
             return true;
     }
+    return false;
+}
+
+bool hasEightBit(QByteArrayView data)
+{
+    for (char c : data)
+        if (static_cast<unsigned char>(c) >= 128)
+            return true;
     return false;
 }
 
@@ -235,9 +244,11 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
         if (strHello.isEmpty())
             strHello = defaultHelloName();
         const QByteArray ehlo = "EHLO " + MailCodePage::toAnsi(strHello);
+        m_8bitMime = false;
         if (!command(s, ehlo, {250}))
             return false;
-        if (!s.isEncrypted() && offersStartTls(m_lastReply)) {
+        m_8bitMime = offers(m_lastReply, u"8BITMIME");
+        if (!s.isEncrypted() && offers(m_lastReply, u"STARTTLS")) {
             if (!command(s, "STARTTLS", {220}))
                 return false;
             rqStat = Wait;
@@ -251,6 +262,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
             }
             if (!command(s, ehlo, {250}))
                 return false;
+            m_8bitMime = offers(m_lastReply, u"8BITMIME");
         }
         if (!isAuth)
             return true;
@@ -273,7 +285,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
     }
 }
 
-QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDomain)
+QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDomain, bool eightBit)
 {
     const QString D = QStringLiteral("\r\n");
     QStringList lines;
@@ -299,7 +311,7 @@ QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDom
     lines << QStringLiteral("MIME-Version: 1.0");
     lines << PerivoMime::CodeMailer(PerivoMime::GetMailer());
     QByteArray out = MailCodePage::toAnsi(lines.join(D) + D);
-    out += PerivoMime::CreateMessageBody(mHeader, "\r\n");
+    out += PerivoMime::CreateMessageBody(mHeader, "\r\n", eightBit);
     return out;
 }
 
@@ -338,8 +350,14 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
     try {
         m_State = SMTP_FROM;
         status(Panel1, QStringLiteral("Отправка имени Отправителя ") + mHeader.from);
+        // The letter is written first: 8-bit text goes as such where the server takes it
+        // (announced by BODY=8BITMIME), else in quoted-printable.
+        m_lastMessage = BuildMessage(mHeader, defaultHelloName(), m_8bitMime);
         const QString from = PerivoHtml::GetEmail(mHeader.from);
-        if (!command(s, "MAIL FROM:<" + MailCodePage::toAnsi(from) + '>', {250}))
+        QByteArray mailFrom = "MAIL FROM:<" + MailCodePage::toAnsi(from) + '>';
+        if (m_8bitMime && hasEightBit(m_lastMessage))
+            mailFrom += " BODY=8BITMIME";
+        if (!command(s, mailFrom, {250}))
             return false;
         m_State = SMTP_RCPTTO;
         status(Panel1, QStringLiteral("Отправка списка Получателей ") + mHeader.to);
@@ -354,7 +372,6 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
         if (!command(s, "DATA", {354}))
             return false;
         status(Panel1, QStringLiteral("Отправка сообщения \"") + mHeader.subject + QStringLiteral("\" к ") + mHeader.to);
-        m_lastMessage = BuildMessage(mHeader, defaultHelloName());
         m_State = SMTP_DOT;
         expectReply({250});
         s.SendData(DotStuff(m_lastMessage));

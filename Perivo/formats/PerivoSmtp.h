@@ -4,8 +4,9 @@
 // against the codes its step expects. STARTTLS is used whenever the server offers it, and TLS
 // from the start on port 465; the server's certificate is checked against the system's
 // authorities. The letter goes with CR LF line ends, dot-stuffed, with Date, Message-ID and
-// MIME-Version. A silent server, a dropped connection or a refused TLS ends every wait with an
-// error. No password is written anywhere but to the socket.
+// MIME-Version; 8-bit text with BODY=8BITMIME where the server offers it, else in
+// quoted-printable. A silent server, a dropped connection or a refused TLS ends every wait with
+// an error. No password is written anywhere but to the socket.
 //
 // What the server sends is bounded: a reply line by kMaxLine, a reply of many lines by
 // kMaxReply; a longer one is refused like a bad reply (the socket is closed), so an endless
@@ -77,8 +78,11 @@ public:
     // The whole text sent after DATA for the last letter (headers and body, before stuffing).
     QByteArray lastMessage() const { return m_lastMessage; }
 
-    // The letter's header lines and MIME text, CR LF line ends, as sent after DATA (unstuffed).
-    static QByteArray BuildMessage(mailHeader &mHeader, const QString &helloDomain = {});
+    // The letter's header lines and MIME text, CR LF line ends, as sent after DATA (unstuffed);
+    // without eightBit the letter's text goes in quoted-printable when it holds 8-bit bytes.
+    static QByteArray BuildMessage(mailHeader &mHeader, const QString &helloDomain = {}, bool eightBit = true);
+    // Whether the server's EHLO reply offered 8BITMIME.
+    bool offers8BitMime() const { return m_8bitMime; }
     // Lone CR or LF made CR LF, lines beginning with "." given one more, and the end line.
     static QByteArray DotStuff(QByteArrayView message);
 
@@ -104,6 +108,7 @@ private:
     qint64 m_lastActivity = 0;
     bool m_inDialogue = false;
     bool m_tlsWait = false;
+    bool m_8bitMime = false;
     Winsock *m_wired = nullptr;
     QList<QMetaObject::Connection> m_connections;
 };

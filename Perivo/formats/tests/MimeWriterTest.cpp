@@ -51,8 +51,8 @@ TEST(MimeWriter, MultipartWithAttachmentLineByLine)
     const QList<QByteArray> expected = {
         "Content-Type: multipart/mixed; boundary=\"" + b + "\"", "", "This is a multi-part message in MIME format.", "",
         "--" + b, "Content-Type: text/plain; charset=\"windows-1251\"", "Content-Transfer-Encoding: 8bit", "", "hi", "",
-        "--" + b, "Content-Type: application/octet-stream; ", "\tname=\"=?windows-1251?B?YS50eHQ=?=\"",
-        "Content-Disposition: attachment", "Content-Transfer-Encoding: base64", "", "YWJj", "",
+        "--" + b, "Content-Type: application/octet-stream; ", "\tname=\"a.txt\"",
+        "Content-Disposition: attachment;", "\tfilename=\"a.txt\"", "Content-Transfer-Encoding: base64", "", "YWJj", "",
         "--" + b + "--", ""};
     EXPECT_EQ(lines, expected);
 }

@@ -3,6 +3,7 @@
 
 #include "Perivo/formats/PerivoMime.h"
 #include "Perivo/formats/PerivoSmtp.h"
+#include "Perivo/formats/tests/MimeJudge.h"
 #include "Platform/Socket/Winsock.h"
 #include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
@@ -35,9 +36,9 @@ using Peers::TestCertificate;
 class RealServer : public Peers::SmtpPeer {
 public:
     RealServer(const QString &mode, const QString &user = {}, const QString &password = {},
-               const TestCertificate *cert = nullptr)
+               const TestCertificate *cert = nullptr, const QStringList &more = {})
         : SmtpPeer(TestEnv::sourcePath(QStringLiteral("Perivo/formats/tests/server/smtp_server.py")),
-                   arguments(mode, user, password, cert))
+                   arguments(mode, user, password, cert) + more)
     {
     }
 
@@ -141,6 +142,88 @@ TEST_F(SmtpRealServer, SendsLetterServerStoresExactBytesWithCrLfAndRequiredHeade
     EXPECT_TRUE(m_status.texts.contains(QStringLiteral("Передача сообщения успешно завершена")));
     EXPECT_EQ(m_status.texts.last(), QStringLiteral("Сеанс работы с сервером 127.0.0.1 завершён"));
     EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
+}
+
+// What we send, as Python's email package reads it off a real server (aiosmtpd refuses a line
+// longer than SMTP allows): the letter's text, every file byte for byte under its own name, the
+// header texts whatever their characters, and 8-bit text only where the server takes it.
+TEST_F(SmtpRealServer, SentLettersReadAsPythonReadsThem)
+{
+    const QString longLine = QStringLiteral("Очень длинная строка без переносов. ").repeated(60);
+    const QByteArray notes = "line 1\nline 2\n\xd0\xa2\xd0\xb5\xd0\xba\xd1\x81\xd1\x82 no end";
+    const struct {
+        const char *name;
+        QString subject, from, text;
+        QList<AttachFile> files;
+        bool server8bit;
+    } cases[] = {
+        {"a line longer than 998 octets", QStringLiteral("Длинная строка"), QStringLiteral("ivan@example.org"),
+         longLine + QStringLiteral("\nи короткая"), {}, true},
+        {"a text file and a long Cyrillic name", QStringLiteral("Файлы"), QStringLiteral("Иван <ivan@example.org>"),
+         QStringLiteral("Во вложении."),
+         {[&] {
+              AttachFile a;
+              a.ftype = QStringLiteral("text");
+              a.fsubtype = QStringLiteral("plain");
+              a.fname = QStringLiteral("заметки.txt");
+              a.ContentDisposition = QStringLiteral("attachment");
+              a.fData = notes;
+              return a;
+          }(),
+          [&] {
+              AttachFile a;
+              a.ftype = QStringLiteral("application");
+              a.fsubtype = QStringLiteral("pdf");
+              a.fname = QStringLiteral("Договор поставки оборудования №15 от 28 декабря 2026 года (окончательный).pdf");
+              a.ContentDisposition = QStringLiteral("attachment");
+              a.fData = QByteArray("%PDF-1.4\n\x00\xff%%EOF", 18);
+              return a;
+          }()},
+         true},
+        {"characters windows-1251 lacks", QStringLiteral("Отчёт 📎 für Jürgen"), QStringLiteral("Иван 😀 <ivan@example.org>"),
+         QStringLiteral("Привет 👋, 日本語 и ё"), {}, true},
+        {"a server without 8BITMIME", QStringLiteral("Семь бит"), QStringLiteral("ivan@example.org"),
+         QStringLiteral("Текст в кодировке windows-1251.\n.строка с точкой"), {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealServer server(QStringLiteral("plain"), {}, {}, nullptr,
+                          c.server8bit ? QStringList{} : QStringList{QStringLiteral("--no-8bitmime")});
+        ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+        mailHeader h;
+        h.from = c.from;
+        h.to = QStringLiteral("anna@example.org");
+        h.subject = c.subject;
+        h.Message = c.text;
+        h.Content_Type = c.files.isEmpty() ? QStringLiteral("text") : QStringLiteral("multipart");
+        h.Content_subtype = c.files.isEmpty() ? QStringLiteral("plain") : QStringLiteral("mixed");
+        h.attFiles = c.files;
+        ASSERT_TRUE(m_smtp.SendOneLetter(h, QStringLiteral("127.0.0.1"), server.port(), m_sock)) << m_smtp.lastError().toStdString();
+        const QByteArray raw = server.letter(1);
+        ASSERT_FALSE(raw.isEmpty());
+        const bool eight = std::any_of(raw.cbegin(), raw.cend(), [](char b) { return static_cast<unsigned char>(b) >= 128; });
+        const QStringList options = server.envelope(1)["mail_options"].toVariant().toStringList();
+        EXPECT_EQ(options.contains(QStringLiteral("BODY=8BITMIME")), eight);
+        if (!c.server8bit) {
+            EXPECT_FALSE(eight) << "8-bit bytes to a server that did not offer 8BITMIME";
+        }
+
+        const MimeJudge::Letter py = MimeJudge::read(raw);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        EXPECT_EQ(py.subject, c.subject);
+        EXPECT_EQ(py.from, c.from);
+        const QList<MimeJudge::Part> texts = py.ofType(QStringLiteral("text/plain"));
+        ASSERT_FALSE(texts.isEmpty());
+        // The text gains one line end; its own line ends arrive as CR LF.
+        EXPECT_EQ(texts.first().text, QString(c.text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        ASSERT_EQ(py.parts.size(), 1 + c.files.size());
+        for (qsizetype i = 0; i < c.files.size(); ++i) {
+            const MimeJudge::Part &got = py.parts[1 + i];
+            EXPECT_EQ(got.filename, c.files[i].fname);
+            EXPECT_EQ(got.data, c.files[i].fData) << "sent as its bytes";
+            EXPECT_TRUE(got.charset.isEmpty()) << got.charset.toStdString();
+        }
+    }
 }
 
 TEST_F(SmtpRealServer, LargeLetterArrivesWhole)

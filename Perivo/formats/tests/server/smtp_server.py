@@ -1,7 +1,8 @@
 """A real SMTP server on loopback for the mail library's tests (aiosmtpd).
 
 Every letter received is stored as <out>/<n>.eml (the bytes of DATA after the server's own
-dot-unstuffing) and <n>.json (envelope sender, recipients, login that authenticated).
+dot-unstuffing) and <n>.json (envelope sender, recipients, the parameters of MAIL FROM, login
+that authenticated). With --no-8bitmime the server does not offer 8BITMIME.
 Prints "READY" once it listens; runs until killed, or until the process that started it is gone.
 """
 import argparse
@@ -29,7 +30,7 @@ class Store:
         login = auth.login.decode("cp1251") if isinstance(auth, LoginPassword) else None
         with open(base + ".json", "w") as f:
             json.dump({"from": envelope.mail_from, "to": envelope.rcpt_tos, "login": login,
-                       "tls": session.ssl is not None}, f)
+                       "mail_options": envelope.mail_options, "tls": session.ssl is not None}, f)
         return "250 OK stored"
 
 
@@ -42,6 +43,7 @@ def main():
     p.add_argument("--key")
     p.add_argument("--user", default="")
     p.add_argument("--password", default="")
+    p.add_argument("--no-8bitmime", action="store_true")
     a = p.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -62,7 +64,13 @@ def main():
     elif a.mode == "tls":
         kwargs["ssl_context"] = ctx
         kwargs["server_hostname"] = "localhost"
-    controller = Controller(Store(a.out), **kwargs)
+    store = Store(a.out)
+    if a.no_8bitmime:
+        async def seven_bit_ehlo(server, session, envelope, hostname, responses):
+            session.host_name = hostname
+            return [r for r in responses if "8BITMIME" not in r]
+        store.handle_EHLO = seven_bit_ehlo
+    controller = Controller(store, **kwargs)
     controller.start()
     print("READY", flush=True)
     parent = os.getppid()
