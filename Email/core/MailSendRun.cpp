@@ -2,6 +2,7 @@
 
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"
+#include "Perivo/formats/MailCodePage.h"
 #include "Perivo/formats/PerivoSmtp.h"
 #include "Perivo/formats/cPassw.h"
 #include "Platform/Core/DoEvents.h"
@@ -46,11 +47,18 @@ bool readAccount(Dao::Database &db, int item, Account &a)
     return true;
 }
 
-bool hasHtmlName(const AttachFile &part)
+bool isAttachment(const AttachFile &part)
+{
+    return part.ContentDisposition.contains(u"attachment", Qt::CaseInsensitive);
+}
+
+// The letter's HTML body: a part named as an HTML page (an unnamed one as "message." + its
+// subtype) that is not an attached file.
+bool isHtmlBody(const AttachFile &part)
 {
     const QString name = part.fname.isEmpty() ? QStringLiteral("message.") + part.fsubtype : part.fname;
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && name.mid(dot + 1).compare(u"html", Qt::CaseInsensitive) == 0;
+    return dot >= 0 && name.mid(dot + 1).compare(u"html", Qt::CaseInsensitive) == 0 && !isAttachment(part);
 }
 
 }  // namespace
@@ -121,19 +129,19 @@ mailHeader MailSendRun::BuildHeader(Perivo &perivo, Dao::Database &db, qint32 ke
         a.fsubtype = text(files.value(QStringLiteral("subtype")));
         a.Content_ID = text(files.value(QStringLiteral("Content-ID")));
         a.ContentDisposition = text(files.value(QStringLiteral("Content-Disposition")));
-        attachment = attachment || a.ContentDisposition.contains(u"attachment", Qt::CaseInsensitive);
+        attachment = attachment || isAttachment(a);
         parts.prepend(a);
     }
     files.Close();
 
-    const auto html = std::find_if(parts.cbegin(), parts.cend(), hasHtmlName);
+    const auto html = std::find_if(parts.cbegin(), parts.cend(), isHtmlBody);
     if (parts.isEmpty()) {
         h.Content_Type = QStringLiteral("text");
         h.Content_subtype = QStringLiteral("plain");
     } else if (parts.size() == 1 && html != parts.cend()) {
         h.Content_Type = QStringLiteral("text");
         h.Content_subtype = QStringLiteral("html");
-        h.Message = QString::fromUtf8(html->fData);
+        h.Message = MailCodePage::fromAnsi(html->fData);  // its bytes, one character each
     } else {
         h.Content_Type = QStringLiteral("multipart");
         h.Content_subtype = parts.size() >= 2 && !attachment ? QStringLiteral("related") : QStringLiteral("mixed");

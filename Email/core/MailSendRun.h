@@ -78,7 +78,8 @@ public:
     // Whether a letter's From belongs to the account address.
     static bool BelongsToAccount(const QString &from, const QString &address);
     // The outgoing record of a stored letter: text, subject, sender, recipients and its parts
-    // (in the order the letter view lists them) with the content type they call for.
+    // (in the order the letter view lists them) with the content type they call for. A part
+    // named as an HTML page is the letter's HTML body unless it is marked as an attachment.
     static mailHeader BuildHeader(Perivo &perivo, Dao::Database &db, qint32 key);
     // Every letter of the Outbox, newest first (the list without a filter).
     static QList<OutboxRow> OutboxLetters(Dao::Database &db);

@@ -4,6 +4,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/PerivoSmtp.h"
 #include "Perivo/formats/cPassw.h"
+#include "Perivo/formats/tests/MimeJudge.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Email/core/MailSendRun.h"
 #include "Email/core/MailSocketEvents.h"
@@ -228,6 +229,8 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
         {{}, "text/plain", 0},
         {{{"index.html", "text", "html", ""}}, "text/html", 0},
         {{{"data.bin", "application", "octet-stream", "attachment"}}, "multipart/mixed", 1},
+        // An attached HTML page is a file of a text letter, not its body.
+        {{{"report.html", "text", "html", "attachment"}}, "multipart/mixed", 1},
         {{{"index.html", "text", "html", ""}, {"pic.png", "image", "png", "inline"}}, "multipart/related", 2},
         {{{"index.html", "text", "html", ""}, {"pic.png", "image", "png", "inline"},
           {"a.doc", "application", "msword", "Attachment"}},
@@ -251,6 +254,39 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
             EXPECT_EQ(h.attFiles.first().fname, QLatin1String(c.parts.last().name)) << "the view lists the last row first";
         }
     }
+}
+
+// Stored letters as Python's email package reads them off the server: an HTML body in its own
+// characters, an attached HTML page beside the letter's text under its own name.
+TEST_F(SendRun_, SentLettersReadAsPythonReadsThem)
+{
+    OutboxServer server;
+    ASSERT_TRUE(server.ready());
+    addAccount(server.port());
+    const QByteArray page = MailCodePage::toAnsi(QStringLiteral("<html><body><p>Смета на январь</p></body></html>"));
+    const qint32 htmlLetter = addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), "html");
+    addPart(htmlLetter, {}, QStringLiteral("text"), QStringLiteral("html"), {}, page);
+    const qint32 attached = addOutbox(2, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), "attached");
+    addPart(attached, QStringLiteral("отчёт.html"), QStringLiteral("text"), QStringLiteral("html"),
+            QStringLiteral("attachment"), page);
+    MailSendRun run(p, sock);
+    run.setHooks(recording());
+    run.setReplyTimeout(10000);
+    run.SendAccountLetters(1);
+    ASSERT_EQ(run.SentCount, 2);
+
+    const MimeJudge::Letter first = MimeJudge::read(server.letter(1));
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ASSERT_EQ(first.parts.size(), 1);
+    EXPECT_EQ(first.parts[0].type, QStringLiteral("text/html"));
+    EXPECT_EQ(first.parts[0].text, MailCodePage::fromAnsi(page));
+
+    const MimeJudge::Letter second = MimeJudge::read(server.letter(2));
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    ASSERT_EQ(second.parts.size(), 2);
+    EXPECT_EQ(second.parts[0].text, QStringLiteral("Текст: attached\r\n"));
+    EXPECT_EQ(second.parts[1].filename, QStringLiteral("отчёт.html"));
+    EXPECT_EQ(second.parts[1].data, page);
 }
 
 // A socket error is shown in a box unless the POP3 window is open (its session shows it); both
