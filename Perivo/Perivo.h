@@ -4,7 +4,7 @@
 // their links, creation and upgrade of the database, placing, moving, recycling and deleting
 // letters and packs, and keeping the links in step with project folders.
 //
-// Field values are QVariant: Null is an invalid QVariant, Empty is Perivo::Empty().
+// Field values are QVariant: Null is an invalid QVariant, Empty is Perivo::Empty() (VbNull::Empty()).
 // Members without an error trap of their own raise Vb::VbError to the caller (say so below);
 // the others show their box and return an empty or zero result.
 
@@ -50,12 +50,6 @@ enum RulesAction : int { intoPack = 1, intoFolder = 2, InsCurPrj1 = 4 };
 
 // How the pack window is opened.
 enum frmPackMode : int { ShowMode = 0, PrintMode = 1 };
-
-// The value VB calls Empty (an unset variant), distinct from Null.
-struct PerivoEmpty {
-    bool operator==(const PerivoEmpty &) const { return true; }
-};
-Q_DECLARE_METATYPE(PerivoEmpty)
 
 // The text of a reply to a stored letter, as the composer takes it over.
 struct PerivoReplyDraft {

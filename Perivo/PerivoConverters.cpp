@@ -4,125 +4,21 @@
 #include "Perivo/PerivoInternal.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbNull.h"
 #include "Platform/Core/VbError.h"
 
 #include <QDateTime>
 
 using namespace PerivoDb;
 
-namespace {
-
-[[noreturn]] void typeMismatch()
-{
-    Vb::raise(13);
-}
-
-double numberOf(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? -1 : 0;
-    case QMetaType::QString: {
-        bool ok = false;
-        const double d = Vb::Trim(v.toString()).toDouble(&ok);
-        if (!ok)
-            typeMismatch();
-        return d;
-    }
-    case QMetaType::QDateTime:
-        return Vb::ToVbDate(v.toDateTime());
-    default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (!ok)
-            typeMismatch();
-        return d;
-    }
-    }
-}
-
-} // namespace
-
-QVariant Perivo::Empty()
-{
-    return QVariant::fromValue(PerivoEmpty{});
-}
-
-bool Perivo::isEmpty(const QVariant &v)
-{
-    return v.metaType() == QMetaType::fromType<PerivoEmpty>();
-}
-
-QString Perivo::NullConvStr(const QVariant &String1) const
-{
-    if (!String1.isValid() || String1.isNull() || isEmpty(String1))
-        return {};
-    switch (String1.typeId()) {
-    case QMetaType::Bool:
-        return String1.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Vb::CStr(String1.toDouble());
-    case QMetaType::QByteArray:
-        return QString::fromLatin1(String1.toByteArray());
-    default:
-        return String1.toString();
-    }
-}
-
-qint32 Perivo::NullConvLng(const QVariant &dig) const
-{
-    if (!dig.isValid() || dig.isNull() || isEmpty(dig))
-        return 0;
-    return Vb::CLng(numberOf(dig));
-}
-
-bool Perivo::NullConvBool(const QVariant &dig) const
-{
-    if (!dig.isValid() || dig.isNull() || isEmpty(dig))
-        return false;
-    if (dig.typeId() == QMetaType::Bool)
-        return dig.toBool();
-    if (dig.typeId() == QMetaType::QString) {
-        const QString t = Vb::Trim(dig.toString());
-        if (Vb::TextEquals(t, QStringLiteral("True")))
-            return true;
-        if (Vb::TextEquals(t, QStringLiteral("False")))
-            return false;
-    }
-    return numberOf(dig) != 0;
-}
-
-QVariant Perivo::strConvNull(const QVariant &String1) const
-{
-    if (isEmpty(String1))
-        return QVariant();
-    if (!String1.isValid() || String1.isNull())
-        return QVariant();
-    if (String1.typeId() == QMetaType::QString && String1.toString().isEmpty())
-        return QVariant();
-    return String1;
-}
-
-QVariant Perivo::lngConvNull(const QVariant &dig) const
-{
-    if (isEmpty(dig))
-        return QVariant();
-    if (!dig.isValid() || dig.isNull())
-        return QVariant();
-    if (numberOf(dig) == 0)
-        return QVariant();
-    return dig;
-}
-
-QString Perivo::strBoolean(int v) const
-{
-    if (v == -1)
-        return QStringLiteral("True");
-    if (v == 0)
-        return QStringLiteral("False");
-    return {};
-}
+QVariant Perivo::Empty() { return VbNull::Empty(); }
+bool Perivo::isEmpty(const QVariant &v) { return VbNull::isEmpty(v); }
+QString Perivo::NullConvStr(const QVariant &String1) const { return VbNull::NullConvStr(String1); }
+qint32 Perivo::NullConvLng(const QVariant &dig) const { return VbNull::NullConvLng(dig); }
+bool Perivo::NullConvBool(const QVariant &dig) const { return VbNull::NullConvBool(dig); }
+QVariant Perivo::strConvNull(const QVariant &String1) const { return VbNull::strConvNull(String1); }
+QVariant Perivo::lngConvNull(const QVariant &dig) const { return VbNull::lngConvNull(dig); }
+QString Perivo::strBoolean(int v) const { return VbNull::strBoolean(v); }
 
 QString Perivo::QualifiedFieldList(const QString &tbName, const QString &dbPath)
 {

@@ -1,27 +1,28 @@
 #include "Lomdex/windows/AbLetter.h"
 
-#ifdef LOMDEX_HAS_PERIVO
-#include "Perivo/Perivo.h"
-#else
 #include "Platform/Core/Boxes.h"
-#endif
 
 namespace LomdexWindows {
 
+namespace {
+// The composer offers the packs of the letter's project (the mail database's filter CurPrj).
+constexpr int kPacksOfProject = 2;
+} // namespace
+
 void writeLetter(const QString &to, const QString &rProject, bool InsArcPrj, int dType, int Modal)
 {
-#ifdef LOMDEX_HAS_PERIVO
-    Perivo p;
-    p.NewLetter2(dType < 0 ? p.GetDefaultDocType() : dType, rProject, CurPrj, InsArcPrj, {}, Modal, to, {});
-#else
-    Boxes::Dialog(QStringLiteral("NewLetter2"), {{QStringLiteral("dType"), dType < 0 ? 0 : dType},
-                                                 {QStringLiteral("Project"), rProject},
-                                                 {QStringLiteral("InsArcPrj"), InsArcPrj},
-                                                 {QStringLiteral("PackNumber"), 0},
-                                                 {QStringLiteral("txtTO"), to},
-                                                 {QStringLiteral("txtSubject"), QString()},
-                                                 {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}});
-#endif
+    // The composer's opener of the mail library's windows; without a format it takes the mail
+    // settings' default one.
+    QVariantMap a{{QStringLiteral("Project"), rProject},
+                  {QStringLiteral("InsArcPrj"), InsArcPrj},
+                  {QStringLiteral("PackNumber"), 0},
+                  {QStringLiteral("prjFiltr"), kPacksOfProject},
+                  {QStringLiteral("txtTO"), to},
+                  {QStringLiteral("txtSubject"), QString()},
+                  {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
+    if (dType >= 0)
+        a.insert(QStringLiteral("dType"), dType ? 1 : 0);
+    Boxes::Dialog(QStringLiteral("NewLetter2"), a);
 }
 
 } // namespace LomdexWindows

@@ -9,6 +9,11 @@
 #include "Perivo/windows/frmSelectPack.h"
 #include "Perivo/windows/frmTemplates.h"
 
+#include "Lomdex/LomdexDb.h"
+#include "Lomdex/dbPhoto.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Jet/DataControl.h"
+
 namespace PerivoWindows {
 
 void registerWindows()
@@ -23,6 +28,17 @@ void registerWindows()
     frmInsertTable::registerWindow();
     frmSelectFile::registerWindow();
     frmMsg::registerWindow();
+    // The pack reports show the newest photo of each sender from the address book.
+    Perivo::setSenderPhotoLookup([](const QString &address) {
+        Dao::DataControl photo;
+        dbPhoto finder;
+        finder.setAppPath(Lomdex::LibraryAppPath());
+        const QByteArray bytes = finder.FindPhotoByEmail(address, photo)
+                                     ? photo.recordset().value(QStringLiteral("Photo")).toByteArray()
+                                     : QByteArray();
+        photo.close();
+        return bytes;
+    });
 }
 
 } // namespace PerivoWindows

@@ -202,9 +202,10 @@ void frmLetter::open(const QVariantMap &a)
         lastFrom = text("lastFrom");
         txtTO->setText(text("txtTO"));
         txtSubject->setText(text("txtSubject"));
-        if (a.contains(QStringLiteral("dType")))
-            dType = a.value(QStringLiteral("dType")).toInt() ? 1 : 0;
-        const QString body = text("Body");
+        // Without a format, the mail settings' default one; without a body, a blank page.
+        dType = a.contains(QStringLiteral("dType")) ? (a.value(QStringLiteral("dType")).toInt() ? 1 : 0)
+                                                    : (m_perivo.GetDefaultDocType() ? 1 : 0);
+        const QString body = a.contains(QStringLiteral("Body")) || !dType ? text("Body") : m_perivo.docBlanc();
         if (dType)
             DHTMLEdit1->setDocumentHTML(body);
         else

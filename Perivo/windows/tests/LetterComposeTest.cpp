@@ -2,6 +2,7 @@
 // stored letter, and closing a changed letter.
 
 #include "PackWinFixture.h"
+#include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/frmLetter.h"
 
 #include "Platform/Forms/ListView.h"
@@ -9,6 +10,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Profile.h"
 #include "tests/support/Peers.h"
 
 #include <QCloseEvent>
@@ -373,6 +375,38 @@ TEST_F(Compose, TwoAttachmentsOfOneNameKeepTheirOwnContentAcrossStorings)
     TestEnv::writeFile(QStringLiteral("b/notes.txt"), "second, edited");
     ASSERT_EQ(w.storeLetter(frmLetter::cmdSave), key);
     EXPECT_EQ(rows(sql, {"Data"}), QStringLiteral("first;second, edited"));
+}
+
+} // namespace
+
+namespace {
+
+// A caller that names no format (the address book does so) gets the mail settings' default one.
+TEST_F(Compose, ANewLetterWithoutAFormatTakesTheDefaultOne)
+{
+    account(25);
+    frmLetter::registerWindow();
+    const Boxes::DialogFactory open = Boxes::registeredDialog(QStringLiteral("NewLetter2"));
+    ASSERT_TRUE(open);
+    struct Case {
+        const char *setting;
+        QVariant dType;
+        int expected;
+    } cases[] = {{"1", QVariant(), 1}, {"0", QVariant(), 0}, {"1", 0, 0}, {"0", 1, 1}};
+    Perivo().GetDefaultDocType(); // the settings' folder of this test
+    for (const Case &c : cases) {
+        Profile::WritePrivateProfileString(QStringLiteral("Send"), QStringLiteral("Format"),
+                                           QString::fromLatin1(c.setting), MailSettings::iniPath());
+        QVariantMap a{{QStringLiteral("txtTO"), QStringLiteral("x@example.org")}};
+        if (c.dType.isValid())
+            a.insert(QStringLiteral("dType"), c.dType);
+        open(a);
+        const QList<frmLetter *> all = PerivoWindows::openComposers();
+        ASSERT_EQ(all.size(), 1);
+        EXPECT_EQ(all.first()->dType, c.expected) << c.setting << " " << c.dType.toInt();
+        all.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

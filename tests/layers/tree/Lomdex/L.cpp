@@ -1,0 +1,2 @@
+#include "Quenta/Q.h"
+#include "Perivo/Perivo.h"

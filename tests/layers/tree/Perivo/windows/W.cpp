@@ -1,0 +1,2 @@
+#include "Lomdex/L.h"
+#include "Email/MDIForm1.h"

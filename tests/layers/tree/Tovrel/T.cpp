@@ -1,0 +1,2 @@
+#include "Perivo/Perivo.h"
+#include "Sorvik/Form1.h"
