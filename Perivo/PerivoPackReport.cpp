@@ -206,7 +206,7 @@ QString Perivo::GetHTMLPack2(Dao::DataControl &Data1, Dao::DataControl &Data2, c
         QDateTime D = wrote.isValid() && !wrote.isNull() ? wrote.toDateTime() : QDateTime();
         if (!D.isValid())
             D = QDateTime(QDate(1980, 1, 1), QTime(0, 0));
-        const QString when = QLocale::system().toString(DateTime::GMTtoLocalTZ(D), QLocale::ShortFormat) + u' '
+        const QString when = QLocale().toString(DateTime::GMTtoLocalTZ(D), QLocale::ShortFormat) + u' '
             + DateTime::GetTimeDiffStrSerial(D);
         doc += QStringLiteral("<tr><td colSpan=2 bgcolor= ") + colour + QStringLiteral("><font color=\"#000000\"><b><i >")
             + QString::number(n) + QStringLiteral(". ") + nref(QStringLiteral("Отправитель: "))

@@ -434,7 +434,7 @@ bool Pop3Session::ReceiveList()
         item.from = h.from;
         double vb = 0;
         if (!Vb::Trim(h.strDate).isEmpty() && JetSql::parseDate(Vb::Trim(h.strDate), vb))
-            item.date = QLocale::system().toString(DateTime::GMTtoLocalTZ(Vb::FromVbDate(vb)), QLocale::ShortFormat);
+            item.date = QLocale().toString(DateTime::GMTtoLocalTZ(Vb::FromVbDate(vb)), QLocale::ShortFormat);
         items << item;
         const QString rest = last - n >= 1 ? QStringLiteral(" Осталось принять:") + QString::number(last - n) : QString();
         status(QStringLiteral("Получение списка сообщений. Принято c ") + QString::number(FirstMsg) + QStringLiteral(" по ")

@@ -52,7 +52,7 @@ void RuleEditor::ShowRule()
         const QVariant v = rs.value(QLatin1String(column));
         if (v.isNull() || !v.isValid())
             return QString();
-        return QLocale::system().toString(DateTime::GMTtoLocalTZ(v.toDateTime()), QLocale::ShortFormat);
+        return QLocale().toString(DateTime::GMTtoLocalTZ(v.toDateTime()), QLocale::ShortFormat);
     };
     txtDateFrom2 = shown("DateFrom2");
     txtDateTo2 = shown("DateTo2");

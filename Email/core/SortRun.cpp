@@ -89,7 +89,7 @@ QString SortRun::ReportPath()
 
 QString SortRun::WriteSortReportHeader() const
 {
-    const QLocale loc = QLocale::system();
+    const QLocale loc = QLocale();
     const QDateTime now = QDateTime::currentDateTime();
     return m_perivo.DocBlancHeader() + QStringLiteral("<BODY><P align=center><FONT size=5>")
            + QStringLiteral("Результаты сортировки от ") + loc.toString(now.date(), QLocale::ShortFormat)

@@ -373,7 +373,7 @@ void frmHeaderList::fillList()
         row->setTag(it.subject);
         row->setSubItems(1, it.from);
         row->setSubItemTag(1, it.from);
-        row->setSubItems(2, it.size > 0 ? QLocale::system().toString(it.size) : QString());
+        row->setSubItems(2, it.size > 0 ? QLocale().toString(it.size) : QString());
         row->setSubItemReportIcon(3, it.receive ? kCheck : kUnCheck);
         row->setSubItemReportIcon(4, it.remove ? kCheck : kUnCheck);
         row->setSubItems(5, QString::number(it.n));

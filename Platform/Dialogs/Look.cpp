@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -71,8 +72,14 @@ bool loadTranslations()
     return true;
 }
 
+void useRussianFormats()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
 void installLookAndLanguage()
 {
+    useRussianFormats();
     if (loadFonts())
         QApplication::setFont(windowFont());
     else

@@ -10,6 +10,7 @@
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -59,33 +60,81 @@ int filterIndexOf(const QStringList &filters, const QString &shown)
     return -1;
 }
 
-// Narrows a file dialog's listing to folders and executable files while switched on.
-class ExecutableFiles : public QSortFilterProxyModel {
+// The listing of a file dialog: sizes, types and dates in ru-RU whatever the machine's locale
+// (Qt's own columns follow the system locale), folders first when sorted; while switched on,
+// only folders and executable files.
+class DialogFiles : public QSortFilterProxyModel {
 public:
+    enum Column { Name = 0, Size = 1, Type = 2, Modified = 3 };
     using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setActive(bool on)
+
+    void setExecutablesOnly(bool on)
     {
-        if (on == m_active)
+        if (on == m_executablesOnly)
             return;
-        m_active = on;
+        m_executablesOnly = on;
         invalidateFilter();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || index.column() == Name || !files())
+            return QSortFilterProxyModel::data(index, role);
+        const QFileInfo info = infoOf(mapToSource(index));
+        switch (index.column()) {
+        case Size: return info.isDir() ? QString() : dataSize(info.size());
+        case Type: return info.isDir() ? QStringLiteral("Папка") : QSortFilterProxyModel::data(index, role);
+        case Modified: return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+        default: return QSortFilterProxyModel::data(index, role);
+        }
+    }
+
+    // "900 байт", "1,44 кБ", "4,8 МБ".
+    static QString dataSize(qint64 bytes)
+    {
+        if (bytes < 1024)
+            return QLocale().toString(bytes) + QStringLiteral(" байт");
+        return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
-        if (!m_active)
+        if (!m_executablesOnly || !files())
             return true;
-        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
-        if (!files)
-            return true;
-        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        const QFileInfo info = infoOf(files()->index(row, 0, parent));
         return info.isDir() || info.isExecutable();
     }
 
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        if (!files())
+            return QSortFilterProxyModel::lessThan(left, right);
+        const QFileInfo a = infoOf(left), b = infoOf(right);
+        if (a.isDir() != b.isDir())
+            return (sortOrder() == Qt::AscendingOrder) == a.isDir();
+        switch (left.column()) {
+        case Size: return a.size() < b.size();
+        case Modified: return a.lastModified() < b.lastModified();
+        default: return QString::localeAwareCompare(left.data().toString(), right.data().toString()) < 0;
+        }
+    }
+
 private:
-    bool m_active = false;
+    const QFileSystemModel *files() const { return qobject_cast<const QFileSystemModel *>(sourceModel()); }
+    QFileInfo infoOf(const QModelIndex &source) const { return files()->fileInfo(source); }
+
+    bool m_executablesOnly = false;
 };
+
+// Qt's own file dialog (the desktop's would speak the machine's language) over the listing above.
+DialogFiles *useDialogFiles(QFileDialog &dlg)
+{
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto *listing = new DialogFiles(&dlg);
+    dlg.setProxyModel(listing);
+    return listing;
+}
 
 } // namespace
 
@@ -176,11 +225,14 @@ FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)
         return a;
     }
     case FileDialogRequest::Folder: {
-        const QString d = QFileDialog::getExistingDirectory(nullptr, r.title, dir);
-        if (!d.isEmpty()) {
-            a.cancelled = false;
-            a.fileName = WinPath::fromNative(d);
-        }
+        QFileDialog dlg(nullptr, r.title, dir);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly, true);
+        useDialogFiles(dlg);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return a;
+        a.cancelled = false;
+        a.fileName = WinPath::fromNative(dlg.selectedFiles().constFirst());
         return a;
     }
     case FileDialogRequest::Open:
@@ -192,23 +244,20 @@ FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)
                                                            : QFileDialog::ExistingFile);
         int executables = -1;
         const QStringList filters = qtFilters(r.filter, &executables);
-        ExecutableFiles *proxy = nullptr;
+        DialogFiles *listing = useDialogFiles(dlg);
         if (executables >= 0) {
-            // The listing is narrowed by permission, which only Qt's own dialog can do; the
-            // entry shows its name alone ("Программы"), not the "*" it lets through.
-            dlg.setOptions(dlg.options() | QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-            proxy = new ExecutableFiles(&dlg);
-            dlg.setProxyModel(proxy);
-            QObject::connect(&dlg, &QFileDialog::filterSelected, proxy, [proxy, filters, executables](const QString &f) {
-                proxy->setActive(filterIndexOf(filters, f) == executables);
+            // The entry of programs shows its name alone ("Программы"), not the "*" it lets
+            // through: the listing narrows it by permission.
+            dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+            QObject::connect(&dlg, &QFileDialog::filterSelected, listing, [listing, filters, executables](const QString &f) {
+                listing->setExecutablesOnly(filterIndexOf(filters, f) == executables);
             });
         }
         if (!filters.isEmpty()) {
             dlg.setNameFilters(filters);
             const int index = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? r.filterIndex - 1 : 0;
             dlg.selectNameFilter(filters.at(index));
-            if (proxy)
-                proxy->setActive(index == executables);
+            listing->setExecutablesOnly(index == executables);
         }
         if (!r.fileName.isEmpty())
             dlg.selectFile(WinPath::toNative(r.fileName));

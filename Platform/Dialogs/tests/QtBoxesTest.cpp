@@ -1,4 +1,4 @@
-// The Qt box provider's standard dialogs: Russian texts, the program picker's listing of
+// The Qt box provider's standard dialogs: Russian texts and ru-RU formats, the program picker's listing of
 // executable files, and the faces the windows are drawn with.
 
 #include "Platform/Dialogs/Look.h"
@@ -18,14 +18,19 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
+#include <QMimeDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
+#include <utime.h>
 
 namespace {
 
@@ -199,4 +204,87 @@ TEST(WindowFaces, TahomaEightPointStandsForTheWindowsDialogFace)
     bold.setBold(true);
     EXPECT_EQ(QFontInfo(bold).styleName(), QStringLiteral("Bold"));
     EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Small Fonts")));
+}
+
+namespace {
+
+// The detail columns of the dialog's listing, by name: size, type, date.
+std::map<QString, QStringList> detailRows(QFileDialog *d)
+{
+    std::map<QString, QStringList> rows;
+    auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return rows;
+    const QAbstractItemModel *m = view->model();
+    for (int i = 0; i < m->rowCount(view->rootIndex()); ++i) {
+        QStringList cells;
+        for (int c = 1; c <= 3; ++c)
+            cells << m->index(i, c, view->rootIndex()).data().toString();
+        rows[m->index(i, 0, view->rootIndex()).data().toString()] = cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+// The suite runs with the machine's locale C (LANG=C, no LC_ALL): what the user reads is ru-RU
+// all the same.
+TEST(RussianFormats, DatesNumbersAndFileTypesAreRussianOnAMachineWithoutRussian)
+{
+    Look::installLookAndLanguage();
+    const QDateTime when(QDate(2026, 12, 28), QTime(9, 5));
+    const struct {
+        const char *what;
+        QString shown, expected;
+    } cases[] = {
+        {"short date", QLocale().toString(when.date(), QLocale::ShortFormat), QStringLiteral("28.12.2026")},
+        {"date and time", QLocale().toString(when, QLocale::ShortFormat), QStringLiteral("28.12.2026 09:05")},
+        {"long date", QLocale().toString(when.date(), QLocale::LongFormat), QStringLiteral("понедельник, 28 декабря 2026 г.")},
+        {"grouped number", QLocale().toString(1477), QStringLiteral("1\u00a0477")},
+        {"fraction", QLocale().toString(1.5), QStringLiteral("1,5")},
+        {"file type", QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(), QStringLiteral("Текстовый документ")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.shown, c.expected) << c.what;
+}
+
+// The file dialog's listing: Russian type names, sizes in bytes and kilobytes with a decimal
+// comma, dates as ru-RU writes them; folders before files whichever column sorts.
+TEST(StandardDialogs, FileListingSpeaksRussian)
+{
+    Look::installLookAndLanguage();
+    const QString dir = TestEnv::makeDir(QStringLiteral("Документы"));
+    TestEnv::makeDir(QStringLiteral("Документы/Архив"));
+    const QDateTime when(QDate(2026, 12, 28), QTime(9, 5));
+    for (const auto &[name, size] : {std::pair{"notes.txt", 900}, std::pair{"report.txt", 1477}}) {
+        QFile f(dir + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    }
+    const utimbuf times{when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
+    for (const char *name : {"Архив", "notes.txt", "report.txt"})
+        ASSERT_EQ(::utime(QFile::encodeName(dir + u'/' + QString::fromUtf8(name)).constData(), &times), 0) << name;
+
+    Boxes::QtBoxes boxes;
+    std::map<QString, QStringList> rows;
+    QStringList bySize;
+    whenShown<QFileDialog>([&](QFileDialog *d) {
+        (void)QTest::qWaitFor([&] { return detailRows(d).size() >= 3; }, 5000);
+        rows = detailRows(d);
+        auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view) {
+            view->sortByColumn(1, Qt::DescendingOrder);
+            for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+                bySize << view->model()->index(i, 0, view->rootIndex()).data().toString();
+        }
+        d->reject();
+    });
+    Boxes::FileDialogRequest open;
+    open.initDir = WinPath::fromNative(dir);
+    EXPECT_TRUE(boxes.fileDialog(open).cancelled);
+    const QString date = QStringLiteral("28.12.2026 09:05");
+    EXPECT_EQ(rows[QStringLiteral("Архив")], QStringList({QString(), QStringLiteral("Папка"), date}));
+    EXPECT_EQ(rows[QStringLiteral("notes.txt")], QStringList({QStringLiteral("900 байт"), QStringLiteral("Текстовый документ"), date}));
+    EXPECT_EQ(rows[QStringLiteral("report.txt")], QStringList({QStringLiteral("1,44 кБ"), QStringLiteral("Текстовый документ"), date}));
+    EXPECT_EQ(bySize, QStringList({"Архив", "report.txt", "notes.txt"}));
 }
