@@ -3,6 +3,7 @@
 #include "Platform/Forms/CollectionKeys.h"
 #include "Platform/Forms/Twips.h"
 
+#include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
 #include <QWidget>
@@ -117,6 +118,8 @@ std::unique_ptr<QMenu> PopupMenu::buildMenu(std::vector<std::pair<QAction *, int
     auto root = std::make_unique<QMenu>();
     QHash<const Item *, QMenu *> menus;
     menus.insert(nullptr, root.get());
+    // Radio-marked items between two separators of a menu form one group drawn with radio marks.
+    QHash<QMenu *, QActionGroup *> radioGroups;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Item *item = m_items[i].get();
         QMenu *into = menus.value(item->parent, nullptr);
@@ -126,15 +129,25 @@ std::unique_ptr<QMenu> PopupMenu::buildMenu(std::vector<std::pair<QAction *, int
         QAction *a = nullptr;
         if (item->caption == QLatin1String("-")) {
             a = into->addSeparator();
+            radioGroups.remove(into);
         } else if (hasChildren) {
             QMenu *sub = into->addMenu(item->caption);
             menus.insert(item, sub);
             a = sub->menuAction();
         } else {
             a = into->addAction(item->caption);
-            if (item->checked || item->radio) {
+            if (item->radio) {
+                QActionGroup *&group = radioGroups[into];
+                if (!group) {
+                    group = new QActionGroup(into);
+                    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+                }
                 a->setCheckable(true);
-                a->setChecked(item->checked);
+                a->setChecked(true);
+                group->addAction(a);
+            } else if (item->checked) {
+                a->setCheckable(true);
+                a->setChecked(true);
             }
         }
         a->setEnabled(item->enabled);

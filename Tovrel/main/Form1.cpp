@@ -676,6 +676,7 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
         caption(QStringLiteral("Обзор неотсортированных объектов ..."));
         m_lv[3]->ListItems().Clear();
         m_lv[3]->setPicture(Forms::Picture());
+        PanelBackground[3] = {};
         panels.Works.clear();
         panels.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
     }
@@ -839,8 +840,13 @@ void Form1::Form_Resize()
             m_status->Panels().Item(1)->setWidth(w);
         if (m_state.IconExtractFlag)
             Lvwscroll::instance().SetMaxColWidth(m_lv[1]);
-        for (int n = 1; n <= 4; ++n)
-            StretchPicture(PanelBackground[n].picture, m_picture3, m_lv[n], PanelBackground[n].method);
+        // Each panel's background fitted again to its new size; an archive, an FTP site or the
+        // cache keeps what it shows.
+        for (int n = 1; n <= 4; ++n) {
+            const PanelState &ps = m_panels->panel[n];
+            if (m_panels->GetArcFlag(n) == 0 && !ps.ftpConnected && !ps.ieCache)
+                StretchPicture(PanelBackground[n].picture, m_picture3, m_lv[n], PanelBackground[n].method);
+        }
         m_picture4->setTop(m_frame1->Height() - m_picture4->Height());
         m_picture4->setLeft(0);
         m_picture4->setWidth(m_frame1->Width());
@@ -908,6 +914,7 @@ void Form1::Dir1_Change()
     } else {
         m_lv[3]->ListItems().Clear();
         m_lv[3]->setPicture(Forms::Picture());
+        PanelBackground[3] = {};
         m_lv[3]->setBackColor(DesktopIni::DefaultTextBackground());
     }
     m_panels->Navigate(m_state.DirPath, m_state.Template, 1, 0, QString(), std::nullopt);

@@ -576,6 +576,7 @@ void ShellPanels::listUnsortedRoot()
     if (Forms::ListView *cache = list(3)) {
         cache->ListItems().Clear();
         cache->setPicture(Forms::Picture());
+        m_form.PanelBackground[3] = {};
     }
     Works.clear();
     st.Par_dir.clear();

@@ -147,6 +147,7 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
     ps.pictureMethod = method;
     ps.pictureFile = picture;
+    m_form.PanelBackground[index] = {picture, method};
     setStatus(m_form, QStringLiteral("Загрузка фонового рисунка"));
     if (!picture.isEmpty() && QFileInfo(WinPath::toNative(picture)).isFile()) {
         StretchPicture(picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), lv, method);

@@ -12,6 +12,7 @@
 #include "Tovrel/main/Form1.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -70,9 +71,10 @@ public:
     {
         if (m_form)
             return;
+        // A child of the main window at its top right, above the panels.
         m_form = new Forms::Form(QStringLiteral("frmQuickSearch"));
         m_form->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_form->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        m_form->setParent(&m_parent, Qt::Widget);
         m_form->setCaption(QStringLiteral("Быстрый поиск"));
         m_form->setClientSize(4875, 285);
         auto *lbl = m_form->AddControl<Forms::Label>(QStringLiteral("lblFind"));
@@ -129,10 +131,7 @@ public:
     void show() override
     {
         load();
-        const double top = m_parent.Height() - m_parent.ScaleHeight() - 400;
-        const double left = m_parent.ScaleWidth() - m_form->ScaleWidth();
-        m_form->setTop(top);
-        m_form->setLeft(left);
+        m_form->move(std::max(0, m_parent.width() - m_form->width()), 0);
         m_form->Show(Forms::vbModeless);
         m_form->raise();
     }
@@ -216,6 +215,12 @@ void ShellPanels::OpenQuickSearch(int index)
 
 void ShellPanels::ListView1_KeyPress(int index, int &KeyAscii)
 {
+    // Esc in the panel closes a shown bar as Esc in its box does.
+    if (KeyAscii == 27 && m_qSearch && m_qSearch->Visible()) {
+        m_qSearch->boxKeyUp(27, 0);
+        KeyAscii = 0;
+        return;
+    }
     if (KeyAscii < 30 && KeyAscii != 8)
         return;
     if (LastKeyCode == Forms::vbKeyAdd || LastKeyCode == Forms::vbKeySubtract)

@@ -8,7 +8,9 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -23,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -243,6 +247,87 @@ TEST_F(Form1PanelsTest, TheProjectsRootListsItsFoldersAndFilesButNoDatabaseSideF
     Forms::ListItem *home = find(1, QStringLiteral("Дом"));
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->SubItems(5), QString());
+}
+
+TEST_F(Form1PanelsTest, TheBackgroundPictureOfAFolderStaysThroughAResize)
+{
+    QImage sea(40, 30, QImage::Format_RGB32);
+    sea.fill(Qt::blue);
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    ASSERT_TRUE(sea.save(TestEnv::home() + QStringLiteral("/Проекты/Дом/sea.png")));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/desktop.ini"),
+                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Image=sea.png\r\n[Tovrel]\r\nMethod=65537\r\n");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    ASSERT_FALSE(lv(1)->Picture().isNull());
+    for (double width : {10000.0, 12500.0}) {
+        m_form->setWidth(width);
+        QApplication::processEvents();
+        m_form->Form_Resize();
+        EXPECT_FALSE(lv(1)->Picture().isNull()) << width;
+        // Stretched to the panel: as wide as the list.
+        EXPECT_NEAR(lv(1)->Picture().size().width(), Forms::Twips::toPixelsX(lv(1)->Width()), 2) << width;
+    }
+}
+
+TEST_F(Form1PanelsTest, TheQuickSearchBarIsAChildAtTheTopRightAndEscapeClosesIt)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/letter.txt"), "a");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    lv(1)->currentView()->setFocus();
+    QTest::keyClicks(lv(1)->currentView(), QStringLiteral("ett"));
+    QApplication::processEvents();
+    Forms::Form *bar = m_form->panels().quickSearchBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->parentWidget(), m_form.get());
+    EXPECT_FALSE(bar->isWindow());
+    EXPECT_TRUE(m_form->rect().contains(bar->geometry())) << bar->geometry().x() << "," << bar->geometry().y();
+    EXPECT_NEAR(bar->geometry().right(), m_form->rect().right(), 2);
+    ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("letter"));
+    key(1, Qt::Key_Escape);
+    bar = m_form->panels().quickSearchBar();
+    EXPECT_TRUE(!bar || !bar->isVisible());
+}
+
+TEST_F(Form1PanelsTest, TheViewMenusMarkTheModeAndDrawTheirSeparators)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    // The view window opens in List 2: that mode alone carries the mark, in both menus.
+    const QStringList modes{QStringLiteral("Large"), QStringLiteral("Small"), QStringLiteral("List"),
+                            QStringLiteral("List2"), QStringLiteral("Table"), QStringLiteral("Table2")};
+    for (const QString &mode : modes)
+        EXPECT_EQ(m_form->Menus(QStringLiteral("mnuView") + mode)->Checked(), mode == QLatin1String("List2")) << mode.toStdString();
+    const auto noDashItems = [](QMenu *menu) {
+        for (QAction *a : menu->actions())
+            EXPECT_FALSE(!a->isSeparator() && a->text() == QLatin1String("-")) << menu->title().toStdString();
+    };
+    QMenu *main = m_form->Menus(QStringLiteral("mnuView"))->subMenu();
+    noDashItems(main);
+    int separators = 0;
+    for (QAction *a : main->actions())
+        separators += a->isSeparator();
+    EXPECT_EQ(separators, 4);
+
+    std::vector<std::pair<QAction *, int>> actions;
+    Forms::PopupMenu *pop = m_form->panels().PopMenu2;
+    ASSERT_NE(pop, nullptr);
+    const std::unique_ptr<QMenu> context = pop->buildMenu(&actions);
+    QMenu *view = nullptr;
+    for (QAction *a : context->actions())
+        if (a->menu() && a->text() == QStringLiteral("Вид"))
+            view = a->menu();
+    ASSERT_NE(view, nullptr);
+    noDashItems(view);
+    QStringList marked;
+    for (QAction *a : view->actions())
+        if (a->isChecked())
+            marked << a->text();
+    EXPECT_EQ(marked, (QStringList{QStringLiteral("Список 2"), QStringLiteral("Прозрачные подписи под значками")}));
 }
 
 } // namespace

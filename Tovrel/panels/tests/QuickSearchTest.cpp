@@ -152,10 +152,11 @@ TEST_F(QuickSearchTest, TheBarsLifeKeepsTheTextAndTheStartIndexRules)
     EXPECT_EQ(rows.selected, std::set<int>{1});
     EXPECT_EQ(qs.StartIndex(), 0);
 
-    qs.boxKeyUp(27, 0);  // Esc empties the box
-    EXPECT_EQ(qs.boxText(), QString());
     qs.boxKeyUp(13, 2);  // Ctrl+Enter does nothing
     EXPECT_TRUE(qs.Visible());
+    qs.boxKeyUp(27, 0);  // Esc empties the box and closes the bar
+    EXPECT_EQ(qs.boxText(), QString());
+    EXPECT_FALSE(qs.Visible());
 }
 
 } // namespace
