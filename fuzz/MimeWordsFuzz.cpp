@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             __builtin_trap();
         if (PerivoMime::Decode_quoted_printable(PerivoMime::Code_quoted_printable(text)) != text)
             __builtin_trap();
-        if (!text.isEmpty() && PerivoMime::DecodeEncodedWords(PerivoMime::EncodeWords(text, QStringLiteral(" ")))
-                                   != QString(MailCodePage::fromAnsi(MailCodePage::toAnsi(text))))
-            __builtin_trap();
+        // Encoded words keep every character: windows-1251 where it holds them, else UTF-8.
+        for (const QString &t : {text, QString::fromUtf8(bytes)})
+            if (!t.isEmpty() && PerivoMime::DecodeEncodedWords(PerivoMime::EncodeWords(t, QStringLiteral(" "))) != t)
+                __builtin_trap();
         (void)PerivoMime::SplitMsg(QByteArrayView(bytes), QByteArrayView("\r\n"), 1 + int(size % 80), int(size % 7));
     } catch (const Vb::VbError &) {
     }

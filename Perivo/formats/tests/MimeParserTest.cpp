@@ -5,6 +5,7 @@
 #include "Perivo/formats/tests/MimeJudge.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -209,6 +210,46 @@ TEST(MimeCorpus, ReadAsPythonReadsThem)
             ours.prepend(qMakePair(a.fname, a.fData));
         EXPECT_EQ(ours.size(), c.files);
         EXPECT_EQ(ours, pyFiles);
+    }
+}
+
+// Python's own corpus of real-world letters (Debian's libpython3.11-testsuite): no file that
+// Python finds is lost or changed, and the letter's text is the text Python reads first.
+TEST(MimeCorpus, PythonsLettersReadAlike)
+{
+    const QDir dir(QStringLiteral("/usr/lib/python3.11/test/test_email/data"));
+    const QStringList letters = dir.entryList({QStringLiteral("msg_*.txt")}, QDir::Files, QDir::Name);
+    if (letters.isEmpty())
+        GTEST_SKIP() << "libpython3.11-testsuite is not installed";
+    // Read otherwise on purpose: a letter without a single header field has no text (its
+    // first lines are taken for its header); parts nested under their parent's own boundary.
+    const QStringList otherwise = {QStringLiteral("msg_19.txt"), QStringLiteral("msg_39.txt")};
+    for (const QString &name : letters) {
+        if (otherwise.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray raw = TestEnv::readFile(dir.filePath(name));
+        const MimeJudge::Letter py = MimeJudge::read(raw);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        const mailHeader h = parse(raw);
+        bool textSeen = false;
+        for (const MimeJudge::Part &part : py.parts) {
+            if (!textSeen && part.type == u"text/plain" && part.filename.isEmpty()) {
+                textSeen = true;
+                if (part.hasText) {
+                    EXPECT_EQ(QString(h.Message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                              QString(part.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                }
+                continue;
+            }
+            // A multipart leaf is one Python could not take apart; a message part is kept whole.
+            if (part.data.isEmpty() || part.type.startsWith(u"text/plain") || part.type.startsWith(u"message/")
+                || part.type.startsWith(u"multipart/"))
+                continue;
+            const bool kept = std::any_of(h.attFiles.cbegin(), h.attFiles.cend(),
+                                          [&](const AttachFile &a) { return a.fData == part.data; });
+            EXPECT_TRUE(kept) << part.type.toStdString() << " " << part.filename.toStdString();
+        }
     }
 }
 

@@ -1,5 +1,5 @@
 """Reads one letter with Python's email package and prints what it finds as JSON: the decoded
-Subject, From and To, and every leaf part in the letter's order with its type, charset, file name,
+Subject, From and To, and every leaf part in the letter's order (a message part is one leaf) with its type, charset, file name,
 transfer encoding, its bytes after the transfer decoding (base64) and, for a text part, its text.
 
     mime_judge.py LETTER.eml
@@ -10,15 +10,25 @@ import sys
 from email import message_from_bytes, policy
 
 
+def leaves(part):
+    """The leaf parts in the letter's order; a message part (message/rfc822) is one leaf."""
+    if part.get_content_maintype() == "multipart" and part.is_multipart():
+        for sub in part.iter_parts():
+            yield from leaves(sub)
+    else:
+        yield part
+
+
 def main():
     with open(sys.argv[1], "rb") as f:
         raw = f.read()
     msg = message_from_bytes(raw, policy=policy.default)
     parts = []
-    for part in msg.walk():
-        if part.is_multipart():
-            continue
-        data = part.get_payload(decode=True) or b""
+    for part in leaves(msg):
+        if part.get_content_maintype() == "message":
+            data = part.as_bytes()
+        else:
+            data = part.get_payload(decode=True) or b""
         entry = {
             "type": part.get_content_type(),
             "charset": part.get_content_charset(),
