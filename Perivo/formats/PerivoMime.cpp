@@ -830,12 +830,11 @@ QList<RawField> readFields(const QString &block)
         }
         const bool continuation = isWsp(line.front());
         const qsizetype colon = line.indexOf(u':');
-        if (continuation || colon < 0) {
-            if (!fields.isEmpty()) {
-                if (!continuation)  // a broken fold without its blank
-                    fields.last().value += u' ';
+        if (continuation) {
+            if (!fields.isEmpty())
                 fields.last().value += line;
-            }
+        } else if (colon < 0) {
+            // No field: an mbox "From " line, or what stands before the first field.
         } else
             fields.append({trimBlanks(line.first(colon).toString()), line.sliced(colon + 1).toString()});
         if (end >= n)
