@@ -2,6 +2,7 @@
 // through the parser.
 
 #include "Perivo/formats/PerivoMime.h"
+#include "Perivo/formats/tests/MimeJudge.h"
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,45 @@ TEST(MimeWriter, RoundTripOfBinaryAndLongNames)
     EXPECT_EQ(back.attFiles[1].fData, binary);
     EXPECT_EQ(back.attFiles[0].fData, QByteArray("\x89PNG\r\n\x1a\n\x98\x00", 10));
     EXPECT_EQ(back.Message, QStringLiteral("текст\r\n"));
+}
+
+// Quoted-printable text, as Python's email package decodes it: blanks before line ends, "=",
+// lines cut at every length, dots that a soft break puts at a line's start, lone CRs, and a
+// line longer than SMTP carries, which goes in quoted-printable even where 8-bit text may.
+TEST(MimeWriter, QuotedPrintableTextReadsBackWhole)
+{
+    const struct {
+        const char *name;
+        QString text;
+        bool eightBit;
+    } cases[] = {
+        {"blanks and tabs before line ends", QStringLiteral("конец \nтаб\t\nдва  \n \n"), false},
+        {"equals signs and a lone CR", QStringLiteral("ё=b ==\rc\n=3D"), false},
+        {"dots at soft breaks", QString(74, u'x') + QStringLiteral(".") + QString(75, u'y') + QStringLiteral(".z\n.начало"), false},
+        {"lines of every length near the limit",
+         [] {
+             QString t;
+             for (int n = 70; n <= 80; ++n)
+                 t += QString(n, u'ж') + u'\n' + QString(n, u'q') + u'\n';
+             return t;
+         }(),
+         false},
+        {"a line past 998 octets with 8-bit allowed", QString(1200, u'я') + QStringLiteral("\nкороткая"), true},
+        {"characters windows-1251 lacks", QStringLiteral("日本語 😀 ") + QString(100, u'ё'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        mailHeader h = plainRecord(c.text);
+        const QByteArray body = PerivoMime::CreateMessageBody(h, "\r\n", c.eightBit);
+        EXPECT_TRUE(body.contains("Content-Transfer-Encoding: quoted-printable\r\n"));
+        for (const QByteArray &line : body.split('\n')) {
+            EXPECT_LE(line.size(), 77) << line.toStdString();  // 76 and the CR
+            for (char b : line)
+                EXPECT_LT(static_cast<unsigned char>(b), 128);
+        }
+        const MimeJudge::Letter py = MimeJudge::read("MIME-Version: 1.0\r\n" + body);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        ASSERT_EQ(py.parts.size(), 1);
+        EXPECT_EQ(py.parts[0].text, QString(c.text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
 }
