@@ -938,8 +938,13 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         listPanel();
         showStatus();
         if (!cameFrom.isEmpty()) {
+            // The folder left is found under the name the panel shows it by.
+            QString name = lastName(cameFrom), newName, newExt;
+            qint32 at = 0;
+            if (ShellNames::nnFindNewNameIn(ShellNames::panelTable(4), name, QString(), -1, 1, newName, newExt, at))
+                name = newName;
             Forms::ListItem *found =
-                folderExists(cameFrom) ? findItem(lv, lastName(cameFrom), [](Forms::ListItem *) { return true; }) : nullptr;
+                folderExists(cameFrom) ? findItem(lv, name, [](Forms::ListItem *) { return true; }) : nullptr;
             if (found)
                 selectOnly(lv, found);
             else

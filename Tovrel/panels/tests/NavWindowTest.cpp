@@ -10,6 +10,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/NetworkConnections.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -159,6 +160,34 @@ TEST_F(NavWindowTest, AnItemClickNamesTheFifthColumnAndKeyReleasesFetchIconsOrFi
         emit lv(k.panel)->KeyUp(code, 0);
         // The scroll's own handler may scroll on by itself.
         EXPECT_EQ(scrolls > 0, k.scrolls) << k.panel << " " << k.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavWindowTest, DotDotSelectsTheFolderLeftAlsoUnderItsDisplayName)
+{
+    TestEnv::makeDir(QStringLiteral("Projects/Alpha/Docs"));
+    TestEnv::makeDir(QStringLiteral("Projects/Alpha/Plain"));
+    ShellNames::nnAppendRecord(project(QStringLiteral("Alpha")), QStringLiteral("Docs"), {}, QStringLiteral("Документы"), {}, 1);
+    load(project(QStringLiteral("Alpha")));
+    m_form->Frame2()->show();
+    state().Path4 = state().Root_dir4 = project(QStringLiteral("Alpha"));
+    state().Template4 = QStringLiteral("*.*");
+    panels().Navigate(state().Path4, state().Template4, 4, 0, QString(), QStringList());
+    for (int n : {1, 4}) {
+        for (const QString &shown : {QStringLiteral("Документы"), QStringLiteral("Plain")}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(n).arg(shown).toStdString());
+            ASSERT_TRUE(activate(n, shown)) << texts(n).join(u',').toStdString();
+            ASSERT_TRUE(activate(n, QStringLiteral(".."))) << texts(n).join(u',').toStdString();
+            QStringList selected;
+            for (Forms::ListItem *item : lv(n)->ListItems())
+                if (item->Selected())
+                    selected << item->Text();
+            EXPECT_EQ(selected, QStringList{shown});
+        }
     }
 }
 
