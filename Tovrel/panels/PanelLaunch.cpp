@@ -50,9 +50,9 @@ QString unescapeValue(const QString &v)
     return out;
 }
 
-bool desktopOpen(const QString &target, const QString &folder = {})
+bool desktopOpen(const QString &target, const QString &folder = {}, int show = Proc::SW_SHOWNORMAL)
 {
-    return Proc::ShellOpen(target, folder);
+    return Proc::ShellOpen(target, folder, show);
 }
 
 } // namespace
@@ -236,12 +236,24 @@ bool LaunchDesktopEntry(const QString &file)
     return Proc::StartProgram(program, arguments, folder) > 0;
 }
 
+// A web page or address: the other browser of the settings gets it as one argument (a double
+// quote percent-encoded); without one the desktop's handler shows it.
+bool openWebPage(const LaunchHost &host, const QString &address, bool isFile)
+{
+    const QString browser = host.otherBrowser();
+    if (browser.trimmed().isEmpty())
+        return desktopOpen(address, isFile ? folderOf(address) : QString());
+    const QString argument = isFile ? WinPath::toNative(address) : address;
+    return Proc::StartProgram(browser, {QString(argument).replace(u'"', QStringLiteral("%22"))}, {},
+                              Proc::SW_SHOWNORMAL) > 0;
+}
+
 bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork)
 {
     switch (kindOf(file)) {
     case Kind::WebPage:
-        // The shell's own browser does not exist yet: the desktop's handler shows the page.
-        return desktopOpen(file, folderOf(file));
+        // The shell's own browser does not exist yet: the page goes to the browser of the settings.
+        return openWebPage(host, file, true);
     case Kind::InternetShortcut: {
         const QString address = PanelListing::ReadUrlFile(file);
         if (address.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) {
@@ -253,7 +265,7 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
                 return false;
             return desktopOpen(address);
         }
-        return desktopOpen(address);
+        return openWebPage(host, address, false);
     }
     case Kind::ControlPanel:
         host.inform(QStringLiteral("Элементы панели управления (.cpl) в этой системе не открываются:\r\n") + file);
@@ -299,7 +311,7 @@ bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel)
             return false;
         return Proc::StartProgram(target, arguments, work, show) > 0;
     }
-    return desktopOpen(target, work);
+    return desktopOpen(target, work, show);
 }
 
 bool memberRunsCode(const QString &extractedFile)

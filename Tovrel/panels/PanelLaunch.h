@@ -28,6 +28,9 @@ public:
     virtual bool confirm(const QString &question) = 0;
     // Tells the user something (no answer).
     virtual void inform(const QString &text) = 0;
+    // The program of the other browser when the settings choose it for web pages, else "" (the
+    // desktop's handler shows them).
+    virtual QString otherBrowser() const { return {}; }
 };
 
 // The contents of a ".desktop" file that the launcher uses.

@@ -66,6 +66,10 @@ public:
         return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes;
     }
     void inform(const QString &text) override { Boxes::MsgBox(text, Boxes::vbInformation); }
+    QString otherBrowser() const override
+    {
+        return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
+    }
 
 private:
     ShellPanels &p;

@@ -33,6 +33,8 @@ struct FakeHost : PanelLaunch::LaunchHost {
         return answer;
     }
     void inform(const QString &t) override { log << QStringLiteral("tell ") + t; }
+    QString browser;
+    QString otherBrowser() const override { return browser; }
 };
 
 class OpenLaunch : public testing::Test {
@@ -241,6 +243,59 @@ TEST(OpenLaunchKinds, ExtensionsCompareInLowerCase)
     EXPECT_TRUE(PanelLaunch::isWebTarget(QStringLiteral("C:\\w\\index.SHTML")));
     EXPECT_TRUE(PanelLaunch::isWebTarget(QStringLiteral("C:\\w\\a.asp")));
     EXPECT_FALSE(PanelLaunch::isWebTarget(QStringLiteral("C:\\html\\a.txt")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenLaunch, AShortcutStartsInTheWindowStateItNames)
+{
+    const QString doc = write(QStringLiteral("plan.txt"), "plan");
+    const QString elf = write(QStringLiteral("tool2"), QByteArray("\x7f" "ELF", 4) + QByteArray(60, '\0'), true);
+    cShell sh;
+    int k = 0;
+    for (const QString &target : {doc, elf}) {
+        for (cShell::SHOWCMDFLAGS show : {cShell::SHOWMAXIMIZE, cShell::SHOWMINIMIZE, cShell::SHOWNORMAL}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(target).arg(int(show)).toStdString());
+            const QString link = dir + QStringLiteral("\\state%1.lnk").arg(++k);
+            ASSERT_EQ(sh.CreateShellLink(link, target, dir, QString(), QString(), 0, show), -1);
+            runner->requests.clear();
+            EXPECT_TRUE(PanelLaunch::ExecuteLnk(host, link, 1));
+            ASSERT_EQ(runner->requests.size(), 1u);
+            EXPECT_EQ(runner->requests.front().show, int(show));
+            EXPECT_EQ(runner->requests.front().workingFolder, WinPath::toNative(dir));
+        }
+    }
+    // A target that is gone: nothing starts and the launcher says so.
+    const QString broken = dir + QStringLiteral("\\broken.lnk");
+    ASSERT_EQ(sh.CreateShellLink(broken, dir + QStringLiteral("\\gone\\plan.txt"), dir, QString(), QString(), 0,
+                                 cShell::SHOWMAXIMIZE), -1);
+    runner->requests.clear();
+    EXPECT_FALSE(PanelLaunch::ExecuteLnk(host, broken, 1));
+    EXPECT_TRUE(runner->requests.empty());
+}
+
+TEST_F(OpenLaunch, WebPagesGoToTheOtherBrowserOfTheSettings)
+{
+    const QString browser = write(QStringLiteral("browser"), "#!/bin/sh\n", true);
+    host.browser = browser;
+    const QString page = write(QStringLiteral("page.HTM"), "<p>");
+    const QString web = write(QStringLiteral("site.url"), "[InternetShortcut]\r\nURL=https://example.org/a?q=\"x\"\r\n");
+    const QString doc = write(QStringLiteral("note.txt"), "text");
+    const struct {
+        QString file;
+        QString expected;
+    } cases[] = {
+        {page, WinPath::toNative(browser) + u'|' + WinPath::toNative(page)},
+        {web, WinPath::toNative(browser) + QStringLiteral("|https://example.org/a?q=%22x%22")},
+        {doc, QStringLiteral("/usr/bin/xdg-open|") + WinPath::toNative(doc)},
+    };
+    for (const auto &c : cases) {
+        runner->requests.clear();
+        EXPECT_TRUE(PanelLaunch::ExecuteEx(host, c.file, 1)) << c.file.toStdString();
+        EXPECT_EQ(started(), QStringList{c.expected});
+    }
 }
 
 } // namespace
