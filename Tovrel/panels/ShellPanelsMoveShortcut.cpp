@@ -362,7 +362,13 @@ void ShellPanels::mnuPopCopyCacheApp_Click()
     const QString folder = toList ? s.Path4 : joinPath(s.Path1, QStringLiteral("Cache"));
     if (!toList)
         QDir().mkpath(WinPath::toNative(folder));
-    FileOperation fo(FileOperation::FO_COPY, {source}, {joinPath(folder, fileName)},
+    // A shortcut of that name already there is replaced only when the user says so.
+    const QString targetFile = joinPath(folder, fileName);
+    if (QFileInfo::exists(WinPath::toNative(targetFile)) &&
+        Boxes::MsgBox(QStringLiteral("Ярлык ") + targetFile + QStringLiteral(" уже существует.\r\nЗаменить его?"),
+                      Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Создание ярлыка")) != Boxes::vbYes)
+        return;
+    FileOperation fo(FileOperation::FO_COPY, {source}, {targetFile},
                      FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
                          FileOperation::FOF_NOCONFIRMMKDIR);
     const FileOperation::Result result = runPanelOperation(fo, {});

@@ -265,4 +265,21 @@ TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)
     expectNoStrayBoxes();
 }
 
+TEST_F(MoveShortcutWindow, ACopyIntoTheCacheAsksBeforeItReplacesAShortcutThere)
+{
+    TestEnv::writeFile(QStringLiteral("R/app.lnk"), "new");
+    place(1, QStringLiteral("Prj"));
+    place(4, QStringLiteral("R"));
+    for (const auto &[answer, kept] : {std::pair{Boxes::vbNo, QByteArray("mine")}, std::pair{Boxes::vbYes, QByteArray("new")}}) {
+        TestEnv::writeFile(QStringLiteral("Prj/Cache/app.lnk"), "mine");
+        lv(4)->ListItems().Clear();
+        row(4, QStringLiteral("app"), QStringLiteral("Any_File"), QStringLiteral("lnk"));
+        m_form->Ind_listview = 4;
+        TestEnv::boxes().answerMsg(answer, QStringLiteral("app.lnk уже существует"));
+        panels().mnuPopCopyCacheApp_Click();
+        expectNoStrayBoxes();
+        EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Prj/Cache/app.lnk"))), kept);
+    }
+}
+
 } // namespace
