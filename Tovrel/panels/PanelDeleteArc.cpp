@@ -102,14 +102,16 @@ QStringList memberPaths(const QList<Member> &rows, const QString &aPath, ArcFile
             const QString folder = inner + name;
             const QString below = folder + u'\\';
             auto it = quoted.globalMatch(reader.InsFold(folder, true));
+            const qsizetype before = out.size();
             while (it.hasNext()) {
                 const QString member = it.next().captured(1);
                 if (Vb::TextStartsWith(QString(member).replace(u'/', u'\\'), below))
                     out << member;
             }
-            // A zip also stores its folders ("d/"): they go too, so no empty folder is left.
+            // A zip also stores its folders ("d/"): they go with the files below them, so no
+            // empty folder is left. A folder without files names no member: nothing runs.
             // Names of folders it does not store match nothing and are passed over by zip.
-            if (reader.aType() != Archive::zip)
+            if (reader.aType() != Archive::zip || out.size() == before)
                 continue;
             for (int i = 1; i <= reader.EntryCount(); ++i) {
                 const ArcEntry e = reader.entry(i);

@@ -110,6 +110,18 @@ TEST_F(DeleteArc, ZipLosesExactlyTheSelectedMembers)
     EXPECT_EQ(zipNames(z), (QStringList{QStringLiteral("a.txt"), QStringLiteral("ab.txt"), QStringLiteral("dd/y.txt")}));
 }
 
+TEST_F(DeleteArc, AnEmptyFolderOfAZipNamesNoMemberAndTheArchiveStays)
+{
+    TestEnv::makeDir(QStringLiteral("src/empty"));
+    const QString z = zip({QStringLiteral("empty"), QStringLiteral("keep.txt")});
+    const QStringList before = zipNames(z);
+    ASSERT_EQ(before, (QStringList{QStringLiteral("empty/"), QStringLiteral("keep.txt")}));
+    const QStringList names = members(z, {folder(QStringLiteral("empty"))});
+    EXPECT_TRUE(names.isEmpty()) << names.join(u',').toStdString();
+    EXPECT_EQ(deleteMembers(table.record(0), 0, win(z), names), Result::Nothing);
+    EXPECT_EQ(zipNames(z), before);
+}
+
 TEST_F(DeleteArc, NamesThatLeaveTheArchiveAreRefusedBeforeAnyArchiverRuns)
 {
     const QString z = zip({QStringLiteral("a.txt"), QStringLiteral("d/x.txt")});
