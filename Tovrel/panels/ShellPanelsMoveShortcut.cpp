@@ -107,13 +107,15 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
     int iconIndex = 0;
     m_form.setCursor(Qt::WaitCursor);
 
+    // The focused row, taken before the rows are deselected one by one.
+    Forms::ListItem *const focused = lv->SelectedItem();
     // Cancel in a dialog: every row deselected, the focused one selected again, nothing listed.
     auto cancelAll = [&] {
         for (Forms::ListItem *item : lv->ListItems())
             item->setSelected(false);
         m_form.unsetCursor();
-        if (Forms::ListItem *current = lv->SelectedItem())
-            current->setSelected(true);
+        if (focused)
+            focused->setSelected(true);
     };
     // The display name of a shell link whose file name differs from the typed name.
     auto linkName = [&](const QString &safe, const QString &typed) {
@@ -285,8 +287,8 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
     if (error)
         Boxes::MsgBox(QStringLiteral("При создании ярлыков возникали ошибки"), Boxes::vbCritical);
     if (!handled) {
-        if (Forms::ListItem *current = lv->SelectedItem())
-            current->setSelected(true);
+        if (focused)
+            focused->setSelected(true);
         return;
     }
     PanelState &tp = panel[size_t(t)];

@@ -180,8 +180,12 @@ TEST_F(MoveShortcutWindow, CancelInALaterDialogKeepsTheEarlierLinks)
     TestEnv::makeDir(QStringLiteral("A/Two"));
     place(1, QStringLiteral("A"));
     place(4, QStringLiteral("B"));
-    row(1, QStringLiteral("One"), QStringLiteral("CloseFold"));
-    row(1, QStringLiteral("Two"), QStringLiteral("CloseFold"));
+    Forms::ListItem *one = row(1, QStringLiteral("One"), QStringLiteral("CloseFold"));
+    Forms::ListItem *two = row(1, QStringLiteral("Two"), QStringLiteral("CloseFold"));
+    Forms::ListItem *three = row(1, QStringLiteral("Three"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    // The user's focus is on the first row of the two selected.
+    lv(1)->setSelectedItem(one);
+    ASSERT_TRUE(two->Selected());
     Forms::ListItem *shown = row(4, QStringLiteral("listed before"), QStringLiteral("Any_File"), {}, 0, 0, false);
     TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("One")));
     TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), {{QStringLiteral("CancelFlag"), true}});
@@ -192,8 +196,11 @@ TEST_F(MoveShortcutWindow, CancelInALaterDialogKeepsTheEarlierLinks)
     expectNoStrayBoxes();
     EXPECT_TRUE(exists(QStringLiteral("B/One.lnk")));
     EXPECT_FALSE(exists(QStringLiteral("B/Two.lnk")));
-    // Not listed again.
+    // Not listed again; of the rows only the focused one is selected again.
     EXPECT_EQ(find(4, QStringLiteral("listed before")), shown);
+    EXPECT_TRUE(one->Selected());
+    EXPECT_FALSE(two->Selected());
+    EXPECT_FALSE(three->Selected());
 }
 
 TEST_F(MoveShortcutWindow, FoldersOfTheRightPanelBecomeWorksOfTheViewWindowsFolder)
