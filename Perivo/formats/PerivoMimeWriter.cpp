@@ -257,6 +257,56 @@ void writeSinglePart(QByteArray &out, const PartSpec &p, Role role, const QStrin
     out += D;
 }
 
+// A multipart this writer wrote before (a nested part of the letter, with the same D), its
+// 8-bit text parts turned into quoted-printable, for a letter that may carry no 8-bit text.
+QByteArray sevenBitMultipart(const QByteArray &written, const QByteArray &D)
+{
+    if (!hasEightBit(written))
+        return written;
+    const QByteArray blank = D + D;
+    const qsizetype headEnd = written.indexOf(blank);
+    if (headEnd < 0)
+        return written;
+    const QString head = MailCodePage::fromAnsi(written.first(headEnd));
+    const QString boundary = PerivoMime::GetHeaderParam(head, QStringLiteral("boundary"));
+    if (boundary.isEmpty())
+        return written;
+    const QByteArray delimiter = D + "--" + MailCodePage::toAnsi(boundary);
+    QByteArray out;
+    qsizetype pos = written.indexOf(delimiter);
+    if (pos < 0)
+        return written;
+    out += written.first(pos);
+    while (pos >= 0) {
+        const qsizetype lineEnd = written.indexOf(D, pos + delimiter.size());
+        const qsizetype next = lineEnd < 0 ? -1 : written.indexOf(delimiter, lineEnd);
+        if (lineEnd < 0 || next < 0) {
+            out += written.sliced(pos);  // the closing delimiter and what follows it
+            break;
+        }
+        out += written.sliced(pos, lineEnd + D.size() - pos);
+        QByteArray part = written.sliced(lineEnd + D.size(), next - lineEnd - D.size());
+        const qsizetype partHead = part.indexOf(blank);
+        if (partHead >= 0) {
+            const QByteArray headers = part.first(partHead);
+            if (headers.contains("Content-Type: multipart/")) {
+                part = sevenBitMultipart(part, D);
+            } else if (headers.contains("Content-Transfer-Encoding: 8bit")) {
+                QByteArray body = part.sliced(partHead + blank.size());
+                if (body.endsWith(D))
+                    body.chop(D.size());
+                if (hasEightBit(body))
+                    part = QByteArray(headers).replace("Content-Transfer-Encoding: 8bit",
+                                                       "Content-Transfer-Encoding: quoted-printable")
+                           + blank + quotedPrintable(body, D) + D;
+            }
+        }
+        out += part;
+        pos = next;
+    }
+    return out;
+}
+
 bool isFile(const AttachFile &a)
 {
     return !a.fname.isEmpty() || a.ContentDisposition.contains(u"attachment", Qt::CaseInsensitive);
@@ -333,7 +383,7 @@ QByteArray PerivoMime::CreateMessageBody(mailHeader &mHeader, const QByteArray &
         out += "--" + b + D;
         if (a.ftype.compare(u"multipart", Qt::CaseInsensitive) == 0) {
             // A nested multipart, written whole by this writer with the same line ends.
-            out += a.fData;
+            out += eightBit ? a.fData : sevenBitMultipart(a.fData, D);
             out += D;
             continue;
         }

@@ -176,3 +176,42 @@ TEST(MimeWriter, QuotedPrintableTextReadsBackWhole)
         EXPECT_EQ(py.parts[0].text, QString(c.text).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
 }
+
+// A letter that may carry no 8-bit text: the text of a part written earlier (an HTML letter's
+// alternatives inside its mixed part) goes in quoted-printable too, and reads back whole.
+TEST(MimeWriter, NestedTextWithoutEightBit)
+{
+    mailHeader alternative;
+    alternative.Content_Type = QStringLiteral("multipart");
+    alternative.Content_subtype = QStringLiteral("alternative");
+    alternative.Message = QStringLiteral("Текст письма\n.и точка");
+    AttachFile html;
+    html.ftype = QStringLiteral("text");
+    html.fsubtype = QStringLiteral("html");
+    html.fData = MailCodePage::toAnsi(QStringLiteral("<p>Текст письма</p>"));
+    alternative.attFiles << html;
+    AttachFile nested;
+    nested.ftype = QStringLiteral("multipart");
+    nested.fsubtype = QStringLiteral("alternative");
+    nested.fData = PerivoMime::CreateMessageBody(alternative, "\r\n");
+    mailHeader h;
+    h.Content_Type = QStringLiteral("multipart");
+    h.Content_subtype = QStringLiteral("mixed");
+    h.attFiles << nested << attachment("application", "pdf", "счёт.pdf", QByteArray("%PDF\x00\xff", 6));
+    for (const bool eightBit : {true, false}) {
+        SCOPED_TRACE(eightBit);
+        mailHeader copy = h;
+        const QByteArray body = PerivoMime::CreateMessageBody(copy, "\r\n", eightBit);
+        EXPECT_EQ(std::any_of(body.cbegin(), body.cend(), [](char b) { return static_cast<unsigned char>(b) >= 128; }),
+                  eightBit);
+        const MimeJudge::Letter py = MimeJudge::read("MIME-Version: 1.0\r\n" + body);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        ASSERT_EQ(py.parts.size(), 3);
+        // The line ends are the text's own where it goes 8-bit (SMTP makes them CR LF).
+        EXPECT_EQ(QString(py.parts[0].text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                  QStringLiteral("Текст письма\n.и точка\n"));
+        EXPECT_EQ(py.parts[1].text, QStringLiteral("<p>Текст письма</p>"));
+        EXPECT_EQ(py.parts[2].filename, QStringLiteral("счёт.pdf"));
+        EXPECT_EQ(py.parts[2].data, QByteArray("%PDF\x00\xff", 6));
+    }
+}
