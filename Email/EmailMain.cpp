@@ -5,8 +5,8 @@
 
 #include "Email/EmailInstance.h"
 #include "Email/EmailLogic.h"
+#include "Email/EmailStartup.h"
 #include "Email/MDIForm1.h"
-#include "Email/frmMailOptions.h"
 #include "Email/frmText.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/ProgramEnd.h"
@@ -18,14 +18,9 @@
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Quenta/QuentaDialogs.h"
-#include "Quenta/QuentaHooks.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
 
-#include "Lomdex/windows/LomdexWindows.h"
-#include "Perivo/windows/PerivoWindows.h"
-#include "Perivo/mmDialog/mmDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,20 +37,7 @@ int main(int argc, char **argv)
         return 0;
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
-    registerQuentaDialogs();
-    Email::frmMailOptions::registerWindow();
-    PerivoWindows::registerWindows();
-    // A new pack is shown in the letter manager beside its project.
-    Perivo::setLetterManager(showPackInLetterManager);
-    LomdexWindows::registerWindows();
-    // The common library's settings dialog opens the mail settings through its hooks.
-    RootMoveHandlers hooks = rootMoveHandlers();
-    hooks.mailChangeOptions = [](const QString &appPath, int tab) {
-        Perivo perivo;
-        perivo.setAppPath(appPath);
-        Email::frmMailOptions::ChangeOptions(perivo.GetDatabaseName(), tab);
-    };
-    setRootMoveHandlers(hooks);
+    Email::installStartup();
 
     // The program's end asked from outside: the main window closes as on any other close once
     // it runs; before that (the settings dialog of a first start) the start-up stops.

@@ -7,7 +7,7 @@
 #include "Perivo/windows/frmLetter2.h"
 #include "Email/frmFolders.h"
 #include "Email/frmList.h"
-#include "Email/frmMailOptions.h"
+#include "Perivo/windows/frmMailOptions.h"
 #include "Email/frmSelectMailFolder.h"
 #include "Email/frmText.h"
 #include "Email/core/LetterImport.h"

@@ -8,7 +8,7 @@
 #include "Perivo/windows/CodePageMenus.h"
 #include "Email/MDIForm1.h"
 #include "Email/frmList.h"
-#include "Email/frmMailOptions.h"
+#include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/LetterProjects.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"

@@ -192,6 +192,7 @@ void SendWebPageToShell(const QString &address);
 // address in the ANSI code page with its closing zero byte); false when no shell answers.
 using ShellRequest = std::function<bool(const QString &service, const QString &topic, const QByteArray &data)>;
 void setShellRequest(ShellRequest request);
+bool shellRequestInstalled();
 
 // --- Shared helpers ------------------------------------------------------------------------
 

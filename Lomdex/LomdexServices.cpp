@@ -7,6 +7,7 @@
 
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Seams.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -151,6 +152,12 @@ ShellRequest &shellRequest()
 } // namespace
 
 void setShellRequest(ShellRequest request) { shellRequest() = std::move(request); }
+
+bool shellRequestInstalled() { return bool(shellRequest()); }
+
+namespace {
+const bool declared = Seams::declare(QStringLiteral("Lomdex::setShellRequest"), &shellRequestInstalled);
+}
 
 void SendWebPageToShell(const QString &address)
 {

@@ -4,6 +4,7 @@
 
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
+#include "Platform/Core/Seams.h"
 
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/MailCodePage.h"
@@ -111,6 +112,11 @@ void copyFolder(const QString &from, const QString &to)
 }
 
 } // namespace
+
+namespace {
+const bool photoLookupDeclared =
+    Seams::declare(QStringLiteral("Perivo::setSenderPhotoLookup"), [] { return bool(photoLookup()); });
+}
 
 void Perivo::setSenderPhotoLookup(SenderPhotoLookup lookup) { photoLookup() = std::move(lookup); }
 

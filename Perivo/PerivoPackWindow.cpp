@@ -7,6 +7,7 @@
 #include "Perivo/PerivoInternal.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Seams.h"
 #include "Quenta/cQuenta.h"
 
 using namespace PerivoDb;
@@ -238,6 +239,11 @@ void Perivo::PackPropertyUpdate(Dao::DataControl &DataPack, Dao::DataControl * /
 }
 
 // --- new pack ------------------------------------------------------------------------------------
+
+namespace {
+const bool letterManagerDeclared =
+    Seams::declare(QStringLiteral("Perivo::setLetterManager"), [] { return bool(letterManager()); });
+}
 
 void Perivo::setLetterManager(std::function<void(const QString &, int, qint32)> show)
 {

@@ -1,5 +1,7 @@
 #include "Quenta/BrowseArchives.h"
 
+#include "Platform/Core/Seams.h"
+
 namespace {
 
 BrowseArchives &installed()
@@ -7,6 +9,8 @@ BrowseArchives &installed()
     static BrowseArchives a;
     return a;
 }
+
+const bool declared = Seams::declare(QStringLiteral("setBrowseArchives"), [] { return bool(installed().open); });
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Quenta/QuentaHooks.h"
 
+#include "Platform/Core/Seams.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
 
@@ -109,6 +110,24 @@ private:
     QList<QuentaNameEntry> m_items;
 };
 
+} // namespace
+
+namespace {
+// Each handler is a seam of its own: a program that links the settings dialog fills them all.
+const bool declared = [] {
+    const std::pair<const char *, bool (*)()> members[] = {
+        {"mailFolderMoved", [] { return bool(handlers().mailFolderMoved); }},
+        {"addressFolderMoved", [] { return bool(handlers().addressFolderMoved); }},
+        {"correctAddressBook", [] { return bool(handlers().correctAddressBook); }},
+        {"correctMailDatabase", [] { return bool(handlers().correctMailDatabase); }},
+        {"mailFolderDeleted", [] { return bool(handlers().mailFolderDeleted); }},
+        {"mailChangeOptions", [] { return bool(handlers().mailChangeOptions); }},
+    };
+    for (const auto &[name, installed] : members)
+        Seams::declare(QStringLiteral("RootMoveHandlers::") + QLatin1String(name), installed);
+    Seams::declare(QStringLiteral("setNameTableFactory"), [] { return bool(factory()); });
+    return true;
+}();
 } // namespace
 
 void setRootMoveHandlers(RootMoveHandlers h)

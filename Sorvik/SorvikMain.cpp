@@ -6,17 +6,15 @@
 
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
+#include "Sorvik/SorvikStartup.h"
 #include "Sorvik/mmDialogServer.h"
 
-#include "Lomdex/windows/LomdexWindows.h"
-#include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/ProgramEndWindows.h"
-#include "Quenta/QuentaDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,11 +73,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
-    registerQuentaDialogs();
-    // The mail library's windows (pack properties, the composer, the viewer, long texts) and the
-    // address book's, which the library opens by name.
-    PerivoWindows::registerWindows();
-    LomdexWindows::registerWindows();
+    Sorvik::installStartup();
 
     // Only the bus's activation switch starts the program as a server; any other command line
     // (a file handed over by a file manager, a word typed by hand) opens the window as usual.

@@ -2,7 +2,7 @@
 // their first "@", passwords stored scrambled at every change and never in an error text, new
 // accounts with the table's defaults, the OK checks and the general settings written.
 
-#include "Email/AccountsLogic.h"
+#include "Perivo/windows/AccountsLogic.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"

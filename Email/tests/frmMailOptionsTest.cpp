@@ -2,7 +2,7 @@
 // account, OK refuses a bad address or missing required fields with the warning, a good one
 // stores the account with its password scrambled and writes cEMail.ini; Esc writes no settings.
 
-#include "Email/frmMailOptions.h"
+#include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"

@@ -3,6 +3,7 @@
 #include "Perivo/windows/frmInsertTable.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Perivo/windows/frmLetter2.h"
+#include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/frmMsg.h"
 #include "Perivo/windows/frmPack.h"
 #include "Perivo/windows/frmPackProp.h"
@@ -39,6 +40,7 @@ void registerWindows()
         photo.close();
         return bytes;
     });
+    Email::frmMailOptions::registerWindow();
 }
 
 } // namespace PerivoWindows

@@ -1,5 +1,7 @@
 #include "Tovrel/dialogs/ShellLink.h"
 
+#include "Platform/Core/Seams.h"
+
 namespace Dialogs {
 
 namespace {
@@ -26,12 +28,19 @@ private:
     QString m_path;
 };
 
-ShellLink *&current()
+DetachedShell &detachedShell()
 {
     static DetachedShell detached;
-    static ShellLink *link = &detached;
+    return detached;
+}
+
+ShellLink *&current()
+{
+    static ShellLink *link = &detachedShell();
     return link;
 }
+
+const bool declared = Seams::declare(QStringLiteral("Dialogs::setShellLink"), [] { return shellLinkInstalled(); });
 
 } // namespace
 
@@ -42,8 +51,12 @@ ShellLink &shell()
 
 void setShellLink(ShellLink *link)
 {
-    static ShellLink *detached = current();
-    current() = link ? link : detached;
+    current() = link ? link : &detachedShell();
+}
+
+bool shellLinkInstalled()
+{
+    return current() != &detachedShell();
 }
 
 } // namespace Dialogs

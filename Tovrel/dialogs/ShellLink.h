@@ -58,5 +58,7 @@ public:
 // The link in force; a plain record with no panels until the shell sets its own.
 ShellLink &shell();
 void setShellLink(ShellLink *link);
+// Whether a link other than the plain record is in force.
+bool shellLinkInstalled();
 
 } // namespace Dialogs

@@ -90,9 +90,11 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
 {
     if (Ind_listview == 0)
         Ind_listview = 1;
+    // A shortcut whose command is not wired yet leaves the key to the control that has it.
     auto run = [&KeyCode](const std::function<void()> &command) {
-        if (command)
-            command();
+        if (!command)
+            return;
+        command();
         KeyCode = 0;
     };
     if (KeyCode == 113 && Shift == 0) {

@@ -7,24 +7,10 @@
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ProgramEndWindows.h"
-#include "NewNameTable/frmDlgFO.h"
-#include "Quenta/QuentaDialogs.h"
-#include "Tovrel/main/ShellDatabases.h"
-#include "Quenta/frmSelectOption.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
-#include "Tovrel/main/frmOptions.h"
-#include "Tovrel/archives/frmInputNameAndFlags.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
-#ifdef TOVREL_HAS_PERIVO_WINDOWS
-#include "Perivo/Perivo.h"
-#include "Perivo/windows/PerivoWindows.h"
-#include "Perivo/mmDialog/mmDialog.h"
-#endif
-#ifdef TOVREL_HAS_LOMDEX_WINDOWS
-#include "Lomdex/windows/LomdexWindows.h"
-#endif
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 
@@ -86,28 +72,12 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
-    // The common library's settings dialog first: the shell's least one only stands in for it.
-    registerQuentaDialogs();
-    frmDlgFO::registerWindow();
-    frmOptions::registerWindow();
-    frmSelectOption::registerWindow();
-    frmInputNameAndFlags::registerDialog();
-    InstallBrowserServices();
-#ifdef TOVREL_HAS_PERIVO_WINDOWS
-    PerivoWindows::registerWindows();
-    // A new pack made from the shell is shown in the letter manager.
-    Perivo::setLetterManager(showPackInLetterManager);
-#endif
-#ifdef TOVREL_HAS_LOMDEX_WINDOWS
-    LomdexWindows::registerWindows();
-#endif
-
     ShellInstance instance;
     instance.acquire();
 
     Form1 form(&instance);
     form.setAppPath(WinPath::fromNative(QCoreApplication::applicationDirPath()));
-    ShellDatabases::InstallLibraryHooks(WinPath::fromNative(QCoreApplication::applicationDirPath()));
+    ShellStartup::install(form, &instance);
 
     bool running = false;
     installShellEnd(form, running);
@@ -119,7 +89,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
         instance.probe = [&form](const QString &question) { return probeAnswer(form, question); };
     QObject::connect(&instance, &ShellInstance::quitRequested, &form, [&form] { form.close(); });
-    // The built-in browser comes later; the service notes the address in the log only.
 
     // TOVREL_READY_FILE: a file written once the main window is shown, holding the process id
     // (for scripts and tests).

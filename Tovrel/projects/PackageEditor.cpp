@@ -871,8 +871,9 @@ void PackageEditor::cmdAdd_Click(int index)
             a.nameLabel = QStringLiteral("Комментарии:");
             a.name = QStringLiteral("Действие ") + QString::number(k);
             a.pictureKey = kSelector;
-            host.inputNameAndComments(a, nullptr);
-            if (a.name.isEmpty())
+            // Only OK adds the next selector: a window closed otherwise (or none at all) ends the
+            // row of selectors instead of adding the offered one again and again.
+            if (host.inputNameAndComments(a, nullptr) != 1 || a.name.isEmpty())
                 break;
             ++pos;
             PackageStep option = named(kSelector, a.name);

@@ -1,6 +1,7 @@
 #include "Tovrel/projects/PackageHost.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Seams.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/CommandLine.h"
 #include "Platform/Settings/Registry.h"
@@ -96,6 +97,15 @@ PackageHost &packageHost()
 void setPackageHost(PackageHost *host)
 {
     g_host = host;
+}
+
+bool packageHostInstalled()
+{
+    return g_host != nullptr;
+}
+
+namespace {
+const bool declared = Seams::declare(QStringLiteral("Pkg::setPackageHost"), &packageHostInstalled);
 }
 
 } // namespace Pkg

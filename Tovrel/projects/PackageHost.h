@@ -57,5 +57,6 @@ public:
 // The installed host (the default one unless the shell installed its own; not owned).
 PackageHost &packageHost();
 void setPackageHost(PackageHost *host);
+bool packageHostInstalled();
 
 } // namespace Pkg

@@ -9,7 +9,7 @@
 #include "Perivo/windows/frmInsertTable.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Perivo/windows/frmLetter2.h"
-#include "Email/frmMailOptions.h"
+#include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/frmMsg.h"
 #include "Email/frmSelectMailFolder.h"
 #include "Perivo/windows/frmPackProp.h"

@@ -4,7 +4,7 @@
 // accounts tab (the accounts of Email.mdb with the fields of the one on view). The state and
 // the writes are MailAccounts'; the window shows them and forwards its events.
 
-#include "Email/AccountsLogic.h"
+#include "Perivo/windows/AccountsLogic.h"
 #include "Platform/Forms/Form.h"
 
 class QTabWidget;
@@ -28,6 +28,9 @@ public:
 
     // Opens the dialog modally on the tab (0 general, 1 accounts) and returns once it closed.
     static void ChangeOptions(const QString &databasePath, int tab, QWidget *owner = nullptr);
+    // The same on the mail database of the program folder appPath (the settings window's
+    // "Настроить Почтовый клиент", through its hooks).
+    static void ChangeOptionsOf(const QString &appPath, int tab);
     // The named dialog "frmMailOptions" (in: TabIndex, DatabaseName; out: OK) the mail
     // library's windows open.
     static void registerWindow();

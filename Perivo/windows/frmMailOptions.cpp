@@ -1,7 +1,8 @@
-#include "Email/frmMailOptions.h"
+#include "Perivo/windows/frmMailOptions.h"
 
 #include <QApplication>
 
+#include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
@@ -190,6 +191,13 @@ void frmMailOptions::ChangeOptions(const QString &databasePath, int tab, QWidget
     dlg.Show(Forms::vbModal, owner);
     if (dlg.Loaded())
         dlg.runUnload(Forms::vbFormCode);
+}
+
+void frmMailOptions::ChangeOptionsOf(const QString &appPath, int tab)
+{
+    Perivo perivo;
+    perivo.setAppPath(appPath);
+    ChangeOptions(perivo.GetDatabaseName(), tab, QApplication::activeWindow());
 }
 
 void frmMailOptions::registerWindow()

@@ -1,4 +1,4 @@
-#include "Email/AccountsLogic.h"
+#include "Perivo/windows/AccountsLogic.h"
 
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/cPassw.h"

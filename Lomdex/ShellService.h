@@ -1,0 +1,15 @@
+#pragma once
+// The running shell's local request service as the other programs reach it: a web page handed
+// over as the line "webNavigate <address>" on the socket "Tovrel.exe-webNavigate" of the user's
+// runtime folder (the shell's ShellInstance serves it).
+
+#include <QByteArray>
+#include <QString>
+
+namespace Lomdex::ShellService {
+
+// A request in the form of setShellRequest (the data: the address in the ANSI code page with
+// its closing zero byte); false when no shell answers or the topic is not "webNavigate".
+bool request(const QString &service, const QString &topic, const QByteArray &data);
+
+} // namespace Lomdex::ShellService

@@ -1,0 +1,20 @@
+#pragma once
+// The programs the main window's service commands start: each works out what to start from the
+// settings and the program folder, starts it through the process layer (an argument list, never
+// a command shell) and returns without waiting for it.
+
+#include <QString>
+
+namespace ShellLaunchers {
+
+// "Почта": the mail client of the program folder when [Mail] UseInternal is 1 and it exists,
+// else the system's default mail client; the process id, 0 when nothing was started.
+qint64 StartMail(const QString &appPath);
+
+// An address handed to the shell for its browser: only http, https, ftp and mailto addresses
+// are opened, with the desktop's handler. False when the address was refused or not opened.
+bool OpenWebAddress(const QString &address);
+// Whether an address is one the shell opens (its scheme and the address's shape).
+bool IsOpenableAddress(const QString &address);
+
+} // namespace ShellLaunchers

@@ -1,0 +1,115 @@
+#include "Tovrel/main/ShellStartup.h"
+
+#include "NewNameTable/frmDlgFO.h"
+#include "Quenta/QuentaDialogs.h"
+#include "Quenta/QuentaHooks.h"
+#include "Quenta/frmSelectOption.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/main/ShellDatabases.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/main/ShellStartupLinks.h"
+#include "Tovrel/main/frmOptions.h"
+#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Platform/Forms/ImageList.h"
+#include "Tovrel/dialogs/frmInputbox2.h"
+#include "Lomdex/LomdexDb.h"
+#include "Lomdex/windows/LomdexWindows.h"
+#include "Perivo/Perivo.h"
+#include "Perivo/mmDialog/mmDialog.h"
+#include "Perivo/windows/PerivoWindows.h"
+#include "Perivo/windows/frmMailOptions.h"
+#include "Platform/Settings/CodePage.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace ShellStartup {
+
+namespace {
+
+// The links over the main window in force; they go back to their defaults with the window.
+struct Links {
+    std::unique_ptr<FormShellLink> shell;
+    std::unique_ptr<FormPackageHost> host;
+};
+
+Links &links()
+{
+    static Links l;
+    return l;
+}
+
+void installLinks(Form1 &form)
+{
+    Links &l = links();
+    Dialogs::setShellLink(nullptr);
+    Pkg::setPackageHost(nullptr);
+    l.shell = std::make_unique<FormShellLink>(form);
+    l.host = std::make_unique<FormPackageHost>(form);
+    Dialogs::setShellLink(l.shell.get());
+    Pkg::setPackageHost(l.host.get());
+    FormShellLink *shell = l.shell.get();
+    QObject::connect(&form, &QObject::destroyed, [shell] {
+        Links &now = links();
+        if (now.shell.get() != shell)
+            return;
+        Dialogs::setShellLink(nullptr);
+        Pkg::setPackageHost(nullptr);
+        now.shell.reset();
+        now.host.reset();
+    });
+}
+
+} // namespace
+
+void install(Form1 &form, ShellInstance *instance)
+{
+    const QString appPath = form.appPath();
+    // The common library's settings dialog first: the shell's least one only stands in for it.
+    registerQuentaDialogs();
+    frmDlgFO::registerWindow();
+    frmOptions::registerWindow();
+    frmSelectOption::registerWindow();
+    InstallBrowserServices();
+    Pkg::registerPackageDialogs();
+    QPointer<Form1> window(&form);
+    Dialogs::frmInputbox2::registerWindow([window](const QString &key) -> QPixmap {
+        if (window)
+            if (Forms::ImageList *images = window->panels().LargeImages(1); images && images->Exists(key))
+                return images->Item(key)->Picture().pixmap();
+        return Pkg::frmPackage::stepPicture(key);
+    });
+    PerivoWindows::registerWindows();
+    // A new pack made from the shell is shown in the letter manager.
+    Perivo::setLetterManager(showPackInLetterManager);
+    LomdexWindows::registerWindows();
+
+    ShellDatabases::InstallLibraryHooks(appPath);
+    // The settings window's "Настроить Почтовый клиент" opens the mail settings.
+    RootMoveHandlers hooks = rootMoveHandlers();
+    hooks.mailChangeOptions = &Email::frmMailOptions::ChangeOptionsOf;
+    setRootMoveHandlers(hooks);
+
+    // Web pages asked for by the address book (here and from the other programs through the
+    // shell's service) open with the desktop's handler until the shell has a browser of its own.
+    Lomdex::setShellRequest([](const QString &, const QString &, const QByteArray &data) {
+        QByteArray address = data;
+        if (address.endsWith('\0'))
+            address.chop(1);
+        return ShellLaunchers::OpenWebAddress(CodePage::fromAnsi(address));
+    });
+    if (instance)
+        QObject::connect(instance, &ShellInstance::navigateRequested, &form,
+                         [](const QString &address) { ShellLaunchers::OpenWebAddress(address); });
+
+    // "Сервис ▸ Почта" (Alt+E) starts the mail client.
+    form.mnuSrvMail_Click = [&form] { ShellLaunchers::StartMail(form.appPath()); };
+
+    installLinks(form);
+}
+
+} // namespace ShellStartup
