@@ -37,7 +37,8 @@ int main(int argc, char **argv)
         return 0;
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
-    Email::installStartup();
+    const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
+    Email::installStartup(appPath);
 
     // The program's end asked from outside: the main window closes as on any other close once
     // it runs; before that (the settings dialog of a first start) the start-up stops.
@@ -48,7 +49,6 @@ int main(int argc, char **argv)
             Forms::Unload(mainWindow, unloadMode);
     });
 
-    const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
     cQuenta &q = cQuenta::instance();
     q.setAppPath(appPath);
     cOptions options;

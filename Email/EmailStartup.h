@@ -3,8 +3,11 @@
 // for. main() calls it before the main window is made; tests that need the program's own
 // wiring call it the same way.
 
+#include <QString>
+
 namespace Email {
 
-void installStartup();
+// appPath: the program folder the databases are found from.
+void installStartup(const QString &appPath);
 
 } // namespace Email

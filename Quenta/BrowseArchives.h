@@ -2,7 +2,7 @@
 // What the folder browsers need of the archive reader (Druve, which links this library, so it
 // cannot be linked here): archive files opened as folders in the tree, the split of a path
 // that runs through an archive file, and the search for an archive inside a program. The
-// programs install it at start (the shell: Dialogs::installBrowseArchives()); without it no
+// programs install it at start (Druve::installBrowseArchives()); without it no
 // archive opens and no program counts as a self-extracting archive.
 
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 // Network logon: connects a network resource before a window reads it, asking for a password
 // while the resource refuses the logged-on user, and cancels the connection afterwards.
-// The password request is the named dialog "frmLogin" of the box layer (the shell registers
-// its window): arguments "Comments" and "UserName"; answer "LoginSucceeded" and "Password".
+// The password request is the named dialog "frmLogin" of the box layer (registerQuentaDialogs
+// registers its window, frmLogin.h): arguments "Comments" and "UserName"; answer "LoginSucceeded" and "Password".
 
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include "Sorvik/mmDialogServer.h"
 
 #include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ListView.h"
@@ -73,7 +74,6 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
-    Sorvik::installStartup();
 
     // Only the bus's activation switch starts the program as a server; any other command line
     // (a file handed over by a file manager, a word typed by hand) opens the window as usual.
@@ -115,6 +115,7 @@ int main(int argc, char **argv)
     });
 
     Sorvik::mmDialogServer server(window);
+    Sorvik::installStartup(WinPath::fromNative(QCoreApplication::applicationDirPath()), server);
     server.registerOnBus();
 
     if (standAlone) {

@@ -1,20 +1,29 @@
 #include "Sorvik/SorvikStartup.h"
 
 #include "Lomdex/LomdexDb.h"
-#include "Lomdex/windows/LomdexWindows.h"
-#include "Perivo/windows/PerivoWindows.h"
 #include "Lomdex/ShellService.h"
+#include "Lomdex/windows/LomdexWindows.h"
+#include "Perivo/Perivo.h"
+#include "Perivo/windows/LibraryHooks.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Quenta/QuentaDialogs.h"
+#include "Sorvik/mmDialogServer.h"
 
 namespace Sorvik {
 
-void installStartup()
+void installStartup(const QString &appPath, mmDialogServer &server)
 {
     registerQuentaDialogs();
     // The mail library's windows (pack properties, the composer, the viewer, long texts, the
     // mail settings) and the address book's, which the library opens by name.
     PerivoWindows::registerWindows();
     LomdexWindows::registerWindows();
+    PerivoWindows::installLibraryHooks(appPath);
+    // A new pack made here is shown in this program's own window, the project beside it.
+    Perivo::setLetterManager([&server](const QString &project, int rootKind, qint32 pack) {
+        const int root = rootKind == 2 ? 2 : rootKind == 1 ? 1 : 0;
+        server.FromCurPrjtoPack(project, root, pack);
+    });
     // Web pages of the address book go to the running shell.
     Lomdex::setShellRequest(&Lomdex::ShellService::request);
 }

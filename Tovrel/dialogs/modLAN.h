@@ -1,6 +1,6 @@
 #pragma once
 // The shell's network logon: the common library's LAN (Quenta/LAN.h), whose password request
-// is this program's window frmLogin (frmLogin.h registers it).
+// is the common library's window frmLogin (Quenta/frmLogin.h).
 
 #include <QString>
 

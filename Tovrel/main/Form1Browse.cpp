@@ -5,9 +5,8 @@
 #include "Platform/Forms/Toolbar.h"
 
 #if defined(TOVREL_HAS_BROWSER)
-#include "Tovrel/dialogs/DruveBrowseArchives.h"
+#include "Druve/BrowseArchivesReader.h"
 #include "Tovrel/dialogs/frmBrowse.h"
-#include "Tovrel/dialogs/frmLogin.h"
 #endif
 
 void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QString &templateText)
@@ -43,8 +42,7 @@ bool BrowserBuiltIn()
 void InstallBrowserServices()
 {
 #if defined(TOVREL_HAS_BROWSER)
-    Dialogs::registerLoginDialog();
-    Dialogs::installBrowseArchives();
+    Druve::installBrowseArchives();
 #endif
 }
 

@@ -16,8 +16,8 @@ void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QStrin
 
 // Whether the shell's folder browser is part of the build.
 bool BrowserBuiltIn();
-// What the browsers need at start when the shell's is built in: its password window and the
-// archive reader that opens archives as folders (also in the common library's browser).
+// What the browsers need at start when the shell's is built in: the archive reader that opens
+// archives as folders (also in the common library's browser).
 void InstallBrowserServices();
 // The browser window when it is built in (for tests that click it), else nullptr.
 class QWidget;

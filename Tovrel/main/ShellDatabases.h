@@ -15,8 +15,5 @@ bool HasAddressBookLibrary();
 bool CheckMailDatabase(const QString &appPath, const std::function<void(const QString &)> &caption);
 // "Корректировка структуры Адресной книги" and cAddressbook.CorrectDB.
 bool CheckAddressBook(const QString &appPath, const std::function<void(const QString &)> &caption);
-// Hands the common library what its settings dialog and folder browser need of the databases
-// and of the display-name tables (project links follow a moved or deleted root folder).
-void InstallLibraryHooks(const QString &appPath);
 
 } // namespace ShellDatabases

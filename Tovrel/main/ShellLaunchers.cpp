@@ -9,17 +9,33 @@
 
 namespace ShellLaunchers {
 
+QString MailProgram(const QString &appPath)
+{
+    for (const char *name : {"email.exe", "email", "Email"}) {
+        const QString program = cQuenta::instance().PathAndSlash(appPath) + QLatin1String(name);
+        if (Fso::FileExists(program))
+            return program;
+    }
+    return {};
+}
+
 qint64 StartMail(const QString &appPath)
 {
-    const QString program = cQuenta::instance().PathAndSlash(appPath) + QStringLiteral("Email");
+    const QString client = MailProgram(appPath);
     const QString use = QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("1"));
-    if (QuentaSettings::iniNumber(use) == 1 && Fso::FileExists(program))
-        return Proc::StartProgram(program, {});
+    if (QuentaSettings::iniNumber(use) == 1 && !client.isEmpty())
+        return Proc::StartProgram(client, {});
     QString command, iconFile, clientName;
     qint32 iconIndex = 0;
-    if (!QuentaSettings::GetDefaultMailClient(command, iconFile, iconIndex, clientName) || command.trimmed().isEmpty())
+    if (!QuentaSettings::GetDefaultMailClient(command, iconFile, iconIndex, clientName))
         return 0;
-    return Proc::StartCommandLine(command);
+    // The client starts without a link: the placeholder of the address is left out.
+    QString program;
+    QStringList arguments;
+    if (!Proc::SplitCommandLine(command, program, arguments))
+        return 0;
+    arguments.removeAll(QStringLiteral("%1"));
+    return Proc::StartProgram(program, arguments);
 }
 
 bool IsOpenableAddress(const QString &address)

@@ -7,8 +7,12 @@
 
 namespace ShellLaunchers {
 
+// The mail client's program file in the program folder ("email.exe", or the program as built,
+// "email" or "Email"), "" when none is there.
+QString MailProgram(const QString &appPath);
 // "Почта": the mail client of the program folder when [Mail] UseInternal is 1 and it exists,
-// else the system's default mail client; the process id, 0 when nothing was started.
+// else the system's default mail client (without a link: its "%1" is left out); the process
+// id, 0 when nothing was started.
 qint64 StartMail(const QString &appPath);
 
 // An address handed to the shell for its browser: only http, https, ftp and mailto addresses

@@ -1,12 +1,9 @@
 #include "Tovrel/main/ShellStartup.h"
 
-#include "NewNameTable/frmDlgFO.h"
 #include "Quenta/QuentaDialogs.h"
-#include "Quenta/QuentaHooks.h"
-#include "Quenta/frmSelectOption.h"
+#include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
-#include "Tovrel/main/ShellDatabases.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupLinks.h"
@@ -21,7 +18,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/PerivoWindows.h"
-#include "Perivo/windows/frmMailOptions.h"
+#include "Perivo/windows/LibraryHooks.h"
 #include "Platform/Settings/CodePage.h"
 
 #include <QPointer>
@@ -71,11 +68,10 @@ void install(Form1 &form, ShellInstance *instance)
     const QString appPath = form.appPath();
     // The common library's settings dialog first: the shell's least one only stands in for it.
     registerQuentaDialogs();
-    frmDlgFO::registerWindow();
     frmOptions::registerWindow();
-    frmSelectOption::registerWindow();
     InstallBrowserServices();
     Pkg::registerPackageDialogs();
+    frmInputNameAndFlags::registerDialog();
     QPointer<Form1> window(&form);
     Dialogs::frmInputbox2::registerWindow([window](const QString &key) -> QPixmap {
         if (window)
@@ -88,11 +84,7 @@ void install(Form1 &form, ShellInstance *instance)
     Perivo::setLetterManager(showPackInLetterManager);
     LomdexWindows::registerWindows();
 
-    ShellDatabases::InstallLibraryHooks(appPath);
-    // The settings window's "Настроить Почтовый клиент" opens the mail settings.
-    RootMoveHandlers hooks = rootMoveHandlers();
-    hooks.mailChangeOptions = &Email::frmMailOptions::ChangeOptionsOf;
-    setRootMoveHandlers(hooks);
+    PerivoWindows::installLibraryHooks(appPath);
 
     // Web pages asked for by the address book (here and from the other programs through the
     // shell's service) open with the desktop's handler until the shell has a browser of its own.

@@ -44,7 +44,7 @@
 #include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/dialogs/frmFind.h"
-#include "Tovrel/dialogs/frmLogin.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
@@ -111,14 +111,10 @@ public:
                                      .arg(projects, archive)));
         f.close();
         runner = Proc::setRunner(std::make_unique<Proc::RecordingRunner>());
-        // The named dialogs, registered as the programs register them.
-        registerQuentaDialogs();
-        frmDlgFO::registerWindow();
-        frmSelectOption::registerWindow();
-        frmInputFileName::registerWindow();
-        frmInputNameAndFlags::registerDialog();
-        Dialogs::registerLoginDialog();
-        Pkg::registerPackageDialogs();
+        // The named dialogs, registered by the shell's own start-up.
+        shellWindow = std::make_unique<Form1>();
+        shellWindow->setAppPath(appPath);
+        ShellStartup::install(*shellWindow);
         auto real = std::make_unique<RealDialogs>();
         dialogs = real.get();
         scripted = Boxes::setProvider(std::move(real));
@@ -127,6 +123,7 @@ public:
     {
         for (const QString &p : dialogs->unexpected())
             ADD_FAILURE() << "unexpected box: " << p.toStdString();
+        shellWindow.reset();
         Boxes::setProvider(std::move(scripted));
         Proc::setRunner(std::move(runner));
         QuentaSettings::setAppPath(QString());
@@ -193,6 +190,7 @@ public:
     QStringList found;
     int looked = 0;
     std::unique_ptr<Proc::Runner> runner;
+    std::unique_ptr<Form1> shellWindow;
     std::unique_ptr<Boxes::BoxProvider> scripted;
     Boxes::ScriptedBoxes *dialogs = nullptr;
 };

@@ -11,10 +11,10 @@
 #include "tests/support/TestEnv.h"
 #include "Quenta/NetworkConnections.h"
 #include "Quenta/tests/FakeNetwork.h"
-#include "Tovrel/dialogs/DruveBrowseArchives.h"
+#include "Druve/BrowseArchivesReader.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
-#include "Tovrel/dialogs/frmLogin.h"
+#include "Quenta/frmLogin.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 
@@ -311,12 +311,12 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
 
 TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
 {
-    registerLoginDialog();
+    Quenta::registerLoginDialog();
     const Boxes::DialogFactory factory = Boxes::registeredDialog(QStringLiteral("frmLogin"));
     ASSERT_TRUE(factory);
     QTimer::singleShot(0, [] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dlg = qobject_cast<frmLogin *>(w);
+            auto *dlg = qobject_cast<Quenta::frmLogin *>(w);
             if (!dlg || !dlg->isVisible())
                 continue;
             EXPECT_EQ(dlg->lblComments->Caption(), modLAN::requestText(QStringLiteral("\\\\S\\d")));
@@ -345,7 +345,7 @@ TEST(frmBrowse, OpensTheFoldersOfAZipArchive)
     ASSERT_TRUE(zip.waitForFinished(30000));
     ASSERT_EQ(zip.exitCode(), 0);
 
-    installBrowseArchives();
+    Druve::installBrowseArchives();
     frmBrowse b;
     b.Root = win(root);
     b.ShowFiles = false;

@@ -108,6 +108,23 @@ TEST_F(Editor, ChoiceDialogWorkedExample)
     EXPECT_TRUE(ed.Comments.isEmpty());
 }
 
+TEST_F(Editor, AChoiceDialogWhoseSelectorWindowIsClosedStopsAddingSelectors)
+{
+    // The selector's window closed with its close box (0), or no window answering at all (an
+    // empty answer): the row of selectors ends there.
+    for (const QVariantMap &closed : {nameAnswer(0, "Действие 2"), QVariantMap()}) {
+        ed.list().clear();
+        TestEnv::boxes().clear();
+        TestEnv::boxes()
+            .answerDialog("InputNameAndComments", nameAnswer(1, "Выбор действия", "Выберите действие:"))
+            .answerDialog("InputNameAndComments", nameAnswer(1, "Действие 1"))
+            .answerDialog("InputNameAndComments", closed);
+        ed.cmdAdd_Click(6);
+        EXPECT_EQ(names(), QStringList({"Выбор действия", "Действие 1", "End s"}));
+        EXPECT_EQ(TestEnv::boxes().shown().size(), 3u);
+    }
+}
+
 TEST_F(Editor, AddingSelectors)
 {
     // 1 C -> 2; 2 S1 -> 3; 3 End

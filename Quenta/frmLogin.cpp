@@ -1,11 +1,11 @@
-#include "Tovrel/dialogs/frmLogin.h"
+#include "Quenta/frmLogin.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PlainControls.h"
 
 #include <QFont>
 
-namespace Dialogs {
+namespace Quenta {
 
 frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), owner)
 {
@@ -60,4 +60,4 @@ void registerLoginDialog()
     });
 }
 
-} // namespace Dialogs
+} // namespace Quenta

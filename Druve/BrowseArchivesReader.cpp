@@ -1,4 +1,4 @@
-#include "Tovrel/dialogs/DruveBrowseArchives.h"
+#include "Druve/BrowseArchivesReader.h"
 
 #include "Druve/ArcFileTable.h"
 #include "Platform/Forms/Form.h"
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace Dialogs {
+namespace Druve {
 
 namespace {
 
@@ -86,4 +86,4 @@ void installBrowseArchives()
     setBrowseArchives(std::move(a));
 }
 
-} // namespace Dialogs
+} // namespace Druve

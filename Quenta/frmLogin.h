@@ -1,6 +1,6 @@
 #pragma once
 // frmLogin: the password request of the network logon, "Получение доступа к ресурсу".
-// registerLoginDialog() makes it the named dialog "frmLogin" of the box layer (modLAN.h).
+// registerLoginDialog() makes it the named dialog "frmLogin" of the box layer (LAN.h).
 
 #include "Platform/Forms/Form.h"
 
@@ -10,7 +10,7 @@ class Label;
 class TextBox;
 } // namespace Forms
 
-namespace Dialogs {
+namespace Quenta {
 
 class frmLogin : public Forms::Form {
     Q_OBJECT
@@ -27,4 +27,4 @@ public:
 // Registers the window for Boxes::Dialog("frmLogin", {Comments, UserName}).
 void registerLoginDialog();
 
-} // namespace Dialogs
+} // namespace Quenta

@@ -1,9 +1,9 @@
 #pragma once
 // The archive reader of the folder browsers (Quenta/BrowseArchives.h) over Druve's
-// ArcFileTable. The shell installs it at start, before any browser opens.
+// ArcFileTable. Each program installs it at start, before any browser opens.
 
-namespace Dialogs {
+namespace Druve {
 
 void installBrowseArchives();
 
-} // namespace Dialogs
+} // namespace Druve

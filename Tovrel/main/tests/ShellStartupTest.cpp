@@ -1,0 +1,152 @@
+// What the shell's start-up installs over its main window: the packages' host on the view
+// panel, the dialogs' link on the main window's variables, the mail client behind Alt+E and
+// the web pages of the address book opened by the desktop.
+
+#include "Tovrel/main/ShellStartup.h"
+
+#include "Lomdex/LomdexDb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/projects/PackageHost.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+class ShellStartupTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        auto r = std::make_unique<Proc::RecordingRunner>();
+        m_runner = r.get();
+        m_previous = Proc::setRunner(std::move(r));
+        form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        ShellStartup::install(*form, &instance);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Proc::setRunner(std::move(m_previous));
+        QuentaSettings::setAppPath(QString());
+    }
+    QStringList calls() const
+    {
+        QStringList out;
+        for (const Proc::StartRequest &r : m_runner->requests)
+            out << (QStringList{QFileInfo(r.program).fileName()} + r.arguments).join(u'|');
+        return out;
+    }
+    Forms::ListItem *row(const QString &text) const
+    {
+        Forms::ListView *lv = form->ListView1(1);
+        for (int i = 1; i <= lv->ListItems().Count(); ++i)
+            if (lv->ListItems().Item(i)->Text() == text)
+                return lv->ListItems().Item(i);
+        return nullptr;
+    }
+    QString m_app;
+    ShellInstance instance;
+    std::unique_ptr<Form1> form;
+    Proc::RecordingRunner *m_runner = nullptr;
+    std::unique_ptr<Proc::Runner> m_previous;
+};
+
+TEST_F(ShellStartupTest, ThePackagesHostKeepsTheViewPanelsPackageItems)
+{
+    Pkg::PackageHost &host = Pkg::packageHost();
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Сад")));
+    form->state().DirPath = folder;
+    EXPECT_TRUE(WinPath::samePath(host.viewFolder(), folder));
+    EXPECT_FALSE(host.viewPanelBusy());
+    form->state().Par_dir = QStringLiteral("Работа");
+    EXPECT_TRUE(host.viewPanelBusy());
+    EXPECT_FALSE(host.mainWindowLoaded());
+
+    Forms::ListView *lv = form->ListView1(1);
+    lv->ListItems().Clear();
+    // A row of another kind with the same tag is passed over.
+    Forms::ListItem *plan = lv->ListItems().Add(0, {}, QStringLiteral("План"), QStringLiteral("Plans"));
+    plan->setTag(QStringLiteral("Package1.pkg"));
+    host.showPackageItem(QStringLiteral("Package1.pkg"), QStringLiteral("Утро"), QStringLiteral("по будням"));
+    Forms::ListItem *item = row(QStringLiteral("Утро"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Icon(), QStringLiteral("Package"));
+    EXPECT_EQ(item->SubItems(1), QStringLiteral(" Список Приложений для последовательного запуска"));
+    EXPECT_EQ(item->ToolTipText(), QStringLiteral("по будням"));
+    EXPECT_EQ(lv->SelectedItem(), item);
+    // Saved again under a new title: the same row, retitled.
+    host.showPackageItem(QStringLiteral("Package1.pkg"), QStringLiteral("Вечер"), QStringLiteral("всегда"));
+    EXPECT_EQ(lv->ListItems().Count(), 2);
+    ASSERT_TRUE(row(QStringLiteral("Вечер")));
+    EXPECT_EQ(row(QStringLiteral("Вечер"))->ToolTipText(), QStringLiteral("всегда"));
+    host.removePackageItem(QStringLiteral("Package1.pkg"));
+    EXPECT_FALSE(row(QStringLiteral("Вечер")));
+    EXPECT_TRUE(row(QStringLiteral("План")));
+    host.removePackageItem(QStringLiteral("Package1.pkg"));  // none left: nothing happens
+    EXPECT_EQ(lv->ListItems().Count(), 1);
+}
+
+TEST_F(ShellStartupTest, TheDialogsReadAndChangeTheMainWindowsVariables)
+{
+    Dialogs::ShellLink &link = Dialogs::shell();
+    form->state().prj = QStringLiteral("C:\\Проекты");
+    form->state().Path4 = QStringLiteral("C:\\Проекты\\Сад");
+    form->Ind_listview = 4;
+    Dialogs::ShellVars &v = link.vars();
+    EXPECT_EQ(v.prj, QStringLiteral("C:\\Проекты"));
+    EXPECT_EQ(v.Path4, QStringLiteral("C:\\Проекты\\Сад"));
+    EXPECT_EQ(v.Ind_listview, 4);
+    EXPECT_EQ(link.panel(1), form->ListView1(1));
+    EXPECT_EQ(link.mainWindow(), form.get());
+    // The filter buttons' pictures are the main window's.
+    EXPECT_TRUE(link.ImageListFiltr());
+    // A change goes back to the main window before it acts on it.
+    v.WN4 = QStringLiteral("3");
+    v.Ind_listview = 1;
+    link.ListView1_KeyDown(1, 0, 0);
+    EXPECT_EQ(form->state().WN4, QStringLiteral("3"));
+    EXPECT_EQ(form->Ind_listview, 1);
+}
+
+TEST_F(ShellStartupTest, AltEStartsTheMailClientAndUnwiredShortcutsKeepTheirKey)
+{
+    QFile::setPermissions(TestEnv::writeFile(QStringLiteral("app/Email"), "#!/bin/sh\n"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Row {
+        int key, shift, keyAfter;
+    };
+    for (const Row r : {Row{69, 4, 0}, Row{72, 4, 72}, Row{67, 4, 67}, Row{69, 2, 69}}) {
+        int key = r.key;
+        form->Form_KeyDown(key, r.shift);
+        EXPECT_EQ(key, r.keyAfter) << r.key << " " << r.shift;
+    }
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("Email")});
+}
+
+TEST_F(ShellStartupTest, WebPagesOfTheAddressBookOpenWithTheDesktop)
+{
+    // From the address book in this program, and from the other programs through the service.
+    Lomdex::SendWebPageToShell(QStringLiteral("https://example.org/сад"));
+    emit instance.navigateRequested(QStringLiteral("http://example.org/b"));
+    QCoreApplication::processEvents();
+    // Anything but a web or mail address is refused.
+    Lomdex::SendWebPageToShell(QStringLiteral("file:///etc/passwd"));
+    emit instance.navigateRequested(QStringLiteral("--version"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/сад"),
+                                    QStringLiteral("xdg-open|http://example.org/b")}));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// The mail client's start-up leaves no named window its code asks for unregistered and no
+// seam on its fallback.
+
+#include "WiringScan.h"
+
+#include "Email/EmailStartup.h"
+#include "Email/MDIForm1.h"
+#include "Platform/Core/WinPath.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EmailWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
+{
+    const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES));
+    for (const char *name : {"frmMailOptions", "frmSelectMailFolder", "frmSelectPack", "frmOptions"})
+        EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
+    Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    // The mail folder chooser belongs to the main window, which registers it over itself.
+    Email::MDIForm1 form;
+    EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");
+    EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The shell's start-up leaves no named window its code asks for unregistered and no seam on
+// its fallback; the links it installs follow the main window.
+
+#include "WiringScan.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/projects/PackageHost.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Form1> startedShell()
+{
+    auto form = std::make_unique<Form1>();
+    form->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*form);
+    return form;
+}
+
+TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
+{
+    const QList<QPair<QString, QString>> sources = {
+        {"a/Literal.cpp", R"(Boxes::Dialog(QStringLiteral("frmA"), {}); Boxes::Dialog( "frmB" );)"},
+        {"a/Split.cpp", "const QVariantMap m = Boxes::Dialog(\n        QStringLiteral(\"frmC\"),\n args);"},
+        {"a/frmD.cpp", R"(const QString frmD::kName = QStringLiteral("frmD");)"},
+        {"a/UseD.cpp", R"(Boxes::Dialog(frmD::kName, a);)"},
+        {"b/Picker.cpp", R"(const QString Picker::kDialogName = QStringLiteral("PickerDlg"); Boxes::Dialog(kDialogName, a);)"},
+        {"b/Ns.h", R"(namespace Ns { inline const QString kName = QStringLiteral("frmNs"); })"},
+        {"b/UseNs.cpp", R"(Boxes::Dialog(Ns::kName);)"},
+        {"b/Forward.cpp", R"(return Boxes::Dialog(dialog, arguments);)"},
+    };
+    QStringList unresolved;
+    const QSet<QString> names = Wiring::askedDialogNames(sources, &unresolved);
+    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmC", "frmD", "PickerDlg", "frmNs"}));
+    EXPECT_EQ(unresolved, QStringList{"Forward.cpp: dialog"});
+}
+
+TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
+{
+    QStringList unresolved;
+    const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
+    // The scan finds the windows of each layer the shell links.
+    for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
+                             "OpenFolderDlg", "frmSelectOrg"})
+        EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
+    const auto form = startedShell();
+    EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");
+    EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
+}
+
+TEST(ShellWiring, TheLinksFollowTheMainWindowAndFallBackWhenItIsGone)
+{
+    auto form = startedShell();
+    ASSERT_TRUE(Dialogs::shellLinkInstalled());
+    EXPECT_EQ(Dialogs::shell().mainWindow(), form.get());
+    EXPECT_TRUE(Pkg::packageHostInstalled());
+    // A second main window (a test's, a restart) takes the links over.
+    auto second = startedShell();
+    EXPECT_EQ(Dialogs::shell().mainWindow(), second.get());
+    form.reset();
+    EXPECT_EQ(Dialogs::shell().mainWindow(), second.get());
+    second.reset();
+    EXPECT_FALSE(Dialogs::shellLinkInstalled());
+    EXPECT_FALSE(Pkg::packageHostInstalled());
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// The letter manager's start-up leaves no named window its code asks for unregistered and no
+// seam on its fallback.
+
+#include "WiringScan.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Sorvik/SorvikStartup.h"
+#include "Sorvik/mmDialogServer.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SorvikWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
+{
+    QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES));
+    for (const char *name : {"frmMailOptions", "frmPackProp", "frmAddress"})
+        EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
+    // Asked by mail-client code linked for the letters' parts that this program never runs:
+    // the import of letters into a mail folder.
+    for (const char *name : {"frmSelectMailFolder"})
+        EXPECT_TRUE(asked.remove(QLatin1String(name))) << name << " is no longer asked: drop it here";
+    Sorvik::mmDialogServer server([]() -> Sorvik::MDIForm1 * { return nullptr; });
+    Sorvik::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))), server);
+    EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");
+    EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// What a program's linked code asks for: the names of the box layer's named windows (each
+// Boxes::Dialog call with a literal name or a name constant), read from the sources; and the
+// seams declared by the linked code that a start-up left on their fallbacks.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace Wiring {
+
+// The window names asked in the sources (paths, one a line, in listFile); unresolved: names
+// given by a variable that the scan cannot follow, as "file: text".
+QSet<QString> askedDialogNames(const QString &listFile, QStringList *unresolved = nullptr);
+// The same for source texts given directly (file name -> text), for the scan's own test.
+QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QStringList *unresolved = nullptr);
+// The asked names that the box layer has no window for.
+QStringList unregistered(const QSet<QString> &names);
+// The declared seams still on their fallbacks.
+QStringList seamsOnFallback();
+
+} // namespace Wiring
