@@ -119,30 +119,55 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
         });
 }
 
+namespace {
+
+// A letter's row: kind the mail folder, the subject, tag the key, type " только Письмо", size,
+// local date received and sender.
+PanelRow letterRow(Dao::Recordset &rs)
+{
+    PanelRow r;
+    r.kind = text(rs.value(QStringLiteral("MailFolder")));
+    r.text = text(rs.value(QStringLiteral("Subject")));
+    r.tag = rs.value(QStringLiteral("key")).toInt();
+    r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
+    const QVariant size = rs.value(QStringLiteral("Size"));
+    if (size.isValid() && !size.isNull()) {
+        r.size = size.toLongLong();
+        r.sub[Panels::ColSize] = QString::number(r.size);
+    }
+    const QDateTime when = rs.value(QStringLiteral("DateReceived")).toDateTime();
+    if (when.isValid()) {
+        r.date = when.toLocalTime();
+        r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
+    }
+    r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));
+    return r;
+}
+
+} // namespace
+
 int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows)
 {
     const int flags = (key.isEmpty() ? NoPrj : CurPrj) | AllmFolders | HidePackItems | NotDeleted;
     return readRows(
         appPath, [&](Perivo &p) { return p.GetRecordSource(QString(), key, flags, QStringLiteral("DateReceived"), inArchive); },
-        true, [&](Dao::Recordset &rs) {
-            PanelRow r;
-            r.kind = text(rs.value(QStringLiteral("MailFolder")));
-            r.text = text(rs.value(QStringLiteral("Subject")));
-            r.tag = rs.value(QStringLiteral("key")).toInt();
-            r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
-            const QVariant size = rs.value(QStringLiteral("Size"));
-            if (size.isValid() && !size.isNull()) {
-                r.size = size.toLongLong();
-                r.sub[Panels::ColSize] = QString::number(r.size);
-            }
-            const QDateTime when = rs.value(QStringLiteral("DateReceived")).toDateTime();
-            if (when.isValid()) {
-                r.date = when.toLocalTime();
-                r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
-            }
-            r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));
-            rows.push_back(std::move(r));
-        });
+        true, [&](Dao::Recordset &rs) { rows.push_back(letterRow(rs)); });
+}
+
+int PackLetterRows(const QString &appPath, qint32 pack, bool inArchive, std::vector<PanelRow> &rows)
+{
+    return readRows(
+        appPath, [&](Perivo &p) { return p.GetPackMsgRecordSource(pack, HideDeleted, inArchive); }, true,
+        [&](Dao::Recordset &rs) { rows.push_back(letterRow(rs)); });
+}
+
+std::optional<QString> PackName(const QString &appPath, qint32 pack)
+{
+    std::optional<QString> name;
+    readRows(
+        appPath, [&](Perivo &) { return QStringLiteral("SELECT Name FROM Packs WHERE N = ") + QString::number(pack); },
+        false, [&](Dao::Recordset &rs) { name = text(rs.value(QStringLiteral("Name"))); });
+    return name;
 }
 
 void HideDatabaseFiles(const QString &appPath, const QString &prj)
@@ -164,6 +189,8 @@ void HideDatabaseFiles(const QString &appPath, const QString &prj)
 
 int PackRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
 int LetterRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
+int PackLetterRows(const QString &, qint32, bool, std::vector<PanelRow> &) { return 0; }
+std::optional<QString> PackName(const QString &, qint32) { return std::nullopt; }
 void HideDatabaseFiles(const QString &, const QString &) {}
 
 #endif

@@ -7,6 +7,7 @@
 #include "Tovrel/panels/PanelState.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace PanelMail {
@@ -25,6 +26,11 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
 // list ordered by the date received backwards: kind the mail folder, the subject, tag the key,
 // type " только Письмо", size, local date and sender.
 int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::vector<PanelRow> &rows);
+// The letters of a pack without the deleted ones, from the last record of the list ordered by
+// the date written backwards; rows as LetterRows gives them.
+int PackLetterRows(const QString &appPath, qint32 pack, bool inArchive, std::vector<PanelRow> &rows);
+// The name of a pack; nullopt when the mail database has no pack of that number.
+std::optional<QString> PackName(const QString &appPath, qint32 pack);
 // The mail database and its lock file get the Hidden attribute when they lie in the projects root.
 void HideDatabaseFiles(const QString &appPath, const QString &prj);
 // The persons (kind "User", with withPersons) and office objects (kinds "Org", "SubDiv",

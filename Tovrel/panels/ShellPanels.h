@@ -94,6 +94,9 @@ public:
     QString GetrProject(const QString &path) const;
     bool IsInsArcPrj() const;
     void dbDisconnect();
+    // Form1.NavigateInsMailPack: the letters of the pack numbered by the panel's packNumber in
+    // the panel, after a ".." row that leads back to the folder.
+    void NavigateInsMailPack(int index);
     // The display-name tables of the panels (1..4) over Newname.dat of Get_Path and of the
     // panel's alternative folders (path numbers 0, 1, 2, ...).
     void nnLoadPanelTable(int n);

@@ -275,7 +275,7 @@ void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
     case PanelKeys::WebAction::Nothing: return;
     case PanelKeys::WebAction::OpenPack:
         ps.packNumber = item->Tag().toInt();
-        openPack(ps.packNumber);
+        NavigateInsMailPack(n);
         return;
     case PanelKeys::WebAction::PackageProperties: {
         const bool saved = bFlag;

@@ -92,6 +92,29 @@ void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindIn
 
 } // namespace
 
+void ShellPanels::NavigateInsMailPack(int index)
+{
+    Forms::ListView *lv = list(index);
+    PanelState &ps = panel[size_t(index)];
+    if (!lv || ps.packNumber <= 0)
+        return;
+    {
+        ListingGuard guard(m_form, lv, ps);
+        lv->ListItems().Clear();
+        lv->setSorted(false);
+        lv->ListItems().Add(0, {}, QStringLiteral(".."), QStringLiteral("ReturnFolder"), QStringLiteral("ReturnFolder"));
+        std::vector<PanelRow> rows;
+        PanelMail::PackLetterRows(m_form.appPath(), ps.packNumber, IsInsArcPrj(), rows);
+        const bool large = lv->View() == Forms::ListView::lvwIcon || ps.largeIconOnly == 1;
+        addRows(lv, rows, ps.largeIconOnly != 0 || !large);
+    }
+    srt_listview(index);
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    if (const std::optional<QString> name = PanelMail::PackName(m_form.appPath(), ps.packNumber))
+        m_form.setCaption(QStringLiteral("Товрель - пачка писем ") + u'"' + *name + u'"');
+    dbDisconnect();
+}
+
 int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, const QString &altPath,
                           const ShellHelpers::PathCollection &altpathCol)
 {

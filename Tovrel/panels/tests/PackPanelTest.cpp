@@ -1,0 +1,92 @@
+// A letter pack opened in a panel of a real main window by Alt+Enter, over a real mail
+// database: the pack's letters after a ".." row, the window's caption, and ".." back to the
+// folder, where the panel commands run again.
+
+#if defined(TOVREL_PANELS_MAIL)
+
+#include "Perivo/Perivo.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Jet/Dao.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/tests/FileOpFixture.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+class PackPanel : public FileOpFixture {
+protected:
+    void SetUp() override
+    {
+        FileOpFixture::SetUp();
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), win(QStringLiteral("Проекты")));
+        TestEnv::makeDir(QStringLiteral("Проекты"));
+        Perivo p;
+        const QString file = p.GetDatabaseName();
+        p.CorrectDB(file);
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        for (const char *sql : {
+                 R"(INSERT INTO Packs (Name, Deleted) VALUES ("Договоры", False))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Первое", "Inbox", #1/5/2020#, #1/5/2020#))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Второе", "Sent", #1/6/2020#, #1/6/2020#))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Удалённое", "Recycle", #1/7/2020#, #1/7/2020#))",
+                 R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Чужое", "Inbox", #1/8/2020#, #1/8/2020#))",
+                 R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 1))",
+                 R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 2))",
+                 R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 3))",
+             })
+            db.Execute(QString::fromUtf8(sql));
+        db.Close();
+    }
+    int press(int n, int key, int shift = 0)
+    {
+        emit lv(n)->KeyDown(key, shift);
+        QApplication::processEvents();
+        return key;
+    }
+};
+
+TEST_F(PackPanel, AltEnterShowsThePacksLettersInThePanelAndDotDotLeadsBack)
+{
+    for (int n : {1, 4}) {
+        SCOPED_TRACE(n);
+        place(n, QStringLiteral("P"));
+        m_form->state().Template = m_form->state().Template4 = QStringLiteral("*.*");
+        m_form->state().WN = m_form->state().WN4 = QStringLiteral("-1");
+        lv(n)->ListItems().Clear();
+        row(n, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+        Forms::ListItem *pack = row(n, QStringLiteral("Договоры"), QStringLiteral("Pack"), QStringLiteral(" Стопка писем"));
+        pack->setTag(1);
+        lv(n)->setSelectedItem(pack);
+        m_form->Ind_listview = n;
+        press(n, 13, 4);
+        EXPECT_EQ(panels().panel[n].packNumber, 1);
+        EXPECT_EQ(texts(n), (QStringList{QStringLiteral(".."), QStringLiteral("Второе"), QStringLiteral("Первое")}));
+        Forms::ListItem *back = find(n, QStringLiteral(".."));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Icon(), QStringLiteral("ReturnFolder"));
+        EXPECT_EQ(m_form->Caption(), QStringLiteral("Товрель - пачка писем \"Договоры\""));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+        // ".." lists the folder again; the panel's own commands are not refused there.
+        for (Forms::ListItem *item : lv(n)->ListItems())
+            item->setSelected(false);
+        lv(n)->setSelectedItem(back);
+        press(n, 13);
+        EXPECT_EQ(panels().panel[n].packNumber, 0);
+        EXPECT_EQ(find(n, QStringLiteral("Первое")), nullptr) << texts(n).join(u',').toStdString();
+        TestEnv::boxes().answerInput(QStringLiteral("Новая"), QStringLiteral("Введите имя новой папки"));
+        press(n, 118);
+        EXPECT_TRUE(QFileInfo(native(QStringLiteral("P/Новая"))).isDir());
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        QDir(native(QStringLiteral("P/Новая"))).removeRecursively();
+    }
+}
+
+} // namespace
+
+#endif
