@@ -4,6 +4,7 @@
 
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "tests/support/SmallDisk.h"
 
 using namespace Dao;
 
@@ -164,3 +165,24 @@ TEST_F(UpgradeTest, ExistingFieldKeepsItsSize)
 }
 
 } // namespace
+
+TEST_F(UpgradeTest, OpeningOnAFullDiskLeavesNoJournalFilesAndKeepsTheBook)
+{
+    SmallDisk disk(projectsNative, 512);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system to fill (not root, or mounting refused)";
+    create();
+    ASSERT_TRUE(Fso::FileExists(dbPath));
+    const QByteArray before = TestEnv::readFile(WinPath::toNative(dbPath));
+    ASSERT_TRUE(disk.fill());
+    try {
+        create();
+    } catch (const std::exception &) {
+        // a refusal is fine; what is left behind is not
+    }
+    const QString native = WinPath::toNative(dbPath);
+    EXPECT_FALSE(QFile::exists(native + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(native + QStringLiteral("-shm")));
+    disk.release();
+    EXPECT_EQ(TestEnv::readFile(native), before);
+}

@@ -31,7 +31,7 @@ constexpr int kApplicationId = 0x4A455431;  // "JET1"
 enum class Mode { Shared, Exclusive, ReadOnly, Create };
 
 // Opens a native file and sets a connection up as every database of the layer is.
-std::shared_ptr<Connection> connect(const QString &winPath, const QString &native, Mode mode)
+std::shared_ptr<Connection> openConnection(const QString &winPath, const QString &native, Mode mode)
 {
     sqlite3 *db = nullptr;
     // One connection serves one thread: no mutex on every call.
@@ -66,6 +66,27 @@ std::shared_ptr<Connection> connect(const QString &winPath, const QString &nativ
         sqlite3_busy_timeout(db, g_busyTimeout.load());
     }
     return c;
+}
+
+// As openConnection; an open that fails (a full disk, a damaged file) removes the journal files
+// it made itself beside the file, which the engine leaves behind.
+std::shared_ptr<Connection> connect(const QString &winPath, const QString &native, Mode mode)
+{
+    const QString wal = native + QStringLiteral("-wal"), shm = native + QStringLiteral("-shm");
+    const bool walBefore = QFileInfo::exists(wal), shmBefore = QFileInfo::exists(shm);
+    try {
+        return openConnection(winPath, native, mode);
+    } catch (...) {
+        // The connection is closed by now. A log that holds something is never thrown away.
+        if (!walBefore && QFileInfo::exists(wal) && QFileInfo(wal).size() == 0) {
+            QFile::remove(wal);
+            if (!shmBefore)
+                QFile::remove(shm);
+        } else if (!walBefore && !shmBefore && !QFileInfo::exists(wal)) {
+            QFile::remove(shm);
+        }
+        throw;
+    }
 }
 
 QString nativeExisting(const QString &winPath)
