@@ -1,5 +1,7 @@
 #include "Quenta/QuentaSettings.h"
 
+#include "Platform/Core/Boxes.h"
+
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -132,21 +134,34 @@ QString IniRead(const QString &section, const QString &key, const QString &defau
     }
 }
 
-void IniWrite(const QString &section, const QString &key, const QString &value)
+bool IniWrite(const QString &section, const QString &key, const QString &value)
 {
+    // One message for a run of refused writes (closing a window writes many keys); a write that
+    // goes through again ends the run.
+    static bool reported = false;
+    QString file;
     try {
-        const QString file = IniFile();
+        file = IniFile();
         // The settings folder is made on the first write, so a first run can keep its settings.
         const QString folder = WinPath::toNative(GetIniFolder());
         if (!GetIniFolder().isEmpty() && !QFileInfo(folder).isDir())
             QDir().mkpath(folder);
         for (int attempt = 0; attempt < kIniWriteAttempts; ++attempt) {
-            if (Profile::WritePrivateProfileString(section, key, value, file))
-                return;
+            if (Profile::WritePrivateProfileString(section, key, value, file)) {
+                reported = false;
+                return true;
+            }
             QThread::msleep(20);
         }
     } catch (...) {
     }
+    if (!reported) {
+        reported = true;
+        Boxes::MsgBox(QStringLiteral("Не удалось сохранить настройки в файле ") + WinPath::toNative(file)
+                          + QStringLiteral(".\r\nВозможно, диск заполнен или файл защищён от записи."),
+                      Boxes::vbExclamation);
+    }
+    return false;
 }
 
 qint32 iniNumber(const QString &text)

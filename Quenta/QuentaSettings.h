@@ -34,9 +34,10 @@ QString IniFile();
 // trailing blanks removed by the profile reader; failures give what was read so far.
 QString profileString(const QString &section, const QString &key, const QString &defaultValue,
                       const QString &file);
-// Reads and writes single keys of Tovrel.ini; a refused write is retried a bounded number of times.
+// Reads and writes single keys of Tovrel.ini; a refused write is retried a bounded number of times,
+// then reported in a message box (once for a run of refused writes) and answered false.
 QString IniRead(const QString &section, const QString &key, const QString &defaultValue);
-void IniWrite(const QString &section, const QString &key, const QString &value);
+bool IniWrite(const QString &section, const QString &key, const QString &value);
 // How many times IniWrite tries a write.
 constexpr int kIniWriteAttempts = 10;
 

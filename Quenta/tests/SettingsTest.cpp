@@ -12,6 +12,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -151,12 +152,47 @@ TEST_F(Settings, ARefusedWriteIsGivenUpAfterTheBoundedRetry)
 {
     writeIni("[View]\r\nNum_prj=5\r\n");
     Files::SetAttr(IniFile(), Files::vbReadOnly);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось сохранить настройки"));
     QElapsedTimer t;
     t.start();
     cMisc().setHistoryLen(20);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(cMisc().HistoryLen(), 5);
     Files::SetAttr(IniFile(), Files::vbNormal);
+}
+
+// A refused write answers false and says so once for a run of refusals; the file keeps what it
+// held. On a real full disk where one can be made, and on a write-protected file.
+TEST_F(Settings, RefusedWritesAreReportedOnceAndKeepTheFile)
+{
+    const QString folder = WinPath::toNative(GetIniFolder());
+    SmallDisk disk(folder, 64);
+    const struct {
+        const char *what;
+        bool full;  // the disk is full; else the file is write-protected
+    } cases[] = {{"full disk", true}, {"write-protected file", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.full && !disk.available())
+            continue;  // not root, or mounting refused: no small disk to fill
+        writeIni("[View]\r\nNum_prj=5\r\n");
+        ASSERT_TRUE(IniWrite(QStringLiteral("View"), QStringLiteral("Num_prj"), QStringLiteral("5")));
+        if (c.full)
+            ASSERT_TRUE(disk.fill());
+        else
+            Files::SetAttr(IniFile(), Files::vbReadOnly);
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось сохранить настройки"));
+        EXPECT_FALSE(IniWrite(QStringLiteral("View"), QStringLiteral("Num_prj"), QStringLiteral("7")));
+        EXPECT_FALSE(IniWrite(QStringLiteral("View"), QStringLiteral("FullScreen"), QStringLiteral("1")));
+        EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+        EXPECT_EQ(iniBytes(), QByteArray("[View]\r\nNum_prj=5\r\n"));
+        disk.release();
+        Files::SetAttr(IniFile(), Files::vbNormal);
+        EXPECT_TRUE(IniWrite(QStringLiteral("View"), QStringLiteral("Num_prj"), QStringLiteral("7")));
+        EXPECT_EQ(cMisc().HistoryLen(), 7);
+    }
 }
 
 // --- The settings model --------------------------------------------------------------------
