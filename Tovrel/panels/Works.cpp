@@ -153,8 +153,9 @@ void parseInto(const QString &line, WorkEntry &w)
     t.replace(QLatin1Char('/'), QLatin1Char(','));
     const qsizetype bar = t.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
-        w.Template = t.left(bar);
-        w.AddTemplate = t.mid(bar + 1);
+        // Blanks beside the "|" go like those around the field: a save reads back the same.
+        w.Template = t.left(bar).trimmed();
+        w.AddTemplate = t.mid(bar + 1).trimmed();
     } else {
         w.Template = t;
     }

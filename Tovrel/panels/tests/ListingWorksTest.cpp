@@ -87,6 +87,13 @@ TEST(ListingWorksTest, TheReaderTakesWhatTheFormatCannotCarryAsThePartSays)
     for (const Case &c : cases)
         EXPECT_EQ(ParseWorkLine(QString::fromUtf8(c.line)), c.entry) << c.line;
 
+    // One read, save and read keeps every field, blanks beside the "|" of the templates included.
+    for (const char *line : {"n,p,a |,0,False,False", "n,p, a | b ,0,True,True", "n,p?q,*.doc |,256,False,True"}) {
+        const WorkEntry once = ParseWorkLine(QString::fromUtf8(line));
+        EXPECT_EQ(ParseWorkLine(BuildWorkLine(once)), once) << line;
+    }
+    EXPECT_EQ(ParseWorkLine(QStringLiteral("n,p,a |,0,False,False")).Template, QStringLiteral("a"));
+
     // An additional template that differs only in case is not written and reads back empty.
     const WorkEntry same = work("W", {"P"}, "*.DOC", {"Q"}, "*.doc");
     EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC,0,False,False"));
