@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -41,7 +42,12 @@ void init()
     if (done)
         return;
     done = true;
-    static QTemporaryDir home;
+    // The home and the scratch folder in memory where the system has a memory file system: the
+    // files a run writes (settings, databases) are synced on every save, which on a disk costs
+    // more than the parsing under test.
+    static QTemporaryDir home(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                  ? QStringLiteral("/dev/shm/tovrel-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/tovrel-fuzz-XXXXXX"));
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());

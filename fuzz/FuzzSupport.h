@@ -10,7 +10,8 @@
 
 namespace FuzzSupport {
 
-// Sets up the process once (boxes, application, HOME and XDG folders under a scratch folder).
+// Sets up the process once (boxes, application, HOME and XDG folders under a scratch folder, in
+// /dev/shm where it is writable).
 void init();
 // The input as a byte array (a deep copy, so a parser reading past it is caught).
 QByteArray bytes(const uint8_t *data, size_t size);
