@@ -5,6 +5,11 @@
 
 namespace Lomdex::ShellService {
 
+QString socketName()
+{
+    return LocalLineServer::runtimeFolder() + QStringLiteral("/Tovrel.exe-webNavigate");
+}
+
 bool request(const QString &service, const QString &topic, const QByteArray &data)
 {
     if (service != QLatin1String("Tovrel.exe") || topic != QLatin1String("webNavigate"))
@@ -17,8 +22,7 @@ bool request(const QString &service, const QString &topic, const QByteArray &dat
     address.remove(u'\r');
     address.remove(u'\n');
     QByteArray answer;
-    return LocalLineServer::ask(LocalLineServer::runtimeFolder() + QStringLiteral("/Tovrel.exe-webNavigate"),
-                                "webNavigate " + address.toUtf8(), answer, 2000) &&
+    return LocalLineServer::ask(socketName(), "webNavigate " + address.toUtf8(), answer, 2000) &&
            answer.startsWith("ok");
 }
 

@@ -11,5 +11,7 @@ namespace Lomdex::ShellService {
 // A request in the form of setShellRequest (the data: the address in the ANSI code page with
 // its closing zero byte); false when no shell answers or the topic is not "webNavigate".
 bool request(const QString &service, const QString &topic, const QByteArray &data);
+// The socket of the shell's service in the user's runtime folder.
+QString socketName();
 
 } // namespace Lomdex::ShellService

@@ -41,7 +41,7 @@ TEST(ShellService, TheAddressGoesToTheRunningShellAsOneLine)
                 lines << line;
                 return QByteArray("ok");
             });
-            server->listen(LocalLineServer::runtimeFolder() + QStringLiteral("/Tovrel.exe-webNavigate"));
+            server->listen(Lomdex::ShellService::socketName());
         },
         Qt::BlockingQueuedConnection);
 

@@ -5,6 +5,9 @@
 #include "Tovrel/main/ShellStartup.h"
 
 #include "Lomdex/LomdexDb.h"
+#include "Lomdex/ShellService.h"
+#include "Perivo/windows/frmMailOptions.h"
+#include "Quenta/QuentaHooks.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
@@ -17,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
 #include <QFileInfo>
 
 namespace {
@@ -147,6 +152,23 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookOpenWithTheDesktop)
     QCoreApplication::processEvents();
     EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/сад"),
                                     QStringLiteral("xdg-open|http://example.org/b")}));
+    // The other programs reach this program's service where it listens.
+    EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
+}
+
+TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
+{
+    ASSERT_TRUE(rootMoveHandlers().mailChangeOptions);
+    int tab = -1;
+    QTimer::singleShot(0, [&tab] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<Email::frmMailOptions *>(top); w && w->isVisible()) {
+                tab = w->SSTab1->currentIndex();
+                w->close();
+            }
+    });
+    rootMoveHandlers().mailChangeOptions(m_app, 1);
+    EXPECT_EQ(tab, 1);
 }
 
 } // namespace
