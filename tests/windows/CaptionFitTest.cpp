@@ -415,8 +415,9 @@ const std::map<std::string, Opener> &windows()
              form.show();
              form.panels().OpenQuickSearch(1);
              QApplication::processEvents();
-             for (QWidget *w : QApplication::topLevelWidgets())
-                 if (w->objectName() == QLatin1String("frmQuickSearch") && w->isVisible())
+             // The bar is a child of the main window.
+             for (QWidget *w : form.findChildren<QWidget *>(QStringLiteral("frmQuickSearch")))
+                 if (w->isVisible())
                      t.look(w, QStringLiteral("frmQuickSearch"));
          }},
         // The mail client.
