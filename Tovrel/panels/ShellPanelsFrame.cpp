@@ -23,6 +23,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/PanelMenu.h"
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"
@@ -697,9 +698,8 @@ void ShellPanels::SetMailMenuItem()
     if (!PopMenu1->ItemExists(key))
         return;
     const QString blanks(32, QLatin1Char(' '));
-    const QString program = cQuenta::instance().PathAndSlash(m_form.appPath()) + QStringLiteral("email.exe");
-    const QString native = WinPath::toNative(program);
-    const bool present = QFileInfo(native).isFile() || QFileInfo(native.chopped(4)).isFile();
+    // The same program file as the command starts ("email.exe", or the program as built).
+    const bool present = !ShellLaunchers::MailProgram(m_form.appPath()).isEmpty();
     const bool internal = Vb::Val(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"),
                                                           QStringLiteral("1"))) == 1;
     const int mail = ToolbarImageIndex(QStringLiteral("Email")) - 1;

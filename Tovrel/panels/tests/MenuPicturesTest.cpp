@@ -246,4 +246,10 @@ TEST_F(MenuPictures, TheMailEntryFollowsTheMailSettings)
     QFile::remove(program);
     p.SetMailMenuItem();
     EXPECT_EQ(p.PopMenu1->Enabled(key), client);
+    // The program as built and installed, "Email", is the shell's own client too.
+    TestEnv::writeFile(QStringLiteral("app/Email"), "");
+    p.PopMenu1->setCaption(key, QStringLiteral("x"));
+    p.SetMailMenuItem();
+    EXPECT_TRUE(p.PopMenu1->Enabled(key));
+    EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
 }
