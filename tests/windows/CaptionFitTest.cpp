@@ -390,6 +390,15 @@ const std::map<std::string, Opener> &windows()
                      {{QStringLiteral("Comments"), QStringLiteral("\\\\SERVER\\docs")}, {QStringLiteral("UserName"), QStringLiteral("user")}});
          }},
         {"frmFind", [](CaptionsFit &t) { Dialogs::frmFind w; t.shown(w, QStringLiteral("frmFind")); }},
+        {"frmInputbox2",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("InputNameAndComments"),
+                     {{QStringLiteral("name"), QStringLiteral("Выбор действия")},
+                      {QStringLiteral("caption"), QStringLiteral("Добавление Селектора к  Диалогу Выбора")},
+                      {QStringLiteral("nameLabel"), QStringLiteral("Сообщение, которое видит Пользователь:")},
+                      {QStringLiteral("picture"), QStringLiteral("Selector")},
+                      {QStringLiteral("withApplication"), 1}});
+         }},
         {"frmSelectFile",
          [](CaptionsFit &t) {
              Dialogs::frmSelectFile w;
