@@ -1,0 +1,81 @@
+// The program under a virtual X server as a user has its panels: three rows of the view window
+// taken by a click and two Ctrl clicks on the X server's mouse are copied by F5 into the right
+// panel's folder, on disk and in the right panel.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ProgramRun::waitFor;
+using ShellProgramFixture::listsAll;
+using ShellProgramFixture::rowsOf;
+
+// Clicks the row's centre, with the modifier key held when one is named.
+testing::AssertionResult clickRow(const ProgramRun::Run &run, const QString &row, const QString &modifier = {})
+{
+    QString point;
+    if (!ShellInstance::ask(QStringLiteral("rect 1 ") + row, point, 5000))
+        return testing::AssertionFailure() << "no rect for " << row.toStdString();
+    const QStringList xy = point.split(u' ');
+    if (xy.size() != 2)
+        return testing::AssertionFailure() << point.toStdString();
+    QStringList click{QStringLiteral("mousemove"), xy.at(0), xy.at(1)};
+    if (!modifier.isEmpty())
+        click << QStringLiteral("keydown") << modifier;
+    click << QStringLiteral("click") << QStringLiteral("1");
+    if (!modifier.isEmpty())
+        click << QStringLiteral("keyup") << modifier;
+    if (!run.onDisplay(QStringLiteral("xdotool"), click))
+        return testing::AssertionFailure() << "xdotool failed";
+    QThread::msleep(300);
+    return testing::AssertionSuccess();
+}
+
+TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QStringList names{QStringLiteral("акт"), QStringLiteral("план"), QStringLiteral("смета"), QStringLiteral("счёт"),
+                            QStringLiteral("чертёж")};
+    for (const QString &name : names)
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + name + QStringLiteral(".txt"), name.toUtf8());
+    const QString target = TestEnv::makeDir(QStringLiteral("Приёмка"));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(target) +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(listsAll(1, names)) << rowsOf(1).join(u'|').toStdString();
+
+    const QStringList taken{QStringLiteral("акт"), QStringLiteral("смета"), QStringLiteral("чертёж")};
+    ASSERT_TRUE(clickRow(run, taken.at(0)));
+    ASSERT_TRUE(clickRow(run, taken.at(1), QStringLiteral("ctrl")));
+    ASSERT_TRUE(clickRow(run, taken.at(2), QStringLiteral("ctrl")));
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F5")}));
+
+    for (const QString &name : taken) {
+        const QString copied = target + u'/' + name + QStringLiteral(".txt");
+        EXPECT_TRUE(waitFor([&] { return QFileInfo(copied).isFile(); }, 15000)) << name.toStdString();
+        EXPECT_EQ(TestEnv::readFile(copied), name.toUtf8());
+    }
+    for (const QString &name : {QStringLiteral("план"), QStringLiteral("счёт")})
+        EXPECT_FALSE(QFileInfo::exists(target + u'/' + name + QStringLiteral(".txt"))) << name.toStdString();
+    EXPECT_TRUE(listsAll(4, taken, {QStringLiteral("план"), QStringLiteral("счёт")})) << rowsOf(4).join(u'|').toStdString();
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+} // namespace
