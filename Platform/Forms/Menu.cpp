@@ -15,7 +15,7 @@ Menu::Menu(Form *form, const QString &name, const QString &caption, Menu *parent
     , m_caption(caption)
 {
     setObjectName(name);
-    m_action->setSeparator(caption == QLatin1String("-"));
+    applyCaption();
     m_action->setObjectName(name);
     connect(m_action, &QAction::triggered, this, &Menu::Click);
     if (parent)
@@ -29,8 +29,15 @@ QString Menu::Caption() const { return m_caption; }
 void Menu::setCaption(const QString &caption)
 {
     m_caption = caption;
-    m_action->setText(caption);
-    m_action->setSeparator(caption == QLatin1String("-"));
+    applyCaption();
+}
+
+// A separator carries no text: styles draw a separator's text beside its line.
+void Menu::applyCaption()
+{
+    const bool separator = m_caption == QLatin1String("-");
+    m_action->setSeparator(separator);
+    m_action->setText(separator ? QString() : m_caption);
 }
 
 bool Menu::Checked() const { return m_action->isChecked(); }

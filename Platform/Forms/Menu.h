@@ -41,6 +41,8 @@ signals:
     void Click();
 
 private:
+    void applyCaption();
+
     QAction *m_action;
     QMenu *m_menu = nullptr;
     Menu *m_parent;

@@ -43,7 +43,9 @@ QString PopMenu::Caption(int index) const
     if (index < 1 || index > Count())
         raiseCollection(errIndexOutOfBounds, "PopMenu.Caption");
     const Entry &e = m_entries.at(index - 1);
-    return e.action ? e.action->text() : QString();
+    if (!e.action)
+        return {};
+    return e.action->isSeparator() ? QStringLiteral("-") : e.action->text();
 }
 
 QString PopMenu::Key(int index) const
@@ -94,8 +96,10 @@ void PopMenu::InsertItem(const QString &caption, const QString &referenceKey, co
 {
     Entry &ref = entry(referenceKey);
     QAction *refAction = ref.action;
-    auto *a = new QAction(caption, this);
-    a->setSeparator(caption == QLatin1String("-"));
+    // A separator carries no text: styles draw a separator's text beside its line.
+    const bool separator = caption == QLatin1String("-");
+    auto *a = new QAction(separator ? QString() : caption, this);
+    a->setSeparator(separator);
     const QList<QObject *> holders = refAction->associatedObjects();
     for (QObject *o : holders)
         if (auto *menu = qobject_cast<QMenu *>(o)) {

@@ -302,9 +302,11 @@ TEST_F(Form1PanelsTest, TheViewMenusMarkTheModeAndDrawTheirSeparators)
                             QStringLiteral("List2"), QStringLiteral("Table"), QStringLiteral("Table2")};
     for (const QString &mode : modes)
         EXPECT_EQ(m_form->Menus(QStringLiteral("mnuView") + mode)->Checked(), mode == QLatin1String("List2")) << mode.toStdString();
+    // A separator is a line alone: no "-" item, and no text a style would draw beside the line.
     const auto noDashItems = [](QMenu *menu) {
         for (QAction *a : menu->actions())
-            EXPECT_FALSE(!a->isSeparator() && a->text() == QLatin1String("-")) << menu->title().toStdString();
+            EXPECT_FALSE(a->text() == QLatin1String("-") || (a->isSeparator() && !a->text().isEmpty()))
+                << menu->title().toStdString();
     };
     QMenu *main = m_form->Menus(QStringLiteral("mnuView"))->subMenu();
     noDashItems(main);
