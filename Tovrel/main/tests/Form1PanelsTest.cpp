@@ -3,7 +3,9 @@
 // line after the start, the view commands, the header sort, the folder rows' columns, the
 // background picture, the objects of the projects root, the quick search and the "Вид" menu.
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -330,6 +332,73 @@ TEST_F(Form1PanelsTest, TheViewMenusMarkTheModeAndDrawTheirSeparators)
         if (a->isChecked())
             marked << a->text();
     EXPECT_EQ(marked, (QStringList{QStringLiteral("Список 2"), QStringLiteral("Прозрачные подписи под значками")}));
+}
+
+TEST_F(Form1PanelsTest, MoveAndDeleteTakeEveryRowTakenByClicksAndNothingWithoutOne)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool toRight;  // the rows arrive in the right panel's folder
+    };
+    const Case cases[] = {{Qt::Key_F6, {}, true}, {Qt::Key_F8, Qt::ShiftModifier, false}};
+    for (const Case &c : cases) {
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + QString::fromLatin1(name), name);
+        QDir(TestEnv::home() + QStringLiteral("/Правая")).removeRecursively();
+        TestEnv::makeDir(QStringLiteral("Правая"));
+        writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+        load();
+        click(1, QStringLiteral("a"));
+        click(1, QStringLiteral("c"), Qt::ShiftModifier);
+        ASSERT_EQ(selected(1), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})) << c.key;
+        for (int i = 0; i < 3; ++i)
+            TestEnv::boxes().answerMsg(Boxes::vbYes);
+        key(1, c.key, c.mods);
+        for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+            EXPECT_FALSE(isFile(QStringLiteral("Проекты/Дом/") + QString::fromLatin1(name))) << c.key << name;
+            EXPECT_EQ(isFile(QStringLiteral("Правая/") + QString::fromLatin1(name)), c.toRight) << c.key << name;
+        }
+        EXPECT_TRUE(isFile(QStringLiteral("Проекты/Дом/d.txt"))) << c.key;
+        EXPECT_EQ(texts(1).contains(QStringLiteral("b")), false) << c.key;
+        TestEnv::boxes().clear();
+
+        // With every row let go, the key copies nothing and names the missing row.
+        for (Forms::ListItem *item : lv(1)->ListItems())
+            if (item->Selected())
+                click(1, item->Text(), Qt::ControlModifier);
+        ASSERT_TRUE(selected(1).isEmpty()) << c.key;
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Listviw1_KeyDown"));
+        key(1, Qt::Key_F5);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << c.key;
+        EXPECT_FALSE(isFile(QStringLiteral("Правая/d.txt"))) << c.key;
+        TestEnv::boxes().clear();
+        m_form.reset();
+    }
+}
+
+TEST_F(Form1PanelsTest, APressOnTheSelectionKeepsItAndTheDragCarriesEveryRow)
+{
+    for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + QString::fromLatin1(name), name);
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("a"));
+    click(1, QStringLiteral("b"), Qt::ControlModifier);
+    click(1, QStringLiteral("d"), Qt::ControlModifier);
+    // The press that starts a drag does not take the selection apart.
+    QAbstractItemView *view = lv(1)->currentView();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, lv(1)->ItemRect(find(1, QStringLiteral("b"))).center());
+    EXPECT_EQ(selected(1), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    int allowed = 0;
+    const Forms::DataObject data = lv(1)->prepareDrag(&allowed);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, lv(1)->ItemRect(find(1, QStringLiteral("b"))).center());
+    EXPECT_NE(allowed, 0);
+    QStringList names;
+    for (const QString &f : data.Files())
+        names << f.section(u'\\', -1);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("d.txt")}));
 }
 
 } // namespace
