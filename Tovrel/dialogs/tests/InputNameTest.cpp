@@ -7,6 +7,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/Registry.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,31 @@ TEST(InputNameAndComments, TheWindowShowsTheCallersTextsAndItsOwnPrompts)
         EXPECT_TRUE(w.cmdProp->isHidden());
         w.cmdOK->click();
     });
+}
+
+TEST(InputNameAndComments, AnIconPickedWithAnEnvironmentReferenceComesBackExpanded)
+{
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = QStringLiteral("%USERPROFILE%\\icons\\sad.ico");
+    TestEnv::boxes().answerFile(picked, QStringLiteral("Смена иконки"));
+    const QVariantMap a = askWith(kOffered, [](frmInputbox2 &w) {
+        w.Picture1_Click();
+        w.cmdOK->click();
+    });
+    const QString icon = a.value("iconFile").toString();
+    EXPECT_EQ(icon, Registry::ExpandEnvironmentStrings(picked.fileName));
+    EXPECT_FALSE(icon.contains(u'%')) << icon.toStdString();
+    EXPECT_TRUE(icon.endsWith(QStringLiteral("\\icons\\sad.ico")));
+    EXPECT_EQ(a.value("iconIndex").toInt(), 0);
+    // A cancelled picker changes nothing.
+    TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{}, QStringLiteral("Смена иконки"));
+    const QVariantMap kept = askWith(kOffered, [](frmInputbox2 &w) {
+        w.Picture1_Click();
+        w.cmdOK->click();
+    });
+    EXPECT_EQ(kept.value("iconFile").toString(), QStringLiteral("C:\\icons\\sad.ico"));
+    EXPECT_EQ(kept.value("iconIndex").toInt(), 3);
 }
 
 TEST(InputNameAndComments, TheApplicationChooserStartsInTheCacheOfTheViewFolder)
