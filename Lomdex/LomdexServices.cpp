@@ -60,6 +60,11 @@ void writeReserve(const QString &db, const QString &target)
 
 void setCompactProgress(std::function<void(const QString &)> hook) { progressHook() = std::move(hook); }
 
+namespace {
+const bool compactProgressDeclared =
+    Seams::declare(QStringLiteral("Lomdex::setCompactProgress"), [] { return bool(progressHook()); });
+}
+
 void CompactAddressDatabase()
 {
     const QString path = GetDatabasePath();
