@@ -11,6 +11,8 @@
 #include "Platform/Jet/JetSql.h"
 #include "Quenta/cQuenta.h"
 
+#include <QHash>
+
 namespace Lomdex {
 
 using namespace Dao;
@@ -21,15 +23,53 @@ QString &LibraryAppPath()
     return path;
 }
 
+namespace {
+
+struct BatchAnswers {
+    QString appPath, dbPath;  // dbPath null until asked
+    QHash<QString, QString> fieldLists;  // by path and table
+};
+
+thread_local BatchAnswers *t_batch = nullptr;
+
+}  // namespace
+
+LookupBatch::LookupBatch() : m_outer(t_batch == nullptr)
+{
+    if (m_outer)
+        t_batch = new BatchAnswers;
+}
+
+LookupBatch::~LookupBatch()
+{
+    if (m_outer) {
+        delete t_batch;
+        t_batch = nullptr;
+    }
+}
+
 QString GetDatabasePath()
 {
+    if (t_batch && !t_batch->dbPath.isNull() && t_batch->appPath == LibraryAppPath())
+        return t_batch->dbPath;
     cQuenta &q = cQuenta::instance();
     q.setAppPath(LibraryAppPath());
-    return q.PathAndSlash(q.GetProjectsRoot()) + QStringLiteral("AddressBook.mdb");
+    QString path = q.PathAndSlash(q.GetProjectsRoot()) + QStringLiteral("AddressBook.mdb");
+    if (t_batch) {
+        t_batch->appPath = LibraryAppPath();
+        t_batch->dbPath = path;
+    }
+    return path;
 }
 
 QString TableFieldList(const QString &table, const QString &dbPath)
 {
+    const QString key = dbPath + u'\n' + table;
+    if (t_batch) {
+        const auto it = t_batch->fieldLists.constFind(key);
+        if (it != t_batch->fieldLists.constEnd())
+            return *it;
+    }
     Database db = DBEngine::OpenDatabase(dbPath);
     QString out;
     try {
@@ -45,6 +85,8 @@ QString TableFieldList(const QString &table, const QString &dbPath)
         throw;
     }
     db.Close();
+    if (t_batch)
+        t_batch->fieldLists.insert(key, out);
     return out;
 }
 

@@ -34,6 +34,20 @@ QString SelectAllFieldsSql(const QString &table, const QString &dbPath);
 // "True" / "False".
 QString BoolText(bool flag);
 
+// While one lives (on this thread), GetDatabasePath and TableFieldList answer each question
+// once: a run of look-ups that neither moves the projects root nor changes the database's
+// layout (such as the sender cards of a letter list) reads the settings and the layout once.
+class LookupBatch {
+public:
+    LookupBatch();
+    ~LookupBatch();
+    LookupBatch(const LookupBatch &) = delete;
+    LookupBatch &operator=(const LookupBatch &) = delete;
+
+private:
+    bool m_outer;
+};
+
 // --- Creation and upgrade ------------------------------------------------------------------
 
 // Creates the database at path when missing (from its reserve copy when that exists) and

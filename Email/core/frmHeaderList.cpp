@@ -1,6 +1,7 @@
 #include "Email/core/frmHeaderList.h"
 
 #include "Lomdex/cAddressbook.h"
+#include "Lomdex/LomdexDb.h"
 #include "Lomdex/dbPhoto.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/PerivoHtml.h"
@@ -382,6 +383,8 @@ void frmHeaderList::fillList()
         if (it.unknownSender)
             row->setForeColor(255);
     }
+    // Every row's card: the address book's place and layout are read once for the whole list.
+    const Lomdex::LookupBatch batch;
     for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
         ListView1_ItemClick(ListView1->ListItems().Item(i));
 }
