@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 #include <cmath>
 
@@ -125,13 +126,54 @@ QString profileString(const QString &section, const QString &key, const QString 
     }
 }
 
+namespace {
+
+// What IniRead read while a ReadOnce lives, by program folder, section, key and default; any
+// write of a profile file in this process forgets it.
+struct ReadValues {
+    quint64 writes = Profile::writeCount();
+    QHash<QString, QString> values;
+};
+thread_local ReadValues *t_readOnce = nullptr;
+
+}  // namespace
+
+ReadOnce::ReadOnce() : m_outer(t_readOnce == nullptr)
+{
+    if (m_outer)
+        t_readOnce = new ReadValues;
+}
+
+ReadOnce::~ReadOnce()
+{
+    if (m_outer) {
+        delete t_readOnce;
+        t_readOnce = nullptr;
+    }
+}
+
 QString IniRead(const QString &section, const QString &key, const QString &defaultValue)
 {
+    QString memoKey;
+    if (t_readOnce) {
+        if (t_readOnce->writes != Profile::writeCount()) {
+            t_readOnce->values.clear();
+            t_readOnce->writes = Profile::writeCount();
+        }
+        memoKey = appPath() + QChar(0) + section + QChar(0) + key + QChar(0) + defaultValue;
+        const auto it = t_readOnce->values.constFind(memoKey);
+        if (it != t_readOnce->values.constEnd())
+            return *it;
+    }
+    QString value;
     try {
-        return profileString(section, key, defaultValue, IniFile());
+        value = profileString(section, key, defaultValue, IniFile());
     } catch (...) {
         return {};
     }
+    if (t_readOnce)
+        t_readOnce->values.insert(memoKey, value);
+    return value;
 }
 
 bool IniWrite(const QString &section, const QString &key, const QString &value)

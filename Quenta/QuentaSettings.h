@@ -41,6 +41,20 @@ bool IniWrite(const QString &section, const QString &key, const QString &value);
 // How many times IniWrite tries a write.
 constexpr int kIniWriteAttempts = 10;
 
+// While one lives (on this thread), IniRead reads each key of Tovrel.ini once and answers
+// again from memory; an IniWrite on this thread forgets what was read. For a run of work
+// (such as storing a mailbox) that reads the same settings for every item.
+class ReadOnce {
+public:
+    ReadOnce();
+    ~ReadOnce();
+    ReadOnce(const ReadOnce &) = delete;
+    ReadOnce &operator=(const ReadOnce &) = delete;
+
+private:
+    bool m_outer;
+};
+
 // Conversions of the settings model: the number a text begins with, taken to the nearest whole
 // 32-bit number (halves to even; 0 when out of range); a flag true when that number is exactly 1;
 // a flag true when the rounded number is not 0.

@@ -11,6 +11,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
+#include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDateTime>
@@ -364,6 +365,7 @@ bool Pop3Session::Start()
 {
     if (m_wait.busy())
         return false;
+    const QuentaSettings::ReadOnce settings;
     MarkedSize = 0;
     m_closed = false;
     m_finished = false;
@@ -499,6 +501,8 @@ bool Pop3Session::Execute()
 {
     if (m_wait.busy())
         return false;
+    // The settings (the database's place among them) are read once for the whole mailbox.
+    const QuentaSettings::ReadOnce settings;
     if (items.isEmpty())
         return ReceiveList();
     MarkedSize = 0;

@@ -13,6 +13,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Twips.h"
+#include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -385,6 +386,7 @@ void frmHeaderList::fillList()
     }
     // Every row's card: the address book's place and layout are read once for the whole list.
     const Lomdex::LookupBatch batch;
+    const QuentaSettings::ReadOnce settings;
     for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
         ListView1_ItemClick(ListView1->ListItems().Item(i));
 }

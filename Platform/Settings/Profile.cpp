@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <atomic>
 #include <optional>
 
 #include <cstdio>
@@ -18,6 +19,8 @@
 namespace Profile {
 
 namespace {
+
+std::atomic<quint64> g_writes{0};
 
 bool isBlank(QChar c)
 {
@@ -171,6 +174,7 @@ public:
 
     bool save() const
     {
+        g_writes.fetch_add(1, std::memory_order_relaxed);
         QByteArray bytes;
         for (const Line &l : m_lines)
             bytes += l.text + l.end;
@@ -380,6 +384,11 @@ bool WritePrivateProfileSection(const QString &section, const QStringList &lines
     for (const QString &l : lines)
         ini.insert(at++, IniFile::makeLine(l));
     return ini.save();
+}
+
+quint64 writeCount()
+{
+    return g_writes.load(std::memory_order_relaxed);
 }
 
 } // namespace Profile

@@ -48,4 +48,8 @@ QStringList GetPrivateProfileSection(const QString &section, const QString &file
 // Replaces the lines of a section, creating it when missing (WritePrivateProfileSection).
 bool WritePrivateProfileSection(const QString &section, const QStringList &lines, const QString &fileName);
 
+// How many writes of any profile file this process has begun: a reader that keeps values may
+// keep them while this stays the same.
+quint64 writeCount();
+
 } // namespace Profile

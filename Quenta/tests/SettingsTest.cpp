@@ -139,6 +139,34 @@ TEST_F(Settings, ReadsCutLongValuesAndDefaultsLoseTrailingBlanks)
     EXPECT_EQ(IniRead(QStringLiteral("Path"), QStringLiteral("None"), QStringLiteral(" ")), QString());
 }
 
+// Inside a ReadOnce a key is read once; any profile write of this process (IniWrite, or a
+// writer of its own over the same file) makes the next read go to the file again, and outside
+// the scope every read does.
+TEST_F(Settings, ReadOnceKeepsValuesUntilAWriteOrTheEndOfTheScope)
+{
+    const QString section = QStringLiteral("Path"), key = QStringLiteral("Projects");
+    writeIni("[Path]\r\nProjects=C:\\A\r\n");
+    {
+        const ReadOnce once;
+        EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\A"));
+        writeIni("[Path]\r\nProjects=C:\\B\r\n");  // another program's edit
+        EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\A"));
+        EXPECT_EQ(IniRead(section, QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("d"));
+        IniWrite(section, key, QStringLiteral("C:\\C"));
+        EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\C"));
+        ASSERT_TRUE(Profile::WritePrivateProfileString(section, key, QStringLiteral("C:\\D"), IniFile()));
+        {
+            const ReadOnce inner;  // an inner scope shares the outer one's values
+            EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\D"));
+        }
+        writeIni("[Path]\r\nProjects=C:\\E\r\n");
+        EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\D"));
+    }
+    EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\E"));
+    writeIni("[Path]\r\nProjects=C:\\F\r\n");
+    EXPECT_EQ(IniRead(section, key, QString()), QStringLiteral("C:\\F"));
+}
+
 TEST_F(Settings, WritesKeepTheRestOfTheFileByteForByte)
 {
     writeIni("; comment\r\n[View]\r\nFullScreen=1\r\nOther=\xc0\r\n\r\n[Path]\r\nWork=C:\\W\r\n");
