@@ -28,6 +28,7 @@
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Email"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -69,6 +69,7 @@ void writeReadyFile(Sorvik::MDIForm1 &form)
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvik"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -44,14 +44,12 @@ protected:
 
     static QString program() { return QStringLiteral(TOVREL_EMAIL_PROGRAM); }
 
-    // Starts Email on its own X server, with its probe unless told otherwise. The HTML view's
-    // engine has no sandbox as root under a virtual X server.
+    // Starts Email on its own X server, with its probe unless told otherwise.
     testing::AssertionResult launch(const QStringList &arguments = {}, bool probe = true)
     {
         QProcessEnvironment extra;
         if (probe)
             extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
-        extra.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--no-sandbox --disable-gpu"));
         if (!m_run.start(program(), arguments, extra))
             return testing::AssertionFailure() << "xvfb-run did not start";
         return testing::AssertionSuccess();

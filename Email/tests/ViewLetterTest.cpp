@@ -30,9 +30,6 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 namespace {
 
@@ -55,11 +52,6 @@ AttachFile part(const char *type, const char *subtype, const QString &name, cons
 
 class ViewLetterTest : public MailDb {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    }
     void SetUp() override
     {
         MailDb::SetUp();
@@ -122,18 +114,7 @@ protected:
             return query(QStringLiteral("Array.from(document.images).every(function(i){return i.complete;})")).toBool();
         }, 10000);
     }
-    QVariant query(const QString &js)
-    {
-        QVariant answer;
-        bool done = false;
-        view->DHTMLEdit1->engineView()->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld,
-                                                              [&](const QVariant &v) {
-                                                                  answer = v;
-                                                                  done = true;
-                                                              });
-        Vb::WaitUntil([&] { return done; }, 10000);
-        return answer;
-    }
+    QVariant query(const QString &js) { return view->DHTMLEdit1->query(js); }
     Proc::RecordingRunner &recordRuns()
     {
         auto r = std::make_unique<Proc::RecordingRunner>();

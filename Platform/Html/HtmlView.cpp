@@ -3,25 +3,15 @@
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Forms/KeyCodes.h"
 
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMimeDatabase>
+#include <QLabel>
+#include <QLibrary>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QStringDecoder>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -30,7 +20,7 @@ namespace Html {
 
 namespace {
 
-const QByteArray kScheme = QByteArrayLiteral("cid");
+const QString kCid = QStringLiteral("cid:");
 // The document's own address: a name no part file can have (part names never start with a dot).
 const QString kDocumentPrefix = QStringLiteral(".document-");
 
@@ -42,186 +32,141 @@ QString numericReferences(const QString &s)
     return out;
 }
 
-} // namespace
+// The engine module: beside the program (the build's bin folder, an installed bin/), in
+// ../lib/tovrel from there, or where the installation put it. Loaded once, never unloaded.
+struct EngineModule {
+    EngineFactory factory = nullptr;
+    QString error;
+};
 
-void registerSchemes()
+const EngineModule &engineModule()
 {
-    static const bool done = [] {
-        QWebEngineUrlScheme scheme(kScheme);
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        scheme.setFlags(QWebEngineUrlScheme::SecureScheme
-                        | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
-        QWebEngineUrlScheme::registerScheme(scheme);
-        return true;
+    static const EngineModule module = [] {
+        EngineModule m;
+        const QString app = QCoreApplication::applicationDirPath();
+        QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
+#ifdef TOVREL_HTML_ENGINE_DIR
+        dirs << QStringLiteral(TOVREL_HTML_ENGINE_DIR);
+#endif
+        const QString file = QStringLiteral("lib") + QLatin1String(kEngineModule) + QStringLiteral(".so");
+        QStringList errors;
+        for (const QString &dir : std::as_const(dirs)) {
+            const QString path = QDir(dir).absoluteFilePath(file);
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path);
+            if (!library.load()) {
+                errors << library.errorString();
+                continue;
+            }
+            m.factory = reinterpret_cast<EngineFactory>(library.resolve(kEngineFactory));
+            if (m.factory)
+                return m;
+            errors << path + QStringLiteral(": ") + library.errorString();
+        }
+        m.error = errors.isEmpty() ? file + QStringLiteral(" не найден (") + dirs.join(QStringLiteral(", ")) + u')'
+                                   : errors.join(QStringLiteral("; "));
+        qWarning("HTML view: the engine module cannot be loaded: %s", qPrintable(m.error));
+        return m;
     }();
-    Q_UNUSED(done);
+    return module;
 }
 
-// Serves the document and the parts of the letter on view.
-class PartSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    explicit PartSchemeHandler(HtmlView &view) : QWebEngineUrlSchemeHandler(&view), m_view(view) {}
+} // namespace
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QString name = job->requestUrl().path();
-        if (name == m_view.documentPath()) {
-            auto *buffer = new QBuffer(job);
-            buffer->setData(m_view.servedHtml().toUtf8());
-            job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
-            return;
-        }
-        const QString file = partFile(name);
-        if (file.isEmpty()) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        auto *device = new QFile(file, job);
-        if (!device->open(QIODevice::ReadOnly)) {
-            delete device;
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        const QByteArray type = QMimeDatabase().mimeTypeForFile(file).name().toLatin1();
-        job->reply(type.isEmpty() ? QByteArrayLiteral("application/octet-stream") : type, device);
-    }
-
-private:
-    // The native path of a part: a Content-ID's file or a plain file name directly in the part
-    // folder; "" for anything else (paths, dot names, links leading out, missing files).
-    QString partFile(const QString &name) const
-    {
-        if (m_view.m_partFolder.isEmpty() || name.isEmpty())
-            return {};
-        QString fileName = m_view.m_contentIds.value(name.toLower(), name);
-        if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName.startsWith(u'.'))
-            return {};
-        const QDir folder(m_view.m_partFolder);
-        QFileInfo info(folder.filePath(fileName));
-        if (!info.exists()) {
-            // Names compare in any letter case, as on the system the letters come from.
-            const QStringList entries = folder.entryList(QDir::Files);
-            for (const QString &e : entries)
-                if (e.compare(fileName, Qt::CaseInsensitive) == 0) {
-                    info = QFileInfo(folder.filePath(e));
-                    break;
-                }
-        }
-        if (!info.isFile() || info.isSymLink())
-            return {};
-        if (info.canonicalPath() != QFileInfo(m_view.m_partFolder).canonicalFilePath())
-            return {};
-        return info.filePath();
-    }
-
-    HtmlView &m_view;
-};
-
-// Refuses every request but the view's own scheme, data: images and allowed remote images.
-class RequestFilter : public QWebEngineUrlRequestInterceptor {
-public:
-    explicit RequestFilter(HtmlView &view) : QWebEngineUrlRequestInterceptor(&view), m_view(view) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const QString scheme = info.requestUrl().scheme().toLower();
-        if (scheme == QLatin1String(kScheme))
-            return;
-        const auto type = info.resourceType();
-        if (scheme == QLatin1String("data") && type == QWebEngineUrlRequestInfo::ResourceTypeImage)
-            return;
-        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && m_view.m_remoteAllowed
-            && type == QWebEngineUrlRequestInfo::ResourceTypeImage)
-            return;
-        info.block(true);
-        if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !m_view.m_remoteRefused) {
-            m_view.m_remoteRefused = true;
-            QMetaObject::invokeMethod(&m_view, &HtmlView::remoteContentRefused, Qt::QueuedConnection);
-        }
-    }
-
-private:
-    HtmlView &m_view;
-};
-
-// The page: follows nothing but its own document and opens no windows.
-class HtmlPage : public QWebEnginePage {
-public:
-    HtmlPage(QWebEngineProfile *profile, HtmlView &view) : QWebEnginePage(profile, &view), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (type == NavigationTypeLinkClicked)
-            return false;  // the click is reported from the mouse event
-        Q_UNUSED(isMainFrame);
-        return url.scheme() == QLatin1String(kScheme) && url.path() == m_view.documentPath();
-    }
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
-
-private:
-    HtmlView &m_view;
-};
+QString HtmlView::engineError()
+{
+    return engineModule().error;
+}
 
 HtmlView::HtmlView(QWidget *parent) : QWidget(parent)
 {
-    registerSchemes();
-    m_profile = new QWebEngineProfile(this);  // off the record: nothing is stored
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setSpellCheckEnabled(false);
-    m_handler = new PartSchemeHandler(*this);
-    m_profile->installUrlSchemeHandler(kScheme, m_handler);
-    m_filter = new RequestFilter(*this);
-    m_profile->setUrlRequestInterceptor(m_filter);
-
-    auto *s = m_profile->settings();
-    using S = QWebEngineSettings;
-    for (auto a : {S::JavascriptEnabled, S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard,
-                   S::JavascriptCanPaste, S::PluginsEnabled, S::LocalStorageEnabled,
-                   S::LocalContentCanAccessRemoteUrls, S::LocalContentCanAccessFileUrls, S::HyperlinkAuditingEnabled,
-                   S::ErrorPageEnabled, S::WebGLEnabled, S::Accelerated2dCanvasEnabled, S::AutoLoadIconsForPage,
-                   S::FullScreenSupportEnabled, S::ScreenCaptureEnabled, S::AllowRunningInsecureContent,
-                   S::AllowGeolocationOnInsecureOrigins, S::AllowWindowActivationFromJavaScript, S::DnsPrefetchEnabled,
-                   S::PdfViewerEnabled, S::NavigateOnDropEnabled, S::WebRTCPublicInterfacesOnly,
-                   S::TouchIconsEnabled, S::FocusOnNavigationEnabled})
-        s->setAttribute(a, false);
-    s->setAttribute(S::WebRTCPublicInterfacesOnly, true);
-    s->setAttribute(S::AutoLoadImages, true);
-    s->setUnknownUrlSchemePolicy(S::DisallowUnknownUrlSchemes);
-
-    m_view = new QWebEngineView(this);
-    m_page = new HtmlPage(m_profile, *this);
-    m_view->setPage(m_page);
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { emit contextMenuRequested(m_view->mapTo(this, p)); });
-    connect(m_page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
-        m_hovered = url;
-        emit mouseMove(ViewEvent{m_last.button, m_last.x, m_last.y, linkOf(url), {}});
-    });
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_busy = true; });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
-        m_busy = false;
-        emit documentComplete();
-    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    watchChildren(m_view);
+    if (const EngineFactory create = engineModule().factory)
+        m_engine.reset(create(kEngineVersion, *this, this));
+    if (!m_engine) {
+        auto *label = new QLabel(QStringLiteral("Просмотр HTML недоступен: ") + engineError(), this);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+        return;
+    }
+    QWidget *page = m_engine->widget();
+    page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page, &QWidget::customContextMenuRequested, this,
+            [this, page](const QPoint &p) { emit contextMenuRequested(page->mapTo(this, p)); });
+    layout->addWidget(page);
+    watchChildren(page);
 }
 
-HtmlView::~HtmlView()
+HtmlView::~HtmlView() = default;
+
+QWidget *HtmlView::pageWidget() const
 {
-    // A request still under way while the page goes must find no handler that points back here,
-    // and the page must go before its profile.
-    m_profile->setUrlRequestInterceptor(nullptr);
-    m_profile->removeAllUrlSchemeHandlers();
-    delete m_view;
-    m_view = nullptr;
-    delete m_page;
-    m_page = nullptr;
+    return m_engine ? m_engine->widget() : nullptr;
+}
+
+bool HtmlView::isDocument(const QString &path) const
+{
+    return path == documentPath();
+}
+
+QByteArray HtmlView::documentBytes() const
+{
+    return servedHtml().toUtf8();
+}
+
+void HtmlView::refuseRemote()
+{
+    if (m_remoteRefused)
+        return;
+    m_remoteRefused = true;
+    QMetaObject::invokeMethod(this, &HtmlView::remoteContentRefused, Qt::QueuedConnection);
+}
+
+void HtmlView::linkHovered(const QString &url)
+{
+    m_hovered = url;
+    emit mouseMove(ViewEvent{m_last.button, m_last.x, m_last.y, linkOf(url), {}});
+}
+
+void HtmlView::loadFinished()
+{
+    m_busy = false;
+    emit documentComplete();
+}
+
+// The native path of a part: a Content-ID's file or a plain file name directly in the part
+// folder, and among the listed parts when a list was given; "" for anything else (paths, dot
+// names, links leading out, missing files).
+QString HtmlView::partFile(const QString &name) const
+{
+    if (m_partFolder.isEmpty() || name.isEmpty())
+        return {};
+    QString fileName = m_contentIds.value(name.toLower(), name);
+    if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName.startsWith(u'.'))
+        return {};
+    if (m_partsListed) {
+        if (!m_partFiles.contains(fileName, Qt::CaseInsensitive))
+            return {};
+    }
+    const QDir folder(m_partFolder);
+    QFileInfo info(folder.filePath(fileName));
+    if (!info.exists()) {
+        // Names compare in any letter case, as on the system the letters come from.
+        const QStringList entries = folder.entryList(QDir::Files);
+        for (const QString &e : entries)
+            if (e.compare(fileName, Qt::CaseInsensitive) == 0) {
+                info = QFileInfo(folder.filePath(e));
+                break;
+            }
+    }
+    if (!info.isFile() || info.isSymLink())
+        return {};
+    if (info.canonicalPath() != QFileInfo(m_partFolder).canonicalFilePath())
+        return {};
+    return info.filePath();
 }
 
 void HtmlView::watchChildren(QObject *o)
@@ -246,9 +191,8 @@ QString HtmlView::servedHtml() const
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString prefix = QString::fromLatin1(QUrl::fromLocalFile(folder).toEncoded());
-    const QString cid = QString::fromLatin1(kScheme) + u':';
-    html.replace(prefix, cid, Qt::CaseInsensitive);
-    html.replace(numericReferences(prefix), cid, Qt::CaseInsensitive);
+    html.replace(prefix, kCid, Qt::CaseInsensitive);
+    html.replace(numericReferences(prefix), kCid, Qt::CaseInsensitive);
 
     return html;
 }
@@ -257,11 +201,12 @@ void HtmlView::render()
 {
     ++m_generation;
     m_remoteRefused = false;
+    if (!m_engine) {
+        QMetaObject::invokeMethod(this, &HtmlView::documentComplete, Qt::QueuedConnection);
+        return;
+    }
     m_busy = true;
-    QUrl url;
-    url.setScheme(QString::fromLatin1(kScheme));
-    url.setPath(documentPath());
-    m_page->load(url);
+    m_engine->load(documentPath());
 }
 
 void HtmlView::setDocumentHTML(const QString &html)
@@ -300,11 +245,11 @@ bool HtmlView::waitIdle(int timeoutMs)
 
 QString HtmlView::title() const
 {
-    if (m_busy)
+    if (m_busy || !m_engine)
         return {};
-    const QString t = m_page->title();
+    const QString t = m_engine->title();
     // The engine names an untitled page by its address.
-    if (t.isEmpty() || t.startsWith(QString::fromLatin1(kScheme) + u':') || t.startsWith(kDocumentPrefix))
+    if (t.isEmpty() || t.startsWith(kCid) || t.startsWith(kDocumentPrefix))
         return {};
     return t;
 }
@@ -312,6 +257,15 @@ QString HtmlView::title() const
 void HtmlView::setPartFolder(const QString &nativeFolder)
 {
     m_partFolder = QDir::cleanPath(nativeFolder);
+    m_partsListed = false;
+    m_partFiles.clear();
+}
+
+void HtmlView::setPartFolder(const QString &nativeFolder, const QStringList &fileNames)
+{
+    m_partFolder = QDir::cleanPath(nativeFolder);
+    m_partsListed = true;
+    m_partFiles = fileNames;
 }
 
 void HtmlView::setContentIds(const QHash<QString, QString> &contentIdToFileName)
@@ -335,12 +289,25 @@ void HtmlView::allowRemoteImages(bool allow)
 
 QString HtmlView::renderedText(int timeoutMs)
 {
-    if (!waitIdle(timeoutMs))
+    if (!m_engine || !waitIdle(timeoutMs))
         return {};
     // The answer may come after the wait gave up: it goes to shared state, never to this frame.
     auto answer = std::make_shared<std::pair<bool, QString>>(false, QString());
-    m_page->toPlainText([answer](const QString &t) {
+    m_engine->plainText([answer](const QString &t) {
         answer->second = t;
+        answer->first = true;
+    });
+    Vb::WaitUntil([answer] { return answer->first; }, timeoutMs);
+    return answer->second;
+}
+
+QVariant HtmlView::query(const QString &script, int timeoutMs)
+{
+    if (!m_engine)
+        return {};
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    m_engine->query(script, [answer](const QVariant &v) {
+        answer->second = v;
         answer->first = true;
     });
     Vb::WaitUntil([answer] { return answer->first; }, timeoutMs);
@@ -349,25 +316,21 @@ QString HtmlView::renderedText(int timeoutMs)
 
 bool HtmlView::print(QPrinter &printer, int timeoutMs)
 {
-    if (!waitIdle(timeoutMs))
+    if (!m_engine || !waitIdle(timeoutMs))
         return false;
-    bool done = false;
-    bool ok = false;
-    auto c = connect(m_view, &QWebEngineView::printFinished, this, [&](bool success) {
-        ok = success;
-        done = true;
+    auto answer = std::make_shared<std::pair<bool, bool>>(false, false);
+    m_engine->print(printer, [answer](bool ok) {
+        answer->second = ok;
+        answer->first = true;
     });
-    m_view->print(&printer);
-    Vb::WaitUntil([&done] { return done; }, timeoutMs);
-    disconnect(c);
-    return done && ok;
+    Vb::WaitUntil([answer] { return answer->first; }, timeoutMs);
+    return answer->first && answer->second;
 }
 
 QString HtmlView::linkOf(const QString &href) const
 {
     // Parts of the letter are shown through "cid:"; a link to one names its file.
-    const QString cid = QString::fromLatin1(kScheme) + u':';
-    if (!m_partFolder.isEmpty() && href.startsWith(cid, Qt::CaseInsensitive)) {
+    if (!m_partFolder.isEmpty() && href.startsWith(kCid, Qt::CaseInsensitive)) {
         const QString name = QUrl(href).path();
         if (!name.startsWith(kDocumentPrefix) && !name.isEmpty())
             return QString::fromLatin1(
@@ -381,21 +344,16 @@ void HtmlView::clicked(ViewEvent e)
     // The link under the point: the href of the element's parent, else of the element, else of
     // the parent's parent; the text is the element's own. The query runs apart from the page,
     // whose scripts stay off.
-    auto answer = std::make_shared<std::pair<bool, QVariantList>>(false, QVariantList());
-    m_page->runJavaScript(
+    const QVariantList answer = query(
         QStringLiteral("(function(x,y){var e=document.elementFromPoint(x,y);if(!e)return['',''];"
                        "function h(n){return n&&n.getAttribute?(n.getAttribute('href')||''):'';}"
                        "var p=e.parentElement,r=h(p)||h(e)||h(p&&p.parentElement);return[r,e.innerText||''];})(%1,%2)")
             .arg(e.x)
             .arg(e.y),
-        QWebEngineScript::ApplicationWorld, [answer](const QVariant &v) {
-            answer->second = v.toList();
-            answer->first = true;
-        });
-    Vb::WaitUntil([answer] { return answer->first; }, 2000);
-    if (answer->second.size() == 2) {
-        e.href = answer->second[0].toString();
-        e.text = answer->second[1].toString();
+        2000).toList();
+    if (answer.size() == 2) {
+        e.href = answer[0].toString();
+        e.text = answer[1].toString();
     }
     e.href = linkOf(e.href);
     m_last = e;
@@ -418,7 +376,7 @@ bool HtmlView::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
-        const QPoint p = static_cast<QWidget *>(watched)->mapTo(m_view, me->position().toPoint());
+        const QPoint p = static_cast<QWidget *>(watched)->mapTo(m_engine->widget(), me->position().toPoint());
         m_last = ViewEvent{Forms::vbButton(me->buttons()), p.x(), p.y(), linkOf(m_hovered), {}};
         emit mouseMove(m_last);
         break;
@@ -426,7 +384,7 @@ bool HtmlView::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(event);
-        const QPoint p = static_cast<QWidget *>(watched)->mapTo(m_view, me->position().toPoint());
+        const QPoint p = static_cast<QWidget *>(watched)->mapTo(m_engine->widget(), me->position().toPoint());
         m_last = ViewEvent{Forms::vbButton(me->button()), p.x(), p.y(), linkOf(m_hovered), {}};
         if (event->type() == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton && !m_busy)
             QMetaObject::invokeMethod(this, [this, e = m_last] { clicked(e); }, Qt::QueuedConnection);

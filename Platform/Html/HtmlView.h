@@ -1,7 +1,8 @@
 #pragma once
 // The HTML view control: a read-only view of a letter or report in the shape of the DHTML
 // editing control the mail windows use (DocumentHTML, Busy, the document's title, loading from a
-// file, the events below), over Qt WebEngine.
+// file, the events below). The engine (Qt WebEngine) is a module of its own, loaded when the first
+// view is made (HtmlEngine.h); without it the view says so in its place and shows nothing.
 //
 // Safety: scripts and plugins are off; every request is refused except the document itself,
 // the letter's own parts ("cid:" URLs served from the part folder, see setPartFolder) and
@@ -21,32 +22,26 @@
 //     connect(view, &Html::HtmlView::mouseMove, ...);     // statusText(): the link under the mouse
 //     connect(view, &Html::HtmlView::keyDown, ...);       // set the key code to 0 to cancel the key
 //     view->print(printer);                               // onto a printer of Platform/Dialogs
-// Under tests (root, offscreen) the engine needs QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox in the
-// environment of the test.
+// Programs set Qt::AA_ShareOpenGLContexts before their QApplication is made (the engine needs it).
 
+#include "Platform/Html/HtmlEngine.h"
 #include "Platform/Html/HtmlLinks.h"
 
 #include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QUrl>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
+#include <memory>
+
 class QPrinter;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace Html {
 
-class HtmlPage;
-class PartSchemeHandler;
-class RequestFilter;
-
-// Registers the "cid" scheme with the engine. Must run before the engine starts (the first view
-// does it); programs that make a view late may call it early in main.
-void registerSchemes();
-
-class HtmlView : public QWidget {
+class HtmlView : public QWidget, private EngineHost {
     Q_OBJECT
 public:
     explicit HtmlView(QWidget *parent = nullptr);
@@ -68,13 +63,16 @@ public:
 
     // Folder (native) whose files "cid:<name>" serves, and Content-IDs (without angle brackets)
     // standing for file names in it; compared in any letter case. References to files of this
-    // folder by "file://" URLs in the document are served the same way.
+    // folder by "file://" URLs in the document are served the same way. With fileNames only those
+    // files of the folder are served (the parts of the letter on view: the folder is shared by
+    // every letter shown); without, every file directly in it (a report over many letters).
     void setPartFolder(const QString &nativeFolder);
+    void setPartFolder(const QString &nativeFolder, const QStringList &fileNames);
     QString partFolder() const { return m_partFolder; }
     void setContentIds(const QHash<QString, QString> &contentIdToFileName);
     // Lets the current document load its remote (http, https) images, reloading it.
     void allowRemoteImages(bool allow);
-    bool remoteImagesAllowed() const { return m_remoteAllowed; }
+    bool remoteImagesAllowed() const override { return m_remoteAllowed; }
     // True when the current document asked for something remote that was refused.
     bool remoteRefused() const { return m_remoteRefused; }
 
@@ -88,8 +86,13 @@ public:
     // Prints the shown document onto printer; false when printing failed or timed out.
     bool print(QPrinter &printer, int timeoutMs = 60000);
 
-    // The engine's view (for focus and tests).
-    QWebEngineView *engineView() const { return m_view; }
+    // Runs a query apart from the page (whose scripts stay off) and answers its result; an
+    // invalid value when the engine does not answer within timeoutMs.
+    QVariant query(const QString &script, int timeoutMs = 10000);
+    // The widget showing the page (for focus); nullptr when the engine could not be loaded.
+    QWidget *pageWidget() const;
+    // Why the engine could not be loaded ("" when it runs).
+    static QString engineError();
 
 signals:
     void documentComplete();
@@ -112,9 +115,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class HtmlPage;
-    friend class PartSchemeHandler;
-    friend class RequestFilter;
+    // EngineHost
+    bool isDocument(const QString &path) const override;
+    QByteArray documentBytes() const override;
+    QString partFile(const QString &path) const override;
+    void refuseRemote() override;
+    void linkHovered(const QString &url) override;
+    void loadStarted() override { m_busy = true; }
+    void loadFinished() override;
+
     void render();
     void clicked(ViewEvent e);
     QString linkOf(const QString &href) const;
@@ -122,13 +131,11 @@ private:
     QString documentPath() const;
     QString servedHtml() const;
 
-    QWebEngineProfile *m_profile = nullptr;
-    QWebEngineView *m_view = nullptr;
-    HtmlPage *m_page = nullptr;
-    PartSchemeHandler *m_handler = nullptr;
-    RequestFilter *m_filter = nullptr;
+    std::unique_ptr<Engine> m_engine;
     QString m_html;
     QString m_partFolder;
+    bool m_partsListed = false;
+    QStringList m_partFiles;               // the files served when m_partsListed
     QHash<QString, QString> m_contentIds;  // lower-case id -> file name
     QString m_hovered;
     ViewEvent m_last;

@@ -67,6 +67,7 @@ QString probeAnswer(Form1 &form, const QString &question)
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);

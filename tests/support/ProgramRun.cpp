@@ -45,6 +45,9 @@ bool Run::start(const QString &program, const QStringList &arguments, const QPro
     m_display = TestEnv::home() + QStringLiteral("/display");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // The programs decide about the HTML engine's sandbox themselves, as for a user.
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
     env.insert(extra);
     env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
     env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), program);

@@ -11,11 +11,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
-    // The HTML view's engine under a root, offscreen or virtual-display test run: no sandbox,
-    // no GPU. Program tests hand the same environment to the programs they start.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // for the HTML view's engine
     QApplication app(argc, argv);
     TestEnv::install();
     return RUN_ALL_TESTS();

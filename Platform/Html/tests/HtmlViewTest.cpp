@@ -11,9 +11,6 @@
 #include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,17 +45,9 @@ public:
     int requests = 0;
 };
 
-// Runs a query beside the page (the page's own scripts stay off) and returns its answer.
 QVariant query(Html::HtmlView &view, const QString &js)
 {
-    QVariant answer;
-    bool done = false;
-    view.engineView()->page()->runJavaScript(js, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-        answer = v;
-        done = true;
-    });
-    Vb::WaitUntil([&] { return done; }, 10000);
-    return answer;
+    return view.query(js);
 }
 
 int imageWidth(Html::HtmlView &view, const QString &id)
@@ -68,12 +57,6 @@ int imageWidth(Html::HtmlView &view, const QString &id)
 
 class HtmlViewTest : public ::testing::Test {
 protected:
-    // The engine's sandbox cannot run as root or offscreen; the tests run without it.
-    static void SetUpTestSuite()
-    {
-        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    }
     void SetUp() override
     {
         parts = TestEnv::makeDir(QStringLiteral("parts"));
@@ -180,7 +163,7 @@ QPoint centreOf(Html::HtmlView &view, const QString &id)
 
 void clickAt(Html::HtmlView &view, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
-    QWidget *target = view.engineView()->focusProxy();
+    QWidget *target = view.pageWidget() ? view.pageWidget()->focusProxy() : nullptr;
     ASSERT_NE(target, nullptr);
     QTest::mouseMove(target, p);
     QTest::mouseClick(target, button, {}, p);
