@@ -383,12 +383,16 @@ void frmText::reloadParts()
         p.msgError(75, QStringLiteral("Не удалось записать файл ") + m_parts.error, QStringLiteral("frmList.ReloadMsg"));
         return;
     }
-    // The HTML view serves the parts by their names and Content-IDs.
+    // The HTML view serves this letter's parts, by their names and Content-IDs, and no other file
+    // of the shared folder.
     QHash<QString, QString> ids;
-    for (const LetterParts::Part &part : m_parts.items)
+    QStringList names;
+    for (const LetterParts::Part &part : m_parts.items) {
+        names << part.fileName;
         if (!part.contentId.isEmpty())
             ids.insert(part.contentId, part.fileName);
-    DHTMLEdit1->setPartFolder(folder);
+    }
+    DHTMLEdit1->setPartFolder(folder, names);
     DHTMLEdit1->setContentIds(ids);
     cmdRemote->hide();
     if (m_parts.htmlMarker > 0) {
@@ -564,7 +568,10 @@ void frmText::SSTab1_Click(int)
                 return;
             }
             QString codePage;
-            attachRows();
+            // The rows were closed for the question: back on the HTML part before it is read.
+            Dao::Recordset &parts = attachRows();
+            parts.MoveFirst();
+            parts.Move(pos - 1);
             const QString html = m_main.perivo().CreateHTML(*DataAttach, m_main.perivo().MailFilesFolder(), &codePage);
             releaseAttach();
             HTMLCodePage = codePage.isEmpty() ? QStringLiteral("windows-1251") : codePage;

@@ -405,3 +405,35 @@ TEST_F(ViewLetterTest, TheSenderAndTheRecipientsComeFromTheAddressBook)
     showLetter(sent);
     EXPECT_FALSE(view->lvwTo->isVisibleTo(view));
 }
+
+TEST_F(ViewLetterTest, ARealRelatedLetterShowsItsPageInItsCharsetWithItsOwnPicturesOnly)
+{
+    QImage img(9, 6, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    const QByteArray koi = MailCodePage::encode(QStringLiteral("Привет из КОИ"), MailCodePage::Koi);
+    const QByteArray msg = "From: Ivan <ivan@example.ru>\r\nTo: me@example.ru\r\nSubject: rel\r\nMIME-Version: 1.0\r\n"
+                           "Content-Type: multipart/related; boundary=\"b1\"; type=\"text/html\"\r\n\r\n"
+                           "--b1\r\nContent-Type: text/html; charset=koi8-r\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                           "<html><body><p>" + koi + "</p><img id=i src=\"cid:logo@x\"><img id=o src=\"cid:other.png\">"
+                           "</body></html>\r\n"
+                           "--b1\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <logo@x>\r\n\r\n"
+                           + png.toBase64() + "\r\n--b1--\r\n";
+    mailHeader h;
+    p.GetSubItems(msg, h);
+    const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), msg.size());
+    setAvp(key, QStringLiteral("1"));
+    showLetter(key);
+    // A file another program or letter put into the shared part folder meanwhile.
+    ASSERT_TRUE(img.save(scratch() + QStringLiteral("/other.png")));
+    openHtmlTab();
+    const QString shown = view->DHTMLEdit1->renderedText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Привет из КОИ"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("PNG")));
+    EXPECT_EQ(query(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 9);
+    EXPECT_EQ(query(QStringLiteral("document.getElementById('o').naturalWidth")).toInt(), 0) << "not this letter's part";
+    EXPECT_EQ(view->HTMLCodePage, QStringLiteral("koi8-r"));
+}

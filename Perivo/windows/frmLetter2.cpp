@@ -301,7 +301,8 @@ void frmLetter2::showCurrent()
     }
     if (n > 0)
         m_lastName = h.attFiles.constLast().fname;
-    DHTMLEdit1->setPartFolder(WinPath::toNative(m_perivo.MailFilesFolder()));
+    // This letter's parts and no other file of the shared folder.
+    DHTMLEdit1->setPartFolder(WinPath::toNative(m_perivo.MailFilesFolder()), FileNames);
 
     const int folderNow = MailFolder();
     cmdFromButtonMenu->setEnabled(folderNow == 0 || folderNow > 3);

@@ -201,6 +201,44 @@ TEST_F(HtmlParts, CharsetOfPages)
     EXPECT_EQ(text, QStringLiteral("<p>Я</p>"));
 }
 
+TEST_F(HtmlParts, AnHtmlPartIsReadInTheCharsetItsContentTypeNames)
+{
+    // Letters as they come: the HTML part's charset named only in its Content-Type, or also (or
+    // differently) in the page itself, or not at all.
+    const QByteArray koi = "\xf0\xd2\xc9\xd7\xc5\xd4";  // "Привет" in KOI8-R
+    const QByteArray utf8 = QStringLiteral("Привет").toUtf8();
+    const QByteArray cp1251 = "\xcf\xf0\xe8\xe2\xe5\xf2";
+    struct Case {
+        const char *contentType;
+        QByteArray page;
+        const char *charset;
+    } cases[] = {
+        {"text/html; charset=koi8-r", "<html><head><title>t</title></head><body>" + koi + "</body></html>", "koi8-r"},
+        {"text/html; charset=\"UTF-8\"", "<!DOCTYPE html><p>" + utf8 + "</p>", "utf-8"},
+        {"text/html; charset=koi8-r", "<p>" + koi + "</p>", "koi8-r"},
+        {"text/html; charset=utf-8", "<meta charset=\"windows-1251\"><p>" + cp1251 + "</p>", "windows-1251"},
+        {"text/html", "<p>" + cp1251 + "</p>", "windows-1251"},
+        {"text/html; charset=\"koi8-r\\\"><script>\"", "<p>" + cp1251 + "</p>", "windows-1251"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.contentType);
+        const QByteArray msg = QByteArray("From: a@x\r\nSubject: s\r\nContent-Type: multipart/related; boundary=\"b\"\r\n\r\n"
+                                          "--b\r\nContent-Type: ") + c.contentType + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                               + c.page + "\r\n--b\r\nContent-Type: image/gif\r\nContent-ID: <p@x>\r\n\r\nGIF89a\r\n--b--\r\n";
+        mailHeader h;
+        PerivoMime::GetSubItems(msg, h);
+        ASSERT_EQ(h.attFiles.size(), 2);
+        const AttachFile &html = h.attFiles.last();
+        ASSERT_EQ(html.fsubtype, QStringLiteral("html"));
+        QString cp;
+        const QString shown = PerivoHtml::CreateHTML({row("p.gif", "gif", "G", "inline", "<p@x>"), row("", "html", html.fData)}, 1,
+                                                     PerivoHtml::mFilesFolder(), &cp);
+        EXPECT_EQ(cp, QLatin1String(c.charset));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Привет"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("<script>")));
+    }
+}
+
 TEST_F(HtmlParts, LoadMhtWritesNamedPartsAndShowsPlainText)
 {
     const PerivoHtml::MhtPage page = PerivoHtml::LoadMHT(WinPath::fromNative(

@@ -109,6 +109,15 @@ TEST_F(HtmlViewTest, ServesTheLettersOwnPartsThroughCid)
     EXPECT_EQ(imageWidth(view, QStringLiteral("d")), 7);
     EXPECT_EQ(imageWidth(view, QStringLiteral("e")), 0);  // nothing outside the part folder
     EXPECT_EQ(imageWidth(view, QStringLiteral("f")), 0);
+
+    // With the letter's parts named, no other file of the shared folder is served.
+    QImage(3, 3, QImage::Format_RGB32).save(parts + QStringLiteral("/other.png"));
+    view.setPartFolder(parts, {QStringLiteral("Photo 1.png")});
+    show(QStringLiteral("<img id=a src=\"cid:img01@host\"><img id=b src=\"cid:other.png\"><img id=c src=\"")
+         + QString::fromLatin1(QUrl::fromLocalFile(parts + QStringLiteral("/other.png")).toEncoded()) + QStringLiteral("\">"));
+    EXPECT_EQ(imageWidth(view, QStringLiteral("a")), 7);
+    EXPECT_EQ(imageWidth(view, QStringLiteral("b")), 0);
+    EXPECT_EQ(imageWidth(view, QStringLiteral("c")), 0);
 }
 
 TEST_F(HtmlViewTest, RunsNoScriptOfTheLetter)
