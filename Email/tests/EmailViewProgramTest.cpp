@@ -1,12 +1,15 @@
 // The program under a virtual X server with a home holding an Email.mdb of letters the library
 // stored: the inbox is picked in the folder tree, a letter is opened from the list, its part is
 // saved through the part list's "Сохранить" and the save dialog, and the saved bytes are the
-// part's.
+// part's; an HTML letter shows its inline picture.
 
 #include "Email/tests/EmailProgramFixture.h"
 #include "Perivo/formats/DateTime.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -142,3 +145,54 @@ TEST_F(EmailViewProgramTest, ADoubleClickedLetterOpensInTheViewerWhoseArrowsStep
 }
 
 } // namespace
+
+// As the machine's user (root on a fresh machine and in CI), without engine flags: a received
+// letter of an HTML page with its picture inline shows the picture on the HTML tab.
+TEST_F(EmailViewProgramTest, AnHtmlLetterShowsItsInlinePicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        GTEST_SKIP() << "no import (ImageMagick) for the screen shot";
+    const QColor colour(13, 200, 77);
+    QImage img(120, 80, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    const QByteArray msg = "From: Ivan <ivan@example.ru>\r\nTo: me@example.ru\r\nSubject: =?koi8-r?B?8MnT2M3P?=\r\n"
+                           "Date: Thu, 1 Feb 2024 09:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+                           "Content-Type: multipart/related; boundary=\"b1\"; type=\"text/html\"\r\n\r\n"
+                           "--b1\r\nContent-Type: text/html; charset=koi8-r\r\nContent-Transfer-Encoding: 8bit\r\n\r\n"
+                           "<html><body style=\"margin:0\"><img src=\"cid:pic@x\"><p>\xf0\xd2\xc9\xd7\xc5\xd4</p></body></html>\r\n"
+                           "--b1\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <pic@x>\r\n"
+                           "Content-Disposition: inline\r\n\r\n" + png.toBase64() + "\r\n--b1--\r\n";
+    mailHeader h;
+    p.GetSubItems(msg, h);
+    p.StoreLetter(h, QStringLiteral("Inbox"), int(msg.size()));
+    exec({QStringLiteral("UPDATE Files SET AVPchecked=1")});
+
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(shown(QStringLiteral("Почта"), 15000));
+    clickAt(QStringLiteral("Inbox"));
+    clickAt(QStringLiteral("Letter"));
+    if (HasFatalFailure())
+        return;
+    // The screen shows the picture's pixels.
+    int seen = 0;
+    waitFor([&] {
+        QByteArray shot;
+        if (!m_run.onDisplay(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")},
+                             &shot))
+            return false;
+        const QImage screen = QImage::fromData(shot, "PNG").convertToFormat(QImage::Format_RGB32);
+        seen = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+            for (int x = 0; x < screen.width(); ++x)
+                seen += qRed(line[x]) == colour.red() && qGreen(line[x]) == colour.green() && qBlue(line[x]) == colour.blue();
+        }
+        return seen >= img.width() * img.height() * 9 / 10;
+    }, 30000);
+    EXPECT_GE(seen, img.width() * img.height() * 9 / 10) << output();
+    EXPECT_TRUE(endBySigterm());
+}
