@@ -196,7 +196,11 @@ qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint3
             fs.field(QStringLiteral("N")).setValue(key);
             setText(fs, QStringLiteral("type"), a.ftype);
             setText(fs, QStringLiteral("subtype"), a.fsubtype);
-            fs.field(QStringLiteral("Data")).setValue(a.fData);
+            // The stored part keeps no Content-Type: an HTML page keeps its charset in itself.
+            QByteArray data = a.fData;
+            if (a.ftype.compare(u"text", Qt::CaseInsensitive) == 0 && a.fsubtype.compare(u"html", Qt::CaseInsensitive) == 0)
+                PerivoHtml::DeclareCharset(data, a.charset);
+            fs.field(QStringLiteral("Data")).setValue(data);
             setText(fs, QStringLiteral("Content-Disposition"), a.ContentDisposition);
             setText(fs, QStringLiteral("Content-ID"), a.Content_ID);
             setText(fs, QStringLiteral("Content-Location"), a.ContentLocation);

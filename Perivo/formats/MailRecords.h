@@ -18,6 +18,7 @@ struct AttachFile {
     QString ContentDisposition;
     QString Content_ID;  // as written, angle brackets included
     QString ContentLocation;
+    QString charset;  // the charset its Content-Type names ("" for none); not stored
 };
 
 // One message or one MIME part with its header fields and its text.

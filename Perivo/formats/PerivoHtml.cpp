@@ -294,6 +294,24 @@ QString PerivoHtml::GetHtmlCharset(QByteArrayView html)
     return name.isEmpty() ? QStringLiteral("windows-1251") : name;
 }
 
+void PerivoHtml::DeclareCharset(QByteArray &html, const QString &charset)
+{
+    static const QByteArray allowed = "abcdefghijklmnopqrstuvwxyz0123456789-_.:";
+    const QByteArray name = charset.trimmed().toLatin1().toLower();
+    if (name.isEmpty() || name.size() > 40 || html.toLower().contains("charset="))
+        return;
+    for (char c : name)
+        if (!allowed.contains(c))
+            return;
+    const QByteArray meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + name + "\">";
+    const QByteArray lower = html.left(4096).toLower();
+    qsizetype at = lower.indexOf("<head");
+    if (at < 0 && lower.trimmed().startsWith("<!doctype"))
+        at = lower.indexOf("<!doctype");
+    const qsizetype end = at < 0 ? -1 : lower.indexOf('>', at);
+    html.insert(end < 0 ? 0 : end + 1, meta);
+}
+
 QString PerivoHtml::RecodeHTML(const QByteArray &html, QString &text)
 {
     const QString charset = GetHtmlCharset(html);

@@ -62,6 +62,10 @@ public:
     static QString RecodeHTML(const QByteArray &html, QString &text);
     // The page's charset in lower case; "windows-1251" when it names none.
     static QString GetHtmlCharset(QByteArrayView html);
+    // Gives a page that declares no charset the declaration of charset (the one its part's
+    // Content-Type named), so that it reads right wherever it is shown or saved; a page with a
+    // declaration of its own, an empty charset or one that is no charset name leave it unchanged.
+    static void DeclareCharset(QByteArray &html, const QString &charset);
 
     // What LoadMHT puts into the editing control.
     struct MhtPage {

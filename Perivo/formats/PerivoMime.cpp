@@ -1029,33 +1029,10 @@ bool isBlankText(const QString &s)
     return true;
 }
 
-// An HTML part whose charset only its Content-Type names gets the page's own declaration of it,
-// so that the page is read in it wherever it is shown or saved later (the stored part keeps no
-// Content-Type). A page that declares a charset itself, or a name that is no charset name, stays.
-void declareHtmlCharset(QByteArray &html, const QString &charset)
-{
-    static const QByteArray allowed = "abcdefghijklmnopqrstuvwxyz0123456789-_.:";
-    const QByteArray name = charset.trimmed().toLatin1().toLower();
-    if (name.isEmpty() || name.size() > 40 || html.toLower().contains("charset="))
-        return;
-    for (char c : name)
-        if (!allowed.contains(c))
-            return;
-    const QByteArray meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + name + "\">";
-    const QByteArray lower = html.left(4096).toLower();
-    qsizetype at = lower.indexOf("<head");
-    if (at < 0 && lower.trimmed().startsWith("<!doctype"))
-        at = lower.indexOf("<!doctype");
-    const qsizetype end = at < 0 ? -1 : lower.indexOf('>', at);
-    html.insert(end < 0 ? 0 : end + 1, meta);
-}
-
 void keepAsPart(mailHeader &h, QByteArray data, const QString &name)
 {
-    if (h.Content_Type.compare(u"text", Qt::CaseInsensitive) == 0
-        && h.Content_subtype.compare(u"html", Qt::CaseInsensitive) == 0)
-        declareHtmlCharset(data, h.msgCodePage);
     AttachFile a;
+    a.charset = h.msgCodePage;
     a.fData = std::move(data);
     a.fname = name.isEmpty() ? h.Content_ID : name;
     a.ftype = h.Content_Type;

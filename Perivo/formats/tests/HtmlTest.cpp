@@ -230,8 +230,10 @@ TEST_F(HtmlParts, AnHtmlPartIsReadInTheCharsetItsContentTypeNames)
         ASSERT_EQ(h.attFiles.size(), 2);
         const AttachFile &html = h.attFiles.last();
         ASSERT_EQ(html.fsubtype, QStringLiteral("html"));
+        QByteArray stored = html.fData;  // as the letter store keeps it
+        PerivoHtml::DeclareCharset(stored, html.charset);
         QString cp;
-        const QString shown = PerivoHtml::CreateHTML({row("p.gif", "gif", "G", "inline", "<p@x>"), row("", "html", html.fData)}, 1,
+        const QString shown = PerivoHtml::CreateHTML({row("p.gif", "gif", "G", "inline", "<p@x>"), row("", "html", stored)}, 1,
                                                      PerivoHtml::mFilesFolder(), &cp);
         EXPECT_EQ(cp, QLatin1String(c.charset));
         EXPECT_TRUE(shown.contains(QStringLiteral("Привет"))) << shown.toStdString();
