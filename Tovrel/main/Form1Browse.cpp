@@ -1,6 +1,7 @@
 #include "Tovrel/main/Form1Browse.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 
@@ -78,7 +79,8 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
     if (browser.OKFlag) {
         if (panel > 0 && filter)
             FilterFromBrowser(*filter, browser.Toolbar1, browser.txtTemplate->Text());
-        result = browser.Path;
+        // A path typed as the system writes it comes back as the shell writes its paths.
+        result = browser.Path.startsWith(u'/') ? WinPath::fromNative(browser.Path) : browser.Path;
     }
     Forms::Unload(&browser);
     return result;

@@ -540,6 +540,8 @@ public:
     void ShowSpecialFolder(const QString &menu);
     // Alt+F2: the folder (or archive folder) chosen in the browser becomes the right panel's root.
     void mnuRightOpenFold_Click();
+    // Form1.mnuLeftOpenFolder_Click: the folder chooser of the view window (Alt+F1, "... 1").
+    void mnuLeftOpenFolder_Click();
     // "Настроить вид папки..." of the context menu and the main menu; "Открыть в окне WEB"
     // runs Alt+Enter in the active panel.
     void mnuPopFoldView_Click();

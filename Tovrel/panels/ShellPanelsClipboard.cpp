@@ -107,6 +107,7 @@ void ShellPanels::connectClipboard()
         MenuCommands.insert(menu, [this, menu] { ShowSpecialFolder(menu); });
     }
     MenuCommands.insert(QStringLiteral("mnuRightOpenFold"), [this] { mnuRightOpenFold_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuLeftOpenFolder"), [this] { mnuLeftOpenFolder_Click(); });
 }
 
 // ---- Copy ------------------------------------------------------------------------------------
@@ -438,6 +439,71 @@ void ShellPanels::mnuRightOpenFold_Click()
         lvs.SetMaxColWidth(lv);
         lvs.FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
     }
+}
+
+void ShellPanels::mnuLeftOpenFolder_Click()
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    Lvwscroll &lvs = Lvwscroll::instance();
+    auto trapped = [](auto &&f) {
+        try {
+            f();
+        } catch (const Vb::VbError &e) {
+            if (e.number() > 0)
+                moduleError(QStringLiteral("Form1.mnuLeftOpenFolder "), e);
+        }
+    };
+    QString title = QStringLiteral("Выберите папку для просмотра в Окне Просмотра");
+    panelFiltr chosenFilter = ps.filter;
+    const QString picked = BrowseForFolder(0, title, 0, QString(), 1, true, &chosenFilter);
+    if (picked.isEmpty())
+        return;
+#if defined(TOVREL_HAS_BROWSER)
+    if (st.Root_dir.startsWith(QLatin1String("\\\\")))
+        trapped([&] { modLAN::Disconnect(st.Root_dir, false); });
+#endif
+    const PanelSpecial::Chosen chosen = PanelSpecial::choose(picked, [](const QString &file) {
+        return PanelRows::isArchiveExtension(QFileInfo(WinPath::toNative(file)).suffix());
+    });
+    if (chosen.folder.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Путь \r\n") + picked + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
+        return;
+    }
+    ps.filter = chosenFilter;
+    Forms::ListView *lv = list(1);
+    auto selectDotDot = [&] {
+        if (lv) {
+            lvs.SetMaxColWidth(lv);
+            lvs.FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+        }
+    };
+    trapped([&] {
+        st.Path1 = chosen.folder;
+        st.Par_dir = st.DirPath;
+        st.Root_dir = chosen.folder;
+        if (st.Root_dir.size() == 3 && st.Root_dir.endsWith(u'\\'))
+            st.Root_dir.chop(1);
+        ps.altPath.clear();
+        ps.altFolders = QStringList();
+        st.WN = QStringLiteral("-1");
+        ps.ftpShown = false;
+        ps.ieCache = false;
+        st.Template = ps.filter.Template.isEmpty() ? QStringLiteral("*.*") : ps.filter.Template;
+        Navigate(st.Path1, st.Template, 1, 0, QString(), ShellHelpers::PathCollection(QStringList()));
+    });
+    selectDotDot();
+    ps.statusText = ps.rootStatusText = chosen.folder;
+    SetStatusText(QStringLiteral("Status"), ps.statusText);
+    if (!chosen.archiveFile.isEmpty())
+        trapped([&] {
+            PanelArchives &a = archives();
+            if (a.OpenArchiveFile(1, chosen.archiveFile, PanelSpecial::archiveTitle(chosen.archiveFile), chosen.inner)) {
+                ps.arcMode = true;
+                m_arcPlace[1] = chosen.archiveFile;
+            }
+            selectDotDot();
+        });
 }
 
 // ---- Folder view settings and the forwarding context items ----------------------------------------

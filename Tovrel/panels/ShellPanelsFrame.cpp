@@ -70,6 +70,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuViewStart", "Показать Главное меню", "mnuLeft", ""},
     {"mnuViewMyDoc", "Показать \"Мои документы\"", "mnuLeft", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
+    {"mnuLeftOpenFolder", "Открыть папку                          Alt+F1", "mnuLeft", ""},
     {"mnuLeftCopyToRight", "Копировать в  Правую панель", "mnuLeft", ""},
     {"mnuLeftCopyToRight2", "Копировать с размножением в  Правую панель F12", "mnuLeft", ""},
     {"mnuLeftMoveToRight", "Переместить в Правую панель", "mnuLeft", ""},

@@ -1,0 +1,115 @@
+// "Открыть папку" of both panels on a main window with the shell's start-up installed: the
+// folder browser answered as a user does (a path typed, OK), and the drive menus' "..." entry
+// that opens the same browser.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OpenFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(app);
+        form = std::make_unique<Form1>();
+        form->setAppPath(app);
+        ShellStartup::install(*form, nullptr);
+        form->show();
+        form->Frame2()->show();
+        // Every panel shows what the window's load gives it: folders and files of any name.
+        for (int n = 1; n <= 4; ++n) {
+            panelFiltr &f = form->panels().panel[n].filter;
+            f.ShowFolders = f.ShowPackages = f.ShowPlans = f.ShowRelatives = f.ShowWorks = f.ShowFiles = f.UseTemplate = true;
+            f.Template = QStringLiteral("*.*");
+        }
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QuentaSettings::setAppPath(QString());
+    }
+    // The browser, once shown, gets the path typed into its path box and OK.
+    void typeIntoBrowser(const QString &path)
+    {
+        auto *timer = new QTimer(form.get());
+        QObject::connect(timer, &QTimer::timeout, [timer, path] {
+            Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
+            if (!b.isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            b.txtPath->setText(path);
+            b.cmdOK->click();
+        });
+        timer->start(20);
+    }
+    QStringList texts(int n)
+    {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(n)->ListItems())
+            out << item->Text();
+        return out;
+    }
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(OpenFolder, ATypedPathIsListedWithItsFoldersAndFiles)
+{
+    TestEnv::writeFile(QStringLiteral("Typed/plan.txt"), "p");
+    TestEnv::makeDir(QStringLiteral("Typed/Sub"));
+    const QString native = TestEnv::home() + QStringLiteral("/Typed");
+    const QString typed = WinPath::fromNative(native);
+    // As the shell writes paths, with a closing separator, and as the system writes them.
+    for (const QString &text : {typed, typed + u'\\', native, native + u'/'}) {
+        for (const char *menu : {"mnuRightOpenFold", "mnuLeftOpenFolder"}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(menu), text).toStdString());
+            const int n = QString::fromLatin1(menu) == QLatin1String("mnuRightOpenFold") ? 4 : 1;
+            if (!form->panels().MenuCommands.contains(QString::fromLatin1(menu))) {
+                ADD_FAILURE() << "no command";
+                continue;
+            }
+            form->ListView1(n)->ListItems().Clear();
+            // The right panel hidden, as the start leaves it.
+            if (n == 4 && form->Menus(QStringLiteral("mnuViewWork"))->Checked())
+                form->panels().mnuViewWork_Click();
+            typeIntoBrowser(text);
+            form->panels().MenuCommands.value(QString::fromLatin1(menu))();
+            EXPECT_TRUE(WinPath::samePath(n == 4 ? form->state().Path4 : form->state().Path1, typed))
+                << (n == 4 ? form->state().Path4 : form->state().Path1).toStdString();
+            EXPECT_TRUE(texts(n).contains(QStringLiteral("plan"))) << texts(n).join(u',').toStdString();
+            EXPECT_TRUE(texts(n).contains(QStringLiteral("Sub"))) << texts(n).join(u',').toStdString();
+        }
+    }
+}
+
+TEST_F(OpenFolder, BothDriveMenusEndWithTheFolderChooser)
+{
+    form->panels().DiskLst();
+    Forms::Toolbar *tb = form->Toolbar1();
+    for (const char *button : {"Path1Visible", "Work"}) {
+        SCOPED_TRACE(button);
+        Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        ASSERT_GT(b->ButtonMenus().Count(), 0);
+        EXPECT_TRUE(b->ButtonMenus().Item(b->ButtonMenus().Count())->Key().startsWith(QStringLiteral("... ")));
+    }
+}
+
+} // namespace
