@@ -17,6 +17,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -128,6 +129,27 @@ TEST_F(OpenWindow, FilesOpenUnderTheirDiskNamesWithTheDesktopsHandler)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(runner->requests.empty());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+TEST_F(OpenWindow, WebPagesOpenInTheBrowserTheSettingsChoose)
+{
+    const QString page = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("web/page.html"), "<p>"));
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFileDevice::ExeOwner);
+    const struct {
+        int flag;
+        QString expected;
+    } cases[] = {
+        {2, browser + u'|' + nativeOf(page)},
+        {0, QStringLiteral("/usr/bin/xdg-open|") + nativeOf(page)},
+    };
+    for (const auto &c : cases) {
+        state().webViewFlag = c.flag;
+        state().extWebPath = WinPath::fromNative(browser);
+        runner->requests.clear();
+        panels().ExecuteEx(page, 1, 1);
+        EXPECT_EQ(started(), QStringList{c.expected}) << c.flag;
+    }
 }
 
 TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
