@@ -16,7 +16,7 @@ frmInsertTable::frmInsertTable(QWidget *owner) : Forms::Form(QStringLiteral("frm
 {
     setCaption(QStringLiteral("Вставка таблицы"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setClientSize(3510, 900);
+    setClientSize(3600, 900);
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
     Label1->setCaption(QStringLiteral("Столбцов:"));
     Label1->Move(120, 120, 1005, 255);

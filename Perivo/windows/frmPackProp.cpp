@@ -25,7 +25,7 @@ frmPackProp::frmPackProp(QWidget *owner)
     : Forms::Form(QStringLiteral("frmPackProp"), owner)
 {
     setCaption(QStringLiteral("Свойства пачки"));
-    setClientSize(6600, 6420);
+    setClientSize(6600, 6660);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto *label = AddControl<Forms::Label>(QStringLiteral("Label1"));
@@ -49,7 +49,8 @@ frmPackProp::frmPackProp(QWidget *owner)
     SSTab2->setTabs(2);
     SSTab2->setTabCaption(0, QStringLiteral("Правила автосортировки"));
     SSTab2->setTabCaption(1, QStringLiteral("Проекты"));
-    SSTab2->Move(60, 900, 6480, 4920);
+    // Tall enough for the rule page under tabs as high as this style draws them.
+    SSTab2->Move(60, 900, 6480, 5160);
     QWidget *rulesPage = SSTab2->page(0);
     QWidget *projectsPage = SSTab2->page(1);
 
@@ -127,11 +128,11 @@ frmPackProp::frmPackProp(QWidget *owner)
 
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
-    cmdOK->Move(5160, 5940, 1245, 375);
+    cmdOK->Move(5160, 6180, 1245, 375);
     cmdOK->setDefault(true);
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
-    cmdCancel->Move(3840, 5940, 1245, 375);
+    cmdCancel->Move(3840, 6180, 1245, 375);
     cmdCancel->setVisible(false);
 
     // Every box starts as the designer left it: the dates clear, all other criteria set.

@@ -5,6 +5,7 @@
 #include "Platform/Dialogs/ProgramFilter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+
+#include <algorithm>
 
 namespace Boxes {
 
@@ -181,9 +184,24 @@ int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
 
 QString QtBoxes::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, appTitle(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dlg;
+    dlg.setWindowTitle(appTitle(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setOkButtonText(QStringLiteral("ОК"));
+    dlg.setCancelButtonText(QStringLiteral("Отмена"));
+    // As wide as the Windows input box, and wider where the title bar needs it (its caption in
+    // a bold 10-point face beside the icon and three buttons): the window manager cuts the
+    // title of a narrower window.
+    QFont titleFont = dlg.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(10);
+    const int width = std::max({dlg.sizeHint().width(), 360,
+                                QFontMetrics(titleFont).horizontalAdvance(dlg.windowTitle()) + 120});
+    dlg.resize(width, dlg.sizeHint().height());
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.textValue();
 }
 
 FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)

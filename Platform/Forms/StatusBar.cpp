@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace Forms {
@@ -123,6 +124,23 @@ StatusBar::StatusBar(QWidget *parent, const QString &name, int index)
     connect(clock, &QTimer::timeout, this, &StatusBar::refreshClock);
     clock->start(1000);
     resize(width(), Twips::toPixelsY(270));
+    if (parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        dock();
+    }
+}
+
+void StatusBar::dock()
+{
+    const QWidget *area = parentWidget();
+    setGeometry(0, area->height() - height(), area->width(), height());
+}
+
+bool StatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        dock();
+    return QWidget::eventFilter(watched, event);
 }
 
 StatusBar::~StatusBar() = default;
@@ -188,6 +206,8 @@ void StatusBar::relayout()
 void StatusBar::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
+    if (parentWidget() && e->size().height() != e->oldSize().height())
+        dock();
     relayout();
 }
 

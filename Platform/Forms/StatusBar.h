@@ -113,6 +113,8 @@ signals:
     void PanelDblClick(Forms::Panel *Panel);
 
 protected:
+    // Docked at the bottom of its container across its width, as Windows aligns a status bar.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
@@ -121,6 +123,7 @@ private:
     friend class Panel;
     friend class PanelCollection;
     void refreshClock();
+    void dock();
     Panel *panelAt(const QPoint &pos) const;
 
     PanelCollection m_panels;

@@ -3,7 +3,9 @@
 #include "Platform/Forms/CollectionKeys.h"
 #include "Platform/Forms/Twips.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -11,6 +13,41 @@
 namespace Forms {
 
 namespace {
+
+// The band of a toolbar as Windows draws it: the buttons take its whole height, no frame or
+// margin of the band's own around them and none between them (Qt's leaves a 22-pixel band 14
+// pixels for buttons).
+class BandStyle : public QProxyStyle {
+public:
+    BandStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_ToolBarFrameWidth:
+        case PM_ToolBarItemMargin:
+        case PM_ToolBarItemSpacing: return 0;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    // A button is its picture (and arrow) with 7 pixels across and 6 down: 23×22 for 16×16.
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        if (type == CT_ToolButton)
+            return size + QSize(7, 6);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+};
+
+QStyle *bandStyle()
+{
+    static BandStyle *style = [] {
+        auto *s = new BandStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
 
 // A tool button whose drop-down arrow reports to the toolbar instead of opening a menu itself.
 class DropButton : public QToolButton {
@@ -274,9 +311,18 @@ Toolbar::Toolbar(QWidget *parent, const QString &name, int index)
 {
     setMovable(false);
     setFloatable(false);
+    QWidget::setStyle(bandStyle());
 }
 
 Toolbar::~Toolbar() = default;
+
+void Toolbar::resizeEvent(QResizeEvent *event)
+{
+    const QSize button = QSize(iconSize().width() + 7, iconSize().height() + 6);
+    const bool column = height() >= 2 * button.height() && width() < 2 * button.width();
+    setOrientation(column ? Qt::Vertical : Qt::Horizontal);
+    QToolBar::resizeEvent(event);
+}
 
 void Toolbar::setImageList(ImageList *list)
 {
@@ -341,6 +387,7 @@ void Toolbar::build(Button *b, int at)
     b->m_button = button;
     button->setText(b->m_caption);
     button->setAutoRaise(true);
+    button->setStyle(bandStyle());
     button->setIconSize(iconSize());
     b->applyStyle();
     connect(button, &QToolButton::clicked, this, [this, b] { buttonClicked(b); });

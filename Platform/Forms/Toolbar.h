@@ -162,6 +162,11 @@ signals:
     void ButtonDropDown(Forms::Button *Button);
     void ButtonMenuClick(Forms::ButtonMenu *ButtonMenu);
 
+protected:
+    // A band narrower than two buttons and taller than one holds its buttons in a column, as
+    // a wrapping Windows toolbar does.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     friend class Button;
     friend class ButtonCollection;

@@ -56,7 +56,8 @@ Forms::Picture builtIn(Qt::GlobalColor color)
 frmFind::frmFind(QWidget *owner) : Forms::Form(QStringLiteral("frmFind"), owner)
 {
     setCaption(QStringLiteral("Поиск проекта, файла или папки (Только по именам формата Windows)"));
-    setWidth(8850);
+    // Wide enough for its long title.
+    setWidth(9300);
     setHeight(6645);
     setKeyPreview(true);
     auto *label1 = new Forms::Label(this, QStringLiteral("Label1"));

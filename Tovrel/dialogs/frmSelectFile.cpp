@@ -292,8 +292,11 @@ void frmSelectFile::onResize()
     cmdOK->setTop(ListView1->Top() + ListView1->Height() + 40);
     cmdCancel->setTop(cmdOK->Top());
     cmdCancel->setLeft(w - cmdCancel->Width() - 30);
-    if (QWidget *picture1 = client()->findChild<QWidget *>(QStringLiteral("Picture1")))
+    if (QWidget *picture1 = client()->findChild<QWidget *>(QStringLiteral("Picture1"))) {
         picture1->setGeometry(int((ListView1->Left() + ListView1->Width()) / 15), int(2970 / 15), 31, 59);
+        // The band fills its box and holds its two buttons one above the other.
+        Toolbar1->setGeometry(picture1->rect());
+    }
     IconsForVisibleItems();
 }
 

@@ -781,7 +781,6 @@ void Form1::Form_Resize()
     m_status->setWidth(innerW);
     m_status->setTop(std::max(0.0, innerH - m_status->Height()));
     const double outerW = Width();
-    const double outerH = Height();
     const double statusH = m_status->Height();
     try {
         double h = innerH - m_lv[1]->Top() - statusH;
@@ -791,7 +790,8 @@ void Form1::Form_Resize()
         if (h >= 0)
             m_lv[3]->setHeight(h);
         const double lv3Height = m_lv[3]->Height();
-        h = outerH - m_frame2->Top();
+        // The applications' frame ends above the status bar, like the panels beside it.
+        h = innerH - m_frame2->Top() - statusH;
         if (h >= 0)
             m_frame2->setHeight(h);
         h = innerH - m_frame1->Top() - statusH;

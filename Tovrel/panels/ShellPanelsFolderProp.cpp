@@ -104,7 +104,7 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
     OptMethod[5]->setChecked(true);
     OptZoom[0]->setChecked(true);
     File1 = new Forms::ListBox(this, QStringLiteral("File1"));
-    File1->Move(2700, 3390, 3615, 3795);
+    File1->Move(2700, 3390, 3570, 3795);
     OKButton = button(this, QStringLiteral("OKButton"), -1, QStringLiteral("OK"), 60, 7230, 975, 405);
     cmdView = button(this, QStringLiteral("cmdView"), -1, QStringLiteral("Применить"), 1140, 7230, 1155, 405);
     cmdHelp = button(this, QStringLiteral("cmdHelp"), -1, QStringLiteral("       Справка"), 2400, 7230, 1275, 405);

@@ -19,11 +19,18 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QLayout>
 #include <QToolButton>
 
 namespace CaptionFit {
 
 namespace {
+
+// A window manager's title bar: its caption in a bold 10-point face, beside the window's icon,
+// three buttons and margins.
+constexpr int kTitleBarChrome = 120;
+constexpr double kTitlePointSize = 10;
 
 // Shown with the window: no hidden widget on the way up, except the pages a tab control keeps
 // hidden behind the open one. Status bar panels hold the program's messages, not captions.
@@ -78,27 +85,31 @@ bool opaque(const QWidget *w)
 {
     return w->autoFillBackground() || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
            || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
-           || qobject_cast<const QAbstractSpinBox *>(w);
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const Forms::StatusBar *>(w);
 }
 
-// A sibling stacked above w that hides part of w's rectangle r.
-const QWidget *coveringSibling(const QWidget *w, const QRect &r)
+// A control stacked above w (a later sibling of w or of a container of w) that hides part of
+// w's rectangle r.
+const QWidget *coveringSibling(const QWidget *w, const QRect &r, const QWidget *root)
 {
-    const QWidget *parent = w->parentWidget();
-    if (!parent || w->isWindow())
-        return nullptr;
-    const QRect inParent = r.translated(w->pos());
-    bool above = false;
-    for (const QObject *o : parent->children()) {
-        if (o == w) {
-            above = true;
-            continue;
+    QRect inParent = r.translated(w->pos());
+    for (const QWidget *a = w; a != root && !a->isWindow(); a = a->parentWidget()) {
+        const QWidget *parent = a->parentWidget();
+        if (!parent)
+            return nullptr;
+        bool above = false;
+        for (const QObject *o : parent->children()) {
+            if (o == a) {
+                above = true;
+                continue;
+            }
+            const auto *s = qobject_cast<const QWidget *>(o);
+            if (!above || !s || s->isWindow() || s->isHidden() || !opaque(s))
+                continue;
+            if (s->geometry().intersects(inParent))
+                return s;
         }
-        const auto *s = qobject_cast<const QWidget *>(o);
-        if (!above || !s || s->isWindow() || s->isHidden() || !opaque(s))
-            continue;
-        if (s->geometry().intersects(inParent))
-            return s;
+        inParent.translate(parent->pos());
     }
     return nullptr;
 }
@@ -126,7 +137,7 @@ struct Checker {
             }
         }
         if (shown.contains(inRoot(w, drawn, root))) {
-            if (const QWidget *over = coveringSibling(w, drawn))
+            if (const QWidget *over = coveringSibling(w, drawn, root))
                 out << QStringLiteral("%1.%2 \"%3\": covered by %4").arg(windowName(root), what, text, nameOf(over));
             return;
         }
@@ -172,13 +183,16 @@ struct Checker {
 
     void toolButton(const QToolButton *b)
     {
-        if (b->toolButtonStyle() == Qt::ToolButtonIconOnly)
-            return;
         // The style draws the label inside the button's frame, beside or under the icon.
         const int fw = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
         QRect box = b->rect().adjusted(fw, fw, -fw, -fw);
         if (b->popupMode() == QToolButton::MenuButtonPopup)
             box.setRight(box.right() - b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b));
+        if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+            if (!b->icon().isNull())
+                picture(b, box);
+            return;
+        }
         QSize need = textSize(b, b->text());
         if (!b->icon().isNull()) {
             if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
@@ -277,10 +291,81 @@ struct Checker {
         }
     }
 
+    // The picture of an icon-only button, as large as the picture it holds, centred in its frame.
+    void picture(const QToolButton *b, const QRect &box)
+    {
+        const QList<QSize> sizes = b->icon().availableSizes();
+        QSize need = b->iconSize();
+        if (!sizes.isEmpty())
+            need = need.boundedTo(sizes.constFirst());
+        const QRect drawn = inRoot(b, QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter, need, box), root);
+        const QRect shown = visiblePart(b, b->rect(), root);
+        const QRect local = QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter, need, box);
+        if (const QWidget *over = shown.contains(drawn) ? coveringSibling(b, local, root) : nullptr)
+            out << QStringLiteral("%1.%2 picture: covered by %3").arg(windowName(root), nameOf(b), nameOf(over));
+        if (!shown.isEmpty() && !shown.contains(drawn))
+            out << QStringLiteral("%1.%2 picture: needs %3×%4 px, shows %5×%6")
+                       .arg(windowName(root), nameOf(b))
+                       .arg(need.width())
+                       .arg(need.height())
+                       .arg((shown & drawn).width())
+                       .arg((shown & drawn).height());
+    }
+
+    // A toolbar that moved buttons into its overflow menu. A band on a page behind the open tab
+    // is laid out when its page opens.
+    void toolbar(const QToolBar *bar)
+    {
+        if (!bar->isVisible())
+            return;
+        const auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        if (!more || more->isHidden())
+            return;
+        QStringList gone;
+        for (QAction *a : bar->actions()) {
+            const QWidget *w = bar->widgetForAction(a);
+            if (a->isVisible() && !a->isSeparator() && w && w->isHidden())
+                gone << (!a->text().isEmpty() ? a->text() : !a->toolTip().isEmpty() ? a->toolTip() : nameOf(w));
+        }
+        const QSize need = bar->layout()->sizeHint();
+        out << QStringLiteral("%1.%2: buttons past the band's end (%3), needs %4×%5 px, has %6×%7")
+                   .arg(windowName(root), nameOf(bar), gone.join(u','))
+                   .arg(need.width())
+                   .arg(need.height())
+                   .arg(bar->width())
+                   .arg(bar->height())
+;
+    }
+
+    // A list, frame or tab control the window shows only in part (one on a page behind the
+    // open tab is laid out when its page opens).
+    void whole(const QWidget *w)
+    {
+        if (!w->isVisible())
+            return;
+        for (const QWidget *a = w->parentWidget(); a && a != root; a = a->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea *>(a) || qobject_cast<const QToolBar *>(a))
+                return; // scrolled content, or a band that arranges its own buttons
+        const QRect full = inRoot(w, w->rect(), root);
+        const QRect shown = visiblePart(w, w->rect(), root);
+        if (!shown.isEmpty() && shown != full)
+            out << QStringLiteral("%1.%2: shows %3×%4 px of %5×%6")
+                       .arg(windowName(root), nameOf(w))
+                       .arg(shown.width())
+                       .arg(shown.height())
+                       .arg(full.width())
+                       .arg(full.height());
+    }
+
     void visit(const QWidget *w)
     {
         if (!shownWith(w, root))
             return;
+        if (qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QGroupBox *>(w)
+            || qobject_cast<const QTabWidget *>(w))
+            whole(w);
+        if (const auto *bar = qobject_cast<const QToolBar *>(w))
+            toolbar(bar);
         if (const auto *b = qobject_cast<const QPushButton *>(w)) {
             if (!b->text().isEmpty())
                 pushButton(b);
@@ -291,8 +376,7 @@ struct Checker {
             if (!r->text().isEmpty())
                 indicatorButton(r, QStyle::SE_RadioButtonContents);
         } else if (const auto *t = qobject_cast<const QToolButton *>(w)) {
-            if (!t->text().isEmpty())
-                toolButton(t);
+            toolButton(t);
         } else if (const auto *l = qobject_cast<const QLabel *>(w)) {
             label(l);
         } else if (const auto *g = qobject_cast<const QGroupBox *>(w)) {
@@ -309,6 +393,18 @@ QStringList misfits(QWidget *window)
 {
     window->ensurePolished();
     Checker c{window, {}};
+    // The title bar (the window manager elides what does not fit).
+    if (window->isWindow() && !window->windowTitle().isEmpty()) {
+        QFont bold = window->font();
+        bold.setBold(true);
+        bold.setPointSizeF(kTitlePointSize);
+        const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarChrome;
+        if (window->width() < need)
+            c.out << QStringLiteral("%1 title \"%2\": needs %3 px, has %4")
+                         .arg(windowName(window), window->windowTitle())
+                         .arg(need)
+                         .arg(window->width());
+    }
     for (QWidget *w : window->findChildren<QWidget *>()) {
         // Only the window's own controls: a window owned by this one is a window of its own.
         if (w->window() != window)

@@ -1,7 +1,7 @@
 #pragma once
 // Captions that do not fit their controls: labels, buttons, check boxes, option buttons,
-// frame titles and tabs, measured with each control's own font against the rectangle its
-// style draws the caption into.
+// frame titles, tabs and the window's title, measured with each control's own font against
+// the rectangle its style draws the caption into.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +10,9 @@ class QWidget;
 
 namespace CaptionFit {
 
+// Also cut: pictures of toolbar buttons, buttons a toolbar moved past its end, lists, frames
+// and tab controls the window shows only in part.
+//
 // One line per caption that is cut: "<window>.<control>(<index>) \"caption\": needs W×H px,
 // has w×h". Controls count when they show with the window (a page of a tab control counts
 // whichever tab is open); hidden controls do not.

@@ -1,5 +1,6 @@
 // Every window of every program opened offscreen in the programs' face: each caption (label,
-// button, check box, option button, frame title, tab) must fit its control. The screen is the
+// button, check box, option button, frame title, tab, window title, toolbar picture) must fit
+// its control, and no list, frame or toolbar button is cut off. The screen is the
 // offscreen one (800×600), so the main window is laid out at that size.
 // TOVREL_WINDOW_SHOTS=<folder> writes a picture of each window there.
 
@@ -12,6 +13,7 @@
 #include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/frmMsg.h"
 #include "Email/frmSelectMailFolder.h"
+#include "Perivo/windows/frmPack.h"
 #include "Perivo/windows/frmPackProp.h"
 #include "Perivo/windows/frmSelectPack.h"
 #include "Perivo/windows/frmTemplates.h"
@@ -27,6 +29,7 @@
 #include "NewNameTable/frmDlgFO.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
+#include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Process/Process.h"
@@ -281,6 +284,20 @@ const std::map<std::string, Opener> &windows()
                                     {QStringLiteral("Caption"), QStringLiteral("Новый документ")}};
              t.named(QStringLiteral("frmInputFileName"), args);
          }},
+        // The input box of the box layer, as the programs ask for names.
+        {"InputBox",
+         [](CaptionsFit &t) {
+             const std::pair<const char *, const char *> asks[] = {
+                 {"Создание папки", "Введите имя новой папки:"},
+                 {"Добавить E-Mail", "Адрес электронной почты:"},
+                 {"Переименование", "Новое имя файла «Договор поставки оборудования на 2027 год.docx»:"},
+             };
+             Boxes::QtBoxes boxes;
+             for (const auto &[title, prompt] : asks)
+                 t.modal(QString::fromUtf8(title), [&] {
+                     boxes.inputBox(QString::fromUtf8(prompt), QString::fromUtf8(title), QStringLiteral("Новая папка"));
+                 });
+         }},
         // The display-name library.
         {"frmDlgFO",
          [](CaptionsFit &t) {
@@ -445,6 +462,14 @@ const std::map<std::string, Opener> &windows()
         {"frmLetter", [](CaptionsFit &t) { PerivoWindows::frmLetter w; t.shown(w, QStringLiteral("frmLetter")); }},
         {"frmInsertTable", [](CaptionsFit &t) { PerivoWindows::frmInsertTable w; t.shown(w, QStringLiteral("frmInsertTable")); }},
         {"frmPackProp", [](CaptionsFit &t) { PerivoWindows::frmPackProp w; t.shown(w, QStringLiteral("frmPackProp")); }},
+        {"frmPack",
+         [](CaptionsFit &t) {
+             // The pack window over a mail database with no packs yet.
+             Perivo perivo;
+             perivo.CorrectDB(perivo.GetDatabaseName());
+             PerivoWindows::frmPack w;
+             t.shown(w, QStringLiteral("frmPack"));
+         }},
         {"frmSelectPack", [](CaptionsFit &t) { PerivoWindows::frmSelectPack w; t.shown(w, QStringLiteral("frmSelectPack")); }},
         {"frmTemplates", [](CaptionsFit &t) { PerivoWindows::frmSelectFile w; t.shown(w, QStringLiteral("frmTemplates")); }},
         // The address book.
