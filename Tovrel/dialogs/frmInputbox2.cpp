@@ -18,37 +18,38 @@ frmInputbox2::frmInputbox2(const NameAndCommentsRequest &request, const Pictures
     : Forms::Form(QStringLiteral("frmInputbox2"), owner)
 {
     setCaption(request.caption);
-    setWidth(5160);
+    // Wide enough for the longest of its titles.
+    setWidth(6240);
     setHeight(2640);
     lblName = new Forms::Label(this, QStringLiteral("lblName"));
     lblName->setCaption(request.nameLabel.isEmpty() ? QStringLiteral("Введите имя проекта:") : request.nameLabel);
-    lblName->Move(120, 120, 3675, 255);
+    lblName->Move(120, 120, 4755, 255);
     txtName = new Forms::TextBox(this, QStringLiteral("txtName"));
-    txtName->Move(120, 420, 3675, 315);
+    txtName->Move(120, 420, 4755, 315);
     txtName->setText(request.name);
     Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
-    Picture1->Move(3900, 300, 540, 540);
+    Picture1->Move(4980, 300, 540, 540);
     Picture1->setToolTipText(QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
     cmdProp = new Forms::CommandButton(this, QStringLiteral("cmdProp"));
-    cmdProp->Move(4500, 360, 420, 420);
+    cmdProp->Move(5580, 360, 420, 420);
     cmdProp->setCaption(QStringLiteral("..."));
     cmdProp->setToolTipText(QStringLiteral("Открывать проект с помощью Приложения..."));
     cmdProp->setVisible(request.withApplication);
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
     lblComments->setCaption(request.commentsLabel.isEmpty() ? QStringLiteral("Комментарии:") : request.commentsLabel);
-    lblComments->Move(120, 840, 4800, 255);
+    lblComments->Move(120, 840, 5880, 255);
     txtComments = new Forms::TextBox(this, QStringLiteral("txtComments"));
-    txtComments->Move(120, 1140, 4800, 555);
+    txtComments->Move(120, 1140, 5880, 555);
     txtComments->setText(request.comments);
     txtComments->setToolTipText(QStringLiteral("Введённый в это поле текст будет отображаться во всплывающей подсказке"));
     cmdOK = new Forms::CommandButton(this, QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->setDefaultButton(true);
-    cmdOK->Move(2400, 1860, 1215, 375);
+    cmdOK->Move(3480, 1860, 1215, 375);
     cmdCancel = new Forms::CommandButton(this, QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->setCancel(true);
-    cmdCancel->Move(3705, 1860, 1215, 375);
+    cmdCancel->Move(4785, 1860, 1215, 375);
 
     // An icon file wins over the caller's picture.
     if (pictures && !request.picture.isEmpty()) {
