@@ -3,10 +3,7 @@
 // a double-clicked pack of the current project opens its window, whose report the engine renders,
 // without the program dying.
 
-#include "Perivo/Perivo.h"
-#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
@@ -14,7 +11,6 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -22,13 +18,8 @@ namespace {
 
 using ProgramRun::waitFor;
 using ShellProgramFixture::listsAll;
+using ShellProgramFixture::mapsOf;
 using ShellProgramFixture::rowsOf;
-
-QByteArray mapsOf(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Whether a process of this name runs as a child of pid.
 bool hasChild(qint64 pid, const QByteArray &name)
@@ -60,26 +51,12 @@ TEST(ShellPackProgram, TheEngineLoadsWithTheFirstPackWindowAndTheProgramLives)
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
                                                               "[MainWindow]\r\nView=3\r\n")));
     // A pack of the project holding an HTML letter with its picture inline.
-    Perivo p;
-    const QString file = p.GetDatabaseName();
-    p.CorrectDB(file);
     const QByteArray msg = "From: Ivan <ivan@example.ru>\r\nTo: me@example.ru\r\nSubject: plan\r\n"
                            "Content-Type: multipart/related; boundary=\"b1\"\r\n\r\n"
                            "--b1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>План дома</p><img src=\"cid:p@x\">\r\n"
                            "--b1\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-ID: <p@x>\r\n\r\n"
                            "R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==\r\n--b1--\r\n";
-    mailHeader h;
-    PerivoMime::GetSubItems(msg, h);
-    const qint32 letter = p.StoreLetter(h, QStringLiteral("Inbox"), int(msg.size()));
-    ASSERT_GT(letter, 0);
-    {
-        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-        db.Execute(QStringLiteral(R"(INSERT INTO Packs (Name, Deleted) VALUES ("Договоры", False))"));
-        db.Execute(QStringLiteral(R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, "Проекты\Дом", False))"));
-        db.Execute(QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, %1)").arg(letter));
-        db.Execute(QStringLiteral("UPDATE Files SET AVPchecked=1"));
-        db.Close();
-    }
+    ASSERT_TRUE(ShellProgramFixture::packOfProject(QStringLiteral("Договоры"), QStringLiteral("Дом"), msg));
 
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));

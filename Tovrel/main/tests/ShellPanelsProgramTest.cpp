@@ -1,6 +1,7 @@
-// The program under a virtual X server as a user has its panels: three rows of the view window
-// taken by a click and two Ctrl clicks on the X server's mouse are copied by F5 into the right
-// panel's folder, on disk and in the right panel.
+// The program under a virtual X server as a user has its panels, as the machine's user (root on a
+// fresh machine and in CI): three rows of the view window taken by a click and two Ctrl clicks on
+// the X server's mouse are copied by F5 into the right panel's folder, on disk and in the right
+// panel; then a double-clicked letter pack opens its window and the program lives on.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -17,6 +18,7 @@ namespace {
 
 using ProgramRun::waitFor;
 using ShellProgramFixture::listsAll;
+using ShellProgramFixture::mapsOf;
 using ShellProgramFixture::rowsOf;
 
 // Clicks the row's centre, with the modifier key held when one is named.
@@ -55,9 +57,12 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(target) +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
+    ASSERT_TRUE(ShellProgramFixture::packOfProject(QStringLiteral("Договоры"), QStringLiteral("Дом"),
+                                                   "From: ivan@example.ru\r\nTo: me@example.ru\r\nSubject: plan\r\n"
+                                                   "Content-Type: text/plain; charset=utf-8\r\n\r\nПлан дома\r\n"));
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-    ASSERT_TRUE(listsAll(1, names)) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(1, names + QStringList{QStringLiteral("Договоры")})) << rowsOf(1).join(u'|').toStdString();
 
     const QStringList taken{QStringLiteral("акт"), QStringLiteral("смета"), QStringLiteral("чертёж")};
     ASSERT_TRUE(clickRow(run, taken.at(0)));
@@ -73,6 +78,16 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
     for (const QString &name : {QStringLiteral("план"), QStringLiteral("счёт")})
         EXPECT_FALSE(QFileInfo::exists(target + u'/' + name + QStringLiteral(".txt"))) << name.toStdString();
     EXPECT_TRUE(listsAll(4, taken, {QStringLiteral("план"), QStringLiteral("счёт")})) << rowsOf(4).join(u'|').toStdString();
+
+    // The pack's window renders its report through the HTML engine, and the program answers on.
+    const qint64 pid = run.programPid();
+    ASSERT_TRUE(clickRow(run, QStringLiteral("Договоры")));
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                                          QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitFor([&] { return mapsOf(pid).contains("libQt6WebEngineCore"); }, 30000));
+    QString caption;
+    EXPECT_TRUE(ShellInstance::ask(QStringLiteral("caption"), caption, 5000)) << "the program no longer answers";
+    EXPECT_EQ(run.process().state(), QProcess::Running) << run.process().readAll().toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));

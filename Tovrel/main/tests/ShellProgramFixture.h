@@ -3,9 +3,13 @@
 // xdotool drives, the row texts of a panel, and waiting until a panel lists some rows and not
 // others.
 
+#include "Perivo/Perivo.h"
+#include "Perivo/formats/PerivoMime.h"
+#include "Platform/Jet/Dao.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "tests/support/ProgramRun.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
@@ -60,6 +64,35 @@ inline bool listsAll(int n, const QStringList &wanted, const QStringList &unwant
             return true;
         },
         15000);
+}
+
+// The memory map of a process ("" when it is gone).
+inline QByteArray mapsOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A letter pack named name of the project "Проекты\<project>" in the mail database, holding the
+// message; false when the letter could not be stored.
+inline bool packOfProject(const QString &name, const QString &project, const QByteArray &message)
+{
+    Perivo p;
+    const QString file = p.GetDatabaseName();
+    p.CorrectDB(file);
+    mailHeader h;
+    PerivoMime::GetSubItems(message, h);
+    const qint32 letter = p.StoreLetter(h, QStringLiteral("Inbox"), int(message.size()));
+    if (letter <= 0)
+        return false;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    db.Execute(QStringLiteral(R"(INSERT INTO Packs (Name, Deleted) VALUES ("%1", False))").arg(name));
+    db.Execute(QStringLiteral(R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, "Проекты\%1", False))")
+                   .arg(project));
+    db.Execute(QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, %1)").arg(letter));
+    db.Execute(QStringLiteral("UPDATE Files SET AVPchecked=1"));
+    db.Close();
+    return true;
 }
 
 } // namespace ShellProgramFixture
