@@ -153,6 +153,55 @@ TEST(ControlsTest, ToolbarButtonStyleChangesAfterTheButtonIsMade)
     EXPECT_TRUE(bar.actions().at(1)->isSeparator());
 }
 
+// A band as a form lays it out: buttons of 23×22 pixels for 16-pixel pictures fill a band of
+// 22 pixels without spilling into its overflow menu; a band one button wide and three high
+// holds its buttons in a column.
+TEST(ControlsTest, ToolbarBandsHoldTheirButtonsAsWindowsDoes)
+{
+    ImageList images;
+    images.Add(QStringLiteral("Up"), swatch(Qt::red));
+    QWidget form;
+    form.resize(400, 200);
+    struct Case {
+        const char *what;
+        QRect band;
+        Qt::Orientation orientation;
+    } cases[] = {{"row", QRect(0, 0, 5 * 23, 22), Qt::Horizontal}, {"column", QRect(0, 30, 25, 3 * 22), Qt::Vertical}};
+    for (const Case &c : cases) {
+        Toolbar bar(&form, QStringLiteral("Toolbar1"));
+        bar.setImageList(&images);
+        const int count = c.orientation == Qt::Horizontal ? 5 : 3;
+        for (int i = 1; i <= count; ++i)
+            bar.Buttons().Add(0, QStringLiteral("B%1").arg(i), {}, Button::tbrDefault, QStringLiteral("Up"));
+        bar.setGeometry(c.band);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+        EXPECT_EQ(bar.orientation(), c.orientation) << c.what;
+        for (int i = 1; i <= count; ++i) {
+            const QWidget *b = bar.widgetForAction(bar.actions().at(i - 1));
+            ASSERT_NE(b, nullptr);
+            EXPECT_TRUE(b->isVisible()) << c.what << " button " << i << " went into the overflow menu";
+            EXPECT_EQ(b->size(), QSize(23, 22)) << c.what << " button " << i;
+            EXPECT_TRUE(bar.rect().contains(b->geometry())) << c.what << " button " << i;
+        }
+        form.hide();
+    }
+}
+
+// A status bar keeps to the bottom edge of its form across the whole width, as the form resizes.
+TEST(ControlsTest, StatusBarDocksAtTheBottomOfItsForm)
+{
+    QWidget form;
+    form.resize(300, 200);
+    StatusBar bar(&form, QStringLiteral("StatusBar1"));
+    EXPECT_EQ(bar.geometry(), QRect(0, 200 - bar.height(), 300, bar.height()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.resize(420, 260);
+    EXPECT_EQ(bar.geometry(), QRect(0, 260 - bar.height(), 420, bar.height()));
+}
+
 TEST(ControlsTest, StatusBarPanelsByKeyWithSpringAndClicks)
 {
     StatusBar bar(nullptr, QStringLiteral("StatusBar1"));
