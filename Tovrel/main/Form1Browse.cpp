@@ -79,8 +79,11 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
     if (browser.OKFlag) {
         if (panel > 0 && filter)
             FilterFromBrowser(*filter, browser.Toolbar1, browser.txtTemplate->Text());
-        // A path typed as the system writes it comes back as the shell writes its paths.
-        result = browser.Path.startsWith(u'/') ? WinPath::fromNative(browser.Path) : browser.Path;
+        // A typed path loses the blanks around it, and one written as the system writes it
+        // comes back as the shell writes its paths.
+        result = browser.Path.trimmed();
+        if (result.startsWith(u'/'))
+            result = WinPath::fromNative(result);
     }
     Forms::Unload(&browser);
     return result;

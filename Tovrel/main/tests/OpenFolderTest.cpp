@@ -76,8 +76,10 @@ TEST_F(OpenFolder, ATypedPathIsListedWithItsFoldersAndFiles)
     TestEnv::makeDir(QStringLiteral("Typed/Sub"));
     const QString native = TestEnv::home() + QStringLiteral("/Typed");
     const QString typed = WinPath::fromNative(native);
-    // As the shell writes paths, with a closing separator, and as the system writes them.
-    for (const QString &text : {typed, typed + u'\\', native, native + u'/'}) {
+    // As the shell writes paths, with a closing separator, as the system writes them, with a
+    // small drive letter and with blanks around it (as pasted).
+    const QString lowerDrive = typed.at(0).toLower() + typed.mid(1);
+    for (const QString &text : {typed, typed + u'\\', native, native + u'/', lowerDrive, QStringLiteral(" ") + typed + QStringLiteral(" ")}) {
         for (const char *menu : {"mnuRightOpenFold", "mnuLeftOpenFolder"}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(menu), text).toStdString());
             const int n = QString::fromLatin1(menu) == QLatin1String("mnuRightOpenFold") ? 4 : 1;
