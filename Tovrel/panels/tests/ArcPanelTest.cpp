@@ -165,40 +165,42 @@ TEST_F(ArcPanel, AMemberDoubleClickedIsExtractedAndOpenedForEachArchiver)
     TestEnv::writeFile(QStringLiteral("S/") + member, "year");
     TestEnv::writeFile(QStringLiteral("S/top.txt"), "top");
     for (const Case &c : cases) {
-        const QString ext = QString::fromLatin1(c.ext);
-        SCOPED_TRACE(c.ext);
-        const QString archive = native(QStringLiteral("P/a.") + ext);
-        TestEnv::makeDir(QStringLiteral("P"));
-        QStringList args = c.command.mid(1);
-        args.replaceInStrings(QStringLiteral("@"), archive);
-        args << QStringLiteral("top.txt") << member;
-        QProcess pack;
-        pack.setWorkingDirectory(native(QStringLiteral("S")));
-        pack.start(c.command.first(), args);
-        ASSERT_TRUE(pack.waitForFinished(60000));
-        ASSERT_EQ(pack.exitCode(), 0) << pack.readAll().toStdString();
-        place(1, QStringLiteral("P"));
-        listFolder(1);
-        enter(1, rowOf(1, QStringLiteral("a"), ext));
-        ASSERT_NE(panels().GetArcFlag(1), 0) << texts(1).join(u',').toStdString();
-        enter(1, rowOf(1, QStringLiteral("docs")));
-        Forms::ListItem *row = rowOf(1, QStringLiteral("отчёт за год"));
-        ASSERT_NE(row, nullptr) << texts(1).join(u',').toStdString();
-        for (Forms::ListItem *other : lv(1)->ListItems())
-            other->setSelected(false);
-        lv(1)->setSelectedItem(row);
-        noted->opened.clear();
-        emit lv(1)->DblClick();
-        QApplication::processEvents();
-        ASSERT_EQ(noted->opened.size(), 1);
-        EXPECT_TRUE(noted->opened.first().endsWith(QStringLiteral("/docs/отчёт за год.txt")))
-            << noted->opened.first().toStdString();
-        EXPECT_EQ(TestEnv::readFile(noted->opened.first()), QByteArray("year"));
-        // Out of the archive again; the next one opens in a clean panel.
-        enter(1, rowOf(1, QStringLiteral("..")));
-        enter(1, rowOf(1, QStringLiteral("..")));
-        ASSERT_EQ(panels().GetArcFlag(1), 0);
-        QFile::remove(archive);
+        for (int n : {1, 4}) {
+            const QString ext = QString::fromLatin1(c.ext);
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(c.ext)).arg(n).toStdString());
+            const QString archive = native(QStringLiteral("P/a.") + ext);
+            TestEnv::makeDir(QStringLiteral("P"));
+            QStringList args = c.command.mid(1);
+            args.replaceInStrings(QStringLiteral("@"), archive);
+            args << QStringLiteral("top.txt") << member;
+            QProcess pack;
+            pack.setWorkingDirectory(native(QStringLiteral("S")));
+            pack.start(c.command.first(), args);
+            ASSERT_TRUE(pack.waitForFinished(60000));
+            ASSERT_EQ(pack.exitCode(), 0) << pack.readAll().toStdString();
+            place(n, QStringLiteral("P"));
+            listFolder(n);
+            enter(n, rowOf(n, QStringLiteral("a"), ext));
+            ASSERT_NE(panels().GetArcFlag(n), 0) << texts(n).join(u',').toStdString();
+            enter(n, rowOf(n, QStringLiteral("docs")));
+            Forms::ListItem *row = rowOf(n, QStringLiteral("отчёт за год"));
+            ASSERT_NE(row, nullptr) << texts(n).join(u',').toStdString();
+            for (Forms::ListItem *other : lv(n)->ListItems())
+                other->setSelected(false);
+            lv(n)->setSelectedItem(row);
+            noted->opened.clear();
+            emit lv(n)->DblClick();
+            QApplication::processEvents();
+            ASSERT_EQ(noted->opened.size(), 1);
+            EXPECT_TRUE(noted->opened.first().endsWith(QStringLiteral("/docs/отчёт за год.txt")))
+                << noted->opened.first().toStdString();
+            EXPECT_EQ(TestEnv::readFile(noted->opened.first()), QByteArray("year"));
+            // Out of the archive again; the next one opens in a clean panel.
+            enter(n, rowOf(n, QStringLiteral("..")));
+            enter(n, rowOf(n, QStringLiteral("..")));
+            ASSERT_EQ(panels().GetArcFlag(n), 0);
+            QFile::remove(archive);
+        }
     }
     Proc::setRunner(std::move(real));
 }
