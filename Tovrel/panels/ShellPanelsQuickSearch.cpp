@@ -75,6 +75,7 @@ public:
         m_form = new Forms::Form(QStringLiteral("frmQuickSearch"));
         m_form->setAttribute(Qt::WA_DeleteOnClose, false);
         m_form->setParent(&m_parent, Qt::Widget);
+        m_parent.installEventFilter(this);
         m_form->setCaption(QStringLiteral("Быстрый поиск"));
         m_form->setClientSize(4875, 285);
         auto *lbl = m_form->AddControl<Forms::Label>(QStringLiteral("lblFind"));
@@ -131,7 +132,7 @@ public:
     void show() override
     {
         load();
-        m_form->move(std::max(0, m_parent.width() - m_form->width()), 0);
+        place();
         m_form->Show(Forms::vbModeless);
         m_form->raise();
     }
@@ -149,6 +150,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The bar keeps to the main window's top right corner when the window changes size.
+        if (watched == &m_parent) {
+            if (event->type() == QEvent::Resize && m_form)
+                place();
+            return QObject::eventFilter(watched, event);
+        }
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton
             && m_box) {
             m_box->setFocus();
@@ -158,6 +165,8 @@ protected:
     }
 
 private:
+    void place() { m_form->move(std::max(0, m_parent.width() - m_form->width()), 0); }
+
     Form1 &m_parent;
     QuickSearch *m_search = nullptr;
     Forms::Form *m_form = nullptr;

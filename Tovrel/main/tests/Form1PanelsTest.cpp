@@ -287,6 +287,10 @@ TEST_F(Form1PanelsTest, TheQuickSearchBarIsAChildAtTheTopRightAndEscapeClosesIt)
     EXPECT_FALSE(bar->isWindow());
     EXPECT_TRUE(m_form->rect().contains(bar->geometry())) << bar->geometry().x() << "," << bar->geometry().y();
     EXPECT_NEAR(bar->geometry().right(), m_form->rect().right(), 2);
+    // A narrower main window keeps the bar at its corner.
+    m_form->setWidth(9000);
+    QApplication::processEvents();
+    EXPECT_NEAR(bar->geometry().right(), m_form->rect().right(), 2);
     ASSERT_NE(lv(1)->SelectedItem(), nullptr);
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("letter"));
     key(1, Qt::Key_Escape);
