@@ -504,6 +504,8 @@ void ShellPanels::mnuPopRefresh_Click()
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)
             SelectNavigate(n);
+        else
+            NavigateInsMailPack(n);  // the view window's pack is listed again, not left
         break;
     case 2:
         if (QFileInfo(WinPath::toNative(Get_Path(2))).isDir())

@@ -71,10 +71,25 @@ TEST_F(PackPanel, AltEnterShowsThePacksLettersInThePanelAndDotDotLeadsBack)
         EXPECT_EQ(back->Icon(), QStringLiteral("ReturnFolder"));
         EXPECT_EQ(m_form->Caption(), QStringLiteral("Товрель - пачка писем \"Договоры\""));
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        if (n == 1) {
+            // The refresh lists the view window's pack again, with what came into it meanwhile.
+            Perivo p;
+            Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+            db.Execute(QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 4)"));
+            db.Close();
+            panels().mnuPopRefresh_Click();
+            EXPECT_EQ(panels().panel[n].packNumber, 1);
+            EXPECT_TRUE(texts(n).contains(QStringLiteral("Чужое"))) << texts(n).join(u',').toStdString();
+            db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+            db.Execute(QStringLiteral("DELETE FROM PackItems WHERE Msg_N = 4"));
+            db.Close();
+        }
 
         // ".." lists the folder again; the panel's own commands are not refused there.
         for (Forms::ListItem *item : lv(n)->ListItems())
             item->setSelected(false);
+        back = find(n, QStringLiteral(".."));
+        ASSERT_NE(back, nullptr);
         lv(n)->setSelectedItem(back);
         press(n, 13);
         EXPECT_EQ(panels().panel[n].packNumber, 0);
