@@ -12,12 +12,14 @@
 #include "Quenta/cQuenta.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
 
 #include <dirent.h>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -66,6 +68,30 @@ PanelRow simpleRow(const QString &kind, const QString &text)
     r.text = text;
     return r;
 }
+
+// File times as local times. The zone's offset is asked once for an hour of times (at both ends
+// of the hour; an hour with a change of offset asks for every time): asking for every file makes
+// the C library look at the zone's file again each time.
+class LocalTimes {
+public:
+    QDateTime at(qint64 secs)
+    {
+        const qint64 hour = secs >= 0 ? secs / 3600 : -((-secs + 3599) / 3600);
+        auto it = m_offsets.constFind(hour);
+        if (it == m_offsets.constEnd()) {
+            const int first = QDateTime::fromSecsSinceEpoch(hour * 3600).offsetFromUtc();
+            const int last = QDateTime::fromSecsSinceEpoch(hour * 3600 + 3599).offsetFromUtc();
+            it = m_offsets.insert(hour, first == last ? first : kChanging);
+        }
+        if (*it == kChanging)
+            return QDateTime::fromSecsSinceEpoch(secs);
+        return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, *it);
+    }
+
+private:
+    static constexpr int kChanging = std::numeric_limits<int>::min();
+    QHash<qint64, int> m_offsets;
+};
 
 QString dateText(const QDateTime &t)
 {
@@ -247,6 +273,10 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         if (!nativeBase.endsWith('/'))
             nativeBase += '/';
     }
+    rows.reserve(rows.size() + names.size());
+    LocalTimes times;
+    QSet<QString> extensions;
+    QHash<int, QString> attrTexts;
     int handled = 0, skipped = 0;
     for (const DirEntry *e : names) {
         if ((++handled & 1023) == 0 && ProgramEnd::stopping())
@@ -273,7 +303,15 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             // The list the panel does not display carries the plain kind.
             if (!(request.showLarge && request.showSmall && request.largeIconOnly == 0))
                 r.otherKind = Kind::AnyFile;
-            r.sub[Panels::ColType] = extension.isEmpty() ? kNoExtension : extension;
+            // Rows of one extension share its text (a large folder holds few extensions).
+            if (extension.isEmpty()) {
+                r.sub[Panels::ColType] = kNoExtension;
+            } else {
+                auto known = extensions.constFind(extension);
+                if (known == extensions.constEnd())
+                    known = extensions.insert(extension);
+                r.sub[Panels::ColType] = *known;
+            }
         }
         if (table) {
             struct stat st;
@@ -281,11 +319,16 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             if (::stat(p.constData(), &st) == 0) {
                 r.size = qint64(st.st_size);
                 r.sub[Panels::ColSize] = SizeText(r.size);
-                r.date = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+                r.date = times.at(st.st_mtim.tv_sec);
                 r.sub[Panels::ColDate] = dateText(r.date);
-                const int bits = Files::nativeAttributes(QFile::decodeName(p));
-                if (bits >= 0)
-                    r.sub[Panels::ColAttr] = ShellHelpers::AttrLetters(bits);
+                // The stored bits came with the folder's read; ReadOnly is the file's write access.
+                int bits = e->attributes;
+                if (!(st.st_mode & S_IWUSR) || ::access(p.constData(), W_OK) != 0)
+                    bits |= Files::vbReadOnly;
+                auto letters = attrTexts.constFind(bits);
+                if (letters == attrTexts.constEnd())
+                    letters = attrTexts.insert(bits, ShellHelpers::AttrLetters(bits));
+                r.sub[Panels::ColAttr] = *letters;
             }
         }
         rows.push_back(std::move(r));

@@ -258,6 +258,7 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     const double total = double(L.rows.size());
     const bool manyRows = L.rows.size() > 4096;
     addRows(lv, L.rows, kindInSmall, [&](size_t done) { ShowProgress(QStringLiteral("Файлы "), double(done), total); });
+    std::vector<PanelRow>().swap(L.rows);  // the list holds them now
     if (manyRows)
         HideProgress();
     if (L.place == PanelListing::Place::Missing)

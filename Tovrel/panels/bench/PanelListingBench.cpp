@@ -2,13 +2,21 @@
 // 3,000 records: the time to the first rows, to the complete rows with display names, and the
 // memory the rows take, beside "ls -l" of the same folder (output to /dev/null) in the same run.
 // The folders are made once under /tmp/tovrel-panel-bench and kept for later runs.
+//
+// The same listing put into a list view as the main window's panel does (report view, the
+// panel's seven columns, the first rows shown and painted while the rest is read): the time to
+// the first painted rows, to the whole list shown, and the memory the process grew by, beside
+// "ls -l" with its own peak memory (measured through GNU time, which reports its child alone).
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
 
-#include <QCoreApplication>
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -142,6 +150,114 @@ void BM_LsL(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakMb(RUSAGE_CHILDREN);
 }
 
+// Rows at the end of the list, as the panel adds them.
+void addRows(Forms::ListView &lv, const std::vector<PanelRow> &rows)
+{
+    auto &items = lv.ListItems();
+    for (const PanelRow &row : rows) {
+        const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
+        Forms::ListItem *it = items.Add(0, row.key, row.text, other, row.kind);
+        if (row.tag.isValid())
+            it->setTag(row.tag);
+        if (!row.toolTip.isEmpty())
+            it->setToolTipText(row.toolTip);
+        for (int j = 1; j < Panels::ColumnCount; ++j)
+            if (!row.sub[size_t(j)].isEmpty())
+                it->setSubItems(j, row.sub[size_t(j)]);
+    }
+}
+
+void BM_ListingInView(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString folder = WinPath::fromNative(folderOf(n));
+    double firstMs = 0, grownMb = 0;
+    for (auto _ : state) {
+        Forms::ListView lv;
+        lv.resize(800, 600);
+        for (const char *caption : {"Имя", "Тип", "Размер", "Дата", "Атрибуты", "№", "Описание"})
+            lv.ColumnHeaders().Add(0, {}, QString::fromUtf8(caption), 1440);
+        lv.setView(Forms::ListView::lvwReport);
+        lv.show();
+        QCoreApplication::processEvents();
+        const double before = residentMb();
+        QElapsedTimer timer;
+        timer.start();
+        PanelListing::Request r;
+        r.panel = 4;
+        r.path = folder;
+        r.view = 3;
+        r.filter.ShowFolders = r.filter.ShowFiles = true;
+        r.firstRowsCount = 2000;
+        bool partial = false;
+        r.firstRows = [&](const std::vector<PanelRow> &rows, bool isPartial) {
+            if (!isPartial)
+                return;
+            addRows(lv, rows);
+            lv.repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            firstMs += double(timer.nsecsElapsed()) / 1e6;
+            partial = true;
+        };
+        PanelListing::Listing l = PanelListing::List(r);
+        if (partial)
+            lv.ListItems().Clear();
+        addRows(lv, l.rows);
+        const size_t listed = l.rows.size();
+        std::vector<PanelRow>().swap(l.rows);  // as the panel does once the list holds them
+        lv.repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        grownMb = residentMb() - before;
+        if (lv.ListItems().Count() != int(listed)) {
+            state.SkipWithError("the list does not hold every row");
+            break;
+        }
+    }
+    state.counters["first_rows_ms"] = firstMs / double(state.iterations());
+    state.counters["grown_mb"] = grownMb;
+    state.counters["peak_rss_mb"] = peakMb(RUSAGE_SELF);
+}
+
+// "ls -l" under GNU time, which reports the peak of its own child.
+void BM_LsLMemory(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
+        state.SkipWithError("GNU time is missing");
+        return;
+    }
+    QByteArray folder = QFile::encodeName(folderOf(n));
+    const QByteArray report = QFile::encodeName(QDir::tempPath()) + "/tovrel-ls-peak-" + QByteArray::number(::getpid());
+    double peak = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<char *> argv{const_cast<char *>("/usr/bin/time"), const_cast<char *>("-f"), const_cast<char *>("%M"),
+                                 const_cast<char *>("-o"), const_cast<char *>(report.constData()),
+                                 const_cast<char *>("ls"), const_cast<char *>("-l"), folder.data(), nullptr};
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, "/usr/bin/time", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("ls -l failed");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QFile f(QFile::decodeName(report));
+        if (f.open(QIODevice::ReadOnly))
+            peak = f.readAll().trimmed().toDouble() / 1024.0;
+    }
+    QFile::remove(QFile::decodeName(report));
+    state.counters["peak_rss_mb"] = peak;
+}
+
+BENCHMARK(BM_ListingInView)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LsLMemory)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Listing)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LsL)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -149,7 +265,8 @@ BENCHMARK(BM_LsL)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // its order with each kind gated by the filter, a work (template, sub-folder switch, hidden files,
 // alternative folders), display names, a missing folder, file names and kinds, 64-bit sizes.
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/PanelListing.h"
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace PanelListing;
 
@@ -315,6 +318,64 @@ TEST_F(ListingPlaceTest, FileNamesKindsAndKeys)
             hidden = &x;
     ASSERT_TRUE(hidden);
     EXPECT_TRUE(hidden->otherKind.isEmpty());
+}
+
+// The table view's date is the file's time in the local zone on either side of a change of
+// offset (one on the hour, one on the half hour), and its attributes are the stored bits with
+// ReadOnly from the file's write permission.
+TEST_F(ListingPlaceTest, TheTableViewShowsLocalTimesAcrossOffsetChangesAndTheFilesAttributes)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("times"));
+    const QString native = WinPath::toNative(f);
+    const struct {
+        const char *zone;
+        qint64 utc[4];  // seconds since the epoch
+    } zones[] = {
+        // Berlin: +1 to +2 at 2026-03-29 01:00 UTC.
+        {"Europe/Berlin", {1774745999, 1774746000, 1774744200, 1774749600}},
+        // St. John's: -3:30 to -2:30 at 2026-03-08 05:30 UTC, inside an hour of UTC.
+        {"America/St_Johns", {1772947799, 1772947800, 1772946600, 1772949599}},
+    };
+    const QByteArray oldTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    for (const auto &z : zones) {
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(z.zone)))
+            continue;
+        qputenv("TZ", z.zone);
+        ::tzset();
+        QDir(native).removeRecursively();
+        QDir().mkpath(native);
+        for (int i = 0; i < 4; ++i) {
+            const QString path = native + QStringLiteral("/t%1.txt").arg(i);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(z.utc[i], Qt::UTC), QFileDevice::FileModificationTime));
+            file.close();
+        }
+        ASSERT_TRUE(Files::setNativeAttributes(native + QStringLiteral("/t1.txt"), Files::vbReadOnly | Files::vbArchive));
+        ASSERT_TRUE(Files::setNativeAttributes(native + QStringLiteral("/t2.txt"), 0));
+        Request r = request(f, 4);
+        r.view = 3;
+        const Listing l = List(r);
+        const char *attrs[] = {"a   ", "ar  ", "    ", "a   "};
+        for (int i = 0; i < 4; ++i) {
+            const PanelRow *p = row(l, QStringLiteral("t%1").arg(i));
+            ASSERT_TRUE(p);
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(z.utc[i]);
+            EXPECT_EQ(p->sub[Panels::ColDate], Vb::FormatDate(local, QStringLiteral("dd.MM.yyyy H:mm:ss")))
+                << z.zone << ' ' << i;
+            EXPECT_EQ(p->date, local) << z.zone << ' ' << i;
+            EXPECT_EQ(p->sub[Panels::ColAttr], QLatin1String(attrs[i])) << z.zone << ' ' << i;
+        }
+        QFile::setPermissions(native + QStringLiteral("/t1.txt"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (hadTz)
+        qputenv("TZ", oldTz);
+    else
+        qunsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(ListingPlaceTest, TheTableViewShowsSizesOfTwoGigabytesAndMore)
