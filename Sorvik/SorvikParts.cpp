@@ -2,6 +2,7 @@
 #include "Sorvik/frmView.h"
 
 #include "Perivo/LetterParts.h"
+#include "Platform/Html/HtmlView.h"
 #include "Perivo/formats/PerivoHtml.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
@@ -12,6 +13,7 @@
 #include "Quenta/cQuenta.h"
 
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 
 namespace Sorvik {
@@ -55,6 +57,9 @@ QStringList ListAttachments(frmView &view, Dao::DataControl &data, const QString
     list->setSmallIcons(images);
 
     QStringList notWritten;
+    // The HTML view serves only this letter's parts, by their names and Content-IDs.
+    view.DHTMLEdit1->setPartFolder(target, {});
+    view.DHTMLEdit1->setContentIds({});
     if (count == 0)
         return notWritten;
     // The icon of an extension: the one the list holds, else the system's, else "Any_File".
@@ -74,6 +79,8 @@ QStringList ListAttachments(frmView &view, Dao::DataControl &data, const QString
     };
     const LetterParts::Listing parts = LetterParts::read(rs, [](const QString &) { return true; });
     QDir().mkpath(target);
+    QStringList served;
+    QHash<QString, QString> ids;
     for (const LetterParts::Part &p : parts.items) {
         if (isBody(p)) {
             if (count == 1)
@@ -85,9 +92,16 @@ QStringList ListAttachments(frmView &view, Dao::DataControl &data, const QString
         item->setSubItems(1, QLocale().toString(qint64(p.data.size())));
         // A part the scan found infected is not put on the disk.
         if (LetterParts::openCheck(p.avp) == LetterParts::OpenCheck::Refuse ||
-            !LetterParts::writePart(QDir(target).filePath(p.fileName), p.data))
+            !LetterParts::writePart(QDir(target).filePath(p.fileName), p.data)) {
             notWritten << p.fileName;
+            continue;
+        }
+        served << p.fileName;
+        if (!p.contentId.isEmpty())
+            ids.insert(p.contentId, p.fileName);
     }
+    view.DHTMLEdit1->setPartFolder(target, served);
+    view.DHTMLEdit1->setContentIds(ids);
     Lvwscroll::instance().SetMaxColWidth(list);
     return notWritten;
 }

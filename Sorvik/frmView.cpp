@@ -100,7 +100,8 @@ void frmView::buildControls()
 
     DHTMLEdit1 = new Html::HtmlView(m_pages[1]);
     DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
-    DHTMLEdit1->setPartFolder(WinPath::toNative(m_main.perivo().MailFilesFolder()));
+    // No part is served until a letter's parts are listed (ListAttachments).
+    DHTMLEdit1->setPartFolder(WinPath::toNative(m_main.perivo().MailFilesFolder()), {});
     DHTMLEdit1->hide();
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onclick(e); });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {

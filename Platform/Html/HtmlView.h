@@ -70,6 +70,8 @@ public:
     void setPartFolder(const QString &nativeFolder, const QStringList &fileNames);
     QString partFolder() const { return m_partFolder; }
     void setContentIds(const QHash<QString, QString> &contentIdToFileName);
+    // Whether a "cid:" name (a Content-ID or a file name) reaches a part this view serves.
+    bool servesPart(const QString &name) const { return !partFile(name).isEmpty(); }
     // Lets the current document load its remote (http, https) images, reloading it.
     void allowRemoteImages(bool allow);
     bool remoteImagesAllowed() const override { return m_remoteAllowed; }

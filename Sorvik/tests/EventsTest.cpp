@@ -136,6 +136,16 @@ TEST_F(EventsTest, ALetterFillsThePreviewByItsHtmlBodysVirusMark)
     EXPECT_TRUE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("pic.png"))));
     EXPECT_TRUE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("a b c&.bin"))));
     EXPECT_FALSE(QFile::exists(QDir(mFiles()).filePath(QStringLiteral("virus.exe"))));
+    // The view serves this letter's parts only, not another letter's file in the shared folder.
+    {
+        QFile other(QDir(mFiles()).filePath(QStringLiteral("other.png")));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("PNG");
+    }
+    EXPECT_TRUE(v.DHTMLEdit1->servesPart(QStringLiteral("pic@x")));
+    EXPECT_TRUE(v.DHTMLEdit1->servesPart(QStringLiteral("pic.png")));
+    EXPECT_FALSE(v.DHTMLEdit1->servesPart(QStringLiteral("other.png")));
+    EXPECT_FALSE(v.DHTMLEdit1->servesPart(QStringLiteral("virus.exe")));
     // The picture the body refers to points at its part file (written as numeric references).
     QString page = v.DHTMLEdit1->DocumentHTML();
     static const QRegularExpression ref(QStringLiteral("&#(\\d+);"));
