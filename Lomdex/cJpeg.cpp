@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -360,6 +361,15 @@ void stretch(const Planes &src, qint32 w, qint32 h, qint32 cw, qint32 ch, Planes
 
 qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint32 lSrcLeft, qint32 lSrcTop)
 {
+    if (!lHDC)
+        return sample(lWidth, lHeight, {});
+    return sample(lWidth, lHeight, [&](qint32 y, quint8 *red, quint8 *green, quint8 *blue) {
+        lHDC->rgbRow(lSrcLeft, qint32(qint64(lSrcTop) + y), lWidth, red, green, blue);
+    });
+}
+
+qint32 cJpeg::sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow)
+{
     m_precision = 8;
     m_height = lHeight;
     m_width = lWidth;
@@ -384,11 +394,22 @@ qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint3
     // others are stretched from.
     Planes full;
     full.resize((lWidth + 7) & ~7, (lHeight + 7) & ~7);
-    if (lHDC)
+    if (readRow)
         for (qint32 y = 0; y < lHeight; ++y)
-            lHDC->rgbRow(lSrcLeft, qint32(qint64(lSrcTop) + y), lWidth, full.row(full.r, y), full.row(full.g, y),
-                         full.row(full.b, y));
+            readRow(y, full.row(full.r, y), full.row(full.g, y), full.row(full.b, y));
     pad(full, lWidth, lHeight);
+    // Whether a component after i reads the full grid: one of the full size, or one of another
+    // size than component i's (stretched from the full grid anew).
+    auto fullNeededAfter = [&](size_t i) {
+        auto size = [&](size_t k) {
+            return std::pair{(qint64(m_comp[k].H) * lWidth + m_hmax - 1) / m_hmax,
+                             (qint64(m_comp[k].V) * lHeight + m_vmax - 1) / m_vmax};
+        };
+        for (size_t k = i + 1; k < m_comp.size(); ++k)
+            if (size(k) != size(i))
+                return true;
+        return false;
+    };
     // The rendering of another component size, padded to whole blocks.
     Planes stretched;
     const Planes *rendering = nullptr;
@@ -410,6 +431,10 @@ qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint3
             pad(stretched, cw, ch);
             rendering = &stretched;
         }
+        // Neither this component nor a later one reads the full grid again: it goes before the
+        // coefficients grow.
+        if (rendering != &full && !full.r.empty() && !fullNeededAfter(i))
+            full = Planes();
         lastCw = cw;
         lastCh = ch;
         const Planes &grid = *rendering;
@@ -878,13 +903,19 @@ QByteArray cJpeg::encode(const QImage &picture, qint32 quality)
 {
     if (picture.isNull())
         return {};
-    cImage image;
-    qint16 bits = 24;
-    if (!image.CopyStdPicture(picture.convertToFormat(QImage::Format_RGB888), bits))
-        return {};
+    // Rows are read straight from the picture (no copy of it in a working bitmap).
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     cJpeg jpeg;
     jpeg.setQuality(quality);
-    if (jpeg.SampleHDC(image.hDC(), image.Width(), image.Height(), 0, 0) != 0)
+    const qint32 w = rgb.width();
+    if (jpeg.sample(w, rgb.height(), [&](qint32 y, quint8 *red, quint8 *green, quint8 *blue) {
+            const uchar *p = rgb.constScanLine(y);
+            for (qint32 x = 0; x < w; ++x, p += 3) {
+                red[x] = p[0];
+                green[x] = p[1];
+                blue[x] = p[2];
+            }
+        }) != 0)
         return {};
     QByteArray out;
     jpeg.CreateArray(out);

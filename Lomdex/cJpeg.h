@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class cJpeg {
@@ -63,6 +64,9 @@ private:
         bool interleaved = false;
     };
 
+    // Samples lWidth x lHeight pixels, row y read by readRow into three planes (black without it).
+    using RowReader = std::function<void(qint32 y, quint8 *red, quint8 *green, quint8 *blue)>;
+    qint32 sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow);
     void computeTables();
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);

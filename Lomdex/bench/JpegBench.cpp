@@ -1,7 +1,10 @@
 // The photo of an exported card: pictures sampled and written as JPEG by our encoder, side by
 // side with cjpeg -optimize (libjpeg-turbo, same quality, same 4:2:0 sampling) run as a
 // process on the same picture; the reading of a card that carries such a photo.
-// Counters: psnr (dB of the file as djpeg decodes it against the source) and bytes.
+// Counters: psnr (dB of the file as djpeg decodes it against the source), bytes, and the
+// memory the encoding takes beyond the picture itself: what this process's resident peak grew
+// by during one encoding, and cjpeg's own peak (through GNU time, which reports its child
+// alone; a process started from this one would count this one's size as its own).
 
 #include "Lomdex/VCard.h"
 #include "Lomdex/cImage.h"
@@ -95,14 +98,44 @@ double psnr(const QImage &a, const QImage &b)
     return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.width() * a.height())));
 }
 
+// VmHWM of this process in bytes; resetPeak() starts it again from the current size.
+qint64 peakResident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 void BM_EncodePhoto(benchmark::State &state)
 {
     const QImage picture = photo(int(state.range(0)), int(state.range(1)));
     QByteArray bytes;
+    qint64 grown = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        bytes.clear();
+        bytes.squeeze();
+        resetPeak();
+        const qint64 before = peakResident();
+        state.ResumeTiming();
         bytes = cJpeg::encode(picture, kQuality);
         benchmark::DoNotOptimize(bytes.data());
+        state.PauseTiming();
+        grown = std::max(grown, peakResident() - before);
+        state.ResumeTiming();
     }
+    state.counters["grown_MB"] = double(grown) / (1024 * 1024);
     const QString file = scratch().filePath(QStringLiteral("ours.jpg"));
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -133,6 +166,15 @@ void BM_CjpegProcess(benchmark::State &state)
             return;
         }
     }
+    if (QFile::exists(QStringLiteral("/usr/bin/time"))) {
+        const QString report = scratch().filePath(QStringLiteral("cjpeg.peak"));
+        QStringList timed{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
+                          report};
+        timed += args;
+        QFile f(report);
+        if (spawn(timed) == 0 && f.open(QIODevice::ReadOnly))
+            state.counters["peak_MB"] = f.readAll().trimmed().toDouble() / 1024.0;
+    }
     state.counters["psnr"] = psnr(picture, djpeg(out));
     state.counters["bytes"] = double(QFile(out).size());
 }
@@ -145,8 +187,8 @@ void BM_SpawnTrue(benchmark::State &state)
         benchmark::DoNotOptimize(spawn({t}));
 }
 
-BENCHMARK(BM_EncodePhoto)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CjpegProcess)->Args({640, 480})->Args({1600, 1200})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePhoto)->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CjpegProcess)->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadCardWithPhoto(benchmark::State &state)

@@ -359,6 +359,29 @@ TEST(JpegFile, OutputBytesStayTheSame)
     }
 }
 
+// encode reads the picture's rows itself: the same file as through a working bitmap, for a
+// picture of any format and sizes that pad in either direction.
+TEST(JpegFile, EncodeGivesTheFileOfTheWorkingBitmap)
+{
+    const QImage pictures[] = {pattern(640, 480), noise(333, 251, 3).convertToFormat(QImage::Format_ARGB32),
+                               pattern(17, 9).convertToFormat(QImage::Format_RGB888), pattern(1, 1)};
+    for (const QImage &picture : pictures) {
+        SCOPED_TRACE(testing::Message() << picture.width() << 'x' << picture.height());
+        for (const int quality : {75, 30}) {
+            cImage image;
+            qint16 bits = 24;
+            ASSERT_TRUE(image.CopyStdPicture(picture.convertToFormat(QImage::Format_RGB888), bits));
+            cJpeg j;
+            j.setQuality(quality);
+            ASSERT_EQ(j.SampleHDC(image.hDC(), image.Width(), image.Height()), 0);
+            QByteArray viaBitmap;
+            j.CreateArray(viaBitmap);
+            EXPECT_EQ(cJpeg::encode(picture, quality), viaBitmap) << quality;
+        }
+    }
+    EXPECT_TRUE(cJpeg::encode(QImage()).isEmpty());
+}
+
 namespace {
 
 // A program's output on a file, run to its end; empty when it fails.
