@@ -79,9 +79,8 @@ Listing read(Dao::Recordset &files, const std::function<bool(const QString &key)
     for (qsizetype r = rows.size() - 1; r >= 0; --r) {
         Part p = parts[r];
         p.fileName = names[r];
-        p.display = rows[r].filename.trimmed().isEmpty() || PerivoHtml::CleanFileName(rows[r].filename).isEmpty()
-                        ? PerivoHtml::PartFileName(rows[r])
-                        : rows[r].filename;
+        // Shown and offered as its file is named: no controls, direction overrides or folders.
+        p.display = p.fileName;
         p.data = rows[r].Data;
         const QString ext = extensionOf(p.fileName);
         p.iconKey = ext;

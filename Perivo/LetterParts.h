@@ -13,7 +13,7 @@
 namespace LetterParts {
 
 struct Part {
-    QString display;   // the stored name, or the made name of an unnamed part
+    QString display;   // the name shown and offered on saving: that of its file
     QString storedName;  // the row's filename as stored
     QString fileName;  // the name of its file in the scratch folder
     QString iconKey;

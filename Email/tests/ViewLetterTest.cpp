@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -135,10 +136,18 @@ TEST_F(ViewLetterTest, PartsAreListedLastRowFirstAndWrittenAsStored)
                              {part("text", "plain", QStringLiteral("a/b:c?.txt"), cp1251, "attachment"),
                               part("text", "html", {}, "<p>body</p>"),
                               part("image", "gif", QStringLiteral("dot.gif"), kGif, "inline", "<dot@x>"),
-                              part("application", "octet-stream", QStringLiteral("///"), "x", "attachment")});
+                              part("application", "octet-stream", QStringLiteral("///"), "x", "attachment"),
+                              part("application", "octet-stream", QStringLiteral("a\u202Etxt.exe"), "MZ", "attachment"),
+                              part("text", "plain", QStringLiteral("../../.bashrc"), "x", "attachment"),
+                              part("text", "plain", QStringLiteral("b\tc\r\nd.txt"), "x", "attachment")});
     showLetter(key);
-    EXPECT_EQ(items(), QStringList({QStringLiteral("message.octet-stream|3|b"), QStringLiteral("dot.gif|2"),
-                                    QStringLiteral("message.html|1"), QStringLiteral("a/b:c?.txt|0|b")}));
+    // The list shows the names the files get: no direction override, controls or folders.
+    EXPECT_EQ(items(), QStringList({QStringLiteral("bcd.txt|6|b"), QStringLiteral("bashrc|5|b"),
+                                    QStringLiteral("atxt.exe|4|b"), QStringLiteral("message.octet-stream|3|b"),
+                                    QStringLiteral("dot.gif|2"), QStringLiteral("message.html|1"),
+                                    QStringLiteral("a b c&.txt|0|b")}));
+    for (const char *name : {"bcd.txt", "bashrc", "atxt.exe"})
+        EXPECT_TRUE(QFileInfo::exists(scratch() + u'/' + QLatin1String(name))) << name;
     EXPECT_EQ(view->htmlMarker, QStringLiteral("2"));
     EXPECT_TRUE(view->SSTab1->TabVisible(1));
     EXPECT_EQ(view->SSTab1->Tab(), 0) << "an HTML body not checked opens on the text";
