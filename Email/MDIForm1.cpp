@@ -262,7 +262,6 @@ void MDIForm1::buildControls()
 
     // The three children: the view first, since the list and the tree refer to it.
     Text = new frmText(*this, client());
-    Text->setParent(client());
     if (!Text->Data1) {
         m_data1 = std::make_unique<Dao::DataControl>();
         Text->Data1 = m_data1.get();

@@ -69,8 +69,10 @@ Forms::Picture partPicture(const char *names, const QString &label)
 
 } // namespace
 
-frmText::frmText(MDIForm1 &main, QWidget *owner) : Forms::Form(QStringLiteral("frmText"), owner), m_main(main)
+frmText::frmText(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("frmText")), m_main(main)
 {
+    // A child of the main window's client area, as the tree and the list are.
+    setParent(parent);
     setKeyPreview(true);
     DataAttach = std::make_unique<Dao::DataControl>();
     buildControls();
@@ -481,7 +483,7 @@ void frmText::showRecipients()
         const QString old = current ? p.NullConvStr(rs.value(QStringLiteral("OldMailFolder"))) : QString();
         shown = current && (old == u"Outbox" || old == u"Sent" || old == u"Rough copies");
     }
-    if (lvwTo->isVisible() != shown) {
+    if (lvwTo->isHidden() == shown) {
         lvwTo->setVisible(shown);
         Form_Resize();
     }
@@ -638,9 +640,9 @@ void frmText::Form_Resize()
 {
     const double w = ScaleWidth(), h = ScaleHeight();
     const double strip = 300;
-    const double tabsWidth = lvwTo->isVisible() ? w - SSTab1->Left() - 2000 - 150 : w - SSTab1->Left() - 90;
+    const double tabsWidth = !lvwTo->isHidden() ? w - SSTab1->Left() - 2000 - 150 : w - SSTab1->Left() - 90;
     SSTab1->Move(SSTab1->Left(), SSTab1->Top(), qMax(600.0, tabsWidth), qMax(600.0, h - SSTab1->Top() - strip - 35));
-    if (lvwTo->isVisible())
+    if (!lvwTo->isHidden())
         lvwTo->Move(SSTab1->Left() + SSTab1->Width(), SSTab1->Top(), 2000, SSTab1->Height());
     for (QWidget *v : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(DHTMLEdit1),
                        static_cast<QWidget *>(ListView1)})

@@ -42,7 +42,7 @@ class MDIForm1;
 class frmText : public Forms::Form {
     Q_OBJECT
 public:
-    explicit frmText(MDIForm1 &main, QWidget *owner = nullptr);
+    explicit frmText(MDIForm1 &main, QWidget *parent = nullptr);
     ~frmText() override;
 
     // The letter on view: the letter list sets its record source and position, then calls
