@@ -304,9 +304,10 @@ public:
     QString InsBlkQuote() const;
     QString GetReplySubject(const QString &subject) const;
     // The reply to the letter row DataTb1 stands on. HtmlPosition is the view's tag (above 0 for
-    // an HTML letter, whose rendered text the caller passes in HtmlText). Errors raise.
+    // an HTML letter, whose HTML the caller passes in HtmlText; the quote is the text it
+    // shows). Errors raise.
     PerivoReplyDraft ReplyText(Dao::DataControl &DataTb1, qint32 HtmlPosition = 0, const QString &HtmlText = {});
-    // The reply to a stored letter (an HTML letter is quoted from its Message text).
+    // The reply to a stored letter (an HTML letter is quoted from the text its body shows).
     PerivoReplyDraft ReplyText(qint32 MsgN);
 
     // --- Mail settings ---------------------------------------------------------------------------
@@ -336,9 +337,9 @@ public:
     // The reply to stored letter MsgN on the shared composer, filed under the letter's project
     // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.
     QString ReplyLetter(qint32 MsgN, int Modal = 0, const QString &rProject = {}, bool InsArcPrj = false);
-    // The reply to the current row of DataTb1, quoted from HtmlText (its HTML part HtmlPosition),
-    // on the shared composer, filed in pack PackNumber whose projects lie under the archive when
-    // InsArcPrj is set.
+    // The reply to the current row of DataTb1, quoted from the text of HtmlText (the HTML of
+    // its part HtmlPosition) for an HTML letter, on the shared composer, filed in pack
+    // PackNumber whose projects lie under the archive when InsArcPrj is set.
     QString ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,
                         qint32 PackNumber, bool InsArcPrj);
     // A stored letter in a composer of its own, modal: header, body, attachments and links as

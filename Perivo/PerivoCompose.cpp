@@ -21,6 +21,7 @@ QVariantMap replyArguments(const PerivoReplyDraft &d, const QString &project, qi
     QVariantMap a{{QStringLiteral("txtTO"), d.Recipients},
                   {QStringLiteral("txtSubject"), d.Subject},
                   {QStringLiteral("Body"), d.Body},
+                  {QStringLiteral("BodyIsText"), true},
                   {QStringLiteral("lastFrom"), d.lastFrom},
                   {QStringLiteral("PackNumber"), pack},
                   {QStringLiteral("Project"), pack ? QString() : project},

@@ -451,7 +451,7 @@ PerivoReplyDraft Perivo::ReplyText(Dao::DataControl &DataTb1, qint32 HtmlPositio
     if (HtmlPosition > 0) {
         if (inLetterFormat)
             d.dType = 1;
-        text = HtmlText;
+        text = PerivoReply::HtmlToText(HtmlText);
     } else {
         if (inLetterFormat)
             d.dType = 0;
@@ -478,8 +478,9 @@ PerivoReplyDraft Perivo::ReplyText(qint32 MsgN)
     data.Refresh();
     if (data.recordset().eof())
         Vb::raise(3021);
-    const QString text = NullConvStr(data.recordset().field(QStringLiteral("Message")).Value());
-    PerivoReplyDraft d = ReplyText(data, htmlPosition, text);
+    // An HTML letter is quoted from its body, which may be all the letter has.
+    const QString html = htmlPosition > 0 ? CreateHTML(MsgN, MailFilesFolder()) : QString();
+    PerivoReplyDraft d = ReplyText(data, htmlPosition, html);
     data.close();
     return d;
 }

@@ -4,13 +4,158 @@
 #include "Perivo/formats/PerivoHtml.h"
 #include "Platform/Core/Vb.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTimeZone>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The character of a reference "&name;" or "&#n;" (name without '&' and ';'); none when unknown.
+std::optional<char32_t> entity(const QString &name)
+{
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        const uint n = name.size() > 1 && (name[1] == u'x' || name[1] == u'X') ? name.mid(2).toUInt(&ok, 16)
+                                                                               : name.mid(1).toUInt(&ok, 10);
+        if (!ok || n == 0 || n > 0x10FFFF || (n >= 0xD800 && n < 0xE000))
+            return std::nullopt;
+        return char32_t(n);
+    }
+    static const QHash<QString, char32_t> named{
+        {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
+        {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), 0xA0},
+        {QStringLiteral("laquo"), 0xAB},   {QStringLiteral("raquo"), 0xBB},   {QStringLiteral("mdash"), 0x2014},
+        {QStringLiteral("ndash"), 0x2013}, {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("copy"), 0xA9},
+        {QStringLiteral("reg"), 0xAE},     {QStringLiteral("bull"), 0x2022},  {QStringLiteral("ldquo"), 0x201C},
+        {QStringLiteral("rdquo"), 0x201D}, {QStringLiteral("lsquo"), 0x2018}, {QStringLiteral("rsquo"), 0x2019},
+        {QStringLiteral("euro"), 0x20AC},  {QStringLiteral("shy"), 0xAD}};
+    const auto it = named.constFind(name);
+    if (it == named.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool isBlockTag(const QString &tag)
+{
+    static const QSet<QString> blocks{
+        QStringLiteral("p"),     QStringLiteral("div"),   QStringLiteral("tr"),   QStringLiteral("li"),
+        QStringLiteral("h1"),    QStringLiteral("h2"),    QStringLiteral("h3"),   QStringLiteral("h4"),
+        QStringLiteral("h5"),    QStringLiteral("h6"),    QStringLiteral("table"), QStringLiteral("ul"),
+        QStringLiteral("ol"),    QStringLiteral("pre"),   QStringLiteral("blockquote"), QStringLiteral("hr"),
+        QStringLiteral("dl"),    QStringLiteral("dt"),    QStringLiteral("dd"),   QStringLiteral("address"),
+        QStringLiteral("center"), QStringLiteral("body"), QStringLiteral("form")};
+    return blocks.contains(tag);
+}
+
 } // namespace
+
+QString PerivoReply::HtmlToText(const QString &html)
+{
+    QStringList lines{QString()};
+    bool pendingBlank = false;  // white space seen since the last character of the line
+    int pre = 0;
+    auto breakLine = [&](bool always) {
+        if (always || !lines.last().isEmpty())
+            lines << QString();
+        pendingBlank = false;
+    };
+    auto put = [&](char32_t c) {
+        if (c == 0xA0)
+            c = u' ';
+        if (pre == 0 && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f')) {
+            pendingBlank = true;
+            return;
+        }
+        if (pre > 0 && c == u'\r')
+            return;
+        if (pre > 0 && c == u'\n') {
+            breakLine(true);
+            return;
+        }
+        if (pendingBlank && !lines.last().isEmpty())
+            lines.last() += u' ';
+        pendingBlank = false;
+        lines.last() += QString::fromUcs4(&c, 1);
+    };
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = html[i];
+        if (ch == u'<') {
+            if (html.mid(i, 4) == QLatin1String("<!--")) {
+                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
+                i = end < 0 ? n : end + 3;
+                continue;
+            }
+            const QChar next = i + 1 < n ? html[i + 1] : QChar();
+            if (!next.isLetter() && next != u'/' && next != u'!' && next != u'?') {
+                // Not a tag: a "<" of the text.
+                put(u'<');
+                ++i;
+                continue;
+            }
+            const qsizetype close = html.indexOf(u'>', i + 1);
+            if (close < 0)
+                break;
+            const QString inner = html.mid(i + 1, close - i - 1).trimmed();
+            const bool ending = inner.startsWith(u'/');
+            qsizetype k = ending ? 1 : 0;
+            qsizetype e = k;
+            while (e < inner.size() && (inner[e].isLetterOrNumber()))
+                ++e;
+            const QString tag = inner.mid(k, e - k).toLower();
+            i = close + 1;
+            if (!ending && (tag == u"script" || tag == u"style" || tag == u"head" || tag == u"title")) {
+                const qsizetype end = html.indexOf(QStringLiteral("</") + tag, i, Qt::CaseInsensitive);
+                if (end < 0) {
+                    i = n;
+                } else {
+                    const qsizetype gt = html.indexOf(u'>', end);
+                    i = gt < 0 ? n : gt + 1;
+                }
+                continue;
+            }
+            if (tag == u"br") {
+                breakLine(true);
+            } else if (tag == u"td" || tag == u"th") {
+                if (!ending)
+                    pendingBlank = true;
+            } else if (isBlockTag(tag)) {
+                breakLine(false);
+                if (tag == u"pre")
+                    pre = qMax(0, pre + (ending ? -1 : 1));
+            }
+            continue;
+        }
+        if (ch == u'&') {
+            const qsizetype semi = html.indexOf(u';', i + 1);
+            if (semi > i + 1 && semi - i <= 10) {
+                if (const std::optional<char32_t> c = entity(html.mid(i + 1, semi - i - 1))) {
+                    put(*c);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        char32_t c = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < n && html[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(ch, html[i + 1]);
+            ++i;
+        }
+        put(c);
+        ++i;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    while (!lines.isEmpty() && lines.first().isEmpty())
+        lines.removeFirst();
+    for (QString &line : lines)
+        while (line.endsWith(u' '))
+            line.chop(1);
+    return lines.join(kCrLf);
+}
 
 QString PerivoReply::GetReplySubject(const QString &S)
 {

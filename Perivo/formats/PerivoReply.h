@@ -24,4 +24,7 @@ public:
     // dateWrote is the stored GMT date (none: 1 January 1980).
     static QString BuildReplyText(const QString &from, const std::optional<QDateTime> &dateWrote,
                                   const QString &letterText);
+    // The text an HTML letter shows: no markup, head, scripts or styles; <br> and the ends of
+    // blocks as CR LF, runs of white space as one blank, character references decoded.
+    static QString HtmlToText(const QString &html);
 };

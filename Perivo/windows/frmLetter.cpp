@@ -206,10 +206,12 @@ void frmLetter::open(const QVariantMap &a)
         dType = a.contains(QStringLiteral("dType")) ? (a.value(QStringLiteral("dType")).toInt() ? 1 : 0)
                                                     : (m_perivo.GetDefaultDocType() ? 1 : 0);
         const QString body = a.contains(QStringLiteral("Body")) || !dType ? text("Body") : m_perivo.docBlanc();
+        // A reply's body is text in either format: its line breaks stay lines.
+        const bool isText = !dType || a.value(QStringLiteral("BodyIsText")).toBool();
         if (dType)
-            DHTMLEdit1->setDocumentHTML(body);
-        else
-            DHTMLEdit1->setPlainText(body);
+            DHTMLEdit1->setDocumentHTML(isText ? QString() : body);
+        if (isText)
+            DHTMLEdit1->setPlainText(QString(body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         rProject = text("Project");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
         PackNumber = a.value(QStringLiteral("PackNumber")).toInt();

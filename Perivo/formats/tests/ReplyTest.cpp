@@ -54,3 +54,22 @@ TEST(Reply, RecipientGreetingAndDateLine)
     EXPECT_EQ(none, QStringLiteral("Здравствуйте!\r\nВы написали 01.01.1980  :\r\n\r\n>\r\n\r\n"));
     DateTime::setZoneRecord(std::nullopt);
 }
+
+TEST(Reply, HtmlLettersAreQuotedFromTheTextTheyShow)
+{
+    struct Row {
+        const char *html, *text;
+    } rows[] = {
+        {"<html><head><title>T</title><style>p{color:red}</style></head><body><p>Один</p><p>Два</p></body></html>",
+         "Один\r\nДва"},
+        {"a<br>b<BR/>\n<br>c", "a\r\nb\r\n\r\nc"},
+        {"<div>  many \n  blanks\t here </div>", "many blanks here"},
+        {"&lt;b&gt; &amp;&nbsp;&#1071;&#x42F; &quot;q&quot; &unknown; a < b", "<b> & ЯЯ \"q\" &unknown; a < b"},
+        {"<script>alert('<p>x</p>')</script><!-- <p>hidden</p> -->shown", "shown"},
+        {"<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>", "1 2\r\n3"},
+        {"<pre>line 1\r\n  line 2</pre>after", "line 1\r\n  line 2\r\nafter"},
+        {"", ""},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(PerivoReply::HtmlToText(QString::fromUtf8(r.html)), QString::fromUtf8(r.text)) << r.html;
+}

@@ -249,6 +249,25 @@ TEST_F(Openers, AReplyGoesWhereTheLetterIs)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1) << "nothing is stored before the user says so";
 }
 
+TEST_F(Openers, AnHtmlLetterIsQuotedLineByLineFromTheTextItShows)
+{
+    // An HTML-only letter: no Message text, its body a text/html part.
+    // In windows-1251, the code page of a letter that names none.
+    const qint32 key = htmlLetter(0, QStringLiteral("Иван Петров <ivan@x.org>"),
+                                  "<html><head><style>p{}</style></head><body><p>\xCE\xE4\xE8\xED" "</p><p>\xC4\xE2\xE0" " &amp; \xF2\xF0\xE8" "</p></body></html>");
+    p.ReplyLetter(key);
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->dType, 1) << "an HTML letter is answered in HTML";
+    const QStringList lines = w->DHTMLEdit1->innerText().split(u'\n');
+    ASSERT_GE(lines.size(), 5) << w->DHTMLEdit1->innerText().toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Здравствуйте, Иван Петров!"));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Вы написали ")));
+    EXPECT_EQ(lines.at(3), QStringLiteral("И П>Один"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("И П>Два & три"));
+    EXPECT_FALSE(w->DHTMLEdit1->DocumentHTML().contains(QStringLiteral("&lt;p&gt;")));
+}
+
 TEST_F(Openers, TemplateChooserAndTheComposersSaveAsTemplate)
 {
     const QString root = LetterTemplates::Root();

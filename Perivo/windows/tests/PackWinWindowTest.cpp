@@ -150,6 +150,25 @@ TEST_F(PackWinWindow, ReplyAnswersOnlyALastLetterThatWasReceived)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST_F(PackWinWindow, AReplyToAnHtmlLetterQuotesItsTextNotItsMarkup)
+{
+    const qint32 h = newPackRow(QStringLiteral("Дельта"), prj(QStringLiteral("Alfa")));
+    htmlLetter(h, QStringLiteral("Анна Иванова <anna@example.org>"), "<p>\xCF\xE5\xF0\xE2\xE0\xFF" "</p><p><b>\xC2\xF2\xEE\xF0\xE0\xFF" "</b> &lt;\xF1\xF2\xF0\xEE\xEA\xE0" "&gt;</p>");
+    QVariantMap asked;
+    boxes->onDialog = [&](const QString &, const QVariantMap &arguments) {
+        asked = arguments;
+        return QVariantMap{};
+    };
+    frmPack w;
+    w.open(args(h));
+    w.Form_Activate();
+    w.Toolbar1_ButtonClick(QStringLiteral("Re"));
+    const QString body = asked.value(QStringLiteral("Body")).toString();
+    EXPECT_TRUE(body.contains(QStringLiteral("А И>Первая\r\nА И>Вторая <строка>\r\n"))) << body.toStdString();
+    EXPECT_FALSE(body.contains(QStringLiteral("<p>"))) << body.toStdString();
+    EXPECT_TRUE(asked.value(QStringLiteral("BodyIsText")).toBool());
+}
+
 TEST_F(PackWinWindow, TheProjectToolbarRewritesThePacksLinks)
 {
     exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, \"%2\", True)").arg(b).arg(arc("Old"))});
