@@ -1,5 +1,6 @@
 // The program under a virtual X server: the folder tree, the letter list and the letter view are
-// children inside the main window "Почта", which stays Email's one top-level window.
+// children inside the main window "Почта", which stays Email's one top-level window; a letter
+// being written when the program is told to end is kept in "Черновики".
 
 #include "Email/tests/EmailProgramFixture.h"
 
@@ -49,6 +50,23 @@ TEST_F(EmailWindowsProgramTest, TheTreeTheListAndTheViewAreInsideTheMainWindow)
         EXPECT_TRUE(frame.contains(p.at(0).toInt(), p.at(1).toInt())) << name;
     }
     EXPECT_TRUE(endBySigterm());
+}
+
+TEST_F(EmailWindowsProgramTest, ALetterBeingWrittenIsKeptAsADraftWhenTheProgramIsEnded)
+{
+    ASSERT_TRUE(start());
+    Composer composer;
+    ASSERT_TRUE(openNewComposer(composer)) << output();
+    ASSERT_TRUE(writeLetter(composer, QStringLiteral("ivan@example.net"), QStringLiteral("Draft"),
+                            QStringLiteral("Unfinished words")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [key] FROM Letters"), {"key"}), QString()) << "nothing stored yet";
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters"), {"MailFolder", "Subject", "To"}),
+              QStringLiteral("Rough copies|Draft|ivan@example.net"));
+    const QString body = rows(QStringLiteral("SELECT * FROM Letters"), {"Message"}) +
+                         rows(QStringLiteral("SELECT Data FROM Files"), {"Data"});
+    EXPECT_TRUE(body.contains(QStringLiteral("Unfinished words"))) << body.toStdString();
 }
 
 } // namespace

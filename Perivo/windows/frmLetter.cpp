@@ -4,6 +4,7 @@
 #include "Perivo/formats/PerivoSmtp.h"
 #include "Perivo/windows/FormsPackList.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -455,6 +456,16 @@ void frmLetter::closeEvent(QCloseEvent *e)
 void frmLetter::registerWindow()
 {
     registerOpeners();
+    // The program's end asked from outside (a signal, the session's end) closes the windows
+    // without asking: a letter being written goes into "Rough copies" first.
+    ProgramEnd::addHook(&frmLetter::storeDraftsAtProgramEnd);
+}
+
+void frmLetter::storeDraftsAtProgramEnd()
+{
+    for (frmLetter *w : openComposers())
+        if (w->isChanged())
+            w->storeLetter(cmdSave);
 }
 
 } // namespace PerivoWindows

@@ -149,6 +149,8 @@ public:
     Perivo &perivo() { return m_perivo; }
 
     static void registerWindow();
+    // Stores every composer's changed letter into "Rough copies" (the program's end).
+    static void storeDraftsAtProgramEnd();
 
     // HTML editing of the body
     Forms::ImageList *ImlEdit = nullptr;
