@@ -1,4 +1,5 @@
 #include "Email/MDIForm1.h"
+#include "Email/MDIForm1Menus.h"
 
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/AntivirusLogic.h"
@@ -159,7 +160,8 @@ void MDIForm1::buildControls()
 
     static const ToolButtonSpec buttons[] = {
         {"New", "Создать сообщение", "New", "mail-message-new document-new", true},
-        {"Re", "Ответить", "Re", "mail-reply-sender mail-reply-all", false},
+        {"Re", "Ответить", "Re", "mail-reply-sender mail-reply-all", true},
+        {"NewPack", "Создать Пачку", "Pack", "package-x-generic folder-new", true},
         {"Send", "Отправить", "Send", "mail-send mail-send-receive", true},
         {"Stop", "Остановить", "Stop", "process-stop media-playback-stop", false},
         {"Connection", "Автономный/Подключённый", "Connect", "network-wired network-connect", false},
@@ -182,7 +184,8 @@ void MDIForm1::buildControls()
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"OK", "dialog-ok emblem-ok"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
              {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive"},
-             {"Info", "help-about dialog-information"}, {"Open", "document-open"}})
+             {"Info", "help-about dialog-information"}, {"Open", "document-open"},
+             {"Lomdex", "x-office-address-book contact-new"}})
         ImageList2->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"Browse", "folder-open"}, {"NoPrj", "mail-unread mail-message"},
@@ -208,6 +211,12 @@ void MDIForm1::buildControls()
     menu("New", "SelectTemplate", "Выбрать шаблон");
     menu("New", "", "-");
     menu("New", "ImportLetterFromFile", "Импорт писем ...");
+    menu("Re", "AddrBook", "Адресная книга");
+    menu("NewPack", "PackProp", "Свойства Пачки");
+    menu("NewPack", "PacksList", "Список пачек");
+    menu("NewPack", "Sorvik", "Сорвик");
+    menu("NewPack", "MailList", "Список писем в пачке Shift+Enter");
+    menu("Sort", "AllRules", "Список Правил");
     menu("Sort", "SortReport", "Отчёт о Сортировке");
     menu("Help", "About", "О программе");
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
@@ -216,7 +225,7 @@ void MDIForm1::buildControls()
     });
     // The drop-downs the user sees carry pictures; the toolbar keeps their items as its button
     // menus, item n of a menu standing for button menu n.
-    for (const char *k : {"New", "Send", "Get", "Sort", "Help"}) {
+    for (const char *k : {"New", "Re", "NewPack", "Send", "Get", "Sort", "Help"}) {
         const QString key = QLatin1String(k);
         if (!Toolbar1->Buttons().Exists(key))
             continue;
@@ -418,7 +427,12 @@ void MDIForm1::layout()
     StatusBar1->Panels().Item(2)->setWidth(Forms::Twips::fromPixelsX(panel2));
     Progressbar1->setGeometry(w - panel2 + 4, h - status + 3, panel2 - 8, status - 6);
     // The tree top left at its size, the list to its right as high, the view below both.
-    const int treeWidth = qMin(Forms::Twips::toPixelsX(2000), w / 2);
+    // Wide enough for the longest folder name.
+    int names = 0;
+    for (int i = 1; i <= TreeView1->Nodes().Count(); ++i)
+        names = qMax(names, TreeView1->fontMetrics().horizontalAdvance(TreeView1->Nodes().Item(i)->Text()));
+    names += TreeView1->indentation() + TreeView1->iconSize().width() + 2 * TreeView1->frameWidth() + 16;
+    const int treeWidth = qMin(qMax(Forms::Twips::toPixelsX(2000), names), w / 2);
     const int upper = qMin(Forms::Twips::toPixelsY(3105), qMax(0, (h - top - status) / 2));
     Folders->setGeometry(0, top, treeWidth, upper);
     List->setGeometry(treeWidth, top, qMax(0, w - treeWidth), upper);
@@ -741,6 +755,8 @@ void MDIForm1::InitMenu(const QString &buttonKey)
             picture = QStringLiteral("Info");
         else if (m->Key() == u"SelectTemplate")
             picture = QStringLiteral("Open");
+        else if (m->Key() == u"AddrBook")
+            picture = QStringLiteral("Lomdex");
         menu->AddItem(m->Text(), {}, 0, 0, picture.isEmpty() ? -1 : ImageList2->IndexOf(picture) - 1, false, true,
                       m->Key());
         m->setVisible(false);
@@ -759,6 +775,8 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" || !List->letterKey(sel))
             return;
         guarded([this, sel] { m_perivo->ReplyLetter(List->letterKey(sel), 0, txtPrj->Text(), IsInsArc()); });
+    } else if (key == u"NewPack") {
+        guarded([this] { ToolbarMenus::newPack(*this); });
     } else if (key == u"Adjustment") {
         guarded([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 1, this); });
         fillAccountMenus();
@@ -791,41 +809,6 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
     } else if (key == u"Exit") {
         m_perivo->rqStat = ErrRq;
         runUnload(Forms::vbFormCode);
-    }
-}
-
-void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex)
-{
-    if (buttonKey == u"Send") {
-        guarded([this, itemIndex] { m_send->SendAccountLetters(itemIndex); });
-    } else if (buttonKey == u"Get") {
-        guarded([this, itemIndex] { m_receive->OpenAccountMailbox(itemIndex); });
-    } else if (itemKey == u"SelectTemplate") {
-        guarded([this] {
-            const QString path = m_perivo->SelectFile(Perivo::ActionOpen);
-            if (!path.isEmpty())
-                m_perivo->NewLetter(Perivo::html, txtPrj->Text(), prjfiltr, IsInsArc(), path, this);
-        });
-    } else if (itemKey == u"ImportLetterFromFile") {
-        Boxes::FileDialogRequest req;
-        req.kind = Boxes::FileDialogRequest::Open;
-        req.filter = QStringLiteral("Web-архив (*.mht,*.eml)|*.mht;*.eml");
-        req.title = QStringLiteral("Импорт письма из файла");
-        const Boxes::FileDialogAnswer a = Boxes::FileDialog(req);
-        if (a.cancelled)
-            return;
-        try {
-            LetterImport::ImportLetter(*m_perivo, a.fileName, IsInsArc());
-        } catch (const Vb::VbError &) {
-        }
-        refreshList();
-    } else if (itemKey == u"SortReport") {
-        const QString report = SortRun::ReportPath();
-        if (Fso::FileExists(report))
-            Proc::ShellExecute({}, report);
-    } else if (itemKey == u"About") {
-        frmAbout about(this);
-        about.Show(Forms::vbModal, this);
     }
 }
 

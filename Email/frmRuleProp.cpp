@@ -1,0 +1,322 @@
+// The sorting-rule editor's window: its controls laid out in groups, each user edit handed to
+// RuleEditor, each rule shown from it.
+
+#include "Email/frmRuleProp.h"
+
+#include "Email/MDIForm1.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Jet/DataControl.h"
+#include "Quenta/OpenFolderDlg.h"
+#include "Quenta/cQuenta.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Email {
+
+namespace {
+
+const char *const kColumns[2][3] = {{"Sender1", "Name1", "Org1"}, {"Sender2", "Name2", "Org2"}};
+
+} // namespace
+
+frmRuleProp::frmRuleProp(Perivo &perivo, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmRuleProp"), owner), editor(perivo), m_perivo(perivo)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setCaption(QStringLiteral("Свойства Правила Сортировки"));
+    build();
+    connect(this, &Forms::Form::Load, this, [this] {
+        editor.Load();
+        showRule();
+    });
+}
+
+QString frmRuleProp::column(const char *name)
+{
+    Dao::Recordset &rs = editor.DataRulesSource.recordset();
+    if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
+        return {};
+    return m_perivo.NullConvStr(rs.value(QLatin1String(name)));
+}
+
+void frmRuleProp::build()
+{
+    auto *top = new QVBoxLayout(client());
+    auto text = [this](const char *name, const char *col) {
+        auto *box = AddControl<Forms::TextBox>(QLatin1String(name));
+        const QString c = QLatin1String(col);
+        connect(box, &QLineEdit::textEdited, this, [this, c](const QString &t) {
+            if (m_filling)
+                return;
+            const bool none = editor.navigatorCaption == u"0";
+            editor.TextEdited(c, t);
+            if (none)
+                showRule();  // the rule the key made
+        });
+        return box;
+    };
+    auto *head = new QFormLayout;
+    auto *nameLabel = new QLabel(QStringLiteral("Имя правила:"));
+    QFont bold = nameLabel->font();
+    bold.setBold(true);
+    nameLabel->setFont(bold);
+    txtRuleName = text("txtRuleName", "RuleName");
+    head->addRow(nameLabel, txtRuleName);
+    txtRuleComments = text("txtRuleComments", "Comments");
+    head->addRow(new QLabel(QStringLiteral("Комментарии:")), txtRuleComments);
+    top->addLayout(head);
+
+    chkAutoSearch = AddControl<Forms::CheckBox>(QStringLiteral("chkAutoSearch"));
+    chkAutoSearch->setCaption(QStringLiteral("Разрешить автопоиск по следующим критериям:"));
+    connect(chkAutoSearch, &Forms::CheckBox::Click, this, [this] {
+        if (!m_filling)
+            editor.AutoSearchClicked(chkAutoSearch->Value() == Forms::CheckBox::vbChecked);
+    });
+    top->addWidget(chkAutoSearch);
+
+    static const char *const names[] = {"chkSubject", "chkSender1", "chkSender2", "chkName1", "chkOrg1", "chkName2",
+                                        "chkOrg2", "chkDateFrom1", "chkDateTo1", "chkDateFrom2", "chkDateTo2"};
+    for (int c = 0; c < RuleEditor::CriterionCount; ++c) {
+        chk[c] = AddControl<Forms::CheckBox>(QLatin1String(names[c]));
+        connect(chk[c], &Forms::CheckBox::Click, this, [this, c] {
+            if (!m_filling) {
+                editor.CriterionClicked(RuleEditor::Criterion(c), chk[c]->Value() == Forms::CheckBox::vbChecked);
+                showRule();
+            }
+        });
+    }
+    auto *frame1 = new QGroupBox;
+    auto *criteria = new QVBoxLayout(frame1);
+    auto *subject = new QHBoxLayout;
+    chk[RuleEditor::chkSubject]->setCaption(QStringLiteral("Тема писем"));
+    subject->addWidget(chk[RuleEditor::chkSubject]);
+    txtSubject = text("txtSubject", "Subject");
+    subject->addWidget(txtSubject, 1);
+    criteria->addLayout(subject);
+
+    SSTab1 = new QTabWidget;
+    const RuleEditor::Criterion sender[2] = {RuleEditor::chkSender1, RuleEditor::chkSender2};
+    const RuleEditor::Criterion name[2] = {RuleEditor::chkName1, RuleEditor::chkName2};
+    const RuleEditor::Criterion org[2] = {RuleEditor::chkOrg1, RuleEditor::chkOrg2};
+    const RuleEditor::Criterion from[2] = {RuleEditor::chkDateFrom1, RuleEditor::chkDateFrom2};
+    const RuleEditor::Criterion to[2] = {RuleEditor::chkDateTo1, RuleEditor::chkDateTo2};
+    QWidget *pages[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        pages[k] = new QWidget;
+        auto *grid = new QGridLayout(pages[k]);
+        const QString n = QString::number(k + 1);
+        txtSender[k] = text(qPrintable(QStringLiteral("txtSender") + n), kColumns[k][0]);
+        txtName[k] = text(qPrintable(QStringLiteral("txtName") + n), kColumns[k][1]);
+        txtOrg[k] = text(qPrintable(QStringLiteral("txtOrg") + n), kColumns[k][2]);
+        const std::pair<Forms::CheckBox *, Forms::TextBox *> rows[] = {
+            {chk[sender[k]], txtSender[k]}, {chk[name[k]], txtName[k]}, {chk[org[k]], txtOrg[k]}};
+        const char *const captions[] = {"Email:", "Имя:", "Организация:"};
+        for (int r = 0; r < 3; ++r) {
+            rows[r].first->setCaption(QString::fromUtf8(captions[r]));
+            grid->addWidget(rows[r].first, r, 0);
+            grid->addWidget(rows[r].second, r, 1);
+        }
+        auto *dates = new QGroupBox(k == 0 ? QStringLiteral("Дата отправки Ответного письма:")
+                                           : QStringLiteral("Дата отправки письма:"));
+        auto *dl = new QGridLayout(dates);
+        for (int d = 0; d < 2; ++d) {
+            const int box = k * 2 + d;  // From1, To1, From2, To2
+            Forms::CheckBox *check = chk[d == 0 ? from[k] : to[k]];
+            check->setCaption(d == 0 ? QStringLiteral("начиная с:") : QStringLiteral("заканчивая:"));
+            txtDate[box] = AddControl<Forms::TextBox>(
+                (d == 0 ? QStringLiteral("txtDateFrom") : QStringLiteral("txtDateTo")) + n);
+            connect(txtDate[box], &QLineEdit::textEdited, this, [this, box](const QString &t) {
+                if (m_filling)
+                    return;
+                const bool none = editor.navigatorCaption == u"0";
+                editor.DateChanged(box, t);
+                if (none)
+                    showRule();
+            });
+            connect(txtDate[box], &QLineEdit::editingFinished, this, [this, box] {
+                if (!m_filling)
+                    editor.DateLostFocus(box);
+            });
+            dl->addWidget(check, d, 0);
+            dl->addWidget(txtDate[box], d, 1);
+        }
+        grid->addWidget(dates, 3, 0, 1, 2);
+    }
+    SSTab1->addTab(pages[1], QStringLiteral("Отправитель"));
+    SSTab1->addTab(pages[0], QStringLiteral("Получатель"));
+    SSTab1->setCurrentIndex(1);
+    criteria->addWidget(SSTab1);
+    top->addWidget(frame1);
+
+    auto *frame2 = new QGroupBox;
+    auto *action = new QGridLayout(frame2);
+    cmbAction = AddControl<Forms::ComboBox>(QStringLiteral("cmbAction"));
+    for (const char *item : {"Поместить в Пачку", "Поместить в Папку", "Поместить в папку Архива"})
+        cmbAction->AddItem(QString::fromUtf8(item));
+    connect(cmbAction, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        editor.CancelAction = false;
+        editor.ActionChosen(index);
+        showRule();
+    });
+    action->addWidget(new QLabel(QStringLiteral("Действие:")), 0, 0);
+    action->addWidget(cmbAction, 0, 1, 1, 2);
+    lblPack = new QLabel(QStringLiteral("Пачка:"));
+    txtPack = AddControl<Forms::TextBox>(QStringLiteral("txtPack"));
+    txtPack->setReadOnly(true);
+    cmdSelectPack = AddControl<Forms::CommandButton>(QStringLiteral("cmdSelectPack"));
+    cmdSelectPack->setText(QStringLiteral("..."));
+    cmdSelectPack->setToolTip(QStringLiteral("Выбрать Пачку"));
+    connect(cmdSelectPack, &QPushButton::clicked, this, [this] { selectPack(); });
+    action->addWidget(lblPack, 1, 0);
+    action->addWidget(txtPack, 1, 1);
+    action->addWidget(cmdSelectPack, 1, 2);
+    lblFolder = new QLabel(QStringLiteral("Составной проект:"));
+    txtFolder = text("txtFolder", "Folder");
+    cmdBrowsePrj = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowsePrj"));
+    cmdBrowsePrj->setText(QStringLiteral("..."));
+    cmdBrowsePrj->setToolTip(QStringLiteral("Выбрать Составной проект"));
+    connect(cmdBrowsePrj, &QPushButton::clicked, this, [this] { browseProject(); });
+    action->addWidget(lblFolder, 2, 0);
+    action->addWidget(txtFolder, 2, 1);
+    action->addWidget(cmdBrowsePrj, 2, 2);
+    top->addWidget(frame2);
+
+    auto *bottom = new QHBoxLayout;
+    const char *const arrows[] = {"|<", "<", ">", ">|"};
+    Forms::CommandButton **nav[] = {&cmdFirst, &cmdPrev, &cmdNext, &cmdLast};
+    for (int k = 0; k < 4; ++k) {
+        *nav[k] = AddControl<Forms::CommandButton>(QStringLiteral("cmdNav%1").arg(k));
+        (*nav[k])->setText(QLatin1String(arrows[k]));
+        connect(*nav[k], &QPushButton::clicked, this, [this, k] { navigate(k); });
+        bottom->addWidget(*nav[k]);
+        if (k == 1) {
+            lblPosition = new QLabel(QStringLiteral("0"));
+            lblPosition->setAlignment(Qt::AlignCenter);
+            lblPosition->setMinimumWidth(40);
+            bottom->addWidget(lblPosition);
+        }
+    }
+    cmdNewRule = AddControl<Forms::CommandButton>(QStringLiteral("cmdNewRule"));
+    cmdNewRule->setIcon(themePicture("document-new list-add", QStringLiteral("+")).pixmap());
+    cmdNewRule->setToolTip(QStringLiteral("Новое правило"));
+    connect(cmdNewRule, &QPushButton::clicked, this, [this] {
+        editor.NewRule();
+        showRule();
+    });
+    cmdDelRule = AddControl<Forms::CommandButton>(QStringLiteral("cmdDelRule"));
+    cmdDelRule->setText(QStringLiteral("X"));
+    cmdDelRule->setToolTip(QStringLiteral("Удалить  правило"));
+    connect(cmdDelRule, &QPushButton::clicked, this, [this] {
+        editor.DelRule();
+        showRule();
+    });
+    bottom->addWidget(cmdNewRule);
+    bottom->addWidget(cmdDelRule);
+    bottom->addStretch(1);
+    cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
+    cmdOK->setText(QStringLiteral("OK"));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
+    bottom->addWidget(cmdOK);
+    top->addLayout(bottom);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdFirst, cmdPrev, cmdNext, cmdLast, lblPosition, cmdNewRule, cmdDelRule})
+        w->hide();
+    resize(560, 560);
+}
+
+void frmRuleProp::showAllRules()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdFirst, cmdPrev, cmdNext, cmdLast, lblPosition, cmdNewRule, cmdDelRule})
+        w->show();
+}
+
+void frmRuleProp::navigate(int step)
+{
+    Dao::Recordset &rs = editor.DataRulesSource.recordset();
+    if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
+        return;
+    // Pending date edits end up in the rule they were made on.
+    editor.DateLostFocus(0);
+    editor.txtDateFrom1Change = editor.txtDateTo1Change = editor.txtDateFrom2Change = editor.txtDateTo2Change = false;
+    if (step == 0)
+        rs.MoveFirst();
+    else if (step == 3)
+        rs.MoveLast();
+    else if (step == 1) {
+        rs.MovePrevious();
+        if (rs.bof())
+            rs.MoveFirst();
+    } else {
+        rs.MoveNext();
+        if (rs.eof())
+            rs.MoveLast();
+    }
+    editor.ShowRule();
+    showRule();
+}
+
+void frmRuleProp::showRule()
+{
+    m_filling = true;
+    lblPosition->setText(editor.navigatorCaption);
+    chkAutoSearch->setValue(editor.chkAutoSearch ? Forms::CheckBox::vbChecked : Forms::CheckBox::vbUnchecked);
+    for (int c = 0; c < RuleEditor::CriterionCount; ++c)
+        chk[c]->setValue(editor.checks[c] ? Forms::CheckBox::vbChecked : Forms::CheckBox::vbUnchecked);
+    txtRuleName->setText(column("RuleName"));
+    txtRuleComments->setText(column("Comments"));
+    txtSubject->setText(column("Subject"));
+    for (int k = 0; k < 2; ++k) {
+        txtSender[k]->setText(column(kColumns[k][0]));
+        txtName[k]->setText(column(kColumns[k][1]));
+        txtOrg[k]->setText(column(kColumns[k][2]));
+    }
+    const QString *dates[] = {&editor.txtDateFrom1, &editor.txtDateTo1, &editor.txtDateFrom2, &editor.txtDateTo2};
+    for (int d = 0; d < 4; ++d)
+        txtDate[d]->setText(*dates[d]);
+    cmbAction->setCurrentIndex(editor.actionIndex);
+    txtPack->setText(editor.txtPack);
+    txtFolder->setText(column("Folder"));
+    for (QWidget *w : std::initializer_list<QWidget *>{lblPack, txtPack, cmdSelectPack})
+        w->setVisible(editor.packFieldsVisible);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblFolder, txtFolder, cmdBrowsePrj})
+        w->setVisible(editor.folderFieldsVisible);
+    m_filling = false;
+}
+
+void frmRuleProp::selectPack()
+{
+    qint32 pack = 0;
+    Dao::Recordset &packs = editor.DataPacks.recordset();
+    if (!column("Pack_N").isEmpty() && packs.isValid() && packs.isOpen() && !packs.eof() && !packs.bof())
+        pack = m_perivo.NullConvLng(packs.value(QStringLiteral("N")));
+    const bool chosen = m_perivo.SelectPack(pack, {}, false, Allmsg, true);
+    editor.PackChosen(chosen ? pack : 0);
+    showRule();
+}
+
+void frmRuleProp::browseProject()
+{
+    cQuenta &q = cQuenta::instance();
+    Dao::Recordset &rs = editor.DataRulesSource.recordset();
+    const bool arc = rs.isValid() && rs.isOpen() && !rs.eof() && !rs.bof()
+                     && m_perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
+    OpenFolderDlg dlg;
+    dlg.AppPath = m_perivo.AppPath();
+    dlg.Root = arc ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+    dlg.Path = txtFolder->Text();
+    dlg.Title = QStringLiteral("Выбор Составного проекта");
+    dlg.Show();
+    if (dlg.Cancel)
+        return;
+    txtFolder->setText(dlg.Path);
+    editor.TextEdited(QStringLiteral("Folder"), dlg.Path);
+}
+
+} // namespace Email

@@ -1,0 +1,61 @@
+#pragma once
+// The sorting-rule editor "Свойства Правила Сортировки": the rules of Email.mdb edited in place
+// through RuleEditor (every change written at once, "OK" only closes), with the record navigator
+// and, for the list of all rules, the new-rule and delete buttons.
+
+#include "Email/core/RuleEditor.h"
+#include "Platform/Forms/Form.h"
+
+#include <array>
+
+class Perivo;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace Forms {
+class CheckBox;
+class ComboBox;
+class CommandButton;
+class TextBox;
+}
+
+namespace Email {
+
+class frmRuleProp : public Forms::Form {
+    Q_OBJECT
+public:
+    explicit frmRuleProp(Perivo &perivo, QWidget *owner = nullptr);
+
+    // The navigator and the new-rule and delete buttons shown (the list of all rules).
+    void showAllRules();
+
+    RuleEditor editor;
+    Forms::TextBox *txtRuleName = nullptr, *txtRuleComments = nullptr, *txtSubject = nullptr;
+    Forms::TextBox *txtSender[2] = {}, *txtName[2] = {}, *txtOrg[2] = {};  // [0]: "Получатель" (1), [1]: "Отправитель" (2)
+    Forms::TextBox *txtDate[4] = {};  // From1, To1, From2, To2
+    Forms::TextBox *txtPack = nullptr, *txtFolder = nullptr;
+    Forms::CheckBox *chkAutoSearch = nullptr;
+    std::array<Forms::CheckBox *, RuleEditor::CriterionCount> chk{};
+    Forms::ComboBox *cmbAction = nullptr;
+    Forms::CommandButton *cmdSelectPack = nullptr, *cmdBrowsePrj = nullptr, *cmdOK = nullptr;
+    Forms::CommandButton *cmdNewRule = nullptr, *cmdDelRule = nullptr;
+    Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
+    QLabel *lblPosition = nullptr, *lblPack = nullptr, *lblFolder = nullptr;
+    QTabWidget *SSTab1 = nullptr;
+
+    // Moves the navigator (0 first, 1 previous, 2 next, 3 last) after the pending dates went in.
+    void navigate(int step);
+    // Puts what the editor shows into the controls.
+    void showRule();
+
+private:
+    void build();
+    void selectPack();
+    void browseProject();
+    QString column(const char *name);
+    Perivo &m_perivo;
+    bool m_filling = false;
+};
+
+} // namespace Email
