@@ -154,7 +154,7 @@ TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
     EXPECT_EQ(help->Caption(1), QStringLiteral("О программе"));
     EXPECT_EQ(help->ItemIcon(1), form->ImageList2->IndexOf(QStringLiteral("Info")) - 1);
     // Item n of a menu stands for button menu n; the report item without a report does nothing.
-    form->dropDownMenu(QStringLiteral("Sort"))->Choose(1);
+    form->dropDownMenu(QStringLiteral("Sort"))->Choose(2);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 

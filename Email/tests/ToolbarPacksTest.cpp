@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -177,4 +178,20 @@ TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
     w.cmdOK->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+}
+
+TEST_F(ToolbarPacksTest, SortsRuleListOpensTheEditorModallyWithItsRuleButtons)
+{
+    exec({R"(INSERT INTO Rules (RuleName) VALUES ("Первое"))"});
+    QString seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *w = qobject_cast<Email::frmRuleProp *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        seen = w->txtRuleName->Text() + u'|' + w->lblPosition->text() + u'|'
+               + (w->cmdNewRule->isVisibleTo(w) && w->cmdDelRule->isVisibleTo(w) ? u'+' : u'-');
+        w->cmdOK->click();
+    });
+    form->dropDownMenu(QStringLiteral("Sort"))->Choose(1);
+    EXPECT_EQ(seen, QStringLiteral("Первое|1|+"));
 }
