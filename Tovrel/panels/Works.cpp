@@ -193,8 +193,38 @@ QString BuildWorkLine(const WorkEntry &w)
            QLatin1Char(',') + word(w.ShowSubFolders) + QLatin1Char(',') + word(w.TemplateInSubFolders);
 }
 
+QString UnwritableField(const WorkEntry &w)
+{
+    auto has = [](const QString &text, const char *chars) {
+        for (const char *c = chars; *c; ++c)
+            if (text.contains(QLatin1Char(*c)))
+                return true;
+        return false;
+    };
+    auto ansi = [](const QString &text) {
+        bool lost = false;
+        CodePage::toAnsi(text, &lost);
+        return !lost;
+    };
+    if (has(w.Name, ",\r\n") || !ansi(w.Name))
+        return QStringLiteral("имя");
+    for (const QStringList *list : {&w.Paths, &w.AddPaths})
+        for (const QString &p : *list)
+            if (has(p, ",*?\r\n") || !ansi(p))
+                return QStringLiteral("путь ") + p;
+    // The reader cuts the templates at the first "|", so one in the right panel's template reads back.
+    if (has(w.Template, "/|\r\n") || !ansi(w.Template))
+        return QStringLiteral("шаблон ") + w.Template;
+    if (has(w.AddTemplate, "/\r\n") || !ansi(w.AddTemplate))
+        return QStringLiteral("шаблон ") + w.AddTemplate;
+    return {};
+}
+
 QByteArray WriteWorkLine(const WorkEntry &work)
 {
+    const QString bad = UnwritableField(work);
+    if (!bad.isEmpty())
+        Vb::raise(5, QStringLiteral("Рабочий каталог \"") + work.Name + QStringLiteral("\" не может быть записан: ") + bad);
     return CodePage::toAnsi(BuildWorkLine(work)) + "\r\n";
 }
 
@@ -236,10 +266,9 @@ bool Works_read(const QString &folder, WorkList &works)
 void WorksWrite(const QString &folder, const WorkList &works)
 {
     const QString file = fileOf(folder);
-    if (!QFileInfo::exists(WinPath::toNative(file)))
-        return;
     if (works.isEmpty()) {
-        removeFile(file);
+        if (QFileInfo::exists(WinPath::toNative(file)))
+            removeFile(file);
         return;
     }
     QByteArray bytes;
@@ -252,16 +281,16 @@ void WorksAppend(const QString &folder, const WorkList &works)
 {
     const QString file = fileOf(folder);
     const QString native = WinPath::toNative(file);
+    QByteArray lines;
+    for (const WorkEntry &w : works)
+        lines += WriteWorkLine(w);
     if (QFileInfo::exists(native))
         clearAttributes(file);
     QFile f(native);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         Vb::raise(75, QStringLiteral("Path/File access error"));
-    for (const WorkEntry &w : works) {
-        const QByteArray line = WriteWorkLine(w);
-        if (f.write(line) != line.size())
-            Vb::raise(61, QStringLiteral("Disk full"));
-    }
+    if (f.write(lines) != lines.size())
+        Vb::raise(61, QStringLiteral("Disk full"));
     if (!f.flush())
         Vb::raise(61, QStringLiteral("Disk full"));
     f.close();

@@ -44,8 +44,13 @@ WorkEntry ParseWorkLine(const QString &line);
 QString BuildWorkLine(const WorkEntry &work);
 // The line and CR LF, in the ANSI code page.
 QByteArray WriteWorkLine(const WorkEntry &work);
-// Rewrites an existing work.lst from the list (deletes it for an empty list); nothing when the
-// folder has none. The new file replaces the old one in one rename and is left Hidden alone.
+// What of the work its line cannot carry ("," in the name or a path, "*" or "?" in a path, "/"
+// or "|" in the main template, a line break, a letter outside the code page); empty when the
+// line reads back as the same work.
+QString UnwritableField(const WorkEntry &work);
+// Rewrites the folder's work.lst from the list, making it when missing; an empty list deletes
+// it. The new file replaces the old one in one rename and is left Hidden alone. A work whose
+// line cannot carry it is refused (error 5, the file untouched); every writer refuses it.
 // Failures raise Vb::VbError to the caller.
 void WorksWrite(const QString &folder, const WorkList &works);
 // Appends the works to the folder's work.lst, making it when missing; left Hidden alone.

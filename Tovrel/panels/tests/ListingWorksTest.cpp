@@ -1,6 +1,7 @@
 // work.lst: the line grammar both ways, the edge cases of the reader, a damaged file, and the
 // writers (hidden file, deletion of one work among others, of the only one).
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
@@ -178,9 +179,12 @@ TEST(ListingWorksTest, WritersLeaveAHiddenFileAndDeleteByNumber)
     const QString f = folder(QStringLiteral("p"));
     const WorkList three{work("A", {"C:\\a"}, "*.*"), work("", {"C:\\u"}, "*.*"), work("C", {"C:\\c"}, "*.txt")};
 
-    // No file: WorksWrite writes nothing; WorksAppend makes it.
-    WorksWrite(f, three);
+    // No file: an empty list writes nothing, works make it; WorksAppend adds to it.
+    WorksWrite(f, {});
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(fileOf(f))));
+    WorksWrite(f, {three[0]});
+    EXPECT_EQ(Files::GetAttr(fileOf(f)) & Files::kStoredBits, Files::vbHidden);
+    WorksWrite(f, {});
     WorksAppend(f, {three[0]});
     WorksAppend(f, {three[1], three[2]});
     EXPECT_EQ(Files::GetAttr(fileOf(f)) & Files::kStoredBits, Files::vbHidden);
@@ -209,6 +213,48 @@ TEST(ListingWorksTest, WritersLeaveAHiddenFileAndDeleteByNumber)
     WorksAppend(f, three);
     WorksWrite(f, {});
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(fileOf(f))));
+}
+
+TEST(ListingWorksTest, WorksTheLineCannotCarryAreRefusedAndTheFileKept)
+{
+    const QString f = folder(QStringLiteral("refuse"));
+    const WorkEntry good = work("A", {"C:\\a"}, "*.txt");
+    WorksWrite(f, {good});
+    const QByteArray before = fileBytes(f);
+    struct Case {
+        const char *what;
+        WorkEntry entry;
+    } cases[] = {
+        {"comma in the name", work("A,B", {"C:\\a"}, "*.*")},
+        {"comma in a path", work("A", {"C:\\a,b"}, "*.*")},
+        {"star in a further path", work("A", {"C:\\a", "C:\\b*c"}, "*.*")},
+        {"question mark in a right-panel path", work("A", {"C:\\a"}, "*.*", {"C:\\b?"})},
+        {"comma in a right-panel path", work("A", {"C:\\a"}, "*.*", {"C:\\b,c"})},
+        {"slash in the template", work("A", {"C:\\a"}, "a/b")},
+        {"bar in the template", work("A", {"C:\\a"}, "*.a|*.b")},
+        {"line break in the name", work("A\nB", {"C:\\a"}, "*.*")},
+        {"letter outside the code page", work("A\u4e2d", {"C:\\a"}, "*.*")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(UnwritableField(c.entry).isEmpty());
+        for (auto write : {&WorksWrite, &WorksAppend}) {
+            try {
+                write(f, {good, c.entry});
+                ADD_FAILURE() << "written";
+            } catch (const Vb::VbError &e) {
+                EXPECT_EQ(e.number(), 5);
+            }
+            EXPECT_EQ(fileBytes(f), before);
+        }
+    }
+    // What the line does carry: a right-panel template holding "|", Russian letters, blanks.
+    const WorkEntry odd = work("Отчёт за год", {"C:\\Проекты\\а б"}, "*.doc,*.xls", {"D:\\x"}, "*.a|*.b");
+    EXPECT_TRUE(UnwritableField(odd).isEmpty());
+    WorksWrite(f, {good, odd});
+    WorkList back;
+    ASSERT_TRUE(Works_read(f, back));
+    EXPECT_EQ(back, (WorkList{good, odd}));
 }
 
 } // namespace
