@@ -23,6 +23,7 @@
 #include <memory>
 
 class Form1;
+class WorksMenuView;
 class QMenu;
 struct ShellState;
 class ArchiverTable;
@@ -353,6 +354,17 @@ public:
     void mnuViewSrv_Click();
     void mnuViewAppList_Click();
     void mnuViewWork_Click();
+    // The Works of the view window's folder in "Правая" > "Рабочие каталоги": Works_mnu reads
+    // the folder's work.lst into Works and fills the submenu (hidden without Works); it runs
+    // after every listing of the view window's folder, so object operations rebuild it.
+    void Works_mnu();
+    void Clear_mnuWorks();
+    // Opens work index + 1 of Works in the right panel.
+    void mnuWorksList_Click(int index);
+    WorksMenuView *mnuWorksList = nullptr;
+    // The main toolbar's buttons "Work" (F9: the right-panel folders of the view window's work
+    // shown or hidden) and "Folders" (Shift+Ctrl+F6: a composite project chosen in the browser).
+    void Toolbar1_ButtonClick(const QString &key);
     // Choosing item k of the Exit drop-down (1 leave the program, 3 power off, 4 restart,
     // 5 log off, 6 sleep).
     void mnExit_Click(int ItemNumber);

@@ -25,6 +25,7 @@
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/PanelMenu.h"
+#include "Tovrel/works/WorksMenuView.h"
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"
 #endif
@@ -91,9 +92,11 @@ constexpr MenuDef kMenus[] = {
     {"mnuLeftArcArjInRight", "*.arj", "mnuLeftArcInRight", ""},
     {"mnuLeftArcCabInRight", "*.cab", "mnuLeftArcInRight", ""},
     {"mnuWorks", "Правая", "", ""},
+    {"mnuWork0", "Рабочие каталоги", "mnuWorks", ""},
+    {"line5", "-", "mnuWorks", ""},
+    {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
     {"mnuWorksEdit", "Редактирование списка Рабочих каталогов", "mnuWorks", ""},
     {"mnuRighAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuWorks", ""},
-    {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
     {"mnuRightOpenFold", "Открыть папку                           Alt+F2", "mnuWorks", ""},
     {"mnuRightStart", "Главное меню", "mnuWorks", ""},
     {"mnuRightDesktop", "Рабочий стол", "mnuWorks", ""},
@@ -562,6 +565,10 @@ void ShellPanels::CreateMenus()
     }
     for (const char *name : {"mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork"})
         made.value(text(name))->setChecked(false);
+    mnuWorksList = new WorksMenuView(made.value(QStringLiteral("mnuWork0"))->subMenu(), [this](int i) { mnuWorksList_Click(i); }, this);
+    if (Forms::ListImage *picture = m_imageList1->Item(QStringLiteral("CloseWorkFoldRed")))
+        mnuWorksList->setIcon(picture->Picture().icon());
+    connect(m_form.Toolbar1(), &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     made.value(QStringLiteral("mnuViewInstr"))->setChecked(true);
     MenuCommands.insert(QStringLiteral("mnuViewInstr"), [this] { mnuViewInstr_Click(); });
     MenuCommands.insert(QStringLiteral("mnuViewSrv"), [this] { mnuViewSrv_Click(); });
@@ -610,6 +617,10 @@ void ShellPanels::CreateMenus()
         }
     });
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
+        if (!m_form.Frame2()->isVisibleTo(&m_form))
+            return;
+        if (mnuWorksList)
+            mnuWorksList->checkOnly(-1);
         m_form.Chk_work = false;
         m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
         m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
@@ -765,8 +776,11 @@ void ShellPanels::UpdateMenuVisibility()
     std::function<bool(Forms::Menu *)> settle = [&](Forms::Menu *m) {
         const QList<Forms::Menu *> kids = children.value(m);
         if (kids.isEmpty()) {
-            const bool on = MenuCommands.contains(m->Name()) &&
-                            (webArcShown || !m->Name().endsWith(QLatin1String("WebArc")));
+            // The Works submenu while the view window's folder has Works.
+            const bool works = m->Name() == QLatin1String("mnuWork0");
+            const bool on = works ? mnuWorksList && mnuWorksList->count() > 0
+                                  : MenuCommands.contains(m->Name()) &&
+                                        (webArcShown || !m->Name().endsWith(QLatin1String("WebArc")));
             m->setVisible(on);
             return on;
         }

@@ -253,6 +253,10 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     }
     if (L.relativesListed)
         RelativesList = L.relatives;
+    // The view window's folder itself, listed anew after a change of folder or an object
+    // operation: the Works menu follows its work.lst.
+    if (!right && Ind_work == 0 && !st.DirPath.isEmpty() && WinPath::samePath(path, st.DirPath))
+        Works_mnu();
 
     setStatus(m_form, QStringLiteral("Файлы"));
     const double total = double(L.rows.size());

@@ -1,0 +1,143 @@
+#include "Tovrel/panels/ShellPanels.h"
+
+// The Works of the view window's folder in the menu "Правая" and opening one of them in the
+// right panel; the items and the right panel's state come from Tovrel/works.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/LAN.h"
+#include "Quenta/Lvwscroll.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/works/WorksMenuView.h"
+
+#include <QFileInfo>
+
+void ShellPanels::Clear_mnuWorks()
+{
+    try {
+        // "Скрыть Правую панель" stays: a hidden item is a disabled one, and the right frame's
+        // other modes rely on it.
+        for (const char *name : {"mnuWork0", "line5"})
+            m_form.Menus(QString::fromLatin1(name))->setVisible(false);
+        if (mnuWorksList)
+            mnuWorksList->clear();
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) +
+                          QStringLiteral(" в модуле Form1.Claer_mnuWorks \r\n") + e.description(),
+                      Boxes::vbCritical);
+    }
+}
+
+void ShellPanels::Works_mnu()
+{
+    Clear_mnuWorks();
+    const QString folder = state().DirPath;
+    const bool listed = !folder.isEmpty() && QFileInfo::exists(WinPath::toNative(Works::fileOf(folder)));
+    if (listed)
+        Works::Works_read(folder, Works);
+    if (listed && !Works.isEmpty() && mnuWorksList) {
+        for (const char *name : {"mnuWork0", "line5"})
+            m_form.Menus(QString::fromLatin1(name))->setVisible(true);
+        mnuWorksList->fill(WorksMenu::items(Works));
+        // The work the right panel shows keeps its mark while its folder's menu is shown.
+        bool ok = false;
+        const int wn = state().WN4.toInt(&ok);
+        if (ok && m_form.Chk_work && WinPath::samePath(state().Par_dir4, folder))
+            mnuWorksList->checkOnly(wn);
+    }
+}
+
+void ShellPanels::mnuWorksList_Click(int index)
+{
+    if (index < 0 || index >= Works.size())
+        return;
+    ShellState &st = state();
+    const WorksMenu::RightPanelWork r = WorksMenu::openInRightPanel(Works, index, st.DirPath, st.Par_dir4, st.Root_dir4);
+    if (!r.disconnect.isEmpty())
+        LAN().Disconnect(r.disconnect, false);
+    if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+    m_form.Menus(QStringLiteral("mnuWorksClose"))->setEnabled(true);
+    m_form.Chk_work = true;
+    st.Path4 = r.Path4;
+    st.Template4 = r.Template4;
+    st.Par_dir4 = r.Par_dir4;
+    st.Root_dir4 = r.Root_dir4;
+    st.WN4 = r.WN4;
+    st.WorkCaption = r.caption;
+    PanelState &ps = panel[4];
+    ps.altPath.clear();
+    ps.ftpShown = ps.ftpConnected = ps.ieCache = false;
+    m_form.Frame2()->setCaption(r.caption);
+    ps.filter.ShowFiles = true;
+    ps.filter.ShowFolders = r.showFolders;
+    ps.filter.UseTemplateForSubfolders = r.useTemplateForSubfolders;
+    ps.filter.Template = r.filterTemplate;
+    if (m_form.Ind_listview == 4 && m_form.Toolbar2() && m_form.Toolbar2()->Buttons().Exists(QStringLiteral("CloseFold")))
+        m_form.Toolbar2()->Buttons().Item(QStringLiteral("CloseFold"))->setValue(r.showFolders ? Forms::Button::tbrPressed
+                                                                                                : Forms::Button::tbrUnpressed);
+    ps.altFolders = r.altFolders;
+    if (m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+        if (!r.connect.isEmpty())
+            LAN().Connect(r.connect);
+        Navigate(r.Path4, r.Template4, 4, index + 1, QString(), ps.altFolders);
+    } else {
+        // The work view comes on and lists the work the state above names.
+        if (!r.connect.isEmpty())
+            LAN().Connect(r.connect);
+        mnuViewWork_Click();
+    }
+    if (Forms::ListView *lv = list(4)) {
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    }
+    if (mnuWorksList)
+        mnuWorksList->checkOnly(index);
+    st.WN4 = r.WN4;
+    ps.statusText = ps.rootStatusText = r.caption;
+}
+
+void ShellPanels::Toolbar1_ButtonClick(const QString &key)
+{
+    ShellState &st = state();
+    if (key == QLatin1String("Work")) {
+        // Shows the right-panel folders of the work the view window shows, or hides them.
+        bool ok = false;
+        const int wn = st.WN.toInt(&ok);
+        if (!ok || wn < 0 || wn >= Works.size())
+            return;
+        const WorkEntry w = Works.at(wn);
+        if (w.AddPaths.isEmpty())
+            return;
+        const QStringList shown = panel[4].altFolders.value_or(QStringList());
+        const bool open = m_form.Frame2()->isVisibleTo(&m_form) && m_form.Chk_work && !shown.isEmpty() &&
+                          shown.first().startsWith(w.AddPaths.first(), Qt::CaseInsensitive);
+        if (open) {
+            if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
+                close();
+        } else {
+            openWorkAdditionalPanel(w);
+        }
+    } else if (key == QLatin1String("Folders")) {
+        // A composite project chosen in the folder browser opens in the view window.
+        QString title = QStringLiteral("Выбор Составного проекта");
+        const QString start = st.DirPath.isEmpty() ? st.prj : st.DirPath;
+        const QString picked = BrowseForFolder(0, title, 0, start, 1, false, nullptr);
+        if (picked.isEmpty())
+            return;
+        if (!QFileInfo(WinPath::toNative(picked)).isDir()) {
+            Boxes::MsgBox(QStringLiteral("Путь \r\n") + picked + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
+            return;
+        }
+        History_clear(st.history.HistoryStep(1) + 1, 1);
+        dirSetPath(picked);
+        FindTwoDots(1);
+    }
+}

@@ -1,0 +1,229 @@
+// The menu "Правая" > "Рабочие каталоги" of the main window loaded from a settings file on a
+// real project: the submenu follows the view window's work.lst, a chosen work fills the right
+// panel, "Скрыть Правую панель" leaves it, and object operations rebuild the submenu.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorksMenuWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        for (const char *f : {"Дом/Чертежи/фасад.dwg", "Дом/Чертежи/заметка.txt", "Дом/Тексты/смета.txt",
+                              "Дом/Старое/письмо.txt", "Сад/план.txt"})
+            TestEnv::writeFile(QStringLiteral("Проекты/") + QString::fromUtf8(f), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+        WorkEntry drawings = work("Чертежи", {m_home + QStringLiteral("\\Чертежи")}, "*.dwg");
+        drawings.AddPaths = {m_home + QStringLiteral("\\Тексты")};
+        drawings.AddTemplate = QStringLiteral("*.txt");
+        Works::WorksWrite(m_home, {drawings,
+                                   work("Тексты|Старое", {m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")},
+                                        "*.txt")});
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    static WorkEntry work(const QString &name, const QStringList &paths, const char *tmpl)
+    {
+        WorkEntry w;
+        w.Name = name;
+        w.Paths = paths;
+        w.Template = QString::fromLatin1(tmpl);
+        return w;
+    }
+    std::unique_ptr<Form1> load()
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    // The submenu as the user sees it when "Правая" opens.
+    static QList<QAction *> shownWorks(Form1 &form)
+    {
+        emit form.Menus(QStringLiteral("mnuWorks"))->subMenu()->aboutToShow();
+        if (!form.Menus(QStringLiteral("mnuWork0"))->Visible())
+            return {};
+        return form.Menus(QStringLiteral("mnuWork0"))->subMenu()->actions();
+    }
+    static QStringList texts(Forms::ListView *list)
+    {
+        QStringList out;
+        for (Forms::ListItem *item : list->ListItems())
+            out << item->Text();
+        return out;
+    }
+    QString m_app, m_projects, m_home;
+};
+
+TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMark)
+{
+    auto form = load();
+    QList<QAction *> items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Чертежи"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Тексты!Старое"));
+    EXPECT_FALSE(items[0]->icon().isNull());
+
+    // The second work: both of its folders, its template only; its item alone is checked.
+    items[1]->trigger();
+    const QStringList right = texts(form->ListView1(4));
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Тексты|Старое"));
+    EXPECT_EQ(form->state().WN4, QStringLiteral("1"));
+    EXPECT_EQ(form->state().Par_dir4, m_home);
+    for (const char *name : {"смета", "письмо"})
+        EXPECT_FALSE(right.filter(QString::fromUtf8(name)).isEmpty()) << name << " in " << right.join(u',').toStdString();
+    EXPECT_TRUE(right.filter(QStringLiteral("фасад")).isEmpty()) << right.join(u',').toStdString();
+    EXPECT_EQ(form->panels().panel[4].statusText, QStringLiteral("Тексты|Старое"));
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+
+    // The first one replaces it.
+    items[0]->trigger();
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("фасад")).isEmpty());
+    EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("заметка")).isEmpty());
+    EXPECT_EQ(form->state().WN4, QStringLiteral("0"));
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+
+    form->Menus(QStringLiteral("mnuWorksClose"))->Click();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->Chk_work);
+    for (QAction *a : shownWorks(*form))
+        EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(WorksMenuWindowTest, TheSubmenuFollowsTheViewWindowsFolderAndItsWorkLst)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    ASSERT_EQ(shownWorks(*form).size(), 2);
+    // A folder without work.lst: no submenu, no separator.
+    form->setDir1Path(m_projects + QStringLiteral("\\Сад"));
+    EXPECT_TRUE(shownWorks(*form).isEmpty());
+    for (const char *name : {"mnuWork0", "line5"})
+        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    form->setDir1Path(m_home);
+    ASSERT_EQ(shownWorks(*form).size(), 2);
+
+    // work.lst changed by an operation: the listing of the folder that follows rebuilds it.
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    works.append(work("Третий", {m_home}, "*.*"));
+    Works::WorksWrite(m_home, works);
+    p.Navigate(m_home, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    QList<QAction *> items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Третий"));
+    EXPECT_EQ(p.Works.size(), 3);
+    // The last work removed, then the file: the submenu goes with it.
+    Works::WorksWrite(m_home, {});
+    p.Navigate(m_home, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    EXPECT_TRUE(shownWorks(*form).isEmpty());
+}
+
+TEST_F(WorksMenuWindowTest, F9ShowsAndHidesTheRightPanelFoldersOfTheViewWindowsWork)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListItem *row = nullptr;
+    for (Forms::ListItem *item : view->ListItems())
+        if (item->Text() == QStringLiteral("Чертежи"))
+            row = item;  // the work's row follows the folder of the same name
+    ASSERT_NE(row, nullptr) << texts(view).join(u',').toStdString();
+    view->setSelectedItem(row);
+    row->setSelected(true);
+    p.ListView1_DblClick(1);
+    ASSERT_EQ(form->state().WN, QStringLiteral("0"));
+    ASSERT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    ASSERT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty());
+    // F9 with the ".." row taken and with no row taken at all.
+    for (bool noRow : {false, true}) {
+        SCOPED_TRACE(noRow ? "no row" : "a row");
+        if (noRow)
+            view->setSelectedItem(nullptr);
+        else if (Forms::ListItem *up = view->FindItem(QStringLiteral("..")))
+            view->setSelectedItem(up);
+        int key = 120, shift = 0;
+        p.ListView1_KeyDown(1, key, shift);
+        if (noRow)
+            continue;
+        EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+        key = 120;
+        shift = 0;
+        p.ListView1_KeyDown(1, key, shift);
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+        EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty());
+    }
+}
+
+TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowser)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    auto *timer = new QTimer(form.get());
+    QString caption;
+    const QString garden = m_projects + QStringLiteral("\\Сад");
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
+        if (!b.isVisible())
+            return;
+        timer->stop();
+        caption = b.windowTitle();
+        b.txtPath->setText(garden);
+        b.cmdOK->click();
+    });
+    timer->start(20);
+    Forms::ListView *view = form->ListView1(1);
+    view->setSelectedItem(view->FindItem(QStringLiteral("..")));
+    int key = 117, shift = 3;
+    p.ListView1_KeyDown(1, key, shift);
+    EXPECT_EQ(caption, QStringLiteral("Выбор Составного проекта"));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden)) << form->state().DirPath.toStdString();
+    EXPECT_FALSE(texts(view).filter(QStringLiteral("план")).isEmpty()) << texts(view).join(u',').toStdString();
+    // Moved on to a folder without Works, the submenu goes.
+    EXPECT_TRUE(shownWorks(*form).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The submenu "Рабочие каталоги" of the menu "Правая": one action per work, made in one pass
+// (a list of a thousand works fills it at once), each checkable, with the works' picture.
+
+#include "Tovrel/works/WorksMenu.h"
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+class WorksMenuView : public QObject {
+    Q_OBJECT
+public:
+    // chosen gets the menu index of the work picked.
+    WorksMenuView(QMenu *menu, std::function<void(int)> chosen, QObject *parent = nullptr);
+    void setIcon(const QIcon &icon) { m_icon = icon; }
+    void fill(const QList<WorksMenu::Item> &items);
+    void clear();
+    int count() const { return int(m_actions.size()); }
+    QAction *action(int index) const { return m_actions.value(index); }
+    // Only item index keeps its check mark; -1 clears them all.
+    void checkOnly(int index);
+
+private:
+    QPointer<QMenu> m_menu;
+    std::function<void(int)> m_chosen;
+    QIcon m_icon;
+    QList<QAction *> m_actions;
+};
