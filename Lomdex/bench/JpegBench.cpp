@@ -9,6 +9,7 @@
 #include "Lomdex/VCard.h"
 #include "Lomdex/cImage.h"
 #include "Lomdex/cJpeg.h"
+#include "tests/support/ResidentPeak.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -98,25 +99,6 @@ double psnr(const QImage &a, const QImage &b)
     return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.width() * a.height())));
 }
 
-// VmHWM of this process in bytes; resetPeak() starts it again from the current size.
-qint64 peakResident()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void BM_EncodePhoto(benchmark::State &state)
 {
     const QImage picture = photo(int(state.range(0)), int(state.range(1)));
@@ -126,13 +108,13 @@ void BM_EncodePhoto(benchmark::State &state)
         state.PauseTiming();
         bytes.clear();
         bytes.squeeze();
-        resetPeak();
-        const qint64 before = peakResident();
+        ResidentPeak::reset();
+        const qint64 before = ResidentPeak::bytes();
         state.ResumeTiming();
         bytes = cJpeg::encode(picture, kQuality);
         benchmark::DoNotOptimize(bytes.data());
         state.PauseTiming();
-        grown = std::max(grown, peakResident() - before);
+        grown = std::max(grown, ResidentPeak::bytes() - before);
         state.ResumeTiming();
     }
     state.counters["grown_MB"] = double(grown) / (1024 * 1024);

@@ -11,16 +11,33 @@
 // the server, against fetchmail receiving the same mailbox into an mbox (keep, fetchall), with
 // the peak memory of each: the resident peak of this process during the session, the child's
 // own peak for fetchmail.
+//
+// And the whole receive run of the mail client against the same dovecot of 1,000 letters: the
+// account's POP3 window opened by the receive run, the list filled (each row's sender card
+// looked up in an address book that knows every other sender), "Выполнить" storing every letter
+// (left on the server), the list filled again and the window closed; beside it
+// BM_DovecotFetchmail/1000.
 
 #include "Perivo/Perivo.h"
+#include "Email/core/MailReceiveRun.h"
 #include "Email/core/Pop3Session.h"
+#include "Email/core/frmHeaderList.h"
 #include "Email/core/tests/DovecotPeer.h"
+#include "Lomdex/cAddressbook.h"
+#include "Perivo/formats/MailSettings.h"
+#include "Perivo/formats/cPassw.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Jet/Dao.h"
+#include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
 #include "Quenta/QuentaSettings.h"
 #include "tests/support/Peers.h"
+#include "tests/support/ResidentPeak.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -246,25 +263,6 @@ DovecotPeer &dovecot(int n)
     return *d;
 }
 
-// VmHWM of this process in bytes; resetPeak() starts it again from the current size.
-qint64 peakResident()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 void BM_DovecotSession(benchmark::State &state)
 {
     DovecotPeer &peer = dovecot(int(state.range(0)));
@@ -287,15 +285,15 @@ void BM_DovecotSession(benchmark::State &state)
         s.strEmail = QStringLiteral("box@example.org");
         s.MsgListCount = n;
         s.setReplyTimeout(60000);
-        resetPeak();
-        const qint64 before = peakResident();
+        ResidentPeak::reset();
+        const qint64 before = ResidentPeak::bytes();
         state.ResumeTiming();
         bool ok = s.Start();
         for (Pop3Item &item : s.items)
             item.remove = false;  // the box stays whole for the next run
         ok = ok && s.Execute() && s.finished();
         state.PauseTiming();
-        peak = peakResident();
+        peak = ResidentPeak::bytes();
         grown = peak - before;
         if (!ok) {
             state.SkipWithError("the session did not receive every letter");
@@ -370,6 +368,89 @@ void BM_DovecotFetchmail(benchmark::State &state)
                                                                      | benchmark::Counter::kInvert);
 }
 
+// An address book that knows every other sender, each as a person with a name.
+void makeAddressBook()
+{
+    cAddressbook book;
+    const QString path = book.GetDatabasename();
+    book.CorrectDB(path);
+    Dao::Database ab = Dao::DBEngine::OpenDatabase(path);
+    ab.BeginTrans();
+    int id = 0;
+    for (int s = 0; s < 97; s += 2) {
+        ++id;  // the n-th person and the n-th address of a fresh book
+        ab.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES ('Отправитель %1')").arg(s));
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender%1@example.org', 2)")
+                       .arg(s));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (%1, %1, 0)")
+                       .arg(id));
+    }
+    ab.CommitTrans();
+    ab.Close();
+}
+
+void databaseWithAccount(Perivo &p, int port)
+{
+    freshDatabase(p);
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    db.Execute(QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport) "
+                              "VALUES ('Рабочий', 'box', 'example.org', %1, 1, '127.0.0.1', %2)")
+                   .arg(JetSql::quote(cPassw::CodePassword(QStringLiteral("secret1"), 1)), QString::number(port)));
+    db.Close();
+}
+
+void BM_ReceiveRun(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    DovecotPeer &peer = dovecot(n);
+    if (!peer.ready()) {
+        state.SkipWithError(("dovecot did not start: " + peer.error()).toUtf8().constData());
+        return;
+    }
+    MailSettings::SaveMsgListCount(n);
+    qint64 peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Perivo p;
+        databaseWithAccount(p, peer.port());
+        Winsock sock;
+        MailReceiveRun run(p, sock);
+        MailReceiveRun::Hooks hooks;
+        int rows = 0;
+        hooks.showWindow = [&](frmHeaderList &w) {
+            w.runLoad();
+            w.Form_Activate();
+            rows = w.ListView1->ListItems().Count();
+            for (int i = 1; i <= rows; ++i)
+                w.ListView1->ListItems().Item(i)->setSubItemReportIcon(4, QStringLiteral("UnCheck"));
+            if (w.cmdOK->isEnabled())
+                w.cmdOK->click();
+        };
+        run.setHooks(hooks);
+        run.setReplyTimeout(60000);
+        ResidentPeak::reset();
+        state.ResumeTiming();
+        run.OpenAccountMailbox(1);
+        state.PauseTiming();
+        peak = ResidentPeak::bytes();
+        Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT COUNT(*) AS n FROM Letters"), Dao::dbOpenSnapshot);
+        const int stored = rs.eof() ? 0 : rs.value(QStringLiteral("n")).toInt();
+        rs.Close();
+        db.Close();
+        if (rows != n || stored != n) {
+            state.SkipWithError(QStringLiteral("listed %1 and stored %2 of %3").arg(rows).arg(stored).arg(n)
+                                    .toUtf8().constData());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["letters"] = n;
+    state.counters["peak_MB"] = double(peak) / (1024 * 1024);
+    state.counters["per_letter"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
+}
+
 void sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -381,6 +462,7 @@ BENCHMARK(BM_Pop3Session)->Apply(sizes);
 BENCHMARK(BM_Fetchmail)->Apply(sizes);
 BENCHMARK(BM_DovecotSession)->Apply(sizes);
 BENCHMARK(BM_DovecotFetchmail)->Apply(sizes);
+BENCHMARK(BM_ReceiveRun)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char **argv)
 {
@@ -391,9 +473,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QDir(home.path()).mkpath(QStringLiteral("Проекты"));
     QDir(home.path()).mkpath(QStringLiteral(".config/Tovrel"));
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"),
                              WinPath::fromNative(home.path() + QStringLiteral("/Проекты")));
+    makeAddressBook();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,7 @@
 // The same listing put into a list view as the main window's panel does (report view, the
 // panel's seven columns, the first rows shown and painted while the rest is read): the time to
 // the first painted rows, to the whole list shown, and the memory the process grew by, beside
-// "ls -l" with its own peak memory (measured through GNU time, which reports its child alone).
+// "ls -l" with its own peak memory.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/ShellNames.h"
@@ -126,19 +126,30 @@ void BM_Listing(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakMb(RUSAGE_SELF);
 }
 
+// "ls -l" through GNU time when it is there: a process started from this one would count this
+// one's size as its own peak, GNU time reports its child's alone.
 void BM_LsL(benchmark::State &state)
 {
     const int n = int(state.range(0));
     QByteArray folder = QFile::encodeName(folderOf(n));
+    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
+    QByteArray report = QFile::encodeName(QDir::tempPath()) + "/tovrel-ls-peak-" + QByteArray::number(::getpid());
+    double peak = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::vector<char *> argv{const_cast<char *>("ls"), const_cast<char *>("-l"), folder.data(), nullptr};
+        std::vector<char *> argv;
+        if (timed)
+            argv = {const_cast<char *>("/usr/bin/time"), const_cast<char *>("-f"), const_cast<char *>("%M"),
+                    const_cast<char *>("-o"), report.data()};
+        for (char *a : {const_cast<char *>("ls"), const_cast<char *>("-l"), folder.data()})
+            argv.push_back(a);
+        argv.push_back(nullptr);
         pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, "ls", &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -146,8 +157,12 @@ void BM_LsL(benchmark::State &state)
             break;
         }
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QFile f(QFile::decodeName(report));
+        if (timed && f.open(QIODevice::ReadOnly))
+            peak = f.readAll().trimmed().toDouble() / 1024.0;
     }
-    state.counters["peak_rss_mb"] = peakMb(RUSAGE_CHILDREN);
+    QFile::remove(QFile::decodeName(report));
+    state.counters["peak_rss_mb"] = timed ? peak : peakMb(RUSAGE_CHILDREN);
 }
 
 // Rows at the end of the list, as the panel adds them.
@@ -219,45 +234,7 @@ void BM_ListingInView(benchmark::State &state)
     state.counters["peak_rss_mb"] = peakMb(RUSAGE_SELF);
 }
 
-// "ls -l" under GNU time, which reports the peak of its own child.
-void BM_LsLMemory(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    if (!QFile::exists(QStringLiteral("/usr/bin/time"))) {
-        state.SkipWithError("GNU time is missing");
-        return;
-    }
-    QByteArray folder = QFile::encodeName(folderOf(n));
-    const QByteArray report = QFile::encodeName(QDir::tempPath()) + "/tovrel-ls-peak-" + QByteArray::number(::getpid());
-    double peak = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        std::vector<char *> argv{const_cast<char *>("/usr/bin/time"), const_cast<char *>("-f"), const_cast<char *>("%M"),
-                                 const_cast<char *>("-o"), const_cast<char *>(report.constData()),
-                                 const_cast<char *>("ls"), const_cast<char *>("-l"), folder.data(), nullptr};
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, "/usr/bin/time", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("ls -l failed");
-            break;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QFile f(QFile::decodeName(report));
-        if (f.open(QIODevice::ReadOnly))
-            peak = f.readAll().trimmed().toDouble() / 1024.0;
-    }
-    QFile::remove(QFile::decodeName(report));
-    state.counters["peak_rss_mb"] = peak;
-}
-
 BENCHMARK(BM_ListingInView)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LsLMemory)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Listing)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LsL)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
