@@ -108,6 +108,8 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
         run(mnuAppAddtoCash_Click);
     } else if (KeyCode == 69 && Shift == 4) {
         run(mnuSrvMail_Click);
+    } else if (KeyCode == 78 && Shift == 2) {
+        run(mnuProjNewSample_Click);
     }
 }
 

@@ -123,6 +123,7 @@ public:
     std::function<void()> mnuLeftIECache_Click;   // Ctrl+E outside the right panel
     std::function<void()> mnuRightIECache_Click;  // Ctrl+E in the right panel
     std::function<void()> mnuAppAddtoCash_Click;  // Alt+C
+    std::function<void()> mnuProjNewSample_Click; // Ctrl+N
     std::function<void()> mnuSrvMail_Click;       // Alt+E
     std::function<void()> popupUserMenu;          // F2, when there are user commands
     // Key preview: the main window's shortcuts (KeyCode 0 consumes the key).

@@ -16,6 +16,7 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupLinks.h"
+#include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/frmPackage.h"
@@ -100,6 +101,9 @@ void install(Form1 &form, ShellInstance *instance)
 
     // "Сервис ▸ Почта" (Alt+E) starts the mail client.
     form.mnuSrvMail_Click = [&form] { ShellLaunchers::StartMail(form.appPath()); };
+
+    // "Проекты ▸ Новый ▸ Выбрать ..." (Ctrl+N): the new-project chooser.
+    installNewProject(form);
 
     installLinks(form);
 }

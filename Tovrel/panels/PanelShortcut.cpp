@@ -67,28 +67,28 @@ bool writeUrlFile(const QString &file, const QString &url)
 }
 
 Written writeLink(const QString &lnkFile, const QString &target, const QString &workDir, const QString &iconFile,
-                  int iconIndex, const QString &comment, bool replace)
+                  int iconIndex, const QString &comment, bool replace, const QString &arguments)
 {
     const QFileInfo there(WinPath::toNative(lnkFile));
     if (!replace && (there.exists() || there.isSymLink()))
         return Written::Exists;
     cShell shell;
-    return shell.CreateShellLink(lnkFile, target, workDir, QString(), iconFile, iconIndex, cShell::SHOWNORMAL, comment)
+    return shell.CreateShellLink(lnkFile, target, workDir, arguments, iconFile, iconIndex, cShell::SHOWNORMAL, comment)
                ? Written::Done
                : Written::Failed;
 }
 
 Written placeLink(const QString &lnkFile, const QString &target, const QString &workDir, const QString &iconFile,
-                  int iconIndex, const QString &comment)
+                  int iconIndex, const QString &comment, const QString &arguments)
 {
-    const Written w = writeLink(lnkFile, target, workDir, iconFile, iconIndex, comment, false);
+    const Written w = writeLink(lnkFile, target, workDir, iconFile, iconIndex, comment, false, arguments);
     if (w != Written::Exists)
         return w;
     const int answer = Boxes::MsgBox(QStringLiteral("Ярлык ") + lnkFile + QStringLiteral(" уже существует.\r\nЗаменить его?"),
                                      Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Создание ярлыка"));
     if (answer != Boxes::vbYes)
         return Written::Exists;
-    return writeLink(lnkFile, target, workDir, iconFile, iconIndex, comment, true);
+    return writeLink(lnkFile, target, workDir, iconFile, iconIndex, comment, true, arguments);
 }
 
 WorkEntry autoWork(const QString &shownName, const QString &itemFolder, const QString &diskName,

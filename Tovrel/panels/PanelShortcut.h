@@ -36,12 +36,12 @@ enum class Written { Done, Failed, Exists };
 // Writes a shell link (show command normal); an existing file of that name is left as it is
 // and reported unless replace is set.
 Written writeLink(const QString &lnkFile, const QString &target, const QString &workDir, const QString &iconFile,
-                  int iconIndex, const QString &comment, bool replace);
+                  int iconIndex, const QString &comment, bool replace, const QString &arguments = {});
 
 // writeLink that asks before it replaces an existing file ("Создание ярлыка", Yes and No);
 // Exists when the user kept the file that was there.
 Written placeLink(const QString &lnkFile, const QString &target, const QString &workDir, const QString &iconFile,
-                  int iconIndex, const QString &comment);
+                  int iconIndex, const QString &comment, const QString &arguments = {});
 
 // The work F11 makes of a folder without a dialog: the folder and the same-named folders of
 // the panel's alternative folders that exist, all files, sub-folders shown.

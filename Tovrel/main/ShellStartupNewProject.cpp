@@ -1,0 +1,83 @@
+#include "Tovrel/main/ShellStartupNewProject.h"
+
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/projects/PackageWindows.h"
+
+#include <memory>
+
+namespace ShellStartup {
+
+QString FormNewProjectHost::viewFolder()
+{
+    return m_form ? m_form->state().DirPath : QString();
+}
+
+QString FormNewProjectHost::currentProject()
+{
+    return cQuenta::instance().GetCurrentProjectFolder();
+}
+
+QString FormNewProjectHost::panelFolder(int panel)
+{
+    return m_form ? m_form->panels().Get_Path(panel) : QString();
+}
+
+void FormNewProjectHost::relist(int panel, const QString &iconKey, const QString &text)
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    p.Navigate(p.Get_Path(panel), p.Get_Template(panel), panel, p.Get_WorkNumber(panel) + 1, QString(),
+               ShellHelpers::PathCollection(QStringList()));
+    if (Forms::ListView *lv = m_form->ListView1(panel)) {
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        QString icon = iconKey;
+        // A file's picture key is its own: take the key of the first item of that text.
+        for (int i = 1; icon.isEmpty() && i <= lv->ListItems().Count(); ++i)
+            if (lv->ListItems().Item(i)->Text() == text)
+                icon = lv->ListItems().Item(i)->Icon();
+        Lvwscroll::instance().FindListitem(lv, icon, text);
+    }
+}
+
+void FormNewProjectHost::fitColumns()
+{
+    if (m_form)
+        if (Forms::ListView *lv = m_form->ListView1(1))
+            Lvwscroll::instance().SetMaxColWidth(lv);
+}
+
+bool FormNewProjectHost::runKind(NewProject::Kind kind)
+{
+    if (!m_form)
+        return false;
+    switch (kind) {
+    case NewProject::Package:
+        Pkg::PackageWindows::newPackage(viewFolder(), m_form);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FormNewProjectHost::refreshCache()
+{
+    if (m_form)
+        m_form->panels().Refresh_Cache();
+}
+
+void installNewProject(Form1 &form)
+{
+    NewProject::registerWindows();
+    auto host = std::make_shared<FormNewProjectHost>(form);
+    form.mnuProjNewSample_Click = [host] { NewProject::choose(*host); };
+}
+
+} // namespace ShellStartup

@@ -1,0 +1,225 @@
+#include "Tovrel/newproject/UrlProject.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellNames.h"
+
+#include <QFileInfo>
+
+namespace NewProject {
+
+namespace {
+
+// The method-1 constant of the stored passwords.
+constexpr int kMethod1 = 0xA5;
+
+const QString kTovrel = QStringLiteral("Tovrel");
+const QString kInternetShortcut = QStringLiteral("InternetShortcut");
+
+} // namespace
+
+QString addressProblem(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return QStringLiteral("Введите адрес страницы!");
+    for (const QChar c : address)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("Адрес не может содержать переводы строк и управляющие символы");
+    const int colon = address.indexOf(QLatin1Char(':'));
+    if (colon > 1) {
+        const QString scheme = address.left(colon);
+        bool plain = scheme.at(0).isLetter();
+        for (const QChar c : scheme)
+            plain = plain && c.unicode() < 0x80 &&
+                    (c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.'));
+        if (!plain)
+            return QStringLiteral("Недопустимый адрес: ") + address;
+    }
+    return {};
+}
+
+bool isFtpAddress(const QString &address)
+{
+    return address.toLower().startsWith(QStringLiteral("ftp://"));
+}
+
+bool splitFtpAccount(const QString &address, QString &user, QString &password, QString &rest)
+{
+    const QString tail = address.mid(6);
+    const int at = tail.indexOf(QLatin1Char('@'));
+    if (at < 0)
+        return false;
+    rest = QStringLiteral("ftp://") + tail.mid(at + 1);
+    const int colon = tail.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && colon < at) {
+        user = tail.left(colon);
+        password = tail.mid(colon + 1, at - colon - 1);
+    }
+    return true;
+}
+
+QString encodeFtpPassword(const QString &password, int method)
+{
+    if (method != 0 && method != 1)
+        return {};
+    QString out;
+    const QByteArray bytes = CodePage::toAnsi(password);
+    for (const char ch : bytes) {
+        int b = quint8(ch);
+        if (method == 1)
+            b = (kMethod1 - b) & 0xff;
+        out += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+QString decodeFtpPassword(const QString &stored, int method)
+{
+    if (method != 0 && method != 1)
+        return {};
+    QByteArray bytes;
+    for (int i = 0; i < stored.size(); i += 2) {
+        bool ok = false;
+        int b = stored.mid(i, 2).toInt(&ok, 16);
+        if (!ok)
+            b = 0;
+        if (method == 1)
+            b = (kMethod1 - b) & 0xff;
+        bytes.append(char(b));
+    }
+    return CodePage::fromAnsi(bytes);
+}
+
+UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
+{
+    cQuenta &q = cQuenta::instance();
+    UrlOutcome out;
+    QString name = f.name;
+    QString typed = name;
+    QString diskName = q.ReplNotAllowedSymb(typed);
+    if (f.address.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Введите адрес страницы!"), Boxes::vbInformation);
+        out.result = UrlWrite::EmptyAddress;
+        return out;
+    }
+    if (const QString problem = addressProblem(f.address); !problem.isEmpty()) {
+        Boxes::MsgBox(problem, Boxes::vbExclamation);
+        out.result = UrlWrite::BadAddress;
+        return out;
+    }
+    if (diskName.isEmpty() || diskName == QStringLiteral(".") || diskName == QStringLiteral("..")) {
+        out.result = UrlWrite::EmptyName;
+        return out;
+    }
+    QString extension = QStringLiteral("url");
+    QString takenName, takenExt;
+    qint32 index = 0;
+    if (ShellNames::nnNameTaken(folder, name, QStringLiteral("url"), takenName, takenExt, index, false)) {
+        const QString existing = q.PathAndSlash(folder) + takenName + (takenExt.isEmpty() ? QString() : QLatin1Char('.') + takenExt);
+        switch (ShellNames::nnAskExists(existing, 0, name + QStringLiteral(".url"))) {
+        case 1:  // Заменить
+            diskName = takenName;
+            extension = takenExt;
+            break;
+        case 2:  // Переименовать
+            out.result = UrlWrite::Rename;
+            return out;
+        case 4: {  // Дублировать имя
+            QString baseName = index == 0 ? diskName : takenName;
+            QString baseExt = index == 0 ? QStringLiteral("url") : takenExt;
+            ShellNames::nnGenerateFSOName(folder, baseName, baseExt, diskName, extension);
+            break;
+        }
+        default:
+            out.result = UrlWrite::Cancelled;
+            return out;
+        }
+    }
+    const QString path = q.PathAndSlash(folder) + diskName + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+    auto put = [&path](const QString &section, const QString &key, const QString &value) {
+        return Profile::WritePrivateProfileString(section, key, value, path);
+    };
+    bool ok = true;
+    if (!f.iconFile.isEmpty()) {
+        ok = put(kInternetShortcut, QStringLiteral("IconFile"), f.iconFile) && ok;
+        ok = put(kInternetShortcut, QStringLiteral("IconIndex"), QString::number(f.iconIndex)) && ok;
+    }
+    QString address = f.address;
+    if (isFtpAddress(address)) {
+        QString rest;
+        if (splitFtpAccount(address, f.ftp.user, f.ftp.password, rest))
+            address = rest;
+        const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+        ok = put(kTovrel, QStringLiteral("User"), f.ftp.user) && ok;
+        ok = put(kTovrel, QStringLiteral("Method"), QStringLiteral("1")) && ok;
+        ok = put(kTovrel, QStringLiteral("Password"), encodeFtpPassword(f.ftp.password, 1)) && ok;
+        ok = put(kTovrel, QStringLiteral("ShowFolders"), flag(f.ftp.showFolders)) && ok;
+        ok = put(kTovrel, QStringLiteral("UseTemplforSubFolders"), flag(f.ftp.useTemplForSubFolders)) && ok;
+        ok = put(kTovrel, QStringLiteral("PassiveMode"), flag(f.ftp.passiveMode)) && ok;
+        ok = put(kTovrel, QStringLiteral("Template"), f.ftp.templ) && ok;
+        ok = put(kTovrel, QStringLiteral("Comments"), f.ftp.comments) && ok;
+        ok = put(kTovrel, QStringLiteral("LocalPath"), f.ftp.localPath) && ok;
+        out.iconKey = QStringLiteral("FTP_CloseFold");
+    }
+    ok = put(kInternetShortcut, QStringLiteral("URL"), address) && ok;
+    if (!ok || !QFileInfo::exists(WinPath::toNative(path))) {
+        Boxes::MsgBox(QStringLiteral("Произошла ошибка. Возможно, что введённое Вами имя проекта недопустимо"),
+                      Boxes::vbCritical);
+        out.result = UrlWrite::Failed;
+        return out;
+    }
+    if (diskName.compare(name, Qt::CaseInsensitive) != 0) {
+        if (out.iconKey.isEmpty())
+            ShellNames::nnAppendRecord(folder, diskName, extension, name, QStringLiteral("url"), 0);
+        else
+            ShellNames::nnAppendRecord(folder, diskName, extension, name, QString(), 2);
+    }
+    out.result = UrlWrite::Written;
+    out.file = path;
+    out.name = name;
+    return out;
+}
+
+UrlMade makeUrlProject(Host &host, int panel)
+{
+    UrlMade made;
+    QVariantMap args{{QStringLiteral("LvwIndex"), panel}};
+    for (int round = 0; round < 100; ++round) {
+        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"), args);
+        if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
+            return made;
+        UrlFields f;
+        f.name = a.value(QStringLiteral("name")).toString();
+        f.address = a.value(QStringLiteral("address")).toString();
+        f.iconFile = a.value(QStringLiteral("iconFile")).toString();
+        f.iconIndex = a.value(QStringLiteral("iconIndex")).toInt();
+        if (a.value(QStringLiteral("FTPurl")).toBool()) {
+            f.ftp.user = a.value(QStringLiteral("User")).toString();
+            f.ftp.password = a.value(QStringLiteral("Password")).toString();
+            f.ftp.passiveMode = a.value(QStringLiteral("PassiveMode")).toBool();
+            f.ftp.showFolders = a.value(QStringLiteral("ShowFolders"), true).toBool();
+            f.ftp.useTemplForSubFolders = a.value(QStringLiteral("UseTemplforSubFolders"), true).toBool();
+            f.ftp.templ = a.value(QStringLiteral("Template"), QStringLiteral("*.*")).toString();
+            f.ftp.comments = a.value(QStringLiteral("Comments")).toString();
+            f.ftp.localPath = a.value(QStringLiteral("LocalPath")).toString();
+        }
+        const UrlOutcome o = writeUrlProject(host.panelFolder(panel), f);
+        if (o.result == UrlWrite::Written) {
+            host.relist(panel, o.iconKey, o.name);
+            made.created = true;
+            made.outcome = o;
+            return made;
+        }
+        if (o.result == UrlWrite::Cancelled)
+            return made;
+        // The window stays: shown again with what was typed.
+        args.insert(QStringLiteral("name"), f.name);
+        args.insert(QStringLiteral("address"), f.address);
+    }
+    return made;
+}
+
+} // namespace NewProject

@@ -1,0 +1,67 @@
+#pragma once
+// Internet link projects: the ".url" file of a web address, or an FTP work file whose section
+// "Tovrel" holds the account and the FTP settings. The window is the box layer's dialog
+// "frmNewURLPrj"; this part checks what was typed and writes the file.
+//
+// The stored FTP password is scrambled, not protected: anyone with the file can read it back.
+// User names and passwords are never logged.
+
+#include "Tovrel/newproject/NewProjectHost.h"
+
+#include <QString>
+
+namespace NewProject {
+
+// The FTP side of a link, as the FTP button of the window fills it.
+struct FtpSettings {
+    QString user = QStringLiteral("anonymous");
+    QString password = QStringLiteral("plomb");
+    bool passiveMode = false;
+    bool showFolders = true;
+    bool useTemplForSubFolders = true;
+    QString templ = QStringLiteral("*.*");
+    QString comments;
+    QString localPath;  // one work.lst line
+};
+
+struct UrlFields {
+    QString name;
+    QString address;
+    QString iconFile;
+    int iconIndex = 0;
+    FtpSettings ftp;
+};
+
+// An address the file can hold: one line, no control characters, and either a scheme of
+// letters, digits, "+", "-" or "." followed by ":" or a path. "" when acceptable, else the
+// reason shown to the user.
+QString addressProblem(const QString &address);
+
+bool isFtpAddress(const QString &address);
+// ftp://user:password@host... split: the account, and the address without it. False when the
+// address holds no account part ("@" with no ":" before it keeps user and password unset).
+bool splitFtpAccount(const QString &address, QString &user, QString &password, QString &rest);
+// The stored form of a password (two hexadecimal digits per character, method 1) and back.
+QString encodeFtpPassword(const QString &password, int method = 1);
+QString decodeFtpPassword(const QString &stored, int method = 1);
+
+enum class UrlWrite { Written, EmptyAddress, BadAddress, EmptyName, Cancelled, Rename, Failed };
+struct UrlOutcome {
+    UrlWrite result = UrlWrite::Failed;
+    QString file;      // the file written
+    QString iconKey;   // "FTP_CloseFold" for an FTP link, else ""
+    QString name;      // the display name used
+};
+// OK of the window: writes the link into folder. A name taken by another object asks the
+// name-clash question first (Отменить, Переименовать, Заменить, Дублировать имя).
+UrlOutcome writeUrlProject(const QString &folder, UrlFields fields);
+
+struct UrlMade {
+    bool created = false;
+    UrlOutcome outcome;
+};
+// The chooser's kind 5: the window until a link is written or the user cancels; the panel is
+// re-listed with the new link selected.
+UrlMade makeUrlProject(Host &host, int panel);
+
+} // namespace NewProject

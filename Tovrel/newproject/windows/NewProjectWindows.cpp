@@ -1,0 +1,272 @@
+#include "Tovrel/newproject/windows/NewProjectWindows.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/newproject/NewProjectChooser.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace NewProject {
+
+namespace {
+
+const char *const kPictures[] = {
+    nullptr,          "document-open",  "document-new",  "x-office-document", "application-x-executable",
+    "text-html",      "package-x-generic", "mail-message-new", "mail-folder-inbox", "contact-new",
+    "system-users",   "folder",         "folder-documents", "folder-remote",  "emblem-symbolic-link",
+};
+
+QPixmap picture(int kind)
+{
+    const QImage img = IconExtract::themeIconOrLetter(QString::fromLatin1(kPictures[kind]),
+                                                      kindCaption(Kind(kind)).left(1), 16);
+    return QPixmap::fromImage(img);
+}
+
+// A picture beside an option: a click chooses the option and gives it the focus.
+class OptionPicture : public QLabel {
+public:
+    OptionPicture(QRadioButton *option, QWidget *parent) : QLabel(parent), m_option(option) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (m_option->isEnabled()) {
+            m_option->setChecked(true);
+            m_option->setFocus();
+        }
+        QLabel::mousePressEvent(event);
+    }
+
+private:
+    QRadioButton *m_option;
+};
+
+const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+
+} // namespace
+
+frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("frmTypPrj"));
+    setWindowTitle(QStringLiteral("Выбор типа проекта"));
+    setModal(true);
+    auto *frame = new QGroupBox(QStringLiteral("Новый проект"), this);
+    auto *grid = new QGridLayout(frame);
+    for (int kind = LinkExDoc; kind <= Relative; ++kind) {
+        auto *option = new QRadioButton(kindCaption(Kind(kind)), frame);
+        option->setObjectName(QStringLiteral("kind%1").arg(kind));
+        if (kind == LinkNewDoc || kind == NewDoc)
+            option->setToolTip(QStringLiteral("Внимание! Не все Приложения разрешают открытие несуществующего документа!"));
+        auto *pic = new OptionPicture(option, frame);
+        pic->setPixmap(picture(kind));
+        const bool enabled = kindEnabled(Kind(kind), projectSet);
+        option->setEnabled(enabled);
+        pic->setEnabled(enabled);
+        m_group->addButton(option, kind);
+        const int row = kind <= Mail ? kind - 1 : kind - Pack;
+        const int column = kind <= Mail ? 0 : 3;
+        grid->addWidget(pic, row, column);
+        grid->addWidget(option, row, column + 1);
+    }
+    auto *line = new QFrame(frame);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 0, 2, 7, 1);
+    option(initialKind(projectSet))->setChecked(true);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_ok = true;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+}
+
+QRadioButton *frmTypPrj::option(int kind) const
+{
+    return qobject_cast<QRadioButton *>(m_group->button(kind));
+}
+
+int frmTypPrj::chosen() const
+{
+    return m_group->checkedId() < 0 ? 0 : m_group->checkedId();
+}
+
+QVariantMap frmTypPrj::answer() const
+{
+    return {{QStringLiteral("kind"), m_ok ? chosen() : 0}};
+}
+
+frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmNewURLPrj"));
+    setWindowTitle(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)"));
+    setModal(true);
+    m_name = new QLineEdit(a.value(QStringLiteral("name")).toString(), this);
+    m_address = new QLineEdit(a.value(QStringLiteral("address")).toString(), this);
+    auto *browse = new QPushButton(QStringLiteral("Обзор"), this);
+    auto *favorites = new QPushButton(QStringLiteral("Избранное"), this);
+    browse->setToolTip(QStringLiteral("Обзор"));
+    favorites->setToolTip(QStringLiteral("Избранное"));
+    connect(browse, &QPushButton::clicked, this, [this] { this->browse(false); });
+    connect(favorites, &QPushButton::clicked, this, [this] { this->browse(true); });
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        m_ok = true;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Имя проекта:"), this), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Адрес:"), this), 1, 0);
+    grid->addWidget(m_address, 1, 1);
+    grid->addWidget(browse, 1, 2);
+    grid->addWidget(favorites, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    setMinimumWidth(Forms::Twips::toPixelsX(7000));
+}
+
+void frmNewURLPrj::browse(bool favorites)
+{
+    cQuenta &q = cQuenta::instance();
+    Boxes::FileDialogRequest r;
+    r.initDir = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders,
+                                     favorites ? QStringLiteral("Favorites") : QStringLiteral("Personal"));
+    r.filter = QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"
+                              "*.htm;*.html;*.phtml;*.shtml;*.url;*.php;*.asp|Все файлы (*.*)|*.*");
+    const Boxes::FileDialogAnswer picked = Boxes::FileDialog(r);
+    if (picked.cancelled || picked.fileName.isEmpty())
+        return;
+    const QString title = picked.fileName.mid(picked.fileName.lastIndexOf(QLatin1Char('\\')) + 1);
+    if (q.Ext_file(title).toLower() == QStringLiteral("url"))
+        m_address->setText(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"),
+                                                            QString(), 2048, picked.fileName));
+    else
+        m_address->setText(picked.fileName);
+    if (m_name->text().isEmpty())
+        m_name->setText(q.file_name(title));
+}
+
+QVariantMap frmNewURLPrj::answer() const
+{
+    if (!m_ok)
+        return {{QStringLiteral("CancelDlg"), true}};
+    return {{QStringLiteral("CancelDlg"), false}, {QStringLiteral("name"), m_name->text()},
+            {QStringLiteral("address"), m_address->text()}};
+}
+
+frmNewDoc::frmNewDoc(const QVariantMap &a, QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmNewDoc"));
+    setWindowTitle(QStringLiteral("Создание нового документа"));
+    setModal(true);
+    m_name = new QLineEdit(this);
+    m_extension = new QLineEdit(this);
+    m_apps = new QComboBox(this);
+    m_apps->addItem(QString());
+    const QStringList apps = a.value(QStringLiteral("applications")).toStringList();
+    const QStringList icons = a.value(QStringLiteral("icons")).toStringList();
+    for (int i = 0; i < apps.size(); ++i) {
+        const QImage img = IconExtract::fileTypeIcon(icons.value(i), 16, false);
+        m_apps->addItem(QPixmap::fromImage(img), apps[i]);
+    }
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_name->text().isEmpty()) {
+            Boxes::MsgBox(QStringLiteral("Не введено Имя документа "));
+            m_name->setFocus();
+            return;
+        }
+        m_ok = true;
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Имя документа:"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Расширение:"), this), 0, 2);
+    grid->addWidget(m_name, 1, 0);
+    auto *dot = new QLabel(QStringLiteral("."), this);
+    QFont big = dot->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    dot->setFont(big);
+    grid->addWidget(dot, 1, 1);
+    grid->addWidget(m_extension, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Приложение для создания документа:"), this), 2, 0, 1, 3);
+    grid->addWidget(m_apps, 3, 0, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 4, 0, 1, 3);
+    setMinimumWidth(Forms::Twips::toPixelsX(6000));
+}
+
+QVariantMap frmNewDoc::answer() const
+{
+    if (!m_ok)
+        return {{QStringLiteral("OKFlag"), false}};
+    return {{QStringLiteral("OKFlag"), true}, {QStringLiteral("name"), m_name->text()},
+            {QStringLiteral("extension"), m_extension->text()},
+            {QStringLiteral("application"), m_apps->currentIndex() - 1}};
+}
+
+void registerWindows()
+{
+    Boxes::registerDialog(QStringLiteral("frmTypPrj"), [](const QVariantMap &a) {
+        frmTypPrj window(a.value(QStringLiteral("projectSet")).toBool(), QApplication::activeWindow());
+        window.exec();
+        return window.answer();
+    });
+    Boxes::registerDialog(QStringLiteral("frmNewURLPrj"), [](const QVariantMap &a) {
+        frmNewURLPrj window(a, QApplication::activeWindow());
+        window.exec();
+        return window.answer();
+    });
+    Boxes::registerDialog(QStringLiteral("frmNewDoc"), [](const QVariantMap &a) {
+        frmNewDoc window(a, QApplication::activeWindow());
+        window.exec();
+        return window.answer();
+    });
+}
+
+} // namespace NewProject
