@@ -117,7 +117,15 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
     QString extension = QStringLiteral("url");
     QString takenName, takenExt;
     qint32 index = 0;
-    if (ShellNames::nnNameTaken(folder, name, QStringLiteral("url"), takenName, takenExt, index, false)) {
+    bool taken = ShellNames::nnNameTaken(folder, name, QStringLiteral("url"), takenName, takenExt, index, false);
+    if (!taken && QFileInfo::exists(WinPath::toNative(q.PathAndSlash(folder) + diskName + QStringLiteral(".url")))) {
+        // Another display name stored under the same name on disk: that file would be written over.
+        taken = true;
+        takenName = diskName;
+        takenExt = QStringLiteral("url");
+        index = 0;
+    }
+    if (taken) {
         const QString existing = q.PathAndSlash(folder) + takenName + (takenExt.isEmpty() ? QString() : QLatin1Char('.') + takenExt);
         switch (ShellNames::nnAskExists(existing, 0, name + QStringLiteral(".url"))) {
         case 1:  // Заменить
