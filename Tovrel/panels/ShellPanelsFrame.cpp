@@ -50,6 +50,7 @@ struct MenuDef {
 constexpr MenuDef kMenus[] = {
     {"mnuProj", "Проекты", "", ""},
     {"mnuProjNew", "Новый", "mnuProj", ""},
+    {"mnuProjNewSample", "Выбрать ...\tCtrl+N", "mnuProjNew", ""},
     {"mnuProjNewFolder", "Составной", "mnuProjNew", "Shift+F7"},
     {"mnuProjNewWork", "Рабочий каталог", "mnuProjNew", "Shift+F9"},
     {"mnuProjNewFTPWork", "Удалённый Рабочий каталог", "mnuProjNew", "Ctrl+F9"},
@@ -755,6 +756,13 @@ void ShellPanels::UpdateMenuVisibility()
         MenuCommands.insert(QStringLiteral("mnuSrvMail"), [this] {
             if (m_form.mnuSrvMail_Click)
                 m_form.mnuSrvMail_Click();
+        });
+    // The new-project chooser while the window has a command behind it (Ctrl+N is the
+    // window's own key).
+    if (m_form.mnuProjNewSample_Click && !MenuCommands.contains(QStringLiteral("mnuProjNewSample")))
+        MenuCommands.insert(QStringLiteral("mnuProjNewSample"), [this] {
+            if (m_form.mnuProjNewSample_Click)
+                m_form.mnuProjNewSample_Click();
         });
     // The user commands as the settings read last have them.
     if (PopMenu1 && PopMenu2) {

@@ -1,0 +1,119 @@
+// The chooser in the running main window: its kinds with and without a current project, and
+// "Проекты ▸ Новый ▸ Выбрать ..." and Ctrl+N making an Internet link that the view window
+// lists and selects.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace NewProject;
+
+TEST(NewProjectWindow, WithoutAProjectOnlyMailAndAddressBookKindsCanBeChosen)
+{
+    for (const bool projectSet : {false, true}) {
+        frmTypPrj window(projectSet);
+        for (int k = LinkExDoc; k <= NewProject::Relative; ++k)
+            EXPECT_EQ(window.option(k)->isEnabled(), kindEnabled(Kind(k), projectSet)) << k;
+        EXPECT_TRUE(window.option(initialKind(projectSet))->isChecked());
+        EXPECT_EQ(window.answer().value("kind").toInt(), 0);  // not confirmed yet
+        window.option(Org)->setChecked(true);
+        window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(window.answer().value("kind").toInt(), int(Org));
+    }
+}
+
+namespace {
+
+class ChooserInShell : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    std::unique_ptr<Form1> load()
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n")));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    QString m_app, m_projects, m_home;
+};
+
+} // namespace
+
+TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
+{
+    auto form = load();
+    ASSERT_EQ(form->state().DirPath, m_home);
+    form->panels().UpdateMenuVisibility();
+    Forms::Menu *item = form->Menus(QStringLiteral("mnuProjNewSample"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->Visible());
+
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}})
+        .answerDialog(QStringLiteral("frmNewURLPrj"),
+                      {{"CancelDlg", false}, {"name", "Сайт: дом"}, {"address", "https://example.org/дом"}});
+    item->action()->trigger();
+    const QString file = WinPath::toNative(m_home + QStringLiteral("\\Сайт  дом.url"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                               WinPath::fromNative(file)),
+              QStringLiteral("https://example.org/дом"));
+    Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Text(), QStringLiteral("Сайт: дом"));
+
+    // Ctrl+N in the view window opens the chooser; Отмена leaves the folder as it was.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", 0}});
+    form->ListView1(1)->setFocus();
+    QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(QDir(WinPath::toNative(m_home)).entryList(QDir::Files).size(), 3);  // план.txt, the link, Newname.dat
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
