@@ -11,6 +11,9 @@
 #include "Quenta/QuentaDialogs.h"
 #include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/dialogs/frmInputbox2.h"
+#if defined(TOVREL_HAS_FINISHED)
+#include "Tovrel/finished/FinishedCommands.h"
+#endif
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
@@ -106,6 +109,10 @@ void install(Form1 &form, ShellInstance *instance)
     installNewProject(form);
 
     installLinks(form);
+#if defined(TOVREL_HAS_FINISHED)
+    // "Отправить в архив", "Резервное копирование"; a move cut short finishes its links.
+    FinishedCommands::install(form);
+#endif
 }
 
 } // namespace ShellStartup

@@ -58,6 +58,8 @@ constexpr MenuDef kMenus[] = {
     {"mnuProjNewPackage", "Пакет", "mnuProjNew", ""},
     {"mnuProjRename", "Переименовать", "mnuProj", "Shift+F6"},
     {"mnuProjDel", "Отправить в Корзину", "mnuProj", ""},
+    {"mnuProjSendRepostry", "Отправить в архив", "mnuProj", ""},
+    {"mnuProjRez", "Резервное копирование", "mnuProj", ""},
     {"mnuAppAddtoCash", "Добавить в кэш/ Удалить из кэша Alt+C", "mnuProj", ""},
     {"mnuSrv", "Сервис", "", ""},
     {"mnuAppAdd", "Добавить ярлык", "mnuSrv", ""},

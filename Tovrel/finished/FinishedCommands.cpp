@@ -1,0 +1,214 @@
+#include "Tovrel/finished/FinishedCommands.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/cQuenta.h"
+#include "Quenta/cSelectOption.h"
+#include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/ShellPanelsRows.h"
+#include "Tovrel/panels/Works.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace FinishedCommands {
+
+namespace {
+
+// The archive root exists and is hidden.
+void hideArchiveRoot(const QString &root)
+{
+    if (root.isEmpty())
+        return;
+    const QString native = WinPath::toNative(root);
+    if (!QFileInfo(native).isDir())
+        QDir().mkdir(native);
+    if (QFileInfo(native).isDir())
+        Files::SetAttr(root, Files::GetAttr(root) | Files::vbHidden);
+}
+
+void status(Form1 &form, const QString &text)
+{
+    if (Forms::StatusBar *bar = form.StatusBar1())
+        if (Forms::Panel *panel = bar->Panels().Item(1))
+            panel->setText(text);
+}
+
+bool panelShowsNoFolder(ShellPanels &p, int n)
+{
+    return p.panel[size_t(n)].ieCache || p.panel[size_t(n)].ftpShown || p.GetArcFlag(n) != 0;
+}
+
+struct Selection {
+    int panel = 0;
+    QString base;
+    QList<PanelFileOp::Row> rows;
+    QList<Forms::ListItem *> items;
+};
+
+// The active panel's folder and selected rows; panel 0 when the command has nothing to act on.
+Selection selection(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    const ShellState &s = p.state();
+    Selection sel;
+    const int a = form.Ind_listview;
+    if (a == 1) {
+        if (!s.Par_dir.isEmpty())
+            return sel;
+        sel.base = s.DirPath;
+    } else if (a == 3) {
+        sel.base = cQuenta::instance().PathAndSlash(s.DirPath) + QStringLiteral("Cache");
+    } else {
+        return sel;
+    }
+    Forms::ListView *lv = p.list(a);
+    if (!lv)
+        return sel;
+    sel.panel = a;
+    for (Forms::ListItem *item : lv->ListItems())
+        if (item->Selected()) {
+            sel.rows << PanelRows::rowOf(lv, item);
+            sel.items << item;
+        }
+    return sel;
+}
+
+void relist(Form1 &form, const Selection &sel)
+{
+    ShellPanels &p = form.panels();
+    const ShellState &s = p.state();
+    if (sel.panel == 1) {
+        Works::Works_read(s.DirPath, p.Works);
+        p.Navigate(s.Path1, s.Template, 1, s.WN.toInt() + 1, QString(), p.panel[1].altFolders);
+    } else if (sel.panel == 3) {
+        p.Navigate3(sel.base, QString());
+    }
+}
+
+Finished::Context contextOf(Form1 &form, const Selection &sel)
+{
+    ShellPanels &p = form.panels();
+    const ShellState &s = p.state();
+    Finished::Context c;
+    c.roots = {s.prj, s.ArcPrj};
+    c.base = sel.base;
+    c.appPath = form.appPath();
+    c.works = p.Works;
+    c.packNumber = p.panel[size_t(sel.panel)].packNumber;
+    return c;
+}
+
+} // namespace
+
+void mnuPopArc_click(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    const ShellState &s = p.state();
+    hideArchiveRoot(s.ArcPrj);
+    Selection sel = selection(form);
+    if (sel.panel == 0)
+        return;
+    const Finished::Roots roots{s.prj, s.ArcPrj};
+    const Finished::Direction d = Finished::directionOf(s.DirPath, s.DirRoot, roots);
+    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+        // Both whole trees chosen: the user picks one.
+        int prj = -1, arc = -1;
+        for (int i = 0; i < sel.rows.size(); ++i) {
+            if (sel.rows[i].kind == QLatin1String("Prj"))
+                prj = i;
+            else if (sel.rows[i].kind == QLatin1String("ArcPrj"))
+                arc = i;
+        }
+        if (prj >= 0 && arc >= 0) {
+            cSelectOption pick;
+            pick.Imagelist = p.SmallImages(1);
+            pick.Prompt = QStringLiteral("Выберите, какое из действий Вы хотите осуществить:");
+            pick.AddOption(QStringLiteral("Восстановить из Архива"), QStringLiteral("Prj"));
+            pick.AddOption(QStringLiteral("Отправить в Архив"), QStringLiteral("ArcPrj"));
+            pick.Title = QStringLiteral("Выбор действия");
+            pick.Show(1, &form, float(form.Width() / 2 - form.Left()), float(form.Height() / 2 - form.Top()));
+            if (pick.Cancel || pick.Value < 1)
+                return;
+            sel.rows.removeAt(pick.Value == 1 ? prj : arc);
+        }
+    }
+    Finished::Plan plan;
+    try {
+        plan = Finished::plan(sel.rows, sel.base, roots, d, ShellNames::panelTable(sel.panel));
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
+        return;
+    }
+    Finished::move(plan, contextOf(form, sel), d);
+    relist(form, sel);
+    hideArchiveRoot(s.ArcPrj);
+    p.FindTwoDots(sel.panel);
+}
+
+void mnuPopRez_click(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    const ShellState &s = p.state();
+    hideArchiveRoot(s.ArcPrj);
+    Selection sel = selection(form);
+    if (sel.panel == 0)
+        return;
+    const Finished::Roots roots{s.prj, s.ArcPrj};
+    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+        QString root = s.prj;
+        sel.base = cQuenta::instance().Dir_parent(root);
+    }
+    // Only what lies in the projects tree has a place in the archive tree.
+    if (!WinPath::isAtOrUnder(sel.base, s.prj) && !(sel.panel == 1 && s.DirPath.isEmpty()))
+        return;
+    Finished::Plan plan;
+    try {
+        plan = Finished::plan(sel.rows, sel.base, roots, Finished::Direction::Send, ShellNames::panelTable(sel.panel));
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
+        return;
+    }
+    if (sel.panel == 3)
+        if (const QString cache = plan.targetFolder; !cache.isEmpty()) {
+            QDir().mkpath(WinPath::toNative(cache));
+            Files::SetAttr(cache, Files::GetAttr(cache) | Files::vbHidden);
+        }
+    status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
+    Finished::backup(plan, contextOf(form, sel));
+    for (Forms::ListItem *item : sel.items)
+        item->setSelected(false);
+    hideArchiveRoot(s.ArcPrj);
+    if (sel.panel == 1 && s.DirPath.isEmpty())
+        relist(form, sel);
+    status(form, QStringLiteral("Резервное копирование завершено"));
+}
+
+void install(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    Form1 *f = &form;
+    auto fromMenu = [f](void (*run)(Form1 &)) {
+        return [f, run] {
+            if (panelShowsNoFolder(f->panels(), 1))
+                return;
+            f->Ind_listview = 1;
+            run(*f);
+        };
+    };
+    p.MenuCommands.insert(QStringLiteral("mnuProjSendRepostry"), fromMenu(&mnuPopArc_click));
+    p.MenuCommands.insert(QStringLiteral("mnuProjRez"), fromMenu(&mnuPopRez_click));
+    p.PopMenu2Commands.insert(QStringLiteral("mnuPopArc"), [f] { mnuPopArc_click(*f); });
+    p.PopMenu2Commands.insert(QStringLiteral("mnuPopRez"), [f] { mnuPopRez_click(*f); });
+    // A move cut short finishes its links now.
+    Finished::repairPending(form.appPath());
+}
+
+} // namespace FinishedCommands

@@ -1,0 +1,102 @@
+#pragma once
+// The archive of finished projects without its windows: the projects tree and the archive tree
+// mirror each other, an object keeping its path below its root. Sending to the archive and
+// restoring move the selected objects into the other tree; a backup copies them there.
+//
+// Order of a move: a journal of the folder moves is written, the disk moves, then the links of
+// what arrived are written (mail database and address book, one transaction each; relatives;
+// Works naming the folder), then the journal goes. A run cut short is finished at the next
+// start by repairPending(): a folder found only in its target gets its links there, one found
+// in its source keeps them. Nothing is deleted for good; a Work line the target already holds
+// is not written again.
+
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelFileOp.h"
+#include "Tovrel/panels/Works.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+namespace Finished {
+
+enum class Direction { Send, Restore, Neither };
+
+struct Roots {
+    QString projects;  // Windows paths
+    QString archive;
+    // The root an object leaves and the one it goes to.
+    QString from(Direction d) const { return d == Direction::Restore ? archive : projects; }
+    QString to(Direction d) const { return d == Direction::Restore ? projects : archive; }
+};
+
+// The direction of the view window's place: the archive root's tree restores, any other
+// project sends, no current project neither.
+Direction directionOf(const QString &currentProject, const QString &viewRoot, const Roots &roots);
+
+// The place of path in the other tree: the target root followed by the part of path below the
+// root it leaves; empty when path is not that root or below it, or for Neither.
+QString mirrorOf(const QString &path, const Roots &roots, Direction d);
+
+// The project key of a folder (its path from the parent of its root) and whether it lies in
+// the archive.
+QString projectKey(const QString &folder, const Roots &roots);
+
+struct Pair {
+    QString source, target;  // Windows paths
+    bool folder = false;
+};
+
+struct Plan {
+    QList<Pair> disk;       // folders and files, one system move or copy
+    QList<int> works;       // 0-based numbers into the works list
+    QStringList plans;      // plan file names of the base folder
+    QList<qint32> packs, letters;
+    QList<std::pair<qint32, int>> book;  // address-book object and its owner kind
+    QString targetFolder;   // the mirror of the base folder
+};
+
+// What the selected rows of a panel stand for. base: the folder the panel lists; the rows "Prj"
+// and "ArcPrj" stand for the whole projects tree and the whole archive, whatever d says.
+// Raises Vb::VbError(9) for a display-name record the table lacks.
+Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots &roots, Direction d,
+          const NameTable &table);
+
+// What a run did, for the caller's report.
+struct Outcome {
+    QStringList moved;      // sources that are now in their target
+    QStringList stayed;     // sources left in place (cancelled, skipped, failed)
+    int worksWritten = 0;
+    bool cancelled = false;
+};
+
+// Everything a run needs beside the plan.
+struct Context {
+    Roots roots;
+    QString base;                 // the folder the panel lists
+    QString appPath;              // the program folder (databases)
+    WorkList works;               // the works list of base (for plan.works)
+    qint32 packNumber = 0;        // the pack the panel's letters are listed from
+};
+
+// Sends or restores: disk first, links of what arrived after it.
+Outcome move(const Plan &plan, const Context &c, Direction d);
+// Copies into the archive tree; the copies' links twin the originals'.
+Outcome backup(const Plan &plan, const Context &c);
+
+// The journal of a move in progress (in the settings folder).
+QString journalFile();
+// Finishes the links of a move that was cut short; the number of folders whose links followed.
+int repairPending(const QString &appPath);
+
+// Links of a folder moved from one key to another: mail database, address book (each in one
+// transaction) and the relatives of the moved tree; the Works of work.lst files in the moved
+// tree and in the folder above it that name the old place are pointed at the new one.
+void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots);
+
+// Appends the works to folder's work.lst (made when missing), leaving out a work whose line it
+// already holds; the number written.
+int appendWorksOnce(const QString &folder, const WorkList &works);
+
+} // namespace Finished

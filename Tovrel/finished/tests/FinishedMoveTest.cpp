@@ -1,0 +1,297 @@
+// Sending projects to the archive of finished projects, restoring them and backup copies, on
+// real project trees with their work.lst, Newname.dat and Relatives.dat and links in real
+// Email.mdb and AddressBook.mdb.
+
+#include "Lomdex/cAddressbook.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Jet/Dao.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/panels/Works.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Finished::Direction;
+
+class FinishedMove : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(app);
+        cQuenta &q = cQuenta::instance();
+        q.setAppPath(app);
+        roots = {q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
+        QDir().mkpath(native(roots.projects));
+        QDir().mkpath(native(roots.archive));
+        Perivo mail;
+        mail.setAppPath(app);
+        mailFile = mail.GetDatabaseName();
+        QDir().mkpath(QFileInfo(native(mailFile)).absolutePath());
+        mail.CorrectDB(mailFile);
+        cAddressbook &book = cAddressbook::instance();
+        book.setAppPath(app);
+        bookFile = book.GetDatabasename();
+        book.CorrectDB(bookFile);
+    }
+    void TearDown() override { QuentaSettings::setAppPath(QString()); }
+
+    static QString native(const QString &win) { return WinPath::toNative(win); }
+    QString prj(const QString &rel) const { return roots.projects + u'\\' + rel; }
+    QString arc(const QString &rel) const { return roots.archive + u'\\' + rel; }
+    static bool there(const QString &win) { return QFileInfo::exists(native(win)); }
+    static void write(const QString &win, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(native(win)).absolutePath());
+        QFile f(native(win));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    // A project with its lists and a sub-project, linked in both databases.
+    void makeProject(const QString &name)
+    {
+        const QString root = prj(name);
+        write(root + QStringLiteral("\\doc.txt"), "doc");
+        write(root + QStringLiteral("\\Sub\\deep.txt"), "deep");
+        write(root + QStringLiteral("\\Newname.dat"), "names");
+        write(root + QStringLiteral("\\Relatives.dat"), "rel");
+        WorkEntry w;
+        w.Name = QStringLiteral("Тексты");
+        w.Paths = {root + QStringLiteral("\\Sub")};
+        w.Template = QStringLiteral("*.txt");
+        Works::WorksAppend(root, {w});
+        const QString key = QStringLiteral("Проекты\\") + name;
+        link(1, key, false);
+        link(2, key + QStringLiteral("\\Sub"), false);
+        link(3, QStringLiteral("Проекты\\Other"), false);
+    }
+    void link(int id, const QString &key, bool arcFlag)
+    {
+        for (const auto &[file, insert] :
+             {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
+              std::pair{bookFile,
+                        QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
+            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+            QString quoted = key;
+            quoted.replace(u'"', QStringLiteral("\"\""));
+            db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
+            db.Close();
+        }
+    }
+    // "id:key:archive flag" of every row of both databases, sorted; the two must agree.
+    QStringList links() const
+    {
+        QStringList both[2];
+        int k = 0;
+        for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
+            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id),
+                                                 Dao::dbOpenSnapshot);
+            while (!rs.EOF_()) {
+                both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
+                               (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
+                rs.MoveNext();
+            }
+            rs.Close();
+            db.Close();
+            both[k++].sort();
+        }
+        EXPECT_EQ(both[0], both[1]);
+        return both[0];
+    }
+    static PanelFileOp::Row folderRow(const QString &name)
+    {
+        PanelFileOp::Row r;
+        r.kind = QStringLiteral("CloseFold");
+        r.text = name;
+        return r;
+    }
+    Finished::Context context(const QString &base) const
+    {
+        Finished::Context c;
+        c.roots = roots;
+        c.base = base;
+        c.appPath = app;
+        Works::Works_read(base, c.works);
+        return c;
+    }
+    Finished::Outcome run(const QList<PanelFileOp::Row> &rows, const QString &base, Direction d)
+    {
+        NameTable table;
+        return Finished::move(Finished::plan(rows, base, roots, d, table), context(base), d);
+    }
+
+    QString app, mailFile, bookFile;
+    Finished::Roots roots;
+};
+
+TEST_F(FinishedMove, MirrorAndDirectionFollowTheRoots)
+{
+    const Finished::Roots r{QStringLiteral("C:\\h\\Проекты"), QStringLiteral("C:\\h\\Архив")};
+    struct Case {
+        const char *path;
+        Direction d;
+        const char *mirror;
+    } const cases[] = {
+        {"C:\\h\\Проекты\\A\\b", Direction::Send, "C:\\h\\Архив\\A\\b"},
+        {"c:\\H\\проекты\\A", Direction::Send, "C:\\h\\Архив\\A"},
+        {"C:\\h\\Проекты", Direction::Send, "C:\\h\\Архив"},
+        {"C:\\h\\Архив\\A", Direction::Restore, "C:\\h\\Проекты\\A"},
+        // Not under the root it leaves, a name only sharing its start, or no direction: nowhere.
+        {"C:\\h\\Архив\\A", Direction::Send, ""},
+        {"C:\\h\\ПроектыX\\A", Direction::Send, ""},
+        {"C:\\h\\Проекты\\A", Direction::Neither, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Finished::mirrorOf(QString::fromUtf8(c.path), r, c.d), QString::fromUtf8(c.mirror)) << c.path;
+    EXPECT_EQ(Finished::directionOf(QString(), r.projects, r), Direction::Neither);
+    EXPECT_EQ(Finished::directionOf(QStringLiteral("C:\\h\\Архив\\A"), QStringLiteral("c:\\h\\архив"), r), Direction::Restore);
+    EXPECT_EQ(Finished::directionOf(QStringLiteral("C:\\h\\Проекты\\A"), r.projects, r), Direction::Send);
+}
+
+TEST_F(FinishedMove, ProjectGoesToTheArchiveAndBackWithItsLinks)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    const QStringList before = links();
+
+    // Two projects selected at once; the links of the other one stay.
+    const Finished::Outcome sent =
+        run({folderRow(QStringLiteral("Alpha")), folderRow(QStringLiteral("Beta"))}, roots.projects, Direction::Send);
+    EXPECT_EQ(sent.moved.size(), 2);
+    for (const QString &rel : {QStringLiteral("Alpha\\doc.txt"), QStringLiteral("Alpha\\Sub\\deep.txt"), QStringLiteral("Alpha\\work.lst"),
+                               QStringLiteral("Alpha\\Newname.dat"), QStringLiteral("Alpha\\Relatives.dat"), QStringLiteral("Beta\\doc.txt")}) {
+        EXPECT_TRUE(there(arc(rel))) << rel.toStdString();
+        EXPECT_FALSE(there(prj(rel))) << rel.toStdString();
+    }
+    EXPECT_EQ(links(), (QStringList{QStringLiteral("1:Архив законченных проектов\\Alpha:A"),
+                                    QStringLiteral("1:Архив законченных проектов\\Beta:A"),
+                                    QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A"),
+                                    QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A"),
+                                    QStringLiteral("3:Проекты\\Other:P"), QStringLiteral("3:Проекты\\Other:P")}));
+    // The Work of the moved project names its folder in the archive now.
+    WorkList works;
+    Works::Works_read(arc(QStringLiteral("Alpha")), works);
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_EQ(works[0].Path(), arc(QStringLiteral("Alpha\\Sub")));
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
+
+    run({folderRow(QStringLiteral("Alpha")), folderRow(QStringLiteral("Beta"))}, roots.archive, Direction::Restore);
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Alpha"))));
+    EXPECT_EQ(links(), before);
+    Works::Works_read(prj(QStringLiteral("Alpha")), works);
+    EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
+}
+
+TEST_F(FinishedMove, NothingMovesAndNoLinkChangesWithoutADirectionOrWhenTheMoveIsRefused)
+{
+    makeProject(QStringLiteral("Alpha"));
+    const QStringList before = links();
+    run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Neither);
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_EQ(links(), before);
+
+    // A file of the same name already in the archive, the user declines to replace it: the
+    // folder stays where it is (with that file) and so do all its links.
+    write(arc(QStringLiteral("Alpha\\doc.txt")), "older");
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QString());
+    const Finished::Outcome out = run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    EXPECT_EQ(out.moved, QStringList());
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\doc.txt")))), QByteArray("older"));
+    EXPECT_EQ(links(), before);
+}
+
+TEST_F(FinishedMove, AMoveCutShortIsFinishedAtTheNextStart)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    // The journal of a run killed after the disk step of Alpha, before Beta moved and before
+    // any link was written.
+    QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
+    QFile j(Finished::journalFile());
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
+        j.write((prj(name) + u'\t' + arc(name) + u'\n').toUtf8());
+    j.close();
+    ASSERT_TRUE(QDir().rename(native(prj(QStringLiteral("Alpha"))), native(arc(QStringLiteral("Alpha")))));
+
+    EXPECT_EQ(Finished::repairPending(app), 1);
+    const QStringList now = links();
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Архив законченных проектов\\Alpha:A")));
+    EXPECT_TRUE(now.contains(QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A")));
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Beta:P")));
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
+    // Nothing pending: nothing to do.
+    EXPECT_EQ(Finished::repairPending(app), 0);
+}
+
+TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
+{
+    const QString base = prj(QStringLiteral("Alpha"));
+    QDir().mkpath(native(base));
+    WorkList works;
+    for (const char *name : {"Один", "Два", "Три"}) {
+        WorkEntry w;
+        w.Name = QString::fromUtf8(name);
+        w.Paths = {base + u'\\' + w.Name};
+        w.Template = QStringLiteral("*.*");
+        works << w;
+    }
+    Works::WorksAppend(base, works);
+    // The mirror already holds "Два": it is not written twice.
+    QDir().mkpath(native(arc(QStringLiteral("Alpha"))));
+    Works::WorksAppend(arc(QStringLiteral("Alpha")), {works[1]});
+    QList<PanelFileOp::Row> rows;
+    for (int i : {0, 1}) {
+        PanelFileOp::Row r;
+        r.kind = QStringLiteral("Work");
+        r.text = works[i].Name;
+        r.tag = i;
+        rows << r;
+    }
+    const Finished::Outcome out = run(rows, base, Direction::Send);
+    EXPECT_EQ(out.worksWritten, 1);
+    WorkList left, mirror;
+    Works::Works_read(base, left);
+    Works::Works_read(arc(QStringLiteral("Alpha")), mirror);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].Name, QStringLiteral("Три"));
+    QStringList names;
+    for (const WorkEntry &w : mirror)
+        names << w.Name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
+}
+
+TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)
+{
+    makeProject(QStringLiteral("Alpha"));
+    NameTable table;
+    const Finished::Plan plan =
+        Finished::plan({folderRow(QStringLiteral("Alpha"))}, roots.projects, roots, Direction::Send, table);
+    Finished::backup(plan, context(roots.projects));
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\work.lst"))));
+    const QStringList once = links();
+    EXPECT_EQ(once, (QStringList{QStringLiteral("1:Архив законченных проектов\\Alpha:A"), QStringLiteral("1:Проекты\\Alpha:P"),
+                                 QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A"),
+                                 QStringLiteral("2:Проекты\\Alpha\\Sub:P"), QStringLiteral("3:Проекты\\Other:P")}));
+    // A second backup: the files are replaced on the user's word, no link doubles.
+    for (int file = 0; file < 5; ++file)
+        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже содержит файл"));
+    Finished::backup(plan, context(roots.projects));
+    EXPECT_EQ(links(), once);
+}
+
+} // namespace
