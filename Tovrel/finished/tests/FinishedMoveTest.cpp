@@ -5,12 +5,21 @@
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
 #include "Tovrel/panels/Works.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -294,4 +303,106 @@ TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)
     EXPECT_EQ(links(), once);
 }
 
+// The commands as the running shell has them: its start-up puts them behind the menus.
+class FinishedWindow : public FinishedMove {
+protected:
+    void SetUp() override
+    {
+        FinishedMove::SetUp();
+        form = std::make_unique<Form1>();
+        form->setAppPath(app);
+        form->show();
+        ShellStartup::install(*form);
+        QApplication::processEvents();
+        ShellState &s = form->state();
+        s.prj = roots.projects;
+        s.ArcPrj = roots.archive;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        FinishedMove::TearDown();
+    }
+    // The view window in folder (within root) with these rows, the selected ones marked.
+    void view(const QString &folder, const QString &root, const QList<std::pair<QString, bool>> &rows)
+    {
+        ShellState &s = form->state();
+        s.DirPath = folder;
+        s.DirRoot = root;
+        s.Path1 = folder;
+        s.Par_dir.clear();
+        Forms::ListView *lv = form->ListView1(1);
+        lv->ListItems().Clear();
+        while (lv->ColumnHeaders().Count() < Panels::ColumnCount)
+            lv->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 100);
+        for (const auto &[text, selected] : rows) {
+            const QString kind = text == QLatin1String("..") ? QStringLiteral("DirUp") : QStringLiteral("CloseFold");
+            Forms::ListItem *item = lv->ListItems().Add(0, {}, text, kind, kind);
+            item->setSelected(selected);
+        }
+    }
+    void command(const char *menu, const char *key)
+    {
+        ShellPanels &p = form->panels();
+        const auto run = QLatin1String(menu) == QLatin1String("main") ? p.MenuCommands.value(QLatin1String(key))
+                                                                       : p.PopMenu2Commands.value(QLatin1String(key));
+        ASSERT_TRUE(run) << key;
+        run();
+    }
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(FinishedWindow, TheMenusSendSeveralSelectedProjectsAndRestoreThem)
+{
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        makeProject(QString::fromLatin1(name));
+    const QStringList before = links();
+    // "..", Alpha and Beta taken; Gamma not; the right panel active when the main menu is used.
+    view(roots.projects, roots.projects, {{QStringLiteral(".."), true}, {QStringLiteral("Alpha"), true},
+                                          {QStringLiteral("Beta"), true}, {QStringLiteral("Gamma"), false}});
+    form->Ind_listview = 4;
+    command("main", "mnuProjSendRepostry");
+    EXPECT_EQ(form->Ind_listview, 1);
+    for (const char *name : {"Alpha", "Beta"}) {
+        EXPECT_TRUE(there(arc(QString::fromLatin1(name) + QStringLiteral("\\Sub\\deep.txt")))) << name;
+        EXPECT_FALSE(there(prj(QString::fromLatin1(name)))) << name;
+    }
+    EXPECT_TRUE(there(prj(QStringLiteral("Gamma\\doc.txt"))));
+    const QStringList sent = links();
+    EXPECT_TRUE(sent.contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("1:Проекты\\Gamma:P")));
+    EXPECT_TRUE(Files::GetAttr(roots.archive) & Files::vbHidden);
+
+    // The context menu in the right panel acts on nothing there.
+    form->Ind_listview = 2;
+    command("pop", "mnuPopArc");
+    EXPECT_EQ(links(), sent);
+
+    // From the archive the context menu restores.
+    view(roots.archive, roots.archive, {{QStringLiteral("Alpha"), true}, {QStringLiteral("Beta"), true}});
+    form->Ind_listview = 1;
+    command("pop", "mnuPopArc");
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("Beta\\work.lst"))));
+    EXPECT_EQ(links(), before);
+}
+
+TEST_F(FinishedWindow, BackupFromTheMenuCopiesTheSelectionAndLeavesNothingSelected)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    view(roots.projects, roots.projects, {{QStringLiteral("Alpha"), true}, {QStringLiteral("Beta"), false}});
+    command("main", "mnuProjRez");
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
+    EXPECT_TRUE(links().contains(QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A")));
+    // A view entered from the project (a Work shown) copies nothing.
+    view(roots.projects, roots.projects, {{QStringLiteral("Beta"), true}});
+    form->state().Par_dir = prj(QStringLiteral("Alpha"));
+    command("pop", "mnuPopRez");
+    EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
+}
+
 } // namespace
+
