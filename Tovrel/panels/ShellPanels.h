@@ -365,6 +365,11 @@ public:
     // The main toolbar's buttons "Work" (F9: the right-panel folders of the view window's work
     // shown or hidden) and "Folders" (Shift+Ctrl+F6: a composite project chosen in the browser).
     void Toolbar1_ButtonClick(const QString &key);
+    // A new work from a folder picked in the browser ("Рабочий каталог", Shift+F9), and one from
+    // what panel 1 or 4 shows ("Добавить текущий каталог в список Рабочих"), each through the
+    // work properties window and appended to the view window's work.lst.
+    bool NewWork();
+    void AddCurrentViewAsWork(int index);
     // Choosing item k of the Exit drop-down (1 leave the program, 3 power off, 4 restart,
     // 5 log off, 6 sleep).
     void mnExit_Click(int ItemNumber);

@@ -75,6 +75,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuViewMyDoc", "Показать \"Мои документы\"", "mnuLeft", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
     {"mnuLeftOpenFolder", "Открыть папку                          Alt+F1", "mnuLeft", ""},
+    {"mnuLeftAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuLeft", ""},
     {"mnuLeftCopyToRight", "Копировать в  Правую панель", "mnuLeft", ""},
     {"mnuLeftCopyToRight2", "Копировать с размножением в  Правую панель F12", "mnuLeft", ""},
     {"mnuLeftMoveToRight", "Переместить в Правую панель", "mnuLeft", ""},
@@ -572,6 +573,18 @@ void ShellPanels::CreateMenus()
     if (Forms::ListImage *picture = m_imageList1->Item(QStringLiteral("CloseWorkFoldRed")))
         mnuWorksList->setIcon(picture->Picture().icon());
     connect(m_form.Toolbar1(), &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
+    MenuCommands.insert(QStringLiteral("mnuProjNewWork"), [this] {
+        if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+            NewWork();
+    });
+    MenuCommands.insert(QStringLiteral("mnuLeftAddCurWork"), [this] {
+        if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+            AddCurrentViewAsWork(1);
+    });
+    MenuCommands.insert(QStringLiteral("mnuRighAddCurWork"), [this] {
+        if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty() && list(4)->isVisibleTo(&m_form))
+            AddCurrentViewAsWork(4);
+    });
     made.value(QStringLiteral("mnuViewInstr"))->setChecked(true);
     MenuCommands.insert(QStringLiteral("mnuViewInstr"), [this] { mnuViewInstr_Click(); });
     MenuCommands.insert(QStringLiteral("mnuViewSrv"), [this] { mnuViewSrv_Click(); });

@@ -15,6 +15,8 @@
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/panels/PanelProps.h"
+#include "Tovrel/works/NewWorks.h"
 #include "Tovrel/works/WorksMenuView.h"
 
 #include <QFileInfo>
@@ -139,5 +141,98 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
         History_clear(st.history.HistoryStep(1) + 1, 1);
         dirSetPath(picked);
         FindTwoDots(1);
+    }
+}
+
+namespace {
+
+bool isFolder(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(WinPath::toNative(path)).isDir();
+}
+
+// The work the properties window gave back, appended to the folder's work.lst; false when
+// cancelled or refused.
+bool appendAnswered(const QString &folder, WorkEntry &w)
+{
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
+    if (!PanelProps::applyWorkDialog(answer, w))
+        return false;
+    const QString bad = Works::UnwritableField(w);
+    if (!bad.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Рабочий каталог не сохранён: в списке Рабочих каталогов нельзя записать ") + bad +
+                          QStringLiteral(" (запятые в имени и путях, знаки * и ? в путях недопустимы)"),
+                      Boxes::vbCritical);
+        return false;
+    }
+    Works::WorksAppend(folder, {w});
+    return true;
+}
+
+} // namespace
+
+bool ShellPanels::NewWork()
+{
+    ShellState &st = state();
+    try {
+        QString title = QStringLiteral("Выбор Рабочего каталога");
+        const QString folder = BrowseForFolder(0, title, 0, QString(), 0, false, nullptr);
+        if (folder.isEmpty())
+            return false;
+        WorkEntry w = NewWorks::fromFolder(folder, isFolder);
+        if (!appendAnswered(st.DirPath, w))
+            return false;
+        st.Path4 = folder;
+        m_form.Frame2()->setCaption(w.Name);
+        Works_mnu();
+        if (st.Par_dir.isEmpty()) {
+            st.WN = QStringLiteral("-1");
+            st.Template = QStringLiteral("*.*");
+            Navigate(st.DirPath, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+            Lvwscroll::instance().SetMaxColWidth(list(1));
+            const QVariant tag(int(Works.size()));
+            Lvwscroll::instance().FindListitem(list(1), QStringLiteral("Work"), w.Name, &tag);
+        }
+        return true;
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral(" в пп NewWork\r\n") +
+                          e.description(),
+                      Boxes::vbCritical);
+        return false;
+    }
+}
+
+void ShellPanels::AddCurrentViewAsWork(int index)
+{
+    ShellState &st = state();
+    const PanelState &ps = panel[size_t(index == 4 ? 4 : 1)];
+    NewWorks::View v;
+    v.panel = index;
+    v.projectFolder = st.DirPath;
+    v.path1 = st.Path1;
+    v.path4 = st.Path4;
+    v.alt1 = panel[1].altFolders.value_or(QStringList());
+    v.alt4 = panel[4].altFolders.value_or(QStringList());
+    v.rightVisible = m_form.Frame2()->isVisibleTo(&m_form);
+    v.parentSet = !st.Par_dir.isEmpty();
+    v.tmpl = ps.filter.Template.isEmpty() ? QStringLiteral("*.*") : ps.filter.Template;
+    v.showFolders = ps.filter.ShowFolders;
+    v.useTemplateForSubfolders = ps.filter.UseTemplateForSubfolders;
+    v.template4 = st.Template4;
+    std::optional<WorkEntry> w = NewWorks::fromView(v, isFolder);
+    if (!w)
+        return;
+    try {
+        if (!appendAnswered(st.DirPath, *w))
+            return;
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("AddCurrentViewAsWork "), e.number(), e.description());
+        return;
+    }
+    Works_mnu();
+    if (index == 4 && st.Par_dir.isEmpty()) {
+        Navigate(st.DirPath, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+        const QVariant tag(int(Works.size()));
+        Lvwscroll::instance().FindListitem(list(1), QStringLiteral("Work"), w->Name, &tag);
     }
 }

@@ -2,6 +2,7 @@
 // real project: the submenu follows the view window's work.lst, a chosen work fills the right
 // panel, "Скрыть Правую панель" leaves it, and object operations rebuild the submenu.
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -224,6 +225,90 @@ TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowse
     EXPECT_FALSE(texts(view).filter(QStringLiteral("план")).isEmpty()) << texts(view).join(u',').toStdString();
     // Moved on to a folder without Works, the submenu goes.
     EXPECT_TRUE(shownWorks(*form).isEmpty());
+}
+
+TEST_F(WorksMenuWindowTest, TheRightPanelsViewBecomesAWorkThroughThePropertiesWindow)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    shownWorks(*form)[1]->trigger();  // "Тексты|Старое": two folders in the right panel
+    ASSERT_TRUE(form->ListView1(4)->isVisibleTo(form.get()));
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+
+    // Cancelled: nothing is written.
+    const QByteArray before = TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)));
+    boxes.answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("cFlag"), true}});
+    form->Menus(QStringLiteral("mnuRighAddCurWork"))->Click();
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home))), before);
+    ASSERT_FALSE(boxes.shown().empty());
+    const QVariantMap offered = boxes.shown().back().arguments;
+    EXPECT_EQ(offered.value(QStringLiteral("txtName")).toString(), QStringLiteral("Тексты"));
+    EXPECT_EQ(offered.value(QStringLiteral("LvwPath1")).toStringList(),
+              (QStringList{m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")}));
+    EXPECT_EQ(offered.value(QStringLiteral("LvwTemplates1")).toString(), QStringLiteral("*.txt"));
+
+    // Accepted under another name: appended last, in the menu, its row taken in the view window.
+    QVariantMap answer = offered;
+    answer[QStringLiteral("oFlag")] = true;
+    answer[QStringLiteral("txtName")] = QStringLiteral("Тексты 2");
+    boxes.answerDialog(QStringLiteral("frmWorkProp"), answer);
+    form->Menus(QStringLiteral("mnuRighAddCurWork"))->Click();
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    ASSERT_EQ(works.size(), 3);
+    EXPECT_EQ(works[2].Name, QStringLiteral("Тексты 2"));
+    EXPECT_EQ(works[2].Paths, offered.value(QStringLiteral("LvwPath1")).toStringList());
+    const QList<QAction *> items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Тексты 2"));
+    ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Тексты 2"));
+
+    // A name the list cannot carry is refused with a message; the file stays.
+    const QByteArray three = TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)));
+    answer[QStringLiteral("txtName")] = QStringLiteral("Тексты, черновики");
+    boxes.answerDialog(QStringLiteral("frmWorkProp"), answer);
+    boxes.answerMsg(Boxes::vbOK, QStringLiteral("не сохранён"));
+    form->Menus(QStringLiteral("mnuRighAddCurWork"))->Click();
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home))), three);
+    EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+}
+
+TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    const QString picked = m_projects + QStringLiteral("\\Сад");
+    QString caption;
+    auto *timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
+        if (!b.isVisible())
+            return;
+        timer->stop();
+        caption = b.windowTitle();
+        b.txtPath->setText(picked);
+        b.cmdOK->click();
+    });
+    timer->start(20);
+    QVariantMap answer{{QStringLiteral("oFlag"), true},         {QStringLiteral("txtName"), QStringLiteral("Сад")},
+                       {QStringLiteral("LvwPath1"), QStringList{picked}}, {QStringLiteral("LvwTemplates1"), QStringLiteral("*.*")},
+                       {QStringLiteral("chkChild"), true},      {QStringLiteral("chkInChild"), true}};
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
+    form->Menus(QStringLiteral("mnuProjNewWork"))->Click();
+    EXPECT_EQ(caption, QStringLiteral("Выбор Рабочего каталога"));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("txtName")).toString(), QStringLiteral("Сад"));
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    ASSERT_EQ(works.size(), 3);
+    EXPECT_EQ(works[2].Path(), picked);
+    EXPECT_EQ(shownWorks(*form).size(), 3);
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Сад"));
+    ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Сад"));
+    EXPECT_EQ(p.Works.size(), 3);
 }
 
 } // namespace
