@@ -1,6 +1,6 @@
 // Opening the Works menu of a project with 1,000 Works: reading its work.lst, making the
 // submenu's items and filling the submenu's actions, beside reading the same file with "cat"
-// (output to /dev/null) in the same run. Target: under 50 ms.
+// (output to /dev/null) in the same run; once more with the submenu shown. Target: under 50 ms.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/works/WorksMenu.h"
@@ -52,6 +52,23 @@ void BM_WorksMenu1000(benchmark::State &state)
         state.SkipWithError("the menu lacks works");
 }
 BENCHMARK(BM_WorksMenu1000)->Unit(benchmark::kMillisecond);
+
+// The same, with the submenu then shown on the (offscreen) screen and closed.
+void BM_WorksMenu1000Shown(benchmark::State &state)
+{
+    const QString folder = projectFolder();
+    QMenu menu;
+    WorksMenuView view(&menu, [](int) {});
+    for (auto _ : state) {
+        WorkList works;
+        Works::Works_read(folder, works);
+        view.fill(WorksMenu::items(works));
+        menu.popup(QPoint(0, 0));
+        QCoreApplication::processEvents();
+        menu.hide();
+    }
+}
+BENCHMARK(BM_WorksMenu1000Shown)->Unit(benchmark::kMillisecond);
 
 void BM_CatWorkLst(benchmark::State &state)
 {
