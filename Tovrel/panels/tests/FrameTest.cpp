@@ -367,8 +367,11 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     // Items the shell carries out show; the rest, and a drop-down left empty, do not.
     for (const char *name : {"mnuView", "mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork", "mnuGoBack"})
         EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    for (const char *name : {"mnuProjNewFolder", "mnuProjNew", "mnuSrvSubprj"})
+    for (const char *name : {"mnuProjNewFolder", "mnuSrvSubprj"})
         EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    // "Новый" shows for its one item with a command, "Рабочий каталог".
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjNewWork"))->Visible());
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjNew"))->Visible());
     // A drop-down shows as soon as one of its items has a command (the rename of "Проекты").
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjRename"))->Visible());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProj"))->Visible());
