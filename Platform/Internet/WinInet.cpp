@@ -349,6 +349,8 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
+    // Explicit TLS whenever the server offers it, its certificate checked; plain otherwise.
+    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     c.curl.onStatus = [hc, context](unsigned status) { notify(hc, context, status); };
 }
 
@@ -411,6 +413,8 @@ QString quotedPath(const FtpConnection &c, const QList<QByteArray> &reply)
 }
 
 // Lists an absolute folder (MLSD where the server knows it, else LIST).
+constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
+
 bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
                 quintptr context)
 {
@@ -422,8 +426,23 @@ bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<
         curl_easy_setopt(e, CURLOPT_URL, url.constData());
         if (mlsd)
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "MLSD");
+        // A listing is held whole while it is parsed: a server's endless one ends at the bound.
+        bool tooLong = false;
+        c.curl.sink = [&c, &tooLong](const char *d, size_t n) {
+            if (c.curl.received.size() + qsizetype(n) > kMaxListingBytes) {
+                tooLong = true;
+                return false;
+            }
+            c.curl.received.append(d, qsizetype(n));
+            return true;
+        };
         const CURLcode rc = c.curl.perform();
+        c.curl.sink = nullptr;
         keepReply(c.curl.replyLines);
+        if (tooLong) {
+            c.curl.received.clear();
+            return fail(ERROR_INSUFFICIENT_BUFFER);
+        }
         if (rc == CURLE_OK) {
             *out = FtpListing::parse(c.curl.received, mlsd, c.codePage);
             return succeed();

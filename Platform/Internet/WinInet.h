@@ -5,7 +5,9 @@
 // Every call is synchronous: it returns when the server has answered, and the status callback
 // of the handle runs on the calling thread during the call. FTP and HTTP go through libcurl;
 // every call has a time-out (connect, server reply, and a stalled transfer), so a dropped
-// connection ends the call with an error. Passwords are never put into a URL or a log.
+// connection ends the call with an error. Passwords are never put into a URL or a log. FTP
+// connections use explicit TLS whenever the server offers it (the certificate checked), and a
+// folder's listing is bounded (32 MiB; longer gives ERROR_INSUFFICIENT_BUFFER).
 //
 // Local paths are Windows paths; remote names are UTF-8 unless the connection is given another
 // code page (FtpSetNameCodePage). Remote names that do not start with "/" are relative to the

@@ -1,0 +1,117 @@
+#include "Tovrel/ftp/FtpNames.h"
+
+#include <QStringList>
+
+namespace FtpNames {
+
+namespace {
+
+bool sameChar(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+} // namespace
+
+bool IsMask(const QString &nameIn, const QString &maskIn)
+{
+    const QString name = nameIn.trimmed();
+    const QString mask = maskIn.trimmed();
+    // Greedy match with one back-track point: the last "*" seen and where it stood in the name.
+    qsizetype i = 0, j = 0, star = -1, mark = 0;
+    while (j < name.size()) {
+        if (i < mask.size() && mask[i] == u'*') {
+            star = i++;
+            mark = j;
+        } else if (i < mask.size() && (mask[i] == u'?' || sameChar(mask[i], name[j]))) {
+            ++i;
+            ++j;
+        } else if (star >= 0) {
+            i = star + 1;
+            j = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (i < mask.size() && mask[i] == u'*')
+        ++i;
+    return i == mask.size();
+}
+
+bool matchesTemplate(const QString &name, const QString &templ)
+{
+    if (templ.trimmed().isEmpty())
+        return true;
+    const QStringList masks = templ.split(u',');
+    for (const QString &m : masks)
+        if (IsMask(name, m))
+            return true;
+    return false;
+}
+
+QString LastPathSegment(const QString &path)
+{
+    QString p = path;
+    if (p.endsWith(u'/') || p.endsWith(u'\\'))
+        p.chop(1);
+    const qsizetype k = qMax(p.lastIndexOf(u'/'), p.lastIndexOf(u'\\'));
+    return k < 0 ? p : p.mid(k + 1);
+}
+
+QString FtpParentPath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    if (path.size() == 3 && path.mid(1, 2) == QLatin1String(":\\"))
+        return path;
+    QString p = path;
+    if (p.endsWith(u'/'))
+        p.chop(1);
+    if (p.isEmpty())
+        return path;
+    const qsizetype k = qMax(p.lastIndexOf(u'/'), p.lastIndexOf(u'\\'));
+    return k < 0 ? QString() : p.left(k);
+}
+
+QString StripLeadingSlash(const QString &path)
+{
+    return path.startsWith(u'/') ? path.mid(1) : path;
+}
+
+bool IsURlFTP(const QString &text)
+{
+    return text.toLower().startsWith(QLatin1String("ftp://"));
+}
+
+QString joinRemote(const QString &folder, const QString &name)
+{
+    QString f = folder;
+    while (f.endsWith(u'/'))
+        f.chop(1);
+    if (!f.startsWith(u'/'))
+        f.prepend(u'/');
+    if (name.isEmpty())
+        return f;
+    return (f == QLatin1String("/") ? QString() : f) + u'/' + StripLeadingSlash(name);
+}
+
+bool isSafeName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+bool isSafeRelativePath(const QString &path)
+{
+    const QStringList parts = path.split(u'/');
+    for (const QString &p : parts)
+        if (!isSafeName(p))
+            return false;
+    return true;
+}
+
+} // namespace FtpNames

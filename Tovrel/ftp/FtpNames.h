@@ -1,0 +1,28 @@
+#pragma once
+// Names and paths of FTP sites: the listing's wildcard match, remote path helpers, and the check
+// that a name sent by a server may become a local file name.
+
+#include <QString>
+
+namespace FtpNames {
+
+// Wildcard match of a whole name ("*" any run, "?" one character, letters without case);
+// blanks around both are cut.
+bool IsMask(const QString &name, const QString &mask);
+// True when the name matches one of the comma-separated masks of a template ("" matches all).
+bool matchesTemplate(const QString &name, const QString &templ);
+// The last component of a path or URL ("/" and "\"; one trailing separator ignored).
+QString LastPathSegment(const QString &path);
+// The parent of a remote path ("" for a top folder; a drive root and "/" stay).
+QString FtpParentPath(const QString &path);
+QString StripLeadingSlash(const QString &path);
+bool IsURlFTP(const QString &text);
+// "/" + folder + "/" + name, with one "/" in front and none doubled.
+QString joinRemote(const QString &folder, const QString &name);
+// A name a server listed is safe as one local name: not empty, not "." or "..", and without
+// "/", "\", NUL or any other control character.
+bool isSafeName(const QString &name);
+// The same for each "/"-separated part of a relative path.
+bool isSafeRelativePath(const QString &path);
+
+} // namespace FtpNames

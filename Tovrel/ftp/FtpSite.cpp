@@ -1,0 +1,509 @@
+#include "Tovrel/ftp/FtpSite.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <vector>
+
+using namespace WinInet;
+
+namespace FtpSite {
+
+namespace {
+
+constexpr DWORD kBlock = 256 * 1024;
+
+void setError(FtpError *error, const QString &operation, DWORD number = 0, const QString &text = {})
+{
+    if (!error)
+        return;
+    *error = lastError(operation);
+    if (number)
+        error->number = number;
+    if (!text.isEmpty())
+        error->text = text;
+}
+
+bool isFolder(const WIN32_FIND_DATA &d)
+{
+    return (d.dwFileAttributes & ~FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+quint64 sizeOf(const WIN32_FIND_DATA &d)
+{
+    return (quint64(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+}
+
+// All entries of the connection's current folder; false on a failure other than "no entries".
+bool findAll(HINTERNET connection, QList<WIN32_FIND_DATA> &out, FtpError *error)
+{
+    WIN32_FIND_DATA d;
+    const HINTERNET find = FtpFindFirstFile(connection, QStringLiteral("*"), &d);
+    if (!find) {
+        if (GetLastError() == ERROR_NO_MORE_FILES)
+            return true;
+        setError(error, QStringLiteral("FtpFindFirstFile"));
+        return false;
+    }
+    do
+        out.append(d);
+    while (InternetFindNextFile(find, &d));
+    const DWORD e = GetLastError();
+    InternetCloseHandle(find);
+    if (e != ERROR_NO_MORE_FILES) {
+        SetLastError(e);
+        setError(error, QStringLiteral("InternetFindNextFile"));
+        return false;
+    }
+    return true;
+}
+
+QString shownName(const QString &localPath)
+{
+    return FtpNames::LastPathSegment(localPath);
+}
+
+// Settles a conflict; Replace/Resume go on, the others end the call with their result.
+ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const TransferHooks &hooks)
+{
+    if (batch.answer >= 2)
+        return {Conflict(batch.answer - 1), {}};
+    ConflictReply r = hooks.conflict ? hooks.conflict(ask) : ConflictReply{Conflict::Cancel, {}};
+    if (r.answer == Conflict::ReplaceAll)
+        batch.answer = 7;
+    else if (r.answer == Conflict::SkipAll)
+        batch.answer = 8;
+    return r;
+}
+
+} // namespace
+
+QString errorText(quint32 n, const QString &operation)
+{
+    if (n == ERROR_INTERNET_EXTENDED_ERROR)
+        return InternetGetLastResponseInfo().trimmed();
+    if (n >= 12000 && n <= 12200)
+        return InternetErrorText(n);
+    QString t = QStringLiteral("Ошибка №") + QString::number(n) + QStringLiteral(" в пп ") + operation;
+    if (n >= 1 && n <= 6200) {
+        QString s = SystemErrorText(n);
+        if (s.size() > 1)
+            s.chop(2);
+        else
+            s.clear();
+        t += QStringLiteral("\r\n") + s;
+    }
+    return t;
+}
+
+FtpError lastError(const QString &operation)
+{
+    const DWORD n = GetLastError();
+    return {n, operation, errorText(n, operation)};
+}
+
+bool Connect1(PanelFtpState &s, const QString &agent, FtpError *error)
+{
+    DisConnect1(s);
+    bool portOk = false;
+    const int port = s.Port.trimmed().toInt(&portOk);
+    if (!portOk || port < 0 || port > 65535) {
+        setError(error, QStringLiteral("InternetConnect"), ERROR_INVALID_PARAMETER,
+                 QStringLiteral("Неверный номер порта: ") + s.Port);
+        return false;
+    }
+    s.hOpen = InternetOpen(agent, INTERNET_OPEN_TYPE_PRECONFIG);
+    if (!s.hOpen) {
+        setError(error, QStringLiteral("InternetOpen"));
+        return false;
+    }
+    if (s.Server.isEmpty()) {
+        setError(error, QStringLiteral("InternetConnect"), ERROR_INVALID_PARAMETER,
+                 QStringLiteral("Please enter a server name!"));
+        return false;
+    }
+    if (s.User.isEmpty())
+        s.User = QStringLiteral("anonymous");
+    if (s.Password.isEmpty())
+        s.Password = FtpWork::anonymousPassword();
+    s.hConnect = InternetConnect(s.hOpen, s.Server, port, s.User, s.Password, INTERNET_SERVICE_FTP,
+                                 s.PassiveMode ? INTERNET_FLAG_PASSIVE : 0, 0);
+    s.Connected = s.hConnect != 0;
+    if (!s.Connected)
+        setError(error, QStringLiteral("InternetConnect"));
+    return s.Connected;
+}
+
+void DisConnect1(PanelFtpState &s)
+{
+    if (s.hConnect)
+        InternetCloseHandle(s.hConnect);
+    if (s.hOpen)
+        InternetCloseHandle(s.hOpen);
+    s.hConnect = 0;
+    s.hOpen = 0;
+    s.Connected = false;
+    s.IsFtpPanel = false;
+}
+
+bool FtpChangeDir(HINTERNET connection, const QString &folder, FtpError *error)
+{
+    QString f = folder.isEmpty() ? QStringLiteral("/") : folder;
+    if (!f.startsWith(u'/'))
+        f.prepend(u'/');
+    if (!connection) {
+        setError(error, QStringLiteral("rcd"), ERROR_INVALID_HANDLE,
+                 QStringLiteral("Произошёл разрыв соединения. Смена директории невозможна "));
+        return false;
+    }
+    if (FtpSetCurrentDirectory(connection, f))
+        return true;
+    setError(error, QStringLiteral("rcd"));
+    return false;
+}
+
+bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *entries, FtpError *error, int *refused)
+{
+    if (!FtpChangeDir(s.hConnect, folder, error))
+        return false;
+    QList<WIN32_FIND_DATA> all;
+    if (!findAll(s.hConnect, all, error))
+        return false;
+    QString templ = s.Template.isEmpty() ? QStringLiteral("*") : s.Template;
+    if (FtpNames::StripLeadingSlash(s.CurrentDir) != FtpNames::StripLeadingSlash(s.StartDir) && !s.UseTemplforSubFolders)
+        templ = QStringLiteral("*");
+    int bad = 0;
+    entries->clear();
+    entries->reserve(all.size());
+    for (const WIN32_FIND_DATA &d : all) {
+        const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (!FtpNames::isSafeName(name)) {
+            ++bad;
+            continue;
+        }
+        const bool folderEntry = d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
+        if (folderEntry ? !s.ShowFolders : !FtpNames::matchesTemplate(name, templ))
+            continue;
+        entries->append({name, folderEntry, folderEntry ? 0 : sizeOf(d), d.ftLastWriteTime});
+    }
+    if (refused)
+        *refused = bad;
+    return true;
+}
+
+bool FilesRemoteCollection(HINTERNET connection, const QString &base, const QString &folder, RemoteTree &tree,
+                           FtpError *error, int maxEntries)
+{
+    // Breadth-first, each folder listed once; folders stand before everything below them.
+    QStringList pending{folder};
+    int seen = 0;
+    while (!pending.isEmpty()) {
+        const QString rel = pending.takeFirst();
+        if (!FtpChangeDir(connection, FtpNames::joinRemote(base, rel), error))
+            return false;
+        QList<WIN32_FIND_DATA> all;
+        if (!findAll(connection, all, error))
+            return false;
+        for (const WIN32_FIND_DATA &d : all) {
+            const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            if (!FtpNames::isSafeName(name)) {
+                ++tree.refused;
+                continue;
+            }
+            if (++seen > maxEntries) {
+                setError(error, QStringLiteral("FilesRemoteCollection"), ERROR_INSUFFICIENT_BUFFER,
+                         QStringLiteral("Слишком много файлов в папке ") + folder);
+                return false;
+            }
+            const QString path = rel + u'/' + name;
+            if (isFolder(d)) {
+                tree.folders.append(path);
+                pending.append(path);
+            } else {
+                tree.files.append(path);
+                tree.sizes.append(sizeOf(d));
+            }
+        }
+    }
+    return true;
+}
+
+qint64 remoteFileSize(HINTERNET connection, const QString &remotePath)
+{
+    WIN32_FIND_DATA d;
+    const HINTERNET find = FtpFindFirstFile(connection, remotePath, &d);
+    if (!find)
+        return -1;
+    InternetCloseHandle(find);
+    return isFolder(d) ? -1 : qint64(sizeOf(d));
+}
+
+TransferResult download(HINTERNET connection, const QString &remotePath, const QString &localPathIn,
+                        qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+{
+    QString localPath = localPathIn;
+    qint64 offset = 0;
+    for (;;) {
+        const QFileInfo target(WinPath::toNative(localPath));
+        if (target.isDir()) {
+            // A folder holds the name: the file goes under a free name with "_" in front.
+            QString name = target.fileName();
+            while (QFileInfo::exists(target.dir().filePath(name)))
+                name.prepend(u'_');
+            localPath = WinPath::fromNative(target.dir().filePath(name));
+            continue;
+        }
+        if (!target.exists())
+            break;
+        ConflictAsk ask{shownName(localPath), target.size(), remoteSize,
+                        batch.resumeOK && target.size() < remoteSize, batch.answer != 0};
+        const ConflictReply r = settle(ask, batch, hooks);
+        switch (r.answer) {
+        case Conflict::Resume:
+            if (!ask.canResume)
+                return TransferResult::Failed;
+            offset = target.size();
+            break;
+        case Conflict::Replace:
+        case Conflict::ReplaceAll:
+            break;
+        case Conflict::Rename: {
+            const QString name = r.newName.trimmed();
+            if (!FtpNames::isSafeName(name))
+                return TransferResult::Failed;
+            localPath = WinPath::fromNative(target.dir().filePath(name));
+            continue;
+        }
+        case Conflict::Skip:
+        case Conflict::SkipAll:
+            return TransferResult::Skipped;
+        default:
+            return TransferResult::Cancelled;
+        }
+        break;
+    }
+
+    const QString native = WinPath::toNative(localPath);
+    HINTERNET data = 0;
+    if (offset > 0) {
+        if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
+            !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR ") + remotePath, 0, &data) ||
+            !data) {
+            // The server takes no offset: the file comes again from its start.
+            batch.resumeOK = false;
+            offset = 0;
+            data = 0;
+        }
+    }
+    if (!data)
+        data = FtpOpenFile(connection, remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    if (!data) {
+        setError(error, QStringLiteral("Downloading"));
+        return TransferResult::Failed;
+    }
+
+    // A fresh file is written under a temporary name and renamed into place when complete;
+    // a resumed one is appended to (its bytes so far stay whatever happens).
+    QSaveFile fresh(native);
+    fresh.setDirectWriteFallback(false);
+    QFile tail(native);
+    QIODevice *out = offset > 0 ? static_cast<QIODevice *>(&tail) : &fresh;
+    const bool hadFile = QFileInfo::exists(native);
+    if (!(offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : fresh.open(QIODevice::WriteOnly))) {
+        InternetCloseHandle(data);
+        setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                 QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + out->errorString());
+        return TransferResult::Failed;
+    }
+    std::vector<char> buffer(kBlock);
+    qint64 done = offset;
+    TransferResult result = TransferResult::Done;
+    for (;;) {
+        DWORD read = 0;
+        if (!InternetReadFile(data, buffer.data(), kBlock, &read)) {
+            setError(error, QStringLiteral("Downloading"));
+            result = TransferResult::Failed;
+            break;
+        }
+        if (read == 0)
+            break;
+        if (out->write(buffer.data(), read) != qint64(read)) {
+            setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                     QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + out->errorString());
+            fresh.cancelWriting();
+            result = TransferResult::Failed;
+            break;
+        }
+        done += read;
+        if (hooks.progress && !hooks.progress(done)) {
+            result = TransferResult::Cancelled;
+            break;
+        }
+    }
+    const bool closed = InternetCloseHandle(data);
+    if (result == TransferResult::Done && !closed) {
+        setError(error, QStringLiteral("Downloading"));
+        result = TransferResult::Failed;
+    }
+    if (offset > 0) {
+        tail.close();
+        return result;
+    }
+    if (result == TransferResult::Done) {
+        if (!fresh.commit()) {
+            setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                     QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + fresh.errorString());
+            return TransferResult::Failed;
+        }
+        return result;
+    }
+    // Broken off: the bytes received are kept for a later resume unless an older file of that
+    // name would be lost by it.
+    if (!hadFile && done > 0 && fresh.error() == QFileDevice::NoError)
+        fresh.commit();
+    else
+        fresh.cancelWriting();
+    return result;
+}
+
+TransferResult upload(HINTERNET connection, const QString &localPath, const QString &remotePathIn, qint64 remoteSize,
+                      TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+{
+    QString remotePath = remotePathIn;
+    QFile in(WinPath::toNative(localPath));
+    const qint64 localSize = QFileInfo(in).size();
+    qint64 offset = 0;
+    while (remoteSize >= 0) {
+        ConflictAsk ask{FtpNames::LastPathSegment(remotePath), localSize, remoteSize,
+                        batch.resumeOK && localSize > remoteSize, batch.answer != 0};
+        const ConflictReply r = settle(ask, batch, hooks);
+        if (r.answer == Conflict::Resume && ask.canResume) {
+            offset = remoteSize;
+        } else if (r.answer == Conflict::Replace || r.answer == Conflict::ReplaceAll) {
+        } else if (r.answer == Conflict::Rename) {
+            const QString name = r.newName.trimmed();
+            if (!FtpNames::isSafeName(name))
+                return TransferResult::Failed;
+            remotePath = FtpNames::joinRemote(FtpNames::FtpParentPath(remotePath), name);
+            remoteSize = remoteFileSize(connection, remotePath);
+            continue;
+        } else if (r.answer == Conflict::Skip || r.answer == Conflict::SkipAll) {
+            return TransferResult::Skipped;
+        } else {
+            return TransferResult::Cancelled;
+        }
+        break;
+    }
+    if (!in.open(QIODevice::ReadOnly) || (offset > 0 && !in.seek(offset))) {
+        setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                 QStringLiteral("Не удаётся прочитать файл ") + localPath + QStringLiteral("\r\n") + in.errorString());
+        return TransferResult::Failed;
+    }
+    HINTERNET data = 0;
+    if (offset > 0 &&
+        (!FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
+        batch.resumeOK = false;
+        offset = 0;
+        data = 0;
+        in.seek(0);
+    }
+    if (!data)
+        data = FtpOpenFile(connection, remotePath, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY);
+    if (!data) {
+        setError(error, QStringLiteral("Downloading"));
+        return TransferResult::Failed;
+    }
+    std::vector<char> buffer(kBlock);
+    qint64 done = offset;
+    TransferResult result = TransferResult::Done;
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), kBlock);
+        if (n < 0) {
+            setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                     QStringLiteral("Не удаётся прочитать файл ") + localPath + QStringLiteral("\r\n") + in.errorString());
+            result = TransferResult::Failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        DWORD written = 0;
+        if (!InternetWriteFile(data, buffer.data(), DWORD(n), &written) || written != DWORD(n)) {
+            setError(error, QStringLiteral("Downloading"));
+            result = TransferResult::Failed;
+            break;
+        }
+        done += n;
+        if (hooks.progress && !hooks.progress(done)) {
+            result = TransferResult::Cancelled;
+            break;
+        }
+    }
+    if (!InternetCloseHandle(data) && result == TransferResult::Done) {
+        setError(error, QStringLiteral("Downloading"));
+        result = TransferResult::Failed;
+    }
+    return result;
+}
+
+bool makeFolder(HINTERNET connection, const QString &path, FtpError *error)
+{
+    if (FtpCreateDirectory(connection, path))
+        return true;
+    setError(error, QStringLiteral("FtpCreateDirectory"));
+    return false;
+}
+
+bool rename(HINTERNET connection, const QString &from, const QString &to, FtpError *error)
+{
+    if (FtpRenameFile(connection, from, to))
+        return true;
+    setError(error, QStringLiteral("FtpRenameFile"));
+    return false;
+}
+
+bool deleteFile(HINTERNET connection, const QString &path, FtpError *error)
+{
+    if (FtpDeleteFile(connection, path))
+        return true;
+    setError(error, QStringLiteral("FtpDeleteFile"));
+    return false;
+}
+
+bool deleteTree(HINTERNET connection, const QString &base, const QString &folder, FtpError *error)
+{
+    RemoteTree tree;
+    if (!FilesRemoteCollection(connection, base, folder, tree, error))
+        return false;
+    if (tree.refused > 0) {
+        // Entries it cannot name safely would stay and keep the folder: nothing is deleted.
+        setError(error, QStringLiteral("FtpRemoveDirectory"), ERROR_ACCESS_DENIED,
+                 QStringLiteral("Папка ") + folder + QStringLiteral(" содержит файлы с недопустимыми именами"));
+        return false;
+    }
+    FtpChangeDir(connection, base, nullptr);
+    for (const QString &f : tree.files)
+        if (!deleteFile(connection, FtpNames::joinRemote(base, f), error))
+            return false;
+    for (qsizetype i = tree.folders.size() - 1; i >= 0; --i)
+        if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, tree.folders.at(i)))) {
+            setError(error, QStringLiteral("FtpRemoveDirectory"));
+            return false;
+        }
+    if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, folder))) {
+        setError(error, QStringLiteral("FtpRemoveDirectory"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace FtpSite

@@ -1,0 +1,125 @@
+#pragma once
+// The FTP site of a panel: its connection record, the listing of a remote folder, the recursive
+// collection of a remote tree, and the transfer of one file each way. No windows: failures come
+// back as an FtpError whose text the panels show; conflicts are asked through a callback.
+//
+// Downloads are written beside their target under a temporary name and renamed over it only
+// when complete, so a failure (a full disk, a dropped connection) never damages an existing
+// file. Names a server lists are used as local names only when they are single safe names.
+
+#include "Platform/Internet/WinInet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct PanelFtpState {
+    QString Server;
+    QString Port = QStringLiteral("21");
+    QString User;
+    QString Password;
+    bool PassiveMode = false;
+    bool ShowFolders = true;
+    bool UseTemplforSubFolders = true;
+    QString Template = QStringLiteral("*.*");
+    bool IsFtpPanel = false;
+    QString StartDir;
+    QString CurrentDir;
+    WinInet::HINTERNET hOpen = 0;
+    WinInet::HINTERNET hConnect = 0;
+    bool Connected = false;
+    QString WorkName;
+    QString LocalPath;  // the work's local folders as one line of the works list
+};
+
+struct FtpError {
+    quint32 number = 0;
+    QString operation;
+    QString text;  // the failure as the user reads it
+};
+
+struct FtpEntry {
+    QString name;
+    bool folder = false;
+    quint64 size = 0;
+    WinInet::FILETIME time;
+};
+
+// The answers of the conflict dialog, by its button numbers.
+enum class Conflict { None = 0, Resume = 1, Replace = 2, Skip = 3, Rename = 4, ReplaceAll = 6, SkipAll = 7, Cancel = 8 };
+
+struct ConflictAsk {
+    QString shownName;
+    qint64 localSize = 0;
+    qint64 remoteSize = 0;
+    bool canResume = false;
+    bool batch = false;  // more than one file: the "for all" row is offered
+};
+
+struct ConflictReply {
+    Conflict answer = Conflict::Cancel;
+    QString newName;  // for Rename
+};
+
+struct TransferHooks {
+    // Bytes of the current file done so far; false cancels.
+    std::function<bool(qint64 done)> progress;
+    std::function<ConflictReply(const ConflictAsk &)> conflict;
+};
+
+// The batch values shared by the calls of one batch.
+struct TransferBatch {
+    int answer = 0;       // 0 one file, 1 several; 7 "Заменить все", 8 "Пропустить все" once given
+    bool resumeOK = false;
+};
+
+enum class TransferResult { Done, Skipped, Failed, Cancelled };
+
+namespace FtpSite {
+
+// The text of a failure of the internet functions (error number and operation).
+QString errorText(quint32 number, const QString &operation);
+FtpError lastError(const QString &operation);
+
+// Opens the panel's connection from its record (an empty user and password become the
+// anonymous login and stay in the record).
+bool Connect1(PanelFtpState &state, const QString &agent, FtpError *error);
+void DisConnect1(PanelFtpState &state);
+// Makes the folder current ("/" put in front).
+bool FtpChangeDir(WinInet::HINTERNET connection, const QString &folder, FtpError *error);
+
+// The entries of a remote folder that the panel shows: its template (per the record) and its
+// folder option applied, "." and ".." left out, unsafe names left out and counted.
+bool listFolder(const PanelFtpState &state, const QString &folder, QList<FtpEntry> *entries, FtpError *error,
+                int *refused = nullptr);
+
+// Every file and folder below `folder` (relative to `base`): files and folders as relative
+// paths, folders before what they hold. Unsafe names are refused; `maxEntries` bounds the tree.
+struct RemoteTree {
+    QStringList files;
+    QList<quint64> sizes;
+    QStringList folders;
+    int refused = 0;
+};
+bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, const QString &folder,
+                           RemoteTree &tree, FtpError *error, int maxEntries = 1000000);
+
+// One file from the server into localPath (a Windows path).
+TransferResult download(WinInet::HINTERNET connection, const QString &remotePath, const QString &localPath,
+                        qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error);
+// One local file to remotePath; remoteSize < 0 when no file of that name is on the server.
+TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, const QString &remotePath,
+                      qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error);
+// The size of a remote file, or -1 when there is none (a folder of that name gives -1 too).
+qint64 remoteFileSize(WinInet::HINTERNET connection, const QString &remotePath);
+
+// Remote operations.
+bool makeFolder(WinInet::HINTERNET connection, const QString &path, FtpError *error);
+bool rename(WinInet::HINTERNET connection, const QString &from, const QString &to, FtpError *error);
+bool deleteFile(WinInet::HINTERNET connection, const QString &path, FtpError *error);
+// Deletes a folder with everything below it.
+bool deleteTree(WinInet::HINTERNET connection, const QString &base, const QString &folder, FtpError *error);
+
+} // namespace FtpSite

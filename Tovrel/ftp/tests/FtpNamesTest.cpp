@@ -1,0 +1,108 @@
+#include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Profile.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace FtpNames;
+
+TEST(FtpNames, MaskMatchesWholeNames)
+{
+    struct Row {
+        const char *name, *mask;
+        bool match;
+    } rows[] = {
+        {"Report1.doc", "report?.*", true}, {"a.txt", "*.TXT", true},     {"a.txt.txt", "*.txt", true},
+        {"a.txt.doc", "*.txt", false},      {"abc", "a?", false},         {"anything", "*", true},
+        {"  a.txt ", "*.txt  ", true},      {"README", "*.*", false},     {"ab.ab.abc", "*ab.abc", true},
+        {"x", "?", true},                   {"", "?", false},             {"archive.tar.gz", "*.tar.*", true},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(IsMask(QString::fromUtf8(r.name), QString::fromUtf8(r.mask)), r.match) << r.name << " " << r.mask;
+    EXPECT_TRUE(matchesTemplate(QStringLiteral("b.txt"), QStringLiteral("*.htm, *.txt")));
+    EXPECT_FALSE(matchesTemplate(QStringLiteral("c.doc"), QStringLiteral("*.htm,*.txt")));
+    EXPECT_TRUE(matchesTemplate(QStringLiteral("c.doc"), QString()));
+}
+
+TEST(FtpNames, PathHelpers)
+{
+    EXPECT_EQ(LastPathSegment(QStringLiteral("ftp://server/pub/")), QStringLiteral("pub"));
+    EXPECT_EQ(LastPathSegment(QStringLiteral("C:\\Works\\site.url")), QStringLiteral("site.url"));
+    EXPECT_EQ(LastPathSegment(QStringLiteral("/")), QString());
+    EXPECT_EQ(FtpParentPath(QStringLiteral("/a/b/")), QStringLiteral("/a"));
+    EXPECT_EQ(FtpParentPath(QStringLiteral("/pub")), QString());
+    EXPECT_EQ(FtpParentPath(QStringLiteral("C:\\")), QStringLiteral("C:\\"));
+    EXPECT_EQ(FtpParentPath(QStringLiteral("/")), QStringLiteral("/"));
+    EXPECT_EQ(StripLeadingSlash(QStringLiteral("/pub")), QStringLiteral("pub"));
+    EXPECT_EQ(joinRemote(QString(), QStringLiteral("docs")), QStringLiteral("/docs"));
+    EXPECT_EQ(joinRemote(QStringLiteral("pub/"), QStringLiteral("docs")), QStringLiteral("/pub/docs"));
+    EXPECT_FALSE(IsURlFTP(QStringLiteral(" ftp://x")));
+    EXPECT_TRUE(IsURlFTP(QStringLiteral("FTP://x")));
+}
+
+TEST(FtpNames, ServerNamesThatWouldLeaveTheFolderAreRefused)
+{
+    for (const char *bad : {"..", ".", "", "../x", "a/b", "a\\b", "c\x01d", "tab\tname", "nl\nname"})
+        EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
+    for (const char *good : {"a.txt", "Отчёт 2024.doc", "..hidden", "x..y"})
+        EXPECT_TRUE(isSafeName(QString::fromUtf8(good))) << good;
+    EXPECT_TRUE(isSafeRelativePath(QStringLiteral("docs/a.txt")));
+    EXPECT_FALSE(isSafeRelativePath(QStringLiteral("docs/../../x")));
+}
+
+TEST(FtpWork, ParsesAddresses)
+{
+    FtpWork::setAnonymousPassword(QStringLiteral("guest@"));
+    struct Row {
+        const char *url, *server, *port, *user, *password, *folder;
+    } rows[] = {
+        {"ftp://S", "S", "21", "anonymous", "guest@", ""},
+        {"ftp://S:2121/pub/x", "S", "2121", "anonymous", "guest@", "/pub/x"},
+        {"ftp://U:P@S/pub", "S", "21", "U", "P", "/pub"},
+        {"ftp://U:P@S:2121", "S", "2121", "U", "P", ""},
+        {"ftp://S/a:b", "S/a", "b", "anonymous", "guest@", ""},
+    };
+    for (const Row &r : rows) {
+        const FtpWork::UrlParts p = FtpWork::ParseFtpUrl(QString::fromUtf8(r.url));
+        EXPECT_EQ(p.server, QString::fromUtf8(r.server)) << r.url;
+        EXPECT_EQ(p.port, QString::fromUtf8(r.port)) << r.url;
+        EXPECT_EQ(p.user, QString::fromUtf8(r.user)) << r.url;
+        EXPECT_EQ(p.password, QString::fromUtf8(r.password)) << r.url;
+        EXPECT_EQ(p.folder, QString::fromUtf8(r.folder)) << r.url;
+    }
+    FtpWork::setAnonymousPassword(QStringLiteral("plomb"));
+}
+
+TEST(FtpWork, WorkFileRoundTripKeepsOtherKeys)
+{
+    const QString file = WinPath::fromNative(
+        TestEnv::writeFile(QStringLiteral("w/site.url"), "[InternetShortcut]\r\nURL=ftp://old/\r\nIconFile=x.ico\r\nIconIndex=3\r\n"));
+    FtpWork::WorkProps p;
+    p.user = QStringLiteral("иван");
+    p.password = QStringLiteral("Пароль1");
+    p.showFolders = false;
+    p.templ = QStringLiteral("*.htm,*.txt");
+    p.comments = QStringLiteral("сайт");
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(file, QStringLiteral("ftp://srv:21/pub"), p));
+    const QString stored = Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Password"), {}, 1024, file);
+    EXPECT_EQ(stored.size(), 2 * p.password.size());
+    EXPECT_FALSE(stored.contains(QStringLiteral("Пароль")));
+
+    FtpWork::WorkProps back;
+    FtpWork::ReadFtpWorkProps(file, back);
+    EXPECT_EQ(back.user, p.user);
+    EXPECT_EQ(back.password, p.password);
+    EXPECT_FALSE(back.showFolders);
+    EXPECT_TRUE(back.useTemplForSubFolders);
+    EXPECT_EQ(back.templ, p.templ);
+    EXPECT_EQ(back.comments, p.comments);
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), {}, 1024, file),
+              QStringLiteral("x.ico"));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {}, 1024, file),
+              QStringLiteral("ftp://srv:21/pub"));
+    EXPECT_EQ(FtpWork::buildAddress(QStringLiteral("srv"), QStringLiteral("21"), QString()), QStringLiteral("ftp://srv:21/"));
+    EXPECT_EQ(FtpWork::buildAddress(QStringLiteral("srv"), QStringLiteral("0"), QStringLiteral("pub")), QStringLiteral("ftp://srv/pub"));
+}

@@ -1,0 +1,124 @@
+#pragma once
+// FTP servers on loopback for the FTP tests, each started by the test on a free port and
+// stopped with it: pyftpdlib (user/pass), vsftpd as the current user (anonymous, writable;
+// optionally with explicit TLS on a self-signed certificate) and the hostile server of this
+// folder.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class FtpPeer {
+public:
+    ~FtpPeer() { stop(); }
+
+    bool startPyftpdlib(const QString &root)
+    {
+        user = QStringLiteral("user");
+        password = QStringLiteral("pass");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                               QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+                               QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
+                               QStringLiteral("-P"), password};
+        });
+    }
+
+    bool startVsftpd(const QString &root, const QString &confDir, bool tls = false)
+    {
+        user = QStringLiteral("anonymous");
+        password = QStringLiteral("x@");
+        if (tls) {
+            QProcess openssl;
+            openssl.setStandardOutputFile(QProcess::nullDevice());
+            openssl.setStandardErrorFile(QProcess::nullDevice());
+            openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                                              QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                                              QStringLiteral("-keyout"), confDir + QStringLiteral("/key.pem"),
+                                              QStringLiteral("-out"), confDir + QStringLiteral("/cert.pem")});
+            if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+                return false;
+        }
+        return start(QStringLiteral("/usr/sbin/vsftpd"), [=](int port) {
+            QByteArray conf = "listen=YES\nlisten_address=127.0.0.1\nbackground=NO\nrun_as_launching_user=YES\n"
+                              "anonymous_enable=YES\nlocal_enable=NO\nwrite_enable=YES\nanon_upload_enable=YES\n"
+                              "anon_mkdir_write_enable=YES\nanon_other_write_enable=YES\nno_anon_password=YES\n"
+                              "seccomp_sandbox=NO\nforce_dot_files=YES\npasv_enable=YES\nxferlog_enable=NO\n";
+            conf += "listen_port=" + QByteArray::number(port) + "\nanon_root=" + root.toUtf8() + "\n";
+            if (tls)
+                conf += "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=NO\nforce_anon_data_ssl=NO\n"
+                        "rsa_cert_file=" + confDir.toUtf8() + "/cert.pem\nrsa_private_key_file=" + confDir.toUtf8() +
+                        "/key.pem\n";
+            const QString file = confDir + QStringLiteral("/vsftpd.conf");
+            QFile f(file);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(conf);
+            return QStringList{file};
+        });
+    }
+
+    bool startHostile(const QString &mode)
+    {
+        user = QStringLiteral("u");
+        password = QStringLiteral("p");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/hostile_ftp.py"), mode, QString::number(port)};
+        });
+    }
+
+    void stop()
+    {
+        if (m_process && m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+        m_process.reset();
+    }
+
+    int port() const { return m_port; }
+    QString user, password;
+
+private:
+    static int freePort()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return 0;
+        return probe.serverPort();
+    }
+
+    bool start(const QString &program, const std::function<QStringList(int)> &args)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const int port = freePort();
+            m_process = std::make_unique<QProcess>();
+            m_process->setStandardErrorFile(QProcess::nullDevice());
+            m_process->setStandardOutputFile(QProcess::nullDevice());
+            m_process->start(program, args(port));
+            if (!m_process->waitForStarted(5000))
+                return false;
+            for (int i = 0; i < 100 && m_process->state() == QProcess::Running; ++i) {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, quint16(port));
+                if (s.waitForConnected(200)) {
+                    s.abort();
+                    m_port = port;
+                    return true;
+                }
+                QThread::msleep(50);
+            }
+            stop();
+        }
+        return false;
+    }
+
+    std::unique_ptr<QProcess> m_process;
+    int m_port = 0;
+};

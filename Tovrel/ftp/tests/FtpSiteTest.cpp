@@ -1,0 +1,398 @@
+#include "Tovrel/ftp/FtpSite.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace WinInet;
+
+namespace {
+
+QByteArray randomBytes(qsizetype n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(b.data()), n / 4);
+    return b;
+}
+
+QString win(const QString &native)
+{
+    return WinPath::fromNative(native);
+}
+
+class FtpSiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        resetForTests();
+        const DWORD ms = 5000;
+        InternetSetOption(0, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
+        InternetSetOption(0, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+        root = TestEnv::makeDir(QStringLiteral("srv"));
+        local = TestEnv::makeDir(QStringLiteral("local"));
+    }
+
+    void TearDown() override
+    {
+        FtpSite::DisConnect1(site);
+        resetForTests();
+    }
+
+    bool connect(FtpPeer &peer)
+    {
+        site.Server = QStringLiteral("127.0.0.1");
+        site.Port = QString::number(peer.port());
+        site.User = peer.user;
+        site.Password = peer.password;
+        site.PassiveMode = true;
+        FtpError e;
+        const bool ok = FtpSite::Connect1(site, QStringLiteral("Товрель"), &e);
+        if (!ok)
+            ADD_FAILURE() << e.text.toStdString();
+        return ok;
+    }
+
+    QString serverFile(const QString &rel, const QByteArray &bytes)
+    {
+        return TestEnv::writeFile(QStringLiteral("srv/") + rel, bytes);
+    }
+
+    QString root, local;
+    PanelFtpState site;
+    TransferBatch batch;
+    TransferHooks hooks;
+};
+
+QStringList names(const QList<FtpEntry> &entries)
+{
+    QStringList out;
+    for (const FtpEntry &e : entries)
+        out << (e.folder ? e.name + u'/' : e.name);
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(FtpSiteTest, ListingAppliesTemplateAndFolderOption)
+{
+    for (const char *f : {"a.HTM", "b.txt", "c.doc", "README", "sub/x.doc"})
+        serverFile(QString::fromUtf8(f), "1");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    QList<FtpEntry> entries;
+    FtpError e;
+    site.Template = QStringLiteral("*.htm,*.txt");
+    ASSERT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e));
+    EXPECT_EQ(names(entries), (QStringList{"a.HTM", "b.txt", "sub/"}));
+    site.Template = QStringLiteral("*.*");
+    site.ShowFolders = false;
+    ASSERT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e));
+    EXPECT_EQ(names(entries), (QStringList{"a.HTM", "b.txt", "c.doc"}));
+    // Below the start folder without the template in sub-folders: every file.
+    site.CurrentDir = QStringLiteral("sub");
+    site.UseTemplforSubFolders = false;
+    site.Template = QStringLiteral("*.txt");
+    ASSERT_TRUE(FtpSite::listFolder(site, QStringLiteral("sub"), &entries, &e));
+    EXPECT_EQ(names(entries), (QStringList{"x.doc"}));
+    EXPECT_FALSE(FtpSite::listFolder(site, QStringLiteral("missing"), &entries, &e));
+    EXPECT_EQ(e.operation, QStringLiteral("rcd"));
+}
+
+// A tree with Cyrillic names goes down and back up on both servers, byte for byte.
+TEST_F(FtpSiteTest, TreeRoundTripOnBothServers)
+{
+    const QByteArray big = randomBytes(3 * 1024 * 1024 + 17);
+    serverFile(QStringLiteral("Папка/Отчёт.txt"), "отчёт");
+    serverFile(QStringLiteral("Папка/Вложенная/данные.bin"), big);
+    serverFile(QStringLiteral("Папка/Пустая/.keep"), "");
+    for (int server = 0; server < 2; ++server) {
+        SCOPED_TRACE(server);
+        FtpPeer peer;
+        ASSERT_TRUE(server == 0 ? peer.startPyftpdlib(root) : peer.startVsftpd(root, TestEnv::makeDir(QStringLiteral("conf"))));
+        ASSERT_TRUE(connect(peer));
+        // vsftpd as the current user is not shut in its folder: its names start at "/".
+        const QString base = server == 0 ? QString() : root;
+        FtpSite::RemoteTree tree;
+        FtpError e;
+        ASSERT_TRUE(FtpSite::FilesRemoteCollection(site.hConnect, base, QStringLiteral("Папка"), tree, &e))
+            << e.text.toStdString();
+        QStringList folders = tree.folders;
+        folders.sort();
+        EXPECT_EQ(folders, (QStringList{QStringLiteral("Папка/Вложенная"), QStringLiteral("Папка/Пустая")}));
+        ASSERT_EQ(tree.files.size(), 3);
+        const QString target = TestEnv::makeDir(QStringLiteral("down%1").arg(server));
+        QDir(target).mkpath(QStringLiteral("Папка"));
+        for (const QString &f : tree.folders)
+            QDir(target).mkpath(f);
+        batch.answer = 1;
+        for (qsizetype i = 0; i < tree.files.size(); ++i)
+            ASSERT_EQ(FtpSite::download(site.hConnect, FtpNames::joinRemote(base, tree.files[i]),
+                                        win(target + u'/' + tree.files[i]), qint64(tree.sizes[i]), batch, hooks, &e),
+                      TransferResult::Done)
+                << e.text.toStdString();
+        EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/Папка/Вложенная/данные.bin")), big);
+        EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/Папка/Отчёт.txt")), QByteArray("отчёт"));
+
+        // And back up under another name.
+        const QString copy = QStringLiteral("Копия%1").arg(server);
+        const QString remoteCopy = FtpNames::joinRemote(base, copy);
+        ASSERT_TRUE(FtpSite::makeFolder(site.hConnect, remoteCopy, &e)) << e.text.toStdString();
+        for (const char *rel : {"Отчёт.txt", "Вложенная/данные.bin"}) {
+            const QString r = QString::fromUtf8(rel);
+            if (r.contains(u'/'))
+                FtpSite::makeFolder(site.hConnect, remoteCopy + QStringLiteral("/Вложенная"), &e);
+            ASSERT_EQ(FtpSite::upload(site.hConnect, win(target + QStringLiteral("/Папка/") + r),
+                                      FtpNames::joinRemote(remoteCopy, r), -1, batch, hooks, &e),
+                      TransferResult::Done)
+                << e.text.toStdString();
+        }
+        EXPECT_EQ(TestEnv::readFile(root + u'/' + copy + QStringLiteral("/Вложенная/данные.bin")), big);
+    }
+}
+
+// "Заменить" over an existing file with the disk full: the old file stays as it was and the
+// failure is reported.
+TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
+{
+    serverFile(QStringLiteral("big.bin"), randomBytes(4 * 1024 * 1024));
+    const QString old = TestEnv::writeFile(QStringLiteral("local/big.bin"), "the old contents");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    hooks.conflict = [](const ConflictAsk &a) {
+        EXPECT_FALSE(a.batch);
+        return ConflictReply{Conflict::Replace, {}};
+    };
+    // A file size limit stands for the full disk (root writes past permissions, not past it).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    FtpError e;
+    const TransferResult r = FtpSite::download(site.hConnect, QStringLiteral("/big.bin"), win(old), 4 * 1024 * 1024, batch, hooks, &e);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(r, TransferResult::Failed);
+    EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(old), QByteArray("the old contents"));
+    EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+}
+
+TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
+{
+    for (const char *f : {"1.txt", "2.txt", "3.txt"}) {
+        serverFile(QString::fromUtf8(f), "new");
+        TestEnv::writeFile(QStringLiteral("local/") + QString::fromUtf8(f), "old");
+    }
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    struct Row {
+        Conflict first;
+        TransferResult result;
+        QByteArray after;
+        int asked;
+    } rows[] = {
+        {Conflict::ReplaceAll, TransferResult::Done, "new", 1},
+        {Conflict::SkipAll, TransferResult::Skipped, "old", 1},
+        {Conflict::Skip, TransferResult::Skipped, "old", 3},
+    };
+    for (const Row &row : rows) {
+        for (const char *f : {"1.txt", "2.txt", "3.txt"})
+            TestEnv::writeFile(QStringLiteral("local/") + QString::fromUtf8(f), "old");
+        TransferBatch b;
+        b.answer = 1;
+        int asked = 0;
+        hooks.conflict = [&](const ConflictAsk &a) {
+            ++asked;
+            EXPECT_TRUE(a.batch);
+            return ConflictReply{row.first, {}};
+        };
+        for (const char *f : {"1.txt", "2.txt", "3.txt"}) {
+            FtpError e;
+            EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + QString::fromUtf8(f), win(local + u'/' + QString::fromUtf8(f)), 3,
+                                        b, hooks, &e),
+                      row.result);
+            EXPECT_EQ(TestEnv::readFile(local + u'/' + QString::fromUtf8(f)), row.after);
+        }
+        EXPECT_EQ(asked, row.asked);
+    }
+    // One file: "Отменить" leaves it, a rename writes beside it.
+    TransferBatch one;
+    FtpError e;
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Cancel, {}}; };
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
+              TransferResult::Cancelled);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/1.txt")), QByteArray("old"));
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("другое.txt")}; };
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
+              TransferResult::Done);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/другое.txt")), QByteArray("new"));
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("../x.txt")}; };
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
+              TransferResult::Failed);
+}
+
+// A 100 MB download cut by the server going away keeps what came, and resumes from there.
+TEST_F(FtpSiteTest, CutDownloadResumes)
+{
+    const qint64 size = 100LL * 1024 * 1024;
+    const QByteArray data = randomBytes(size);
+    serverFile(QStringLiteral("big.bin"), data);
+    const QString target = local + QStringLiteral("/big.bin");
+    {
+        FtpPeer peer;
+        ASSERT_TRUE(peer.startPyftpdlib(root));
+        ASSERT_TRUE(connect(peer));
+        hooks.progress = [&](qint64 done) {
+            if (done > size / 3)
+                peer.stop();
+            return true;
+        };
+        FtpError e;
+        EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/big.bin"), win(target), size, batch, hooks, &e),
+                  TransferResult::Failed);
+        FtpSite::DisConnect1(site);
+    }
+    const qint64 kept = QFileInfo(target).size();
+    EXPECT_GT(kept, size / 3);
+    EXPECT_LT(kept, size);
+    FtpPeer again;
+    ASSERT_TRUE(again.startPyftpdlib(root));
+    ASSERT_TRUE(connect(again));
+    hooks.progress = {};
+    qint64 offered = -1;
+    hooks.conflict = [&](const ConflictAsk &a) {
+        EXPECT_TRUE(a.canResume);
+        offered = a.localSize;
+        return ConflictReply{Conflict::Resume, {}};
+    };
+    batch.resumeOK = true;
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/big.bin"), win(target), size, batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_EQ(offered, kept);
+    EXPECT_TRUE(TestEnv::readFile(target) == data);
+}
+
+TEST_F(FtpSiteTest, UploadResumesAndAsksBeforeReplacing)
+{
+    const QByteArray data = randomBytes(1000);
+    const QString src = TestEnv::writeFile(QStringLiteral("local/up.bin"), data);
+    serverFile(QStringLiteral("up.bin"), data.left(400));
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    EXPECT_EQ(FtpSite::remoteFileSize(site.hConnect, QStringLiteral("/up.bin")), 400);
+    // One file, "Отменить": the server's file stays.
+    hooks.conflict = [](const ConflictAsk &a) {
+        EXPECT_TRUE(a.canResume == false);
+        return ConflictReply{Conflict::Cancel, {}};
+    };
+    FtpError e;
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(src), QStringLiteral("/up.bin"), 400, batch, hooks, &e), TransferResult::Cancelled);
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/up.bin")), data.left(400));
+    batch.resumeOK = true;
+    hooks.conflict = [](const ConflictAsk &a) {
+        EXPECT_TRUE(a.canResume);
+        EXPECT_EQ(a.remoteSize, 400);
+        return ConflictReply{Conflict::Resume, {}};
+    };
+    qint64 first = -1;
+    hooks.progress = [&](qint64 done) {
+        if (first < 0)
+            first = done;
+        return true;
+    };
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(src), QStringLiteral("/up.bin"), 400, batch, hooks, &e), TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_EQ(first, 1000);
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/up.bin")), data);
+}
+
+TEST_F(FtpSiteTest, RemoteOperationsAndTreeDelete)
+{
+    serverFile(QStringLiteral("d/a.txt"), "a");
+    serverFile(QStringLiteral("d/e/b.txt"), "b");
+    serverFile(QStringLiteral("f.txt"), "f");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    FtpError e;
+    EXPECT_TRUE(FtpSite::rename(site.hConnect, QStringLiteral("/f.txt"), QStringLiteral("/g.txt"), &e));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/g.txt")));
+    EXPECT_TRUE(FtpSite::makeFolder(site.hConnect, QStringLiteral("/новая"), &e));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/новая")).isDir());
+    EXPECT_TRUE(FtpSite::deleteTree(site.hConnect, QString(), QStringLiteral("d"), &e)) << e.text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d")));
+    EXPECT_TRUE(FtpSite::deleteFile(site.hConnect, QStringLiteral("/g.txt"), &e));
+    EXPECT_FALSE(FtpSite::deleteFile(site.hConnect, QStringLiteral("/g.txt"), &e));
+    EXPECT_FALSE(e.text.isEmpty());
+}
+
+TEST_F(FtpSiteTest, HostileServerNamesAndEndlessListings)
+{
+    {
+        FtpPeer peer;
+        ASSERT_TRUE(peer.startHostile(QStringLiteral("names")));
+        ASSERT_TRUE(connect(peer));
+        site.Template = QStringLiteral("*");
+        QList<FtpEntry> entries;
+        FtpError e;
+        int refused = 0;
+        ASSERT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e, &refused)) << e.text.toStdString();
+        EXPECT_EQ(names(entries), (QStringList{"big.iso", "ok.txt"}));
+        EXPECT_EQ(refused, 3);
+        for (const FtpEntry &x : entries)
+            if (x.name == QLatin1String("big.iso"))
+                EXPECT_EQ(x.size, 5000000000ULL);
+        FtpSite::RemoteTree tree;
+        ASSERT_TRUE(FtpSite::FilesRemoteCollection(site.hConnect, QString(), QStringLiteral("x"), tree, &e));
+        EXPECT_EQ(tree.refused, 3);
+        for (const QString &f : tree.files)
+            EXPECT_TRUE(FtpNames::isSafeRelativePath(f)) << f.toStdString();
+        FtpSite::DisConnect1(site);
+    }
+    FtpPeer endless;
+    ASSERT_TRUE(endless.startHostile(QStringLiteral("endless")));
+    ASSERT_TRUE(connect(endless));
+    QList<FtpEntry> entries;
+    FtpError e;
+    EXPECT_FALSE(FtpSite::listFolder(site, QString(), &entries, &e));
+    EXPECT_EQ(e.number, ERROR_INSUFFICIENT_BUFFER);
+}
+
+// A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed
+// one is refused, where a plain server of the same kind is taken.
+TEST_F(FtpSiteTest, TlsIsUsedWhenOfferedAndItsCertificateChecked)
+{
+    FtpPeer tls;
+    ASSERT_TRUE(tls.startVsftpd(root, TestEnv::makeDir(QStringLiteral("tlsconf")), true));
+    site.Server = QStringLiteral("127.0.0.1");
+    site.Port = QString::number(tls.port());
+    site.User = tls.user;
+    site.Password = tls.password;
+    site.PassiveMode = true;
+    FtpError e;
+    EXPECT_FALSE(FtpSite::Connect1(site, QStringLiteral("Товрель"), &e));
+    EXPECT_EQ(e.operation, QStringLiteral("InternetConnect"));
+    FtpPeer plain;
+    ASSERT_TRUE(plain.startVsftpd(root, TestEnv::makeDir(QStringLiteral("plainconf"))));
+    EXPECT_TRUE(connect(plain));
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+# A hostile FTP server for the tests: listings with names that leave the folder, control
+# characters and sizes past 32 bits ("names"), or a listing that never ends ("endless").
+import socket, sys, threading
+
+mode, port = sys.argv[1], int(sys.argv[2])
+
+def listing():
+    yield b"drwxr-xr-x 1 u g 0 Jan 01 2020 .\r\n"
+    yield b"drwxr-xr-x 1 u g 0 Jan 01 2020 ..\r\n"
+    if mode == "endless":
+        i = 0
+        while True:
+            i += 1
+            yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 f%09d.txt\r\n" % i
+    yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 ok.txt\r\n"
+    yield b"-rw-r--r-- 1 u g 5000000000 Jan 01 2020 big.iso\r\n"
+    yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 ../escape.txt\r\n"
+    yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 a/b.txt\r\n"
+    yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 c\x01d.txt\r\n"
+
+def serve(conn):
+    f = conn.makefile("rb")
+    conn.sendall(b"220 hostile\r\n")
+    data_srv = None
+    while True:
+        line = f.readline()
+        if not line:
+            return
+        cmd = line.strip().split(b" ", 1)[0].upper()
+        if cmd == b"USER":
+            conn.sendall(b"331 pass\r\n")
+        elif cmd == b"PASS":
+            conn.sendall(b"230 in\r\n")
+        elif cmd == b"PWD":
+            conn.sendall(b'257 "/"\r\n')
+        elif cmd in (b"CWD", b"TYPE", b"OPTS", b"NOOP"):
+            conn.sendall(b"250 ok\r\n")
+        elif cmd == b"EPSV":
+            data_srv = socket.socket()
+            data_srv.bind(("127.0.0.1", 0))
+            data_srv.listen(1)
+            conn.sendall(b"229 ok (|||%d|)\r\n" % data_srv.getsockname()[1])
+        elif cmd == b"LIST" and data_srv:
+            conn.sendall(b"150 here\r\n")
+            d, _ = data_srv.accept()
+            try:
+                for chunk in listing():
+                    d.sendall(chunk)
+            except OSError:
+                pass
+            d.close()
+            data_srv.close()
+            data_srv = None
+            conn.sendall(b"226 done\r\n")
+        elif cmd == b"QUIT":
+            conn.sendall(b"221 bye\r\n")
+            return
+        else:
+            conn.sendall(b"500 no\r\n")
+
+srv = socket.socket()
+srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+srv.bind(("127.0.0.1", port))
+srv.listen(5)
+while True:
+    c, _ = srv.accept()
+    threading.Thread(target=lambda c=c: (serve(c), c.close()), daemon=True).start()
