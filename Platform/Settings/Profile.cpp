@@ -174,7 +174,11 @@ public:
 
     bool save() const
     {
+        // Counted as it begins and as it ends: a value read meanwhile is not kept past it.
         g_writes.fetch_add(1, std::memory_order_relaxed);
+        struct Ended {
+            ~Ended() { g_writes.fetch_add(1, std::memory_order_relaxed); }
+        } ended;
         QByteArray bytes;
         for (const Line &l : m_lines)
             bytes += l.text + l.end;
