@@ -6,6 +6,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/newproject/ProjectInfo.h"
 
 #include <QFileInfo>
 
@@ -148,7 +149,7 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
     }
     const QString path = q.PathAndSlash(folder) + diskName + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
     auto put = [&path](const QString &section, const QString &key, const QString &value) {
-        return Profile::WritePrivateProfileString(section, key, value, path);
+        return Profile::WritePrivateProfileString(section, key, ProjectInfo::oneLine(value), path);
     };
     bool ok = true;
     if (!f.iconFile.isEmpty()) {

@@ -1,16 +1,10 @@
 // The small windows of the properties commands: a file's or folder's properties (name, kind,
-// place, size, dates, attributes), both ends of a relative link, a project's comment, and the
-// work dialog.
+// place, size, dates, attributes), both ends of a relative link, and the work dialog.
 
 #include "Tovrel/panels/ShellPanels.h"
 
 #include "Platform/Core/Boxes.h"
-#include "Quenta/cQuenta.h"
 #include "Tovrel/panels/PanelProps.h"
-
-#ifdef TOVREL_HAS_PACKAGES
-#include "Tovrel/projects/PackageFile.h"
-#endif
 
 #include <QCheckBox>
 #include <QDialog>
@@ -93,49 +87,6 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     return {{QStringLiteral("OKFlag"), ok},
             {QStringLiteral("txtName"), name->text()},
             {QStringLiteral("txtName2"), name2->text()}};
-}
-
-// The comment of a project (its dirinfo) or of a package, edited; of a shortcut or URL file,
-// shown.
-QVariantMap showProjectInformation(const QVariantMap &arguments)
-{
-    const QString path = arguments.value(QStringLiteral("fPath")).toString();
-    const int type = arguments.value(QStringLiteral("typeObject")).toInt();
-    cQuenta &q = cQuenta::instance();
-    QString text;
-    bool editable = type == 0 || type == 2;
-#ifdef TOVREL_HAS_PACKAGES
-    QString packageName;
-    int headerLength = 0;
-    if (type == 5) {
-        Pkg::ReadPackageHeader(path, packageName, text, headerLength);
-        editable = true;
-    }
-#endif
-    if (type == 0 || type == 2)
-        text = q.ReadTextFile(path);
-    QDialog w;
-    w.setObjectName(QStringLiteral("frmAboutPrj"));
-    w.setWindowTitle(QStringLiteral("О Проекте"));
-    auto *layout = new QVBoxLayout(&w);
-    layout->addWidget(new QLabel(path));
-    auto *edit = new QPlainTextEdit(text);
-    edit->setReadOnly(!editable);
-    layout->addWidget(edit);
-    auto *buttons = new QDialogButtonBox(editable ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &w, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &w, &QDialog::reject);
-    layout->addWidget(buttons);
-    const bool ok = w.exec() == QDialog::Accepted;
-    if (ok && editable && edit->toPlainText() != text) {
-#ifdef TOVREL_HAS_PACKAGES
-        if (type == 5)
-            Pkg::WritePackageHeader(packageName, path, true, QString(), edit->toPlainText());
-        else
-#endif
-            q.SaveTextFile(path, edit->toPlainText());
-    }
-    return {{QStringLiteral("OKFlag"), ok}};
 }
 
 // The work dialog "Свойства Рабочего каталога": the name, the folders and masks of the main and
@@ -227,7 +178,6 @@ void ShellPanels::registerObjectPropertiesWindow()
     const std::pair<const char *, Boxes::DialogFactory> windows[] = {
         {"frmFileProp", &showFileProperties},
         {"frmRelativeProp", &showRelativeProperties},
-        {"frmAboutPrj", &showProjectInformation},
         {"frmWorkProp", &showWorkProperties},
     };
     for (const auto &[name, factory] : windows)

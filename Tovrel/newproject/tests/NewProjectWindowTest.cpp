@@ -15,6 +15,9 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/newproject/windows/frmAboutPrj.h"
+#include "Quenta/cShell.h"
+#include <QPlainTextEdit>
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 
@@ -42,6 +45,48 @@ TEST(NewProjectWindow, WithoutAProjectOnlyMailAndAddressBookKindsCanBeChosen)
         window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         EXPECT_EQ(window.answer().value("kind").toInt(), int(Org));
     }
+}
+
+TEST(ProjectInformationWindow, CommentsAreStoredWhereTheirKindKeepsThem)
+{
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    const QString dirinfo = folder + QStringLiteral("\\dirinfo");
+    const QString lnk = folder + QStringLiteral("\\план.lnk");
+    const QString url = folder + QStringLiteral("\\сайт.url");
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(lnk, folder, QString(), QString(), QString(), 0, cShell::SHOWNORMAL,
+                                      QStringLiteral("Описание ярлыка")));
+    Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QStringLiteral("http://a/"), url);
+    Profile::WritePrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), QStringLiteral("старое"), url);
+    auto native = [](const QString &w) { return WinPath::toNative(w); };
+    auto edit = [](const QString &path, int type, const QString &text, bool ok) {
+        frmAboutPrj w(path, type);
+        const QString shown = w.Text1()->toPlainText();
+        w.Text1()->setPlainText(text);
+        (ok ? w.cmdOK() : w.cmdCancel())->click();
+        return shown;
+    };
+
+    // A folder without comments: nothing shown, an empty OK makes no file; a comment is
+    // written, Закрыть keeps it, an emptied one deletes the file.
+    EXPECT_EQ(edit(dirinfo, 0, QString(), true), QString());
+    EXPECT_FALSE(QFileInfo::exists(native(dirinfo)));
+    edit(dirinfo, 0, QStringLiteral("Дом у реки"), true);
+    EXPECT_EQ(edit(dirinfo, 0, QStringLiteral("другое"), false), QStringLiteral("Дом у реки"));
+    EXPECT_EQ(edit(dirinfo, 2, QString(), true), QStringLiteral("Дом у реки"));
+    EXPECT_FALSE(QFileInfo::exists(native(dirinfo)));
+
+    // A shortcut's description is shown and never written.
+    const QByteArray link = TestEnv::readFile(native(lnk));
+    EXPECT_EQ(edit(lnk, 4, QStringLiteral("новое"), true), QStringLiteral("Описание ярлыка"));
+    EXPECT_EQ(TestEnv::readFile(native(lnk)), link);
+
+    // A link's comments stay one value: a line break cannot add a key.
+    EXPECT_EQ(edit(url, 6, QStringLiteral("строка 1\nURL=file:///etc/passwd"), true), QStringLiteral("старое"));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), url),
+              QStringLiteral("http://a/"));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), QString(), url),
+              QStringLiteral("строка 1 URL=file:///etc/passwd"));
 }
 
 namespace {

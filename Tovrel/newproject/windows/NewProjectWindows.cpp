@@ -7,6 +7,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/frmAboutPrj.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -252,6 +253,7 @@ QVariantMap frmNewDoc::answer() const
 
 void registerWindows()
 {
+    frmAboutPrj::registerWindow();
     Boxes::registerDialog(QStringLiteral("frmTypPrj"), [](const QVariantMap &a) {
         frmTypPrj window(a.value(QStringLiteral("projectSet")).toBool(), QApplication::activeWindow());
         window.exec();

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of new projects, as the box layer's dialogs: the chooser "frmTypPrj", the
-// Internet link window "frmNewURLPrj" and the new-document window "frmNewDoc". The shell's
-// start-up registers them.
+// Internet link window "frmNewURLPrj", the new-document window "frmNewDoc" and the project
+// information window "frmAboutPrj". The shell's start-up registers them.
 
 #include <QDialog>
 #include <QVariantMap>
