@@ -1,6 +1,6 @@
 #include "Tovrel/newproject/ProjectInfo.h"
 
-#include "Platform/Settings/Profile.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
 
@@ -18,7 +18,7 @@ QString ReadCommentsFromLnk(const QString &path)
 
 QString ReadUrlComments(const QString &file)
 {
-    return Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), QString(), 32768, file);
+    return FtpWork::ReadUrlComments(file);
 }
 
 QString oneLine(const QString &text)
@@ -34,7 +34,7 @@ QString oneLine(const QString &text)
 void WriteUrlComments(const QString &text, const QString &file)
 {
     // A line break would end the value and start a key of its own.
-    Profile::WritePrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), oneLine(text), file);
+    FtpWork::WriteUrlComments(oneLine(text), file);
 }
 
 QString readComments(const QString &fPath, int typeObject)

@@ -2,9 +2,9 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/newproject/ProjectInfo.h"
 
@@ -13,9 +13,6 @@
 namespace NewProject {
 
 namespace {
-
-// The method-1 constant of the stored passwords.
-constexpr int kMethod1 = 0xA5;
 
 const QString kTovrel = QStringLiteral("Tovrel");
 const QString kInternetShortcut = QStringLiteral("InternetShortcut");
@@ -60,38 +57,6 @@ bool splitFtpAccount(const QString &address, QString &user, QString &password, Q
         password = tail.mid(colon + 1, at - colon - 1);
     }
     return true;
-}
-
-QString encodeFtpPassword(const QString &password, int method)
-{
-    if (method != 0 && method != 1)
-        return {};
-    QString out;
-    const QByteArray bytes = CodePage::toAnsi(password);
-    for (const char ch : bytes) {
-        int b = quint8(ch);
-        if (method == 1)
-            b = (kMethod1 - b) & 0xff;
-        out += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    }
-    return out;
-}
-
-QString decodeFtpPassword(const QString &stored, int method)
-{
-    if (method != 0 && method != 1)
-        return {};
-    QByteArray bytes;
-    for (int i = 0; i < stored.size(); i += 2) {
-        bool ok = false;
-        int b = stored.mid(i, 2).toInt(&ok, 16);
-        if (!ok)
-            b = 0;
-        if (method == 1)
-            b = (kMethod1 - b) & 0xff;
-        bytes.append(char(b));
-    }
-    return CodePage::fromAnsi(bytes);
 }
 
 UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
@@ -164,7 +129,7 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
         const auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
         ok = put(kTovrel, QStringLiteral("User"), f.ftp.user) && ok;
         ok = put(kTovrel, QStringLiteral("Method"), QStringLiteral("1")) && ok;
-        ok = put(kTovrel, QStringLiteral("Password"), encodeFtpPassword(f.ftp.password, 1)) && ok;
+        ok = put(kTovrel, QStringLiteral("Password"), FtpWork::EncodeFtpPassword(f.ftp.password, 1)) && ok;
         ok = put(kTovrel, QStringLiteral("ShowFolders"), flag(f.ftp.showFolders)) && ok;
         ok = put(kTovrel, QStringLiteral("UseTemplforSubFolders"), flag(f.ftp.useTemplForSubFolders)) && ok;
         ok = put(kTovrel, QStringLiteral("PassiveMode"), flag(f.ftp.passiveMode)) && ok;

@@ -6,6 +6,7 @@
 // The stored FTP password is scrambled, not protected: anyone with the file can read it back.
 // User names and passwords are never logged.
 
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/newproject/NewProjectHost.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace NewProject {
 // The FTP side of a link, as the FTP button of the window fills it.
 struct FtpSettings {
     QString user = QStringLiteral("anonymous");
-    QString password = QStringLiteral("plomb");
+    QString password = FtpWork::anonymousPassword();
     bool passiveMode = false;
     bool showFolders = true;
     bool useTemplForSubFolders = true;
@@ -41,9 +42,6 @@ bool isFtpAddress(const QString &address);
 // ftp://user:password@host... split: the account, and the address without it. False when the
 // address holds no account part ("@" with no ":" before it keeps user and password unset).
 bool splitFtpAccount(const QString &address, QString &user, QString &password, QString &rest);
-// The stored form of a password (two hexadecimal digits per character, method 1) and back.
-QString encodeFtpPassword(const QString &password, int method = 1);
-QString decodeFtpPassword(const QString &stored, int method = 1);
 
 enum class UrlWrite { Written, EmptyAddress, BadAddress, EmptyName, Cancelled, Rename, Failed };
 struct UrlOutcome {

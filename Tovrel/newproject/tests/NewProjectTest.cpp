@@ -8,6 +8,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cShell.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/newproject/NewDocument.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
@@ -222,19 +223,6 @@ TEST(UrlAddress, OneLineOfAPlainSchemeOrAPath)
         EXPECT_EQ(addressProblem(QString::fromUtf8(c.address)).isEmpty(), c.ok) << c.address;
 }
 
-TEST(UrlAddress, PasswordsAreStoredScrambledAndReadBack)
-{
-    for (const QString &password : {QStringLiteral("plomb"), QStringLiteral("пароль 1"), QString()}) {
-        const QString stored = encodeFtpPassword(password);
-        EXPECT_EQ(stored.size(), password.size() * 2);
-        if (!password.isEmpty())
-            EXPECT_FALSE(stored.contains(password));
-        EXPECT_EQ(decodeFtpPassword(stored), password);
-    }
-    EXPECT_EQ(encodeFtpPassword(QStringLiteral("ab"), 0), QStringLiteral("6162"));
-    EXPECT_EQ(encodeFtpPassword(QStringLiteral("ab"), 7), QString());
-}
-
 TEST_F(ProjectFixture, AnFtpLinkKeepsTheAccountOutOfTheAddressAndANameClashAsks)
 {
     UrlFields f;
@@ -250,7 +238,7 @@ TEST_F(ProjectFixture, AnFtpLinkKeepsTheAccountOutOfTheAddressAndANameClashAsks)
     };
     EXPECT_EQ(key("InternetShortcut", "URL"), QStringLiteral("ftp://ftp.example.org:2121/pub"));
     EXPECT_EQ(key("Tovrel", "User"), QStringLiteral("ivan"));
-    EXPECT_EQ(decodeFtpPassword(key("Tovrel", "Password")), QStringLiteral("секрет"));
+    EXPECT_EQ(FtpWork::DecodeFtpPassword(key("Tovrel", "Password"), 1), QStringLiteral("секрет"));
     EXPECT_FALSE(QString::fromUtf8(TestEnv::readFile(WinPath::toNative(file))).contains(QStringLiteral("секрет")));
     QString shown, ext;
     qint32 kind = 0;
