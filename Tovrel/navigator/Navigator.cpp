@@ -1,0 +1,402 @@
+#include "Tovrel/navigator/Navigator.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/projects/PackageFile.h"
+#include "Tovrel/projects/plans/SubPrj.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString join(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype k = path.lastIndexOf(u'\\');
+    return k <= 0 ? QString() : (k == 2 && path.at(1) == u':' ? path.left(2) : path.left(k));
+}
+
+// Visible sub-folder names (hidden ones left out), as the file system lists them.
+QStringList visibleFolders(const QString &folder)
+{
+    QStringList out;
+    const QDir dir(WinPath::toNative(folder));
+    const auto entries = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Unsorted);
+    for (const QFileInfo &e : entries) {
+        const QString name = WinPath::nameFromNative(e.fileName());
+        if (!(Files::GetAttr(join(folder, name)) & Files::vbHidden))
+            out.append(name);
+    }
+    return out;
+}
+
+// Names of the files matching a mask, hidden ones included.
+QStringList filesLike(const QString &folder, const QString &mask)
+{
+    QStringList out;
+    const QDir dir(WinPath::toNative(folder), mask, QDir::Unsorted,
+                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : dir.entryList())
+        out.append(WinPath::nameFromNative(n));
+    return out;
+}
+
+QString general(const QDateTime &t)
+{
+    return Vb::FormatDate(t, QStringLiteral("General Date"));
+}
+
+void sortByText(std::vector<NavItem> &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const NavItem &a, const NavItem &b) { return Vb::TextCompare(a.text, b.text) < 0; });
+}
+
+QString trimmed(QString p)
+{
+    if (p.size() == 3 && p.endsWith(u'\\') && p.at(1) == u':')
+        return p.left(2);
+    while (p.size() > 1 && p.endsWith(u'\\') && !(p.size() == 3 && p.at(1) == u':'))
+        p.chop(1);
+    return p;
+}
+
+} // namespace
+
+Navigator::Navigator(Shell shell) : m_shell(std::move(shell)), m_rel(m_shell.prj, m_shell.arcPrj) {}
+
+void Navigator::load()
+{
+    typedName.clear();
+    m_folder.clear();
+    m_cache.clear();
+    switch (action) {
+    case ChooseObject: {
+        m_caption = QStringLiteral("Выбор Проекта или Приложения");
+        QString cache = join(trimmed(Path), QStringLiteral("Cache"));
+        navigate(cache, QStringLiteral("*.*"), 2);
+        navigate(Path, QStringLiteral("*.*"), 1);
+        applyNames();
+        break;
+    }
+    case OpenPlan:
+    case SavePlanAs:
+        // The caller's folder, or the view window's when it gave none: OK opens folders
+        // relative to Path, so the list shows Path.
+        if (Path.isEmpty())
+            Path = m_shell.dir1Path;
+        navigatePlansPackages(Path, false);
+        break;
+    case ChoosePackage:
+    case ChoosePackage2:
+        navigatePlansPackages(Path, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Navigator::addFile(std::vector<NavItem> &items, const QString &folder, const QString &name)
+{
+    NavItem it;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    it.text = dot < 0 ? name : name.left(dot);
+    const QString ext = dot < 0 ? QString() : name.mid(dot + 1);
+    it.fullPath = join(folder, name);
+    it.toolTip = it.fullPath;
+    it.tag = ext;
+    it.sub[1] = ext;
+    const QFileInfo fi(WinPath::toNative(it.fullPath));
+    if (fi.exists()) {
+        it.sub[2] = Vb::FormatNumber(double(fi.size()), QStringLiteral("#,##0"));
+        it.sub[3] = general(fi.lastModified());
+    }
+    it.sub[4] = ShellHelpers::AttrString(it.fullPath);
+    it.diskName = it.text;
+    items.push_back(std::move(it));
+}
+
+void Navigator::navigate(QString &path, const QString &templ, int list)
+{
+    if (list != 2)
+        list = 1;
+    path = trimmed(path);
+    std::vector<NavItem> &items = itemsOf(list);
+    items.clear();
+    QString masks = templ.isEmpty() ? QStringLiteral("*.*") : templ;
+    const QString folder = path.size() == 2 && path.at(1) == u':' ? path + u'\\' : path;
+    if (!QFileInfo(WinPath::toNative(folder)).isDir()) {
+        // A project without a Cache folder has an empty cache list.
+        if (list == 1)
+            Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
+        return;
+    }
+    if (list == 1) {
+        for (const QString &name : visibleFolders(folder)) {
+            NavItem it;
+            it.key = QStringLiteral("CloseFold");
+            it.text = it.diskName = name;
+            it.fullPath = join(folder, name);
+            it.toolTip = it.fullPath;
+            const QFileInfo fi(WinPath::toNative(it.fullPath));
+            it.sub[3] = general(fi.birthTime().isValid() ? fi.birthTime() : fi.lastModified());
+            it.sub[4] = ShellHelpers::AttrString(it.fullPath);
+            items.push_back(std::move(it));
+        }
+        if (QFileInfo::exists(WinPath::toNative(Works::fileOf(folder)))) {
+            m_works.clear();
+            Works::Works_read(folder, m_works);
+            for (int i = 0; i < m_works.size(); ++i) {
+                NavItem it;
+                it.key = QStringLiteral("Work");
+                it.text = it.diskName = m_works[i].Name;
+                it.toolTip = m_works[i].Path();
+                it.tag = i + 1;
+                it.sub[1] = QString::fromUtf8(NavKinds::Work);
+                items.push_back(std::move(it));
+            }
+        }
+        m_relatives = m_rel.Relatives_Read(path);
+        for (int i = 0; i < m_relatives.size(); ++i) {
+            NavItem it;
+            it.key = QStringLiteral("Relative");
+            it.text = it.diskName = m_relatives[i].Name;
+            it.toolTip = m_relatives[i].Path;
+            it.tag = i + 1;
+            it.sub[1] = QString::fromUtf8(NavKinds::Relative);
+            items.push_back(std::move(it));
+        }
+        for (const QString &name : filesLike(folder, QStringLiteral("package*.dat"))) {
+            QString title, comments;
+            int length = 0;
+            Pkg::ReadPackageHeader(join(folder, name), title, comments, length);
+            NavItem it;
+            it.key = QStringLiteral("Package");
+            it.text = it.diskName = title.isEmpty() ? QStringLiteral("Пакет") : title;
+            it.tag = name;
+            it.sub[1] = name;
+            it.fullPath = join(folder, name);
+            items.push_back(std::move(it));
+        }
+    }
+    QStringList files;
+    ShellHelpers::List_Files(files, folder, masks, false);
+    for (qsizetype i = 1; i < files.size(); ++i)
+        addFile(items, folder, files[i]);
+    sortByText(items);
+}
+
+void Navigator::navigatePlansPackages(QString &path, bool packages)
+{
+    m_caption = (packages ? QStringLiteral("Выбор Пакета  [") : QStringLiteral("Выбор Плана  ["))
+                + captionPath(path) + u']';
+    m_folder.clear();
+    if (!path.isEmpty() && path.endsWith(u'\\') && path.size() > 1)
+        path.chop(1);
+    const bool exists = QFileInfo(WinPath::toNative(path)).isDir();
+    if (exists) {
+        for (const QString &name : visibleFolders(path)) {
+            NavItem it;
+            it.key = QStringLiteral("CloseFold");
+            it.text = it.diskName = name;
+            it.fullPath = join(path, name);
+            m_folder.push_back(std::move(it));
+        }
+    }
+    m_relatives = m_rel.Relatives_Read(path);
+    for (int i = 0; i < m_relatives.size(); ++i) {
+        NavItem it;
+        it.key = QStringLiteral("Relative");
+        it.text = it.diskName = m_relatives[i].Name;
+        it.toolTip = m_relatives[i].Path;
+        it.tag = i + 1;
+        it.sub[1] = QString::fromUtf8(NavKinds::Relative);
+        m_folder.push_back(std::move(it));
+    }
+    if (exists) {
+        for (const QString &name : filesLike(path, packages ? QStringLiteral("package*.dat") : QStringLiteral("subprj*.dat"))) {
+            NavItem it;
+            it.fullPath = join(path, name);
+            if (packages) {
+                QString title, comments;
+                int length = 0;
+                Pkg::ReadPackageHeader(it.fullPath, title, comments, length);
+                it.key = QStringLiteral("Package");
+                it.text = title.isEmpty() ? QStringLiteral("Пакет") : title;
+            } else {
+                const QString title = SubPrj::ReadPlanTitle(it.fullPath);
+                it.key = QStringLiteral("Plans");
+                it.text = title.isEmpty() ? QStringLiteral("План работы") : title;
+            }
+            it.diskName = it.text;
+            it.sub[1] = name;
+            m_folder.push_back(std::move(it));
+        }
+    }
+    std::stable_sort(m_folder.begin(), m_folder.end(), [](const NavItem &a, const NavItem &b) {
+        const int c = Vb::TextCompare(a.sub[1], b.sub[1]);
+        return c != 0 ? c < 0 : Vb::TextCompare(a.text, b.text) < 0;
+    });
+    if (!WinPath::samePath(path, m_shell.prj)) {
+        NavItem up;
+        up.key = QStringLiteral("DirUp");
+        up.text = up.diskName = QStringLiteral("..");
+        m_folder.insert(m_folder.begin(), std::move(up));
+    }
+    m_folderNames.clear();
+    ShellNames::nnReadTable(join(path, QStringLiteral("Newname.dat")), m_folderNames, 0);
+    putNames(m_folder, m_folderNames);
+}
+
+QString Navigator::captionPath(const QString &path) const
+{
+    const QString key = m_rel.keyOf(path);
+    return key.isEmpty() && !WinPath::samePath(path, m_shell.prj) ? path : key;
+}
+
+void Navigator::applyNames()
+{
+    const QString folder = trimmed(Path);
+    m_folderNames.clear();
+    ShellNames::nnReadTable(join(folder, QStringLiteral("Newname.dat")), m_folderNames, 0);
+    m_cacheNames.clear();
+    ShellNames::nnReadTable(join(join(folder, QStringLiteral("Cache")), QStringLiteral("Newname.dat")), m_cacheNames, 0);
+    putNames(m_folder, m_folderNames);
+    putNames(m_cache, m_cacheNames);
+}
+
+void Navigator::putNames(std::vector<NavItem> &items, const NameTable &table)
+{
+    for (NavItem &it : items) {
+        it.text = it.diskName;
+        it.nameIndex = 0;
+        if (it.key == QLatin1String("DirUp") || it.key == QLatin1String("Relative") || it.key == QLatin1String("Package")
+            || it.key == QLatin1String("Plans"))
+            continue;
+        const QString ext = it.key.isEmpty() ? it.sub[1] : QString();
+        for (int i = 0; i < table.size(); ++i) {
+            const NameRecord &r = table[i];
+            if (r.Skipped || !Vb::TextEquals(r.WinName, it.diskName) || !ShellNames::nnIconTypeMatches(it.key, r.IconType))
+                continue;
+            if (it.key.isEmpty() && !Vb::TextEquals(r.WinExtension, ext))
+                continue;
+            it.text = r.NewName;
+            it.nameIndex = i + 1;
+            break;
+        }
+    }
+}
+
+int Navigator::find(const QString &key, const QString &text) const
+{
+    for (size_t i = 0; i < m_folder.size(); ++i) {
+        if (m_folder[i].key == key && m_folder[i].text == text)
+            return int(i + 1);
+    }
+    return 0;
+}
+
+Navigator::Outcome Navigator::ok(int list, int index)
+{
+    const std::vector<NavItem> &items = itemsOf(list == 2 ? 2 : 1);
+    const NavItem *it = index >= 1 && index <= int(items.size()) ? &items[index - 1] : nullptr;
+    if (action == ChooseObject) {
+        if (!it)
+            return Outcome::Stay;
+        const NameTable &table = list == 2 ? m_cacheNames : m_folderNames;
+        if (it->nameIndex >= 1 && it->nameIndex <= table.size()) {
+            const NameRecord &r = table[it->nameIndex - 1];
+            FName = r.WinName;
+            ExtFile = r.IconType == 2 ? QStringLiteral("url") : r.WinExtension;
+        } else {
+            FName = it->text;
+            ExtFile = it->sub[1];
+        }
+        if (it->key == QLatin1String("CloseFold"))
+            prjType = 0;
+        else if (it->key == QLatin1String("Work"))
+            prjType = 1;
+        else if (it->key == QLatin1String("Relative"))
+            prjType = 4;
+        else if (it->key == QLatin1String("Package"))
+            prjType = 5;
+        else
+            prjType = list == 2 ? 3 : 2;
+        return Outcome::Hide;
+    }
+    if (action != OpenPlan && action != SavePlanAs)
+        return Outcome::Hide;
+    if (action == SavePlanAs && !typedName.isEmpty()) {
+        sTitle = typedName;
+        return Outcome::Hide;
+    }
+    if (!it)
+        return Outcome::Stay;
+    const NavItem item = *it;
+    if (item.key == QLatin1String("Plans")) {
+        if (action == OpenPlan) {
+            sTitle = item.text;
+            sFile = item.sub[1];
+        }
+        return Outcome::Hide;
+    }
+    if (item.key == QLatin1String("CloseFold")) {
+        sFile.clear();
+        sTitle.clear();
+        const QString name = item.nameIndex >= 1 && item.nameIndex <= m_folderNames.size()
+                                 ? m_folderNames[item.nameIndex - 1].WinName : item.text;
+        Path = join(Path, name);
+        navigatePlansPackages(Path, false);
+        return Outcome::Stay;
+    }
+    if (item.key == QLatin1String("DirUp")) {
+        sFile.clear();
+        sTitle.clear();
+        const QString parent = parentOf(Path);
+        if (WinPath::samePath(Path, m_shell.dir1Root) || parent.isEmpty())
+            return Outcome::Stay;
+        const QString shown = ShellNames::nnFolderDisplayName(Path);
+        Path = parent;
+        navigatePlansPackages(Path, false);
+        m_selectAfter = find(QStringLiteral("CloseFold"), shown);
+        return Outcome::Stay;
+    }
+    if (item.key == QLatin1String("Relative")) {
+        sFile.clear();
+        sTitle.clear();
+        const int k = item.tag.toInt();
+        // A link whose path leaves the projects tree opens nothing.
+        const QString target = k >= 1 && k <= m_relatives.size() ? m_rel.resolve(m_relatives[k - 1].Path) : QString();
+        if (target.isEmpty())
+            return Outcome::Stay;
+        Path = target;
+        navigatePlansPackages(Path, false);
+        return Outcome::Stay;
+    }
+    return Outcome::Hide;
+}
+
+int Navigator::takeSelectAfter()
+{
+    const int s = m_selectAfter ? m_selectAfter : find(QStringLiteral("DirUp"), QStringLiteral(".."));
+    m_selectAfter = 0;
+    return s;
+}
+
+void Navigator::cancel()
+{
+    typedName.clear();
+    FName.clear();
+    sTitle.clear();
+    sFile.clear();
+}
