@@ -78,6 +78,8 @@ TEST_F(RelFoldersTest, DamagedFilesReadWhatIsWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TestEnv::boxes().clear();
+        if (c.box)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("В процедуре Relatives_Read"));
         TestEnv::writeFile(dat(a), c.bytes);
         bool ok = true;
         EXPECT_EQ(rel().Relatives_Read(a, &ok).size(), c.links);
@@ -85,6 +87,7 @@ TEST_F(RelFoldersTest, DamagedFilesReadWhatIsWhole)
         ASSERT_EQ(TestEnv::boxes().shown().size(), c.box ? 1 : 0);
         if (c.box)
             EXPECT_TRUE(TestEnv::boxes().shown().front().prompt.contains(QStringLiteral("В процедуре Relatives_Read")));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     }
 }
 
