@@ -21,6 +21,7 @@
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/frmOptions.h"
+#include "Tovrel/navigator/frmSelectPrj.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
@@ -76,6 +77,7 @@ void install(Form1 &form, ShellInstance *instance)
     InstallBrowserServices();
     Pkg::registerPackageDialogs();
     frmInputNameAndFlags::registerDialog();
+    frmSelectPrj::registerWindow();
     QPointer<Form1> window(&form);
     Dialogs::frmInputbox2::registerWindow([window](const QString &key) -> QPixmap {
         if (window)

@@ -98,8 +98,25 @@ public:
             }
         }
     }
-    // The project chooser comes with the project navigator; until then nothing is chosen.
-    bool SelectProject(ProjectChoice &) override { return false; }
+    // The project navigator, a named dialog the shell's start-up registers.
+    bool SelectProject(ProjectChoice &c) override
+    {
+        const ShellState &s = p.state();
+        const QVariantMap a = {{QStringLiteral("Action"), c.Action}, {QStringLiteral("Path"), c.Path},
+                               {QStringLiteral("sFile"), c.sFile},   {QStringLiteral("prj"), s.prj},
+                               {QStringLiteral("ArcPrj"), s.ArcPrj}, {QStringLiteral("Dir1Path"), s.DirPath},
+                               {QStringLiteral("Dir1Root"), s.DirRoot}};
+        const QVariantMap r = Boxes::Dialog(QStringLiteral("frmSelectPrj"), a);
+        if (!r.value(QStringLiteral("ok")).toBool())
+            return false;
+        c.Path = r.value(QStringLiteral("Path"), c.Path).toString();
+        c.FName = r.value(QStringLiteral("FName")).toString();
+        c.ExtFile = r.value(QStringLiteral("ExtFile")).toString();
+        c.prjType = qint16(r.value(QStringLiteral("prjType")).toInt());
+        c.sTitle = r.value(QStringLiteral("sTitle")).toString();
+        c.sFile = r.value(QStringLiteral("sFile")).toString();
+        return true;
+    }
     QString InputUrl(const QString &initial) override
     {
         return Boxes::InputBox(QStringLiteral("Адрес"), QString(), initial);

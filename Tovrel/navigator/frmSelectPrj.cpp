@@ -1,0 +1,281 @@
+#include "Tovrel/navigator/frmSelectPrj.h"
+
+#include "Platform/Core/Boxes.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kTwips = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+}
+
+QIcon iconOf(const QString &key)
+{
+    QStyle *s = QApplication::style();
+    if (key == QLatin1String("CloseFold"))
+        return s->standardIcon(QStyle::SP_DirClosedIcon);
+    if (key == QLatin1String("DirUp"))
+        return s->standardIcon(QStyle::SP_FileDialogToParent);
+    if (key == QLatin1String("Work"))
+        return s->standardIcon(QStyle::SP_DirLinkIcon);
+    if (key == QLatin1String("Relative"))
+        return s->standardIcon(QStyle::SP_FileLinkIcon);
+    if (key == QLatin1String("Package"))
+        return s->standardIcon(QStyle::SP_DriveFDIcon);
+    if (key == QLatin1String("Plans"))
+        return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    return s->standardIcon(QStyle::SP_FileIcon);
+}
+
+QPushButton *button(QWidget *parent, const QString &text, const QString &tip, QRect where)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setToolTip(tip);
+    b->setGeometry(where);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDialog(owner), m_nav(shell)
+{
+    setObjectName(QString::fromLatin1(kName));
+    setWindowTitle(QStringLiteral("Выбор Проекта"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFixedSize(7710 / kTwips, 4485 / kTwips + 4);
+    m_list1 = new QTreeWidget(this);
+    m_list1->setGeometry(twips(1920, 60, 4695, 3975));
+    m_list2 = new QTreeWidget(this);
+    m_list2->setGeometry(twips(0, 300, 1935, 3735));
+    for (QTreeWidget *l : {m_list1, m_list2}) {
+        l->setRootIsDecorated(false);
+        l->setUniformRowHeights(true);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        connect(l, &QTreeWidget::itemClicked, this, [this, l](QTreeWidgetItem *it) { itemClick(l == m_list2 ? 2 : 1, it); });
+        connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l](QTreeWidgetItem *it) {
+            m_active = l == m_list2 ? 2 : 1;
+            if (it)
+                l->setCurrentItem(it);
+            Command1_Click();
+        });
+    }
+    m_cacheLabel = new QLabel(QStringLiteral("Кэш:"), this);
+    m_cacheLabel->setGeometry(twips(60, 120, 1815, 195));
+    m_labelName = new QLineEdit(this);
+    m_labelName->setGeometry(twips(360, 4080, 6255, 315));
+    m_picture = new QLabel(this);
+    m_picture->setGeometry(twips(60, 4080, 285, 270));
+    m_picture->hide();
+    m_ok = button(this, QStringLiteral("OK"), {}, twips(6660, 4020, 1035, 375));
+    m_ok->setDefault(true);
+    m_cancel = button(this, QStringLiteral("Отмена"), {}, twips(6660, 3540, 1035, 375));
+    m_cmdList = button(this, {}, QStringLiteral("Таблица"), twips(6660, 60, 495, 375));
+    m_cmdList->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_cmdRefresh = button(this, {}, QStringLiteral("Обновить"), twips(6660, 2580, 495, 375));
+    m_cmdRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
+    connect(m_cmdList, &QPushButton::clicked, this, [this] { setTableView(!m_table[m_active == 2 ? 2 : 1]); });
+    connect(m_cmdRefresh, &QPushButton::clicked, this, [this] {
+        Form_Load();
+        showEvent(nullptr);
+    });
+}
+
+void frmSelectPrj::Form_Load()
+{
+    m_labelName->clear();
+    m_nav.load();
+    setWindowTitle(m_nav.caption());
+    const bool objects = m_nav.action == Navigator::ChooseObject;
+    m_labelName->setReadOnly(m_nav.action != Navigator::SavePlanAs);
+    if (objects) {
+        const QStringList heads = {QStringLiteral("Имя"), QStringLiteral("Тип"), QStringLiteral("Размер"),
+                                   QStringLiteral("Дата"), QStringLiteral("Атрибуты")};
+        for (QTreeWidget *l : {m_list1, m_list2}) {
+            l->setColumnCount(5);
+            l->setHeaderLabels(heads);
+            l->setColumnWidth(0, 200);
+        }
+    } else {
+        m_list1->setColumnCount(2);
+        m_list1->setHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Имя файла")});
+        m_list1->setColumnWidth(0, int(m_list1->width() * 0.55));
+        m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Plans and packages: one list, over the place of the cache list too.
+        m_list2->hide();
+        m_cacheLabel->hide();
+        const QRect g = m_list1->geometry();
+        m_list1->setGeometry(m_list2->geometry().left(), g.top(), g.right() - m_list2->geometry().left() + 1, g.height());
+    }
+    fill(1);
+    fill(2);
+    setTableView(false);
+    if (m_list1->topLevelItemCount() > 0)
+        itemClick(1, m_list1->topLevelItem(0));
+}
+
+void frmSelectPrj::fill(int n)
+{
+    QTreeWidget *l = list(n);
+    l->clear();
+    const bool objects = m_nav.action == Navigator::ChooseObject;
+    QList<QTreeWidgetItem *> rows;
+    for (const NavItem &it : m_nav.items(n)) {
+        auto *row = new QTreeWidgetItem;
+        row->setText(0, it.text);
+        row->setIcon(0, iconOf(it.key));
+        row->setToolTip(0, it.toolTip);
+        if (objects) {
+            for (int c = 1; c <= 4; ++c)
+                row->setText(c, it.sub[c]);
+            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            row->setText(1, it.sub[1]);
+        }
+        rows.append(row);
+    }
+    l->addTopLevelItems(rows);
+}
+
+void frmSelectPrj::setTableView(bool table)
+{
+    const int n = m_active == 2 ? 2 : 1;
+    m_table[n] = table;
+    QTreeWidget *l = list(n);
+    l->setHeaderHidden(!table);
+    for (int c = 1; c < l->columnCount(); ++c)
+        l->setColumnHidden(c, !table);
+    m_cmdList->setToolTip(table ? QStringLiteral("Список") : QStringLiteral("Таблица"));
+}
+
+int frmSelectPrj::selectedIndex(int n) const
+{
+    QTreeWidget *l = list(n);
+    QTreeWidgetItem *it = l->currentItem();
+    const QList<QTreeWidgetItem *> sel = l->selectedItems();
+    if (!sel.isEmpty())
+        it = sel.first();
+    return it ? l->indexOfTopLevelItem(it) + 1 : 0;
+}
+
+void frmSelectPrj::selectIndex(int n, int index)
+{
+    QTreeWidget *l = list(n);
+    if (index < 1 || index > l->topLevelItemCount())
+        return;
+    QTreeWidgetItem *it = l->topLevelItem(index - 1);
+    l->setCurrentItem(it);
+    it->setSelected(true);
+    l->scrollToItem(it);
+}
+
+void frmSelectPrj::itemClick(int n, QTreeWidgetItem *item)
+{
+    m_active = n;
+    if (!item)
+        return;
+    const int index = list(n)->indexOfTopLevelItem(item) + 1;
+    const NavItem &it = m_nav.items(n)[size_t(index - 1)];
+    if (m_nav.action == Navigator::ChooseObject) {
+        const bool named = it.text != QLatin1String("..") && it.text != QLatin1String(".");
+        m_labelName->setText(named ? it.text : QString());
+        m_picture->setPixmap(named ? iconOf(it.key).pixmap(16, 16) : QPixmap());
+        m_picture->setVisible(named);
+    } else {
+        if (it.key == QLatin1String("Plans") || m_nav.action != Navigator::SavePlanAs)
+            m_labelName->setText(it.key == QLatin1String("Plans") ? it.text : QString());
+        m_picture->setPixmap(iconOf(QStringLiteral("Plans")).pixmap(16, 16));
+        m_picture->show();
+    }
+}
+
+void frmSelectPrj::showEvent(QShowEvent *e)
+{
+    if (e)
+        QDialog::showEvent(e);
+    if (m_nav.action == Navigator::ChooseObject) {
+        m_nav.applyNames();
+        for (int n : {1, 2}) {
+            QTreeWidget *l = list(n);
+            for (int i = 0; i < l->topLevelItemCount() && i < int(m_nav.items(n).size()); ++i)
+                l->topLevelItem(i)->setText(0, m_nav.items(n)[size_t(i)].text);
+        }
+    } else {
+        selectIndex(1, m_nav.find(QStringLiteral("DirUp"), QStringLiteral("..")));
+    }
+    m_list1->setFocus();
+    if (m_active == 0)
+        m_active = 1;
+}
+
+void frmSelectPrj::Command1_Click()
+{
+    const int n = m_active == 2 ? 2 : 1;
+    if (m_nav.action == Navigator::SavePlanAs)
+        m_nav.typedName = m_labelName->text();
+    if (m_nav.ok(n, selectedIndex(n)) == Navigator::Outcome::Hide) {
+        m_confirmed = true;
+        accept();
+        return;
+    }
+    // A folder opened: the new listing, with ".." or the folder left selected.
+    fill(1);
+    setWindowTitle(m_nav.caption());
+    selectIndex(1, m_nav.takeSelectAfter());
+}
+
+void frmSelectPrj::Command2_Click()
+{
+    m_nav.cancel();
+    m_labelName->clear();
+    m_confirmed = false;
+    reject();
+}
+
+void frmSelectPrj::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_T) {
+        setTableView(true);
+        return;
+    }
+    if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_L) {
+        setTableView(false);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+QVariantMap frmSelectPrj::run(const QVariantMap &a)
+{
+    Navigator::Shell shell{a.value(QStringLiteral("prj")).toString(), a.value(QStringLiteral("ArcPrj")).toString(),
+                           a.value(QStringLiteral("Dir1Path")).toString(), a.value(QStringLiteral("Dir1Root")).toString()};
+    QWidget *owner = QApplication::activeWindow();
+    frmSelectPrj w(shell, owner);
+    Navigator &n = w.navigator();
+    n.action = a.value(QStringLiteral("Action")).toInt();
+    n.Path = a.value(QStringLiteral("Path")).toString();
+    n.sFile = a.value(QStringLiteral("sFile")).toString();
+    w.Form_Load();
+    w.exec();
+    return {{QStringLiteral("ok"), w.confirmed()}, {QStringLiteral("Path"), n.Path}, {QStringLiteral("FName"), n.FName},
+            {QStringLiteral("ExtFile"), n.ExtFile}, {QStringLiteral("prjType"), int(n.prjType)},
+            {QStringLiteral("sTitle"), n.sTitle}, {QStringLiteral("sFile"), n.sFile}};
+}
+
+void frmSelectPrj::registerWindow()
+{
+    Boxes::registerDialog(QString::fromLatin1(kName), &frmSelectPrj::run);
+}

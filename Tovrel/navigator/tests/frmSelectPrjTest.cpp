@@ -1,0 +1,120 @@
+#include "Tovrel/navigator/frmSelectPrj.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Tovrel/projects/plans/PlanFile.h"
+#include "Tovrel/projects/plans/PlanModel.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class frmSelectPrjTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_native = TestEnv::makeDir(QStringLiteral("Projects"));
+        m_root = WinPath::fromNative(m_native);
+        QDir().mkpath(m_native + QStringLiteral("/P/Sub"));
+        PlanModel m;
+        PlanFile::write(m_root + QStringLiteral("\\P\\subprj.dat"), m, QStringLiteral("Главный"));
+        PlanFile::write(m_root + QStringLiteral("\\P\\Sub\\subprj.dat"), m, QStringLiteral("Вложенный"));
+    }
+    static int row(QTreeWidget *l, const QString &text)
+    {
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            if (l->topLevelItem(i)->text(0) == text)
+                return i;
+        return -1;
+    }
+    QVariantMap args(int action, const QString &path) const
+    {
+        return {{QStringLiteral("Action"), action}, {QStringLiteral("Path"), path}, {QStringLiteral("prj"), m_root},
+                {QStringLiteral("Dir1Path"), path}, {QStringLiteral("Dir1Root"), m_root}};
+    }
+
+    QString m_native, m_root;
+};
+
+// The dialog as the plan window's "Открыть..." uses it: the user double-clicks a folder,
+// then a plan; the answer names the plan and its folder.
+TEST_F(frmSelectPrjTest, OpenPlanByDoubleClicks)
+{
+    QVariantMap answer;
+    QTimer::singleShot(0, [this] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        // A failed check below still ends the modal showing.
+        struct Closer {
+            frmSelectPrj *w;
+            ~Closer() { if (w->isVisible()) w->reject(); }
+        } closer{w};
+        QTreeWidget *l = w->list(1);
+        EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Выбор Плана")));
+        // ".." is selected on entry.
+        ASSERT_EQ(l->currentItem()->text(0), QStringLiteral(".."));
+        QTreeWidgetItem *sub = l->topLevelItem(row(l, QStringLiteral("Sub")));
+        emit l->itemDoubleClicked(sub, 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(l->currentItem()->text(0), QStringLiteral(".."));
+        const int plan = row(l, QStringLiteral("Вложенный"));
+        ASSERT_GE(plan, 0);
+        l->setCurrentItem(l->topLevelItem(plan));
+        QTest::keyClick(w->okButton(), Qt::Key_Space);
+    });
+    answer = frmSelectPrj::run(args(1, m_root + QStringLiteral("\\P")));
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("Path")).toString(), m_root + QStringLiteral("\\P\\Sub"));
+    EXPECT_EQ(answer.value(QStringLiteral("sFile")).toString(), QStringLiteral("subprj.dat"));
+    EXPECT_EQ(answer.value(QStringLiteral("sTitle")).toString(), QStringLiteral("Вложенный"));
+}
+
+TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
+{
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    {
+        frmSelectPrj w(shell);
+        w.navigator().action = Navigator::SavePlanAs;
+        w.navigator().Path = m_root + QStringLiteral("\\P");
+        w.Form_Load();
+        w.show();
+        EXPECT_FALSE(w.labelName()->isReadOnly());
+        // No current row: OK with a typed title still saves.
+        w.list(1)->setCurrentItem(nullptr);
+        w.list(1)->clearSelection();
+        w.labelName()->setText(QStringLiteral("Копия"));
+        w.Command1_Click();
+        EXPECT_TRUE(w.confirmed());
+        EXPECT_EQ(w.navigator().sTitle, QStringLiteral("Копия"));
+    }
+    {
+        frmSelectPrj w(shell);
+        w.navigator().action = Navigator::ChooseObject;
+        w.navigator().Path = m_root + QStringLiteral("\\P");
+        w.Form_Load();
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Выбор Проекта или Приложения"));
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(w.viewButton()->toolTip(), QStringLiteral("Список"));
+        EXPECT_FALSE(w.list(1)->isHeaderHidden());
+        QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(w.viewButton()->toolTip(), QStringLiteral("Таблица"));
+        // OK in the empty cache list chooses nothing and leaves the window open.
+        emit w.list(2)->itemClicked(nullptr, 0);
+        w.Command1_Click();
+        EXPECT_FALSE(w.confirmed());
+        EXPECT_TRUE(w.isVisible());
+        w.Command2_Click();
+        EXPECT_FALSE(w.confirmed());
+        EXPECT_TRUE(w.navigator().FName.isEmpty());
+    }
+}
+
+} // namespace
