@@ -13,7 +13,7 @@
 namespace MimeJudge {
 
 struct Part {
-    QString type, charset, filename, cte;
+    QString type, charset, filename, cte, cid;
     QByteArray data;  // after the transfer decoding
     QString text;     // of a text part whose charset Python knows
     bool hasText = false;
@@ -58,6 +58,7 @@ inline Letter read(const QByteArray &letter)
         part.charset = j["charset"].toString();
         part.filename = j["filename"].toString();
         part.cte = j["cte"].toString();
+        part.cid = j["cid"].toString();
         part.data = QByteArray::fromBase64(j["data"].toString().toLatin1());
         part.hasText = j["text"].isString();
         part.text = j["text"].toString();

@@ -222,7 +222,8 @@ TEST(MimeCorpus, PythonsLettersReadAlike)
     if (letters.isEmpty())
         GTEST_SKIP() << "libpython3.11-testsuite is not installed";
     // Read otherwise on purpose: a letter without a single header field has no text (its
-    // first lines are taken for its header); parts nested under their parent's own boundary.
+    // first lines are taken for its header); a base64 body of fewer than four characters is
+    // kept as it stands (msg_39, whose parts are judged by PartsUnderTheirParentsBoundary).
     const QStringList otherwise = {QStringLiteral("msg_19.txt"), QStringLiteral("msg_39.txt")};
     for (const QString &name : letters) {
         if (otherwise.contains(name))
@@ -251,6 +252,35 @@ TEST(MimeCorpus, PythonsLettersReadAlike)
             EXPECT_TRUE(kept) << part.type.toStdString() << " " << part.filename.toStdString();
         }
     }
+}
+
+// Python's letter whose inner multiparts reuse their parent's boundary: the first delimiter line
+// of a reused boundary belongs to the parent, so the nested part is empty and what stands after
+// the parent's closing line is its epilogue. Parts are judged by their Content-ID, in order.
+TEST(MimeCorpus, PartsUnderTheirParentsBoundary)
+{
+    const QString file = QStringLiteral("/usr/lib/python3.11/test/test_email/data/msg_39.txt");
+    if (!QFileInfo::exists(file))
+        GTEST_SKIP() << "libpython3.11-testsuite is not installed";
+    const QByteArray raw = TestEnv::readFile(file);
+    const MimeJudge::Letter py = MimeJudge::read(raw);
+    ASSERT_TRUE(py.ok) << py.error.toStdString();
+    const mailHeader h = parse(raw);
+    QStringList pyIds, ours;
+    QString pyText;
+    for (const MimeJudge::Part &part : py.parts) {
+        if (part.type == u"text/plain" && pyText.isEmpty())
+            pyText = part.text;
+        else if (!part.type.startsWith(u"multipart/"))
+            pyIds << part.cid;
+    }
+    for (const AttachFile &a : h.attFiles) {
+        ours.prepend(a.Content_ID);
+        EXPECT_EQ(a.fData, "XXX") << a.Content_ID.toStdString();
+    }
+    ASSERT_EQ(pyIds.size(), 2);
+    EXPECT_EQ(ours, pyIds);
+    EXPECT_EQ(QString(h.Message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), pyText);
 }
 
 TEST(MimeParser, HeaderFieldRules)

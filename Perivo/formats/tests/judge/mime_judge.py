@@ -1,6 +1,6 @@
 """Reads one letter with Python's email package and prints what it finds as JSON: the decoded
 Subject, From and To, and every leaf part in the letter's order (a message part is one leaf) with its type, charset, file name,
-transfer encoding, its bytes after the transfer decoding (base64) and, for a text part, its text.
+transfer encoding, Content-ID, its bytes after the transfer decoding (base64) and, for a text part, its text.
 
     mime_judge.py LETTER.eml
 """
@@ -34,6 +34,7 @@ def main():
             "charset": part.get_content_charset(),
             "filename": part.get_filename(),
             "cte": part.get("Content-Transfer-Encoding", "").lower(),
+            "cid": part.get("Content-ID", ""),
             "data": base64.b64encode(data).decode("ascii"),
             "defects": [type(d).__name__ for d in part.defects],
         }
