@@ -278,11 +278,14 @@ qint32 PerivoHtml::ExtractAttachments(const QList<FilesRow> &rows, QStringList &
     return result;
 }
 
-QString PerivoHtml::GetHtmlCharset(QByteArrayView html)
+namespace {
+
+// Where the name of a page's first "charset=" declaration stands: its start and end, or -1.
+std::pair<qsizetype, qsizetype> charsetSpan(QByteArrayView html)
 {
     const qsizetype p = QByteArrayView(html).toByteArray().toLower().indexOf("charset=");
     if (p < 0)
-        return QStringLiteral("windows-1251");
+        return {-1, -1};
     qsizetype i = p + 8;
     while (i < html.size() && (html[i] == '"' || html[i] == '\'' || html[i] == ' '))
         ++i;
@@ -290,8 +293,35 @@ QString PerivoHtml::GetHtmlCharset(QByteArrayView html)
     while (e < html.size() && html[e] != '"' && html[e] != '\'' && html[e] != ';' && html[e] != '>'
            && html[e] != ' ' && html[e] != '/')
         ++e;
+    return {i, e};
+}
+
+} // namespace
+
+QString PerivoHtml::GetHtmlCharset(QByteArrayView html)
+{
+    const auto [i, e] = charsetSpan(html);
+    if (i < 0)
+        return QStringLiteral("windows-1251");
     const QString name = QString::fromLatin1(html.sliced(i, e - i)).trimmed().toLower();
     return name.isEmpty() ? QStringLiteral("windows-1251") : name;
+}
+
+QByteArray PerivoHtml::EncodeHTML(const QString &html, QString &charset)
+{
+    QByteArray bytes = MailCodePage::toAnsi(html);
+    if (MailCodePage::fromAnsi(bytes) == html) {
+        charset = QStringLiteral("windows-1251");
+    } else {
+        charset = QStringLiteral("utf-8");
+        bytes = html.toUtf8();
+    }
+    const auto [i, e] = charsetSpan(bytes);
+    if (i < 0)
+        DeclareCharset(bytes, charset);
+    else
+        bytes.replace(i, e - i, charset.toLatin1());
+    return bytes;
 }
 
 void PerivoHtml::DeclareCharset(QByteArray &html, const QString &charset)
@@ -314,8 +344,14 @@ void PerivoHtml::DeclareCharset(QByteArray &html, const QString &charset)
 
 QString PerivoHtml::RecodeHTML(const QByteArray &html, QString &text)
 {
-    const QString charset = GetHtmlCharset(html);
+    QString charset = GetHtmlCharset(html);
     MailCodePage::Code code = MailCodePage::fromCharset(charset);
+    // A page in windows-1251 that declares UTF-8 (as the composer once stored its pages) is
+    // read as what it is.
+    if (code == MailCodePage::UTF8 && !html.isValidUtf8()) {
+        code = MailCodePage::Win;
+        charset = QStringLiteral("windows-1251");
+    }
     if (code == MailCodePage::NoCode)
         code = MailCodePage::Win;
     text = MailCodePage::decode(html, code);

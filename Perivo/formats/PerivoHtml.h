@@ -58,10 +58,15 @@ public:
     static QString CreateHTML(const QList<FilesRow> &rows, qsizetype current, const QString &FolderPath,
                               QString *CodePage = nullptr, bool ForSaving = false);
     // The page's bytes as text: recoded from koi8-r, iso-8859-5, the DOS page or utf-8,
-    // else read as windows-1251. Returns the charset name found.
+    // else read as windows-1251 (so is a page declaring utf-8 that is no UTF-8). Returns the
+    // charset name found.
     static QString RecodeHTML(const QByteArray &html, QString &text);
     // The page's charset in lower case; "windows-1251" when it names none.
     static QString GetHtmlCharset(QByteArrayView html);
+    // The bytes a page is stored and sent in, and their charset: windows-1251 where that page
+    // holds every character, else UTF-8; the page declares that charset (its own declaration
+    // is turned into it).
+    static QByteArray EncodeHTML(const QString &html, QString &charset);
     // Gives a page that declares no charset the declaration of charset (the one its part's
     // Content-Type named), so that it reads right wherever it is shown or saved; a page with a
     // declaration of its own, an empty charset or one that is no charset name leave it unchanged.

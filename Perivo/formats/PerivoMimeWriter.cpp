@@ -23,6 +23,7 @@ enum class Role { Text, Body, File };
 
 struct PartSpec {
     QString type, subtype, fileName, disposition, contentId, location;
+    QString charset;  // of a text given as bytes; windows-1251 when empty
 };
 
 QString typeText(const QString &type, const QString &subtype)
@@ -201,7 +202,7 @@ void writeSinglePart(QByteArray &out, const PartSpec &p, Role role, const QStrin
                      const QByteArray &D, bool eightBit, QByteArray *convertedPlain)
 {
     const QString d = QString::fromLatin1(D);
-    QString charset = QStringLiteral("windows-1251");
+    QString charset = p.charset.isEmpty() ? QStringLiteral("windows-1251") : p.charset;
     QByteArray bytes;
     if (text) {
         bytes = isText(p.type) ? textBytes(*text, charset) : MailCodePage::toAnsi(*text);
@@ -389,7 +390,7 @@ QByteArray PerivoMime::CreateMessageBody(mailHeader &mHeader, const QByteArray &
         }
         writeSinglePart(out,
                         PartSpec{a.ftype, a.fsubtype, a.fname, a.ContentDisposition, a.Content_ID,
-                                 a.ContentLocation},
+                                 a.ContentLocation, a.charset},
                         isFile(a) ? Role::File : Role::Body, nullptr, a.fData, D, eightBit, nullptr);
         out += D;
     }

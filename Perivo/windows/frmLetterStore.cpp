@@ -4,6 +4,7 @@
 #include "Perivo/formats/PerivoSmtp.h"
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/MailCodePage.h"
+#include "Perivo/formats/PerivoHtml.h"
 #include "Perivo/formats/PerivoMime.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/windows/FormsPackList.h"
@@ -268,7 +269,8 @@ void frmLetter::storeParts(Dao::Database &db, qint32 key, const QString &html)
     if (dType) {
         fs.AddNew();
         fs.field(QStringLiteral("N")).setValue(key);
-        fs.field(QStringLiteral("Data")).setValue(MailCodePage::toAnsi(rewrittenHtml(html)));
+        QString charset;
+        fs.field(QStringLiteral("Data")).setValue(PerivoHtml::EncodeHTML(rewrittenHtml(html), charset));
         setText(fs, QStringLiteral("type"), QStringLiteral("text"));
         setText(fs, QStringLiteral("subtype"), QStringLiteral("html"));
         fs.field(QStringLiteral("AVPchecked")).setValue(1);
@@ -380,7 +382,7 @@ mailHeader frmLetter::outgoingRecord()
     AttachFile html;
     html.ftype = QStringLiteral("text");
     html.fsubtype = QStringLiteral("html");
-    html.fData = MailCodePage::toAnsi(rewrittenHtml(DHTMLEdit1->DocumentHTML(), &pictures));
+    html.fData = PerivoHtml::EncodeHTML(rewrittenHtml(DHTMLEdit1->DocumentHTML(), &pictures), html.charset);
     // The body: its plain text and its HTML as alternatives, inside the related part of its
     // pictures, inside the mixed part of the attachments.
     const auto nested = [](const QString &subtype, const QString &text, const QList<AttachFile> &parts) {

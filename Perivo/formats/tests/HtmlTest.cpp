@@ -199,6 +199,32 @@ TEST_F(HtmlParts, CharsetOfPages)
     EXPECT_TRUE(text.endsWith(QStringLiteral("Я")));
     EXPECT_EQ(PerivoHtml::RecodeHTML("<p>\xdf</p>", text), "windows-1251");
     EXPECT_EQ(text, QStringLiteral("<p>Я</p>"));
+    // Windows-1251 under a UTF-8 declaration, as the composer stored its pages before.
+    EXPECT_EQ(PerivoHtml::RecodeHTML("<meta charset=\"utf-8\" /><p>\xcf\xf0\xe8\xe2\xe5\xf2</p>", text), "windows-1251");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("<p>Привет</p>")));
+}
+
+// A page is stored in windows-1251 where that holds it, else in UTF-8, and declares which.
+TEST_F(HtmlParts, PagesAreEncodedInACharsetTheyDeclare)
+{
+    struct Case {
+        const char *html, *charset;
+    } cases[] = {
+        {"<p>Привет</p>", "windows-1251"},
+        {"<html><head><meta charset=\"utf-8\" /></head><body><p>Привет</p></body></html>", "windows-1251"},
+        {"<html><head><meta charset=\"windows-1251\"></head><body><p>Привет 😀 Grüße</p></body></html>", "utf-8"},
+        {"<p>日本</p>", "utf-8"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.html);
+        QString charset, text;
+        const QByteArray bytes = PerivoHtml::EncodeHTML(QString::fromUtf8(c.html), charset);
+        EXPECT_EQ(charset, QLatin1String(c.charset));
+        EXPECT_EQ(PerivoHtml::GetHtmlCharset(bytes), QLatin1String(c.charset));
+        EXPECT_EQ(PerivoHtml::RecodeHTML(bytes, text), QLatin1String(c.charset));
+        const QString body = QString::fromUtf8(c.html).section(QStringLiteral("<p>"), 1).section(QStringLiteral("</p>"), 0, 0);
+        EXPECT_TRUE(text.contains(QStringLiteral("<p>") + body + QStringLiteral("</p>"))) << text.toStdString();
+    }
 }
 
 TEST_F(HtmlParts, AnHtmlPartIsReadInTheCharsetItsContentTypeNames)

@@ -2,6 +2,7 @@
 // stored letter, and closing a changed letter.
 
 #include "PackWinFixture.h"
+#include "Perivo/formats/MailCodePage.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/frmLetter.h"
 
@@ -121,6 +122,73 @@ TEST_F(Compose, HtmlLetterWithPictureAndAttachmentsIsStoredThenSentAndParsedBack
                                                "image/png;pic.png;inline\n"
                                                "application/pdf;отчёт.pdf;attachment\n"
                                                "application/zip;data.zip;attachment"));
+}
+
+// An HTML body is stored in windows-1251 where that page holds it, else in UTF-8 with its
+// charset declared; either reads back into the composer and reaches the server as it was
+// written (Python's email package reads the sent HTML part).
+TEST_F(Compose, AnHtmlBodyKeepsEveryCharacterStoredReopenedAndSent)
+{
+    Peers::SmtpPeer server(TestEnv::sourcePath(QStringLiteral("Perivo/formats/tests/server/smtp_server.py")),
+                           {QStringLiteral("--mode"), QStringLiteral("plain")});
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    account(server.port());
+    struct Case {
+        const char *body;
+        const char *text;     // what must come back
+        const char *charset;  // the stored bytes' charset
+    } cases[] = {
+        {"<p>Привет, <b>мир</b></p>", "Привет, ", "windows-1251"},
+        {"<p>Привет 😀, Grüße, 日本</p>", "Привет 😀, Grüße, 日本", "utf-8"},
+    };
+    int sent = 0;
+    for (const Case &c : cases) {
+        const QString body = QString::fromUtf8(c.body);
+        SCOPED_TRACE(c.body);
+        qint32 key = 0;
+        {
+            frmLetter w;
+            w.dType = 1;
+            w.Form_Activate();
+            w.txtTO->setText(QStringLiteral("you@example.net"));
+            w.txtSubject->setText(QStringLiteral("Знаки"));
+            w.DHTMLEdit1->setDocumentHTML(body);
+            key = w.storeLetter(frmLetter::cmdSave);
+            ASSERT_GT(key, 0);
+        }
+        Dao::Database db = open();
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT Data FROM Files WHERE N=%1 AND subtype=\"html\"").arg(key), Dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs.eof());
+        const QByteArray stored = rs.field(QStringLiteral("Data")).Value().toByteArray();
+        rs.Close();
+        db.Close();
+        QString read;
+        EXPECT_EQ(p.RecodeHTML(stored, read), QString::fromLatin1(c.charset)) << stored.toStdString();
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_TRUE(stored.contains(QByteArrayView(c.charset) == "utf-8" ? text.toUtf8() : MailCodePage::toAnsi(text)));
+
+        frmLetter w;
+        w.open({{QStringLiteral("Message_key"), QString::number(key)}});
+        w.Form_Activate();
+        const QString reopened = w.DHTMLEdit1->DocumentHTML();
+        EXPECT_TRUE(reopened.contains(text)) << reopened.toStdString();
+
+        ASSERT_TRUE(w.sendLetter()) << w.StatusBar1->Panels().Item(1)->Text().toStdString();
+        const QByteArray eml = server.letter(++sent);
+        ASSERT_FALSE(eml.isEmpty());
+        const QString file = TestEnv::writeFile(QStringLiteral("sent.eml"), eml);
+        QProcess py;
+        py.start(Peers::python(),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys,email,email.policy\n"
+                                 "m=email.message_from_binary_file(open(sys.argv[1],'rb'),policy=email.policy.default)\n"
+                                 "sys.stdout.buffer.write(m.get_body(('html',)).get_content().encode())\n"),
+                  file});
+        ASSERT_TRUE(py.waitForFinished(20000));
+        const QString html = QString::fromUtf8(py.readAllStandardOutput());
+        EXPECT_TRUE(html.contains(text)) << html.toStdString() << py.readAllStandardError().toStdString();
+    }
 }
 
 TEST_F(Compose, OutgoingStructureFollowsTheLetter)
