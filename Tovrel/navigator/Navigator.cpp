@@ -393,6 +393,18 @@ int Navigator::takeSelectAfter()
     return s;
 }
 
+void Navigator::relist()
+{
+    if (action == ChooseObject) {
+        QString cache = join(trimmed(Path), QStringLiteral("Cache"));
+        navigate(cache, QStringLiteral("*.*"), 2);
+        navigate(Path, QStringLiteral("*.*"), 1);
+        applyNames();
+    } else if (action == OpenPlan || action == SavePlanAs || action == ChoosePackage || action == ChoosePackage2) {
+        navigatePlansPackages(Path, action == ChoosePackage || action == ChoosePackage2);
+    }
+}
+
 void Navigator::cancel()
 {
     typedName.clear();

@@ -36,6 +36,7 @@ public:
         QString arcPrj;     // archive of finished projects
         QString dir1Path;   // the view window's folder
         QString dir1Root;   // the view window's navigation root
+        QString appPath;    // the program folder (the databases)
     };
 
     explicit Navigator(Shell shell);
@@ -72,10 +73,13 @@ public:
     Outcome ok(int list, int index);
     // Cancel: the results are emptied.
     void cancel();
+    // Lists the folder of the current task again (after a change on disk).
+    void relist();
     // After OK stayed: the item (1-based) to select in list 1, ".." unless going up named one.
     int takeSelectAfter();
 
 private:
+    friend class NavigatorRename;
     std::vector<NavItem> &itemsOf(int list) { return list == 2 ? m_cache : m_folder; }
     void putNames(std::vector<NavItem> &items, const NameTable &table);
     QString captionPath(const QString &path) const;

@@ -1,6 +1,7 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Tovrel/navigator/NavigatorRename.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -85,6 +86,11 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     m_cmdList->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_cmdRefresh = button(this, {}, QStringLiteral("Обновить"), twips(6660, 2580, 495, 375));
     m_cmdRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_cmdRen = button(this, QStringLiteral("ReN"), QStringLiteral("Переименовать"), twips(6660, 2160, 495, 375));
+    QFont bold = m_cmdRen->font();
+    bold.setBold(true);
+    m_cmdRen->setFont(bold);
+    connect(m_cmdRen, &QPushButton::clicked, this, &frmSelectPrj::cmdRen_Click);
     connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
     connect(m_cmdList, &QPushButton::clicked, this, [this] { setTableView(!m_table[m_active == 2 ? 2 : 1]); });
@@ -245,6 +251,23 @@ void frmSelectPrj::Command2_Click()
     reject();
 }
 
+void frmSelectPrj::cmdRen_Click()
+{
+    const int n = m_active == 2 ? 2 : 1;
+    const int index = selectedIndex(n);
+    NavigatorRename ren(m_nav, m_nav.shell().appPath);
+    QString prompt, title, text;
+    if (ren.question(n, index, prompt, title, text)) {
+        const QString answer = Boxes::InputBox(prompt, title, text);
+        if (ren.rename(n, index, answer)) {
+            fill(1);
+            fill(2);
+            setTableView(m_table[n]);
+        }
+    }
+    list(n)->setFocus();
+}
+
 void frmSelectPrj::keyPressEvent(QKeyEvent *e)
 {
     if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_T) {
@@ -261,7 +284,8 @@ void frmSelectPrj::keyPressEvent(QKeyEvent *e)
 QVariantMap frmSelectPrj::run(const QVariantMap &a)
 {
     Navigator::Shell shell{a.value(QStringLiteral("prj")).toString(), a.value(QStringLiteral("ArcPrj")).toString(),
-                           a.value(QStringLiteral("Dir1Path")).toString(), a.value(QStringLiteral("Dir1Root")).toString()};
+                           a.value(QStringLiteral("Dir1Path")).toString(), a.value(QStringLiteral("Dir1Root")).toString(),
+                           a.value(QStringLiteral("AppPath")).toString()};
     QWidget *owner = QApplication::activeWindow();
     frmSelectPrj w(shell, owner);
     Navigator &n = w.navigator();

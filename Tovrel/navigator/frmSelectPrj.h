@@ -2,7 +2,7 @@
 // frmSelectPrj: the project navigator window, the shell's modal chooser of objects, plans and
 // packages of the projects tree. The logic is Navigator's; the window shows its two lists and
 // hands the chosen item back. Callers reach it as the named dialog "frmSelectPrj":
-//   in:  Action, Path, sFile, prj, ArcPrj, Dir1Path, Dir1Root
+//   in:  Action, Path, sFile, prj, ArcPrj, Dir1Path, Dir1Root, AppPath
 //   out: ok (bool), Path, FName, ExtFile, prjType, sTitle, sFile
 
 #include "Tovrel/navigator/Navigator.h"
@@ -34,6 +34,7 @@ public:
 
     void Command1_Click();   // OK
     void Command2_Click();   // Cancel
+    void cmdRen_Click();
     bool confirmed() const { return m_confirmed; }
 
     // The named dialog's handler; registered by the shell's start-up.
@@ -61,6 +62,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_cmdList = nullptr;
     QPushButton *m_cmdRefresh = nullptr;
+    QPushButton *m_cmdRen = nullptr;
     int m_active = 0;
     bool m_confirmed = false;
     bool m_table[3] = {false, false, false};

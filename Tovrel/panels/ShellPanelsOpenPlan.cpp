@@ -105,7 +105,7 @@ public:
         const QVariantMap a = {{QStringLiteral("Action"), c.Action}, {QStringLiteral("Path"), c.Path},
                                {QStringLiteral("sFile"), c.sFile},   {QStringLiteral("prj"), s.prj},
                                {QStringLiteral("ArcPrj"), s.ArcPrj}, {QStringLiteral("Dir1Path"), s.DirPath},
-                               {QStringLiteral("Dir1Root"), s.DirRoot}};
+                               {QStringLiteral("Dir1Root"), s.DirRoot}, {QStringLiteral("AppPath"), p.form().appPath()}};
         const QVariantMap r = Boxes::Dialog(QStringLiteral("frmSelectPrj"), a);
         if (!r.value(QStringLiteral("ok")).toBool())
             return false;

@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,6 +107,15 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
         EXPECT_FALSE(w.list(1)->isHeaderHidden());
         QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
         EXPECT_EQ(w.viewButton()->toolTip(), QStringLiteral("Таблица"));
+        // Rename from the window: the question is asked, the list shows the new name.
+        const int sub = row(w.list(1), QStringLiteral("Sub"));
+        ASSERT_GE(sub, 0);
+        w.list(1)->setCurrentItem(w.list(1)->topLevelItem(sub));
+        emit w.list(1)->itemClicked(w.list(1)->topLevelItem(sub), 0);
+        TestEnv::boxes().answerInput(QStringLiteral("Раздел"), QStringLiteral("Введите новое имя для проекта"));
+        w.cmdRen_Click();
+        EXPECT_GE(row(w.list(1), QStringLiteral("Раздел")), 0);
+        EXPECT_TRUE(QFileInfo(m_native + QStringLiteral("/P/Раздел")).isDir());
         // OK in the empty cache list chooses nothing and leaves the window open.
         emit w.list(2)->itemClicked(nullptr, 0);
         w.Command1_Click();
