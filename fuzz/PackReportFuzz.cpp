@@ -36,20 +36,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input = FuzzSupport::bytes(data, size);
     mailHeader h;
     PerivoMime::GetSubItems(input, h);
-    qint32 key = 0;
+    qint32 key = 0, pack = 0;
     try {
         {
             Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
             db.Execute(QStringLiteral("DELETE FROM Packs"));
+            // Every run gets the same letter and pack numbers, so that the statements it runs
+            // are those of the run before (kept prepared) and a run frees what it takes.
+            db.Execute(QStringLiteral("DELETE FROM sqlite_sequence"));
             db.Execute(QStringLiteral("INSERT INTO Packs (Name) VALUES (\"f\")"));
+            Dao::Recordset packs = db.OpenRecordset(QStringLiteral("SELECT N FROM Packs"), Dao::dbOpenSnapshot);
+            pack = p.NullConvLng(packs.value(QStringLiteral("N")));
+            packs.Close();
             db.Close();
         }
-        Dao::DataControl packs;
-        packs.setDatabaseName(p.GetDatabaseName());
-        packs.setRecordSource(QStringLiteral("SELECT N FROM Packs"));
-        packs.Refresh();
-        const qint32 pack = p.NullConvLng(packs.recordset().value(QStringLiteral("N")));
-        packs.close();
         key = p.StoreLetter(h, QStringLiteral("Inbox"), qint32(size), {}, false, pack);
 
         Dao::DataControl Data1, Data2;
@@ -77,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const Vb::VbError &) {
     }
     if (key > 0)
-        p.DeleteLetter2(key, {}, false, 0, 1);
+        p.DeleteLetter2(key, {}, false, pack, 1);  // out of its pack, and so out of the database
     return 0;
 }
