@@ -1,5 +1,6 @@
 #include "Tovrel/main/ShellStartupNewProject.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
@@ -78,6 +79,16 @@ void installNewProject(Form1 &form)
     NewProject::registerWindows();
     auto host = std::make_shared<FormNewProjectHost>(form);
     form.mnuProjNewSample_Click = [host] { NewProject::choose(*host); };
+    // "Добавить в кэш/ Удалить из кэша" (Alt+C): the cache window, only with a current project.
+    QPointer<Form1> window(&form);
+    form.mnuAppAddtoCash_Click = [host, window] {
+        if (!window || host->currentProject().isEmpty())
+            return;
+        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
+                                                                              {QStringLiteral("appList"), window->state().AppList}});
+        if (answer.value(QStringLiteral("cacheChanged")).toBool())
+            host->refreshCache();
+    };
 }
 
 } // namespace ShellStartup

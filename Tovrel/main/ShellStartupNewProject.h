@@ -25,7 +25,8 @@ private:
     QPointer<Form1> m_form;
 };
 
-// Wires "Проекты ▸ Новый ▸ Выбрать ..." (Ctrl+N) to the chooser.
+// Wires "Проекты ▸ Новый ▸ Выбрать ..." (Ctrl+N) to the chooser and "Добавить в кэш/ Удалить
+// из кэша" (Alt+C) to the cache window.
 void installNewProject(Form1 &form);
 
 } // namespace ShellStartup

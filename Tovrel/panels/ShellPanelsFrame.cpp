@@ -772,13 +772,15 @@ void ShellPanels::UpdateMenuVisibility()
             if (m_form.mnuSrvMail_Click)
                 m_form.mnuSrvMail_Click();
         });
-    // The new-project chooser while the window has a command behind it (Ctrl+N is the
-    // window's own key).
-    if (m_form.mnuProjNewSample_Click && !MenuCommands.contains(QStringLiteral("mnuProjNewSample")))
-        MenuCommands.insert(QStringLiteral("mnuProjNewSample"), [this] {
-            if (m_form.mnuProjNewSample_Click)
-                m_form.mnuProjNewSample_Click();
-        });
+    // The new-project chooser and the cache window while the window has commands behind them
+    // (Ctrl+N and Alt+C are the window's own keys).
+    for (const auto &[name, command] : {std::pair{"mnuProjNewSample", &Form1::mnuProjNewSample_Click},
+                                        std::pair{"mnuAppAddtoCash", &Form1::mnuAppAddtoCash_Click}})
+        if (m_form.*command && !MenuCommands.contains(QLatin1String(name)))
+            MenuCommands.insert(QLatin1String(name), [this, command] {
+                if (m_form.*command)
+                    (m_form.*command)();
+            });
     // The user commands as the settings read last have them.
     if (PopMenu1 && PopMenu2) {
         QStringList now;

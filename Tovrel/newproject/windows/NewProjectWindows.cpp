@@ -8,6 +8,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/windows/frmAboutPrj.h"
+#include "Tovrel/newproject/windows/frmCache.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -254,6 +255,7 @@ QVariantMap frmNewDoc::answer() const
 void registerWindows()
 {
     frmAboutPrj::registerWindow();
+    frmCache::registerWindow();
     Boxes::registerDialog(QStringLiteral("frmTypPrj"), [](const QVariantMap &a) {
         frmTypPrj window(a.value(QStringLiteral("projectSet")).toBool(), QApplication::activeWindow());
         window.exec();

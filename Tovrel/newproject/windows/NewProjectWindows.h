@@ -1,7 +1,8 @@
 #pragma once
 // The windows of new projects, as the box layer's dialogs: the chooser "frmTypPrj", the
-// Internet link window "frmNewURLPrj", the new-document window "frmNewDoc" and the project
-// information window "frmAboutPrj". The shell's start-up registers them.
+// Internet link window "frmNewURLPrj", the new-document window "frmNewDoc", the project
+// information window "frmAboutPrj" and the application cache window "frmCache". The shell's
+// start-up registers them.
 
 #include <QDialog>
 #include <QVariantMap>
