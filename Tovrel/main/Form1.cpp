@@ -271,6 +271,10 @@ void Form1::buildControls()
     connect(button(QStringLiteral("Command4")), &Forms::CommandButton::Click, this, &Form1::Command4_Click);
     connect(button(QStringLiteral("Command6")), &Forms::CommandButton::Click, this, &Form1::Command6_Click);
     connect(button(QStringLiteral("Command5")), &Forms::CommandButton::Click, this, &Form1::Command5_Click);
+    connect(button(QStringLiteral("cmdStart")), &Forms::CommandButton::Click, this, [this] {
+        if (cmdStart_Click)
+            cmdStart_Click();
+    });
 }
 
 void Form1::wirePanels()

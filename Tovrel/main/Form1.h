@@ -126,6 +126,7 @@ public:
     std::function<void()> mnuProjNewSample_Click; // Ctrl+N
     std::function<void()> mnuSrvMail_Click;       // Alt+E
     std::function<void()> popupUserMenu;          // F2, when there are user commands
+    std::function<void()> cmdStart_Click;         // "Пуск": the start menu
     // Key preview: the main window's shortcuts (KeyCode 0 consumes the key).
     void Form_KeyDown(int &KeyCode, int Shift);
     // Shows the loaded window: maximised over the screen with the full-screen setting, else

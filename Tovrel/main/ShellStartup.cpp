@@ -20,6 +20,7 @@
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
+#include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/navigator/frmSelectPrj.h"
 #include "Tovrel/panels/ShellPanels.h"
@@ -115,6 +116,8 @@ void install(Form1 &form, ShellInstance *instance)
     // "Отправить в архив", "Резервное копирование"; a move cut short finishes its links.
     FinishedCommands::install(form);
 #endif
+    // "Пуск": the start menu.
+    installStartMenu(form);
 }
 
 } // namespace ShellStartup

@@ -1,0 +1,555 @@
+#include "Tovrel/startmenu/frmMenu.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataObject.h"
+#include "Tovrel/panels/PanelClipboard.h"
+#include "Tovrel/startmenu/StartMenuFolders.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace StartMenu {
+
+namespace {
+
+constexpr int kIcon = 16;
+constexpr int kGap = 12;   // between icon and caption, also the right margin
+
+QPointer<frmMenu> &firstLevel()
+{
+    static QPointer<frmMenu> level;
+    return level;
+}
+
+bool isCascadeKind(const QString &kind)
+{
+    return kind == QLatin1String("dir") || kind == QLatin1String("Work");
+}
+
+} // namespace
+
+int &frmMenu::cascadeDelayMs()
+{
+    static int ms = 500;
+    return ms;
+}
+
+frmMenu::frmMenu(StartMenuHost &host, const LevelSpec &spec, frmMenu *first, bool archiveItems,
+                 const QString &archiveCaption)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_host(host), m_level(spec), m_first(first ? first : this), m_archiveItems(archiveItems),
+      m_archiveCaption(archiveCaption)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    // The wait belongs to the level: a level that closes takes its pending opening with it.
+    m_pendingTimer.setSingleShot(true);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &frmMenu::openPending);
+    m_up = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down = new QToolButton(this);
+    m_down->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {m_up, m_down}) {
+        b->hide();
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { scrollPage(0); });
+    connect(m_down, &QToolButton::clicked, this, [this] { scrollPage(1); });
+    buildPopup();
+}
+
+frmMenu::~frmMenu()
+{
+    if (m_child)
+        delete m_child.data();
+}
+
+void frmMenu::buildPopup()
+{
+    m_pop = new QMenu(QStringLiteral("Контекстное меню"), this);
+    auto add = [this](const QString &name, const QString &caption, void (frmMenu::*slot)(int)) {
+        QAction *a = m_pop->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(m_popupRow); });
+        return a;
+    };
+    add(QStringLiteral("mnuPopOpen"), QStringLiteral("Открыть"), &frmMenu::openRow);
+    m_pop->addSeparator();
+    add(QStringLiteral("mnuPopCopy"), QStringLiteral("Копировать в буфер"), &frmMenu::copyRow);
+    add(QStringLiteral("mnuPopPaste"), QStringLiteral("Вставить из буфера"), &frmMenu::pasteRow);
+    add(QStringLiteral("mnuPopDel"), QStringLiteral("Удалить"), &frmMenu::deleteRow);
+    QAction *cut = m_pop->addAction(QStringLiteral("Вырезать (удалить и поместить в буфер)"));
+    cut->setObjectName(QStringLiteral("mnuPopCut"));
+    cut->setEnabled(false);
+    add(QStringLiteral("mnuPopRename"), QStringLiteral("Переименовать"), &frmMenu::renameRow);
+    m_pop->addSeparator()->setObjectName(QStringLiteral("line2"));
+    add(QStringLiteral("mnuPopArc"), m_archiveCaption, &frmMenu::archiveRow);
+    add(QStringLiteral("mnuPopArcRes"), QStringLiteral("Резервное копирование"), &frmMenu::backupRow);
+    m_pop->addSeparator()->setObjectName(QStringLiteral("line4"));
+    add(QStringLiteral("mnuPopProp"), QStringLiteral("Свойства"), &frmMenu::propertiesRow);
+}
+
+int frmMenu::rowHeight() const
+{
+    return qMax(kIcon + 4, fontMetrics().height() + 4);
+}
+
+int frmMenu::visibleRows() const
+{
+    return qMax(1, height() / rowHeight());
+}
+
+bool frmMenu::scrolls() const
+{
+    return m_up->isVisible();
+}
+
+int frmMenu::rowAt(int y) const
+{
+    const int r = m_top + y / rowHeight();
+    return y >= 0 && r < m_level.rows().size() ? r : -1;
+}
+
+QIcon frmMenu::iconOf(const Row &row) const
+{
+    static QHash<QString, QIcon> cache;
+    QString name;
+    if (row.kind == QLatin1String("dir"))
+        name = QStringLiteral("folder");
+    else if (row.kind == QLatin1String("Work"))
+        name = QStringLiteral("folder-red");
+    else if (row.kind == QLatin1String("Root"))
+        name = QStringLiteral("start-here");
+    else if (row.kind.compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0 ||
+             row.kind.compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("application-x-executable");
+    else
+        name = QStringLiteral("text-x-generic");
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.insert(name, QIcon::fromTheme(name, style()->standardIcon(row.kind == QLatin1String("dir")
+                                                                              ? QStyle::SP_DirIcon
+                                                                              : QStyle::SP_FileIcon)));
+    return *it;
+}
+
+void frmMenu::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int h = rowHeight();
+    const QPalette pal = palette();
+    p.fillRect(QRect(0, 0, kIcon + kGap, height()), pal.color(QPalette::Button));
+    const int last = qMin(int(m_level.rows().size()), m_top + visibleRows() + 1);
+    for (int i = m_top; i < last; ++i) {
+        const Row &r = m_level.rows().at(i);
+        const QRect band(0, (i - m_top) * h, width(), h);
+        if (i == m_current) {
+            p.fillRect(band.adjusted(2, 0, -2, 0), pal.color(QPalette::Highlight));
+            p.setPen(pal.color(QPalette::HighlightedText));
+        } else {
+            p.setPen(pal.color(QPalette::Text));
+        }
+        iconOf(r).paint(&p, QRect(4, band.top() + (h - kIcon) / 2, kIcon, kIcon));
+        QFont f = font();
+        f.setBold(r.kind == QLatin1String("Root"));
+        p.setFont(f);
+        const int textLeft = kIcon + kGap;
+        const int right = scrolls() ? width() - m_up->width() - 4 : width() - 4;
+        p.drawText(QRect(textLeft, band.top(), right - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft,
+                   fontMetrics().elidedText(r.caption, Qt::ElideRight, right - textLeft));
+        if (isCascadeKind(r.kind))
+            p.drawText(QRect(0, band.top(), width() - 4, h), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("›"));
+    }
+}
+
+void frmMenu::layoutButtons()
+{
+    const int bw = kIcon + 8;
+    m_up->setGeometry(width() - bw - 2, 2, bw, bw);
+    m_down->setGeometry(width() - bw - 2, height() - bw - 2, bw, bw);
+}
+
+void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
+{
+    const QRect area = m_host.area();
+    const QFontMetrics fm = fontMetrics();
+    int w = 120;
+    for (const Row &r : m_level.rows())
+        w = qMax(w, fm.horizontalAdvance(r.caption) + kIcon + 3 * kGap + 12);
+    w = qMin(w, qMax(120, area.width() / 2));
+    const int need = int(m_level.rows().size()) * rowHeight();
+    const int h = qMin(need, area.height());
+    int x, y;
+    if (besideAnchor) {
+        // Beside the parent row: to the right when it fits, else to the left, else the wider side.
+        x = anchor.right() + 1;
+        if (x + w > area.right() + 1) {
+            if (anchor.left() - w >= area.left())
+                x = anchor.left() - w;
+            else if (area.right() - anchor.right() >= anchor.left() - area.left())
+                w = area.right() - anchor.right();
+            else {
+                x = area.left();
+                w = anchor.left() - area.left();
+            }
+        }
+        y = anchor.top();
+        if (y + h > area.bottom() + 1)
+            y = qMax(area.top(), anchor.bottom() + 1 - h);
+    } else {
+        // A first level stands above its button, its left edge on the button's.
+        x = anchor.left();
+        y = anchor.top() - h;
+        if (y < area.top())
+            y = area.top();
+        if (x + w > area.right() + 1)
+            w = area.right() + 1 - x;
+    }
+    setGeometry(x, y, qMax(w, 40), qMax(h, rowHeight()));
+    const bool tall = need > height();
+    m_up->setVisible(tall);
+    m_down->setVisible(tall);
+    layoutButtons();
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+QString frmMenu::shortcutTargetOf(int row) const
+{
+    const QString lnk = m_level.shortcutFile(row);
+    return lnk.isEmpty() ? QString() : ShortcutTarget(lnk);
+}
+
+void frmMenu::hover(int row)
+{
+    if (m_mouseCancel || row < 0 || row >= m_level.rows().size())
+        return;
+    if (m_current != row) {
+        m_current = row;
+        ensureVisible(row);
+        update();
+    }
+    const QString target = shortcutTargetOf(row);
+    m_host.showStatus(m_level.statusText(row, target));
+    if (m_level.childSpec(row, target)) {
+        if (m_labI == row)
+            return;
+        m_labI = row;
+        Unload_frm();
+        m_pending = row;
+        m_pendingTimer.start(cascadeDelayMs());
+        return;
+    }
+    Unload_frm();
+    m_labI = -1;
+}
+
+void frmMenu::openPending()
+{
+    const int row = m_pending;
+    m_pending = -1;
+    // A level hidden or closed meanwhile opens nothing; nor does a row no longer pending.
+    if (!isVisible() || row < 0 || row != m_labI || row >= m_level.rows().size())
+        return;
+    const std::optional<LevelSpec> spec = m_level.childSpec(row, shortcutTargetOf(row));
+    if (!spec)
+        return;
+    const bool fromWork = m_level.rows().at(row).kind == QLatin1String("Work");
+    auto *child = new frmMenu(m_host, *spec, m_first.data(), m_archiveItems && !fromWork, m_archiveCaption);
+    if (child->level().gone() || child->level().empty()) {
+        delete child;
+        return;
+    }
+    m_child = child;
+    const QRect rowRect(mapToGlobal(QPoint(0, (row - m_top) * rowHeight())), QSize(width(), rowHeight()));
+    child->placeAndShow(rowRect, true);
+    // The pointer stays where it is: the parent keeps the keys until the user enters the child.
+    activateWindow();
+    setFocus();
+    emit levelOpened(child);
+}
+
+void frmMenu::Unload_frm()
+{
+    if (m_child) {
+        frmMenu *c = m_child.data();
+        m_child.clear();
+        c->close();
+    }
+}
+
+void frmMenu::ensureVisible(int row)
+{
+    const int n = visibleRows();
+    if (row < m_top)
+        m_top = row;
+    else if (row >= m_top + n)
+        m_top = row - n + 1;
+}
+
+void frmMenu::scrollPage(int index)
+{
+    const int n = visibleRows();
+    const int page = qMax(1, n - 2);
+    const int maxTop = qMax(0, int(m_level.rows().size()) - n);
+    const int top = index == 0 ? qMax(0, m_top - page) : qMin(maxTop, m_top + page);
+    if (top == m_top)
+        return;
+    m_top = top;
+    Unload_frm();
+    m_labI = -1;
+    update();
+}
+
+void frmMenu::key(int keyCode)
+{
+    const int count = int(m_level.rows().size());
+    frmMenu *d = m_child.data();
+    auto enter = [](frmMenu *level) {
+        level->activateWindow();
+        level->setFocus();
+        level->m_current = -1;
+        level->m_mouseCancel = false;
+        level->key(Qt::Key_Up);
+    };
+    switch (keyCode) {
+    case Qt::Key_Up:
+        m_mouseCancel = false;
+        hover(m_current > 0 ? m_current - 1 : 0);
+        break;
+    case Qt::Key_Down:
+        m_mouseCancel = false;
+        if (m_current < 0)
+            hover(0);
+        else if (m_current < count - 1)
+            hover(m_current + 1);
+        break;
+    case Qt::Key_Right:
+        if (!d) {
+            // A pending level opens at once when the user asks for it.
+            if (m_pending >= 0 && m_pending == m_current) {
+                m_pendingTimer.stop();
+                openPending();
+                if (m_child)
+                    enter(m_child.data());
+                break;
+            }
+            close();
+        } else if (d->x() >= x() + width() - 1) {
+            enter(d);
+        } else {
+            Unload_frm();
+        }
+        break;
+    case Qt::Key_Left:
+        if (!d)
+            close();
+        else if (d->x() + d->width() <= x() + 1)
+            enter(d);
+        else
+            Unload_frm();
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_mouseCancel = true;
+        activate(m_current < 0 ? 0 : m_current);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMenu::keyPressEvent(QKeyEvent *e)
+{
+    key(e->key());
+}
+
+void frmMenu::mouseMoveEvent(QMouseEvent *e)
+{
+    if (e->buttons() == Qt::NoButton) {
+        m_mouseCancel = false;
+        hover(rowAt(int(e->position().y())));
+    }
+}
+
+void frmMenu::mousePressEvent(QMouseEvent *e)
+{
+    const int row = rowAt(int(e->position().y()));
+    if (row >= 0)
+        press(row, e->button(), e->globalPosition().toPoint());
+}
+
+void frmMenu::wheelEvent(QWheelEvent *e)
+{
+    if (scrolls())
+        scrollPage(e->angleDelta().y() > 0 ? 0 : 1);
+}
+
+void frmMenu::press(int row, Qt::MouseButton button, const QPoint &at)
+{
+    m_popupRow = row;
+    m_mouseCancel = false;
+    setFocus();
+    if (button == Qt::LeftButton) {
+        activate(row);
+        return;
+    }
+    if (button != Qt::RightButton)
+        return;
+    const bool files = Forms::FileClipboard::HasFiles();
+    for (QAction *a : m_pop->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("mnuPopPaste"))
+            a->setEnabled(!PanelClipboard::copied().CopiedWorks.isEmpty() || files);
+        else if (n == QLatin1String("mnuPopArc") || n == QLatin1String("mnuPopArcRes") || n == QLatin1String("line4")) {
+            a->setVisible(m_archiveItems);
+            if (n != QLatin1String("line4"))
+                a->setEnabled(m_archiveItems && m_level.rows().at(row).kind != QLatin1String("Work"));
+        }
+    }
+    const QPoint pos = at.isNull() ? mapToGlobal(QPoint(width() / 2, (row - m_top) * rowHeight())) : at;
+    m_pop->popup(pos);
+}
+
+void frmMenu::closeMenu()
+{
+    if (m_first)
+        m_first->close();
+}
+
+void frmMenu::activate(int row)
+{
+    const Activation a = ActivateRow(m_level, row, shortcutTargetOf(row));
+    switch (a.what) {
+    case Activation::What::Message:
+        Boxes::MsgBox(a.message);
+        return;
+    case Activation::What::Folder:
+        m_host.showFolder(a.folder);
+        break;
+    case Activation::What::Work:
+        m_host.showWork(m_level.path(), a.work, a.workNumber);
+        break;
+    case Activation::What::File:
+        m_host.showFolder(a.folder);
+        m_host.launch(a.file);
+        break;
+    case Activation::What::Close:
+        break;
+    }
+    closeMenu();
+}
+
+void frmMenu::openRow(int row)
+{
+    activate(row);
+    closeMenu();
+}
+
+void frmMenu::copyRow(int row)
+{
+    const QStringList paths = CopyRow(m_level, row);
+    if (paths.isEmpty())
+        return;
+    Forms::FileClipboard::SetFiles(paths);
+    if (Forms::FileClipboard::GetFiles().isEmpty())
+        Boxes::MsgBox(QStringLiteral("При копировании в буфер произошла ошибка"));
+}
+
+void frmMenu::pasteRow(int row)
+{
+    const QStringList files = Forms::FileClipboard::GetFiles();
+    const QString err = PasteOnRow(m_level, row, files, m_host.roots());
+    if (!files.isEmpty())
+        Forms::FileClipboard::Clear();
+    if (!err.isEmpty())
+        Boxes::MsgBox(err, Boxes::vbCritical);
+    close();
+}
+
+void frmMenu::deleteRow(int row)
+{
+    DeleteRow(m_level, row);
+    close();
+}
+
+void frmMenu::renameRow(int row)
+{
+    const QString answer = Boxes::InputBox(QStringLiteral("Новое имя: "), QStringLiteral("Товрель: изменение имени"),
+                                           m_level.rows().at(row).caption);
+    if (const QString err = RenameRow(m_level, row, answer); !err.isEmpty())
+        Boxes::MsgBox(err, Boxes::vbCritical);
+    update();
+}
+
+void frmMenu::archiveRow(int row)
+{
+    if (!m_archiveItems)
+        return;
+    const ArchiveWay way = m_archiveCaption == QLatin1String("Восстановить из Архива") ? ArchiveWay::FromArchive
+                                                                                        : ArchiveWay::ToArchive;
+    if (const QString err = ArchiveRow(m_level, row, way, m_host.roots()); !err.isEmpty())
+        Boxes::MsgBox(err, Boxes::vbCritical);
+    close();
+}
+
+void frmMenu::backupRow(int row)
+{
+    if (!m_archiveItems)
+        return;
+    if (const QString err = BackupRow(m_level, row, m_host.roots()); !err.isEmpty())
+        Boxes::MsgBox(err, Boxes::vbCritical);
+    close();
+}
+
+void frmMenu::propertiesRow(int row)
+{
+    const QString path = m_level.rows().at(row).kind == QLatin1String("dir") ? m_level.rowPath(row)
+                                                                             : m_level.objectPath(row);
+    if (m_level.rows().at(row).kind == QLatin1String("Work"))
+        return;
+    closeMenu();
+    Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), path}});
+}
+
+frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
+{
+    if (firstLevel())
+        firstLevel()->close();
+    const QString user = UserStartMenu();
+    LevelSpec spec;
+    spec.path = user;
+    const QString common = CommonStartMenu();
+    if (!common.isEmpty())
+        spec.altPath = user + u'*' + common;
+    auto *level = new frmMenu(host, spec, nullptr, false);
+    level->level().addTitle(QStringLiteral("Главное меню"));
+    firstLevel() = level;
+    level->placeAndShow(anchor, false);
+    return level;
+}
+
+frmMenu *StartMenuWindow::current()
+{
+    return firstLevel().data();
+}
+
+} // namespace StartMenu

@@ -1,0 +1,119 @@
+#pragma once
+// frmMenu: one level of a cascading folder menu, a small window without title bar listing the
+// rows of its MenuLevel. Resting on a folder, work or folder-shortcut row opens the next level
+// beside it after half a second; the keys walk the rows and the levels; a left press
+// activates a row, a right press shows the context menu. Closing a level closes the levels
+// below it. StartMenuWindow opens the first level of the start menu above a button.
+
+#include "Tovrel/startmenu/MenuActivation.h"
+#include "Tovrel/startmenu/StartMenuHost.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class QToolButton;
+
+namespace StartMenu {
+
+class frmMenu : public QWidget {
+    Q_OBJECT
+public:
+    // first: the first level of its menu (nullptr for the first level itself).
+    frmMenu(StartMenuHost &host, const LevelSpec &spec, frmMenu *first, bool archiveItems,
+            const QString &archiveCaption = QStringLiteral("Отправить в Архив"));
+    ~frmMenu() override;
+
+    MenuLevel &level() { return m_level; }
+    // The row the keys start from / the highlighted row (-1 none).
+    int Ind_tek() const { return m_current; }
+    // The open deeper level, nullptr when none.
+    frmMenu *frm() const { return m_child.data(); }
+    // The row whose deeper level is open or pending, -1 none.
+    int lab_i() const { return m_labI; }
+    QMenu *mnuPop() const { return m_pop; }
+    // The first row shown (scrolling) and the rows that fit.
+    int topRow() const { return m_top; }
+    int visibleRows() const;
+    bool scrolls() const;
+    QToolButton *scrollButton(int index) const { return index == 0 ? m_up : m_down; }
+    // How long the pointer rests on a cascade row before its level opens (milliseconds).
+    static int &cascadeDelayMs();
+
+    // The hover of row i; the press of row i with the button; a key as the window gets it.
+    void hover(int row);
+    void press(int row, Qt::MouseButton button, const QPoint &at = {});
+    void key(int keyCode);
+    // The rows' geometry: the height of one row, the row at a point of the window.
+    int rowHeight() const;
+    int rowAt(int y) const;
+    // Fits the level within the main window's area beside the rect of the parent row (or
+    // above/below anchor for a first level) and shows it.
+    void placeAndShow(const QRect &anchor, bool besideAnchor);
+    // Activates row i (left press, Enter, "Открыть").
+    void activate(int row);
+    // The context commands on row i.
+    void openRow(int row);
+    void copyRow(int row);
+    void pasteRow(int row);
+    void deleteRow(int row);
+    void renameRow(int row);
+    void archiveRow(int row);
+    void backupRow(int row);
+    void propertiesRow(int row);
+    // Scrolls one page up (0) or down (1).
+    void scrollPage(int index);
+    // Closes the deeper level, if any.
+    void Unload_frm();
+
+signals:
+    // A deeper level opened (for the tests and the benchmark).
+    void levelOpened(frmMenu *level);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+    void wheelEvent(QWheelEvent *) override;
+
+private:
+    void buildPopup();
+    void openPending();
+    void closeMenu();
+    void ensureVisible(int row);
+    void layoutButtons();
+    QString shortcutTargetOf(int row) const;
+    QIcon iconOf(const Row &row) const;
+
+    StartMenuHost &m_host;
+    MenuLevel m_level;
+    QPointer<frmMenu> m_first;
+    QPointer<frmMenu> m_child;
+    bool m_archiveItems;
+    QString m_archiveCaption;
+    int m_current = -1;
+    int m_labI = -1;
+    int m_pending = -1;
+    int m_popupRow = -1;
+    int m_top = 0;
+    bool m_mouseCancel = false;
+    QTimer m_pendingTimer;
+    QMenu *m_pop = nullptr;
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
+};
+
+// The start menu: the first level over the user's and the common Start Menu folders, with the
+// title row "Главное меню", opened above anchor (the "Пуск" button, screen pixels).
+class StartMenuWindow {
+public:
+    // Opens the menu afresh (an open one is closed first); returns its first level.
+    static frmMenu *open(StartMenuHost &host, const QRect &anchor);
+    // The first level in use, nullptr when closed.
+    static frmMenu *current();
+};
+
+} // namespace StartMenu
