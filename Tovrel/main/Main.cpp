@@ -10,8 +10,10 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 
 #include <QApplication>
@@ -33,13 +35,31 @@ void installShellEnd(Form1 &form, const bool &running)
 // TOVREL_TEST_PROBE: the service also answers what the panels show, for the program's tests:
 // "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
-// the window's caption and the status text, separated by a tab.
+// the window's caption and the status text, separated by a tab; "button <name>" the middle of a
+// side button; "menus" the open start-menu levels from the first, separated by "|", each its
+// row captions separated by tabs with "*" before the highlighted one.
 QString probeAnswer(Form1 &form, const QString &question)
 {
     const QStringList words = question.split(u' ');
     const int n = words.value(1).toInt();
     if (words.value(0) == QLatin1String("caption"))
         return form.Caption() + u'\t' + form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text();
+    if (words.value(0) == QLatin1String("button")) {
+        const QWidget *b = form.button(words.value(1));
+        const QPoint p = b->mapToGlobal(b->rect().center());
+        return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+    }
+    if (words.value(0) == QLatin1String("menus")) {
+        QStringList levels;
+        for (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current(); level && level->isVisible();
+             level = level->frm()) {
+            QStringList rows;
+            for (int i = 0; i < level->level().rows().size(); ++i)
+                rows << (i == level->Ind_tek() ? QStringLiteral("*") : QString()) + level->level().rows().at(i).caption;
+            levels << rows.join(u'\t');
+        }
+        return levels.join(u'|');
+    }
     Forms::ListView *lv = n >= 1 && n <= 4 ? form.ListView1(n) : nullptr;
     if (!lv)
         return {};

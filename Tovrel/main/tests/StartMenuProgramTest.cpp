@@ -1,0 +1,73 @@
+// The program under a virtual X server: "Пуск" opens the start menu over the user's Start Menu
+// folder, the keyboard walks into a folder's level and Enter starts the application there.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+QString menus()
+{
+    QString answer;
+    ShellInstance::ask(QStringLiteral("menus"), answer, 5000);
+    return answer;
+}
+
+bool menusAre(const QString &wanted)
+{
+    return waitFor([&] { return menus() == wanted; }, 15000);
+}
+
+TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\n")));
+    const QString marker = TestEnv::home() + QStringLiteral("/started");
+    TestEnv::writeFile(QStringLiteral("Start Menu/Игры/Сапёр.desktop"),
+                       QStringLiteral("[Desktop Entry]\nType=Application\nName=Сапёр\nExec=touch \"%1\"\n")
+                           .arg(marker)
+                           .toUtf8());
+    TestEnv::writeFile(QStringLiteral("Start Menu/readme.txt"), "x");
+
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    QString point;
+    ASSERT_TRUE(ShellInstance::ask(QStringLiteral("button cmdStart"), point, 5000));
+    const QStringList xy = point.split(u' ');
+    ASSERT_EQ(xy.size(), 2) << point.toStdString();
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}));
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(menusAre(QStringLiteral("Игры\treadme\tГлавное меню"))) << menus().toStdString();
+
+    auto key = [&](const char *name) {
+        return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(name)});
+    };
+    // Move the pointer off the menu so that only the keys drive it.
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("5")}));
+    ASSERT_TRUE(key("Down"));
+    ASSERT_TRUE(menusAre(QStringLiteral("*Игры\treadme\tГлавное меню"))) << menus().toStdString();
+    ASSERT_TRUE(key("Right"));
+    ASSERT_TRUE(menusAre(QStringLiteral("*Игры\treadme\tГлавное меню|*Сапёр"))) << menus().toStdString();
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(marker); }, 15000)) << "the application was not started";
+    EXPECT_TRUE(menusAre(QString())) << "the menu closes after the launch";
+    run.stop();
+}
+
+} // namespace
