@@ -215,6 +215,32 @@ void RelFolders::deleteUnder(const QString &folder, int depth) const
         deleteUnder(join(folder, name), depth + 1);
 }
 
+void RelFolders::RelativesDropAfterDelete(const QString &walk, const QString &folder) const
+{
+    dropAfterDelete(trimSlash(walk), trimSlash(folder), 0);
+}
+
+void RelFolders::dropAfterDelete(const QString &walk, const QString &folder, int depth) const
+{
+    if (depth > kMaxDepth || !isDir(walk))
+        return;
+    const QString key = keyOf(folder);
+    if (key.isEmpty())
+        return;
+    for (const RelLink &l : Relatives_Read(walk)) {
+        const QString other = resolve(l.Path);
+        if (!isDir(other) || WinPath::isAtOrUnder(other, folder))
+            continue;
+        bool ok = true;
+        RelLinks theirs = Relatives_Read(other, &ok);
+        const int k = FindRelativeIndexByPath(theirs, key);
+        if (k > 0 && ok)
+            DeleteRelative(other, theirs, k, false);
+    }
+    for (const QString &name : relSubFolders(walk))
+        dropAfterDelete(join(walk, name), join(folder, name), depth + 1);
+}
+
 void RelFolders::RelativesFixAfterRename(const QString &folder, const QString &newFolder) const
 {
     const QString from = trimSlash(folder);

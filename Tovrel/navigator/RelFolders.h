@@ -46,6 +46,9 @@ public:
     static int FindRelativeIndexByPath(const RelLinks &links, const QString &path);
     // Before a folder is deleted: every link of it and of all folders below goes, with its mirror.
     void DeleteRelativesUnder(const QString &folder) const;
+    // After the folder that stood at folder went (its tree now at walk, or nowhere): the mirrors
+    // of its links and of the links of every folder below leave the linked projects.
+    void RelativesDropAfterDelete(const QString &walk, const QString &folder) const;
     // Repoints the mirrors of the links of folder and every folder below to newFolder. It reads
     // the links from whichever of the two exists, so it is called after the rename succeeded.
     void RelativesFixAfterRename(const QString &folder, const QString &newFolder) const;
@@ -60,6 +63,7 @@ public:
 private:
     void deleteUnder(const QString &folder, int depth) const;
     void fixAfterRename(const QString &walk, const QString &folder, const QString &newFolder, int depth) const;
+    void dropAfterDelete(const QString &walk, const QString &folder, int depth) const;
     void copyLinks(const QString &sourceFolder, const QString &copyFolder, int depth) const;
 
     QString m_root;

@@ -1,6 +1,7 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Tovrel/navigator/NavigatorDelete.h"
 #include "Tovrel/navigator/NavigatorRename.h"
 
 #include <QApplication>
@@ -91,6 +92,8 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     bold.setBold(true);
     m_cmdRen->setFont(bold);
     connect(m_cmdRen, &QPushButton::clicked, this, &frmSelectPrj::cmdRen_Click);
+    m_cmdDel = button(this, QStringLiteral("X"), QStringLiteral("Удалить"), twips(6660, 1740, 495, 375));
+    connect(m_cmdDel, &QPushButton::clicked, this, &frmSelectPrj::cmdDel_Click);
     connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
     connect(m_cmdList, &QPushButton::clicked, this, [this] { setTableView(!m_table[m_active == 2 ? 2 : 1]); });
@@ -119,7 +122,8 @@ void frmSelectPrj::Form_Load()
         m_list1->setColumnCount(2);
         m_list1->setHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Имя файла")});
         m_list1->setColumnWidth(0, int(m_list1->width() * 0.55));
-        m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several plans, folders or relatives can be deleted at once.
+        m_list1->setSelectionMode(QAbstractItemView::ExtendedSelection);
         // Plans and packages: one list, over the place of the cache list too.
         m_list2->hide();
         m_cacheLabel->hide();
@@ -129,6 +133,8 @@ void frmSelectPrj::Form_Load()
     fill(1);
     fill(2);
     setTableView(false);
+    // Deleting in the object task goes through the main window's panels.
+    m_cmdDel->setEnabled(m_nav.action == Navigator::OpenPlan || m_nav.action == Navigator::SavePlanAs);
     if (m_list1->topLevelItemCount() > 0)
         itemClick(1, m_list1->topLevelItem(0));
 }
@@ -268,8 +274,27 @@ void frmSelectPrj::cmdRen_Click()
     list(n)->setFocus();
 }
 
+void frmSelectPrj::cmdDel_Click()
+{
+    if (!m_cmdDel->isEnabled() || m_active == 2)
+        return;
+    QList<int> rows;
+    for (QTreeWidgetItem *it : m_list1->selectedItems())
+        rows << m_list1->indexOfTopLevelItem(it) + 1;
+    NavigatorDelete del(m_nav);
+    if (del.remove(rows) > 0) {
+        fill(1);
+        selectIndex(1, m_nav.find(QStringLiteral("DirUp"), QStringLiteral("..")));
+    }
+    m_list1->setFocus();
+}
+
 void frmSelectPrj::keyPressEvent(QKeyEvent *e)
 {
+    if (e->modifiers() == Qt::ShiftModifier && e->key() == Qt::Key_Delete) {
+        cmdDel_Click();
+        return;
+    }
     if (e->modifiers() == Qt::ControlModifier && e->key() == Qt::Key_T) {
         setTableView(true);
         return;

@@ -35,6 +35,7 @@ public:
     void Command1_Click();   // OK
     void Command2_Click();   // Cancel
     void cmdRen_Click();
+    void cmdDel_Click();
     bool confirmed() const { return m_confirmed; }
 
     // The named dialog's handler; registered by the shell's start-up.
@@ -63,6 +64,7 @@ private:
     QPushButton *m_cmdList = nullptr;
     QPushButton *m_cmdRefresh = nullptr;
     QPushButton *m_cmdRen = nullptr;
+    QPushButton *m_cmdDel = nullptr;
     int m_active = 0;
     bool m_confirmed = false;
     bool m_table[3] = {false, false, false};

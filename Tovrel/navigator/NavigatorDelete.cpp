@@ -1,0 +1,100 @@
+#include "Tovrel/navigator/NavigatorDelete.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/main/ShellNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString join(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
+}
+
+// Moves a file or folder to the Trash; the Windows path of where it went, "" on failure.
+QString toTrash(const QString &path)
+{
+    QString where;
+    if (!QFile::moveToTrash(WinPath::toNative(path), &where))
+        return {};
+    return where.isEmpty() ? QStringLiteral("?") : WinPath::fromNative(where);
+}
+
+} // namespace
+
+int NavigatorDelete::remove(const QList<int> &indexes)
+{
+    if (m_nav.action != Navigator::OpenPlan && m_nav.action != Navigator::SavePlanAs)
+        return 0;
+    QList<int> rows;
+    for (int i : indexes) {
+        const std::vector<NavItem> &items = m_nav.items(1);
+        if (i < 1 || i > int(items.size()))
+            continue;
+        const QString &key = items[size_t(i - 1)].key;
+        if (key == QLatin1String("Plans") || key == QLatin1String("CloseFold") || key == QLatin1String("Relative"))
+            rows << i;
+    }
+    if (rows.isEmpty())
+        return 0;
+    const QString prompt = rows.size() == 1
+        ? QStringLiteral("Удалить \"") + m_nav.items(1)[size_t(rows[0] - 1)].text + QStringLiteral("\"?")
+        : QStringLiteral("Удалить выбранные объекты (") + QString::number(rows.size()) + QStringLiteral(")?");
+    if (Boxes::MsgBox(prompt, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Удаление")) != Boxes::vbYes)
+        return 0;
+    // From the last to the first, so the link indexes of the relatives stay valid.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    const QString path = m_nav.Path;
+    QStringList failed;
+    int done = 0;
+    bool namesChanged = false;
+    for (int i : rows) {
+        const NavItem item = m_nav.items(1)[size_t(i - 1)];
+        if (item.key == QLatin1String("Plans")) {
+            const QString file = join(path, item.sub[1]);
+            if (QFileInfo::exists(WinPath::toNative(file)) && toTrash(file).isEmpty())
+                failed << item.text;
+            else
+                ++done;
+        } else if (item.key == QLatin1String("CloseFold")) {
+            const bool named = item.nameIndex >= 1 && item.nameIndex <= m_nav.m_folderNames.size();
+            const QString folder = join(path, named ? m_nav.m_folderNames[item.nameIndex - 1].WinName : item.text);
+            if (!QFileInfo(WinPath::toNative(folder)).isDir()) {
+                ++done;
+                continue;
+            }
+            const QString trashed = toTrash(folder);
+            if (trashed.isEmpty()) {
+                failed << item.text;
+                continue;
+            }
+            ++done;
+            m_nav.m_rel.RelativesDropAfterDelete(trashed, folder);
+            if (named) {
+                m_nav.m_folderNames[item.nameIndex - 1].Skipped = true;
+                namesChanged = true;
+            }
+        } else {
+            const int k = item.tag.toInt();
+            RelLinks links = m_nav.m_relatives;
+            const qsizetype before = links.size();
+            m_nav.m_rel.DeleteRelative(path, links, k, true);
+            if (links.size() < before) {
+                m_nav.m_relatives = links;
+                ++done;
+            } else {
+                failed << item.text;
+            }
+        }
+    }
+    if (namesChanged)
+        ShellNames::nnSaveTable(m_nav.m_folderNames, 0, path);
+    m_nav.relist();
+    if (!failed.isEmpty())
+        Boxes::MsgBox(QStringLiteral("Не удалось удалить: ") + failed.join(QStringLiteral(", ")), Boxes::vbExclamation);
+    return done;
+}
