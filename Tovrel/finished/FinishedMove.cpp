@@ -6,6 +6,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelCopy.h"
 #include "Tovrel/panels/PanelMail.h"
@@ -26,6 +27,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace Finished {
 
@@ -82,13 +87,17 @@ int ownerKind(const QString &kind)
     return -1;
 }
 
-// The journal: one folder move a line, "source<TAB>target".
+// The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
+// whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
+// that exists is complete), "merge" for one merged into an existing folder.
 void writeJournal(const QList<Pair> &pairs)
 {
     QByteArray text;
     for (const Pair &p : pairs)
         if (p.folder)
-            text += (p.source + u'\t' + p.target + u'\n').toUtf8();
+            text += (p.source + u'\t' + p.target + u'\t' +
+                     (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
+                        .toUtf8();
     if (text.isEmpty())
         return;
     QDir().mkpath(QFileInfo(journalFile()).absolutePath());
@@ -128,6 +137,24 @@ void removeEmptyTree(const QString &native)
     for (const QString &sub : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         removeEmptyTree(dir.filePath(sub));
     QDir().rmdir(native);
+}
+
+// A folder to a place where nothing is: renamed, or across devices copied whole and renamed
+// into place before the source goes. False when it was not done this way (the pair is left to
+// the file operation).
+bool moveWhole(const Pair &p)
+{
+    if (!p.folder || existsAny(p.target) || !isDir(p.source))
+        return false;
+    const QString from = WinPath::toNative(p.source), to = WinPath::toNative(p.target);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EXDEV || !TreeCopy::copyTree(from, to))
+        return false;
+    TreeCopy::removeTree(from);
+    return true;
 }
 
 // One system move or copy of the pairs; a folder onto an existing folder merges file by file.
@@ -380,7 +407,11 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until the links have followed.
     if (!plan.disk.isEmpty()) {
         writeJournal(plan.disk);
-        const FileOperation::Result r = runDisk(FileOperation::FO_MOVE, plan.disk);
+        QList<Pair> rest;
+        for (const Pair &p : plan.disk)
+            if (!moveWhole(p))
+                rest << p;
+        const FileOperation::Result r = runDisk(FileOperation::FO_MOVE, rest);
         out.cancelled = r.aborted;
         for (const Pair &p : plan.disk) {
             if (!arrived(p)) {
@@ -470,10 +501,14 @@ Outcome backup(const Plan &plan, const Context &c)
     Outcome out;
     const Roots &roots = c.roots;
     if (!plan.disk.isEmpty()) {
+        // A folder not yet in the archive is copied whole; one there merges file by file, asking
+        // before it replaces a file of an earlier backup.
+        QList<Pair> rest;
         for (const Pair &p : plan.disk)
-            if (p.folder)
-                QDir().mkpath(WinPath::toNative(p.target));
-        const FileOperation::Result r = runDisk(FileOperation::FO_COPY, plan.disk);
+            if (!p.folder || existsAny(p.target) || !isDir(p.source) ||
+                !TreeCopy::copyTree(WinPath::toNative(p.source), WinPath::toNative(p.target), false))
+                rest << p;
+        const FileOperation::Result r = runDisk(FileOperation::FO_COPY, rest);
         out.cancelled = r.aborted;
         for (const Pair &p : plan.disk) {
             if (!existsAny(p.target)) {
@@ -569,8 +604,14 @@ int repairPending(const QString &appPath)
     int followed = 0;
     for (const QByteArray &line : lines) {
         const QStringList parts = QString::fromUtf8(line).split(u'\t');
-        if (parts.size() != 2)
+        if (parts.size() < 2)
             continue;
+        if (parts.value(2) == QLatin1String("whole")) {
+            // A copy cut short goes; a complete copy in place means the source was going.
+            TreeCopy::removeTree(TreeCopy::partOf(WinPath::toNative(parts[1])));
+            if (isDir(parts[1]) && existsAny(parts[0]))
+                TreeCopy::removeTree(WinPath::toNative(parts[0]));
+        }
         // Only a folder that left its source has its links in the target.
         if (!existsAny(parts[0]) && isDir(parts[1])) {
             followFolder(appPath, parts[0], parts[1], roots);

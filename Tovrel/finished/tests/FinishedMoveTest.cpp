@@ -10,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/panels/Works.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +245,59 @@ TEST_F(FinishedMove, AMoveCutShortIsFinishedAtTheNextStart)
     EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
     // Nothing pending: nothing to do.
     EXPECT_EQ(Finished::repairPending(app), 0);
+}
+
+TEST_F(FinishedMove, AcrossDevicesTheProjectArrivesWholeWithItsLinks)
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        GTEST_SKIP() << "no tmpfs";
+    makeProject(QStringLiteral("Alpha"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("doc.txt"), native(prj(QStringLiteral("Alpha\\link.txt")))));
+    QFile::setPermissions(native(prj(QStringLiteral("Alpha\\doc.txt"))), QFile::ReadOwner | QFile::WriteOwner);
+    const QFile::Permissions mode = QFileInfo(native(prj(QStringLiteral("Alpha\\doc.txt")))).permissions();
+    QTemporaryDir shm(QStringLiteral("/dev/shm/finished-test-XXXXXX"));
+    Finished::Roots far{roots.projects, WinPath::fromNative(shm.path() + QStringLiteral("/Архив"))};
+    NameTable table;
+    Finished::Context c = context(roots.projects);
+    c.roots = far;
+    const Finished::Outcome out = Finished::move(
+        Finished::plan({folderRow(QStringLiteral("Alpha"))}, roots.projects, far, Direction::Send, table), c, Direction::Send);
+    EXPECT_EQ(out.moved.size(), 1);
+    const QString there = shm.path() + QStringLiteral("/Архив/Alpha");
+    EXPECT_FALSE(QFileInfo::exists(native(prj(QStringLiteral("Alpha")))));
+    EXPECT_EQ(TestEnv::readFile(there + QStringLiteral("/Sub/deep.txt")), QByteArray("deep"));
+    EXPECT_EQ(QFileInfo(there + QStringLiteral("/link.txt")).symLinkTarget(), there + QStringLiteral("/doc.txt"));
+    EXPECT_EQ(QFileInfo(there + QStringLiteral("/doc.txt")).permissions(), mode);
+    EXPECT_FALSE(QFileInfo::exists(TreeCopy::partOf(there)));
+    const QString key = Finished::projectKey(WinPath::fromNative(there), far);
+    EXPECT_TRUE(links().contains(QStringLiteral("1:") + key + QStringLiteral(":A"))) << key.toStdString();
+}
+
+TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    // Alpha: killed while copying (only the temporary copy is there); Beta: killed while its
+    // source was going after the complete copy took its name.
+    const QString part = TreeCopy::partOf(native(arc(QStringLiteral("Alpha"))));
+    QDir().mkpath(part + QStringLiteral("/Sub"));
+    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
+    QFile::remove(native(prj(QStringLiteral("Beta\\doc.txt"))));
+    QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
+    QFile j(Finished::journalFile());
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
+        j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\twhole\n")).toUtf8());
+    j.close();
+
+    EXPECT_EQ(Finished::repairPending(app), 1);
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
+    EXPECT_FALSE(there(prj(QStringLiteral("Beta"))));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("doc"));
+    const QStringList now = links();
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Alpha:P")));
+    EXPECT_TRUE(now.contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
 }
 
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
