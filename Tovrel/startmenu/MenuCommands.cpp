@@ -6,6 +6,8 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/panels/PanelProps.h"
+#include "Platform/Core/Boxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +229,25 @@ QString RenameRow(MenuLevel &level, int row, const QString &answer)
                 QFile::rename(WinPath::toNative(a + r.caption), WinPath::toNative(a + answer));
         }
     level.setCaption(row, answer);
+    return {};
+}
+
+QString WorkPropertiesOfRow(MenuLevel &level, int row)
+{
+    const int w = row - level.iw0();
+    if (!level.workOf(row) || w < 1 || w > level.works().size())
+        return {};
+    WorkEntry work = level.works().at(w - 1);
+    if (!PanelProps::applyWorkDialog(Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(work)), work))
+        return {};
+    WorkList works = level.works();
+    works[w - 1] = work;
+    try {
+        Works::WorksWrite(level.path(), works);
+    } catch (const Vb::VbError &e) {
+        return e.description();
+    }
+    level.worksRef() = works;
     return {};
 }
 

@@ -44,6 +44,10 @@ QString RenameRow(MenuLevel &level, int row, const QString &answer);
 // Why a new name cannot be a name in a folder, "" when it can.
 QString BadName(const QString &name);
 
+// "Свойства" of a work row: the work dialog edits the work and OK rewrites the level's work.lst.
+// Returns the error text, "" when done or cancelled.
+QString WorkPropertiesOfRow(MenuLevel &level, int row);
+
 // The two directions of the archive command.
 enum class ArchiveWay { ToArchive, FromArchive };
 // "Отправить в Архив" / "Восстановить из Архива" (move) and "Резервное копирование" (copy,

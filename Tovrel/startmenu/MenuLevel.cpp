@@ -5,6 +5,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/ShellLink.h"
 #include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/panels/PanelListing.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,6 +223,8 @@ QString MenuLevel::statusText(int row, const QString &shortcutTarget) const
         return m_path;
     if (!shortcutFile(row).isEmpty())
         return shortcutTarget;
+    if (r.kind.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
+        return PanelListing::ReadUrlFile(objectPath(row));
     return objectPath(row);
 }
 

@@ -524,8 +524,12 @@ void frmMenu::propertiesRow(int row)
 {
     const QString path = m_level.rows().at(row).kind == QLatin1String("dir") ? m_level.rowPath(row)
                                                                              : m_level.objectPath(row);
-    if (m_level.rows().at(row).kind == QLatin1String("Work"))
+    // A work is edited in its dialog and the level stays open.
+    if (m_level.rows().at(row).kind == QLatin1String("Work")) {
+        if (const QString err = WorkPropertiesOfRow(m_level, row); !err.isEmpty())
+            Boxes::MsgBox(err, Boxes::vbCritical);
         return;
+    }
     closeMenu();
     Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), path}});
 }

@@ -4,6 +4,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/startmenu/MenuCommands.h"
+#include "Tovrel/panels/PanelProps.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -126,6 +127,25 @@ TEST_F(MenuCommands, RenameAndDeleteOfWorks)
     ASSERT_EQ(one.works().size(), 1);
     EXPECT_TRUE(DeleteRow(one, 0));
     EXPECT_FALSE(exists(QStringLiteral("m/work.lst"))) << "the last work takes its list along";
+}
+
+TEST_F(MenuCommands, WorkPropertiesRewriteTheListOnlyAfterOK)
+{
+    files({"m/"});
+    Works::WorksAppend(win(QStringLiteral("m")), {work(QStringLiteral("A"), win(QStringLiteral("a")))});
+    MenuLevel level({win(QStringLiteral("m"))});
+    QVariantMap answer = PanelProps::workDialog(level.works().at(0));
+    answer[QStringLiteral("txtName")] = QStringLiteral("Новое");
+    answer[QStringLiteral("LvwTemplates1")] = QStringLiteral("*.doc");
+    answer[QStringLiteral("oFlag")] = false;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
+    EXPECT_EQ(WorkPropertiesOfRow(level, 0), QString());
+    EXPECT_EQ(worksOf(QStringLiteral("m")).at(0).Name, QStringLiteral("A")) << "Cancel changes nothing";
+    answer[QStringLiteral("oFlag")] = true;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
+    EXPECT_EQ(WorkPropertiesOfRow(level, 0), QString());
+    EXPECT_EQ(worksOf(QStringLiteral("m")).at(0).Name, QStringLiteral("Новое"));
+    EXPECT_EQ(worksOf(QStringLiteral("m")).at(0).Template, QStringLiteral("*.doc"));
 }
 
 TEST_F(MenuCommands, DeleteSendsTheFolderAndItsSameNamedFoldersToTheTrash)

@@ -77,6 +77,12 @@ TEST(MenuLevelTest, RowsMergeFurtherFoldersThenWorksThenFiles)
     EXPECT_EQ(level.objectPath(9), win(QStringLiteral("c")) + QStringLiteral("\\b.TXT"));
     EXPECT_EQ(level.objectPath(10), win(QStringLiteral("m")) + QStringLiteral("\\noext"));
     EXPECT_EQ(level.statusText(1), win(QStringLiteral("m/Games")) + QStringLiteral(" , ") + win(QStringLiteral("c/Games")));
+    EXPECT_EQ(level.statusText(10), win(QStringLiteral("m")) + QStringLiteral("\\noext")) << "no trailing dot";
+    EXPECT_EQ(level.statusText(5), win(QStringLiteral("w1")) + QStringLiteral("\\*.txt"));
+    // A shortcut to a web page in capitals shows its address.
+    TestEnv::writeFile(QStringLiteral("u/Site.URL"), "[InternetShortcut]\r\nURL=http://localhost/x\r\n");
+    const MenuLevel urls({win(QStringLiteral("u"))});
+    EXPECT_EQ(urls.statusText(0), QStringLiteral("http://localhost/x"));
 }
 
 TEST(MenuLevelTest, MissingFoldersFilesOnlyAndMasks)
