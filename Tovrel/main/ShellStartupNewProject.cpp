@@ -59,13 +59,26 @@ bool FormNewProjectHost::runKind(NewProject::Kind kind)
 {
     if (!m_form)
         return false;
+    // The main window's "Новый" commands, where the window has them.
+    const char *menu = nullptr;
     switch (kind) {
-    case NewProject::Package:
+    case NewProject::Package: menu = "mnuProjNewPackage"; break;
+    case NewProject::Folder: menu = "mnuProjNewFolder"; break;
+    case NewProject::Work: menu = "mnuProjNewWork"; break;
+    case NewProject::FtpWork: menu = "mnuProjNewFTPWork"; break;
+    case NewProject::Relative: menu = "mnuProjNewRelative"; break;
+    default: break;
+    }
+    if (menu)
+        if (const auto command = m_form->panels().MenuCommands.value(QLatin1String(menu))) {
+            command();
+            return true;
+        }
+    if (kind == NewProject::Package) {
         Pkg::PackageWindows::newPackage(viewFolder(), m_form);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void FormNewProjectHost::refreshCache()

@@ -13,6 +13,12 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Tovrel/panels/Works.h"
+#include <QMenu>
+#include <QTimer>
+#include <QLineEdit>
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/newproject/windows/frmAboutPrj.h"
@@ -201,4 +207,43 @@ TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
     form->mnuAppAddtoCash_Click();
     EXPECT_EQ(TestEnv::boxes().shown().size(), shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ChooserInShell, AWorkMadeThroughTheChooserOpensFromTheRightMenu)
+{
+    auto form = load();
+    const QString picked = m_projects + QStringLiteral("\\Сад");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план сада.txt"), "x");
+    auto *timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
+        if (!b.isVisible())
+            return;
+        timer->stop();
+        b.txtPath->setText(picked);
+        b.cmdOK->click();
+    });
+    timer->start(20);
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewProject::Work)}})
+        .answerDialog(QStringLiteral("frmWorkProp"),
+                      {{"oFlag", true}, {"txtName", "Сад"}, {"LvwPath1", QStringList{picked}}, {"LvwTemplates1", "*.*"},
+                       {"chkChild", true}, {"chkInChild", true}});
+    form->mnuProjNewSample_Click();
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_EQ(works[0].Path(), picked);
+
+    // "Правая" lists it; chosen, the right panel shows the folder.
+    emit form->Menus(QStringLiteral("mnuWorks"))->subMenu()->aboutToShow();
+    const QList<QAction *> items = form->Menus(QStringLiteral("mnuWork0"))->subMenu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Сад"));
+    items[0]->trigger();
+    QStringList right;
+    for (Forms::ListItem *item : form->ListView1(4)->ListItems())
+        right << item->Text();
+    EXPECT_TRUE(right.contains(QStringLiteral("план сада"))) << right.join(u',').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
