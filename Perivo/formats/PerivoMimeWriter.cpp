@@ -44,6 +44,18 @@ bool isAscii(QStringView s)
     return true;
 }
 
+// A charset name that can stand in a Content-Type as it is (a received part's may be anything).
+bool charsetName(const QString &name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n.size() > 40)
+        return false;
+    for (QChar c : n)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && !QStringView(u"-_.:+").contains(c))
+            return false;
+    return true;
+}
+
 // The bytes of a text and the charset they are in: windows-1251 where it holds every character.
 QByteArray textBytes(const QString &text, QString &charset)
 {
@@ -202,7 +214,7 @@ void writeSinglePart(QByteArray &out, const PartSpec &p, Role role, const QStrin
                      const QByteArray &D, bool eightBit, QByteArray *convertedPlain)
 {
     const QString d = QString::fromLatin1(D);
-    QString charset = p.charset.isEmpty() ? QStringLiteral("windows-1251") : p.charset;
+    QString charset = charsetName(p.charset) ? p.charset.trimmed() : QStringLiteral("windows-1251");
     QByteArray bytes;
     if (text) {
         bytes = isText(p.type) ? textBytes(*text, charset) : MailCodePage::toAnsi(*text);

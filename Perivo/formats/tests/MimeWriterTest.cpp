@@ -102,6 +102,37 @@ TEST(MimeWriter, HtmlIsBase64WithCharsetAndFullLines)
     EXPECT_TRUE(out.endsWith("\r\n" + QByteArray(72, 'Y').replace("YYYY", "YWFh") + "\r\n\r\n"));
 }
 
+// A body part given as bytes is declared in the charset it carries; a name that could not
+// stand in the header as it is gives the default, and never a header line of its own.
+TEST(MimeWriter, ABodyPartIsDeclaredInItsOwnCharset)
+{
+    struct Case {
+        const char *charset, *declared;
+    } cases[] = {
+        {"utf-8", "utf-8"},
+        {"koi8-r", "koi8-r"},
+        {"", "windows-1251"},
+        {"utf-8\r\nBcc: x@y", "windows-1251"},
+        {"a\"b", "windows-1251"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.charset);
+        mailHeader h;
+        h.Content_Type = QStringLiteral("multipart");
+        h.Content_subtype = QStringLiteral("alternative");
+        h.Message = QStringLiteral("text");
+        AttachFile html;
+        html.ftype = QStringLiteral("text");
+        html.fsubtype = QStringLiteral("html");
+        html.fData = QStringLiteral("<p>Привет 😀</p>").toUtf8();
+        html.charset = QString::fromUtf8(c.charset);
+        h.attFiles = {html};
+        const QByteArray out = PerivoMime::CreateMessageBody(h, "\r\n");
+        EXPECT_TRUE(out.contains("Content-Type: text/html; charset=\"" + QByteArray(c.declared) + "\"\r\n")) << out.toStdString();
+        EXPECT_FALSE(out.contains("Bcc:"));
+    }
+}
+
 TEST(MimeWriter, EmptyMultipart)
 {
     mailHeader h;
