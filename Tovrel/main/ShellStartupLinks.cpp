@@ -5,6 +5,7 @@
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 namespace ShellStartup {
@@ -190,6 +191,14 @@ QString FormPackageHost::browseFolder(const QString &start, const QString &capti
 {
     QString title = caption;
     return BrowseForFolder(0, title, 0, start, 0, false);
+}
+
+bool FormPackageHost::runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,
+                              const std::function<bool()> &stop)
+{
+    if (arguments.isEmpty() && ShellLaunchers::IsOpenableAddress(program))
+        return ShellLaunchers::OpenWebAddress(program);
+    return PackageHost::runStep(program, arguments, folder, show, stop);
 }
 
 } // namespace ShellStartup

@@ -47,6 +47,9 @@ public:
     void showPackageItem(const QString &fileName, const QString &title, const QString &comments) override;
     void removePackageItem(const QString &fileName) override;
     QString browseFolder(const QString &start, const QString &caption, QWidget *owner) override;
+    // A web or mail address opens as the shell opens addresses; programs start and are waited for.
+    bool runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,
+                 const std::function<bool()> &stop) override;
 
 private:
     QPointer<Form1> m_form;

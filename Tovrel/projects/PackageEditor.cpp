@@ -517,8 +517,8 @@ PackageEditor::StepOutcome PackageEditor::runStep(int &j)
     selectStep(j);
     focusList();
     if (!program.trimmed().isEmpty())
-        Proc::RunAndWait(program, arguments, step.v(3), int(roundEven(show)),
-                         [] { return !packageHost().mainWindowLoaded(); });
+        packageHost().runStep(program, arguments, step.v(3), int(roundEven(show)),
+                              [] { return !packageHost().mainWindowLoaded(); });
     Vb::DoEvents();
     return Next;
 }

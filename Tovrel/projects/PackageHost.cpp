@@ -4,6 +4,7 @@
 #include "Platform/Core/Seams.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/CommandLine.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/ShellLink.h"
 
@@ -75,6 +76,12 @@ QString PackageHost::findExecutable(const QString &document, const QString &)
         Registry::readString(Registry::HKEY_CLASSES_ROOT, type + QStringLiteral("\\shell\\open\\command"), {});
     const QStringList argv = Proc::CommandLineToArgv(Registry::ExpandEnvironmentStrings(command));
     return argv.isEmpty() ? QString() : argv.first();
+}
+
+bool PackageHost::runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,
+                          const std::function<bool()> &stop)
+{
+    return Proc::RunAndWait(program, arguments, folder, show, stop);
 }
 
 QString PackageHost::programsFolder()

@@ -4,7 +4,9 @@
 // tests) the default host answers as a shell whose main window is loaded and shows no folder.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace Pkg {
 
@@ -52,6 +54,10 @@ public:
     virtual QString findExecutable(const QString &document, const QString &folder);
     // The user's Programs folder, where the application picker starts.
     virtual QString programsFolder();
+    // A step that starts a program (arguments already split, documents as native paths): the
+    // default starts it and waits until it ends or stop() answers true. False when nothing started.
+    virtual bool runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,
+                         const std::function<bool()> &stop);
 };
 
 // The installed host (the default one unless the shell installed its own; not owned).

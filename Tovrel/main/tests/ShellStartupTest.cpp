@@ -156,6 +156,18 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookOpenWithTheDesktop)
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
 }
 
+// A package step runs through the shell: an address opens as the shell opens addresses, a
+// program starts with its arguments as a list.
+TEST_F(ShellStartupTest, PackageStepsStartThroughTheShell)
+{
+    Pkg::PackageHost &host = Pkg::packageHost();
+    EXPECT_TRUE(host.runStep(QStringLiteral("https://example.org/пакет"), {}, {}, 1, {}));
+    const QString tool = TestEnv::writeFile(QStringLiteral("bin/tool"), "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    EXPECT_TRUE(host.runStep(tool, {QStringLiteral("a b"), QStringLiteral(";x")}, {}, 1, {}));
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/пакет"), QStringLiteral("tool|a b|;x")}));
+}
+
 TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
 {
     ASSERT_TRUE(rootMoveHandlers().mailChangeOptions);
