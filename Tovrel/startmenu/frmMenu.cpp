@@ -551,6 +551,18 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
     return level;
 }
 
+frmMenu *StartMenuWindow::openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
+                                         const QString &title, const QString &archiveCaption)
+{
+    if (firstLevel())
+        firstLevel()->close();
+    auto *level = new frmMenu(host, spec, nullptr, true, archiveCaption);
+    level->level().addTitle(title);
+    firstLevel() = level;
+    level->placeAndShow(anchor, false);
+    return level;
+}
+
 frmMenu *StartMenuWindow::current()
 {
     return firstLevel().data();

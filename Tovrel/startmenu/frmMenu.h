@@ -112,6 +112,11 @@ class StartMenuWindow {
 public:
     // Opens the menu afresh (an open one is closed first); returns its first level.
     static frmMenu *open(StartMenuHost &host, const QRect &anchor);
+    // A folder menu of the same kind over folder with its title row, for the side frame's
+    // projects and archive menus: their rows carry the archive items, whose caption
+    // ("Отправить в Архив" or "Восстановить из Архива") gives the direction.
+    static frmMenu *openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
+                                   const QString &title, const QString &archiveCaption);
     // The first level in use, nullptr when closed.
     static frmMenu *current();
 };

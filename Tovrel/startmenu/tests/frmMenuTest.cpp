@@ -191,6 +191,22 @@ TEST_F(frmMenuTest, ContextMenuStatesFollowTheLevelAndTheClipboard)
     start.mnuPop()->hide();
 }
 
+TEST_F(frmMenuTest, ADeeperLevelOpensOnTheSideWithRoomWithinTheMainWindow)
+{
+    files({"m/A/x.txt"});
+    // A first level at the right edge of the main window opens its deeper level to its left.
+    menu = new frmMenu(host, {win(QStringLiteral("m"))}, nullptr, false);
+    menu->placeAndShow(QRect(host.area().right() - 150, 700, 80, 30), false);
+    menu->setGeometry(host.area().right() - menu->width(), menu->y(), menu->width(), menu->height());
+    QSignalSpy opened(menu.data(), &frmMenu::levelOpened);
+    menu->hover(0);
+    ASSERT_TRUE(opened.wait(2000));
+    frmMenu *child = menu->frm();
+    ASSERT_NE(child, nullptr);
+    EXPECT_LE(child->x() + child->width(), menu->x());
+    EXPECT_TRUE(host.area().contains(child->geometry())) << "the level stays inside the main window";
+}
+
 TEST_F(frmMenuTest, TallLevelScrollsByPagesAndKeysKeepTheRowInView)
 {
     TestEnv::makeDir(QStringLiteral("m"));
