@@ -11,6 +11,7 @@
 #include "Quenta/QuentaDialogs.h"
 #include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/dialogs/frmInputbox2.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #if defined(TOVREL_HAS_FINISHED)
 #include "Tovrel/finished/FinishedCommands.h"
 #endif
@@ -18,6 +19,7 @@
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"

@@ -263,6 +263,8 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
                 !host.confirm(QStringLiteral("Подключиться к FTP-серверу\r\n") + withoutPassword(address) +
                               QStringLiteral("\r\nиз ярлыка ") + file + QStringLiteral(" ?")))
                 return false;
+            if (host.openFtpSite(panel, file))
+                return true;
             return desktopOpen(address);
         }
         return openWebPage(host, address, false);

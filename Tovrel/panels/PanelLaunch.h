@@ -31,6 +31,13 @@ public:
     // The program of the other browser when the settings choose it for web pages, else "" (the
     // desktop's handler shows them).
     virtual QString otherBrowser() const { return {}; }
+    // Shows an FTP work (its ".url" file) in a panel; false when the shell cannot.
+    virtual bool openFtpSite(int panel, const QString &file)
+    {
+        Q_UNUSED(panel);
+        Q_UNUSED(file);
+        return false;
+    }
 };
 
 // The contents of a ".desktop" file that the launcher uses.

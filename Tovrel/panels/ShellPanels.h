@@ -29,6 +29,7 @@ struct ShellState;
 class ArchiverTable;
 class FileOperation;
 class PanelArchives;
+class FtpPanels;
 namespace Forms {
 class ButtonMenu;
 class Form;
@@ -284,6 +285,10 @@ public:
     // The panels' archive objects (arcFO1..arcFO4) and the archiver table they work with, made
     // on first use from the archiver settings.
     PanelArchives &archives();
+    // The FTP view of panels 1 and 4.
+    FtpPanels &ftp();
+    // F5 from a local panel into the FTP site of the other panel: the selection goes up.
+    void FTP_PutFiles(int index, int ftpPanel);
     ArchiverTable &archiverTable();
     // Copies the archiver settings of the main window's cArcInfo objects into the table.
     void GetArcOptions();
@@ -612,7 +617,10 @@ private:
     // (file operations)
     class ArcHost;
     friend class ArcHost;
+    class FtpHost;
+    friend class FtpHost;
     ArcHost *m_arc = nullptr;  // child object; owns the archiver table and the archive objects
+    FtpHost *m_ftp = nullptr;  // child object; owns the FTP view
     std::array<QString, 5> m_arcPlace;  // the archive file each panel shows (Windows path)
     FileOperation *m_fileOp = nullptr;  // the operation running between panels
     QString panelFolder(int panel) const;

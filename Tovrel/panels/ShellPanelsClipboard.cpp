@@ -2,6 +2,7 @@
 // the right panel and the context items that forward to the panels' own handlers.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -186,9 +187,14 @@ void ShellPanels::mnuPopPaste()
     PanelState &ps = panel[size_t(n)];
     if (ps.ieCache || GetArcFlag(n) != 0)
         return;
-    // An FTP site takes no upload from the clipboard here.
-    if (ps.ftpShown)
+    // Files pasted into an FTP site go up to its folder.
+    if (ps.ftpShown) {
+        bool cut = false;
+        const QStringList files = Forms::FileClipboard::GetFiles(&cut);
+        if (!files.isEmpty())
+            ftp().uploadFiles(n, files);
         return;
+    }
     m_form.setMousePointer(11);
     struct Pointer {
         Form1 &form;

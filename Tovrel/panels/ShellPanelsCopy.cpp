@@ -1,6 +1,7 @@
 // Copy between panels, out of and into archives, and in an object's own folder.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/ShellPanelsCopy.h"
 
 #include "Platform/Core/Boxes.h"
@@ -89,8 +90,12 @@ void ShellPanels::KeyCopy(const KeyCommandContext &c)
         modes[size_t(n)] = {ps.ieCache, ps.packNumber, showsFtpSite(n), GetArcFlag(n) != 0};
     }
     const PanelCopy::F5 way = PanelCopy::f5Case(a, c.targetPanel, modes);
-    // The cache pages and the FTP upload belong to their own commands; they are not built here.
-    if (way == PanelCopy::F5::Nothing || way == PanelCopy::F5::SaveIECache || way == PanelCopy::F5::FtpUpload)
+    if (way == PanelCopy::F5::FtpUpload) {
+        FTP_PutFiles(a, c.targetPanel);
+        return;
+    }
+    // The cache pages belong to their own command; they are not built here.
+    if (way == PanelCopy::F5::Nothing || way == PanelCopy::F5::SaveIECache)
         return;
     Forms::ListView *lv = list(a);
     CopyRun::deselectDots(lv);

@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/ShellPanelsCopy.h"
 
 // Drag and drop of the panels: the file list a drag out of a panel carries, the end of a drag,
@@ -147,8 +148,13 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
     ShellState &st = state();
     PanelState &ps = panel[size_t(index)];
     const PanelDrop::Mode mode = modeOf(*this, index);
+    if (mode.ftp && files && !files->isEmpty()) {
+        // Files dropped on an FTP site go up to its folder.
+        Effect = Forms::vbDropEffectCopy;
+        ftp().uploadFiles(index, *files);
+        return;
+    }
     if ((index == 1 && st.Path1.isEmpty()) || mode.archive || mode.ieCache || mode.pack >= 1 || mode.ftp) {
-        // An FTP site takes no upload from here: nothing is dropped.
         Effect = Forms::vbDropEffectNone;
         return;
     }

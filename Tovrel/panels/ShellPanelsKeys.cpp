@@ -2,6 +2,7 @@
 // itself, the menu items and buttons that send keys to it, and the refresh of the active panel.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -101,9 +102,11 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
     Forms::ListView *lv = list(Index);
     if (!lv)
         return;
-    // FTP sites take no panel keys here.
-    if (showsFtpSite(Index))
+    // A panel that shows an FTP site has keys of its own.
+    if (showsFtpSite(Index)) {
+        ftp().FTP_KeyDown(Index, KeyCode, Shift);
         return;
+    }
     try {
         if (KeyCode == PanelKeys::KeyF && Shift == PanelKeys::Alt) {
             OpenQuickSearch(Index);

@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/ProgramEnd.h"
 
@@ -127,6 +128,9 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         return 0;
     QuickSearchRebind(index);
     PanelState &ps = panel[size_t(index)];
+    // A folder shown in place of an FTP site ends its connection.
+    if (ps.ftpShown && m_ftp)
+        ftp().DisConnect1(index);
     ShellState &st = state();
     cQuenta &q = cQuenta::instance();
     ps.packNumber = 0;

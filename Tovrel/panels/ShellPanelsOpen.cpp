@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 
 // Activation of a panel's items by their kind, and the launchers.
 
@@ -66,6 +67,7 @@ public:
         return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes;
     }
     void inform(const QString &text) override { Boxes::MsgBox(text, Boxes::vbInformation); }
+    bool openFtpSite(int panel, const QString &file) override { return p.ftp().openWork(panel, file); }
     QString otherBrowser() const override
     {
         return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
@@ -109,6 +111,10 @@ void ShellPanels::ListView1_DblClick(int index)
     if (!lv || lv->ListItems().Count() == 0)
         return;
     m_form.Ind_listview = index;
+    if (showsFtpSite(index)) {
+        ftp().FTPDblClick(index);
+        return;
+    }
     Forms::ListItem *item = lv->SelectedItem();
     if (!item)
         return;

@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/ftp/FtpPanels.h"
 
 // Quick Launch, the application cache, the filter toolbar, the progress bar, information columns.
 
@@ -187,8 +188,12 @@ void ShellPanels::Toolbar2_ButtonClick(const QString &key)
             b->setValue(Forms::Button::tbrUnpressed);
         f.ShowHidden = false;
     }
-    // An FTP site is listed again by the FTP works, which this shell does not carry yet.
-    if (!panel[n].ftpShown) {
+    if (panel[n].ftpShown) {
+        // The site is connected again with the panel's filter.
+        PanelFtpState &site = ftp().state(n);
+        site.Template = f.Template;
+        ftp().reconnect(n);
+    } else {
         const int work = int(Vb::Val(right ? s.WN4 : s.WN)) + 1;
         Navigate(right ? s.Path4 : s.Path1, f.Template, n, work, panel[n].altPath, panel[n].altFolders);
         FindTwoDots(n);

@@ -64,6 +64,7 @@ public:
         });
     }
 
+#ifdef TOVREL_FTP_TEST_DIR
     bool startHostile(const QString &mode)
     {
         user = QStringLiteral("u");
@@ -72,6 +73,7 @@ public:
             return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/hostile_ftp.py"), mode, QString::number(port)};
         });
     }
+#endif
 
     void stop()
     {

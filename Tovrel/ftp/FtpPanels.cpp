@@ -1,0 +1,601 @@
+#include "Tovrel/ftp/FtpPanels.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Settings/Profile.h"
+#include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <memory>
+
+using namespace WinInet;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Товрель");
+const QString kNoExtension = QStringLiteral(" ?файл без расширения");
+
+constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF5 = 116, KeyF6 = 117, KeyF7 = 118, KeyF8 = 119;
+constexpr int KeyT = 84, KeyL = 76;
+constexpr int NoShift = 0, Shift = 1, Ctrl = 2, Alt = 4;
+
+QString fileTimeText(const FILETIME &t)
+{
+    const quint64 ticks = (quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    if (ticks == 0)
+        return {};
+    const qint64 ms = qint64(ticks / 10000) - 11644473600000LL;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
+    return QLocale(QLocale::Russian).toString(local, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QString kindOf(const QString &ext)
+{
+    const QString e = ext.toLower();
+    if (e == QLatin1String("exe") || e == QLatin1String("com"))
+        return QStringLiteral("ComExe");
+    if (e == QLatin1String("url") || e == QLatin1String("pif") || e == QLatin1String("lnk"))
+        return e;
+    return QStringLiteral("Any_File");
+}
+
+Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString &icon)
+{
+    Forms::ListItem *it = lv->ListItems().Add(0, QString(), text);
+    it->setIcon(icon);
+    it->setSmallIcon(icon);
+    return it;
+}
+
+bool isFolderKind(const QString &icon)
+{
+    return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
+}
+
+// Elapsed time of a transfer as hours, minutes and seconds (hours past 24 kept).
+QString elapsedText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg((s / 60) % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
+
+FtpPanels::~FtpPanels()
+{
+    for (PanelFtpState &s : m_state)
+        FtpSite::DisConnect1(s);
+}
+
+PanelFtpState &FtpPanels::state(int panel)
+{
+    return m_state[size_t(qBound(0, panel, 4))];
+}
+
+bool FtpPanels::isFtpPanel(int panel) const
+{
+    return panel >= 1 && panel <= 4 && m_state[size_t(panel)].IsFtpPanel;
+}
+
+bool FtpPanels::openWork(int panel, const QString &urlFile)
+{
+    const bool moved = panel == 2 || panel == 3;
+    if (panel != 1 && panel != 4)
+        panel = 1;
+    const QString address =
+        Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 2048, urlFile);
+    if (!FtpNames::IsURlFTP(address))
+        return false;
+    PanelFtpState &s = state(panel);
+    FtpSite::DisConnect1(s);
+    m_host.setFtpShown(panel, false);
+    const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
+    FtpWork::WorkProps props;
+    props.user = u.user;
+    props.password = u.password;
+    FtpWork::ReadFtpWorkProps(urlFile, props);
+    s.Server = u.server;
+    s.Port = u.port;
+    s.User = props.user;
+    s.Password = props.password;
+    s.PassiveMode = props.passiveMode;
+    s.ShowFolders = props.showFolders;
+    s.UseTemplforSubFolders = props.useTemplForSubFolders;
+    s.Template = props.templ;
+    s.StartDir = FtpNames::StripLeadingSlash(u.folder);
+    s.LocalPath = props.localPath;
+    FtpError e;
+    if (!FtpSite::Connect1(s, kTitle, &e)) {
+        ErrorOut(e, panel);
+        return true;
+    }
+    s.IsFtpPanel = true;
+    s.CurrentDir = s.StartDir;
+    s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
+    m_host.setFtpShown(panel, true);
+    FtpNavigate(s.CurrentDir, panel);
+    return true;
+}
+
+void FtpPanels::reconnect(int panel)
+{
+    PanelFtpState &s = state(panel);
+    const QString dir = s.CurrentDir;
+    FtpError e;
+    const bool ok = FtpSite::Connect1(s, kTitle, &e);
+    s.IsFtpPanel = true;
+    s.CurrentDir = dir;
+    m_host.setFtpShown(panel, true);
+    if (!ok)
+        ErrorOut(e, panel);
+    else
+        FtpNavigate(dir, panel);
+}
+
+void FtpPanels::DisConnect1(int panel)
+{
+    FtpSite::DisConnect1(state(panel));
+    m_host.setFtpShown(panel, false);
+}
+
+void FtpPanels::disconnectAll()
+{
+    for (int n = 1; n <= 4; ++n)
+        if (m_state[size_t(n)].IsFtpPanel || m_state[size_t(n)].hOpen)
+            DisConnect1(n);
+}
+
+void FtpPanels::ErrorOut(const FtpError &error, int panel)
+{
+    if (panel == 0)
+        panel = 1;
+    if (!isFtpPanel(panel)) {
+        Boxes::MsgBox(error.text, Boxes::vbCritical, kTitle + QStringLiteral(" [") + error.operation + u']');
+        return;
+    }
+    if (Boxes::MsgBox(error.text + QStringLiteral("\r\nВернуться в локальный каталог?"),
+                      Boxes::vbYesNo | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
+        return;
+    DisConnect1(panel);
+    if (panel == 1 || panel == 4)
+        m_host.relistLocal(panel);
+}
+
+void FtpPanels::FtpNavigate(const QString &folder, int panel)
+{
+    PanelFtpState &s = state(panel);
+    Forms::ListView *lv = m_host.panelList(panel);
+    if (!s.hConnect || !lv)
+        return;
+    m_busy[size_t(panel)] = true;
+    QList<FtpEntry> entries;
+    FtpError e;
+    QElapsedTimer clock;
+    clock.start();
+    int refused = 0;
+    const bool ok = FtpSite::listFolder(s, folder, &entries, &e, &refused);
+    if (!ok && e.operation == QLatin1String("rcd")) {
+        m_busy[size_t(panel)] = false;
+        ErrorOut(e, panel);
+        return;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const FtpEntry &a, const FtpEntry &b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    lv->setSorted(false);
+    lv->ListItems().Clear();
+    addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
+    Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
+    const QLocale ru(QLocale::Russian);
+    for (const FtpEntry &x : entries) {
+        if (x.folder) {
+            Forms::ListItem *it = addItem(lv, x.name, QStringLiteral("CloseFold"));
+            it->setSubItems(3, fileTimeText(x.time));
+            it->setTag(x.name);
+            continue;
+        }
+        const qsizetype dot = x.name.lastIndexOf(u'.');
+        const QString base = dot > 0 ? x.name.left(dot) : x.name;
+        const QString ext = dot > 0 ? x.name.mid(dot + 1) : QString();
+        Forms::ListItem *it = addItem(lv, base, kindOf(ext));
+        it->setSubItems(1, ext.isEmpty() ? kNoExtension : ext);
+        it->setSubItems(2, ru.toString(qulonglong(x.size)));
+        it->setSubItems(3, fileTimeText(x.time));
+        it->setTag(x.name);
+    }
+    for (Forms::ListItem *it : lv->ListItems())
+        it->setSelected(false);
+    up->setSelected(true);
+    lv->setSelectedItem(up);
+    up->EnsureVisible();
+    QString status = s.CurrentDir.isEmpty() ? QStringLiteral("/") : s.CurrentDir;
+    if (refused > 0)
+        status += QStringLiteral("   (не показано файлов с недопустимыми именами: %1)").arg(refused);
+    m_host.statusText(status);
+    m_host.setCaption(kTitle + QStringLiteral("   [ ") + s.Server + QStringLiteral(" ]"));
+    m_busy[size_t(panel)] = false;
+    if (!ok)
+        ErrorOut(e, panel);
+}
+
+void FtpPanels::leaveSite(int panel)
+{
+    PanelFtpState &s = state(panel);
+    DisConnect1(panel);
+    if (panel == 1 || panel == 4)
+        m_host.relistLocal(panel);
+    if (s.WorkName.isEmpty())
+        return;
+    if (Forms::ListView *lv = m_host.panelList(panel)) {
+        for (Forms::ListItem *it : lv->ListItems()) {
+            if (it->Icon() == QLatin1String("FTP_CloseFold") &&
+                it->Tag().toString().compare(s.WorkName, Qt::CaseInsensitive) == 0) {
+                for (Forms::ListItem *o : lv->ListItems())
+                    o->setSelected(false);
+                it->setSelected(true);
+                lv->setSelectedItem(it);
+                it->EnsureVisible();
+                break;
+            }
+        }
+    }
+}
+
+void FtpPanels::FTPDblClick(int panel)
+{
+    if (m_busy[size_t(panel)])
+        return;
+    Forms::ListView *lv = m_host.panelList(panel);
+    Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
+    if (!item)
+        return;
+    PanelFtpState &s = state(panel);
+    const QString icon = item->Icon();
+    if (isFolderKind(icon)) {
+        if (!s.Connected) {
+            Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
+            return;
+        }
+        item->setIcon(QStringLiteral("OpenFold"));
+        item->setSmallIcon(QStringLiteral("OpenFold"));
+        const QString target = s.CurrentDir + u'/' + item->Text();
+        FtpError e;
+        if (!FtpSite::FtpChangeDir(s.hConnect, target, &e)) {
+            ErrorOut(e, panel);
+            return;
+        }
+        s.CurrentDir = target;
+        FtpNavigate(s.CurrentDir, panel);
+    } else if (icon == QLatin1String("Root")) {
+        s.CurrentDir.clear();
+        leaveSite(panel);
+    } else if (icon == QLatin1String("DirUp")) {
+        if (FtpNames::StripLeadingSlash(s.CurrentDir) == FtpNames::StripLeadingSlash(s.StartDir) || s.CurrentDir.isEmpty() ||
+            s.CurrentDir == QLatin1String("/")) {
+            leaveSite(panel);
+            return;
+        }
+        if (!s.Connected) {
+            Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
+            return;
+        }
+        const QString left = FtpNames::LastPathSegment(s.CurrentDir);
+        s.CurrentDir = FtpNames::FtpParentPath(s.CurrentDir);
+        FtpNavigate(s.CurrentDir, panel);
+        for (Forms::ListItem *it : lv->ListItems()) {
+            if (it->Text() == left && isFolderKind(it->Icon())) {
+                for (Forms::ListItem *o : lv->ListItems())
+                    o->setSelected(false);
+                it->setSelected(true);
+                lv->setSelectedItem(it);
+                it->EnsureVisible();
+                break;
+            }
+        }
+    }
+}
+
+bool FtpPanels::FTP_KeyDown(int panel, int &keyCode, int shift)
+{
+    Forms::ListView *lv = m_host.panelList(panel);
+    if (keyCode == KeyEnter && shift == NoShift) {
+        FTPDblClick(panel);
+    } else if (keyCode == KeyHome && shift == NoShift) {
+        keyCode = 0;
+        if (lv)
+            for (Forms::ListItem *it : lv->ListItems())
+                if (it->Icon() == QLatin1String("DirUp")) {
+                    for (Forms::ListItem *o : lv->ListItems())
+                        o->setSelected(false);
+                    it->setSelected(true);
+                    lv->setSelectedItem(it);
+                    it->EnsureVisible();
+                    break;
+                }
+    } else if (keyCode == KeyF5 && shift == NoShift) {
+        FTP_GetFiles(panel);
+    } else if (keyCode == KeyF6 && shift == Shift) {
+        FTPren(panel);
+    } else if (keyCode == KeyF7 && (shift == NoShift || shift == Shift)) {
+        FTPCreateDir(panel);
+    } else if ((keyCode == KeyF8 || keyCode == KeyDelete) && (shift == NoShift || shift == Shift)) {
+        FTPdel(panel);
+    } else if (keyCode == KeyT && (shift == Ctrl || shift == Alt)) {
+        if (lv)
+            lv->setView(Forms::ListView::lvwReport);
+    } else if (keyCode == KeyL && (shift == Ctrl || shift == Alt)) {
+        if (lv)
+            lv->setView(Forms::ListView::lvwList);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QList<FtpPanels::Picked> FtpPanels::selection(int panel) const
+{
+    QList<Picked> out;
+    Forms::ListView *lv = m_host.panelList(panel);
+    if (!lv)
+        return out;
+    for (Forms::ListItem *it : lv->ListItems()) {
+        if (!it->Selected())
+            continue;
+        const QString icon = it->Icon();
+        if (icon == QLatin1String("Root") || icon == QLatin1String("DirUp")) {
+            it->setSelected(false);
+            continue;
+        }
+        Picked p;
+        p.name = it->Tag().toString();
+        p.folder = isFolderKind(icon);
+        QString size = it->SubItems(2);
+        size.remove(QRegularExpression(QStringLiteral("\\D")));
+        p.size = size.toLongLong();
+        if (FtpNames::isSafeName(p.name))
+            out.append(p);
+    }
+    return out;
+}
+
+TransferHooks FtpPanels::hooks(qint64 total, qint64 &doneBefore)
+{
+    TransferHooks h;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto lastShown = std::make_shared<qint64>(-1000);
+    h.progress = [this, total, &doneBefore, clock, lastShown](qint64 done) {
+        if (clock->elapsed() - *lastShown >= 250) {
+            *lastShown = clock->elapsed();
+            const qint64 all = doneBefore + done;
+            const int percent = total > 0 ? int(all * 100 / total) : 100;
+            m_host.statusText(QStringLiteral("Передано %1 из %2 байт (%3%), %4")
+                                  .arg(QLocale(QLocale::Russian).toString(all), QLocale(QLocale::Russian).toString(total))
+                                  .arg(percent)
+                                  .arg(elapsedText(clock->elapsed())));
+            QCoreApplication::processEvents();
+        }
+        return true;
+    };
+    h.conflict = [](const ConflictAsk &a) {
+        const QString text = QStringLiteral("Файл\r\n") + a.shownName + QStringLiteral("\r\nуже существует");
+        if (a.canResume) {
+            const int r = Boxes::MsgBox(text + QStringLiteral(".\r\nДокачать? (Нет — заменить)"), Boxes::vbYesNoCancel | Boxes::vbQuestion, kTitle);
+            return ConflictReply{r == Boxes::vbYes ? Conflict::Resume : r == Boxes::vbNo ? Conflict::Replace : Conflict::Cancel, {}};
+        }
+        const int r = Boxes::MsgBox(text + (a.batch ? QStringLiteral(".\r\nЗаменить? (Нет — пропустить)") : QStringLiteral(".\r\nЗаменить?")),
+                                    (a.batch ? Boxes::vbYesNoCancel : Boxes::vbYesNo) | Boxes::vbQuestion, kTitle);
+        if (r == Boxes::vbYes)
+            return ConflictReply{Conflict::Replace, {}};
+        if (r == Boxes::vbNo && a.batch)
+            return ConflictReply{Conflict::Skip, {}};
+        return ConflictReply{Conflict::Cancel, {}};
+    };
+    return h;
+}
+
+void FtpPanels::FTP_GetFiles(int panel)
+{
+    PanelFtpState &s = state(panel);
+    const int other = otherPanel(panel);
+    if (isFtpPanel(other)) {
+        Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
+        return;
+    }
+    const QString target = m_host.localFolder(other);
+    const QString nativeTarget = WinPath::toNative(target);
+    if (target.isEmpty() || !QFileInfo(nativeTarget).isDir()) {
+        Boxes::MsgBox(QStringLiteral("Не найдены пути:\r\n") + target, Boxes::vbCritical, kTitle);
+        return;
+    }
+    if (!s.hConnect) {
+        Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
+        return;
+    }
+    FtpSite::RemoteTree tree;
+    FtpError e;
+    const QList<Picked> picked = selection(panel);
+    for (const Picked &p : picked) {
+        if (p.folder) {
+            m_host.statusText(QStringLiteral("Ищем файлы внутри папки ") + p.name);
+            if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
+                ErrorOut(e, panel);
+                return;
+            }
+            QDir(nativeTarget).mkpath(p.name);
+            for (const QString &f : tree.folders)
+                QDir(nativeTarget).mkpath(f);
+        } else {
+            tree.files.append(p.name);
+            tree.sizes.append(quint64(p.size));
+        }
+    }
+    FtpSite::FtpChangeDir(s.hConnect, s.CurrentDir, nullptr);
+    qint64 total = 0;
+    for (quint64 z : tree.sizes)
+        total += qint64(z);
+    TransferBatch batch;
+    batch.answer = tree.files.size() > 1 ? 1 : 0;
+    qint64 doneBefore = 0;
+    const TransferHooks h = hooks(total, doneBefore);
+    for (qsizetype i = 0; i < tree.files.size(); ++i) {
+        const QString rel = tree.files.at(i);
+        if (!FtpNames::isSafeRelativePath(rel))
+            continue;
+        const QString local = WinPath::fromNative(QDir(nativeTarget).filePath(rel));
+        const TransferResult r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local,
+                                                   qint64(tree.sizes.at(i)), batch, h, &e);
+        doneBefore += qint64(tree.sizes.at(i));
+        if (r == TransferResult::Failed) {
+            ErrorOut(e, panel);
+            break;
+        }
+        if (r == TransferResult::Cancelled)
+            break;
+    }
+    m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    m_host.relistLocal(other);
+}
+
+void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
+{
+    PanelFtpState &s = state(ftpPanel);
+    if (!s.hConnect) {
+        Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
+        return;
+    }
+    // Files as (local native path, remote relative path); folders made on the way.
+    QList<QPair<QString, QString>> files;
+    QStringList folders;
+    qint64 total = 0;
+    for (const QString &p : localPaths) {
+        const QFileInfo fi(WinPath::toNative(p));
+        if (fi.isDir()) {
+            folders << fi.fileName();
+            QDirIterator it(fi.absoluteFilePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo x(it.next());
+                const QString rel = fi.fileName() + u'/' + QDir(fi.absoluteFilePath()).relativeFilePath(x.absoluteFilePath());
+                if (x.isDir()) {
+                    folders << rel;
+                } else {
+                    files.append({x.absoluteFilePath(), rel});
+                    total += x.size();
+                }
+            }
+        } else if (fi.isFile()) {
+            files.append({fi.absoluteFilePath(), fi.fileName()});
+            total += fi.size();
+        }
+    }
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.count(u'/') < b.count(u'/'); });
+    for (const QString &f : folders)
+        FtpCreateDirectory(s.hConnect, FtpNames::joinRemote(s.CurrentDir, f));  // an existing one is fine
+    // Whether the server takes restart offsets, asked once for the batch.
+    TransferBatch batch;
+    batch.answer = files.size() > 1 ? 1 : 0;
+    batch.resumeOK = FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST 0"));
+    qint64 doneBefore = 0;
+    const TransferHooks h = hooks(total, doneBefore);
+    FtpError e;
+    for (const auto &[native, rel] : files) {
+        const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
+        const TransferResult r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote,
+                                                 FtpSite::remoteFileSize(s.hConnect, remote), batch, h, &e);
+        doneBefore += QFileInfo(native).size();
+        if (r == TransferResult::Failed) {
+            ErrorOut(e, ftpPanel);
+            break;
+        }
+        if (r == TransferResult::Cancelled)
+            break;
+    }
+    m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    if (isFtpPanel(ftpPanel))
+        FtpNavigate(s.CurrentDir, ftpPanel);
+}
+
+void FtpPanels::FTPCreateDir(int panel)
+{
+    PanelFtpState &s = state(panel);
+    const QString name = Boxes::InputBox(QStringLiteral("Введите имя новой папки"), QStringLiteral("Новая папка"), QString()).trimmed();
+    if (name.isEmpty())
+        return;
+    if (!FtpNames::isSafeName(name)) {
+        Boxes::MsgBox(QStringLiteral("Недопустимое имя папки: ") + name, Boxes::vbExclamation, kTitle);
+        return;
+    }
+    FtpError e;
+    if (!FtpSite::makeFolder(s.hConnect, FtpNames::joinRemote(s.CurrentDir, name), &e)) {
+        ErrorOut(e, panel);
+        return;
+    }
+    FtpNavigate(s.CurrentDir, panel);
+}
+
+void FtpPanels::FTPren(int panel)
+{
+    PanelFtpState &s = state(panel);
+    Forms::ListView *lv = m_host.panelList(panel);
+    Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
+    if (!item || item->Icon() == QLatin1String("Root") || item->Icon() == QLatin1String("DirUp"))
+        return;
+    const QString old = item->Tag().toString();
+    const QString name = Boxes::InputBox(QStringLiteral("Введите новое имя"), QStringLiteral("Переименование"), old).trimmed();
+    if (name.isEmpty() || name == old)
+        return;
+    if (!FtpNames::isSafeName(name)) {
+        Boxes::MsgBox(QStringLiteral("Недопустимое имя: ") + name, Boxes::vbExclamation, kTitle);
+        return;
+    }
+    FtpError e;
+    if (!FtpSite::rename(s.hConnect, FtpNames::joinRemote(s.CurrentDir, old), FtpNames::joinRemote(s.CurrentDir, name), &e)) {
+        ErrorOut(e, panel);
+        return;
+    }
+    FtpNavigate(s.CurrentDir, panel);
+}
+
+void FtpPanels::FTPdel(int panel)
+{
+    PanelFtpState &s = state(panel);
+    const QList<Picked> picked = selection(panel);
+    if (picked.isEmpty())
+        return;
+    int folders = 0;
+    for (const Picked &p : picked)
+        folders += p.folder ? 1 : 0;
+    QString question = picked.size() == 1 ? QStringLiteral("Удалить ") + (picked.first().folder ? QStringLiteral("папку ") : QStringLiteral("файл ")) + picked.first().name
+                                          : QStringLiteral("Удалить выбранные объекты (%1)").arg(picked.size());
+    if (folders > 0)
+        question += QStringLiteral("\r\nвместе со всем содержимым");
+    if (Boxes::MsgBox(question + QStringLiteral(" на сервере?"), Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
+        return;
+    FtpError e;
+    for (const Picked &p : picked) {
+        const bool ok = p.folder ? FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e)
+                                 : FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e);
+        if (!ok) {
+            ErrorOut(e, panel);
+            break;
+        }
+    }
+    FtpNavigate(s.CurrentDir, panel);
+}

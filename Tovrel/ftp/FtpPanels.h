@@ -1,0 +1,79 @@
+#pragma once
+// The FTP view of the main window's panels 1 and 4: the opener of FTP works, the listing of a
+// remote folder into a panel, its double-click and keys, the transfers between an FTP panel and
+// the local folder of the other panel of the pair, and the remote folder commands. The panels
+// reach it through a narrow host.
+
+#include "Tovrel/ftp/FtpSite.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace Forms {
+class ListView;
+class ListItem;
+}
+
+// What the FTP view needs of the main window's panels.
+class FtpPanelHost {
+public:
+    virtual ~FtpPanelHost() = default;
+    virtual Forms::ListView *panelList(int panel) const = 0;
+    // The local folder a panel shows (Windows path), "" when none.
+    virtual QString localFolder(int panel) const = 0;
+    // Lists the panel's local folder again (after the site is left, or after a download).
+    virtual void relistLocal(int panel) = 0;
+    // The panel's flags that other panel commands test.
+    virtual void setFtpShown(int panel, bool shown) = 0;
+    virtual void statusText(const QString &text) = 0;
+    virtual void setCaption(const QString &text) = 0;
+};
+
+class FtpPanels {
+public:
+    explicit FtpPanels(FtpPanelHost &host);
+    ~FtpPanels();
+
+    PanelFtpState &state(int panel);
+    bool isFtpPanel(int panel) const;
+    // Opens an FTP work (".url" file) in panel 1 or 4 (2 and 3 go to panel 1).
+    bool openWork(int panel, const QString &urlFile);
+    // Connects the panel again and lists its current folder (the refresh commands).
+    void reconnect(int panel);
+    void DisConnect1(int panel);
+    void disconnectAll();
+
+    void FtpNavigate(const QString &folder, int panel);
+    void FTPDblClick(int panel);
+    // The keys of a panel that shows an FTP site; true when the key was taken.
+    bool FTP_KeyDown(int panel, int &keyCode, int shift);
+
+    // Downloads the selection of the FTP panel into the other panel's folder.
+    void FTP_GetFiles(int panel);
+    // Uploads local files and folders (Windows paths) into the remote folder of the FTP panel.
+    void uploadFiles(int ftpPanel, const QStringList &localPaths);
+    void FTPCreateDir(int panel);
+    void FTPren(int panel);
+    void FTPdel(int panel);
+
+    // Reports a failure; for an FTP panel asks whether to go back to the local folder.
+    void ErrorOut(const FtpError &error, int panel);
+
+    static int otherPanel(int panel) { return panel == 4 ? 1 : 4; }
+
+private:
+    struct Picked {
+        QString name;  // the remote name
+        bool folder = false;
+        qint64 size = 0;
+    };
+    QList<Picked> selection(int panel) const;
+    void leaveSite(int panel);
+    TransferHooks hooks(qint64 total, qint64 &doneBefore);
+
+    FtpPanelHost &m_host;
+    std::array<PanelFtpState, 5> m_state;
+    std::array<bool, 5> m_busy{};
+};

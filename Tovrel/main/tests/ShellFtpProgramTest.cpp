@@ -1,0 +1,104 @@
+// The program under a virtual X server: an FTP work of the current project opens in the view
+// window against a loopback FTP server; F5 there copies a remote file into the right panel's
+// folder, and F5 in the right panel sends a local file up to the site.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ProgramRun::waitFor;
+using ShellProgramFixture::listsAll;
+using ShellProgramFixture::rowsOf;
+
+testing::AssertionResult clickRow(ProgramRun::Run &run, int n, const QString &text)
+{
+    QString point;
+    if (!ShellInstance::ask(QStringLiteral("rect %1 %2").arg(n).arg(text), point, 5000))
+        return testing::AssertionFailure() << "no answer";
+    const QStringList xy = point.split(u' ');
+    if (xy.size() != 2)
+        return testing::AssertionFailure() << point.toStdString();
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}))
+        return testing::AssertionFailure() << "mousemove";
+    QThread::msleep(200);
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}))
+        return testing::AssertionFailure() << "click";
+    QThread::msleep(300);
+    return testing::AssertionSuccess();
+}
+
+bool key(ProgramRun::Run &run, const QString &name)
+{
+    return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+}
+
+TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString serverRoot = TestEnv::makeDir(QStringLiteral("srv"));
+    const QByteArray report = "отчёт за год\n";
+    TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), report);
+    TestEnv::writeFile(QStringLiteral("srv/pub/docs/a.txt"), "a");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(serverRoot));
+
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString work = TestEnv::makeDir(QStringLiteral("Приёмка"));
+    TestEnv::writeFile(QStringLiteral("Приёмка/местный.txt"), "local bytes\n");
+    const QString url = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(url),
+                                           QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(work) +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
+                                                       "[MainWindow]\r\nView=3\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("сайт")})) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(4, {QStringLiteral("местный")})) << rowsOf(4).join(u'|').toStdString();
+
+    // The work opens in the view window and lists the remote folder.
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("сайт")));
+    ASSERT_TRUE(key(run, QStringLiteral("Return")));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("отчёт"), QStringLiteral("docs"), QStringLiteral("..")}, {QStringLiteral("сайт")}))
+        << rowsOf(1).join(u'|').toStdString();
+
+    // Down: the remote file into the right panel's folder.
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("отчёт")));
+    ASSERT_TRUE(key(run, QStringLiteral("F5")));
+    const QString copied = work + QStringLiteral("/отчёт.txt");
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(copied).isFile(); }, 15000));
+    EXPECT_EQ(TestEnv::readFile(copied), report);
+    EXPECT_TRUE(listsAll(4, {QStringLiteral("отчёт"), QStringLiteral("местный")})) << rowsOf(4).join(u'|').toStdString();
+
+    // Up: a local file of the right panel into the site's folder.
+    ASSERT_TRUE(clickRow(run, 4, QStringLiteral("местный")));
+    ASSERT_TRUE(key(run, QStringLiteral("F5")));
+    const QString sent = serverRoot + QStringLiteral("/pub/местный.txt");
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(sent).isFile() && QFileInfo(sent).size() == 12; }, 15000));
+    EXPECT_EQ(TestEnv::readFile(sent), QByteArray("local bytes\n"));
+    EXPECT_TRUE(listsAll(1, {QStringLiteral("местный"), QStringLiteral("отчёт")})) << rowsOf(1).join(u'|').toStdString();
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+} // namespace
