@@ -83,18 +83,25 @@ TEST_F(KeysWindow, AKeyWithoutASelectedRowIsSilentOnlyInAnEmptyPanel)
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }
 
-TEST_F(KeysWindow, APanelShowingAnFtpSiteTakesNoPanelKeys)
+TEST_F(KeysWindow, APanelShowingAnFtpSiteHandsItsKeysToTheFtpKeys)
 {
     place(1, QStringLiteral("A"));
     row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
     row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"));
     panels().panel[1].ftpConnected = true;
     m_form->Ind_listview = 4;
-    for (const auto &[code, shift] : {std::pair{118, 0}, {36, 0}, {107, 1}, {70, 4}})
+    // Keys of no FTP row do nothing, not even the panel's own (quick search, select by mask).
+    for (const auto &[code, shift] : {std::pair{107, 1}, {70, 4}, {36, 2}})
         EXPECT_EQ(press(1, code, shift), code);
     EXPECT_EQ(m_form->Ind_listview, 1);
     EXPECT_EQ(selected(1), QStringList{QStringLiteral("a")});
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    // Home selects ".." and is not passed on; F7 asks for the new folder's name.
+    EXPECT_EQ(press(1, 36, 0), 0);
+    EXPECT_EQ(selected(1), QStringList{QStringLiteral("..")});
+    TestEnv::boxes().answerInput(QString(), QStringLiteral("папки"));
+    press(1, 118, 0);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     panels().panel[1].ftpConnected = false;
 }
 

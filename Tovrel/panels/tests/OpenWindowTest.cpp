@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,21 +155,35 @@ TEST_F(OpenWindow, WebPagesOpenInTheBrowserTheSettingsChoose)
 
 TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
 {
-    // The project's own FTP work: no question.
+    // A loopback port where no server listens: the connection is refused at once.
+    int closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const QByteArray address = "ftp://u:pw@127.0.0.1:" + QByteArray::number(closedPort) + "/";
+    // The project's own FTP work: no question; it connects in the panel (here it cannot, and
+    // says so) instead of going to the desktop.
     Forms::ListItem *site = nullptr;
     for (Forms::ListItem *it : lv(1)->ListItems())
         if (it->Icon() == QLatin1String("FTP_CloseFold"))
             site = it;
     ASSERT_NE(site, nullptr);
+    ListingFixture::file(panels().Get_Path(1), site->Tag().toString(), "[InternetShortcut]\r\nURL=" + address + "pub\r\n");
     lv(1)->setSelectedItem(site);
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
     panels().ListView1_DblClick(1);
-    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|FTP://ftp.example.org/pub")});
-    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    EXPECT_TRUE(started().isEmpty());
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().front().title.contains(QStringLiteral("[InternetConnect]")));
+    EXPECT_TRUE(TestEnv::boxes().shown().front().style & Boxes::vbCritical);
+    EXPECT_FALSE(panels().panel[1].ftpShown);
 
-    // The same address in a ".url" of Quick Launch: asked, and "No" connects nothing.
+    // An FTP address in a ".url" of Quick Launch: asked, and "No" connects nothing.
     runner->requests.clear();
     const QString quick = panels().Get_Path(2);
-    ListingFixture::file(quick, QStringLiteral("srv.url"), "[InternetShortcut]\r\nURL=ftp://u:pw@ftp.example.org/\r\n");
+    ListingFixture::file(quick, QStringLiteral("srv.url"), "[InternetShortcut]\r\nURL=" + address + "\r\n");
     panels().Navigate2(quick, QStringLiteral("*.*"));
     ASSERT_NE(row(2, QStringLiteral("srv")), nullptr);
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("FTP"));
@@ -177,11 +192,13 @@ TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
     EXPECT_TRUE(runner->requests.empty());
     // Enter in Quick Launch activates the row as a double-click does.
     TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("FTP"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
     lv(2)->setSelectedItem(row(2, QStringLiteral("srv")));
     int key = Forms::vbKeyReturn;
     emit lv(2)->KeyDown(key, 0);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_EQ(started(), QStringList{QStringLiteral("/usr/bin/xdg-open|ftp://u:pw@ftp.example.org/")});
+    EXPECT_TRUE(started().isEmpty());
+    EXPECT_TRUE(TestEnv::boxes().shown().back().title.contains(QStringLiteral("[InternetConnect]")));
 }
 
 TEST_F(OpenWindow, RelativesOutsideTheRootsAreNotFollowed)
