@@ -1,4 +1,5 @@
 #include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/SimpleProject.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/newproject/NewDocument.h"
@@ -62,6 +63,9 @@ void make(Kind kind, Host &host)
     case LinkApp:
         if (makeShortcutProject(kind, host).created)
             host.fitColumns();
+        return;
+    case LinkNewDoc:
+        SimpleProject::makeSimpleProject(host);
         return;
     case NewDoc:
         newDocument(host);

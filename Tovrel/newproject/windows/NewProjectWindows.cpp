@@ -1,4 +1,5 @@
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/newproject/windows/frmSimpleProject.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Twips.h"
@@ -256,6 +257,7 @@ void registerWindows()
 {
     frmAboutPrj::registerWindow();
     frmCache::registerWindow();
+    Form3::registerWindow();
     Boxes::registerDialog(QStringLiteral("frmTypPrj"), [](const QVariantMap &a) {
         frmTypPrj window(a.value(QStringLiteral("projectSet")).toBool(), QApplication::activeWindow());
         window.exec();

@@ -1,0 +1,173 @@
+#include "Tovrel/newproject/SimpleProject.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Quenta/ShellLink.h"
+#include "Quenta/cQuenta.h"
+#include "Platform/Core/Boxes.h"
+#include "Tovrel/newproject/NewDocument.h"
+#include "Tovrel/panels/PanelShortcut.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace SimpleProject {
+
+namespace {
+
+bool taken(const QString &folder, const QString &name)
+{
+    const QFileInfo info(WinPath::toNative(cQuenta::instance().PathAndSlash(folder) + name + QStringLiteral(".lnk")));
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+Names choose(const QString &folder, const QString &projectName, const NameTable &table)
+{
+    Names n;
+    n.displayName = projectName;
+    QString typed = projectName;
+    n.winName = cQuenta::instance().ReplNotAllowedSymb(typed);
+    if (n.displayName.compare(n.winName, Qt::CaseInsensitive) != 0) {
+        // A record of the folder that already shows the typed name as a shortcut.
+        for (const NameRecord &r : table)
+            if (!r.Skipped && r.IconType == 0 && r.pathNumber == 0 && r.NewName == n.displayName &&
+                r.NewExtension == QLatin1String("lnk")) {
+                n.nameTaken = true;
+                n.winName = r.WinName;
+                break;
+            }
+    }
+    n.onDisk = taken(folder, n.winName);
+    n.ask = n.nameTaken;
+    return n;
+}
+
+Names resolve(const QString &folder, Names n)
+{
+    if (!n.onDisk)
+        return n;
+    QString candidate = n.winName;
+    do {
+        if (!n.nameTaken)
+            n.displayName = n.winName;
+        candidate.prepend(u'_');
+    } while (taken(folder, candidate));
+    n.winName = candidate;
+    return n;
+}
+
+Program fields(const Input &in)
+{
+    Program p = in.hasProgram ? in.program : Program{};
+    const QString ext = in.extension.isEmpty() ? QString() : u'.' + in.extension;
+    const QString document = cQuenta::instance().PathAndSlash(in.documentFolder) + in.document + ext;
+    if (!p.target.isEmpty()) {
+        p.arguments = u'"' + document + u'"';
+        if (!in.parameters.isEmpty())
+            p.arguments += u' ' + in.parameters;
+    } else {
+        // No program: the document opens with its own handler.
+        p.target = document;
+        p.arguments = in.parameters;
+    }
+    p.description = in.comments;
+    return p;
+}
+
+Result write(const Input &in, const Names &names)
+{
+    const Program p = fields(in);
+    const QString lnk = cQuenta::instance().PathAndSlash(in.folder) + names.winName + QStringLiteral(".lnk");
+    if (PanelShortcut::writeLink(lnk, p.target, p.workFolder, p.iconFile, p.iconIndex, p.description, false,
+                                 p.arguments) != PanelShortcut::Written::Done)
+        return Result::Failed;
+    if (names.displayName.compare(names.winName, Qt::CaseInsensitive) != 0)
+        ShellNames::nnAppendRecord(in.folder, names.winName, QStringLiteral("lnk"), names.displayName,
+                                   QStringLiteral("lnk"), 0);
+    return Result::Made;
+}
+
+Program readProgram(const QString &lnkFile)
+{
+    QFile f(WinPath::toNative(lnkFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        const ShellLink link = ShellLink::parse(f.readAll());
+        Program p;
+        p.target = link.targetPath();
+        if (const int zero = p.target.indexOf(QChar(0)); zero >= 0)
+            p.target.truncate(zero);
+        p.workFolder = link.workingDir;
+        p.arguments = link.arguments;
+        p.iconFile = link.iconLocation;
+        p.iconIndex = link.iconIndex;
+        p.description = link.name;
+        return p;
+    } catch (...) {
+        return {};
+    }
+}
+
+bool makeSimpleProject(NewProject::Host &host)
+{
+    const QString folder = host.viewFolder();
+    const QList<NewProject::CacheApplication> apps = NewProject::cacheApplications(folder);
+    QStringList shown, icons, descriptions, parameters;
+    QList<Program> programs;
+    for (const NewProject::CacheApplication &a : apps) {
+        shown << a.shown;
+        icons << a.file;
+        programs << readProgram(a.file);
+        descriptions << programs.last().description;
+        parameters << programs.last().arguments;
+    }
+    QVariantMap args{{QStringLiteral("applications"), shown},
+                     {QStringLiteral("icons"), icons},
+                     {QStringLiteral("descriptions"), descriptions},
+                     {QStringLiteral("parameters"), parameters},
+                     {QStringLiteral("documentFolder"),
+                      WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))}};
+    NameTable table;
+    ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, 0);
+    for (;;) {
+        const QVariantMap answer = Boxes::Dialog(QStringLiteral("Form3"), args);
+        if (answer.value(QStringLiteral("result")).toInt() != 1)
+            return false;
+        Input in;
+        in.folder = folder;
+        in.document = answer.value(QStringLiteral("document")).toString();
+        in.extension = answer.value(QStringLiteral("extension")).toString();
+        in.documentFolder = answer.value(QStringLiteral("documentFolder")).toString();
+        in.projectName = answer.value(QStringLiteral("projectName")).toString();
+        in.comments = answer.value(QStringLiteral("comments")).toString();
+        in.parameters = answer.value(QStringLiteral("parameters")).toString();
+        const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
+        in.hasProgram = chosen >= 0 && chosen < programs.size();
+        if (in.hasProgram)
+            in.program = programs[chosen];
+        if (in.document.isEmpty() || in.projectName.isEmpty())
+            return false;
+        Names names = choose(folder, in.projectName, table);
+        if (names.ask &&
+            Boxes::MsgBox(QStringLiteral("Проект с именем\r\n") + names.displayName + QStringLiteral(".lnk\r\nуже существует. Дублировать имя?"),
+                          Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
+                          QStringLiteral("Переименование проекта или файла")) != Boxes::vbYes) {
+            // The window again, as the user left it.
+            args.insert(answer);
+            continue;
+        }
+        names = resolve(folder, names);
+        if (write(in, names) != Result::Made) {
+            Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
+            return false;
+        }
+        host.relist(1, QString(), names.displayName);
+        host.fitColumns();
+        return true;
+    }
+}
+
+} // namespace SimpleProject
