@@ -25,17 +25,25 @@ QString parentOf(const QString &path)
     return k <= 0 ? QString() : (k == 2 && path.at(1) == u':' ? path.left(2) : path.left(k));
 }
 
-// Visible sub-folder names (hidden ones left out), as the file system lists them.
-QStringList visibleFolders(const QString &folder)
+// Visible sub-folders (hidden ones left out), as the file system lists them, with what was
+// read of each: one directory read and one attribute read a folder, native paths throughout.
+struct FolderEntry {
+    QString name;
+    QFileInfo info;
+    int attributes = 0;
+};
+
+std::vector<FolderEntry> visibleFolders(const QString &folder)
 {
-    QStringList out;
+    std::vector<FolderEntry> out;
     const QDir dir(WinPath::toNative(folder));
     const auto entries = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                            QDir::Unsorted);
+    out.reserve(size_t(entries.size()));
     for (const QFileInfo &e : entries) {
-        const QString name = WinPath::nameFromNative(e.fileName());
-        if (!(Files::GetAttr(join(folder, name)) & Files::vbHidden))
-            out.append(name);
+        const int a = Files::nativeAttributes(e.absoluteFilePath());
+        if (a >= 0 && !(a & Files::vbHidden))
+            out.push_back({WinPath::nameFromNative(e.fileName()), e, a});
     }
     return out;
 }
@@ -142,15 +150,15 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
         return;
     }
     if (list == 1) {
-        for (const QString &name : visibleFolders(folder)) {
+        for (const FolderEntry &e : visibleFolders(folder)) {
             NavItem it;
             it.key = QStringLiteral("CloseFold");
-            it.text = it.diskName = name;
-            it.fullPath = join(folder, name);
+            it.text = it.diskName = e.name;
+            it.fullPath = join(folder, e.name);
             it.toolTip = it.fullPath;
-            const QFileInfo fi(WinPath::toNative(it.fullPath));
-            it.sub[3] = general(fi.birthTime().isValid() ? fi.birthTime() : fi.lastModified());
-            it.sub[4] = ShellHelpers::AttrString(it.fullPath);
+            const QDateTime born = e.info.birthTime();
+            it.sub[3] = general(born.isValid() ? born : e.info.lastModified());
+            it.sub[4] = ShellHelpers::AttrLetters(e.attributes);
             items.push_back(std::move(it));
         }
         if (QFileInfo::exists(WinPath::toNative(Works::fileOf(folder)))) {
@@ -205,11 +213,11 @@ void Navigator::navigatePlansPackages(QString &path, bool packages)
         path.chop(1);
     const bool exists = QFileInfo(WinPath::toNative(path)).isDir();
     if (exists) {
-        for (const QString &name : visibleFolders(path)) {
+        for (const FolderEntry &e : visibleFolders(path)) {
             NavItem it;
             it.key = QStringLiteral("CloseFold");
-            it.text = it.diskName = name;
-            it.fullPath = join(path, name);
+            it.text = it.diskName = e.name;
+            it.fullPath = join(path, e.name);
             m_folder.push_back(std::move(it));
         }
     }
