@@ -132,7 +132,14 @@ void frmSelectPrj::Form_Load()
     }
     fill(1);
     fill(2);
-    setTableView(false);
+    // Both lists start in the list view.
+    for (int n : {1, 2}) {
+        m_table[n] = false;
+        list(n)->setHeaderHidden(true);
+        for (int c = 1; c < list(n)->columnCount(); ++c)
+            list(n)->setColumnHidden(c, true);
+    }
+    m_cmdList->setToolTip(QStringLiteral("Таблица"));
     // Deleting in the object task goes through the main window's panels.
     m_cmdDel->setEnabled(m_nav.action == Navigator::OpenPlan || m_nav.action == Navigator::SavePlanAs);
     if (m_list1->topLevelItemCount() > 0)

@@ -344,6 +344,15 @@ const std::map<std::string, Opener> &windows()
                                                                             QStringLiteral("Отправить письма")}}};
              t.named(QStringLiteral("frmSelect"), args);
          }},
+        {"frmSelectPrj",
+         [](CaptionsFit &t) {
+             // The project navigator as the plan window opens it, and in its object task.
+             for (int action : {1, 0})
+                 t.named(QStringLiteral("frmSelectPrj"), {{QStringLiteral("Action"), action},
+                                                          {QStringLiteral("Path"), t.projects + QStringLiteral("\\Дом")},
+                                                          {QStringLiteral("prj"), t.projects},
+                                                          {QStringLiteral("Dir1Root"), t.projects}});
+         }},
         {"frmPackageProp",
          [](CaptionsFit &t) {
              const QVariantMap args{{QStringLiteral("txtTitle"), QStringLiteral("Мой пакет")},
