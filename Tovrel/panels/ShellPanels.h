@@ -374,6 +374,8 @@ public:
     // what panel 1 or 4 shows ("Добавить текущий каталог в список Рабочих"), each through the
     // work properties window and appended to the view window's work.lst.
     bool NewWork();
+    // "Редактирование списка Рабочих каталогов": the Works list editor on the view window's folder.
+    void mnuWorksEdit_Click();
     void AddCurrentViewAsWork(int index);
     // Choosing item k of the Exit drop-down (1 leave the program, 3 power off, 4 restart,
     // 5 log off, 6 sleep).

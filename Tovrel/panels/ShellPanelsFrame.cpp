@@ -577,6 +577,7 @@ void ShellPanels::CreateMenus()
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             NewWork();
     });
+    MenuCommands.insert(QStringLiteral("mnuWorksEdit"), [this] { mnuWorksEdit_Click(); });
     MenuCommands.insert(QStringLiteral("mnuLeftAddCurWork"), [this] {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             AddCurrentViewAsWork(1);

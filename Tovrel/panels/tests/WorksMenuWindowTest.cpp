@@ -15,6 +15,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTreeWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -309,6 +312,47 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
     ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
     EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Сад"));
     EXPECT_EQ(p.Works.size(), 3);
+}
+
+TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
+{
+    auto form = load();
+    Works::WorksAppend(m_home, {work("Третий", {m_home + QStringLiteral("\\Старое")}, "*.*")});
+    QStringList steps;
+    auto *timer = new QTimer(form.get());
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto *editor = qobject_cast<frmWork *>(QApplication::activeModalWidget());
+        if (!editor || !editor->isVisible())
+            return;
+        timer->stop();
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Рабочие каталоги"));
+        ASSERT_EQ(editor->ListView1->topLevelItemCount(), 3);
+        // The third up by one: in the file and in the menu at once.
+        editor->selectRow(3);
+        editor->cmdUp->click();
+        WorkList works;
+        Works::Works_read(m_home, works);
+        steps << works.value(1).Name;
+        steps << QString::number(shownWorks(*form).size());
+        // Renamed in place, a comma dropped.
+        editor->ListView1->topLevelItem(1)->setText(0, QStringLiteral("Старое, архив"));
+        Works::Works_read(m_home, works);
+        steps << works.value(1).Name;
+        steps << shownWorks(*form).value(1)->text();
+        // The first deleted: its follower is taken.
+        editor->selectRow(1);
+        editor->cmdDel->click();
+        steps << QString::number(editor->selectedRow()) + u':' + editor->ListView1->topLevelItem(0)->text(0);
+        // OK opens the taken work in the right panel.
+        editor->cmdOK->click();
+    });
+    timer->start(20);
+    form->Menus(QStringLiteral("mnuWorksEdit"))->Click();
+    EXPECT_EQ(steps, (QStringList{"Третий", "3", "Старое архив", "Старое архив", "1:Старое архив"}));
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Старое архив"));
+    EXPECT_EQ(form->state().WN4, QStringLiteral("0"));
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("письмо")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    EXPECT_EQ(shownWorks(*form).size(), 2);
 }
 
 } // namespace
