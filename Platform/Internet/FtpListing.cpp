@@ -92,10 +92,11 @@ bool parseMlsdLine(const QByteArray &raw, unsigned codePage, WIN32_FIND_DATA *e)
             if (ok && key == "size")
                 setSize(e, size);
         } else if (key == "modify") {
-            QDateTime t = QDateTime::fromString(QString::fromLatin1(value.left(14)),
-                                                QStringLiteral("yyyyMMddHHmmss"));
-            t.setTimeSpec(Qt::UTC);
-            e->ftLastWriteTime = toFileTime(t);
+            // Read as UTC digits directly: a parse through local time costs a time-zone lookup a line.
+            const auto num = [&value](int at, int len) { return value.mid(at, len).toInt(); };
+            if (value.size() >= 14)
+                e->ftLastWriteTime = toFileTime(QDateTime(QDate(num(0, 4), num(4, 2), num(6, 2)),
+                                                          QTime(num(8, 2), num(10, 2), num(12, 2)), Qt::UTC));
         } else if (key == "perm") {
             writable = value.contains('w') || value.contains('a') || value.contains('c');
         }
