@@ -15,6 +15,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using ProgramRun::waitFor;
@@ -41,6 +43,19 @@ testing::AssertionResult clickRow(ProgramRun::Run &run, int n, const QString &te
 bool key(ProgramRun::Run &run, const QString &name)
 {
     return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+}
+
+// Selects the row with a click and presses F5 until `done` holds: a panel that lists itself
+// again between the row's place and the click can leave the click on another row.
+bool copyRow(ProgramRun::Run &run, int n, const QString &text, const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!clickRow(run, n, text) || !key(run, QStringLiteral("F5")))
+            return false;
+        if (waitFor(done, 10000))
+            return true;
+    }
+    return false;
 }
 
 TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
@@ -82,18 +97,14 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
         << rowsOf(1).join(u'|').toStdString();
 
     // Down: the remote file into the right panel's folder.
-    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("отчёт")));
-    ASSERT_TRUE(key(run, QStringLiteral("F5")));
     const QString copied = work + QStringLiteral("/отчёт.txt");
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(copied).isFile(); }, 15000));
+    EXPECT_TRUE(copyRow(run, 1, QStringLiteral("отчёт"), [&] { return QFileInfo(copied).isFile(); }));
     EXPECT_EQ(TestEnv::readFile(copied), report);
     EXPECT_TRUE(listsAll(4, {QStringLiteral("отчёт"), QStringLiteral("местный")})) << rowsOf(4).join(u'|').toStdString();
 
     // Up: a local file of the right panel into the site's folder.
-    ASSERT_TRUE(clickRow(run, 4, QStringLiteral("местный")));
-    ASSERT_TRUE(key(run, QStringLiteral("F5")));
     const QString sent = serverRoot + QStringLiteral("/pub/местный.txt");
-    EXPECT_TRUE(waitFor([&] { return QFileInfo(sent).isFile() && QFileInfo(sent).size() == 12; }, 15000));
+    EXPECT_TRUE(copyRow(run, 4, QStringLiteral("местный"), [&] { return QFileInfo(sent).isFile() && QFileInfo(sent).size() == 12; }));
     EXPECT_EQ(TestEnv::readFile(sent), QByteArray("local bytes\n"));
     EXPECT_TRUE(listsAll(1, {QStringLiteral("местный"), QStringLiteral("отчёт")})) << rowsOf(1).join(u'|').toStdString();
 
