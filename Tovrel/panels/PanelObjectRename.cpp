@@ -61,7 +61,30 @@ struct Move {
     QString root, archive;
 };
 
-int follow(const QString &oldFolder, const QString &newFolder, const Move &m)
+int followLinks(const QString &oldFolder, const QString &newFolder, const Move &m);
+
+int follow(const QString &oldFolder, const QString &newFolder, const Move &m, const QString &nativeFolder)
+{
+    // One read of the folder gives its sub-folders and whether it has links at all.
+    const QFileInfoList entries =
+        QDir(nativeFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    bool hasLinks = false;
+    for (const QFileInfo &fi : entries)
+        hasLinks |= !fi.isDir() && fi.fileName().compare(QLatin1String(Relatives::FileName), Qt::CaseInsensitive) == 0;
+    int rewritten = 0;
+    if (hasLinks)
+        rewritten += followLinks(oldFolder, newFolder, m);
+    for (const QFileInfo &fi : entries) {
+        if (!fi.isDir() || fi.isSymLink())
+            continue;
+        const QString child = slashed(newFolder) + WinPath::nameFromNative(fi.fileName());
+        rewritten += follow(slashed(oldFolder) + child.section(u'\\', -1), child, m, fi.absoluteFilePath());
+    }
+    return rewritten;
+}
+
+// The links of one folder that holds a Relatives.dat.
+int followLinks(const QString &oldFolder, const QString &newFolder, const Move &m)
 {
     const QString oldRel = linkPathOf(oldFolder, m.root);
     const QString newRel = linkPathOf(newFolder, m.root);
@@ -103,11 +126,6 @@ int follow(const QString &oldFolder, const QString &newFolder, const Move &m)
     if (ownChanged && !own.ReadFailed()) {
         own.Save();
         ++rewritten;
-    }
-    const QDir dir(WinPath::toNative(newFolder));
-    for (const QFileInfo &fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
-        const QString child = WinPath::fromNative(fi.absoluteFilePath());
-        rewritten += follow(slashed(oldFolder) + child.section(u'\\', -1), child, m);
     }
     return rewritten;
 }
@@ -185,7 +203,7 @@ int followMovedFolder(const QString &oldFolder, const QString &newFolder, const 
     m.archive = archiveRoot;
     m.oldTop = linkPathOf(oldFolder, projectsRoot);
     m.newTop = linkPathOf(newFolder, projectsRoot);
-    return follow(oldFolder, newFolder, m);
+    return follow(oldFolder, newFolder, m, WinPath::toNative(newFolder));
 }
 
 #ifdef TOVREL_PANELS_MAIL
