@@ -74,17 +74,14 @@ void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
     }
 }
 
-int ownerKind(const QString &kind)
+// The works of the list that the plan names.
+WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 {
-    if (kind == QLatin1String("User"))
-        return 0;
-    if (kind == QLatin1String("Org") || kind == QLatin1String("SubDiv"))
-        return 1;
-    if (kind == QLatin1String("JobTitle"))
-        return 2;
-    if (kind == QLatin1String("Employee"))
-        return 4;
-    return -1;
+    WorkList out;
+    for (int i : numbers)
+        if (i >= 0 && i < works.size())
+            out << works.at(i);
+    return out;
 }
 
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
@@ -314,7 +311,7 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
             p.letters << r.tag.toInt();
             continue;
         }
-        if (const int owner = ownerKind(k); owner >= 0) {
+        if (const int owner = PanelObjectRename::addressBookType(k); owner >= 0) {
             p.book << std::pair{qint32(r.tag.toInt()), owner};
             continue;
         }
@@ -433,10 +430,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     const QString target = plan.targetFolder;
     // Works: into the mirror's list first, out of the source list only then.
     if (!plan.works.isEmpty() && !target.isEmpty()) {
-        WorkList works;
-        for (int i : plan.works)
-            if (i >= 0 && i < c.works.size())
-                works << c.works.at(i);
+        const WorkList works = chosenWorks(plan.works, c.works);
         try {
             out.worksWritten = appendWorksOnce(target, works);
             hide(target);
@@ -523,10 +517,7 @@ Outcome backup(const Plan &plan, const Context &c)
     }
     const QString target = plan.targetFolder;
     if (!plan.works.isEmpty() && !target.isEmpty()) {
-        WorkList works;
-        for (int i : plan.works)
-            if (i >= 0 && i < c.works.size())
-                works << c.works.at(i);
+        const WorkList works = chosenWorks(plan.works, c.works);
         try {
             out.worksWritten = appendWorksOnce(target, works);
         } catch (const Vb::VbError &e) {
