@@ -34,6 +34,15 @@ void hideArchiveRoot(const QString &root)
         Files::SetAttr(root, Files::GetAttr(root) | Files::vbHidden);
 }
 
+// The mirror of the application cache is made when missing and is hidden.
+void hideFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(WinPath::toNative(folder));
+    Files::SetAttr(folder, Files::GetAttr(folder) | Files::vbHidden);
+}
+
 void status(Form1 &form, const QString &text)
 {
     if (Forms::StatusBar *bar = form.StatusBar1())
@@ -147,6 +156,8 @@ void mnuPopArc_click(Form1 &form)
         Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
         return;
     }
+    if (sel.panel == 3)
+        hideFolder(plan.targetFolder);
     Finished::move(plan, contextOf(form, sel), d);
     relist(form, sel);
     hideArchiveRoot(s.ArcPrj);
@@ -177,10 +188,7 @@ void mnuPopRez_click(Form1 &form)
         return;
     }
     if (sel.panel == 3)
-        if (const QString cache = plan.targetFolder; !cache.isEmpty()) {
-            QDir().mkpath(WinPath::toNative(cache));
-            Files::SetAttr(cache, Files::GetAttr(cache) | Files::vbHidden);
-        }
+        hideFolder(plan.targetFolder);
     status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
     Finished::backup(plan, contextOf(form, sel));
     for (Forms::ListItem *item : sel.items)

@@ -459,5 +459,30 @@ TEST_F(FinishedWindow, BackupFromTheMenuCopiesTheSelectionAndLeavesNothingSelect
     EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
 }
 
-} // namespace
+TEST_F(FinishedWindow, TheApplicationCacheGoesToTheHiddenCacheOfTheMirrorProject)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(prj(QStringLiteral("Alpha\\Cache\\Writer.lnk")), "lnk");
+    write(prj(QStringLiteral("Alpha\\Cache\\Calc.lnk")), "lnk");
+    ShellState &s = form->state();
+    s.DirPath = prj(QStringLiteral("Alpha"));
+    s.DirRoot = roots.projects;
+    Forms::ListView *lv = form->ListView1(3);
+    ASSERT_TRUE(lv);
+    lv->ListItems().Clear();
+    while (lv->ColumnHeaders().Count() < Panels::ColumnCount)
+        lv->ColumnHeaders().Add(0, {}, QStringLiteral("c"), 100);
+    for (const char *name : {"Writer", "Calc"}) {
+        Forms::ListItem *item = lv->ListItems().Add(0, {}, QString::fromLatin1(name), QStringLiteral("Any_File"), QStringLiteral("Any_File"));
+        item->setSubItems(Panels::ColType, QStringLiteral("lnk"));
+        item->setSelected(QLatin1String(name) == QLatin1String("Writer"));
+    }
+    form->Ind_listview = 3;
+    command("pop", "mnuPopArc");
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Cache\\Writer.lnk"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha\\Cache\\Writer.lnk"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Cache\\Calc.lnk"))));
+    EXPECT_TRUE(Files::GetAttr(arc(QStringLiteral("Alpha\\Cache"))) & Files::vbHidden);
+}
 
+} // namespace
