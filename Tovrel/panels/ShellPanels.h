@@ -376,6 +376,8 @@ public:
     bool NewWork();
     // "Редактирование списка Рабочих каталогов": the Works list editor on the view window's folder.
     void mnuWorksEdit_Click();
+    // "Составной" (Shift+F7): a composite project made in the view window's folder and opened there.
+    void mnuProjNewFolder_Click();
     void AddCurrentViewAsWork(int index);
     // Choosing item k of the Exit drop-down (1 leave the program, 3 power off, 4 restart,
     // 5 log off, 6 sleep).

@@ -578,6 +578,7 @@ void ShellPanels::CreateMenus()
             NewWork();
     });
     MenuCommands.insert(QStringLiteral("mnuWorksEdit"), [this] { mnuWorksEdit_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuProjNewFolder"), [this] { mnuProjNewFolder_Click(); });
     MenuCommands.insert(QStringLiteral("mnuLeftAddCurWork"), [this] {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             AddCurrentViewAsWork(1);

@@ -16,12 +16,15 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelProps.h"
+#include "Tovrel/panels/PanelFileOp.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Tovrel/works/NewWorks.h"
 #include "Tovrel/works/WorksMenuView.h"
 #include "Tovrel/works/frmWork.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellHelpers.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 void ShellPanels::Clear_mnuWorks()
@@ -287,5 +290,55 @@ void ShellPanels::mnuWorksEdit_Click()
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка в модуле mnuWorksEdit_Click \r\n") + QString::number(e.number()) + QLatin1Char(' ') +
                       e.description());
+    }
+}
+
+void ShellPanels::mnuProjNewFolder_Click()
+{
+    // A composite project in the view window's folder: the folder (its typed name as display
+    // name when the disk cannot carry it), a hidden Cache folder, and its comments in dirinfo.
+    ShellState &st = state();
+    const PanelState &ps = panel[1];
+    if (!m_form.Menus(QStringLiteral("mnuProjNewFolder"))->Enabled() || ps.ieCache || ps.ftpShown || ps.packNumber > 0 ||
+        GetArcFlag(1) != 0 || st.DirPath.isEmpty())
+        return;
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("InputNameAndComments"),
+                                             {{QStringLiteral("caption"), QStringLiteral("Создание Составного Проекта")},
+                                              {QStringLiteral("nameLabel"), QStringLiteral("Введите имя составного проекта")},
+                                              {QStringLiteral("commentsLabel"), QStringLiteral("Комментарии")},
+                                              {QStringLiteral("picture"), QStringLiteral("CloseFold")}});
+    const QString typed = answer.value(QStringLiteral("name")).toString().trimmed();
+    if (answer.value(QStringLiteral("result")).toInt() != 1 || typed.isEmpty())
+        return;
+    cQuenta &q = cQuenta::instance();
+    try {
+        QString shown;
+        switch (PanelFileOp::makeNewFolder(st.DirPath, typed, &shown)) {
+        case PanelFileOp::NewFolder::NoName: return;
+        case PanelFileOp::NewFolder::Exists:
+            Boxes::MsgBox(QStringLiteral("Составной проект с именем ") + q.PathAndSlash(st.DirPath) + typed +
+                              QStringLiteral(" уже существует! Выберите другое имя"),
+                          Boxes::vbCritical);
+            return;
+        case PanelFileOp::NewFolder::Made: break;
+        }
+        QString disk = typed;
+        q.ReplNotAllowedSymb(disk);
+        const QString project = q.PathAndSlash(st.DirPath) + disk;
+        const QString cache = q.PathAndSlash(project) + QStringLiteral("Cache");
+        if (!QDir().mkdir(WinPath::toNative(cache)))
+            Vb::raise(75, QStringLiteral("Не удаётся создать папку ") + cache);
+        Files::SetAttr(cache, Files::vbHidden);
+        const QString comments = answer.value(QStringLiteral("comments")).toString();
+        if (!comments.isEmpty()) {
+            const QString info = q.PathAndSlash(project) + QStringLiteral("dirinfo");
+            q.SaveTextFile(info, comments);
+            Files::SetAttr(info, Files::vbHidden);
+        }
+        History_clear(st.history.HistoryStep(1) + 1, 1);
+        dirSetPath(project);
+        FindTwoDots(1);
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("mnuProjNewFolder_Click "), e.number(), e.description());
     }
 }

@@ -367,9 +367,8 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     // Items the shell carries out show; the rest, and a drop-down left empty, do not.
     for (const char *name : {"mnuView", "mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork", "mnuGoBack"})
         EXPECT_TRUE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    for (const char *name : {"mnuProjNewFolder", "mnuSrvSubprj"})
-        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    // "Новый" shows for its one item with a command, "Рабочий каталог".
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuSrvSubprj"))->Visible());
+    // "Новый" shows for its items with a command.
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjNewWork"))->Visible());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjNew"))->Visible());
     // A drop-down shows as soon as one of its items has a command (the rename of "Проекты").

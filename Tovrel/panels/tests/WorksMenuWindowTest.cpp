@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
@@ -353,6 +354,47 @@ TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
     EXPECT_EQ(form->state().WN4, QStringLiteral("0"));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("письмо")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
     EXPECT_EQ(shownWorks(*form).size(), 2);
+}
+
+TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)
+{
+    auto form = load();
+    ShellPanels &p = form->panels();
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    auto press = [&] {
+        Forms::ListView *view = form->ListView1(1);
+        view->setSelectedItem(view->FindItem(QStringLiteral("..")));
+        int key = 118, shift = 1;
+        p.ListView1_KeyDown(1, key, shift);
+    };
+    const QVariantMap answer{{QStringLiteral("result"), 1}, {QStringLiteral("name"), QStringLiteral("Огород: весна")},
+                             {QStringLiteral("comments"), QStringLiteral("Грядки")}};
+    boxes.answerDialog(QStringLiteral("InputNameAndComments"), answer);
+    press();
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().arguments.value(QStringLiteral("caption")).toString(), QStringLiteral("Создание Составного Проекта"));
+    const QString native = TestEnv::home() + QStringLiteral("/Проекты/Дом");
+    QStringList made = QDir(native).entryList({QStringLiteral("Огород*")}, QDir::Dirs);
+    ASSERT_EQ(made.size(), 1);
+    const QString project = native + QLatin1Char('/') + made.first();
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/Cache")).isDir());
+    EXPECT_EQ(Files::GetAttr(WinPath::fromNative(project + QStringLiteral("/Cache"))) & Files::vbHidden, Files::vbHidden);
+    EXPECT_EQ(CodePage::fromAnsi(TestEnv::readFile(project + QStringLiteral("/dirinfo"))), QStringLiteral("Грядки"));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, WinPath::fromNative(project))) << form->state().DirPath.toStdString();
+    // The typed name, which the disk cannot carry, is the project's display name.
+    EXPECT_NE(made.first(), QStringLiteral("Огород: весна"));
+    form->setDir1Path(m_home);
+    EXPECT_TRUE(texts(form->ListView1(1)).contains(QStringLiteral("Огород: весна"))) << texts(form->ListView1(1)).join(u',').toStdString();
+
+    // The same name again is refused; Отмена makes nothing.
+    boxes.answerDialog(QStringLiteral("InputNameAndComments"), answer);
+    boxes.answerMsg(Boxes::vbOK, QStringLiteral("уже существует"));
+    press();
+    boxes.answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 255}});
+    press();
+    EXPECT_EQ(QDir(native).entryList({QStringLiteral("Огород*")}, QDir::Dirs).size(), 1);
+    EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u'|').toStdString();
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
 }
 
 } // namespace
