@@ -1,0 +1,168 @@
+#include "Tovrel/ftp/FtpPanels.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Panels 1 and 4 as plain lists; panel 4 shows a local folder.
+class Host : public FtpPanelHost {
+public:
+    Host()
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::gray);
+        for (const char *k : {"Root", "DirUp", "CloseFold", "OpenFold", "Any_File", "ComExe", "url", "pif", "lnk"})
+            images.Add(QString::fromLatin1(k), Forms::Picture(pixmap, Forms::Picture::vbPicTypeIcon));
+        for (Forms::ListView *lv : {&one, &four}) {
+            lv->setIcons(&images);
+            lv->setSmallIcons(&images);
+            lv->setMultiSelect(true);  // as the shell's panels are
+            for (int c = 0; c < 7; ++c)
+                lv->ColumnHeaders().Add(0, {}, QString::number(c), 1000);
+        }
+    }
+    Forms::ListView *panelList(int panel) const override { return panel == 1 ? &one : panel == 4 ? &four : nullptr; }
+    QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
+    void relistLocal(int panel) override { relisted << panel; }
+    void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
+    void statusText(const QString &text) override { status = text; }
+    void setCaption(const QString &text) override { caption = text; }
+
+    Forms::ImageList images;
+    mutable Forms::ListView one, four;
+    QString folder4, status, caption;
+    QList<int> relisted;
+    std::array<bool, 5> ftp{};
+};
+
+QStringList texts(Forms::ListView &lv)
+{
+    QStringList out;
+    for (Forms::ListItem *it : lv.ListItems())
+        out << it->Text();
+    return out;
+}
+
+void select(Forms::ListView &lv, const QStringList &rows)
+{
+    for (Forms::ListItem *it : lv.ListItems())
+        it->setSelected(rows.contains(it->Text()));
+}
+
+class FtpPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        WinInet::resetForTests();
+        root = TestEnv::makeDir(QStringLiteral("srv"));
+        TestEnv::writeFile(QStringLiteral("srv/pub/план.txt"), "plan");
+        TestEnv::writeFile(QStringLiteral("srv/pub/docs/a.txt"), "a");
+        TestEnv::writeFile(QStringLiteral("srv/pub/docs/sub/b.txt"), "b");
+        TestEnv::writeFile(QStringLiteral("srv/pub/other.doc"), "o");
+        ASSERT_TRUE(peer.startPyftpdlib(root));
+        host.folder4 = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("local")));
+        work = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("prj/сайт.url"), ""));
+        FtpWork::WorkProps p;
+        p.user = peer.user;
+        p.password = peer.password;
+        p.passiveMode = true;
+        p.templ = QStringLiteral("*.txt");
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), p));
+    }
+    void TearDown() override { WinInet::resetForTests(); }
+
+    FtpPeer peer;
+    QString root, work;
+    Host host;
+};
+
+} // namespace
+
+TEST_F(FtpPanelsTest, OpensListsEntersAndLeavesTheSite)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    EXPECT_TRUE(host.ftp[1]);
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "план"}));
+    EXPECT_EQ(host.one.SelectedItem()->Text(), QStringLiteral(".."));
+    EXPECT_TRUE(host.caption.contains(QStringLiteral("127.0.0.1")));
+    // Enter on docs goes in; ".." comes back with docs selected; ".." at the start folder leaves.
+    select(host.one, {QStringLiteral("docs")});
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() == QLatin1String("docs"))
+            host.one.setSelectedItem(it);
+    int key = 13;
+    EXPECT_TRUE(view.FTP_KeyDown(1, key, 0));
+    EXPECT_EQ(view.state(1).CurrentDir, QStringLiteral("pub/docs"));
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "sub", "a"}));
+    view.FTPDblClick(1);  // ".." is selected after a listing
+    EXPECT_EQ(view.state(1).CurrentDir, QStringLiteral("pub"));
+    EXPECT_EQ(host.one.SelectedItem()->Text(), QStringLiteral("docs"));
+    key = 36;
+    EXPECT_TRUE(view.FTP_KeyDown(1, key, 0));
+    EXPECT_EQ(key, 0);
+    view.FTPDblClick(1);
+    EXPECT_FALSE(view.isFtpPanel(1));
+    EXPECT_FALSE(host.ftp[1]);
+    EXPECT_EQ(host.relisted, QList<int>{1});
+}
+
+// Several rows selected and no current row: F5 takes every selected file and folder tree.
+TEST_F(FtpPanelsTest, F5DownloadsTheSelectedRowsIntoTheOtherPanel)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("docs"), QStringLiteral("план"), QStringLiteral("..")});
+    int key = 116;
+    EXPECT_TRUE(view.FTP_KeyDown(1, key, 0));
+    const QString local = WinPath::toNative(host.folder4);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/план.txt")), QByteArray("plan"));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/a.txt")), QByteArray("a"));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/sub/b.txt")), QByteArray("b"));
+    EXPECT_EQ(host.relisted, QList<int>{4});
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // Up: a file and a folder tree; then the same file again, which asks first.
+    TestEnv::writeFile(QStringLiteral("local/новый.txt"), "new");
+    TestEnv::writeFile(QStringLiteral("local/папка/вложенная/c.txt"), "c");
+    view.uploadFiles(1, {host.folder4 + QStringLiteral("\\новый.txt"), host.folder4 + QStringLiteral("\\папка")});
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/новый.txt")), QByteArray("new"));
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/папка/вложенная/c.txt")), QByteArray("c"));
+    EXPECT_TRUE(texts(host.one).contains(QStringLiteral("новый")));
+    TestEnv::writeFile(QStringLiteral("local/новый.txt"), "newer");
+    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("новый.txt"));
+    view.uploadFiles(1, {host.folder4 + QStringLiteral("\\новый.txt")});
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/новый.txt")), QByteArray("new"));
+}
+
+TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("docs"), QStringLiteral("план")});
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("вместе со всем содержимым"));
+    int key = 119;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/pub/docs/sub/b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/pub/план.txt")));
+    select(host.one, {QStringLiteral("docs"), QStringLiteral("план")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("вместе со всем содержимым"));
+    key = 46;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pub/docs")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pub/план.txt")));
+    EXPECT_EQ(texts(host.one), (QStringList{".", ".."}));
+}
