@@ -120,6 +120,8 @@ void install(Form1 &form, ShellInstance *instance)
 #endif
     // "Пуск": the start menu.
     installStartMenu(form);
+    // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
+    form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }
 
 } // namespace ShellStartup

@@ -420,3 +420,4 @@ void Navigator::cancel()
     sTitle.clear();
     sFile.clear();
 }
+

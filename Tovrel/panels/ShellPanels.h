@@ -351,6 +351,9 @@ public:
     // The commands behind the main menu's items by name and PopMenu2's items by key; an item
     // without a command is not shown (UpdateMenuVisibility, also run before a menu opens).
     QHash<QString, std::function<void()>> MenuCommands;
+    // "План Работы" (Ctrl+P): the folder's default plan, or the plan chooser first when the
+    // folder holds another plan.
+    void mnuSrvSubprj_Click();
     QHash<QString, std::function<void()>> PopMenu2Commands;
     void UpdateMenuVisibility();
     // Shows PopMenu2 at pX, pY and runs the chosen item's command.

@@ -6,12 +6,16 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellState.h"
+
+#include <QDir>
 #ifdef TOVREL_HAS_PLANS
 #include "Tovrel/projects/plans/PlanHost.h"
 #include "Tovrel/projects/plans/frmSprj.h"
+#include "Tovrel/projects/plans/SubPrj.h"
 #endif
 #ifdef TOVREL_HAS_PACKAGES
 #include "Tovrel/projects/PackageWindows.h"
@@ -153,5 +157,39 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
 #else
     Q_UNUSED(fileName);
     Q_UNUSED(title);
+#endif
+}
+
+void ShellPanels::mnuSrvSubprj_Click()
+{
+#ifdef TOVREL_HAS_PLANS
+    const ShellState &s = state();
+    QString other;
+    const QDir dir(WinPath::toNative(s.DirPath), QStringLiteral("subprj*.dat"), QDir::Unsorted,
+                   QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : dir.entryList()) {
+        if (name.toLower() != QLatin1String("subprj.dat")) {
+            other = WinPath::nameFromNative(name);
+            break;
+        }
+    }
+    if (other.isEmpty()) {
+        openPlan(QStringLiteral("SubPrj.dat"), QString());
+        return;
+    }
+    if (!SubPrj::IsPlanFile(s.DirPath + u'\\' + other)) {
+        openPlan(QString(), QString());
+        return;
+    }
+    ProjectChoice c;
+    c.Action = 1;
+    c.Path = s.DirPath;
+    if (!m_planHost)
+        m_planHost = std::make_shared<ShellPlanHost>(*this);
+    if (!m_planHost->SelectProject(c) || c.sFile.isEmpty())
+        return;
+    if (c.Path.compare(s.DirPath, Qt::CaseInsensitive) != 0)
+        m_form.setDir1Path(c.Path);
+    openPlan(c.sFile, c.sTitle);
 #endif
 }

@@ -15,7 +15,11 @@
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/PackageHost.h"
+#include "Tovrel/projects/plans/PlanFile.h"
+#include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +170,28 @@ TEST_F(ShellStartupTest, PackageStepsStartThroughTheShell)
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     EXPECT_TRUE(host.runStep(tool, {QStringLiteral("a b"), QStringLiteral(";x")}, {}, 1, {}));
     EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/пакет"), QStringLiteral("tool|a b|;x")}));
+}
+
+// "План Работы" asks the plan chooser first only when the folder holds another plan.
+TEST_F(ShellStartupTest, ServicePlanOpensTheChooserForASecondPlan)
+{
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проект")));
+    PlanModel plan;
+    PlanFile::write(folder + QStringLiteral("\\subprj.dat"), plan, QStringLiteral("Главный"));
+    form->panels().state().DirPath = folder;
+    const auto command = form->panels().MenuCommands.value(QStringLiteral("mnuSrvSubprj"));
+    ASSERT_TRUE(command);
+    command();
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    PlanFile::write(folder + QStringLiteral("\\subprj1.dat"), plan, QStringLiteral("Второй"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPrj"), {{QStringLiteral("ok"), false}});
+    command();
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Action")).toInt(), 1);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Path")).toString(), folder);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSprj"))
+            w->close();
 }
 
 TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
