@@ -135,7 +135,10 @@ MDIForm1::MDIForm1(QWidget *owner)
     buildControls();
     wireTransfer();
     connect(this, &Forms::Form::Load, this, [this] { loadWindow(); });
-    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
+    // Queued: the first activation shows the current letter, and the HTML engine made for it
+    // replaces native windows, which must not happen while the toolkit is still handing the
+    // activation to the window that had the focus.
+    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); }, Qt::QueuedConnection);
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &Cancel, int) {
         Cancel = 0;
