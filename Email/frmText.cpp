@@ -41,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -148,6 +149,13 @@ void frmText::buildControls()
     ListView1->setIcons(ImageList2);
     ListView1->setSmallIcons(ImageList2);
     ListView1->setView(Forms::ListView::lvwIcon);
+    // The text, the HTML view and the part list fill their tab pages at any size.
+    for (auto [page, content] : {std::pair<QWidget *, QWidget *>{m_pages[0], Text1}, {m_pages[1], DHTMLEdit1},
+                                 {m_pages[2], ListView1}}) {
+        auto *fill = new QVBoxLayout(page);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(content);
+    }
     ListView1->setMultiSelect(true);
 
     // Tabs 3 and 4 belong to the letter's projects and packs.
@@ -644,10 +652,6 @@ void frmText::Form_Resize()
     SSTab1->Move(SSTab1->Left(), SSTab1->Top(), qMax(600.0, tabsWidth), qMax(600.0, h - SSTab1->Top() - strip - 35));
     if (!lvwTo->isHidden())
         lvwTo->Move(SSTab1->Left() + SSTab1->Width(), SSTab1->Top(), 2000, SSTab1->Height());
-    for (QWidget *v : {static_cast<QWidget *>(Text1), static_cast<QWidget *>(DHTMLEdit1),
-                       static_cast<QWidget *>(ListView1)})
-        if (v->parentWidget())
-            v->setGeometry(v->parentWidget()->rect());
     Picture1->Move(qMax(0.0, w - Picture1->Width() - 210), SSTab1->Top() + SSTab1->Height() + 15);
     cmdRemote->Move(SSTab1->Left() + SSTab1->Width() - 2200, 540, 2200, 255);
 }
