@@ -779,9 +779,9 @@ void ShellPanels::UpdateMenuVisibility()
     for (const auto &[name, command] : {std::pair{"mnuProjNewSample", &Form1::mnuProjNewSample_Click},
                                         std::pair{"mnuAppAddtoCash", &Form1::mnuAppAddtoCash_Click}})
         if (m_form.*command && !MenuCommands.contains(QLatin1String(name)))
-            MenuCommands.insert(QLatin1String(name), [this, command] {
-                if (m_form.*command)
-                    (m_form.*command)();
+            MenuCommands.insert(QLatin1String(name), [this, hook = command] {
+                if (m_form.*hook)
+                    (m_form.*hook)();
             });
     // The user commands as the settings read last have them.
     if (PopMenu1 && PopMenu2) {
