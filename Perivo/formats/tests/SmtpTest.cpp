@@ -176,7 +176,8 @@ TEST_F(SmtpRealServer, SentLettersReadAsPythonReadsThem)
               a.fsubtype = QStringLiteral("pdf");
               a.fname = QStringLiteral("Договор поставки оборудования №15 от 28 декабря 2026 года (окончательный).pdf");
               a.ContentDisposition = QStringLiteral("attachment");
-              a.fData = QByteArray("%PDF-1.4\n\x00\xff%%EOF", 18);
+              static const char pdf[] = "%PDF-1.4\n\x00\xff%%EOF";
+              a.fData = QByteArray(pdf, sizeof pdf - 1);
               return a;
           }()},
          true},
