@@ -114,6 +114,20 @@ void Navigator::load()
     }
 }
 
+void Navigator::addRelatives(std::vector<NavItem> &items, const QString &path)
+{
+    m_relatives = m_rel.Relatives_Read(path);
+    for (int i = 0; i < m_relatives.size(); ++i) {
+        NavItem it;
+        it.key = QStringLiteral("Relative");
+        it.text = it.diskName = m_relatives[i].Name;
+        it.toolTip = m_relatives[i].Path;
+        it.tag = i + 1;
+        it.sub[1] = QString::fromUtf8(NavKinds::Relative);
+        items.push_back(std::move(it));
+    }
+}
+
 void Navigator::addFile(std::vector<NavItem> &items, const QString &folder, const QString &name)
 {
     NavItem it;
@@ -174,16 +188,7 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
                 items.push_back(std::move(it));
             }
         }
-        m_relatives = m_rel.Relatives_Read(path);
-        for (int i = 0; i < m_relatives.size(); ++i) {
-            NavItem it;
-            it.key = QStringLiteral("Relative");
-            it.text = it.diskName = m_relatives[i].Name;
-            it.toolTip = m_relatives[i].Path;
-            it.tag = i + 1;
-            it.sub[1] = QString::fromUtf8(NavKinds::Relative);
-            items.push_back(std::move(it));
-        }
+        addRelatives(items, path);
         for (const QString &name : filesLike(folder, QStringLiteral("package*.dat"))) {
             QString title, comments;
             int length = 0;
@@ -221,16 +226,7 @@ void Navigator::navigatePlansPackages(QString &path, bool packages)
             m_folder.push_back(std::move(it));
         }
     }
-    m_relatives = m_rel.Relatives_Read(path);
-    for (int i = 0; i < m_relatives.size(); ++i) {
-        NavItem it;
-        it.key = QStringLiteral("Relative");
-        it.text = it.diskName = m_relatives[i].Name;
-        it.toolTip = m_relatives[i].Path;
-        it.tag = i + 1;
-        it.sub[1] = QString::fromUtf8(NavKinds::Relative);
-        m_folder.push_back(std::move(it));
-    }
+    addRelatives(m_folder, path);
     if (exists) {
         for (const QString &name : filesLike(path, packages ? QStringLiteral("package*.dat") : QStringLiteral("subprj*.dat"))) {
             NavItem it;

@@ -85,6 +85,8 @@ private:
     void putNames(std::vector<NavItem> &items, const NameTable &table);
     QString captionPath(const QString &path) const;
     void addFile(std::vector<NavItem> &items, const QString &folder, const QString &name);
+    // The rows of the relatives of path (read into m_relatives).
+    void addRelatives(std::vector<NavItem> &items, const QString &path);
 
     Shell m_shell;
     RelFolders m_rel;
