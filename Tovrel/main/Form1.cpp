@@ -26,6 +26,7 @@
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/panels/Works.h"
@@ -128,20 +129,11 @@ void Form1::buildControls()
 {
     m_toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
     m_toolbar1->Move(0, 0, 11775, 360);
-    struct ToolButton { const char *key; const char *caption; int style; const char *tip; };
-    static const ToolButton buttons[] = {
-        {"Service", "Сервис", Forms::Button::tbrCheck, "Сервисная панель"},
-        {"Folders", "Папки", Forms::Button::tbrCheck, "Папки"},
-        {"App", "Приложения", Forms::Button::tbrCheck, "Список приложений"},
-        {"Path1Visible", "Окно просмотра", Forms::Button::tbrDropdown, "Окно просмотра"},
-        {"Work", "Рабочий каталог", Forms::Button::tbrDropdown, "Рабочий каталог"},
-        {"Offline", "Автономно", Forms::Button::tbrCheck, "Автономный/Подключённый режим"},
-        {"Dial-Up", "Соединения", Forms::Button::tbrDefault, "Соединения"},
-        {"Exit", "Выход", Forms::Button::tbrDropdown, "Выход"},
-    };
-    for (const ToolButton &b : buttons) {
-        Forms::Button *button = m_toolbar1->Buttons().Add(0, QString::fromLatin1(b.key), QString::fromUtf8(b.caption), b.style);
-        button->setToolTipText(QString::fromUtf8(b.tip));
+    // The buttons with their pictures and tool tips (the pictures come with the image list).
+    for (const MainToolbar::Entry &e : MainToolbar::entries()) {
+        Forms::Button *button = m_toolbar1->Buttons().Add(0, QString::fromUtf8(e.key), QString(), e.style);
+        if (*e.tip)
+            button->setToolTipText(QString::fromUtf8(e.tip));
     }
 
     m_status = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
@@ -279,15 +271,6 @@ void Form1::buildControls()
 
 void Form1::wirePanels()
 {
-    connect(m_toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
-        const QString key = b->Key();
-        if (key == QLatin1String("Exit"))
-            close();
-        else if (key == QLatin1String("Service"))
-            m_panels->mnuViewSrv_Click();
-        else if (key == QLatin1String("App"))
-            m_panels->mnuViewAppList_Click();
-    });
     connect(m_toolbar1, &Forms::Toolbar::ButtonDropDown, this, [this](Forms::Button *b) {
         if (b->Key() != QLatin1String("Exit") || !m_panels->mnExit)
             return;
@@ -1066,11 +1049,19 @@ void Form1::sideButton(const char *name, std::function<qint32()> request, const 
     int cancel = 1;
     Form_QueryUnload(cancel, 0);
     pbFlag = true;
-    if (request() != 0) {
+    const qint32 accepted = request();
+    Vb::DoEvents();
+    if (accepted != 0) {
+        setMousePointer(11);
         Forms::Unload(this);
-    } else if (!refusal.isEmpty()) {
-        Boxes::MsgBox(refusal, Boxes::vbCritical);
+        return;
     }
+    // Refused: the shell goes on, so its later close runs in full again (the service back,
+    // the settings saved).
+    pbFlag = false;
+    if (m_instance)
+        m_instance->registerService();
+    Boxes::MsgBox(refusal, Boxes::vbOKOnly);
 }
 
 void Form1::Command1_Click()
@@ -1088,7 +1079,7 @@ void Form1::Command4_Click()
 void Form1::Command6_Click()
 {
     sideButton("Command6", [this] { return logOff(); },
-               QStringLiteral("Завершение сеанса не возможно. Одна или несколько задач не отвечают"));
+               QStringLiteral("Завершение сеанса текущего пользователя не возможно. Одна или несколько задач не отвечают"));
 }
 
 void Form1::Command5_Click()

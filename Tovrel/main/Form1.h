@@ -97,7 +97,8 @@ public:
     QString fold_old;
     // Per panel: status text, its tool tip and the short title (1..4).
     std::array<std::array<QString, 3>, 5> PanelStatusText{};
-    std::array<qint16, 32> ToolbarButtonValues{};
+    // The pressed states of the main toolbar by button index (tbValue).
+    std::array<qint16, 64> ToolbarButtonValues{};
     // Per panel: the background picture file and its picture method (1..4).
     struct Background {
         QString picture;

@@ -20,6 +20,7 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
@@ -120,6 +121,8 @@ void install(Form1 &form, ShellInstance *instance)
 #endif
     // "Пуск": the start menu.
     installStartMenu(form);
+    // The toolbar, the side frame's folder menus, the projects, service and help menus.
+    installCommands(form);
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

@@ -58,9 +58,14 @@ private:
 
 } // namespace
 
+std::shared_ptr<StartMenu::StartMenuHost> startMenuHost(Form1 &form)
+{
+    return std::make_shared<FormStartMenuHost>(form);
+}
+
 void installStartMenu(Form1 &form)
 {
-    auto host = std::make_shared<FormStartMenuHost>(form);
+    auto host = startMenuHost(form);
     StartMenu::SeedStartMenu(StartMenu::UserStartMenu(), StartMenu::ApplicationFolders());
     QPointer<Form1> window(&form);
     form.cmdStart_Click = [window, host] {

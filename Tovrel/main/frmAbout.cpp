@@ -7,7 +7,10 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/VersionInfo.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/main/ShellHelpers.h"
+
+#include <QApplication>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -48,6 +51,17 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     auto *update = AddControl<Forms::Label>(QStringLiteral("lblUpdate"));
     update->Move(1050, 3100, 3000, 255);
     update->setCaption(QStringLiteral("Обновления:"));
+    // The two link labels: the maker's page and its downloads; a click opens the address.
+    auto link = [this](const char *name, double top, const QString &address, QWidget *parent) {
+        auto *label = AddControl<Forms::Label>(QLatin1String(name), parent);
+        label->Move(1050, top, 4500, 255);
+        label->setCaption(address);
+        label->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+        label->setCursor(Qt::PointingHandCursor);
+        connect(label, &Forms::Label::Click, this, [this, label] { followLink(label->Caption()); });
+    };
+    link("Label2", 3400, ServiceLaunchers::HomePage(), nullptr);
+    link("lblRecl", 5700, ServiceLaunchers::HomePage() + QStringLiteral("download/"), nullptr);
     m_ok = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     m_ok->Move(5000, 4200, 1260, 345);
     m_ok->setCaption(QStringLiteral("OK"));
@@ -106,9 +120,30 @@ QString ComponentVersions(const QString &appPath)
 
 void StartSysInfo()
 {
-    const QString path = Registry::readString(Registry::HKEY_LOCAL_MACHINE,
-                                              QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"));
-    if (!path.isEmpty() && Proc::StartCommandLine(path) > 0)
-        return;
-    Boxes::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
+    if (!ServiceLaunchers::StartSysInfo())
+        Boxes::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
+}
+
+void frmAbout::followLink(const QString &address)
+{
+    hide();
+    if (openAddress())
+        openAddress()(address);
+    Forms::Unload(this);
+}
+
+std::function<void(const QString &)> &frmAbout::openAddress()
+{
+    static std::function<void(const QString &)> open;
+    return open;
+}
+
+void frmAbout::registerWindow()
+{
+    Boxes::registerDialog(QStringLiteral("frmAbout"), [](const QVariantMap &a) {
+        frmAbout window(QApplication::activeWindow());
+        window.appPath = a.value(QStringLiteral("appPath")).toString();
+        window.Show(Forms::vbModal, QApplication::activeWindow());
+        return QVariantMap();
+    });
 }

@@ -3,6 +3,8 @@
 
 #include "Platform/Forms/Form.h"
 
+#include <functional>
+
 namespace Forms {
 class Label;
 class CommandButton;
@@ -20,8 +22,13 @@ public:
     Forms::CommandButton *cmdSysInfo() const { return m_sysInfo; }
     // The program folder the component list looks in.
     QString appPath;
+    // The named dialog "frmAbout" (argument appPath), modal over the active window.
+    static void registerWindow();
+    // Where the link labels go (the shell's browser; the desktop's until it has one).
+    static std::function<void(const QString &)> &openAddress();
 
 private:
+    void followLink(const QString &address);
     Forms::Label *m_title;
     Forms::Label *m_version;
     Forms::Label *m_description;
@@ -32,7 +39,8 @@ private:
 
 // The lines of the component list: name, one or two tabs, ": v." and the four numbers.
 QString ComponentVersions(const QString &appPath);
-// Starts the registered system information program, or says it is unavailable.
+// Starts the system information program (the registry's, else the system monitor), or says it
+// is unavailable.
 void StartSysInfo();
 
 // "Товрель" and "Версия 1.0.0" as the about and splash windows show them.

@@ -49,6 +49,10 @@ struct MenuDef {
 };
 constexpr MenuDef kMenus[] = {
     {"mnuProj", "Проекты", "", ""},
+    {"Up", "Перейти в родительский проект", "mnuProj", ""},
+    {"Projects", "В корневой проект", "mnuProj", ""},
+    {"mnuViewFold", "Открыть Составной проект...", "mnuProj", "Ctrl+F6"},
+    {"line1", "-", "mnuProj", ""},
     {"mnuProjNew", "Новый", "mnuProj", ""},
     {"mnuProjNewSample", "Выбрать ...\tCtrl+N", "mnuProjNew", ""},
     {"mnuProjNewFolder", "Составной", "mnuProjNew", "Shift+F7"},
@@ -60,15 +64,24 @@ constexpr MenuDef kMenus[] = {
     {"mnuProjDel", "Отправить в Корзину", "mnuProj", ""},
     {"mnuProjSendRepostry", "Отправить в архив", "mnuProj", ""},
     {"mnuProjRez", "Резервное копирование", "mnuProj", ""},
+    {"line14", "-", "mnuProj", ""},
+    {"mnuProjRefresh", "Обновить", "mnuProj", ""},
+    {"lineC1", "-", "mnuProj", ""},
     {"mnuAppAddtoCash", "Добавить в кэш/ Удалить из кэша Alt+C", "mnuProj", ""},
     {"mnuSrv", "Сервис", "", ""},
+    {"mnuSrvRun", "Выполнить...", "mnuSrv", ""},
     {"mnuAppAdd", "Добавить ярлык", "mnuSrv", ""},
     {"mnuSrvSubprj", "План Работы", "mnuSrv", "Ctrl+P"},
     {"mnuSrvDirinfo", "О Проекте", "mnuSrv", "Shift+F1"},
     {"mnuSrvMail", "Почта                                Alt+E", "mnuSrv", ""},
+    {"mnuSrvSorvik", "Сорвик", "mnuSrv", ""},
     {"mnuSrvAddrBook", "Адресная книга", "mnuSrv", ""},
     {"mnuSrvAddrBookPersons", "Люди", "mnuSrvAddrBook", ""},
+    {"mnuSrvAddrBookOrg", "Организации", "mnuSrvAddrBook", ""},
     {"mnuSrvAddrBookAddr", "Адреса", "mnuSrvAddrBook", ""},
+    {"mnuSrvRecycle", "Корзина", "mnuSrv", ""},
+    {"lineSrv9", "-", "mnuSrv", ""},
+    {"mnuProperties", "Настройка", "mnuSrv", ""},
     {"mnuLeft", "Окно Просмотра", "", ""},
     {"mnuViewDeskTop", "Показать Рабочий стол", "mnuLeft", ""},
     {"mnuViewStart", "Показать Главное меню", "mnuLeft", ""},
@@ -154,6 +167,14 @@ constexpr MenuDef kMenus[] = {
     {"mnuGo", "Переход", "", ""},
     {"mnuGoBack", "Назад", "mnuGo", "Alt+Left"},
     {"mnuGoForward", "Вперёд", "mnuGo", "Alt+Right"},
+    {"mnuHelp", "Помощь", "", ""},
+    {"mnuHelpTopics", "Основные понятия", "mnuHelp", "F1"},
+    {"mnuHelpShortcut", "Клавиатура", "mnuHelp", ""},
+    {"lineHelp1", "-", "mnuHelp", ""},
+    {"mnuHelpAbout", "О Программе", "mnuHelp", ""},
+    {"lineHelp2", "-", "mnuHelp", ""},
+    {"mnuHelpHomepage", "Посетить страницу автора", "mnuHelp", ""},
+    {"mnuHelpLetter", "Написать письмо автору", "mnuHelp", ""},
 };
 
 // The freedesktop theme names tried, in order, for each picture of ImageList1 (the keys and
@@ -644,8 +665,10 @@ void ShellPanels::CreateMenus()
         m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
         state().ViewWork = false;
         state().View_App = 0;
-        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App")))
+        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
             b->setValue(Forms::Button::tbrUnpressed);
+            m_form.ToolbarButtonValues[size_t(b->Index())] = 0;
+        }
         m_form.Frame2()->setVisible(false);
         PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
         View(0, state().View_Srv, 0);
@@ -955,8 +978,10 @@ void ShellPanels::mnuViewWork_Click()
     if (on) {
         m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
         state().View_App = 0;
-        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App")))
+        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
             b->setValue(Forms::Button::tbrUnpressed);
+            m_form.ToolbarButtonValues[size_t(b->Index())] = 0;
+        }
         if (!state().WorkCaption.isEmpty())
             m_form.Frame2()->setCaption(state().WorkCaption);
         // The right panel's folder, or the view window's when it has none of its own.

@@ -616,9 +616,12 @@ void ShellPanels::openWork(int w)
     m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(W.Name);
     Lvwscroll::instance().SetMaxColWidth(list(1));
     FindTwoDots(1);
-    pressButton(m_form.Toolbar1(), "HTML_PRJ", false);
-    pressButton(m_form.Toolbar1(), "Path1Visible", true);
-    pressButton(m_form.Toolbar1(), "WebVisible", false);
+    // The main toolbar's states, recorded so that its next click keeps them.
+    for (const auto &[key, down] : {std::pair{"HTML_PRJ", false}, std::pair{"Path1Visible", true}, std::pair{"WebVisible", false}}) {
+        pressButton(m_form.Toolbar1(), key, down);
+        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QString::fromLatin1(key)))
+            m_form.ToolbarButtonValues[size_t(b->Index())] = down ? 1 : 0;
+    }
     openWorkAdditionalPanel(W);
 }
 

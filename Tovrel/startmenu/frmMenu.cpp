@@ -552,11 +552,11 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
 }
 
 frmMenu *StartMenuWindow::openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
-                                         const QString &title, const QString &archiveCaption)
+                                         const QString &title, const QString &archiveCaption, bool archiveItems)
 {
     if (firstLevel())
         firstLevel()->close();
-    auto *level = new frmMenu(host, spec, nullptr, true, archiveCaption);
+    auto *level = new frmMenu(host, spec, nullptr, archiveItems, archiveCaption);
     level->level().addTitle(title);
     firstLevel() = level;
     level->placeAndShow(anchor, false);

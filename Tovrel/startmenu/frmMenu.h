@@ -114,9 +114,10 @@ public:
     static frmMenu *open(StartMenuHost &host, const QRect &anchor);
     // A folder menu of the same kind over folder with its title row, for the side frame's
     // projects and archive menus: their rows carry the archive items, whose caption
-    // ("Отправить в Архив" or "Восстановить из Архива") gives the direction.
+    // ("Отправить в Архив" or "Восстановить из Архива") gives the direction. Without
+    // archiveItems (the desktop's and the Start Menu's menus of the toolbar) the rows have none.
     static frmMenu *openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
-                                   const QString &title, const QString &archiveCaption);
+                                   const QString &title, const QString &archiveCaption, bool archiveItems = true);
     // The first level in use, nullptr when closed.
     static frmMenu *current();
 };

@@ -199,7 +199,9 @@ TEST_F(Form1Test, CloseUnloadsOtherWindowsAndDoesNotWaitForeverForOneThatRefuses
     stubborn.hide();
 }
 
-TEST_F(Form1Test, ShutDownButtonSavesOnceAndAsksLogindWithThePowerSupplyType)
+// A refused shut-down leaves a working shell: the message has no icon, and the later close
+// runs in full again, so what changed meanwhile is saved.
+TEST_F(Form1Test, ShutDownButtonAsksLogindWithThePowerSupplyTypeAndARefusalKeepsTheShellWhole)
 {
     writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n[Service]\r\nATX=1\r\n"));
     auto form = load();
@@ -213,11 +215,13 @@ TEST_F(Form1Test, ShutDownButtonSavesOnceAndAsksLogindWithThePowerSupplyType)
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выключение компьютера не возможно"));
     form->Command1_Click();
     EXPECT_EQ(requests, QList<bool>{true});
-    EXPECT_TRUE(form->pbFlag);
+    EXPECT_FALSE(form->pbFlag);
     EXPECT_TRUE(form->Loaded());
-    // The later close is the short one and writes nothing.
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbOKOnly);
+    // The later close saves again over what another program wrote meanwhile.
     EXPECT_TRUE(Forms::Unload(form.get()));
-    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("9"));
+    EXPECT_NE(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("9"));
 }
 
 TEST_F(Form1Test, AcceptedRestartUnloadsTheWindow)

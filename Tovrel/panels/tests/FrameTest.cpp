@@ -360,6 +360,8 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     EXPECT_EQ(form->Toolbar1()->imageList(), p.ImageList1());
     for (int i = 1; i <= form->Toolbar1()->Buttons().Count(); ++i) {
         Forms::Button *b = form->Toolbar1()->Buttons().Item(i);
+        if (b->Style() == Forms::Button::tbrSeparator)
+            continue;
         EXPECT_FALSE(b->Image().isEmpty()) << b->Key().toStdString();
         EXPECT_TRUE(p.ImageList1()->Exists(b->Image()) || b->Image().toInt() > 0) << b->Key().toStdString();
     }

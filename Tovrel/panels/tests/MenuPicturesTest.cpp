@@ -60,12 +60,19 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
 
     p.SetToolbarImages();
     Forms::Toolbar *tb = m_form->Toolbar1();
+    // Every button of the toolbar (30, between 9 separators) has its picture.
+    int buttons = 0;
     for (int i = 1; i <= tb->Buttons().Count(); ++i) {
         Forms::Button *b = tb->Buttons().Item(i);
+        if (b->Style() == Forms::Button::tbrSeparator)
+            continue;
+        ++buttons;
         const QString want = PanelMenu::buttonPicture(b->Key());
         ASSERT_FALSE(want.isEmpty()) << b->Key().toStdString();
         EXPECT_EQ(b->Image(), want) << b->Key().toStdString();
     }
+    EXPECT_EQ(buttons, 30);
+    EXPECT_EQ(tb->Buttons().Count(), 39);
     // The filter strip's buttons by their own keys, "ShowHidden" by "hidden".
     Forms::Toolbar *filter = m_form->Toolbar2();
     ASSERT_EQ(filter->imageList(), p.ImageListFiltr());

@@ -1,0 +1,185 @@
+// The main toolbar of the running window: its buttons and pictures, the pressed states put back
+// after every click, the folder menus under the buttons and above the side buttons, the archive
+// root, the connections and the exit.
+
+#include "CommandsFixture.h"
+
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Tovrel/commands/MainToolbarLayout.h"
+#include "Tovrel/main/ShellStartupCommands.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/startmenu/MenuLevel.h"
+#include "Tovrel/startmenu/frmMenu.h"
+
+#include <QTest>
+
+namespace {
+
+class MainToolbarTest : public CommandsFixture {
+protected:
+    void TearDown() override
+    {
+        if (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current())
+            level->close();
+        QApplication::processEvents();
+        CommandsFixture::TearDown();
+    }
+    Forms::Button *button(const char *key) const { return form->Toolbar1()->Buttons().Item(QString::fromUtf8(key)); }
+    void click(const char *key) { emit form->Toolbar1()->ButtonClick(button(key)); }
+    // The captions of the open first level's rows, the title row first.
+    static QStringList menuRows()
+    {
+        QStringList out;
+        if (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current())
+            for (const StartMenu::Row &r : level->level().rows())
+                out << (r.kind == QLatin1String("Root") ? QStringLiteral("# ") + r.caption : r.caption);
+        return out;
+    }
+};
+
+TEST_F(MainToolbarTest, ThirtyButtonsBetweenNineSeparatorsEachWithItsPictureAndTip)
+{
+    load();
+    Forms::ButtonCollection &b = form->Toolbar1()->Buttons();
+    ASSERT_EQ(b.Count(), 39);
+    QList<int> separators;
+    for (int i = 1; i <= b.Count(); ++i) {
+        if (b.Item(i)->Style() == Forms::Button::tbrSeparator) {
+            separators << i;
+            continue;
+        }
+        EXPECT_FALSE(b.Item(i)->Image().isEmpty()) << b.Item(i)->Key().toStdString();
+        if (b.Item(i)->Key() != QLatin1String("Work"))
+            EXPECT_FALSE(b.Item(i)->ToolTipText().isEmpty()) << b.Item(i)->Key().toStdString();
+    }
+    // Before the buttons 7, 10, 14, 17, 18, 20, 22, 25 and 28.
+    EXPECT_EQ(separators, (QList<int>{7, 11, 16, 20, 22, 25, 28, 32, 36}));
+    EXPECT_EQ(button("Service")->Style(), Forms::Button::tbrCheck);
+    EXPECT_EQ(button("Exit")->Style(), Forms::Button::tbrDropdown);
+    EXPECT_EQ(button("Offline")->ToolTipText(), QStringLiteral("Автономный /Подключённый режим"));
+}
+
+TEST_F(MainToolbarTest, AClickPutsEveryPressedStateBackFromTheRecord)
+{
+    load();
+    // A plain button no command recorded as pressed shows released after any click; a check
+    // button keeps the state its click recorded.
+    button("Up")->setValue(Forms::Button::tbrPressed);
+    const bool serviceBefore = button("Service")->Value() == Forms::Button::tbrPressed;
+    button("Service")->setValue(serviceBefore ? Forms::Button::tbrUnpressed : Forms::Button::tbrPressed);
+    click("Service");
+    EXPECT_EQ(button("Up")->Value(), Forms::Button::tbrUnpressed);
+    EXPECT_EQ(button("Service")->Value() == Forms::Button::tbrPressed, !serviceBefore);
+    EXPECT_EQ(form->Frame1()->isVisibleTo(form.get()), !serviceBefore);
+    // A key the table does not know changes nothing but the states.
+    button("Refresh")->setValue(Forms::Button::tbrPressed);
+    ShellStartup::ToolbarClick(*form, QStringLiteral("Нет такой"));
+    EXPECT_EQ(button("Refresh")->Value(), Forms::Button::tbrUnpressed);
+    EXPECT_EQ(button("Service")->Value() == Forms::Button::tbrPressed, !serviceBefore);
+    // No active panel recorded: the click makes the view window active first.
+    form->Ind_listview = 0;
+    click("Refresh");
+    EXPECT_EQ(form->Ind_listview, 1);
+}
+
+TEST_F(MainToolbarTest, WithoutAnArchiveFolderTheArchiveButtonsSayItIsEmptyAndChangeNothing)
+{
+    load();
+    QDir(WinPath::toNative(m_archive)).removeRecursively();
+    dir(QStringLiteral("Проекты/Сад"));
+    click("Projects_Navigate");
+    ASSERT_TRUE(StartMenu::StartMenuWindow::current());
+    StartMenu::frmMenu *open = StartMenu::StartMenuWindow::current();
+    button("App")->setValue(Forms::Button::tbrPressed);
+    for (const char *key : {"Archives", "Archives_Navigate"}) {
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Архив пуст!"));
+        click(key);
+    }
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Архив пуст!"));
+    form->button(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 3u);
+    for (const auto &box : TestEnv::boxes().shown())
+        EXPECT_EQ(box.style, Boxes::vbInformation);
+    // The open menu stays, the pressed states are not put back.
+    EXPECT_EQ(StartMenu::StartMenuWindow::current(), open);
+    EXPECT_EQ(button("App")->Value(), Forms::Button::tbrPressed);
+}
+
+TEST_F(MainToolbarTest, ArchivesRootsTheViewWindowAtTheArchive)
+{
+    dir(QStringLiteral("Архив/Старый"));
+    load();
+    click("Archives");
+    EXPECT_EQ(form->state().DirRoot, m_archive);
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_archive));
+    QStringList listed;
+    for (int i = 1; i <= form->ListView1(1)->ListItems().Count(); ++i)
+        listed << form->ListView1(1)->ListItems().Item(i)->Text();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Старый"))) << listed.join(u',').toStdString();
+}
+
+// Each folder-menu opener: the level lists its folder's sub-folders under its title, and a
+// second opener closes the first menu.
+TEST_F(MainToolbarTest, FolderMenusOpenUnderTheButtonsAndAboveTheSideButtons)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Старый"));
+    const QString desktop = dir(QStringLiteral("Desktop"));
+    dir(QStringLiteral("Desktop/Папка на столе"));
+    Registry::setString(Registry::HKEY_CURRENT_USER,
+                        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                        QStringLiteral("Desktop"), desktop);
+    load();
+    struct Case {
+        const char *opener;
+        bool side;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"Projects_Navigate", false, {QStringLiteral("# Проекты"), QStringLiteral("Сад")}},
+        {"Archives_Navigate", false, {QStringLiteral("# Архив законченных проектов"), QStringLiteral("Старый")}},
+        {"Desktop", false, {QStringLiteral("# Рабочий стол"), QStringLiteral("Папка на столе")}},
+        {"Command2", true, {QStringLiteral("# Проекты"), QStringLiteral("Сад")}},
+        {"Command3", true, {QStringLiteral("# Архив законченных проектов"), QStringLiteral("Старый")}},
+    };
+    QPointer<StartMenu::frmMenu> previous;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opener);
+        if (c.side)
+            form->button(QString::fromLatin1(c.opener))->click();
+        else
+            click(c.opener);
+        QApplication::processEvents();
+        StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current();
+        ASSERT_TRUE(level);
+        const QStringList rows = menuRows();
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.last(), c.rows.first());
+        EXPECT_TRUE(rows.contains(c.rows.last())) << rows.join(u',').toStdString();
+        EXPECT_TRUE(level->isVisible());
+        // Under the toolbar's button, or above the side button.
+        QWidget *anchor = c.side ? static_cast<QWidget *>(form->button(QString::fromLatin1(c.opener))) : button(c.opener)->widget();
+        const QPoint at = anchor->mapToGlobal(QPoint(0, 0));
+        if (c.side)
+            EXPECT_LE(level->geometry().bottom(), at.y());
+        else
+            EXPECT_GE(level->y(), at.y() + anchor->height() - 1);
+        QApplication::processEvents();
+        EXPECT_TRUE(!previous || !previous->isVisible());
+        previous = level;
+    }
+}
+
+TEST_F(MainToolbarTest, DialUpStartsTheConnectionsEditorAndExitClosesTheWindow)
+{
+    load();
+    m_runner->onPath << QStringLiteral("nm-connection-editor");
+    click("Dial-Up");
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("nm-connection-editor")});
+    click("Exit");
+    EXPECT_FALSE(form->Loaded());
+}
+
+} // namespace

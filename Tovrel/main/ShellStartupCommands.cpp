@@ -1,0 +1,410 @@
+#include "Tovrel/main/ShellStartupCommands.h"
+
+#include "Lomdex/cAddressbook.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/commands/MainToolbarLayout.h"
+#include "Tovrel/commands/ServiceLaunchers.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/main/ShellStartupStartMenu.h"
+#include "Tovrel/main/frmAbout.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/startmenu/StartMenuFolders.h"
+#include "Tovrel/startmenu/StartMenuHost.h"
+#include "Tovrel/startmenu/frmMenu.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace ShellStartup {
+
+namespace {
+
+const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+
+bool folderExists(const QString &winPath)
+{
+    return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+}
+
+QRect screenRect(const QWidget *w)
+{
+    return w ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+}
+
+// "Архив пуст!" when the archive of finished projects has no folder.
+bool archiveMissing(Form1 &form)
+{
+    if (folderExists(form.state().ArcPrj))
+        return false;
+    Boxes::MsgBox(QStringLiteral("Архив пуст!"), Boxes::vbInformation);
+    return true;
+}
+
+// The toolbar's pressed states put back from the window's record.
+void restorePressedStates(Form1 &form)
+{
+    Forms::ButtonCollection &buttons = form.Toolbar1()->Buttons();
+    for (int i = 1; i <= buttons.Count(); ++i) {
+        Forms::Button *b = buttons.Item(i);
+        if (b->Style() == Forms::Button::tbrSeparator || size_t(i) >= form.ToolbarButtonValues.size())
+            continue;
+        const int want = form.ToolbarButtonValues[size_t(i)] ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed;
+        if (b->Value() != want)
+            b->setValue(want);
+    }
+}
+
+void recordPressedState(Form1 &form, const QString &key)
+{
+    if (Forms::Button *b = form.Toolbar1()->Buttons().Item(key))
+        if (size_t(b->Index()) < form.ToolbarButtonValues.size())
+            form.ToolbarButtonValues[size_t(b->Index())] = qint16(b->Value() == Forms::Button::tbrPressed ? 1 : 0);
+}
+
+// The first level of a folder menu over folder, under a toolbar button (below) or above a side
+// button; an open folder menu closes first.
+void openFolderMenu(Form1 &form, QWidget *anchor, const StartMenu::LevelSpec &spec, const QString &title,
+                    const QString &archiveCaption, bool archiveItems, bool below)
+{
+    auto host = startMenuHost(form);
+    StartMenu::frmMenu *level = StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title,
+                                                                          archiveCaption, archiveItems);
+    if (!level || !below || !anchor)
+        return;
+    // Under the toolbar, when the level fits there; else where the placement put it.
+    const int top = anchor->mapToGlobal(QPoint(0, anchor->height())).y();
+    if (top + level->height() <= host->area().bottom() + 1)
+        level->move(level->x(), top);
+}
+
+QString shellFolder(quint32 root, const char *name)
+{
+    return Registry::readString(root, kShellFolders, QLatin1String(name));
+}
+
+StartMenu::LevelSpec specOf(const QString &path, const QString &common = QString(), bool merged = false)
+{
+    StartMenu::LevelSpec spec;
+    spec.path = path;
+    if (merged)
+        spec.altPath = path + u'*' + common;
+    return spec;
+}
+
+// The side frame's "Проекты" and "Архив".
+void sideFolderMenu(Form1 &form, const char *button, bool archive)
+{
+    if (archive && archiveMissing(form))
+        return;
+    const QString root = archive ? form.state().ArcPrj : form.state().prj;
+    openFolderMenu(form, form.button(QLatin1String(button)), specOf(root),
+                   archive ? QStringLiteral("Архив законченных проектов") : QStringLiteral("Проекты"),
+                   archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false);
+}
+
+// The toolbar's folder menus: projects, archive, desktop, Start Menu.
+void toolbarFolderMenu(Form1 &form, Forms::Button *b)
+{
+    const QString key = b->Key();
+    QWidget *anchor = b->widget();
+    if (key == QLatin1String("Projects_Navigate")) {
+        openFolderMenu(form, anchor, specOf(form.state().prj), QStringLiteral("Проекты"), QStringLiteral("Отправить в Архив"), true, true);
+    } else if (key == QLatin1String("Archives_Navigate")) {
+        if (!archiveMissing(form))
+            openFolderMenu(form, anchor, specOf(form.state().ArcPrj), QStringLiteral("Архив законченных проектов"),
+                           QStringLiteral("Восстановить из Архива"), true, true);
+    } else if (key == QLatin1String("Desktop")) {
+        const QString desktop = shellFolder(Registry::HKEY_CURRENT_USER, "Desktop");
+        StartMenu::LevelSpec spec = specOf(desktop, shellFolder(Registry::HKEY_LOCAL_MACHINE, "Common Desktop"), true);
+        spec.parPath = form.state().DirPath;
+        openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true);
+    } else {
+        StartMenu::LevelSpec spec = specOf(StartMenu::UserStartMenu(), StartMenu::CommonStartMenu(), true);
+        spec.parPath = form.state().DirPath;
+        openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true);
+    }
+}
+
+// "Archives": the view window to the archive root.
+void toolbarArchives(Form1 &form)
+{
+    ShellState &st = form.state();
+    if (st.DirRoot != st.ArcPrj)
+        form.setDir1Root(st.ArcPrj);
+    else if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+        form.Dir1_Change();
+    Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
+}
+
+// "AddCurDirToWorkLst": what the active panel (the view window or the right panel) shows,
+// stored as a work of the current project.
+void toolbarAddWork(Form1 &form)
+{
+    const int n = form.Ind_listview;
+    if (n != 1 && n != 4)
+        return;
+    if (form.panels().panel[size_t(n)].ftpConnected)
+        return;  // an FTP site's location is stored by the FTP view's own command
+    form.panels().AddCurrentViewAsWork(n);
+}
+
+// The maker's page: the desktop's browser until the shell has a browser window of its own.
+void openWebPage(const QString &address)
+{
+    ShellLaunchers::OpenWebAddress(address);
+}
+
+// Runs the menu command of that name, when one stands behind it.
+bool runMenuCommand(Form1 &form, const QString &name)
+{
+    if (const auto command = form.panels().MenuCommands.value(name)) {
+        command();
+        return true;
+    }
+    return false;
+}
+
+// "Перейти в родительский проект": the view window's ".." activated.
+void upOneLevel(Form1 &form)
+{
+    Forms::ListView *lv = form.ListView1(1);
+    for (int i = 1; i <= lv->ListItems().Count(); ++i)
+        lv->ListItems().Item(i)->setSelected(false);
+    if (Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral("..")) > 0)
+        form.panels().ListView1_DblClick(1);
+}
+
+// "В корневой проект".
+void toProjectsRoot(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    if (p.panel[1].ieCache)
+        return;
+    ShellState &st = form.state();
+    form.fold = form.fold_old = st.prj;
+    st.Par_dir.clear();
+    st.Root_dir.clear();
+    st.WN = QStringLiteral("-1");
+    st.Template = QStringLiteral("*.*");
+    bool listed = false;
+    if (st.DirRoot != st.prj) {
+        form.setDir1Root(st.prj);
+        listed = true;
+    } else if (cQuenta::instance().GetCurrentProjectFolder().isEmpty()) {
+        form.Dir1_Change();
+        listed = true;
+    }
+    const QString cache = cQuenta::instance().PathAndSlash(st.prj) + QStringLiteral("Cache");
+    if (QFileInfo::exists(WinPath::toNative(cache))) {
+        p.Navigate3(cache, QString());
+    } else {
+        form.ListView1(3)->ListItems().Clear();
+        form.ListView1(3)->setPicture(Forms::Picture());
+    }
+    if (!listed || !WinPath::samePath(st.DirPath, st.prj))
+        form.setDir1Path(st.prj);
+    Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
+}
+
+// "Обновить": every panel listed again.
+void refreshAll(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    ShellState &st = form.state();
+    cQuenta &q = cQuenta::instance();
+    auto relist = [&p](int n) {
+        const PanelState &ps = p.panel[size_t(n)];
+        if (ps.ftpConnected || ps.ieCache)
+            return;  // the FTP view and the cache list themselves
+        if (n == 1 && ps.packNumber > 0)
+            p.NavigateInsMailPack(1);
+        else
+            p.SelectNavigate(n);
+        p.AntiThreeDots(n);
+        p.FindTwoDots(n);
+    };
+    relist(1);
+    const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData"));
+    const QString quick = q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
+    if (!appData.isEmpty() && folderExists(quick)) {
+        p.Navigate2(quick, QString());
+        p.AntiThreeDots(2);
+    }
+    const QString cache = q.PathAndSlash(st.DirPath) + QStringLiteral("Cache");
+    if (!st.DirPath.isEmpty() && folderExists(cache)) {
+        p.Navigate3(cache, QString());
+        p.AntiThreeDots(3);
+    }
+    if (form.Frame2()->isVisibleTo(&form))
+        relist(4);
+}
+
+// "Написать письмо автору": a new letter in the default format for the view window's project.
+void letterToAuthor(Form1 &form)
+{
+    Perivo mail;
+    mail.setAppPath(form.appPath());
+    ShellPanels &p = form.panels();
+    mail.NewLetter2(mail.GetDefaultDocType(), p.GetrProject(form.state().DirPath), CurPrj, p.IsInsArcPrj(), QString(),
+                    0, ServiceLaunchers::AuthorAddress(), QStringLiteral("Tovrel"));
+}
+
+void installMenus(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    QPointer<Form1> window(&form);
+    auto add = [&p, window](const char *name, std::function<void(Form1 &)> command) {
+        p.MenuCommands.insert(QLatin1String(name), [window, command] {
+            if (window)
+                command(*window);
+        });
+    };
+    auto guarded = [](const char *procedure, std::function<void(Form1 &)> command) {
+        return [procedure, command](Form1 &f) {
+            try {
+                command(f);
+            } catch (const Vb::VbError &e) {
+                Boxes::moduleError(QStringLiteral("Form1.") + QLatin1String(procedure) + QStringLiteral("_click"), e.number(),
+                                   e.description());
+            }
+        };
+    };
+    // "Проекты".
+    add("Up", upOneLevel);
+    add("Projects", toProjectsRoot);
+    add("mnuViewFold", [](Form1 &f) {
+        f.panels().Toolbar1_ButtonClick(QStringLiteral("Folders"));
+        ToolbarClick(f, QStringLiteral("Folders"));
+    });
+    add("mnuProjRefresh", refreshAll);
+    add("mnuProjNewPackage", [](Form1 &f) {
+        if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+            Pkg::PackageWindows::newPackage(f.state().DirPath, &f);
+    });
+    // "Сервис".
+    add("mnuProperties", [](Form1 &f) { f.AppProp(0); });
+    add("mnuSrvRun", [](Form1 &) {
+        const QString line = Boxes::InputBox(QStringLiteral("Введите строку для запуска Приложения или Открытия документа"),
+                                             QStringLiteral("Запуск программы"));
+        if (!line.trimmed().isEmpty() && ServiceLaunchers::RunCommandLine(line) <= 0)
+            Boxes::MsgBox(QStringLiteral("Программа не найдена: ") + line.trimmed(), Boxes::vbCritical);
+    });
+    add("mnuSrvSorvik", [](Form1 &f) { ServiceLaunchers::StartSorvik(f.appPath()); });
+    add("mnuSrvRecycle", [](Form1 &f) {
+        const ShellState &st = f.state();
+        const QString folder = ServiceLaunchers::RecycleFolder(f.Ind_listview, st.Path1, st.Path4,
+                                                               f.panels().panel[4].altFolders.value_or(QStringList()));
+        ServiceLaunchers::StartRecycle(f.appPath(), folder);
+    });
+    add("mnuSrvDirinfo", [](Form1 &f) {
+        Boxes::Dialog(QStringLiteral("frmAboutPrj"), {{QStringLiteral("fPath"), cQuenta::instance().PathAndSlash(f.state().DirPath) +
+                                                                                   QStringLiteral("dirinfo")},
+                                                      {QStringLiteral("typeObject"), 0}});
+    });
+    add("mnuSrvAddrBookOrg", [](Form1 &f) {
+        cAddressbook book;
+        book.setAppPath(f.appPath());
+        qint32 job = 0, organisation = 0, room = 0;
+        book.SelectJobRoomOrg(&job, &organisation, &room, 0);
+    });
+    // "Помощь".
+    add("mnuHelpTopics", [](Form1 &f) { ServiceLaunchers::ShowHelp(f.appPath(), QStringLiteral("Intro_1.htm")); });
+    add("mnuHelpShortcut", guarded("mnuHelpShortcut", [](Form1 &f) {
+            ServiceLaunchers::ShowHelp(f.appPath(), QStringLiteral("Keyboard.htm"));
+        }));
+    add("mnuHelpAbout", guarded("mnuHelpAbout", [](Form1 &f) {
+            Boxes::Dialog(QStringLiteral("frmAbout"), {{QStringLiteral("appPath"), f.appPath()}});
+        }));
+    add("mnuHelpHomepage", guarded("mnuHelpHomepage", [](Form1 &f) {
+            if (Forms::Panel *command = f.StatusBar1()->Panels().Item(QStringLiteral("Command")))
+                command->setText(QString());
+            openWebPage(ServiceLaunchers::HomePage());
+        }));
+    add("mnuHelpLetter", letterToAuthor);
+    p.UpdateMenuVisibility();
+}
+
+} // namespace
+
+void ToolbarClick(Form1 &form, const QString &key)
+{
+    if (form.Ind_listview == 0)
+        form.Ind_listview = 1;
+    const MainToolbar::Entry *entry = MainToolbar::find(key);
+    Forms::Button *b = form.Toolbar1()->Buttons().Exists(key) ? form.Toolbar1()->Buttons().Item(key) : nullptr;
+    bool keep = entry && entry->kept == MainToolbar::Kept::Yes;
+    try {
+        if (!entry || !b) {
+        } else if (*entry->command) {
+            runMenuCommand(form, QString::fromUtf8(entry->command));
+        } else if (key == QLatin1String("Exit")) {
+            form.close();
+            return;
+        } else if (key == QLatin1String("Archives")) {
+            if (archiveMissing(form))
+                return;
+            toolbarArchives(form);
+        } else if (key == QLatin1String("Archives_Navigate") || key == QLatin1String("Projects_Navigate") ||
+                   key == QLatin1String("Desktop") || key == QLatin1String("Start")) {
+            if (key == QLatin1String("Archives_Navigate") && !folderExists(form.state().ArcPrj)) {
+                archiveMissing(form);
+                return;
+            }
+            toolbarFolderMenu(form, b);
+        } else if (key == QLatin1String("AddCurDirToWorkLst")) {
+            toolbarAddWork(form);
+        } else if (key == QLatin1String("Dial-Up")) {
+            ServiceLaunchers::StartConnections();
+        } else if (key == QLatin1String("Work")) {
+            // The panels' own handler ran before; the state is kept while the works show.
+            keep = form.Chk_work;
+        } else if (key == QLatin1String("Folders")) {
+            // The panels' own handler ran the chooser before.
+            keep = true;
+        }
+    } catch (const Vb::VbError &e) {
+        if (e.number() > 0 && e.number() != 364)
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле Toolbar1_buttonClick ") + QStringLiteral("\r\n") + QString::number(e.number()) +
+                              QStringLiteral("  ") + e.description(),
+                          Boxes::vbCritical);
+    }
+    if (keep)
+        recordPressedState(form, key);
+    restorePressedStates(form);
+}
+
+void installCommands(Form1 &form)
+{
+    QPointer<Form1> window(&form);
+    QObject::connect(form.Toolbar1(), &Forms::Toolbar::ButtonClick, &form, [window](Forms::Button *b) {
+        if (window && b)
+            ToolbarClick(*window, b->Key());
+    });
+    QObject::connect(form.button(QStringLiteral("Command2")), &Forms::CommandButton::Click, &form, [window] {
+        if (window)
+            sideFolderMenu(*window, "Command2", false);
+    });
+    QObject::connect(form.button(QStringLiteral("Command3")), &Forms::CommandButton::Click, &form, [window] {
+        if (window)
+            sideFolderMenu(*window, "Command3", true);
+    });
+    form.button(QStringLiteral("Command6"))->setToolTip(QStringLiteral("Завершение работы пользователя "));
+    frmAbout::registerWindow();
+    if (!frmAbout::openAddress())
+        frmAbout::openAddress() = openWebPage;
+    installMenus(form);
+}
+
+} // namespace ShellStartup
