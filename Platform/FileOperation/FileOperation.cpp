@@ -413,11 +413,14 @@ struct FileOperation::Impl {
 
     // Copies src (st: its lstat) over dst through a temporary name; dst is replaced only when
     // the copy is whole, with the source's permissions, extended attributes and times. A
-    // durable copy is synced with its folder before it counts as done.
+    // durable copy is synced with its folder before it counts as done. In a folder this
+    // operation has just made (fresh) nothing can be replaced: a plain copy is written under its
+    // own name there (a link still goes through a temporary one), and removed again when it fails.
     Outcome copyFile(const QString &srcWin, const QString &src, const struct stat &st, const QString &dst,
-                     bool durable, QString &message)
+                     bool durable, QString &message, bool fresh = false)
     {
-        QString tmp = tempBeside(dst);
+        const bool direct = fresh && !durable && S_ISREG(st.st_mode);
+        QString tmp = direct ? dst : tempBeside(dst);
         if (S_ISLNK(st.st_mode)) {
             QByteArray target(4096, '\0');
             const ssize_t n = ::readlink(enc(src).constData(), target.data(), size_t(target.size()));
@@ -446,7 +449,15 @@ struct FileOperation::Impl {
         }
         QByteArray tmpName = enc(tmp);
         int out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        for (int tries = 0; out < 0 && errno == EEXIST && tries < 100; ++tries) {
+        bool renamed = !direct;
+        if (out < 0 && direct && errno == EEXIST) {
+            // Put there meanwhile by someone else: replaced only by a whole copy.
+            renamed = true;
+            tmp = tempBeside(dst);
+            tmpName = enc(tmp);
+            out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        }
+        for (int tries = 0; out < 0 && errno == EEXIST && renamed && tries < 100; ++tries) {
             tmp = tempBeside(dst);
             tmpName = enc(tmp);
             out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -484,6 +495,8 @@ struct FileOperation::Impl {
             message = errnoText(e);
             return Outcome::Failed;
         }
+        if (!renamed)
+            return Outcome::Done;
         const QByteArray dstName = enc(dst);
         if (durable ? !AtomicFile::renameOver(tmpName.constData(), dstName.constData())
                     : ::rename(tmpName.constData(), dstName.constData()) != 0) {
@@ -589,7 +602,7 @@ struct FileOperation::Impl {
                     return Outcome::Failed;
                 }
             }
-            const Outcome o = copyFile(srcWin, src, sst, dst, move, message);
+            const Outcome o = copyFile(srcWin, src, sst, dst, move, message, freshFolder);
             if (o != Outcome::Done)
                 return o;
             if (move && ::unlink(enc(src).constData()) != 0) {

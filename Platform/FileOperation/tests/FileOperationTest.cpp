@@ -273,6 +273,21 @@ TEST(FileOperationCopy, CancelKeepsTheOldTargetWhole)
     EXPECT_EQ(get("d/big.bin"), big);
 }
 
+// A folder the copy makes gets its files under their own names: a file stopped in the middle
+// leaves nothing behind, neither under its name nor under a temporary one.
+TEST(FileOperationCopy, CancelInAFolderTheCopyMadeLeavesNoPartOfTheFile)
+{
+    put("s/T/a.txt", "a");
+    put("s/T/big.bin", QByteArray(3 * 1024 * 1024 + 17, 'z'));
+    FO op(FO::FO_COPY, {H("s/T")}, {H("d")}, FO::FOF_NOCONFIRMATION | FO::FOF_NOCONFIRMMKDIR);
+    op.setProgressHandler([&](const FO::Progress &p) { return p.bytesDone < 1024 * 1024; });
+    EXPECT_EQ(op.run().code, 1223);
+    // a.txt is there when it came first.
+    QStringList left = names("d/T");
+    left.removeAll("a.txt");
+    EXPECT_EQ(left, QStringList());
+}
+
 TEST(FileOperationLinks, LinksAreCopiedAndDeletedAsLinks)
 {
     put("real/keep.txt", "keep");

@@ -164,6 +164,15 @@ std::string shellRound(const QString &root, const QString &target, Round &r)
     if (error.empty()) {
         // The click selects the row and gives the view window the keyboard.
         QThread::msleep(300);
+        // TOVREL_BENCH_PERF: a perf.data file that the copy of the shell is recorded into.
+        QProcess perf;
+        const QString perfFile = qEnvironmentVariable("TOVREL_BENCH_PERF");
+        if (!perfFile.isEmpty()) {
+            perf.start(QStringLiteral("perf"), {QStringLiteral("record"), QStringLiteral("-g"), QStringLiteral("-o"), perfFile,
+                                                QStringLiteral("-p"), QString::number(pid)});
+            perf.waitForStarted(10000);
+            QThread::msleep(500);
+        }
         QElapsedTimer t;
         t.start();
         if (!onDisplay({QStringLiteral("key"), QStringLiteral("F5")}))
@@ -171,6 +180,10 @@ std::string shellRound(const QString &root, const QString &target, Round &r)
         else if (!waitFor([&] { return filesIn(copy) == kFiles; }, 120000, 5))
             error = "the copy did not complete within 120 s";
         r.seconds = double(t.nsecsElapsed()) / 1e9;
+        if (perf.state() == QProcess::Running) {
+            ::kill(pid_t(perf.processId()), SIGINT);
+            perf.waitForFinished(60000);
+        }
     }
     ShellInstance::send(QStringLiteral("quit"), 10000);
     int status = 0;
