@@ -24,6 +24,7 @@
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
+#include "Tovrel/main/ShellStartupTools.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/navigator/frmSelectPrj.h"
 #include "Tovrel/panels/ShellPanels.h"
@@ -123,6 +124,8 @@ void install(Form1 &form, ShellInstance *instance)
     installStartMenu(form);
     // The toolbar, the side frame's folder menus, the projects, service and help menus.
     installCommands(form);
+    // The service tools: find, history, comparison, format, addresses, downloads, shortcuts, exit.
+    installTools(form);
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

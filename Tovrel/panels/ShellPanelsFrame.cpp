@@ -79,6 +79,17 @@ constexpr MenuDef kMenus[] = {
     {"mnuSrvAddrBookPersons", "Люди", "mnuSrvAddrBook", ""},
     {"mnuSrvAddrBookOrg", "Организации", "mnuSrvAddrBook", ""},
     {"mnuSrvAddrBookAddr", "Адреса", "mnuSrvAddrBook", ""},
+    {"mnuSrvDownloadFile", "Загрузить файл из Интернета", "mnuSrv", "Ctrl+D"},
+    {"lineSrv0", "-", "mnuSrv", ""},
+    {"mnuSrvFind", "Найти...", "mnuSrv", "Ctrl+F"},
+    {"mnuSrvFindLocal", "Быстрый поиск                Alt+F", "mnuSrv", ""},
+    {"lineSrv1", "-", "mnuSrv", ""},
+    {"mnuSrvHistory", "История                            Alt+H", "mnuSrv", ""},
+    {"lineSrv2", "-", "mnuSrv", ""},
+    {"mnuSrvFormat", "Форматировать диск ...", "mnuSrv", ""},
+    {"lineSrv3", "-", "mnuSrv", ""},
+    {"mnuSrvCompDir", "Сравнить папки", "mnuSrv", "Shift+F2"},
+    {"mnuSrvInvSel", "Инвертировать выделение", "mnuSrv", ""},
     {"mnuSrvRecycle", "Корзина", "mnuSrv", ""},
     {"lineSrv9", "-", "mnuSrv", ""},
     {"mnuProperties", "Настройка", "mnuSrv", ""},
@@ -87,6 +98,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuViewStart", "Показать Главное меню", "mnuLeft", ""},
     {"mnuViewMyDoc", "Показать \"Мои документы\"", "mnuLeft", ""},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
+    {"mnuURL", "Ввод Адреса", "mnuLeft", "Ctrl+U"},
     {"mnuLeftOpenFolder", "Открыть папку                          Alt+F1", "mnuLeft", ""},
     {"mnuLeftAddCurWork", "Добавить текущий каталог в список Рабочих", "mnuLeft", ""},
     {"mnuLeftCopyToRight", "Копировать в  Правую панель", "mnuLeft", ""},
@@ -175,6 +187,7 @@ constexpr MenuDef kMenus[] = {
     {"lineHelp2", "-", "mnuHelp", ""},
     {"mnuHelpHomepage", "Посетить страницу автора", "mnuHelp", ""},
     {"mnuHelpLetter", "Написать письмо автору", "mnuHelp", ""},
+    {"mnuExit", "Выход", "", ""},
 };
 
 // The freedesktop theme names tried, in order, for each picture of ImageList1 (the keys and
@@ -585,7 +598,8 @@ void ShellPanels::CreateMenus()
             if (const auto command = MenuCommands.value(name))
                 command();
         });
-        if (!parent)
+        // "Выход" is an item of the menu bar itself.
+        if (!parent && name != QLatin1String("mnuExit"))
             connect(m->subMenu(), &QMenu::aboutToShow, this, &ShellPanels::UpdateMenuVisibility);
     }
     for (const char *name : {"mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork"})

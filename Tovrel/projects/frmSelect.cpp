@@ -68,8 +68,9 @@ void frmSelect::build(const QVariantMap &args, const QHash<QString, QPixmap> &pi
         if (pictures.contains(key))
             picture(k)->setPicture(Forms::Picture(pictures.value(key)));
     }
-    optNumber = 1;
+    // "default" 0: no option is on, and OK answers 0.
     const int d = args.value(QStringLiteral("default"), 1).toInt();
+    optNumber = d == 0 ? 0 : 1;
     if (d >= 1 && d <= options.size())
         opt(d)->setValue(true);
 }

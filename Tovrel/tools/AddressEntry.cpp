@@ -1,0 +1,60 @@
+#include "Tovrel/tools/AddressEntry.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace AddressEntry {
+
+Kind kindOf(const QString &a)
+{
+    if (a.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        return Kind::Ftp;
+    const bool network = a.startsWith(QLatin1String("\\\\"));
+    const bool drive = a.indexOf(u':') == 1;
+    const int dot = a.lastIndexOf(u'.');
+    static const QStringList files{QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("arj"),
+                                   QStringLiteral("cab"), QStringLiteral("exe")};
+    if (dot >= 0 && files.contains(a.mid(dot + 1).toLower()))
+        return network || drive ? Kind::Archive : Kind::Download;
+    if (network)
+        return Kind::Network;
+    if (drive)
+        return Kind::Local;
+    return Kind::Web;
+}
+
+QString lastSegment(const QString &address)
+{
+    QString a = address;
+    if (a.endsWith(u'/') || a.endsWith(u'\\'))
+        a.chop(1);
+    const int cut = std::max(a.lastIndexOf(u'/'), a.lastIndexOf(u'\\'));
+    return cut < 0 ? a : a.mid(cut + 1);
+}
+
+QString webAddress(const QString &address)
+{
+    const QString a = address.trimmed();
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    static const QRegularExpression host(QStringLiteral("^[\\w-]+(\\.[\\w-]+)+(:\\d+)?(/.*)?$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    if (!scheme.match(a).hasMatch() && host.match(a).hasMatch())
+        return QStringLiteral("http://") + a;
+    return a;
+}
+
+QString shortcutFile(const QString &folder, const QString &typedName)
+{
+    const QString name = typedName;
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    if (name.contains(forbidden))
+        return {};
+    QString f = folder;
+    if (!f.endsWith(u'\\'))
+        f += u'\\';
+    return f + name + QStringLiteral(".lnk");
+}
+
+} // namespace AddressEntry

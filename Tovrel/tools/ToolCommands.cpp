@@ -1,0 +1,506 @@
+#include "Tovrel/tools/ToolCommands.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/VersionInfo.h"
+#include "Quenta/cQuenta.h"
+#include "Quenta/cShell.h"
+#include "Tovrel/dialogs/frmFind.h"
+#include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/ShellPanelsRows.h"
+#include "Tovrel/tools/AddressEntry.h"
+#include "Tovrel/tools/DiskFormat.h"
+#include "Tovrel/tools/FileDownload.h"
+#include "Tovrel/tools/FolderCompare.h"
+#include "Tovrel/tools/frmHistory.h"
+#include "Tovrel/tools/frmInputURL.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QUrl>
+
+namespace ToolCommands {
+
+namespace {
+
+constexpr auto kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+ShellPanels &panelsOf(Form1 &form)
+{
+    return form.panels();
+}
+
+int activePanel(Form1 &form)
+{
+    if (form.Ind_listview == 0)
+        form.Ind_listview = 1;
+    return form.Ind_listview;
+}
+
+// The panel shows the cache, an archive or an FTP site.
+bool specialMode(Form1 &form, int n)
+{
+    ShellPanels &p = panelsOf(form);
+    const PanelState &ps = p.panel[size_t(n)];
+    return ps.ieCache || p.GetArcFlag(n) != 0 || ps.ftpShown || ps.ftpConnected;
+}
+
+bool rightShown(Form1 &form)
+{
+    return form.Frame2() && form.Frame2()->isVisibleTo(&form);
+}
+
+QPointer<Dialogs::frmFind> &findWindow()
+{
+    static QPointer<Dialogs::frmFind> w;
+    return w;
+}
+
+QString noExtension(const QString &type)
+{
+    return type == Panels::kNoExtension ? QString() : type;
+}
+
+} // namespace
+
+void Find(Form1 &form)
+{
+    const int n = activePanel(form);
+    if (specialMode(form, n))
+        return;
+    QPointer<Dialogs::frmFind> &w = findWindow();
+    if (w) {
+        // An open window starts again from the view window.
+        w->InitStWindows(1);
+        w->activateWindow();
+        w->setFocus();
+        return;
+    }
+    w = new Dialogs::frmFind(&form);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Show(Forms::vbModeless, &form);
+}
+
+void QuickSearch(Form1 &form)
+{
+    if (form.Ind_listview == 0)
+        return;  // no panel to search in yet
+    int key = 70, shift = 4;
+    panelsOf(form).ListView1_KeyDown(form.Ind_listview, key, shift);
+}
+
+void History(Form1 &form)
+{
+    const int n = activePanel(form);
+    if (specialMode(form, n))
+        return;
+    auto *w = new frmHistory(panelsOf(form), n == 4 ? 4 : 1, &form);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Show(Forms::vbModeless, &form);
+}
+
+void InvertSelection(Form1 &form)
+{
+    const int n = form.Ind_listview;
+    Forms::ListView *lv = n == 0 ? nullptr : panelsOf(form).list(n);
+    if (!lv)
+        return;
+    for (Forms::ListItem *item : lv->ListItems())
+        if (!FolderCompare::isPlaceRow(item->Icon()))
+            item->setSelected(!item->Selected());
+}
+
+void CompareFolders(Form1 &form)
+{
+    ShellPanels &p = panelsOf(form);
+    Forms::ListView *left = p.list(1);
+    Forms::ListView *right = p.list(4);
+    if (!rightShown(form) || !left || !left->isVisibleTo(&form) || !right)
+        return;
+    for (int n : {1, 4})
+        if (specialMode(form, n))
+            return;
+    ShellState &st = p.state();
+    form.setMousePointer(11);
+    p.SetStatusText(QStringLiteral("Status"), QStringLiteral("Идёт сравнение папок..."));
+    Forms::ProgressBar *bar = form.ProgressBar1();
+    if (bar) {
+        bar->setVisible(true);
+        bar->setMin(0);
+        bar->setMax(100);
+    }
+    p.SetStatusText(QStringLiteral("Command"), QString());
+
+    QStringList rightFolders;
+    if (const ShellHelpers::PathCollection &alt = p.panel[4].altFolders; alt && !alt->isEmpty())
+        rightFolders = *alt;
+    else
+        rightFolders << st.Path4;
+    const QStringList leftAlt = p.panel[1].altFolders.value_or(QStringList());
+
+    std::vector<FolderCompare::RightRow> rightRows;
+    for (Forms::ListItem *item : right->ListItems())
+        rightRows.push_back({item->Text(), item->Icon(), noExtension(PanelRows::subText(right, item, Panels::ColType))});
+    std::vector<FolderCompare::LeftRow> leftRows;
+    for (Forms::ListItem *item : left->ListItems()) {
+        FolderCompare::LeftRow row;
+        row.iconKey = item->Icon();
+        const int record = PanelRows::numberOf(PanelRows::subText(left, item, Panels::ColNewName));
+        const QString type = noExtension(PanelRows::subText(left, item, Panels::ColType));
+        const FolderCompare::Kind kind = FolderCompare::kindOf(row.iconKey);
+        if (record > 0 && record <= p.nnCount(1)) {
+            row.diskName = p.nnWinName(1, record);
+            row.diskExt = p.nnWinExtension(1, record);
+        } else {
+            row.diskName = item->Text();
+            row.diskExt = kind == FolderCompare::Kind::File ? type : QString();
+        }
+        const int alt = PanelRows::numberOf(PanelRows::subText(left, item, Panels::ColAlt));
+        row.folder = alt >= 1 && alt <= leftAlt.size() ? leftAlt.at(alt - 1) : st.Path1;
+        row.displayName = row.diskName;
+        row.displayExt = row.diskExt;
+        if (record > 0 && kind != FolderCompare::Kind::Never) {
+            QString newName, newExt;
+            qint32 index = 0;
+            if (p.nnFindNewName(4, row.diskName, row.diskExt, -1, FolderCompare::kindCode(kind), newName, newExt, index)) {
+                row.displayName = newName;
+                row.displayExt = noExtension(newExt);
+            }
+        }
+        leftRows.push_back(row);
+    }
+
+    const FolderCompare::Result r = FolderCompare::compare(leftRows, rightRows, rightFolders, [&](int done, int total) {
+        if (bar && total > 0 && (done % 256 == 0 || done == total))
+            bar->setValue(100.0 * done / total);
+    });
+    for (const QString &missing : r.unreadable) {
+        const int cut = missing.lastIndexOf(u'\\');
+        Boxes::MsgBox(QStringLiteral("Файл \r\n") + missing.left(cut + 1) + missing.mid(cut + 1) + QStringLiteral("\r\nне найден!"),
+                      Boxes::vbExclamation, QStringLiteral("Товрель"));
+    }
+    int i = 0;
+    for (Forms::ListItem *item : left->ListItems())
+        item->setSelected(r.leftSelected[size_t(i++)] != 0);
+    i = 0;
+    for (Forms::ListItem *item : right->ListItems())
+        item->setSelected(r.rightSelected[size_t(i++)] != 0);
+    if (bar)
+        bar->setValue(0);
+    if (r.leftCount == 0)
+        p.FindTwoDots(1);
+    if (r.rightCount == 0)
+        p.FindTwoDots(4);
+    QWidget *focused = QApplication::focusWidget();
+    if (r.leftCount == 0 && r.rightCount == 0) {
+        Boxes::MsgBox(QStringLiteral("Папки в Окне Просмотра и в Правой панели идентичны!"), Boxes::vbInformation,
+                      QStringLiteral("Товрель"));
+    } else {
+        auto reveal = [&p](int n, Forms::ListItem *item) {
+            item->EnsureVisible();
+            bool large = false, small = false;
+            p.GetPanelIconSize(n, large, small);
+            p.UpdateIcons2(n, small, large, p.panel[size_t(n)].iconStart);
+            item->EnsureVisible();
+        };
+        if (r.firstLeft >= 0)
+            reveal(1, left->ListItems().Item(r.firstLeft + 1));
+        for (int k = 0; k < int(r.rightSelected.size()); ++k)
+            if (r.rightSelected[size_t(k)]) {
+                reveal(4, right->ListItems().Item(k + 1));
+                break;
+            }
+        p.SetStatusText(QStringLiteral("Size"), QStringLiteral("Отл.:") + QString::number(r.leftCount + r.rightCount));
+    }
+    if (focused)
+        focused->setFocus();
+    const int n = activePanel(form);
+    p.SetStatusText(QStringLiteral("Status"), form.PanelStatusText[size_t(n)][0]);
+    form.setMousePointer(0);
+}
+
+void FormatDisk(Form1 &form)
+{
+    // The drives of the system, the program folder and the projects root are never offered.
+    const QStringList guarded{QStringLiteral("/"), WinPath::toNative(form.appPath()),
+                              WinPath::toNative(form.state().prj)};
+    QByteArray json;
+    Proc::StartRequest lsblk;
+    lsblk.program = Proc::resolveProgram(QStringLiteral("lsblk"));
+    lsblk.arguments = DiskFormat::lsblkArguments();
+    lsblk.captureOutput = true;
+    int code = 0;
+    if (!lsblk.program.isEmpty())
+        Proc::RunRequest(lsblk, 10000, &code, &json);
+    const QList<DiskFormat::Device> devices = DiskFormat::removableDevices(json, guarded);
+    if (devices.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Нет съёмных устройств, которые можно форматировать."), Boxes::vbInformation,
+                      QStringLiteral("Выбор устройства для форматирования"));
+        return;
+    }
+    QStringList options;
+    for (const DiskFormat::Device &d : devices)
+        options << DiskFormat::caption(d);
+    // No device is chosen beforehand: OK without a choice formats nothing.
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelect"),
+                                             {{QStringLiteral("caption"), QStringLiteral("Выбор устройства для форматирования")},
+                                              {QStringLiteral("prompt"), QStringLiteral("Выберите диск для форматирования:")},
+                                              {QStringLiteral("options"), options},
+                                              {QStringLiteral("default"), 0}});
+    if (answer.value(QStringLiteral("Cancel")).toBool())
+        return;
+    const int chosen = answer.value(QStringLiteral("optNumber")).toInt();
+    if (chosen < 1 || chosen > devices.size())
+        return;
+    const DiskFormat::Device &device = devices.at(chosen - 1);
+    if (Boxes::MsgBox(DiskFormat::confirmation(device), Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
+                      QStringLiteral("Форматирование")) != Boxes::vbYes)
+        return;
+    form.setMousePointer(11);
+    for (const DiskFormat::Step &step : DiskFormat::formatSteps(device)) {
+        int exit = 0;
+        if (!Proc::RunAndWait(step.program, step.arguments, {}, Proc::SW_HIDE, {}, -1, &exit) || exit != 0) {
+            form.setMousePointer(0);
+            Boxes::MsgBox(QStringLiteral("Не удалось отформатировать устройство ") + device.path +
+                              QStringLiteral(" (") + step.program + QStringLiteral(")."),
+                          Boxes::vbCritical);
+            return;
+        }
+    }
+    form.setMousePointer(0);
+}
+
+namespace {
+
+// Lists panel 1 or 4 again with its own state and selects its ".." row.
+void relist(Form1 &form, int n)
+{
+    ShellPanels &p = panelsOf(form);
+    ShellState &st = p.state();
+    const bool right = n == 4;
+    p.Navigate(right ? st.Path4 : st.Path1, right ? st.Template4 : st.Template, n,
+               int(Vb::Val(right ? st.WN4 : st.WN)) + 1, p.panel[size_t(n)].altPath, {});
+    p.FindTwoDots(n);
+}
+
+void openFolder(Form1 &form, const QString &folder)
+{
+    ShellPanels &p = panelsOf(form);
+    ShellState &st = p.state();
+    if (form.ProgressBar1())
+        form.ProgressBar1()->setVisible(false);
+    const int n = form.Ind_listview;
+    if (n < 1 || n > 4)
+        return;
+    const bool right = n == 4;
+    const int target = right ? 4 : 1;
+    PanelState &ps = p.panel[size_t(target)];
+    (right ? st.Template4 : st.Template) = QStringLiteral("*.*");
+    (right ? st.Par_dir4 : st.Par_dir) = st.DirPath;
+    (right ? st.Root_dir4 : st.Root_dir) = folder;
+    if (right)
+        st.Path4 = folder;
+    (right ? st.WN4 : st.WN) = QStringLiteral("-1");
+    ps.altPath.clear();
+    ps.altFolders = QStringList{};
+    ps.filter.ShowFiles = ps.filter.ShowFolders = ps.filter.UseTemplate = ps.filter.UseTemplateForSubfolders = true;
+    ps.filter.Template = QStringLiteral("*.*");
+    if (!right)
+        p.list(1)->setVisible(true);
+    p.Navigate(folder, QStringLiteral("*.*"), target, 0, {}, {});
+    p.FindTwoDots(target);
+}
+
+void openWeb(const QString &address)
+{
+    if (!ShellLaunchers::OpenWebAddress(AddressEntry::webAddress(address)))
+        Boxes::MsgBox(QStringLiteral("Адрес ") + address + QStringLiteral(" не удалось открыть."), Boxes::vbExclamation);
+}
+
+} // namespace
+
+void EnterAddress(Form1 &form)
+{
+    const int n = activePanel(form);
+    const int target = n == 4 ? 4 : 1;
+    ShellPanels &p = panelsOf(form);
+    if (p.panel[size_t(n)].ieCache)
+        return;
+    const QVariantMap answer = Boxes::Dialog(frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("address")}});
+    const QString a = answer.value(QStringLiteral("URL")).toString().trimmed();
+    if (a.isEmpty())
+        return;
+    switch (AddressEntry::kindOf(a)) {
+    case AddressEntry::Kind::Ftp:
+    case AddressEntry::Kind::Download: {
+        const QString local = cQuenta::instance().PathAndSlash(p.Get_Path(target)) + AddressEntry::lastSegment(a);
+        FileDownload::Result r = FileDownload::fetchWithProgress(form, a, local);
+        Q_UNUSED(r);
+        relist(form, target);
+        break;
+    }
+    case AddressEntry::Kind::Archive: break;
+    case AddressEntry::Kind::Network:
+        modLAN::Connect(a);
+        [[fallthrough]];
+    case AddressEntry::Kind::Local:
+        if (Fso::FolderExists(a))
+            openFolder(form, a);
+        else if (Fso::FileExists(a))
+            ShellLaunchers::OpenWebAddress(QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
+                Proc::StartProgram(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(WinPath::toNative(a)).toString()});
+        else
+            Boxes::MsgBox(QStringLiteral("Каталог или файл \r\n") + a + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
+        break;
+    case AddressEntry::Kind::Web:
+        p.SetStatusText(QStringLiteral("Command"), QString());
+        openWeb(a);
+        break;
+    }
+}
+
+void DownloadFile(Form1 &form)
+{
+    const int n = activePanel(form);
+    ShellPanels &p = panelsOf(form);
+    const bool rightUsable = n == 4 && p.GetArcFlag(4) == 0 && !p.panel[4].ftpShown && !p.panel[4].ieCache && rightShown(form);
+    const QVariantMap answer = Boxes::Dialog(
+        frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("download")},
+                             {QStringLiteral("optSave"), rightUsable ? 1 : 0},
+                             {QStringLiteral("rightEnabled"), rightShown(form)},
+                             {QStringLiteral("viewFolder"), p.Get_Path(1)},
+                             {QStringLiteral("rightFolder"), p.Get_Path(4)}});
+    const QString url = answer.value(QStringLiteral("URL")).toString().trimmed();
+    if (url.isEmpty())
+        return;
+    cQuenta &q = cQuenta::instance();
+    const QString typed = answer.value(QStringLiteral("LocalName")).toString();
+    const QString TN = q.file_name(typed), TE = q.Ext_file(typed);
+    QString cleaned = typed;
+    const QString disk = q.ReplNotAllowedSymb(cleaned).trimmed();
+    if (disk.isEmpty())
+        return;
+    const int option = answer.value(QStringLiteral("optSave")).toInt();
+    const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
+    const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
+    const QString local = q.PathAndSlash(folder) + disk;
+    const FileDownload::Result r = FileDownload::fetchWithProgress(form, url, local);
+    if (r == FileDownload::Result::Done && Fso::FileExists(local)) {
+        const QString DN = q.file_name(disk), DE = q.Ext_file(disk);
+        if (!(DN == TN && DE == TE) && !(TN.isEmpty() && TE.isEmpty()))
+            if (ShellNames::nnFindPairInFolder(folder, TN, TE, DN, DE, 0) == 0)
+                ShellNames::nnAppendRecord(folder, DN, DE, TN, TE, 0);
+    }
+    if (target == 0 || r == FileDownload::Result::Cancelled)
+        return;
+    if (p.panel[size_t(target)].ieCache || p.GetArcFlag(target) != 0 || p.panel[size_t(target)].ftpShown)
+        return;
+    relist(form, target);
+    Forms::ListView *lv = p.list(target);
+    if (lv && lv->SelectedItem())
+        lv->SelectedItem()->setSelected(false);
+    if (lv && ShellPanels::SelectItemByNameAndType(lv, TN, TE, -1) == 0)
+        p.FindTwoDots(target);
+    if (r == FileDownload::Result::Done)
+        p.SetStatusText(QStringLiteral("Status"), QStringLiteral("Загрузка файла завершена"));
+}
+
+void AddShortcut(Form1 &form)
+{
+    const int n = activePanel(form);
+    if (specialMode(form, n))
+        return;
+    ShellPanels &p = panelsOf(form);
+    const QString programs = QuentaSettings::RegReadString(Registry::HKEY_CURRENT_USER, QLatin1String(kShellFolders),
+                                                           QStringLiteral("Programs"));
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Open;
+    request.title = QStringLiteral("Выбор Приложения");
+    request.initDir = programs;
+    request.filter = QStringLiteral("Программы (*.exe;*.com ;*.bat)|*.exe;*.com;*.bat");
+    request.flags = 1048576;
+    const Boxes::FileDialogAnswer chosen = Boxes::FileDialog(request);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    const QString folder = p.Get_Path(n);
+    if (n == 3 && !Fso::FolderExists(folder)) {
+        try {
+            Fso::CreateFolder(folder);
+            Files::SetAttr(folder, Files::vbHidden);
+        } catch (const Vb::VbError &) {
+        }
+    }
+    const QString F = chosen.fileName;
+    if (!Fso::FileExists(F) || (Files::GetAttr(F) & (Files::vbHidden | Files::vbSystem))) {
+        Boxes::MsgBox(QStringLiteral("Ресурс, на который указывает ярлык, недоступен"), Boxes::vbCritical);
+        return;
+    }
+    cQuenta &q = cQuenta::instance();
+    QString description = VersionInfo::GetFileDescription(F);
+    QString proposal = q.ReplNotAllowedSymb(description);
+    if (proposal.isEmpty())
+        proposal = q.file_name(F);
+    const QString name = Boxes::InputBox(QStringLiteral("Введите имя ярлыка:"), QString(), proposal);
+    if (name.isEmpty())
+        return;
+    // The typed name stays one file in the target folder.
+    const QString link = AddressEntry::shortcutFile(folder, name);
+    cShell shell;
+    if (link.isEmpty() || shell.CreateShellLink(link, F, {}, {}, F, 0, cShell::SHOWNORMAL, VersionInfo::GetFileComments(F)) == 0) {
+        Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"));
+        return;
+    }
+    p.mnuPopRefresh_Click();
+}
+
+void install(Form1 &form)
+{
+    QPointer<Form1> window(&form);
+    auto bind = [window](void (*command)(Form1 &)) {
+        return [window, command] {
+            if (window)
+                command(*window);
+        };
+    };
+    auto &c = form.panels().MenuCommands;
+    c.insert(QStringLiteral("mnuSrvFind"), bind(&Find));
+    c.insert(QStringLiteral("mnuSrvFindLocal"), bind(&QuickSearch));
+    c.insert(QStringLiteral("mnuSrvHistory"), bind(&History));
+    c.insert(QStringLiteral("mnuSrvFormat"), bind(&FormatDisk));
+    c.insert(QStringLiteral("mnuSrvCompDir"), bind(&CompareFolders));
+    c.insert(QStringLiteral("mnuSrvInvSel"), bind(&InvertSelection));
+    c.insert(QStringLiteral("mnuURL"), bind(&EnterAddress));
+    c.insert(QStringLiteral("mnuSrvDownloadFile"), bind(&DownloadFile));
+    c.insert(QStringLiteral("mnuAppAdd"), bind(&AddShortcut));
+    c.insert(QStringLiteral("mnuExit"), [window] {
+        if (window)
+            Forms::Unload(window.data());
+    });
+    // The user menu's "Настройка" opens the settings on their user-command page.
+    c.insert(QStringLiteral("mnuUserProp"), [window] {
+        if (!window)
+            return;
+        window->AppProp(1);
+        window->panels().CreateUserMenu();
+    });
+    form.mnuSrvHistory_Click = bind(&History);
+    frmInputURL::registerDialog();
+}
+
+} // namespace ToolCommands

@@ -1,0 +1,119 @@
+#include "Tovrel/tools/frmHistory.h"
+
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/ShellPanels.h"
+
+#include <QIcon>
+
+frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmHistory"), owner), pIndex(index), m_panels(panels)
+{
+    setCaption(QStringLiteral("История перемещений"));
+    setKeyPreview(true);
+    ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
+    ListView1->Move(0, 0, 6900, 3915);
+    ListView1->setView(3);
+    ListView1->setFullRowSelect(true);
+    ListView1->setHideSelection(false);
+    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 2400);
+    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Путь"), 2800);
+    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Альтернативные пути"), 1700);
+    auto button = [this](const QString &name, double top, const QString &tip, const char *icon) {
+        auto *b = AddControl<Forms::CommandButton>(name);
+        b->Move(6900, top, 375, 375);
+        b->setToolTip(tip);
+        b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        return b;
+    };
+    cmdGo = button(QStringLiteral("cmdGo"), 0, QStringLiteral("Открыть выделенный каталог"), "go-jump");
+    cmdGo->setDefaultButton(true);
+    cmdRefresh = button(QStringLiteral("cmdRefresh"), 360, QStringLiteral("Обновить список"), "view-refresh");
+    cmdExit = button(QStringLiteral("cmdExit"), 3540, QStringLiteral("Закрыть"), "window-close");
+    cmdExit->setCancel(true);
+    Move(0, 0, 7380, 4320);
+    connect(cmdGo, &Forms::CommandButton::Click, this, &frmHistory::cmdGo_Click);
+    connect(ListView1, &Forms::ListView::DblClick, this, &frmHistory::cmdGo_Click);
+    connect(cmdRefresh, &Forms::CommandButton::Click, this, [this] {
+        List_Refresh();
+        ListView1->setFocus();
+    });
+    connect(cmdExit, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
+    connect(this, &Forms::Form::Resize, this, &frmHistory::onResize);
+    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) {
+        if (KeyCode == 122 && Shift == 0)
+            setWindowState(windowState() ^ Qt::WindowMaximized);
+    });
+    List_Refresh();
+}
+
+void frmHistory::List_Refresh()
+{
+    ListView1->ListItems().Clear();
+    const NavigationHistory &h = m_panels.state().history;
+    cQuenta &q = cQuenta::instance();
+    for (int step = 1; step <= h.Steps(); ++step) {
+        const HistoryEntry &e = h.Entry(pIndex, step);
+        if (!e.occupied())
+            break;
+        QString path = e.Path;
+        if (path.size() == 2 && path.endsWith(u':'))
+            path += u'\\';
+        QString text;
+        QString icon;
+        if (e.WorkNumber < 0) {
+            icon = QStringLiteral("CloseFold");
+            if (Fso::FolderExists(path)) {
+                QString name = ShellNames::nnFolderDisplayName(path);
+                if (name.isEmpty())
+                    name = q.file_name(path) + (q.Ext_file(path).isEmpty() ? QString() : u'.' + q.Ext_file(path));
+                text = e.ParDir.isEmpty() ? name : QStringLiteral(">>") + name;
+            } else {
+                text = (e.Kind == HistoryEntry::Unsorted ? QStringLiteral("Неотсортированные объекты") : path).trimmed();
+            }
+        } else {
+            icon = QStringLiteral("Work");
+            text = e.WorkName;
+            if (!e.RootDir.isEmpty()) {
+                const QString rel = q.Rel_Path(e.Path, e.RootDir);
+                if (!rel.isEmpty() && rel != QLatin1String("\\"))
+                    text += u'\\' + rel;
+            }
+            text = text.trimmed();
+        }
+        Forms::ListItem *item = ListView1->ListItems().Add(0, {}, text);
+        item->setTag(icon);
+        item->setSubItems(1, e.Path);
+        item->setSubItems(2, e.AltFolders.join(QStringLiteral(" , ")));
+    }
+    const int current = h.HistoryStep(pIndex);
+    if (current >= 1 && current <= ListView1->ListItems().Count())
+        ListView1->setSelectedItem(ListView1->ListItems().Item(current));
+}
+
+void frmHistory::cmdGo_Click()
+{
+    if (ListView1->ListItems().Count() == 0 || !ListView1->SelectedItem())
+        return;
+    m_panels.state().history.setHistoryStep(pIndex, ListView1->SelectedItem()->Index());
+    Hide();
+    m_panels.ExecuteHistory(pIndex);
+    Forms::Unload(this);
+}
+
+void frmHistory::onResize()
+{
+    if (windowState() & Qt::WindowMinimized)
+        return;
+    ListView1->setHeight(std::max(0.0, ScaleHeight() - ListView1->Top()));
+    ListView1->setWidth(std::max(0.0, Width() - 480));
+    const double left = ListView1->Left() + ListView1->Width();
+    for (Forms::CommandButton *b : {cmdGo, cmdRefresh, cmdExit})
+        b->setLeft(left);
+    cmdExit->setTop(std::max(0.0, ScaleHeight() - cmdExit->Height()));
+}

@@ -1,0 +1,385 @@
+// The service tools in the running main window, each through its menu item (and its key where it
+// has one): comparison of the view window with the right panel on the real disk, selection
+// inversion with several rows selected, find, history, the address entry and the disk format
+// with the recording runner, new shortcuts, a download from a loopback HTTP server, the exit.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Internet/tests/PeerServer.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/dialogs/frmFind.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/tools/DiskFormat.h"
+#include "Tovrel/tools/frmHistory.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <utime.h>
+
+namespace {
+
+// The recording runner, with what lsblk would have answered.
+class LsblkRunner : public Proc::RecordingRunner {
+public:
+    QByteArray lsblk;
+    QByteArray output(qint64) override { return lsblk; }
+    QString findExecutable(const QString &name) override { return QStringLiteral("/usr/bin/") + name; }
+};
+
+class ToolsInShell : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        auto r = std::make_unique<LsblkRunner>();
+        m_runner = r.get();
+        m_previous = Proc::setRunner(std::move(r));
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        m_home = m_projects + QStringLiteral("\\Дом");
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        Proc::setRunner(std::move(m_previous));
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    void load()
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n")));
+        f.close();
+        m_form = std::make_unique<Form1>();
+        m_form->setAppPath(m_app);
+        m_form->unloadWaitMs = 300;
+        m_form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*m_form);
+        m_form->runLoad();
+        m_form->show();
+        QApplication::processEvents();
+        m_form->panels().UpdateMenuVisibility();
+    }
+    // Chooses a main-menu item as the user does.
+    void choose(const char *name)
+    {
+        Forms::Menu *m = m_form->Menus(QString::fromLatin1(name));
+        ASSERT_TRUE(m->Visible()) << name;
+        m->action()->trigger();
+        QApplication::processEvents();
+    }
+    ShellPanels &panels() { return m_form->panels(); }
+    Forms::ListView *lv(int n) { return m_form->ListView1(n); }
+    QStringList selected(int n)
+    {
+        QStringList out;
+        for (Forms::ListItem *item : lv(n)->ListItems())
+            if (item->Selected())
+                out << item->Text();
+        return out;
+    }
+    bool shownHistory()
+    {
+        for (frmHistory *h : m_form->findChildren<frmHistory *>())
+            if (h->isVisible())
+                return true;
+        return false;
+    }
+    QString status(int i) { return m_form->StatusBar1()->Panels().Item(i)->Text(); }
+
+    LsblkRunner *m_runner = nullptr;
+    std::unique_ptr<Proc::Runner> m_previous;
+    QString m_app, m_projects, m_home;
+    std::unique_ptr<Form1> m_form;
+};
+
+void stamp(const QString &native, qint64 mtime)
+{
+    struct utimbuf t {};
+    t.actime = t.modtime = time_t(mtime);
+    ASSERT_EQ(::utime(QFile::encodeName(native).constData(), &t), 0);
+}
+
+} // namespace
+
+TEST_F(ToolsInShell, EveryToolHasItsMenuItem)
+{
+    load();
+    for (const char *name : {"mnuSrvFind", "mnuSrvFindLocal", "mnuSrvHistory", "mnuSrvFormat", "mnuSrvCompDir", "mnuSrvInvSel",
+                             "mnuURL", "mnuSrvDownloadFile", "mnuAppAdd", "mnuExit", "mnuFoldView", "mnuUserProp"})
+        EXPECT_TRUE(m_form->Menus(QString::fromLatin1(name))->Visible()) << name;
+}
+
+TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
+{
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другая")));
+    auto file = [](const QString &relative, qint64 mtime) { stamp(TestEnv::writeFile(relative, "x"), mtime); };
+    file(QStringLiteral("Проекты/Дом/план.txt"), 1000);
+    file(QStringLiteral("Другая/план.txt"), 1000);
+    file(QStringLiteral("Проекты/Дом/смета.txt"), 3000);
+    file(QStringLiteral("Другая/смета.txt"), 1000);
+    file(QStringLiteral("Проекты/Дом/старое.txt"), 1000);
+    file(QStringLiteral("Другая/старое.txt"), 3000);
+    file(QStringLiteral("Проекты/Дом/только здесь.txt"), 1000);
+    file(QStringLiteral("Другая/только там.txt"), 1000);
+    load();
+    panels().mnuViewWork_Click();
+    panels().Navigate(other, QStringLiteral("*.*"), 4, 0, {}, {});
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
+
+    // Shift+F2 in the view window, as the menu shows it.
+    m_form->Ind_listview = 1;
+    lv(1)->setFocus();
+    QTest::keyClick(lv(1), Qt::Key_F2, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(selected(1), (QStringList{"смета", "только здесь"}));
+    EXPECT_EQ(selected(4), (QStringList{"старое", "только там"}));
+    bool shown = false;
+    for (int i = 1; i <= m_form->StatusBar1()->Panels().Count(); ++i)
+        shown = shown || m_form->StatusBar1()->Panels().Item(i)->Text() == QStringLiteral("Отл.:4");
+    EXPECT_TRUE(shown);
+
+    // The same folder on both sides: the message says so.
+    panels().Navigate(m_home, QStringLiteral("*.*"), 4, 0, {}, {});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("идентичны"));
+    choose("mnuSrvCompDir");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+
+    // With the right panel hidden nothing happens.
+    m_form->Frame2()->setVisible(false);
+    const QStringList before = selected(1);
+    choose("mnuSrvCompDir");
+    EXPECT_EQ(selected(1), before);
+}
+
+TEST_F(ToolsInShell, InvertSelectionFlipsEveryObjectRowAndLeavesTheUpRow)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/а.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/б.txt"), "x");
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->Ind_listview = 1;
+    QStringList all, up;
+    for (Forms::ListItem *item : lv(1)->ListItems()) {
+        (QStringList{"DirUp", "Root", "PTree"}.contains(item->Icon()) ? up : all) << item->Text();
+    }
+    ASSERT_GE(all.size(), 3);
+    // Two rows selected, none current.
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        item->setSelected(item->Text() == all[0] || item->Text() == all[1]);
+    choose("mnuSrvInvSel");
+    EXPECT_EQ(selected(1), all.mid(2));
+    choose("mnuSrvInvSel");
+    EXPECT_EQ(selected(1), all.mid(0, 2));
+
+    // No panel active yet: nothing.
+    m_form->Ind_listview = 0;
+    choose("mnuSrvInvSel");
+    EXPECT_EQ(selected(1), all.mid(0, 2));
+}
+
+TEST_F(ToolsInShell, FindAndHistoryOpenTheirWindowsOnlyOutsideTheSpecialModes)
+{
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    panels().Navigate(m_projects, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->Ind_listview = 0;
+    choose("mnuSrvFind");
+    EXPECT_EQ(m_form->Ind_listview, 1);
+    auto *find = m_form->findChild<Dialogs::frmFind *>();
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isVisible());
+    choose("mnuSrvFind");  // the open window again, no second one
+    EXPECT_EQ(m_form->findChildren<Dialogs::frmFind *>().size(), 1);
+    find->close();
+
+    // Alt+H: the view window's history, the current step selected; going to the first step.
+    lv(1)->setFocus();
+    QTest::keyClick(lv(1), Qt::Key_H, Qt::AltModifier);
+    QApplication::processEvents();
+    frmHistory *history = m_form->findChild<frmHistory *>();
+    ASSERT_TRUE(history);
+    ASSERT_GE(history->ListView1->ListItems().Count(), 2);
+    const int steps = history->ListView1->ListItems().Count();
+    EXPECT_EQ(history->ListView1->SelectedItem()->Index(), steps);
+    EXPECT_EQ(history->ListView1->ListItems().Item(steps)->SubItems(1), m_projects);
+    int at = 0;
+    for (int i = 1; i <= steps; ++i)
+        if (history->ListView1->ListItems().Item(i)->SubItems(1) == m_home)
+            at = i;
+    ASSERT_GT(at, 0);
+    history->ListView1->setSelectedItem(history->ListView1->ListItems().Item(at));
+    history->cmdGo->click();
+    QApplication::processEvents();
+    EXPECT_EQ(m_form->state().Path1, m_home);
+    EXPECT_FALSE(shownHistory());
+
+    // The cache in the view window: neither opens.
+    panels().panel[1].ieCache = true;
+    m_form->Ind_listview = 1;
+    choose("mnuSrvHistory");
+    choose("mnuSrvFind");
+    EXPECT_FALSE(shownHistory());
+    EXPECT_TRUE(m_form->findChildren<Dialogs::frmFind *>().isEmpty() ||
+                !m_form->findChild<Dialogs::frmFind *>()->isVisible());
+    panels().panel[1].ieCache = false;
+}
+
+TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsSaySo)
+{
+    load();
+    m_form->Ind_listview = 1;
+    auto enter = [&](const QString &address) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", address}});
+        choose("mnuURL");
+    };
+    // A bare host name with a shell's separators: one argument of xdg-open, nothing split.
+    enter(QStringLiteral("example.org/a;rm&b=$(id)"));
+    ASSERT_EQ(m_runner->requests.size(), 1u);
+    EXPECT_TRUE(m_runner->requests[0].program.endsWith(QStringLiteral("xdg-open")));
+    EXPECT_EQ(m_runner->requests[0].arguments, QStringList{"http://example.org/a;rm&b=$(id)"});
+
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Данные")));
+    TestEnv::writeFile(QStringLiteral("Данные/заметки.txt"), "x");
+    enter(folder);
+    EXPECT_EQ(m_form->state().Path1, folder);
+    EXPECT_EQ(m_form->state().WN, QStringLiteral("-1"));
+    EXPECT_EQ(m_form->state().Template, QStringLiteral("*.*"));
+
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найден!"));
+    enter(folder + QStringLiteral("\\нет такого"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    // Отмена: nothing opens.
+    const size_t started = m_runner->requests.size();
+    enter(QString());
+    EXPECT_EQ(m_runner->requests.size(), started);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestion)
+{
+    load();
+    m_runner->lsblk = R"({"blockdevices": [
+      {"path":"/dev/sda","type":"disk","rm":false,"hotplug":false,"ro":false,"size":500107862016,"model":"SSD",
+       "mountpoints":["/"]},
+      {"path":"/dev/sdb","type":"disk","rm":true,"hotplug":true,"ro":false,"size":8004304896,"model":"Flash",
+       "mountpoints":[null],"children":[{"path":"/dev/sdb1","type":"part","rm":true,"hotplug":true,"ro":false,
+       "size":8003256320,"label":"ФЛЕШКА","mountpoints":["/media/u/ФЛЕШКА"]}]}]})";
+    auto programs = [&] {
+        QStringList out;
+        for (const Proc::StartRequest &r : m_runner->requests)
+            out << QFileInfo(r.program).fileName() + u' ' + r.arguments.join(u' ');
+        return out;
+    };
+    // OK without a choice formats nothing; "Нет" to the question neither.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 0}});
+    choose("mnuSrvFormat");
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 1}})
+        .answerMsg(Boxes::vbNo, QStringLiteral("/dev/sdb1"));
+    choose("mnuSrvFormat");
+    for (const QString &p : programs())
+        EXPECT_TRUE(p.startsWith(QStringLiteral("lsblk"))) << p.toStdString();
+    const Boxes::ScriptedBoxes::Shown *asked = nullptr;
+    for (const auto &s : TestEnv::boxes().shown())
+        if (s.prompt == QLatin1String("frmSelect"))
+            asked = &s;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->arguments.value("options").toStringList().size(), 1);
+    EXPECT_EQ(asked->arguments.value("default").toInt(), 0);
+
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 1}})
+        .answerMsg(Boxes::vbYes, QStringLiteral("/dev/sdb1"));
+    choose("mnuSrvFormat");
+    const QStringList ran = programs();
+    ASSERT_GE(ran.size(), 2);
+    EXPECT_EQ(ran.mid(ran.size() - 2), (QStringList{"udisksctl unmount --block-device /dev/sdb1", "mkfs -t vfat /dev/sdb1"}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+TEST_F(ToolsInShell, AShortcutStaysInTheFolderOfTheActivePanel)
+{
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->Ind_listview = 1;
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/редактор.exe"), "#!/bin/sh\n");
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = WinPath::fromNative(program);
+    // A name that climbs out of the folder is refused and writes nothing anywhere.
+    TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("..\\..\\вне")).answerMsg(Boxes::vbOK, QStringLiteral("ошибка"));
+    choose("mnuAppAdd");
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/вне.lnk")));
+    EXPECT_TRUE(QDir(TestEnv::home()).entryList({QStringLiteral("*.lnk")}).isEmpty());
+    // The proposed name (the file's name) makes the link in the view window's folder.
+    TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("Редактор"));
+    choose("mnuAppAdd");
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\Редактор.lnk"))));
+    // Cancelling the file dialog changes nothing.
+    TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{});
+    choose("mnuAppAdd");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("served"));
+    TestEnv::writeFile(QStringLiteral("served/report.txt"), "отчёт");
+    PeerServer http;
+    ASSERT_TRUE(http.startHttp(served));
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->Ind_listview = 1;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("http://127.0.0.1:%1/report.txt").arg(http.port())},
+                                   {"LocalName", QStringLiteral("итог:март.txt")},
+                                   {"LocalPath", m_home},
+                                   {"optSave", 0}});
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QString disk = WinPath::toNative(m_home + QStringLiteral("\\итог март.txt"));
+    ASSERT_TRUE(QFileInfo::exists(disk));
+    EXPECT_EQ(TestEnv::readFile(disk), QByteArray("отчёт"));
+    ASSERT_TRUE(lv(1)->SelectedItem());
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("итог:март"));
+    EXPECT_EQ(status(1), QStringLiteral("Загрузка файла завершена"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, ExitClosesTheMainWindow)
+{
+    load();
+    QPointer<Form1> window(m_form.get());
+    choose("mnuExit");
+    EXPECT_FALSE(m_form->isVisible());
+}
