@@ -136,8 +136,9 @@ TEST_F(ShellStartupTest, AltEStartsTheMailClientAndUnwiredShortcutsKeepTheirKey)
     struct Row {
         int key, shift, keyAfter;
     };
-    // Alt+C has its command (the application cache) by now; Alt+H and Ctrl+E wait for theirs.
-    for (const Row r : {Row{69, 4, 0}, Row{72, 4, 72}, Row{67, 4, 0}, Row{69, 2, 69}}) {
+    // Alt+C (the application cache) and Alt+H (the history) have their commands by now; Ctrl+E
+    // waits for its own.
+    for (const Row r : {Row{69, 4, 0}, Row{72, 4, 0}, Row{67, 4, 0}, Row{69, 2, 69}}) {
         int key = r.key;
         form->Form_KeyDown(key, r.shift);
         EXPECT_EQ(key, r.keyAfter) << r.key << " " << r.shift;
