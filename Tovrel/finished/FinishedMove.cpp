@@ -1,4 +1,5 @@
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/finished/MovedPaths.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -362,14 +363,27 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
-    try {
-        repointWorks(to, from, to);
-        QString above = to;
+    // The moved folder itself and the folders above its old and its new place.
+    QStringList lists{to};
+    for (QString above : {from, to}) {
         above = cQuenta::instance().Dir_parent(above);
-        if (!above.isEmpty())
-            repointWorks(above, from, to);
-    } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
+        bool known = above.isEmpty();
+        for (const QString &l : lists)
+            known |= WinPath::samePath(l, above);
+        if (!known)
+            lists << above;
+    }
+    for (const QString &folder : lists) {
+        try {
+            repointWorks(folder, from, to);
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
+        }
+        try {
+            repointPlansAndPackages(folder, from, to);
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
+        }
     }
 }
 

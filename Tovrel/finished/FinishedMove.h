@@ -5,9 +5,9 @@
 //
 // Order of a move: a journal of the folder moves is written, the disk moves, then the links of
 // what arrived are written (mail database and address book, one transaction each; relatives;
-// Works naming the folder), then the journal goes. A run cut short is finished at the next
-// start by repairPending(): a folder found only in its target gets its links there, one found
-// in its source keeps them. Nothing is deleted for good; a Work line the target already holds
+// Works, plans and packages naming the folder), then the journal goes. A run cut short is
+// finished at the next start by repairPending(): a folder found only in its target gets its
+// links there, one found in its source keeps them. Nothing is deleted for good; a Work line the target already holds
 // is not written again.
 
 #include "Tovrel/main/ShellNames.h"
@@ -91,8 +91,9 @@ QString journalFile();
 int repairPending(const QString &appPath);
 
 // Links of a folder moved from one key to another: mail database, address book (each in one
-// transaction) and the relatives of the moved tree; the Works of work.lst files in the moved
-// tree and in the folder above it that name the old place are pointed at the new one.
+// transaction) and the relatives of the moved tree; the Works of work.lst files, the plans and
+// the packages in the moved folder and in the folders above its old and its new place that
+// name the old place are pointed at the new one.
 void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots);
 
 // Appends the works to folder's work.lst (made when missing), leaving out a work whose line it

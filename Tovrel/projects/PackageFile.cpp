@@ -104,21 +104,43 @@ PackageFile::Status PackageFile::parse(const QByteArray &b, PackageData &data, i
     return Ok;
 }
 
-QByteArray PackageFile::build(const QString &title, const QString &comments, qint16 selected,
-                              const std::vector<PackageStep> &steps)
+namespace {
+
+QByteArray headerImage(const QString &title, const QString &comments, qint16 selected)
 {
     QByteArray b("SPKG");
     b.append(char(1)).append(char(0)).append(char(0)).append(char(0));
     b.append(ansi(title)).append('\0').append(char(12));
     b.append(ansi(comments)).append('\0').append(char(12));
     b.append(char(quint16(selected) & 0xFF)).append(char(quint16(selected) >> 8)).append(char(12));
-    for (const PackageStep &s : steps) {
-        b.append(ansi(keywordOfKind(s.kind))).append('\0');
-        b.append(ansi(s.name)).append('\0');
-        for (const QString &v : s.values)
-            b.append(ansi(v)).append('\0');
-        b.append(char(12));
-    }
+    return b;
+}
+
+void appendRecord(QByteArray &b, const QString &keyword, const PackageStep &s)
+{
+    b.append(ansi(keyword)).append('\0');
+    b.append(ansi(s.name)).append('\0');
+    for (const QString &v : s.values)
+        b.append(ansi(v)).append('\0');
+    b.append(char(12));
+}
+
+} // namespace
+
+QByteArray PackageFile::build(const QString &title, const QString &comments, qint16 selected,
+                              const std::vector<PackageStep> &steps)
+{
+    QByteArray b = headerImage(title, comments, selected);
+    for (const PackageStep &s : steps)
+        appendRecord(b, keywordOfKind(s.kind), s);
+    return b;
+}
+
+QByteArray PackageFile::build(const PackageData &data)
+{
+    QByteArray b = headerImage(data.title, data.comments, data.selected);
+    for (const FileRecord &r : data.records)
+        appendRecord(b, r.keyword, r.step);
     return b;
 }
 

@@ -47,6 +47,8 @@ public:
     // The file image of a package (version bytes always 1, 0, 0, 0).
     static QByteArray build(const QString &title, const QString &comments, qint16 selected,
                             const std::vector<PackageStep> &steps);
+    // The file image of a package as read, each record under its own keyword.
+    static QByteArray build(const PackageData &data);
 
     static Status read(const QString &path, PackageData &data);
     // Writes the file through a unique temporary file renamed over the old one (AtomicFile),

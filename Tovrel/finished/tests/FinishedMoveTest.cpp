@@ -11,6 +11,8 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
 #include "Tovrel/finished/TreeCopy.h"
+#include "Tovrel/projects/PackageFile.h"
+#include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/panels/Works.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -335,6 +337,97 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
     for (const WorkEntry &w : mirror)
         names << w.Name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
+}
+
+// Targets of plans (column tcTarget) and values of package steps as written, and as read back.
+void writePlan(const QString &file, const QStringList &targets)
+{
+    PlanModel m;
+    m.grid().setRows(int(targets.size()) + 1);
+    m.redimTags(Plan::kStandardCols, int(targets.size()));
+    for (int r = 1; r <= targets.size(); ++r) {
+        m.grid().setTextMatrix(r, Plan::colName, QStringLiteral("Задача %1").arg(r));
+        m.grid().setTextMatrix(r, Plan::colTarget, targets[r - 1]);
+        m.setTag(Plan::colTarget, r, targets[r - 1]);
+        m.setTag(Plan::colKind, r, int(Plan::kindWeb));
+    }
+    PlanFile::write(file, m, QStringLiteral("План"));
+}
+QStringList planTargets(const QString &file)
+{
+    PlanModel m;
+    PlanFile::read(file, m);
+    QStringList out;
+    for (int r = 1; r < m.grid().Rows(); ++r)
+        out << m.grid().TextMatrix(r, Plan::colTarget);
+    return out;
+}
+QStringList packageValues(const QString &file)
+{
+    Pkg::PackageData d;
+    EXPECT_EQ(Pkg::PackageFile::read(file, d), Pkg::PackageFile::Ok) << file.toStdString();
+    QStringList out;
+    for (const Pkg::FileRecord &r : d.records)
+        out << r.keyword + u':' + r.step.v(1) + u'|' + r.step.v(2);
+    return out;
+}
+
+TEST_F(FinishedMove, PlansPackagesAndWorksNamingAMovedFolderFollowItThereAndBack)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("AlphaBeta"));
+    // In the project itself: a plan and a package naming places inside it, beside names that
+    // stay (a relative name, a folder whose name only begins the same, another project).
+    const QStringList ownTargets{prj(QStringLiteral("Alpha\\Sub\\deep.txt")), QStringLiteral("doc"),
+                                 prj(QStringLiteral("AlphaBeta\\doc.txt"))};
+    writePlan(prj(QStringLiteral("Alpha\\subprj.dat")), ownTargets);
+    Pkg::PackageStep step, note;
+    step.name = QStringLiteral("Сборка");
+    step.v(1) = prj(QStringLiteral("alpha\\Sub\\build.sh"));
+    step.v(2) = prj(QStringLiteral("Other"));
+    note.name = QStringLiteral("Своё");
+    note.kind = Pkg::kMsgbox;
+    note.v(1) = prj(QStringLiteral("Alpha"));
+    QByteArray image = Pkg::PackageFile::build(QStringLiteral("Пакет"), QString(), 1, {step, note});
+    // A record under a keyword of another version keeps it.
+    image.replace(QByteArray("msg\0", 4), QByteArray("zzzbox\0", 7));
+    ASSERT_TRUE(Pkg::PackageFile::write(prj(QStringLiteral("Alpha\\package.dat")), image));
+    const QStringList ownValues = packageValues(prj(QStringLiteral("Alpha\\package.dat")));
+    ASSERT_EQ(ownValues.size(), 2);
+    // A damaged package is left byte for byte.
+    const QByteArray damaged = QByteArray("SPKG\x01\0\0\0", 8) + prj(QStringLiteral("Alpha")).toUtf8();
+    write(prj(QStringLiteral("Alpha\\package2.dat")), damaged);
+    // In the folder above it: a plan and a Work naming it.
+    const QStringList aboveTargets{prj(QStringLiteral("Alpha")), prj(QStringLiteral("AlphaBeta"))};
+    writePlan(prj(QStringLiteral("subprj1.dat")), aboveTargets);
+    WorkEntry w;
+    w.Name = QStringLiteral("Глубже");
+    w.Paths = {prj(QStringLiteral("Alpha\\Sub"))};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksAppend(roots.projects, {w});
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    ASSERT_TRUE(there(arc(QStringLiteral("Alpha\\subprj.dat"))));
+    EXPECT_EQ(planTargets(arc(QStringLiteral("Alpha\\subprj.dat"))),
+              (QStringList{arc(QStringLiteral("Alpha\\Sub\\deep.txt")), QStringLiteral("doc"), prj(QStringLiteral("AlphaBeta\\doc.txt"))}));
+    EXPECT_EQ(packageValues(arc(QStringLiteral("Alpha\\package.dat"))),
+              (QStringList{QStringLiteral("exe:") + arc(QStringLiteral("Alpha\\Sub\\build.sh")) + u'|' + prj(QStringLiteral("Other")),
+                           QStringLiteral("zzzbox:") + arc(QStringLiteral("Alpha")) + u'|'}));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\package2.dat")))), damaged);
+    EXPECT_EQ(planTargets(prj(QStringLiteral("subprj1.dat"))), (QStringList{arc(QStringLiteral("Alpha")), prj(QStringLiteral("AlphaBeta"))}));
+    WorkList above;
+    Works::Works_read(roots.projects, above);
+    ASSERT_EQ(above.size(), 1);
+    EXPECT_EQ(above[0].Path(), arc(QStringLiteral("Alpha\\Sub")));
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
+    EXPECT_EQ(planTargets(prj(QStringLiteral("Alpha\\subprj.dat"))), ownTargets);
+    EXPECT_EQ(planTargets(prj(QStringLiteral("subprj1.dat"))), aboveTargets);
+    const QStringList back = packageValues(prj(QStringLiteral("Alpha\\package.dat")));
+    EXPECT_EQ(back.value(0), QStringLiteral("exe:") + prj(QStringLiteral("Alpha\\Sub\\build.sh")) + u'|' + prj(QStringLiteral("Other")));
+    EXPECT_EQ(back.value(1), QStringLiteral("zzzbox:") + prj(QStringLiteral("Alpha")) + u'|');
+    Works::Works_read(roots.projects, above);
+    EXPECT_EQ(above.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
 }
 
 TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)
