@@ -112,6 +112,8 @@ public:
     int quickLaunchNoticeMs = 1000;
     // The right panel shows a work (Chk_work).
     bool Chk_work = false;
+    // The caller has prepared the right panel: switching the work mode on opens no list editor.
+    bool wFlag = false;
     // How long the close waits for the other windows to unload (milliseconds).
     int unloadWaitMs = 10000;
     // Session-end requests of the side buttons (tests replace them).

@@ -362,6 +362,8 @@ public:
     void mnuViewSrv_Click();
     void mnuViewAppList_Click();
     void mnuViewWork_Click();
+    // The application list was on screen when the work mode last came on.
+    bool AppListWasShown = false;
     // The Works of the view window's folder in "Правая" > "Рабочие каталоги": Works_mnu reads
     // the folder's work.lst into Works and fills the submenu (hidden without Works); it runs
     // after every listing of the view window's folder, so object operations rebuild it.

@@ -365,7 +365,9 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
                  item->quickLaunch ? QString() : ps.altPath,
                  item->quickLaunch ? ShellHelpers::PathCollection(QStringList()) : ps.altFolders);
     } else {
+        m_form.wFlag = true;
         mnuViewWork_Click();
+        m_form.wFlag = false;
     }
     m_form.Frame2()->setCaption(item->title);
     m_form.Form_Resize();
@@ -425,8 +427,11 @@ void ShellPanels::mnuRightOpenFold_Click()
                 ps.ieCache = false;
                 if (!viewWork || viewWork->Checked())
                     Navigate(st.Path4, st.Template4, 4, 0, QString(), ShellHelpers::PathCollection(QStringList()));
-                else
+                else {
+                    m_form.wFlag = true;
                     mnuViewWork_Click();
+                    m_form.wFlag = false;
+                }
             });
             // Showing the hidden panel may have titled its frame otherwise.
             m_form.Frame2()->setCaption(st.Path4);

@@ -665,7 +665,9 @@ void ShellPanels::CreateMenus()
             ShowWebArchive(4);
         } else {
             // The hidden right panel opens on the archive folder just set.
+            m_form.wFlag = true;
             mnuViewWork_Click();
+            m_form.wFlag = false;
             ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
         }
     });
@@ -982,40 +984,89 @@ void ShellPanels::mnuViewAppList_Click()
 
 void ShellPanels::mnuViewWork_Click()
 {
+    // A running icon extraction of the right panel ends first.
+    panel[4].iconStop = true;
+    Vb::DoEvents();
+    ShellState &st = state();
     Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewWork"));
+    Forms::Menu *appList = m_form.Menus(QStringLiteral("mnuViewAppList"));
+    Forms::Button *appButton = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"));
+    auto setAppButton = [&](bool pressed) {
+        if (!appButton)
+            return;
+        appButton->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+        m_form.ToolbarButtonValues[size_t(appButton->Index())] = qint16(pressed);
+    };
+    const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
     const bool on = !item->Checked();
     item->setChecked(on);
-    state().ViewWork = on;
-    m_form.Chk_work = on;
-    if (PopMenu1)
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
-    if (on) {
-        m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
-        state().View_App = 0;
-        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
-            b->setValue(Forms::Button::tbrUnpressed);
-            m_form.ToolbarButtonValues[size_t(b->Index())] = 0;
+    st.ViewWork = on;
+    if (!on) {
+        m_form.Chk_work = false;
+        if (PopMenu1)
+            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
+        if (mnuWorksList)
+            mnuWorksList->checkOnly(-1);
+        st.Par_dir4.clear();
+        st.Root_dir4.clear();
+        if (QFileInfo(WinPath::toNative(apps)).isDir()) {
+            if (AppListWasShown) {
+                // The application list comes back in the right frame.
+                appList->setChecked(false);
+                mnuViewAppList_Click();
+                return;
+            }
+            AppListWasShown = true;
         }
-        if (!state().WorkCaption.isEmpty())
-            m_form.Frame2()->setCaption(state().WorkCaption);
-        // The right panel's folder, or the view window's when it has none of its own.
-        QString path = state().Path4;
-        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
-        if (path.isEmpty() || WinPath::samePath(path, apps)) {
-            path = state().DirPath;
-            state().WN4 = QStringLiteral("-1");
-            state().Template4 = QStringLiteral("*.*");
-            state().Root_dir4 = state().DirPath;
-            state().Par_dir4 = state().DirPath;
-        }
-        state().Path4 = path;
-        m_form.Frame2()->setVisible(true);
-        bool ok = false;
-        const int wn = state().WN4.trimmed().toInt(&ok);
-        const QString tmpl = state().Template4.isEmpty() ? QStringLiteral("*.*") : state().Template4;
-        Navigate(path, tmpl, 4, ok && wn >= 0 ? wn + 1 : 0, QString(), panel[4].altFolders);
+        View(0, st.View_Srv, 0);
+        return;
     }
-    View(state().View_App, state().View_Srv, 0);
+    const bool appsShown = appList->Checked() && m_form.Frame2()->isVisibleTo(&m_form);
+    AppListWasShown = appsShown;
+    appList->setChecked(false);
+    setAppButton(false);
+    st.View_App = 0;
+    // Switched on by the user, the right panel has no work of its own yet: the list editor
+    // chooses one (its OK lists the chosen work).
+    if (!m_form.wFlag) {
+        m_form.Chk_work = false;
+        mnuWorksEdit_Click();
+        if (!item->Checked())
+            return;
+        if (m_form.Chk_work) {
+            // The editor opened its work in the right panel.
+            View(st.View_App, st.View_Srv, 0);
+            return;
+        }
+    }
+    QString path = st.Path4;
+    if (WinPath::samePath(path, apps))
+        path.clear();
+    if (path.isEmpty() && panel[4].altFolders.value_or(QStringList()).isEmpty()) {
+        // Nothing chosen and nothing to list: the frame stays as it was.
+        item->setChecked(false);
+        st.ViewWork = false;
+        if (appsShown) {
+            appList->setChecked(true);
+            setAppButton(true);
+            st.View_App = 1;
+        }
+        return;
+    }
+    m_form.Chk_work = true;
+    if (PopMenu1)
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+    if (!st.WorkCaption.isEmpty())
+        m_form.Frame2()->setCaption(st.WorkCaption);
+    st.Path4 = path;
+    m_form.Frame2()->setVisible(true);
+    bool ok = false;
+    const int wn = st.WN4.trimmed().toInt(&ok);
+    const QString tmpl = st.Template4.isEmpty() ? QStringLiteral("*.*") : st.Template4;
+    if (!panel[4].ieCache)
+        Navigate(path, tmpl, 4, ok && wn >= 0 ? wn + 1 : 0, QString(), panel[4].altFolders);
+    View(st.View_App, st.View_Srv, 0);
+    FindTwoDots(4);
 }
 
 void ShellPanels::mnExit_Click(int ItemNumber)

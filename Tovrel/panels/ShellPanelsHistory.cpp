@@ -500,8 +500,11 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
         if (!work || work->Checked())
             Navigate(st.Path4, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
-        else
+        else {
+            m_form.wFlag = true;
             mnuViewWork_Click();
+            m_form.wFlag = false;
+        }
         m_form.Frame2()->setCaption(st.Path4);
         ps.statusText = path;
         ps.rootStatusText = path;
@@ -642,14 +645,6 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
     ps.filter.Template = tmpl;
     History_clear(h.HistoryStep(4) + 1, 4);
-    Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
-    if (work && !work->Checked()) {
-        // Switching the folder mode on lists the right panel once; that listing is no step.
-        const int before = h.HistoryStep(4);
-        mnuViewWork_Click();
-        if (h.HistoryStep(4) > before)
-            History_clear(before + 1, 4);
-    }
     ps.altFolders = W.AddPaths;
     st.Path4.clear();
     st.Root_dir4 = W.AddPaths.first();
@@ -659,7 +654,14 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     m_form.Chk_work = true;
     st.WN4 = QStringLiteral("-1");
     st.Template4 = tmpl;
-    Navigate(st.Path4, st.Template4, 4, 0, ps.altPath, ps.altFolders);
+    Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
+    if (!work || work->Checked()) {
+        Navigate(st.Path4, st.Template4, 4, 0, ps.altPath, ps.altFolders);
+    } else {
+        m_form.wFlag = true;
+        mnuViewWork_Click();
+        m_form.wFlag = false;
+    }
     m_form.Frame2()->setCaption(st.Path4);
 }
 

@@ -100,7 +100,9 @@ void ShellPanels::mnuWorksList_Click(int index)
         // The work view comes on and lists the work the state above names.
         if (!r.connect.isEmpty())
             LAN().Connect(r.connect);
+        m_form.wFlag = true;
         mnuViewWork_Click();
+        m_form.wFlag = false;
     }
     if (Forms::ListView *lv = list(4)) {
         Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));

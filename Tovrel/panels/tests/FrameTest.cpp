@@ -17,6 +17,8 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -460,32 +462,71 @@ TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)
     EXPECT_TRUE(form->ListView1(4)->ListItems().Count() == 0);
 }
 
-TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAFolder)
+TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAWorkChosenInTheListEditor)
 {
+    const QString home = m_projects + QStringLiteral("\\Дом");
+    WorkEntry drawings;
+    drawings.Name = QStringLiteral("Чертежи");
+    drawings.Paths = {home + QStringLiteral("\\Чертежи")};
+    drawings.Template = QStringLiteral("*.*");
+    Works::WorksAppend(home, {drawings});
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/лист.txt"), "sheet");
     auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
     ShellPanels &p = form->panels();
     Forms::Menu *apps = form->Menus(QStringLiteral("mnuViewAppList"));
     Forms::Menu *work = form->Menus(QStringLiteral("mnuViewWork"));
     ASSERT_TRUE(apps->Checked());
-    // The right panel on a folder: the view window's, as long as the panel has none of its own.
+    // The user's switch opens the list editor, which opens the chosen work (or is closed).
+    int editors = 0;
+    bool choose = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *editor = qobject_cast<frmWork *>(QApplication::activeModalWidget());
+        if (!editor || !editor->isVisible())
+            return;
+        ++editors;
+        (choose ? editor->cmdOK : editor->cmdClose)->click();
+    });
+    timer.start(20);
     p.mnuViewWork_Click();
+    EXPECT_EQ(editors, 1);
     EXPECT_TRUE(work->Checked());
     EXPECT_FALSE(apps->Checked());
     EXPECT_TRUE(form->Chk_work);
     EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
-    EXPECT_TRUE(texts(form->ListView1(4)).contains(QStringLiteral("Чертежи"))) << texts(form->ListView1(4)).join(u',').toStdString();
-    // "Скрыть Правую панель" closes the folder's frame.
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Чертежи"));
+    EXPECT_TRUE(texts(form->ListView1(4)).contains(QStringLiteral("лист"))) << texts(form->ListView1(4)).join(u',').toStdString();
+    // "Скрыть Правую панель" closes the work's frame; the switch brings it back through the editor.
     p.MenuCommands.value(QStringLiteral("mnuWorksClose"))();
     EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_FALSE(work->Checked());
     p.mnuViewWork_Click();
+    EXPECT_EQ(editors, 2);
     EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    // A command that prepared the right panel opens no editor.
+    p.mnuViewWork_Click();
+    EXPECT_FALSE(work->Checked());
+    form->state().Path4 = home;
+    form->state().WN4 = QStringLiteral("-1");
+    form->wFlag = true;
+    p.mnuViewWork_Click();
+    form->wFlag = false;
+    EXPECT_EQ(editors, 2);
+    EXPECT_TRUE(texts(form->ListView1(4)).contains(QStringLiteral("план"))) << texts(form->ListView1(4)).join(u',').toStdString();
     // Back to the application list.
     p.mnuViewAppList_Click();
     EXPECT_TRUE(apps->Checked());
     EXPECT_FALSE(work->Checked());
     EXPECT_FALSE(form->Chk_work);
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
+    // The editor closed without a choice leaves the application list where it was.
+    choose = false;
+    p.mnuViewWork_Click();
+    EXPECT_EQ(editors, 3);
+    EXPECT_FALSE(work->Checked());
+    EXPECT_TRUE(apps->Checked());
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
     // Switching the list off hides the frame and gives its room to the view window.
     p.mnuViewAppList_Click();
