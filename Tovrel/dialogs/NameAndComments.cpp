@@ -1,7 +1,6 @@
 #include "Tovrel/dialogs/NameAndComments.h"
 
 #include "Platform/Files/Fso.h"
-#include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
 
 namespace Dialogs {
@@ -52,11 +51,6 @@ QString applicationStartFolder(const QString &viewFolder, const QString &program
             return cache;
     }
     return programsFolder;
-}
-
-QString iconFileOf(const QString &chosen)
-{
-    return Registry::ExpandEnvironmentStrings(chosen).left(1024);
 }
 
 } // namespace Dialogs

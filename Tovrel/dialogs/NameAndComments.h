@@ -44,7 +44,4 @@ QVariantMap answerOf(const NameAndCommentsRequest &request, const NameAndComment
 // has one, else the user's Programs folder.
 QString applicationStartFolder(const QString &viewFolder, const QString &programsFolder);
 
-// An icon file as the picker gives it: environment references expanded.
-QString iconFileOf(const QString &chosen);
-
 } // namespace Dialogs

@@ -7,6 +7,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/panels/IconChoice.h"
 #include "Tovrel/projects/PackageHost.h"
 
 #include <QApplication>
@@ -104,16 +105,12 @@ void frmInputbox2::cmdCancel_Click()
 
 void frmInputbox2::Picture1_Click()
 {
-    Boxes::FileDialogRequest r;
-    r.kind = Boxes::FileDialogRequest::Open;
-    r.title = QStringLiteral("Смена иконки");
-    r.fileName = IcFile;
-    r.filter = QStringLiteral("Иконки (*.ico;*.icl;*.png;*.svg;*.xpm)|*.ico;*.icl;*.png;*.svg;*.xpm|Все файлы (*.*)|*.*");
-    const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
-    if (a.cancelled || a.fileName.isEmpty())
+    QString file = IcFile;
+    int index = IconIndex;
+    if (!IconChoice::pick(file, index))
         return;
-    IcFile = iconFileOf(a.fileName);
-    IconIndex = 0;
+    IcFile = file;
+    IconIndex = index;
     showIcon();
 }
 

@@ -1,11 +1,18 @@
-// The window that asks F11 for a shortcut's name and comment, whether folders become shell
+// The window that asks F11 for a shortcut's name, comment and icon, whether folders become shell
 // links or works, and whether the later shortcuts are named without asking.
 
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Form.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/panels/IconChoice.h"
+
+#include <QImage>
+#include <QPixmap>
 
 namespace {
 
@@ -14,18 +21,28 @@ public:
     frmCreateLnkMode() : Forms::Form(QStringLiteral("frmCreateLnkMode"))
     {
         setCaption(QStringLiteral("Ввод имени ярлыка"));
-        setWidth(6000);
-        setHeight(4200);
+        setWidth(7170);
+        setHeight(4320);
         lblPrompt1 = new Forms::Label(this, QStringLiteral("lblPrompt1"));
         lblPrompt1->setCaption(QStringLiteral("Введите имя ярлыка"));
         lblPrompt1->Move(120, 120, 4300, 270);
         Text1 = new Forms::TextBox(this, QStringLiteral("Text1"));
         Text1->Move(120, 420, 4300, 345);
+        lblPrompt2 = new Forms::Label(this, QStringLiteral("lblPrompt2"));
+        lblPrompt2->setCaption(QStringLiteral("Комментарии:"));
+        lblPrompt2->Move(120, 840, 4300, 270);
         txtComments = new Forms::TextBox(this, QStringLiteral("txtComments"));
-        txtComments->Move(120, 900, 4300, 345);
+        txtComments->Move(120, 1110, 4300, 345);
+        Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
+        Picture1->Move(6000, 420, 540, 540);
+        Picture1->setToolTipText(QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
+        connect(Picture1, &Forms::PictureBox::Click, this, [this] {
+            if (IconChoice::pick(IcFile, IconIndex))
+                showIcon(false);
+        });
         auto *links = new Forms::Frame(this, QStringLiteral("fraLinks"));
         links->setCaption(QStringLiteral("Создавать ссылки на папки как:"));
-        links->Move(120, 1380, 5700, 1095);
+        links->Move(120, 1560, 5700, 1095);
         optLnk = new Forms::OptionButton(links, QStringLiteral("optLnk"));
         optLnk->setCaption(QStringLiteral("Ярлыки в формате Microsoft Windows"));
         optLnk->Move(120, 300, 5400, 300);
@@ -34,7 +51,7 @@ public:
         optWork->Move(120, 660, 5400, 300);
         optionFrame = links;
         auto *naming = new Forms::Frame(this, QStringLiteral("fraNames"));
-        naming->Move(120, 2580, 5700, 975);
+        naming->Move(120, 2760, 5700, 975);
         OptPersonal = new Forms::OptionButton(naming, QStringLiteral("OptPersonal"));
         OptPersonal->setCaption(QStringLiteral("Вводить имя для каждого ярлыка"));
         OptPersonal->Move(120, 180, 5400, 300);
@@ -60,8 +77,22 @@ public:
         });
     }
 
-    Forms::Label *lblPrompt1 = nullptr;
+    // The link's icon: the icon file's, else the folder picture for a folder.
+    void showIcon(bool folder)
+    {
+        QImage icon;
+        if (!IcFile.isEmpty())
+            cQuenta::instance().Icon_Extract2(IcFile, icon, IconSize::Icon32, IconIndex, false, false);
+        if (icon.isNull() && folder)
+            icon = IconExtract::resourceIcon(QStringLiteral("CLOSEFOLD_32"));
+        Picture1->setPicture(icon.isNull() ? Forms::Picture() : Forms::Picture(QPixmap::fromImage(icon)));
+    }
+
+    Forms::Label *lblPrompt1 = nullptr, *lblPrompt2 = nullptr;
     Forms::TextBox *Text1 = nullptr;
+    Forms::PictureBox *Picture1 = nullptr;
+    QString IcFile;
+    int IconIndex = 0;
     Forms::TextBox *txtComments = nullptr;
     Forms::Frame *optionFrame = nullptr;
     Forms::OptionButton *optLnk = nullptr, *optWork = nullptr, *OptPersonal = nullptr, *OptAuto = nullptr;
@@ -79,7 +110,9 @@ void registerCreateLinkDialog()
         dlg.Text1->setText(args.value(QStringLiteral("Text1")).toString());
         dlg.Text1->selectAll();
         dlg.txtComments->setText(args.value(QStringLiteral("txtComments")).toString());
-        dlg.txtComments->setVisible(!args.value(QStringLiteral("Folder")).toBool());
+        dlg.IcFile = args.value(QStringLiteral("IcFile")).toString();
+        dlg.IconIndex = args.value(QStringLiteral("IconIndex")).toInt();
+        dlg.showIcon(args.value(QStringLiteral("Folder")).toBool());
         const bool works = args.value(QStringLiteral("OptionsEnabled")).toBool();
         dlg.optionFrame->setEnabled(works);
         (works && args.value(QStringLiteral("optWork")).toBool() ? dlg.optWork : dlg.optLnk)->setValue(true);
@@ -87,8 +120,8 @@ void registerCreateLinkDialog()
         return QVariantMap{{QStringLiteral("CancelFlag"), dlg.CancelFlag},
                            {QStringLiteral("Text1"), dlg.Text1->Text()},
                            {QStringLiteral("txtComments"), dlg.txtComments->Text()},
-                           {QStringLiteral("IcFile"), args.value(QStringLiteral("IcFile"))},
-                           {QStringLiteral("IconIndex"), args.value(QStringLiteral("IconIndex"))},
+                           {QStringLiteral("IcFile"), dlg.IcFile},
+                           {QStringLiteral("IconIndex"), dlg.IconIndex},
                            {QStringLiteral("optWork"), dlg.optWork->Value()},
                            {QStringLiteral("OptAuto"), dlg.OptAuto->Value()}};
     });

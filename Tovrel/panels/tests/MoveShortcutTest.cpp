@@ -7,7 +7,9 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelShortcut.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -95,32 +98,51 @@ TEST(MoveShortcut, TheNameWindowGivesWhatWasChosen)
     registerCreateLinkDialog();
     const auto ask = Boxes::registeredDialog(QStringLiteral("frmCreateLnkMode"));
     ASSERT_TRUE(bool(ask));
+    const QString picked = QStringLiteral("%USERPROFILE%\\Иконки\\папка.png");
     struct Case {
         const char *what;
         bool worksOffered, automatic, ok;
-    } cases[] = {{"the view window offers no works", false, true, true},
-                 {"the right panel proposes works", true, false, true},
-                 {"cancelled", true, false, false}};
+        int icon;  // 0 the picture not clicked, 1 an icon file picked, 2 the picker cancelled
+    } cases[] = {{"the view window offers no works", false, true, true, 0},
+                 {"the right panel proposes works", true, false, true, 0},
+                 {"cancelled", true, false, false, 0},
+                 {"an icon file picked", false, false, true, 1},
+                 {"the icon picker cancelled", false, false, true, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QTimer::singleShot(0, [&c] {
+        if (c.icon == 1)
+            TestEnv::boxes().answerFile({false, picked}, QString());
+        else if (c.icon == 2)
+            TestEnv::boxes().answerFile({}, QString());
+        QString commentsLabel;
+        QTimer::singleShot(0, [&c, &commentsLabel] {
             QWidget *w = QApplication::activeModalWidget();
             ASSERT_NE(w, nullptr);
+            commentsLabel = w->findChild<Forms::Label *>(QStringLiteral("lblPrompt2"))->Caption();
             w->findChild<Forms::TextBox *>(QStringLiteral("Text1"))->setText(QStringLiteral("Новое имя"));
             if (c.automatic)
                 w->findChild<Forms::OptionButton *>(QStringLiteral("OptAuto"))->setValue(true);
+            if (c.icon)
+                QTest::mouseClick(w->findChild<Forms::PictureBox *>(QStringLiteral("Picture1")), Qt::LeftButton);
             w->findChild<Forms::CommandButton *>(c.ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))->click();
         });
         const QVariantMap a = ask({{QStringLiteral("Text1"), QStringLiteral("Имя")},
                                    {QStringLiteral("OptionsEnabled"), c.worksOffered},
                                    {QStringLiteral("optWork"), true},
-                                   {QStringLiteral("IcFile"), QStringLiteral("C:\\x.exe")}});
+                                   {QStringLiteral("IcFile"), QStringLiteral("C:\\x.exe")},
+                                   {QStringLiteral("IconIndex"), 3}});
+        EXPECT_EQ(commentsLabel, QStringLiteral("Комментарии:"));
         EXPECT_EQ(a.value(QStringLiteral("CancelFlag")).toBool(), !c.ok);
         EXPECT_EQ(a.value(QStringLiteral("Text1")).toString(), QStringLiteral("Новое имя"));
         EXPECT_EQ(a.value(QStringLiteral("OptAuto")).toBool(), c.automatic);
         EXPECT_EQ(a.value(QStringLiteral("optWork")).toBool(), c.worksOffered);
-        EXPECT_EQ(a.value(QStringLiteral("IcFile")).toString(), QStringLiteral("C:\\x.exe"));
+        // A picked file comes with its environment references expanded and icon number 0.
+        EXPECT_EQ(a.value(QStringLiteral("IcFile")).toString(),
+                  c.icon == 1 ? Registry::ExpandEnvironmentStrings(picked) : QStringLiteral("C:\\x.exe"));
+        EXPECT_EQ(a.value(QStringLiteral("IconIndex")).toInt(), c.icon == 1 ? 0 : 3);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     }
+    EXPECT_FALSE(Registry::ExpandEnvironmentStrings(picked).contains(u'%'));
 }
 
 class MoveShortcutWindow : public MoveFixture {
