@@ -7,6 +7,7 @@
 
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/navigator/RelFolders.h"
+#include "Tovrel/panels/PanelFollow.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ public:
     QString sTitle;
     QString sFile;
     QString typedName;   // LabelName (Action 4 types the title here)
+    // What the commands changed on disk, for the main window to follow when the window closes.
+    PanelFollow::Changes changes;
 
     // The load steps for the current action: the listings and the caption.
     void load();

@@ -1,8 +1,11 @@
 #include "Tovrel/navigator/NavigatorDelete.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelDelete.h"
+#include "Tovrel/panels/PanelMail.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +76,7 @@ int NavigatorDelete::remove(const QList<int> &indexes)
                 continue;
             }
             ++done;
+            m_nav.changes.move(folder, QString());
             m_nav.m_rel.RelativesDropAfterDelete(trashed, folder);
             if (named) {
                 m_nav.m_folderNames[item.nameIndex - 1].Skipped = true;
@@ -93,8 +97,80 @@ int NavigatorDelete::remove(const QList<int> &indexes)
     }
     if (namesChanged)
         ShellNames::nnSaveTable(m_nav.m_folderNames, 0, path);
+    if (done > 0)
+        m_nav.changes.touch(path);
     m_nav.relist();
     if (!failed.isEmpty())
         Boxes::MsgBox(QStringLiteral("Не удалось удалить: ") + failed.join(QStringLiteral(", ")), Boxes::vbExclamation);
     return done;
+}
+
+int NavigatorDelete::removeObjects(int list, const QList<int> &indexes)
+{
+    if (list != 2)
+        list = 1;
+    const Navigator::Shell &sh = m_nav.shell();
+    const QString folder = list == 2 ? join(m_nav.Path, QStringLiteral("Cache")) : m_nav.Path;
+    NameTable &table = list == 2 ? m_nav.m_cacheNames : m_nav.m_folderNames;
+    const std::vector<NavItem> &items = m_nav.items(list);
+    PanelDelete::Request r;
+    QStringList folders;
+    for (int i : indexes) {
+        if (i < 1 || i > int(items.size()))
+            continue;
+        const NavItem &it = items[size_t(i - 1)];
+        PanelFileOp::Row row;
+        row.kind = row.smallKind = it.key;
+        row.text = it.text;
+        row.type = it.sub[1];
+        row.tableIndex = it.nameIndex;
+        row.toolTip = it.toolTip;
+        row.tag = it.tag;
+        r.rows << PanelDelete::Selected{i, row};
+        if (it.key == QLatin1String("CloseFold")) {
+            const bool named = it.nameIndex >= 1 && it.nameIndex <= table.size();
+            folders << join(folder, named ? table[it.nameIndex - 1].WinName : it.diskName);
+        } else {
+            folders << QString();
+        }
+    }
+    if (r.rows.isEmpty())
+        return 0;
+    QList<Relative> relatives;
+    for (const RelLink &l : m_nav.m_relatives)
+        relatives << Relative{l.Name, l.Path};
+    r.shift = 0;
+    // Works and relatives are objects of the project folder, never of its cache.
+    r.inProjectTree = list == 1;
+    r.place = {folder, {}};
+    r.table = &table;
+    r.works = &m_nav.m_works;
+    r.relatives = &relatives;
+    r.projectsRoot = sh.prj;
+    r.archiveRoot = sh.arcPrj;
+    r.viewRoot = sh.dir1Root;
+    r.inArchive = PanelMail::InArchive(folder, sh.arcPrj);
+    r.appPath = sh.appPath;
+    PanelDelete::Outcome out;
+    try {
+        const std::unique_ptr<PanelDelete::Databases> db = PanelDelete::libraryDatabases(sh.appPath);
+        // The question was asked: the engine asks nothing more.
+        out = PanelDelete::run(r, *db, [](const QStringList &paths, bool toTrash) {
+            FileOperation fo(FileOperation::FO_DELETE, paths, {},
+                             FileOperation::FOF_NOCONFIRMATION | (toTrash ? FileOperation::FOF_ALLOWUNDO : 0));
+            return fo.run();
+        });
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("frmSelectPrj.cmdDel_Click"), e.number(), e.description());
+    }
+    if (out.declined)
+        return 0;
+    for (int n : out.gone)
+        for (qsizetype k = 0; k < r.rows.size(); ++k)
+            if (r.rows[k].number == n && !folders[k].isEmpty())
+                m_nav.changes.move(folders[k], QString());
+    if (!out.gone.isEmpty())
+        m_nav.changes.touch(folder);
+    m_nav.relist();
+    return int(out.gone.size());
 }

@@ -1,8 +1,10 @@
 #pragma once
-// NavigatorDelete: the navigator's delete command in the plan tasks, without its window. After
-// one question the selected plans and folders go to the Trash and the selected relatives lose
-// their link on both sides. An item leaves the list only when its object is gone; a folder's
-// display name and the mirrors of the links in its tree are dropped once it went.
+// NavigatorDelete: the navigator's delete command without its window. In the plan tasks, after
+// one question, the selected plans and folders go to the Trash and the selected relatives lose
+// their link on both sides. In the other tasks the selected objects of either list go through
+// the shell's general deletion of a panel's selection: one question, the Trash, and the links
+// (display names, works, relatives, the databases) kept in step for what is gone from disk. An
+// item leaves the list only when its object is gone.
 
 #include "Tovrel/navigator/Navigator.h"
 
@@ -15,6 +17,9 @@ public:
     // Deletes the items (1-based indexes of the folder list) after the question; the folder is
     // listed again. Returns the number of objects deleted; failures are said in one message.
     int remove(const QList<int> &indexes);
+    // The object tasks: deletes the items (1-based indexes) of list 1 (folder) or 2 (cache);
+    // both lists are listed again. Returns the number of objects gone.
+    int removeObjects(int list, const QList<int> &indexes);
 
 private:
     Navigator &m_nav;

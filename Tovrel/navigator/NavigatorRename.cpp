@@ -145,8 +145,10 @@ bool NavigatorRename::rename(int list, int index, const QString &answer)
         Boxes::moduleError(QStringLiteral("frmSelectPrj.cmdRen_Click"), e.number(), e.description());
         done = false;
     }
-    if (done)
+    if (done) {
+        m_nav.changes.touch(path);
         m_nav.relist();
+    }
     return done;
 }
 
@@ -179,6 +181,7 @@ bool NavigatorRename::renameOnDisk(int list, const NavItem &item, const QString 
         return false;
     if (isFolder && oldPath != newPath) {
         // The disk step succeeded: the links follow the folder.
+        m_nav.changes.move(oldPath, newPath);
         m_nav.m_rel.RelativesFixAfterRename(oldPath, newPath);
         followInDatabases(oldPath, newPath);
     }
@@ -199,5 +202,6 @@ bool NavigatorRename::renameOnDisk(int list, const NavItem &item, const QString 
     }
     if (answer != newDisk || hasRecord)
         ShellNames::nnSaveTable(table, 0, folder);
+    m_nav.changes.touch(folder);
     return true;
 }

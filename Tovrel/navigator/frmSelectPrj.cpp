@@ -64,7 +64,8 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     for (QTreeWidget *l : {m_list1, m_list2}) {
         l->setRootIsDecorated(false);
         l->setUniformRowHeights(true);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several objects can be deleted at once.
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         connect(l, &QTreeWidget::itemClicked, this, [this, l](QTreeWidgetItem *it) { itemClick(l == m_list2 ? 2 : 1, it); });
         connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l](QTreeWidgetItem *it) {
             m_active = l == m_list2 ? 2 : 1;
@@ -122,8 +123,6 @@ void frmSelectPrj::Form_Load()
         m_list1->setColumnCount(2);
         m_list1->setHeaderLabels({QStringLiteral("Наименование"), QStringLiteral("Имя файла")});
         m_list1->setColumnWidth(0, int(m_list1->width() * 0.55));
-        // Several plans, folders or relatives can be deleted at once.
-        m_list1->setSelectionMode(QAbstractItemView::ExtendedSelection);
         // Plans and packages: one list, over the place of the cache list too.
         m_list2->hide();
         m_cacheLabel->hide();
@@ -140,8 +139,6 @@ void frmSelectPrj::Form_Load()
             list(n)->setColumnHidden(c, true);
     }
     m_cmdList->setToolTip(QStringLiteral("Таблица"));
-    // Deleting in the object task goes through the main window's panels.
-    m_cmdDel->setEnabled(m_nav.action == Navigator::OpenPlan || m_nav.action == Navigator::SavePlanAs);
     if (m_list1->topLevelItemCount() > 0)
         itemClick(1, m_list1->topLevelItem(0));
 }
@@ -283,17 +280,23 @@ void frmSelectPrj::cmdRen_Click()
 
 void frmSelectPrj::cmdDel_Click()
 {
-    if (!m_cmdDel->isEnabled() || m_active == 2)
+    if (m_active == 0)
         return;
+    const int n = m_active;
     QList<int> rows;
-    for (QTreeWidgetItem *it : m_list1->selectedItems())
-        rows << m_list1->indexOfTopLevelItem(it) + 1;
+    for (QTreeWidgetItem *it : list(n)->selectedItems())
+        rows << list(n)->indexOfTopLevelItem(it) + 1;
     NavigatorDelete del(m_nav);
-    if (del.remove(rows) > 0) {
+    const bool plans = m_nav.action == Navigator::OpenPlan || m_nav.action == Navigator::SavePlanAs;
+    if (plans ? del.remove(rows) > 0 : del.removeObjects(n, rows) > 0) {
         fill(1);
-        selectIndex(1, m_nav.find(QStringLiteral("DirUp"), QStringLiteral("..")));
+        fill(2);
+        if (plans)
+            selectIndex(1, m_nav.find(QStringLiteral("DirUp"), QStringLiteral("..")));
+        else if (list(n)->topLevelItemCount() > 0)
+            itemClick(n, list(n)->topLevelItem(0));
     }
-    m_list1->setFocus();
+    list(n)->setFocus();
 }
 
 void frmSelectPrj::keyPressEvent(QKeyEvent *e)
@@ -326,9 +329,12 @@ QVariantMap frmSelectPrj::run(const QVariantMap &a)
     n.sFile = a.value(QStringLiteral("sFile")).toString();
     w.Form_Load();
     w.exec();
-    return {{QStringLiteral("ok"), w.confirmed()}, {QStringLiteral("Path"), n.Path}, {QStringLiteral("FName"), n.FName},
-            {QStringLiteral("ExtFile"), n.ExtFile}, {QStringLiteral("prjType"), int(n.prjType)},
-            {QStringLiteral("sTitle"), n.sTitle}, {QStringLiteral("sFile"), n.sFile}};
+    QVariantMap answer{{QStringLiteral("ok"), w.confirmed()}, {QStringLiteral("Path"), n.Path}, {QStringLiteral("FName"), n.FName},
+                       {QStringLiteral("ExtFile"), n.ExtFile}, {QStringLiteral("prjType"), int(n.prjType)},
+                       {QStringLiteral("sTitle"), n.sTitle}, {QStringLiteral("sFile"), n.sFile}};
+    // What the commands changed on disk, after OK and after Cancel alike.
+    n.changes.addTo(answer);
+    return answer;
 }
 
 void frmSelectPrj::registerWindow()

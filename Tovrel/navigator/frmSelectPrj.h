@@ -3,7 +3,8 @@
 // packages of the projects tree. The logic is Navigator's; the window shows its two lists and
 // hands the chosen item back. Callers reach it as the named dialog "frmSelectPrj":
 //   in:  Action, Path, sFile, prj, ArcPrj, Dir1Path, Dir1Root, AppPath
-//   out: ok (bool), Path, FName, ExtFile, prjType, sTitle, sFile
+//   out: ok (bool), Path, FName, ExtFile, prjType, sTitle, sFile, and what its commands changed
+//        on disk (touched, movedFrom, movedTo: PanelFollow::Changes)
 
 #include "Tovrel/navigator/Navigator.h"
 

@@ -10,6 +10,7 @@
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/PanelFollow.h"
 
 #include <QDir>
 #ifdef TOVREL_HAS_PLANS
@@ -111,6 +112,7 @@ public:
                                {QStringLiteral("ArcPrj"), s.ArcPrj}, {QStringLiteral("Dir1Path"), s.DirPath},
                                {QStringLiteral("Dir1Root"), s.DirRoot}, {QStringLiteral("AppPath"), p.form().appPath()}};
         const QVariantMap r = Boxes::Dialog(QStringLiteral("frmSelectPrj"), a);
+        followChanges(PanelFollow::Changes::fromMap(r));
         if (!r.value(QStringLiteral("ok")).toBool())
             return false;
         c.Path = r.value(QStringLiteral("Path"), c.Path).toString();
@@ -128,6 +130,30 @@ public:
     QString AppPath() override { return p.form().appPath(); }
 
 private:
+    // The panels that show what the navigator renamed or deleted, or a folder whose content it
+    // changed, are listed again; a panel inside a renamed folder follows it to its new name,
+    // one inside a deleted folder goes to the nearest folder left.
+    void followChanges(const PanelFollow::Changes &c)
+    {
+        if (c.empty())
+            return;
+        ShellState &s = p.state();
+        const QString dir = c.follow(s.DirPath);
+        const bool moved = !dir.isEmpty() && dir.compare(s.DirPath, Qt::CaseInsensitive) != 0;
+        const QString path4 = c.follow(s.Path4);
+        const bool moved4 = !path4.isEmpty() && path4.compare(s.Path4, Qt::CaseInsensitive) != 0;
+        if (moved4)
+            s.Path4 = path4;
+        if (moved)
+            p.form().setDir1Path(dir);
+        else if (c.affects(s.Path1) || c.affects(s.DirPath))
+            p.SelectNavigate(1);
+        if (Forms::ListView *right = p.list(4); right && right->isVisibleTo(&p.form()) && (moved4 || c.affects(s.Path4)))
+            p.SelectNavigate(4);
+        if (!moved && c.affects(s.DirPath + QStringLiteral("\\Cache")))
+            p.Refresh_Cache();
+    }
+
     ShellPanels &p;
 };
 

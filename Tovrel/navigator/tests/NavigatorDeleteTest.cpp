@@ -2,6 +2,8 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"
@@ -89,6 +91,86 @@ TEST_F(NavigatorDeleteTest, RelativeLeavesBothSides)
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Relatives.dat")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/Other/Relatives.dat")));
     EXPECT_EQ(n.find(QStringLiteral("Relative"), QStringLiteral("o")), 0);
+}
+
+// The object task: several rows of every kind after one question; the folder, the file and the
+// package go to the Trash, the work leaves work.lst, the relative leaves both sides, and the
+// mirrors of the deleted folder's tree and its display name go only once it is gone.
+TEST_F(NavigatorDeleteTest, ObjectTaskDeletesEveryKindAfterOneQuestion)
+{
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), m_root);
+    const QString sub = folder(QStringLiteral("P\\Sub 1"));
+    const QString other = folder(QStringLiteral("Other"));
+    const QString kept = folder(QStringLiteral("P\\Kept"));
+    TestEnv::writeFile(QStringLiteral("Projects/P/notes.txt"), "n");
+    TestEnv::writeFile(QStringLiteral("Projects/P/Cache/app.lnk"), "l");
+    NameTable t;
+    ShellNames::nnAddItemTo(t, QStringLiteral("Sub 1"), {}, QStringLiteral("Под-проект"), {}, 1, 0);
+    ShellNames::nnSaveTable(t, 0, m_p);
+    RelFolders r(m_root);
+    ASSERT_TRUE(r.Relatives_write(sub, {{QStringLiteral("o"), QStringLiteral("Other")}}));
+    ASSERT_TRUE(r.Relatives_write(m_p, {{QStringLiteral("к Other"), QStringLiteral("Other")}}));
+    ASSERT_TRUE(r.Relatives_write(other, {{QStringLiteral("s"), QStringLiteral("P\\Sub 1")},
+                                          {QStringLiteral("p"), QStringLiteral("P")},
+                                          {QStringLiteral("k"), QStringLiteral("P\\Kept")}}));
+    WorkEntry w1, w2;
+    w1.Name = QStringLiteral("Сборка");
+    w1.Paths = QStringList{kept};
+    w2.Name = QStringLiteral("Выпуск");
+    w2.Paths = QStringList{kept};
+    Works::WorksAppend(m_p, {w1, w2});
+    TestEnv::writeFile(QStringLiteral("Projects/P/package.dat"), QByteArray("SPKG\x01\0\0\0Pack A\0\x0c\0\x0c", 18));
+    Navigator n({m_root, {}, m_p, m_root});
+    n.action = Navigator::ChooseObject;
+    n.Path = m_p;
+    n.load();
+    auto at = [&n](const char *key, const QString &text) { return n.find(QString::fromLatin1(key), text); };
+    const QList<int> rows = {at("CloseFold", QStringLiteral("Под-проект")), at("", QStringLiteral("notes")),
+                             at("Work", QStringLiteral("Сборка")), at("Relative", QStringLiteral("к Other")),
+                             at("Package", QStringLiteral("Pack A"))};
+    ASSERT_FALSE(rows.contains(0));
+    NavigatorDelete del(n);
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить выделенные объекты?"));
+    EXPECT_EQ(del.removeObjects(1, rows), 0);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(sub)).isDir());
+    EXPECT_EQ(links(other).size(), 3);
+    EXPECT_TRUE(n.changes.empty());
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+    EXPECT_EQ(del.removeObjects(1, rows), 5);
+    const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash/files");
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(sub)));
+    EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Sub 1")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/package.dat")));
+    WorkList left;
+    Works::Works_read(m_p, left);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].Name, QStringLiteral("Выпуск"));
+    // The deleted folder's mirror and P's own link leave Other; the link to a folder kept stays.
+    EXPECT_EQ(links(other), (RelLinks{{QStringLiteral("k"), QStringLiteral("P\\Kept")}}));
+    EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Relatives.dat")));
+    NameTable names;
+    ShellNames::nnReadTable(m_p + QStringLiteral("\\Newname.dat"), names, 0);
+    EXPECT_TRUE(names.isEmpty() || names[0].Skipped);
+    // The list shows what is left; the main window learns what went.
+    EXPECT_EQ(at("CloseFold", QStringLiteral("Под-проект")), 0);
+    EXPECT_GT(at("CloseFold", QStringLiteral("Kept")), 0);
+    EXPECT_GT(at("Work", QStringLiteral("Выпуск")), 0);
+    ASSERT_EQ(n.changes.moved.size(), 1);
+    EXPECT_EQ(n.changes.moved[0].first, sub);
+    EXPECT_TRUE(n.changes.moved[0].second.isEmpty());
+    EXPECT_TRUE(n.changes.affects(m_p));
+
+    // The cache list: a shortcut after the question; the cache folder is touched.
+    ASSERT_EQ(n.items(2).size(), 1u);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+    EXPECT_EQ(del.removeObjects(2, {1}), 1);
+    EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Cache/app.lnk")));
+    EXPECT_TRUE(n.items(2).empty());
+    EXPECT_TRUE(n.changes.affects(m_p + QStringLiteral("\\Cache")));
 }
 
 } // namespace
