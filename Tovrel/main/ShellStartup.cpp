@@ -22,11 +22,11 @@
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/main/ShellStartupLinks.h"
+#include "Tovrel/main/ShellStartupNavigator.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/ShellStartupTools.h"
 #include "Tovrel/main/frmOptions.h"
-#include "Tovrel/navigator/frmSelectPrj.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
@@ -82,7 +82,6 @@ void install(Form1 &form, ShellInstance *instance)
     InstallBrowserServices();
     Pkg::registerPackageDialogs();
     frmInputNameAndFlags::registerDialog();
-    frmSelectPrj::registerWindow();
     QPointer<Form1> window(&form);
     Dialogs::frmInputbox2::registerWindow([window](const QString &key) -> QPixmap {
         if (window)
@@ -114,6 +113,8 @@ void install(Form1 &form, ShellInstance *instance)
 
     // "Проекты ▸ Новый ▸ Выбрать ..." (Ctrl+N): the new-project chooser.
     installNewProject(form);
+    // The project navigator and its commands that act through the main window.
+    installNavigator(form);
 
     installLinks(form);
 #if defined(TOVREL_HAS_FINISHED)

@@ -84,6 +84,7 @@ public:
 private:
     friend class NavigatorRename;
     friend class NavigatorDelete;
+    friend class NavigatorCommands;
     std::vector<NavItem> &itemsOf(int list) { return list == 2 ? m_cache : m_folder; }
     void putNames(std::vector<NavItem> &items, const NameTable &table);
     QString captionPath(const QString &path) const;

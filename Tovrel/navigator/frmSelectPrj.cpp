@@ -1,6 +1,9 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Seams.h"
+#include "Platform/Core/VbError.h"
+#include "Tovrel/navigator/NavigatorCommands.h"
 #include "Tovrel/navigator/NavigatorDelete.h"
 #include "Tovrel/navigator/NavigatorRename.h"
 
@@ -16,6 +19,15 @@
 namespace {
 
 constexpr int kTwips = 15;
+
+frmSelectPrj::NewItemCommand &newItemCommand()
+{
+    static frmSelectPrj::NewItemCommand c;
+    return c;
+}
+
+const bool declared =
+    Seams::declare(QStringLiteral("frmSelectPrj::setNewItemCommand"), [] { return bool(newItemCommand()); });
 
 QRect twips(int left, int top, int width, int height)
 {
@@ -95,6 +107,17 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     connect(m_cmdRen, &QPushButton::clicked, this, &frmSelectPrj::cmdRen_Click);
     m_cmdDel = button(this, QStringLiteral("X"), QStringLiteral("Удалить"), twips(6660, 1740, 495, 375));
     connect(m_cmdDel, &QPushButton::clicked, this, &frmSelectPrj::cmdDel_Click);
+    m_cmdProp = button(this, {}, QStringLiteral("Свойства"), twips(6660, 480, 495, 375));
+    m_cmdProp->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    connect(m_cmdProp, &QPushButton::clicked, this, &frmSelectPrj::cmdProp_Click);
+    m_cmdNew = button(this, {}, QStringLiteral("Новый"), twips(6660, 1320, 495, 375));
+    m_cmdNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    connect(m_cmdNew, &QPushButton::clicked, this, &frmSelectPrj::cmdNew_Click);
+    m_cmdNewFolder = button(this, {}, QStringLiteral("Новый Составной Проект"), twips(7200, 1320, 495, 375));
+    m_cmdNewFolder->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    connect(m_cmdNewFolder, &QPushButton::clicked, this, &frmSelectPrj::cmdNewFolder_Click);
+    auto *help = button(this, {}, {}, twips(6660, 3000, 495, 435));
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
     connect(m_cmdList, &QPushButton::clicked, this, [this] { setTableView(!m_table[m_active == 2 ? 2 : 1]); });
@@ -297,6 +320,86 @@ void frmSelectPrj::cmdDel_Click()
             itemClick(n, list(n)->topLevelItem(0));
     }
     list(n)->setFocus();
+}
+
+void frmSelectPrj::cmdProp_Click()
+{
+    if (m_active == 0)
+        m_active = 1;
+    const int n = m_active;
+    NavigatorCommands cmd(m_nav);
+    const NavigatorCommands::Properties p = cmd.properties(n, selectedIndex(n));
+    if (p.kind == NavigatorCommands::Properties::Object) {
+        Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), p.path}});
+    } else if (p.kind == NavigatorCommands::Properties::Work) {
+        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), cmd.workDialog(p.work));
+        try {
+            if (cmd.applyWorkDialog(p.work, answer)) {
+                fill(1);
+                setTableView(m_table[1]);
+            }
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("frmSelectPrj.cmdProp_Click"), e.number(), e.description());
+        }
+    }
+    list(n)->setFocus();
+}
+
+void frmSelectPrj::cmdNew_Click()
+{
+    if (m_nav.action == Navigator::OpenPlan) {
+        const QString title = Boxes::InputBox(QStringLiteral("Введите имя Плана"), QStringLiteral("Ввод имени Плана"),
+                                              QStringLiteral("План Работы"));
+        if (NavigatorCommands(m_nav).newPlan(title)) {
+            m_confirmed = true;
+            accept();
+        }
+        return;
+    }
+    if (m_nav.action != Navigator::ChooseObject || !newItemCommand())
+        return;
+    const int n = m_active == 2 ? 2 : 1;
+    newItemCommand()(n);
+    // The main window's command worked in the main window's folder: that is listed now.
+    if (!m_nav.shell().dir1Path.isEmpty())
+        m_nav.Path = m_nav.shell().dir1Path;
+    m_nav.relist();
+    fill(1);
+    fill(2);
+    showEvent(nullptr);
+}
+
+void frmSelectPrj::cmdNewFolder_Click()
+{
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("InputNameAndComments"),
+                                             {{QStringLiteral("caption"), QStringLiteral("Создание Составного Проекта")},
+                                              {QStringLiteral("nameLabel"), QStringLiteral("Введите имя составного проекта")},
+                                              {QStringLiteral("commentsLabel"), QStringLiteral("Комментарии")},
+                                              {QStringLiteral("picture"), QStringLiteral("CloseFold")}});
+    const QString typed = answer.value(QStringLiteral("name")).toString();
+    if (answer.value(QStringLiteral("result")).toInt() != 1 || typed.isEmpty())
+        return;
+    QString message;
+    try {
+        if (NavigatorCommands(m_nav).newCompoundProject(typed, answer.value(QStringLiteral("comments")).toString(), &message)
+            == NavigatorCommands::NewProject::Exists) {
+            Boxes::MsgBox(message, Boxes::vbCritical);
+            return;
+        }
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number())
+                          + QStringLiteral(" в модуле frmSelectPrj.cmdNewFolder_Click \r\n") + e.description());
+    }
+    // The lists of the current task afresh, as at load.
+    const int active = m_active;
+    Form_Load();
+    showEvent(nullptr);
+    m_active = active;
+}
+
+void frmSelectPrj::setNewItemCommand(NewItemCommand command)
+{
+    newItemCommand() = std::move(command);
 }
 
 void frmSelectPrj::keyPressEvent(QKeyEvent *e)

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QVariantMap>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -37,11 +38,19 @@ public:
     void Command2_Click();   // Cancel
     void cmdRen_Click();
     void cmdDel_Click();
+    void cmdProp_Click();
+    void cmdNew_Click();
+    void cmdNewFolder_Click();
     bool confirmed() const { return m_confirmed; }
 
     // The named dialog's handler; registered by the shell's start-up.
     static QVariantMap run(const QVariantMap &arguments);
     static void registerWindow();
+    // "Новый" in the object task runs the main window's command for list 1 (the new-project
+    // chooser) or list 2 (a shortcut added to the application cache) on its own folder; the
+    // start-up installs it. Without it the command does nothing.
+    using NewItemCommand = std::function<void(int list)>;
+    static void setNewItemCommand(NewItemCommand command);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -66,6 +75,9 @@ private:
     QPushButton *m_cmdRefresh = nullptr;
     QPushButton *m_cmdRen = nullptr;
     QPushButton *m_cmdDel = nullptr;
+    QPushButton *m_cmdProp = nullptr;
+    QPushButton *m_cmdNew = nullptr;
+    QPushButton *m_cmdNewFolder = nullptr;
     int m_active = 0;
     bool m_confirmed = false;
     bool m_table[3] = {false, false, false};

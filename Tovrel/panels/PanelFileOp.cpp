@@ -4,6 +4,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QDir>
@@ -255,6 +256,27 @@ NewFolder makeNewFolder(const QString &parent, const QString &typed, QString *sh
     if (shown)
         *shown = renamed ? typed : cleaned;
     return NewFolder::Made;
+}
+
+NewFolder makeCompoundProject(const QString &parent, const QString &typed, const QString &comments, QString *shown,
+                              QString *project)
+{
+    const NewFolder made = makeNewFolder(parent, typed, shown);
+    if (made != NewFolder::Made)
+        return made;
+    cQuenta &q = cQuenta::instance();
+    QString disk = typed;
+    q.ReplNotAllowedSymb(disk);
+    const QString folder = join(parent, disk);
+    if (project)
+        *project = folder;
+    const QString cache = join(folder, QStringLiteral("Cache"));
+    if (!QDir().mkdir(WinPath::toNative(cache)))
+        Vb::raise(75, QStringLiteral("Не удаётся создать папку ") + cache);
+    Files::SetAttr(cache, Files::vbHidden);
+    if (!comments.isEmpty())
+        q.SaveTextFile(join(folder, QStringLiteral("dirinfo")), comments);
+    return made;
 }
 
 } // namespace PanelFileOp

@@ -94,5 +94,10 @@ enum class NewFolder { Made, NoName, Exists };
 // a cleaned name that differs from the typed one records the typed one as its display name.
 // shown receives the name the panel shows. Raises Vb::VbError when the folder cannot be made.
 NewFolder makeNewFolder(const QString &parent, const QString &typed, QString *shown = nullptr);
+// A compound project typed under parent: the folder as makeNewFolder makes it, its hidden Cache
+// folder and, for comments that are not empty, its hidden dirinfo (the text and CR LF).
+// project receives the new folder's path. Raises Vb::VbError when the disk refuses a step.
+NewFolder makeCompoundProject(const QString &parent, const QString &typed, const QString &comments,
+                              QString *shown = nullptr, QString *project = nullptr);
 
 } // namespace PanelFileOp

@@ -314,8 +314,9 @@ void ShellPanels::mnuProjNewFolder_Click()
         return;
     cQuenta &q = cQuenta::instance();
     try {
-        QString shown;
-        switch (PanelFileOp::makeNewFolder(st.DirPath, typed, &shown)) {
+        QString shown, project;
+        switch (PanelFileOp::makeCompoundProject(st.DirPath, typed, answer.value(QStringLiteral("comments")).toString(),
+                                                 &shown, &project)) {
         case PanelFileOp::NewFolder::NoName: return;
         case PanelFileOp::NewFolder::Exists:
             Boxes::MsgBox(QStringLiteral("Составной проект с именем ") + q.PathAndSlash(st.DirPath) + typed +
@@ -323,19 +324,6 @@ void ShellPanels::mnuProjNewFolder_Click()
                           Boxes::vbCritical);
             return;
         case PanelFileOp::NewFolder::Made: break;
-        }
-        QString disk = typed;
-        q.ReplNotAllowedSymb(disk);
-        const QString project = q.PathAndSlash(st.DirPath) + disk;
-        const QString cache = q.PathAndSlash(project) + QStringLiteral("Cache");
-        if (!QDir().mkdir(WinPath::toNative(cache)))
-            Vb::raise(75, QStringLiteral("Не удаётся создать папку ") + cache);
-        Files::SetAttr(cache, Files::vbHidden);
-        const QString comments = answer.value(QStringLiteral("comments")).toString();
-        if (!comments.isEmpty()) {
-            const QString info = q.PathAndSlash(project) + QStringLiteral("dirinfo");
-            q.SaveTextFile(info, comments);
-            Files::SetAttr(info, Files::vbHidden);
         }
         History_clear(st.history.HistoryStep(1) + 1, 1);
         dirSetPath(project);

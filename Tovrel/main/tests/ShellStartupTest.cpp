@@ -12,9 +12,11 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
+#include "Platform/Settings/CodePage.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/PackageHost.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QTabWidget>
 #include <QTimer>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -194,6 +197,77 @@ TEST_F(ShellStartupTest, ServicePlanOpensTheChooserForASecondPlan)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSprj"))
             w->close();
+}
+
+// A navigator that renames or deletes folder "from" on disk and is then cancelled.
+class ChangingNavigator : public TestEnv::DialogBoxes {
+public:
+    QString from, to, parent;
+    int shown = 0;
+    QVariantMap dialog(const QString &name, const QVariantMap &) override
+    {
+        if (name != QLatin1String("frmSelectPrj"))
+            return {};
+        ++shown;
+        if (to.isEmpty())
+            QDir(WinPath::toNative(from)).removeRecursively();
+        else
+            QDir().rename(WinPath::toNative(from), WinPath::toNative(to));
+        return {{QStringLiteral("ok"), false},
+                {QStringLiteral("touched"), QStringList{parent}},
+                {QStringLiteral("movedFrom"), QStringList{from}},
+                {QStringLiteral("movedTo"), QStringList{to}}};
+    }
+};
+
+// What the navigator renamed or deleted while it was open: the view window follows the folder
+// to its new name, or leaves a deleted one for the nearest folder left, and lists it again.
+TEST_F(ShellStartupTest, TheViewWindowFollowsWhatTheNavigatorRenamedOrDeleted)
+{
+    struct Case {
+        const char *start;   // the view window's folder, holding two plans
+        const char *to;      // the folder A became ("" deleted)
+        const char *shown;   // where the view window is afterwards
+    };
+    const Case cases[] = {{"Проекты\\А\\Внутри", "Проекты\\Б", "Проекты\\Б\\Внутри"},
+                          {"Проекты\\А\\Внутри", "", "Проекты"},
+                          {"Проекты", "Проекты\\Б", "Проекты"}};
+    const QString base = WinPath::fromNative(TestEnv::home());
+    // The main window loaded over a projects root, so its view window lists folders.
+    TestEnv::makeDir(QStringLiteral("Проекты"));
+    const QString ini = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(ini).path());
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + base + QStringLiteral("\\Проекты\r\nRoot=") + base +
+                             QStringLiteral("\\Проекты\r\n")));
+    f.close();
+    form->unloadWaitMs = 300;
+    form->quickLaunchNoticeMs = 0;
+    form->runLoad();
+    for (const Case &c : cases) {
+        TestEnv::makeDir(QStringLiteral("Проекты/А/Внутри"));
+        const QString start = base + u'\\' + QString::fromUtf8(c.start);
+        PlanModel plan;
+        PlanFile::write(start + QStringLiteral("\\subprj.dat"), plan, QStringLiteral("Главный"));
+        PlanFile::write(start + QStringLiteral("\\subprj1.dat"), plan, QStringLiteral("Второй"));
+        form->setDir1Path(start);
+        auto navigator = std::make_unique<ChangingNavigator>();
+        ChangingNavigator *n = navigator.get();
+        n->parent = base + QStringLiteral("\\Проекты");
+        n->from = base + QStringLiteral("\\Проекты\\А");
+        n->to = *c.to ? base + u'\\' + QString::fromUtf8(c.to) : QString();
+        auto previous = Boxes::setProvider(std::move(navigator));
+        form->panels().MenuCommands.value(QStringLiteral("mnuSrvSubprj"))();
+        EXPECT_EQ(n->shown, 1);
+        Boxes::setProvider(std::move(previous));
+        EXPECT_EQ(form->state().DirPath.toStdString(), (base + u'\\' + QString::fromUtf8(c.shown)).toStdString()) << c.to;
+        // The view window lists what is there now.
+        EXPECT_EQ(row(QStringLiteral("А")), nullptr) << c.start;
+        if (WinPath::samePath(form->state().DirPath, n->parent))
+            EXPECT_EQ(row(QStringLiteral("Б")) != nullptr, *c.to != 0) << c.start;
+        QDir(WinPath::toNative(n->parent)).removeRecursively();
+    }
 }
 
 TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)

@@ -139,4 +139,65 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
     }
 }
 
+// The object task's buttons as a user presses them: a new compound project through the name
+// dialog, the properties of a folder, and two rows deleted with one question; the answer tells
+// the main window what changed, also after Cancel.
+TEST_F(frmSelectPrjTest, ObjectTaskButtonsAndTheChangesHandedBack)
+{
+    const QString p = m_root + QStringLiteral("\\P");
+    TestEnv::writeFile(QStringLiteral("Projects/P/notes.txt"), "n");
+    QVariantMap answer;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        struct Closer {
+            frmSelectPrj *w;
+            ~Closer() { if (w->isVisible()) w->reject(); }
+        } closer{w};
+        QTreeWidget *l = w->list(1);
+        auto press = [w](const char *tip) {
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->toolTip() == QString::fromUtf8(tip)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return;
+                }
+            ADD_FAILURE() << tip;
+        };
+        TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"),
+                                      {{QStringLiteral("result"), 1}, {QStringLiteral("name"), QStringLiteral("Новый")},
+                                       {QStringLiteral("comments"), QStringLiteral("О нём")}});
+        press("Новый Составной Проект");
+        EXPECT_TRUE(QFileInfo(m_native + QStringLiteral("/P/Новый/Cache")).isDir());
+        ASSERT_GE(row(l, QStringLiteral("Новый")), 0);
+
+        l->setCurrentItem(l->topLevelItem(row(l, QStringLiteral("Новый"))));
+        emit l->itemClicked(l->currentItem(), 0);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmFileProp"), {{QStringLiteral("OKFlag"), true}});
+        press("Свойства");
+        const auto &shown = TestEnv::boxes().shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().prompt, QStringLiteral("frmFileProp"));
+        EXPECT_EQ(shown.back().arguments.value(QStringLiteral("Path")).toString(), p + QStringLiteral("\\Новый"));
+
+        // Two rows selected, "X": one question, both into the Trash.
+        l->clearSelection();
+        l->topLevelItem(row(l, QStringLiteral("Sub")))->setSelected(true);
+        l->topLevelItem(row(l, QStringLiteral("notes")))->setSelected(true);
+        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+        press("Удалить");
+        EXPECT_EQ(row(l, QStringLiteral("Sub")), -1);
+        EXPECT_EQ(row(l, QStringLiteral("notes")), -1);
+        EXPECT_GE(row(l, QStringLiteral("Новый")), 0);
+        EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Sub")));
+        EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/notes.txt")));
+        w->Command2_Click();
+    });
+    answer = frmSelectPrj::run(args(0, p));
+    EXPECT_FALSE(answer.value(QStringLiteral("ok")).toBool());
+    const PanelFollow::Changes c = PanelFollow::Changes::fromMap(answer);
+    EXPECT_TRUE(c.affects(p));
+    EXPECT_EQ(c.follow(p + QStringLiteral("\\Sub\\Deep")), p);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
 } // namespace
