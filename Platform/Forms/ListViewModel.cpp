@@ -62,6 +62,9 @@ QString ListItem::SubItems(int j) const
 void ListItem::setSubItems(int j, const QString &text)
 {
     checkSub(j);
+    // Room for every column at once: a list of many rows holds no spare capacity.
+    if (m_sub.capacity() < j && m_model)
+        m_sub.reserve(qsizetype(m_model->columns().size()) - 1);
     while (m_sub.size() < j)
         m_sub.append(QString());
     m_sub[j - 1] = text;

@@ -98,6 +98,28 @@ QString dateText(const QDateTime &t)
     return Vb::FormatDate(t, QStringLiteral("dd.MM.yyyy H:mm:ss"));
 }
 
+// Texts that many rows have alike share one string (a copied or unpacked tree has few distinct
+// times and sizes); the first kKept distinct values are kept, later ones are made per row.
+template <typename Key>
+class SharedTexts {
+public:
+    template <typename Make>
+    QString at(Key key, Make make)
+    {
+        const auto known = m_texts.constFind(key);
+        if (known != m_texts.constEnd())
+            return *known;
+        QString text = make();
+        if (m_texts.size() < kKept)
+            m_texts.insert(key, text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kKept = 4096;
+    QHash<Key, QString> m_texts;
+};
+
 // file_name and Ext_file of the common library: the text before and after the last ".".
 void splitName(const QString &name, QString &text, QString &extension)
 {
@@ -277,6 +299,7 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     LocalTimes times;
     QSet<QString> extensions;
     QHash<int, QString> attrTexts;
+    SharedTexts<qint64> dateTexts, sizeTexts;
     int handled = 0, skipped = 0;
     for (const DirEntry *e : names) {
         if ((++handled & 1023) == 0 && ProgramEnd::stopping())
@@ -318,9 +341,9 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             const QByteArray p = nativeBase + QFile::encodeName(WinPath::nameToNative(e->name));
             if (::stat(p.constData(), &st) == 0) {
                 r.size = qint64(st.st_size);
-                r.sub[Panels::ColSize] = SizeText(r.size);
+                r.sub[Panels::ColSize] = sizeTexts.at(r.size, [&] { return SizeText(r.size); });
                 r.date = times.at(st.st_mtim.tv_sec);
-                r.sub[Panels::ColDate] = dateText(r.date);
+                r.sub[Panels::ColDate] = dateTexts.at(qint64(st.st_mtim.tv_sec), [&] { return dateText(r.date); });
                 // The stored bits came with the folder's read; ReadOnly is the file's write access.
                 int bits = e->attributes;
                 if (!(st.st_mode & S_IWUSR) || ::access(p.constData(), W_OK) != 0)
