@@ -1,16 +1,19 @@
 #include "Tovrel/main/ShellStartupNewProject.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/PackageWindows.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace ShellStartup {
@@ -90,6 +93,13 @@ void FormNewProjectHost::refreshCache()
 void installNewProject(Form1 &form)
 {
     NewProject::registerWindows();
+    QPointer<Form1> shown(&form);
+    NewProject::setPictures([shown](const QString &key) -> QPixmap {
+        if (shown)
+            if (Forms::ImageList *images = shown->panels().LargeImages(1); images && images->Exists(key))
+                return images->Item(key)->Picture().pixmap();
+        return {};
+    });
     auto host = std::make_shared<FormNewProjectHost>(form);
     form.mnuProjNewSample_Click = [host] { NewProject::choose(*host); };
     // "Добавить в кэш/ Удалить из кэша" (Alt+C): the cache window, only with a current project.

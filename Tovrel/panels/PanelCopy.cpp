@@ -268,23 +268,6 @@ QStringList missingEntries(const QStringList &expected, const QList<Member> &dir
     return missing;
 }
 
-bool InputFileNameAndExt(const QString &prompt, const QString &caption, const QString &path, QString &name,
-                         QString &ext, const QString &picture)
-{
-    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmInputFileName"),
-                                             {{QStringLiteral("Prompt"), prompt},
-                                              {QStringLiteral("Caption"), caption},
-                                              {QStringLiteral("FilePath"), path},
-                                              {QStringLiteral("FileName"), name},
-                                              {QStringLiteral("FileExtension"), ext},
-                                              {QStringLiteral("Picture"), picture}});
-    if (!answer.value(QStringLiteral("OKFlag")).toBool())
-        return false;
-    name = answer.value(QStringLiteral("FileName")).toString();
-    ext = answer.value(QStringLiteral("FileExtension")).toString();
-    return true;
-}
-
 InFolderPlan planInFolder(const InFolderRequest &r, const NameTable &table, const InFolderAsk &ask)
 {
     cQuenta &q = cQuenta::instance();

@@ -109,11 +109,6 @@ struct InFolderAsk {
     std::function<bool(QString &name, QString &ext)> name;
     std::function<int(const QString &path, const QString &name, const QString &ext)> exists;
 };
-// The name window (frmInputFileName through the box layer) with a prompt, a caption, the path
-// whose icon it shows, the name and extension offered (they take what was typed) and the
-// picture shown in place of the path's icon ("Work", "Plans", "Package"). False on Cancel.
-bool InputFileNameAndExt(const QString &prompt, const QString &caption, const QString &path, QString &name,
-                         QString &ext, const QString &picture);
 // The names of the copy: the typed name made valid on disk, a clash settled by the user, a
 // free name on disk with its display-name record. Nothing is written.
 InFolderPlan planInFolder(const InFolderRequest &request, const NameTable &table, const InFolderAsk &ask);

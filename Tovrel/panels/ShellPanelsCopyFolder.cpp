@@ -2,6 +2,7 @@
 // work, a plan or a package as a new work line or a new file in the view window's folder.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/FileNameInput.h"
 #include "Tovrel/panels/ShellPanelsCopy.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 
@@ -115,7 +116,7 @@ void ShellPanels::KeyCopyInFolder(const KeyCommandContext &c)
     }
     PanelCopy::InFolderAsk ask;
     ask.name = [&req](QString &name, QString &ext) {
-        return PanelCopy::InputFileNameAndExt(kPrompt, kCaption, req.sourcePath, name, ext, {});
+        return FileNameInput::InputFileNameAndExt(kPrompt, kCaption, req.sourcePath, name, ext, {});
     };
     ask.exists = [](const QString &path, const QString &name, const QString &ext) {
         return int(ShellNames::nnAskExists(path, 4, ext.isEmpty() ? name : name + u'.' + ext));
@@ -186,7 +187,7 @@ void ShellPanels::copyWorkPlanPackage(const KeyCommandContext &c)
     // Works, plans and packages live in the view window's folder, whichever panel shows them.
     const QString view = state().DirPath;
     QString typed = item->Text(), ext;
-    if (!PanelCopy::InputFileNameAndExt(kPrompt, kCaption, QString(), typed, ext, kind))
+    if (!FileNameInput::InputFileNameAndExt(kPrompt, kCaption, QString(), typed, ext, kind))
         return;
     if (kind == QLatin1String("Work")) {
         if (!QFileInfo::exists(WinPath::toNative(Works::fileOf(view))))

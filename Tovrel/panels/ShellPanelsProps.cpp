@@ -14,7 +14,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
-#include "Quenta/frmInputFileName.h"
+#include "Tovrel/panels/FileNameInput.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellState.h"
@@ -114,19 +114,8 @@ void showRenameError(const Vb::VbError &e)
 // The name dialog: false when cancelled.
 bool askName(const QString &oldPath, QString &name, QString &ext, const QString &picture)
 {
-    frmInputFileName::registerWindow();
-    const QVariantMap answer = Boxes::Dialog(frmInputFileName::kName,
-                                             {{QStringLiteral("FileName"), name},
-                                              {QStringLiteral("FileExtension"), ext},
-                                              {QStringLiteral("FilePath"), oldPath},
-                                              {QStringLiteral("Prompt"), QStringLiteral("Введите новое имя")},
-                                              {QStringLiteral("Picture"), picture},
-                                              {QStringLiteral("Caption"), kRenameCaption}});
-    if (!answer.value(QStringLiteral("OKFlag")).toBool())
-        return false;
-    name = answer.value(QStringLiteral("FileName")).toString();
-    ext = answer.value(QStringLiteral("FileExtension")).toString();
-    return true;
+    return FileNameInput::InputFileNameAndExt(QStringLiteral("Введите новое имя"), kRenameCaption, oldPath, name, ext,
+                                              picture);
 }
 
 } // namespace

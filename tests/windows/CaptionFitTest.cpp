@@ -54,6 +54,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
@@ -283,6 +284,17 @@ const std::map<std::string, Opener> &windows()
                                     {QStringLiteral("FilePath"), t.projects},
                                     {QStringLiteral("Caption"), QStringLiteral("Новый документ")}};
              t.named(QStringLiteral("frmInputFileName"), args);
+         }},
+        // The shell's file-name window of renames and copies.
+        {"frmNewDoc.name",
+         [](CaptionsFit &t) {
+             NewProject::registerWindows();
+             t.named(QStringLiteral("frmNewDoc"), {{QStringLiteral("Mode"), 1},
+                                                   {QStringLiteral("Caption"), QStringLiteral("Переименование проекта")},
+                                                   {QStringLiteral("Prompt"), QStringLiteral("Введите новое имя")},
+                                                   {QStringLiteral("FilePath"), t.projects},
+                                                   {QStringLiteral("FileName"), QStringLiteral("Отчёт за квартал")},
+                                                   {QStringLiteral("FileExtension"), QString()}});
          }},
         // The input box of the box layer, as the programs ask for names.
         {"InputBox",

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/newproject/windows/frmAboutPrj.h"
 #include "Tovrel/newproject/windows/frmCache.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -54,6 +56,59 @@ TEST(NewProjectWindow, WithoutAProjectOnlyMailAndAddressBookKindsCanBeChosen)
         window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
         EXPECT_EQ(window.answer().value("kind").toInt(), int(Org));
     }
+}
+
+TEST(FileNameWindow, ShowsThePromptAndTheObjectsPictureAndAnswersWhatWasTyped)
+{
+    registerWindows();
+    const auto ask = Boxes::registeredDialog(QStringLiteral("frmNewDoc"));
+    ASSERT_TRUE(bool(ask));
+    const QString file = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Дом/план.txt"), "x"));
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Дом/Чертежи")));
+    setPictures([](const QString &key) {
+        QPixmap p(32, 32);
+        p.fill(key == QLatin1String("Work") ? Qt::red : Qt::blue);
+        return p;
+    });
+    struct Case {
+        const char *what;
+        QString path, picture;
+        bool extensionShown, ok;
+    } const cases[] = {{"a file", file, "", true, true},
+                       {"a folder", folder, "", false, true},
+                       {"a work's picture", file, "Work", false, true},
+                       {"cancelled", file, "", true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto *w = qobject_cast<frmNewDocFileName *>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            checked = true;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Переименование"));
+            EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(w->Label1()->text(), QStringLiteral("Введите новое имя"));
+            EXPECT_EQ(w->Label2()->text(), QString());
+            EXPECT_EQ(w->Text1()->text(), QStringLiteral("план"));
+            EXPECT_EQ(w->Text1()->selectedText(), QStringLiteral("план"));
+            EXPECT_EQ(w->Text2()->isVisible(), c.extensionShown);
+            EXPECT_FALSE(w->Picture1()->pixmap().isNull());
+            if (!c.picture.isEmpty())
+                EXPECT_EQ(w->Picture1()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::red));
+            w->Text1()->setText(QStringLiteral("итог"));
+            w->Text2()->setText(QStringLiteral("md"));
+            (c.ok ? w->cmdOK() : w->cmdClose())->click();
+        });
+        const QVariantMap a = ask({{"Mode", 1}, {"Caption", QStringLiteral("Переименование")},
+                                   {"Prompt", QStringLiteral("Введите новое имя")}, {"FilePath", c.path},
+                                   {"FileName", QStringLiteral("план")}, {"FileExtension", QStringLiteral("txt")},
+                                   {"PictureName", c.picture}});
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(a.value("OKFlag").toBool(), c.ok);
+        EXPECT_EQ(a.value("FileName").toString(), c.ok ? QStringLiteral("итог") : QString());
+        EXPECT_EQ(a.value("FileExtension").toString(), c.ok ? QStringLiteral("md") : QString());
+    }
+    setPictures({});
 }
 
 TEST(ProjectInformationWindow, CommentsAreStoredWhereTheirKindKeepsThem)

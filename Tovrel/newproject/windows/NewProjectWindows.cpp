@@ -8,6 +8,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
+#include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/frmAboutPrj.h"
 #include "Tovrel/newproject/windows/frmCache.h"
 
@@ -268,7 +269,13 @@ void registerWindows()
         window.exec();
         return window.answer();
     });
+    // Mode 0 starts a new document; mode 1 asks a file name and extension.
     Boxes::registerDialog(QStringLiteral("frmNewDoc"), [](const QVariantMap &a) {
+        if (a.value(QStringLiteral("Mode")).toInt() == 1) {
+            frmNewDocFileName window(a, QApplication::activeWindow());
+            window.exec();
+            return window.answer();
+        }
         frmNewDoc window(a, QApplication::activeWindow());
         window.exec();
         return window.answer();

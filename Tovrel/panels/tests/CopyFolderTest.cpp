@@ -25,7 +25,7 @@ class CopyFolder : public CopyFixture {
 protected:
     void answerName(const QString &name, const QString &ext = {})
     {
-        TestEnv::boxes().answerDialog(QStringLiteral("frmInputFileName"), {{QStringLiteral("OKFlag"), true},
+        TestEnv::boxes().answerDialog(QStringLiteral("frmNewDoc"), {{QStringLiteral("OKFlag"), true},
                                                                           {QStringLiteral("FileName"), name},
                                                                           {QStringLiteral("FileExtension"), ext}});
     }

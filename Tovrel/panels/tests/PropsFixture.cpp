@@ -3,7 +3,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/frmInputFileName.h"
+#include "Tovrel/panels/FileNameInput.h"
 #include "Tovrel/main/ShellState.h"
 #include "tests/support/TestEnv.h"
 
@@ -30,7 +30,7 @@ void PropsFixture::SetUp()
 
 void PropsFixture::answerName(const QString &name, const QString &ext)
 {
-    TestEnv::boxes().answerDialog(frmInputFileName::kName, {{QStringLiteral("OKFlag"), true},
+    TestEnv::boxes().answerDialog(FileNameInput::kWindow, {{QStringLiteral("OKFlag"), true},
                                                             {QStringLiteral("FileName"), name},
                                                             {QStringLiteral("FileExtension"), ext}});
 }
