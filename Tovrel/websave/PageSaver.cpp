@@ -167,7 +167,15 @@ SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
     m_offline = WinInet::InetIsOffline() != 0;
     SaveOutcome out;
     QDir().mkpath(folder);
+    m_toConvert.clear();
+    m_written.clear();
     saveDocument(doc, folder, out, 0);
+    m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
+    for (const auto &[page, url] : m_toConvert) {
+        m_progress->file(QUrl::fromPercentEncoding(url.toUtf8()));
+        convertSavedPage(page, url, folder);
+        m_progress->pump();
+    }
     return out;
 }
 
@@ -189,7 +197,7 @@ QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QStri
             out.refused << u;
             continue;
         }
-        if (paths.contains(p))
+        if (paths.contains(p) || m_written.contains(p))
             continue;
         paths.insert(p);
         QDir().mkpath(QFileInfo(p).absolutePath());
@@ -235,6 +243,7 @@ QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QStri
     for (const Job &j : jobs) {
         if (j.ok) {
             written.insert(j.url, j.path);
+            m_written.insert(j.path);
             ++out.filesSaved;
         } else {
             out.failed << j.url;
@@ -300,7 +309,6 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
     }
     m_progress->pump();
 
-    // Frames before the page's own links, so that these find the frames' files.
     if (depth < 8) {
         for (const std::shared_ptr<PageDocument> &frame : doc.frames()) {
             if (!frame || !isHttp(frame->url()))
@@ -318,12 +326,8 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
         }
     }
 
-    if (!imageExtensions().contains(extensionOf(a))) {
-        m_progress->file(decoded);
-        m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-        convertSavedPage(page, a, folder);
-        m_progress->pump();
-    }
+    if (!imageExtensions().contains(extensionOf(a)))
+        m_toConvert.append({page, a});
 }
 
 } // namespace WebSave

@@ -11,6 +11,7 @@
 #include "Tovrel/websave/PageDocument.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ private:
     // Copies or downloads each address to its mirror path; the paths of those written.
     QHash<QString, QString> fetchAll(const QStringList &urls, const QString &folder, SaveOutcome &out);
     QString cachedFile(const QString &url) const;
+    // Pages and their addresses, converted once every file of the save is there.
+    QList<QPair<QString, QString>> m_toConvert;
+    QSet<QString> m_written;  // mirror paths written by this save
 
     SaveProgress *m_progress;
     SaveProgress m_none;

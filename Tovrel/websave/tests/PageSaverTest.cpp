@@ -1,0 +1,118 @@
+#include "Tovrel/websave/PageSaver.h"
+#include "Tovrel/websave/tests/SiteSaveTest.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/UrlCache.h"
+#include "Platform/Internet/WinInet.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace WebSave;
+using SiteFixture::filesBelow;
+using SiteFixture::missingReferences;
+
+namespace {
+
+class PageSaverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        WinInet::resetForTests();
+        ASSERT_TRUE(site.start());
+        folder = TestEnv::makeDir(QStringLiteral("saved"));
+        host = QStringLiteral("127.0.0.1 %1").arg(site.server.port());
+    }
+    void TearDown() override { WinInet::resetForTests(); }
+
+    SiteFixture::Site site;
+    QString folder;
+    QString host;
+};
+
+struct Recorder : SaveProgress {
+    QStringList statuses;
+    int lastPercent = -1;
+    void status(const QString &s) override { statuses << s; }
+    void percent(int p) override { lastPercent = p; }
+};
+
+} // namespace
+
+// The frameset, its frames and every file they name land in the site's mirror; every reference
+// of the saved pages and the style sheet leads to a saved file, so the copy opens offline.
+TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
+{
+    Recorder progress;
+    PageSaver saver(&progress);
+    const SaveOutcome out = saver.save(*site.frameset(true), folder);
+
+    EXPECT_EQ(out.savedPath, folder + u'/' + host + QStringLiteral("/index.html"));
+    const QStringList expected{host + QStringLiteral("/css/site.css"), host + QStringLiteral("/favicon.ico"),
+                               host + QStringLiteral("/img/a.png"),    host + QStringLiteral("/img/b.png"),
+                               host + QStringLiteral("/img/bg.png"),   host + QStringLiteral("/index.html"),
+                               host + QStringLiteral("/js/app.js"),    host + QStringLiteral("/left.html"),
+                               host + QStringLiteral("/sub/main.html")};
+    EXPECT_EQ(filesBelow(folder), expected);
+    for (const QString &f : {QStringLiteral("index.html"), QStringLiteral("left.html"), QStringLiteral("sub/main.html"),
+                             QStringLiteral("css/site.css")}) {
+        QStringList missing = missingReferences(folder + u'/' + host + u'/' + f);
+        // The one reference left pointing out is the refused one.
+        missing.removeAll(QStringLiteral("http://%2e%2e/escape.png"));
+        EXPECT_TRUE(missing.isEmpty()) << f.toStdString() << ": " << missing.join(u' ').toStdString();
+    }
+    EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/b.png")), SiteFixture::png() + "b");
+    // Scripts and text keep their addresses.
+    EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/js/app.js")),
+              SiteFixture::Site::read(site.root + QStringLiteral("/js/app.js")));
+    EXPECT_TRUE(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html"))
+                    .contains("Text that names http://127.0.0.1/img/a.png stays."));
+    EXPECT_EQ(out.frameLinks, QStringList{QStringLiteral("http://localhost:%1/left.html").arg(site.server.port())});
+    // The address that climbs out of the site is refused and nothing lands beside the folder.
+    EXPECT_TRUE(out.refused.join(u' ').contains(QLatin1String("escape.png"))) << out.refused.join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/escape.png")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).absolutePath() + QStringLiteral("/escape.png")));
+    EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
+    EXPECT_EQ(out.filesSaved, expected.size());
+    EXPECT_TRUE(progress.statuses.contains(QStringLiteral("Сохранение сопутствующих файлов")));
+    EXPECT_EQ(progress.lastPercent, 100);
+}
+
+// With the server gone the cached copies serve: the page as the browser received it and its
+// pictures; what neither the cache nor the server has is reported, and its link points out.
+TEST_F(PageSaverTest, CachedCopiesServeWhenTheSiteIsGone)
+{
+    const QString page = site.url(QStringLiteral("left.html"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(page, "<html><body><img src=\"img/a.png\"><img src=\"img/zz.png\">"
+                                                  "</body></html>"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/a.png")), "cached-a"));
+    auto doc = site.document(QStringLiteral("left.html"));
+    doc->pageMarkup = QStringLiteral("<html>rebuilt</html>");
+    doc->pageElements.append({QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/zz.png"))}}});
+    site.server.stop();
+
+    const SaveOutcome out = PageSaver().save(*doc, folder);
+    EXPECT_EQ(filesBelow(folder), (QStringList{host + QStringLiteral("/img/a.png"), host + QStringLiteral("/left.html")}));
+    EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/a.png")), "cached-a");
+    const QByteArray saved = SiteFixture::Site::read(out.savedPath);
+    EXPECT_TRUE(saved.contains("<img src=\"img/a.png\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains(site.url(QStringLiteral("img/zz.png")).toUtf8())) << saved.constData();
+    EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/zz.png"))});
+}
+
+// A page address with no place inside the folder writes nothing at all.
+TEST_F(PageSaverTest, APageAddressOutsideTheFolderWritesNothing)
+{
+    for (const char *url : {"http://127.0.0.1/%2e%2e/%2e%2e/x.htm", "file:///etc/passwd", "javascript:alert(1)"}) {
+        StaticDocument d;
+        d.pageUrl = QString::fromLatin1(url);
+        d.pageMarkup = QStringLiteral("<html></html>");
+        const SaveOutcome out = PageSaver().save(d, folder);
+        EXPECT_TRUE(out.savedPath.isEmpty()) << url;
+        EXPECT_EQ(out.refused, QStringList{d.pageUrl});
+    }
+    EXPECT_TRUE(filesBelow(folder).isEmpty());
+    EXPECT_TRUE(filesBelow(QFileInfo(folder).absolutePath()).filter(QRegularExpression(QStringLiteral("(^|/)x\\.htm$"))).isEmpty());
+}
