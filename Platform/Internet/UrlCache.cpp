@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
+#include <QSet>
 #include <QUrl>
 
 #include <map>
@@ -391,6 +392,37 @@ bool DeleteUrlCacheEntry(const QString &url)
     }
     SetLastError(0);
     return true;
+}
+
+QStringList DeleteUrlCacheEntries(const QStringList &urls)
+{
+    QHash<QString, QString> wanted;  // key -> address as asked
+    for (const QString &u : urls)
+        wanted.insert(key(u), u);
+    IndexLock lock;
+    QList<IndexEntry> entries = readIndex();
+    QStringList files;
+    QSet<QString> found;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        if (wanted.contains(entries[i].url)) {
+            found.insert(entries[i].url);
+            files << entries[i].file;
+            entries.removeAt(i);
+        }
+    }
+    QStringList failed;
+    for (auto it = wanted.begin(); it != wanted.end(); ++it)
+        if (!found.contains(it.key()))
+            failed << it.value();
+    if (!files.isEmpty() && !writeIndex(entries)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return urls;
+    }
+    // The index no longer names them: the files go after it.
+    for (const QString &f : files)
+        QFile::remove(nativeFolder() + u'/' + f);
+    SetLastError(failed.isEmpty() ? 0 : ERROR_FILE_NOT_FOUND);
+    return failed;
 }
 
 HINTERNET FindFirstUrlCacheEntry(const QString &, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace WinInet {
 
@@ -59,6 +60,9 @@ bool CommitUrlCacheEntry(const QString &url, const QString &localFile, FILETIME 
                          const QString &headers = {}, const QString &extension = {},
                          const QString &originalUrl = {});
 bool DeleteUrlCacheEntry(const QString &url);
+// Deletes the entries of several addresses in one rewrite of the index; the addresses that had
+// no entry or could not be deleted.
+QStringList DeleteUrlCacheEntries(const QStringList &urls);
 // Enumeration in index order; the pattern is ignored (every entry).
 HINTERNET FindFirstUrlCacheEntry(const QString &pattern, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
 bool FindNextUrlCacheEntry(HINTERNET find, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);

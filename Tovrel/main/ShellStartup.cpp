@@ -26,6 +26,7 @@
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/ShellStartupTools.h"
+#include "Tovrel/main/ShellStartupWebCache.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/projects/frmPackage.h"
@@ -127,6 +128,8 @@ void install(Form1 &form, ShellInstance *instance)
     installCommands(form);
     // The service tools: find, history, comparison, format, addresses, downloads, shortcuts, exit.
     installTools(form);
+    // The browser cache in the panels (Ctrl+E) and its commands.
+    installWebCache(form);
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

@@ -30,6 +30,7 @@ class ArchiverTable;
 class FileOperation;
 class PanelArchives;
 class FtpPanels;
+class PanelCacheView;
 namespace Forms {
 class ButtonMenu;
 class Form;
@@ -345,6 +346,8 @@ public:
     Forms::PopupMenu *PopMenu2 = nullptr;
     Forms::PopupMenu *mnExit = nullptr;
     Forms::PopupMenu *mnIECache = nullptr;
+    // The cache view behind panels whose ieCache is set (installed by the start-up).
+    PanelCacheView *cacheView = nullptr;
     // Where the last press in a panel went down (main-window twips) and whether it hit no item.
     double pX = 0, pY = 0;
     bool bFlag = false;

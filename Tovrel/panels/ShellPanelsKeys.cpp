@@ -2,6 +2,7 @@
 // itself, the menu items and buttons that send keys to it, and the refresh of the active panel.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
@@ -107,6 +108,8 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
         ftp().FTP_KeyDown(Index, KeyCode, Shift);
         return;
     }
+    if (panel[size_t(Index)].ieCache && cacheView && cacheView->keyDown(Index, KeyCode, Shift))
+        return;
     try {
         if (KeyCode == PanelKeys::KeyF && Shift == PanelKeys::Alt) {
             OpenQuickSearch(Index);
@@ -503,6 +506,8 @@ void ShellPanels::mnuPopRefresh_Click()
     case 4:
         if (GetArcFlag(n) != 0)
             archiveAgain();
+        else if (ps.ieCache && cacheView)
+            cacheView->refresh();
         else if (ps.ftpConnected || ps.ieCache)
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)

@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/ProgramEnd.h"
@@ -154,6 +155,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         LeaveArchive(index);
     ps.arcMode = false;
     ps.ftpMode = false;
+    if (ps.ieCache && cacheView)
+        cacheView->left(index);
     ps.ieCache = false;
     m_form.setMousePointer(11);
     SetFilterButtons(index, st.Par_dir, path);

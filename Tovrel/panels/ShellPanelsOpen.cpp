@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/ftp/FtpPanels.h"
 
 // Activation of a panel's items by their kind, and the launchers.
@@ -113,6 +114,10 @@ void ShellPanels::ListView1_DblClick(int index)
     m_form.Ind_listview = index;
     if (showsFtpSite(index)) {
         ftp().FTPDblClick(index);
+        return;
+    }
+    if (panel[size_t(index)].ieCache && cacheView) {
+        cacheView->dblClick(index);
         return;
     }
     Forms::ListItem *item = lv->SelectedItem();

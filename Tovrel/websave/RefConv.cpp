@@ -41,7 +41,7 @@ QString attrDecode(QString v)
 
 // The value written for a link: the saved file relative to the page's folder, or the absolute
 // address; "" keeps the link as it was.
-QString newLink(const QString &written, const QString &pageUrl, const QString &pageFile, const QString &folder)
+QString newLink(const QString &written, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies)
 {
     const QString link = attrDecode(valueText(written));
     if (link.isEmpty() || isNonFileLink(link))
@@ -52,8 +52,8 @@ QString newLink(const QString &written, const QString &pageUrl, const QString &p
         return {};
     const int hash = abs.indexOf(u'#');
     const QString fragment = hash >= 0 ? abs.mid(hash) : QString();
-    const QString local = mirrorFilePath(folder, abs);
-    if (!local.isEmpty() && QFileInfo(local).isFile()) {
+    const QString local = copies(abs);
+    if (!local.isEmpty()) {
         const QString rel = QFileInfo(pageFile).absoluteDir().relativeFilePath(local);
         return QString::fromLatin1(QUrl::toPercentEncoding(rel, "/-._~!$'()*+,;=@")) + fragment;
     }
@@ -238,7 +238,20 @@ QStringList collectLinks(const QString &html, const QString &pageUrl, const QStr
     return out;
 }
 
+LocalCopy mirrorCopies(const QString &folder)
+{
+    return [folder](const QString &url) {
+        const QString local = mirrorFilePath(folder, url);
+        return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
+    };
+}
+
 QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const QString &folder)
+{
+    return rewriteLinks(html, pageUrl, pageFile, mirrorCopies(folder));
+}
+
+QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies)
 {
     struct Change {
         int start, length;
@@ -249,7 +262,7 @@ QString rewriteLinks(const QString &html, const QString &pageUrl, const QString 
         for (const TagAttribute &a : attrs) {
             if (a.name != QLatin1String("src") && a.name != QLatin1String("href") && a.name != QLatin1String("background"))
                 continue;
-            const QString v = newLink(a.value, pageUrl, pageFile, folder);
+            const QString v = newLink(a.value, pageUrl, pageFile, copies);
             if (!v.isEmpty())
                 changes.append({a.valueStart, a.valueLength, v});
         }
@@ -285,7 +298,7 @@ QString rewriteCssLinks(const QString &css, const QString &cssUrl, const QString
     for (auto it = cssUrlPattern().globalMatch(css); it.hasNext();) {
         const auto m = it.next();
         const int g = m.captured(2).isEmpty() ? 4 : 2;
-        const QString v = newLink(m.captured(g), cssUrl, cssFile, folder);
+        const QString v = newLink(m.captured(g), cssUrl, cssFile, mirrorCopies(folder));
         if (v.isEmpty())
             continue;
         out += QStringView(css).mid(at, m.capturedStart(g) - at);
@@ -306,13 +319,13 @@ bool convertSavedPage(const QString &pageFile, const QString &pageUrl, const QSt
     return out == text || writeBytes(pageFile, out);
 }
 
-bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const QString &folder)
+bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const LocalCopy &copies)
 {
     bool ok = false;
     const QString text = readBytes(source, &ok);
     if (!ok || text.isEmpty())
         return false;
-    return writeBytes(dest, rewriteLinks(text, url, dest, folder));
+    return writeBytes(dest, rewriteLinks(text, url, dest, copies));
 }
 
 } // namespace WebSave

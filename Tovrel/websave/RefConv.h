@@ -37,8 +37,14 @@ void forEachTag(const QString &html, const std::function<void(const QString &, c
 // The absolute addresses that `attribute` names in the tags `tagName` ("" for every tag).
 QStringList collectLinks(const QString &html, const QString &pageUrl, const QString &tagName, const QString &attribute);
 
+// The saved copy (native path) of an absolute address, "" when it was not saved.
+using LocalCopy = std::function<QString(const QString &url)>;
+// The copies in the site's mirror below folder that exist.
+LocalCopy mirrorCopies(const QString &folder);
+
 // The page's links rewritten for the copy saved as pageFile below folder (native paths).
 QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const QString &folder);
+QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies);
 // The same for the url() and @import references of a style sheet.
 QString rewriteCssLinks(const QString &css, const QString &cssUrl, const QString &cssFile, const QString &folder);
 // The absolute addresses a style sheet refers to.
@@ -49,6 +55,6 @@ QStringList cssLinks(const QString &css, const QString &cssUrl);
 bool convertSavedPage(const QString &pageFile, const QString &pageUrl, const QString &folder);
 // Writes dest with the converted text of source (a cached copy of url). False when source is
 // missing or empty or dest cannot be written.
-bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const QString &folder);
+bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const LocalCopy &copies);
 
 } // namespace WebSave

@@ -1,0 +1,466 @@
+#include "Tovrel/webcache/windows/CachePanels.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/Control.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/newproject/UrlProject.h"
+#include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/webcache/CacheOps.h"
+#include "Tovrel/webcache/CacheView.h"
+#include "Tovrel/websave/windows/frmCDLG.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+namespace WebCache {
+
+namespace {
+
+constexpr int kEnter = 13, kDelete = 46, kF5 = 116, kF8 = 119, kF11 = 122;
+
+QList<CacheItem> selectedItems(Forms::ListView *lv)
+{
+    QList<CacheItem> out;
+    if (!lv)
+        return out;
+    for (Forms::ListItem *it : lv->ListItems())
+        if (it->Selected())
+            out.append({it->Icon(), it->Tag().toInt()});
+    return out;
+}
+
+Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString &icon)
+{
+    Forms::ListItem *it = lv->ListItems().Add(0, QString(), text);
+    it->setIcon(icon);
+    it->setSmallIcon(icon);
+    return it;
+}
+
+class frmCacheFileProp : public QDialog {
+public:
+    explicit frmCacheFileProp(const QVariantMap &a, QWidget *owner)
+        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+        setObjectName(QStringLiteral("frmCacheFileProp"));
+        setWindowTitle(QStringLiteral("Свойства объекта Кэша IE"));
+        auto *grid = new QGridLayout(this);
+        auto text = [this](const QString &v, bool multi) -> QWidget * {
+            auto *t = new QPlainTextEdit(v, this);
+            t->setReadOnly(true);
+            t->setMaximumHeight(multi ? 60 : 28);
+            return t;
+        };
+        auto *icon = new QLabel(this);
+        icon->setPixmap(QApplication::style()->standardIcon(a.value(QStringLiteral("Folder")).toBool()
+                                                                ? QStyle::SP_DirIcon
+                                                                : QStyle::SP_FileIcon)
+                            .pixmap(32, 32));
+        grid->addWidget(icon, 0, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Адрес в Интернет:"), this), 0, 1);
+        grid->addWidget(text(a.value(QStringLiteral("URL")).toString(), true), 0, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Путь к локальному файлу Кэша:"), this), 1, 1);
+        grid->addWidget(text(a.value(QStringLiteral("Local")).toString(), true), 1, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Размер файла:"), this), 2, 1);
+        grid->addWidget(text(a.value(QStringLiteral("Size")).toString(), false), 2, 2);
+        auto *ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("cmdOK"));
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        grid->addWidget(ok, 3, 2, Qt::AlignRight);
+        setMinimumWidth(640);
+    }
+};
+
+} // namespace
+
+void registerCacheWindows()
+{
+    Boxes::registerDialog(QStringLiteral("frmCacheFileProp"), [](const QVariantMap &a) {
+        frmCacheFileProp w(a, QApplication::activeWindow());
+        w.exec();
+        return QVariantMap{};
+    });
+}
+
+CachePanels::CachePanels(Form1 &form) : m_form(&form) {}
+
+void CachePanels::status(int panel, const QString &text)
+{
+    if (!m_form)
+        return;
+    static const char *keys[] = {"", "Status", "Command", "Size"};
+    if (panel >= 1 && panel <= 3)
+        m_form->panels().SetStatusText(QString::fromLatin1(keys[panel]), text);
+}
+
+void CachePanels::load()
+{
+    CacheLists::shared().LoadIECache([this](int panel, const QString &text) { status(panel, text); });
+}
+
+void CachePanels::show(int panel)
+{
+    if (!m_form || (panel != 1 && panel != 4))
+        return;
+    ShellPanels &p = m_form->panels();
+    PanelState &ps = p.panel[size_t(panel)];
+    if (!ps.ieCache)
+        m_saved[size_t(panel)] = {ps.statusText, ps.statusToolTip};
+    if (Forms::ListView *lv = p.list(panel))
+        lv->setPicture({});
+    m_form->setCursor(Qt::WaitCursor);
+    ps.ieCache = true;
+    ps.packNumber = 0;
+    m_folder[size_t(panel)] = 0;
+    if (!CacheLists::shared().loaded())
+        load();
+    ShowIECacheFolder(panel, 0);
+    p.FindTwoDots(panel);
+    p.ListView1_Click(panel);
+    m_form->unsetCursor();
+}
+
+void CachePanels::ShowIECacheFolder(int panel, int folder)
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    Forms::ListView *lv = p.list(panel);
+    if (!lv)
+        return;
+    const CacheLists &lists = CacheLists::shared();
+    if (folder < 0 || folder > lists.folderCount())
+        folder = 0;
+    PanelState &ps = p.panel[size_t(panel)];
+    ps.busy = true;
+    ps.ieCacheFolder = folder;
+    m_folder[size_t(panel)] = folder;
+    lv->setSorted(false);
+    lv->ListItems().Clear();
+    addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
+    addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
+    status(1, QStringLiteral("Папки Кэша IE"));
+    int folders = 0, files = 0;
+    const QLocale locale;
+    const QLocale ru(QLocale::Russian);
+    for (const CacheRow &r : folderRows(lists, folder, &folders, &files)) {
+        Forms::ListItem *it = addItem(lv, r.text, r.icon);
+        it->setTag(r.tag);
+        if (r.icon == QLatin1String("CloseFold"))
+            continue;
+        it->setSubItems(Panels::ColType, r.ext);
+        it->setSubItems(Panels::ColSize, locale.toString(r.size));
+        it->setSubItems(Panels::ColDate, ru.toString(r.lastAccess.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    }
+    m_form->setWindowTitle(QStringLiteral("Товрель [Кэш Intenet Explorer]"));
+    ps.statusText = folderStatusText(lists, folder);
+    ps.statusToolTip = QStringLiteral("Папок: %1   Файлов: %2").arg(folders).arg(files);
+    if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Status"))) {
+        s->setText(ps.statusText);
+        s->setToolTipText(ps.statusToolTip);
+    }
+    ps.busy = false;
+}
+
+void CachePanels::selectFolderItem(int panel, int folder)
+{
+    Forms::ListView *lv = m_form ? m_form->panels().list(panel) : nullptr;
+    if (!lv)
+        return;
+    for (Forms::ListItem *it : lv->ListItems()) {
+        if (it->Icon() == QLatin1String("CloseFold") && it->Tag().toInt() == folder) {
+            for (Forms::ListItem *o : lv->ListItems())
+                o->setSelected(false);
+            it->setSelected(true);
+            lv->setSelectedItem(it);
+            it->EnsureVisible();
+            return;
+        }
+    }
+}
+
+void CachePanels::dblClick(int panel)
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    Forms::ListView *lv = p.list(panel);
+    Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
+    if (p.panel[size_t(panel)].busy || !sel)
+        return;
+    const CacheLists &lists = CacheLists::shared();
+    const QString icon = sel->Icon();
+    const int shown = m_folder[size_t(panel)];
+    if (icon == QLatin1String("CloseFold")) {
+        ShowIECacheFolder(panel, sel->Tag().toInt());
+        p.FindTwoDots(panel);
+    } else if (icon == QLatin1String("Root") || icon == QLatin1String("DirUp")) {
+        if (shown == 0) {
+            LeaveIECacheView(panel);
+        } else if (icon == QLatin1String("Root")) {
+            ShowIECacheFolder(panel, 0);
+            p.FindTwoDots(panel);
+        } else {
+            ShowIECacheFolder(panel, lists.findFolder(UrlFolder(lists.folder(shown).Key)));
+            selectFolderItem(panel, shown);
+        }
+    } else {
+        const int n = sel->Tag().toInt();
+        if (n >= 1 && n <= lists.entryCount() && openAddress)
+            openAddress(lists.entry(n).Url);
+    }
+}
+
+bool CachePanels::keyDown(int panel, int keyCode, int shift)
+{
+    switch (keyCode) {
+    case kEnter: dblClick(panel); return true;
+    case kDelete:
+    case kF8: DeleteIECacheItems(panel); return true;
+    case kF5:
+        if (shift != 0)
+            return false;
+        SaveIECachePages(panel);
+        return true;
+    case kF11:
+        if (shift != 0)
+            return false;
+        CreateLinksFromIECache(panel);
+        return true;
+    default: return false;
+    }
+}
+
+void CachePanels::DeleteIECacheItems(int panel)
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    Forms::ListView *lv = p.list(panel);
+    const QStringList urls = addressesToDelete(CacheLists::shared(), selectedItems(lv));
+    if (urls.isEmpty())
+        return;
+    const QString question = urls.size() == 1
+                                 ? QStringLiteral("Удалить из Кэша файл\n") + QUrl::fromPercentEncoding(urls.first().toUtf8()) + u'?'
+                                 : QStringLiteral("Удалить из Кэша выбранные объекты (файлов: %1)?").arg(urls.size());
+    if (Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Кэш")) != Boxes::vbYes)
+        return;
+    m_form->setCursor(Qt::WaitCursor);
+    const QStringList failed = deleteAddresses(urls);
+    for (Forms::ListItem *it : lv->ListItems())
+        it->setSelected(false);
+    m_form->Ind_listview = panel;
+    refresh();
+    m_form->unsetCursor();
+    if (!failed.isEmpty())
+        Boxes::MsgBox(QStringLiteral("Удаление файлов сопровождалось ошибками"), Boxes::vbCritical);
+}
+
+void CachePanels::SaveIECachePages(int panel)
+{
+    if (!m_form)
+        return;
+    const int target = panel == 1 ? 4 : panel == 4 ? 1 : 0;
+    if (!target)
+        return;
+    ShellPanels &p = m_form->panels();
+    const QString base = WinPath::toNative(p.Get_Path(target));
+    const SavePlan plan = savePlan(CacheLists::shared(), selectedItems(p.list(panel)), base);
+    if (plan.steps.isEmpty() && plan.refused.isEmpty())
+        return;
+    {
+        frmCDLG progress(m_form);
+        progress.show();
+        runSavePlan(plan, [&progress](int k, int n, const QString &url) {
+            progress.status(QStringLiteral("Идёт сохранение страницы"));
+            progress.file(QUrl::fromPercentEncoding(url.toUtf8()));
+            const int pc = roundedPercent(k, n);
+            progress.showProgress(QStringLiteral("выполнено ") + QString::number(pc) + QStringLiteral(" %"), pc);
+            progress.pump();
+        });
+    }
+    if (!plan.refused.isEmpty())
+        Boxes::MsgBox(QStringLiteral("Не сохранены адреса, которые ведут за пределы папки:\n") + plan.refused.join(u'\n'),
+                      Boxes::vbExclamation);
+    p.SelectNavigate(target);
+    p.FindTwoDots(target);
+}
+
+void CachePanels::CreateLinksFromIECache(int panel)
+{
+    if (!m_form)
+        return;
+    int target = 0;
+    if (panel == 1 && m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form))
+        target = 4;
+    else if (panel == 4)
+        target = 1;
+    if (!target)
+        return;
+    ShellPanels &p = m_form->panels();
+    const CacheLists &lists = CacheLists::shared();
+    const QString folder = p.Get_Path(target);
+    bool made = false;
+    for (const CacheItem &i : selectedItems(p.list(panel))) {
+        QString address;
+        if (i.icon == QLatin1String("Root") || i.icon == QLatin1String("DirUp"))
+            continue;
+        if (i.icon == QLatin1String("CloseFold") && i.tag >= 1 && i.tag <= lists.folderCount())
+            address = lists.folder(i.tag).address();
+        else if (i.icon != QLatin1String("CloseFold") && i.tag >= 1 && i.tag <= lists.entryCount())
+            address = lists.entry(i.tag).Url;
+        if (address.isEmpty())
+            continue;
+        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"),
+                                            {{QStringLiteral("name"), address}, {QStringLiteral("address"), address},
+                                             {QStringLiteral("LvwIndex"), target}});
+        if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
+            continue;
+        NewProject::UrlFields f;
+        f.name = a.value(QStringLiteral("name")).toString();
+        f.address = a.value(QStringLiteral("address")).toString();
+        made = NewProject::writeUrlProject(folder, f).result == NewProject::UrlWrite::Written || made;
+    }
+    if (made)
+        p.SelectNavigate(target);
+}
+
+void CachePanels::menuCommand(const QString &key)
+{
+    if (!m_form)
+        return;
+    const int panel = m_form->Ind_listview;
+    if (panel < 1 || panel > 4)
+        return;
+    if (key == QLatin1String("Open"))
+        m_form->panels().ListView1_DblClick(panel);
+    else if (key == QLatin1String("HTML"))
+        showText(panel);
+    else if (key == QLatin1String("Properties"))
+        properties(panel);
+}
+
+void CachePanels::showText(int panel)
+{
+    Forms::ListView *lv = m_form->panels().list(panel);
+    Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
+    const CacheLists &lists = CacheLists::shared();
+    if (!sel || sel->Icon() == QLatin1String("DirUp") || sel->Icon() == QLatin1String("Root")
+        || sel->Icon() == QLatin1String("CloseFold"))
+        return;
+    const int n = sel->Tag().toInt();
+    if (n < 1 || n > lists.entryCount())
+        return;
+    QFile f(WinPath::toNative(lists.entry(n).LocalFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    Boxes::Dialog(QStringLiteral("frmMsg"), {{QStringLiteral("Msg"), QString::fromLatin1(f.readAll())},
+                                             {QStringLiteral("Title"), QStringLiteral("Просмотр HTML кода")}});
+}
+
+void CachePanels::properties(int panel)
+{
+    Forms::ListView *lv = m_form->panels().list(panel);
+    Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
+    const CacheLists &lists = CacheLists::shared();
+    if (!sel || sel->Icon() == QLatin1String("DirUp") || sel->Icon() == QLatin1String("Root"))
+        return;
+    const int n = sel->Tag().toInt();
+    QVariantMap a;
+    if (sel->Icon() == QLatin1String("CloseFold")) {
+        if (n < 1 || n > lists.folderCount())
+            return;
+        a = {{QStringLiteral("URL"), QStringLiteral("http://") + QUrl::fromPercentEncoding(lists.folder(n).Key.toUtf8()) + u'/'},
+             {QStringLiteral("Local"), QString()}, {QStringLiteral("Size"), QString()}, {QStringLiteral("Folder"), true}};
+    } else {
+        if (n < 1 || n > lists.entryCount())
+            return;
+        const IECacheEntry &e = lists.entry(n);
+        a = {{QStringLiteral("URL"), QUrl::fromPercentEncoding(e.Url.toUtf8())}, {QStringLiteral("Local"), e.LocalFile},
+             {QStringLiteral("Size"), QLocale().toString(e.Size)}, {QStringLiteral("Folder"), false}};
+    }
+    Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);
+}
+
+void CachePanels::refresh()
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    m_form->setCursor(Qt::WaitCursor);
+    // The shown folders by key, found again in the new lists.
+    std::array<QString, 5> keys;
+    for (int n : {1, 4})
+        if (m_folder[size_t(n)] > 0 && m_folder[size_t(n)] <= CacheLists::shared().folderCount())
+            keys[size_t(n)] = CacheLists::shared().folder(m_folder[size_t(n)]).Key;
+    load();
+    for (int n : {1, 4}) {
+        if (!p.panel[size_t(n)].ieCache)
+            continue;
+        const int f = keys[size_t(n)].isEmpty() ? 0 : CacheLists::shared().findFolder(keys[size_t(n)]);
+        if (n == 4 && !(m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form))) {
+            m_folder[size_t(n)] = f;
+            continue;
+        }
+        ShowIECacheFolder(n, f);
+        p.FindTwoDots(n);
+    }
+    m_form->unsetCursor();
+}
+
+void CachePanels::ClearIECacheMode(int panel)
+{
+    if (!m_form)
+        return;
+    ShellPanels &p = m_form->panels();
+    PanelState &ps = p.panel[size_t(panel)];
+    ps.ieCache = false;
+    ps.ieCacheFolder = 0;
+    m_folder[size_t(panel)] = 0;
+    bool any = false;
+    for (int n = 1; n <= 4; ++n)
+        any = any || p.panel[size_t(n)].ieCache;
+    if (!any) {
+        status(1, QStringLiteral("Очистка списка файлов Кэша IE"));
+        CacheLists::shared().clear();
+    }
+    ps.statusText = m_saved[size_t(panel)].text;
+    ps.statusToolTip = m_saved[size_t(panel)].toolTip;
+}
+
+void CachePanels::left(int panel)
+{
+    ClearIECacheMode(panel);
+}
+
+void CachePanels::LeaveIECacheView(int panel)
+{
+    if (!m_form)
+        return;
+    ClearIECacheMode(panel);
+    ShellPanels &p = m_form->panels();
+    if (panel == 4 && !(m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form)))
+        return;
+    p.SelectNavigate(panel);
+    p.FindTwoDots(panel);
+}
+
+} // namespace WebCache

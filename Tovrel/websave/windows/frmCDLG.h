@@ -1,0 +1,34 @@
+#pragma once
+// The progress window of page saving and of saving cache pages: what is done (lblStat), which
+// address (lblFile), the share done (lblProgr) and its bar. Shown modeless inside its owner.
+
+#include "Tovrel/websave/PageSaver.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class frmCDLG : public QDialog, public WebSave::SaveProgress {
+public:
+    explicit frmCDLG(QWidget *owner = nullptr);
+
+    QLabel *lblStat() const { return m_stat; }
+    QLabel *lblFile() const { return m_file; }
+    QLabel *lblProgr() const { return m_progr; }
+    QProgressBar *ProgressBar1() const { return m_bar; }
+
+    // The saver's reports, each label repainted at once.
+    void status(const QString &text) override;
+    void file(const QString &text) override;
+    void percent(int value) override;
+    void pump() override;
+    // "выполнено 38 %" and the bar.
+    void showProgress(const QString &text, int value);
+
+private:
+    QLabel *m_stat;
+    QLabel *m_file;
+    QLabel *m_progr;
+    QProgressBar *m_bar;
+};
