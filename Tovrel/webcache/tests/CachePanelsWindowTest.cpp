@@ -1,0 +1,186 @@
+// The cache view in the running main window: Ctrl+E lists the hosts of the cache, folders open
+// and close, the delete asks first, F5 saves into the right panel's folder, and the item menu's
+// properties show the entry.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Internet/UrlCache.h"
+#include "Platform/Internet/WinInet.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/webcache/CacheLists.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CacheInShell : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        WinPath::reset();
+        WinInet::resetForTests();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+        for (const char *u : {"http://site.test/", "http://site.test/docs/a.htm", "http://site.test/docs/img/p.gif",
+                              "http://site.test/docs%20old/b.htm", "http://other.test/x.css"})
+            ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QString::fromLatin1(u), QByteArray("<p>") + u + "</p>"));
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+        WinInet::resetForTests();
+        WebCache::CacheLists::shared().clear();
+    }
+    std::unique_ptr<Form1> load()
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n")));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    static QStringList texts(Forms::ListView *lv)
+    {
+        QStringList out;
+        for (Forms::ListItem *it : lv->ListItems())
+            out << it->Text();
+        return out;
+    }
+    static Forms::ListItem *row(Forms::ListView *lv, const QString &text)
+    {
+        for (Forms::ListItem *it : lv->ListItems())
+            if (it->Text() == text)
+                return it;
+        return nullptr;
+    }
+    static void select(Forms::ListView *lv, const QStringList &rows)
+    {
+        for (Forms::ListItem *it : lv->ListItems())
+            it->setSelected(rows.contains(it->Text()));
+        if (Forms::ListItem *first = row(lv, rows.value(0)))
+            lv->setSelectedItem(first);
+    }
+    QString m_app, m_projects, m_home;
+};
+
+} // namespace
+
+TEST_F(CacheInShell, CtrlEListsTheCacheAndItsFoldersOpenAndClose)
+{
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "other.test", "site.test"}));
+    EXPECT_EQ(form->panels().panel[1].statusToolTip, QStringLiteral("Папок: 2   Файлов: 0"));
+
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "docs", "docs old", "/"}));
+    EXPECT_EQ(form->panels().panel[1].statusText, QStringLiteral("http://site.test"));
+    select(lv, {QStringLiteral("docs")});
+    form->panels().ListView1_DblClick(1);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "img", "a"}));
+    EXPECT_EQ(row(lv, QStringLiteral("a"))->SubItems(1), QStringLiteral("htm"));
+
+    // ".." goes up and selects the folder just left; at the root it leaves the cache view.
+    select(lv, {QStringLiteral("..")});
+    form->panels().ListView1_DblClick(1);
+    ASSERT_TRUE(lv->SelectedItem());
+    EXPECT_EQ(lv->SelectedItem()->Text(), QStringLiteral("docs"));
+    select(lv, {QStringLiteral(".")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("..")});
+    form->panels().ListView1_DblClick(1);
+    EXPECT_FALSE(form->panels().panel[1].ieCache);
+    EXPECT_FALSE(WebCache::CacheLists::shared().loaded());
+    EXPECT_TRUE(row(lv, QStringLiteral("план")) || row(lv, QStringLiteral("план.txt"))) << texts(lv).join(u' ').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// Delete asks first: No keeps every entry; Yes deletes the selected folder with all below it
+// and the panel is listed again without it.
+TEST_F(CacheInShell, DeleteAsksAndThenTakesTheSelectedFolders)
+{
+    auto form = load();
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs"), QStringLiteral("docs old")});
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить из Кэша"));
+    int key = Qt::Key_Delete, shift = 0;
+    form->panels().ListView1_KeyDown(1, key = 46, shift);
+    EXPECT_EQ(WinInet::urlCacheEntries().size(), 5);
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("файлов: 3"));
+    form->panels().ListView1_KeyDown(1, key = 46, shift);
+    EXPECT_EQ(WinInet::urlCacheEntries().size(), 2);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "/"}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
+{
+    auto form = load();
+    const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Сохранено"));
+    form->state().Path4 = WinPath::fromNative(target);
+    form->panels().SelectNavigate(4);
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs"), QStringLiteral("/")});
+    int key = 116, shift = 0;
+    form->panels().ListView1_KeyDown(1, key, shift);
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs/a.htm")).isFile());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs/img/p.gif")).isFile());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/index.htm")).isFile());
+
+    select(lv, {QStringLiteral("docs")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("a")});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCacheFileProp"), {});
+    form->panels().cacheView->menuCommand(QStringLiteral("Properties"));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const auto shown = TestEnv::boxes().shown().back();
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("Size")).toString(), QStringLiteral("34"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
