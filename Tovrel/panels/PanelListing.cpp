@@ -295,7 +295,8 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         if (!nativeBase.endsWith('/'))
             nativeBase += '/';
     }
-    rows.reserve(rows.size() + names.size());
+    const bool taken = bool(request.takeRows);
+    rows.reserve(rows.size() + (taken ? std::min(names.size(), Request::kRowsTaken) : names.size()));
     LocalTimes times;
     QSet<QString> extensions;
     QHash<int, QString> attrTexts;
@@ -355,6 +356,10 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             }
         }
         rows.push_back(std::move(r));
+        if (taken && rows.size() >= Request::kRowsTaken) {
+            request.takeRows(rows, names.size() - size_t(handled));
+            rows.clear();
+        }
     }
     return handled - skipped;
 }
@@ -508,6 +513,7 @@ Listing List(const Request &request)
     auto firstFiles = [&](const FolderScan &part) {
         Request plain = request;
         plain.firstRows = nullptr;
+        plain.takeRows = nullptr;
         const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
         std::vector<PanelRow> first;
         FileRows(path, MatchFiles(part, choice.masks, choice.withHidden), plain, 0, first);

@@ -91,6 +91,12 @@ struct Request {
     // for a smaller folder (partial false).
     std::function<void(const std::vector<PanelRow> &rows, bool partial)> firstRows;
     int firstRowsCount = 1000;
+    // Takes the rows made so far, in their order, each time the file rows of a folder have
+    // grown by kRowsTaken: the rows are moved out and the listing goes on with an empty
+    // vector, so that a large folder is never held twice. remaining: the entries of that
+    // folder still to come. The rows never taken stay in Listing::rows; empty: all stay there.
+    std::function<void(std::vector<PanelRow> &rows, size_t remaining)> takeRows;
+    static constexpr size_t kRowsTaken = 4096;
 };
 
 enum class Place {

@@ -242,6 +242,19 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         lv->setUpdatesEnabled(false);
         partialShown = true;
     };
+    // The rows of a large folder go into the list as they are made; the first rows shown
+    // while it was read make way for them.
+    size_t added = 0;
+    const auto addProgress = [&](size_t total) {
+        return [&, total](size_t done) { ShowProgress(QStringLiteral("Файлы "), double(added + done), double(total)); };
+    };
+    r.takeRows = [&](std::vector<PanelRow> &rows, size_t remaining) {
+        if (partialShown)
+            lv->ListItems().Clear();
+        partialShown = false;
+        addRows(lv, rows, kindInSmall, addProgress(added + rows.size() + remaining));
+        added += rows.size();
+    };
     PanelListing::Listing L = PanelListing::List(r);
     if (L.driveRoot) {
         path = L.path;
@@ -266,9 +279,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         Works_mnu();
 
     setStatus(m_form, QStringLiteral("Файлы"));
-    const double total = double(L.rows.size());
-    const bool manyRows = L.rows.size() > 4096;
-    addRows(lv, L.rows, kindInSmall, [&](size_t done) { ShowProgress(QStringLiteral("Файлы "), double(done), total); });
+    const bool manyRows = added + L.rows.size() > 4096;
+    addRows(lv, L.rows, kindInSmall, addProgress(added + L.rows.size()));
     std::vector<PanelRow>().swap(L.rows);  // the list holds them now
     if (manyRows)
         HideProgress();

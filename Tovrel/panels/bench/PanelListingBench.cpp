@@ -4,7 +4,8 @@
 // The folders are made once under /tmp/tovrel-panel-bench and kept for later runs.
 //
 // The same listing put into a list view as the main window's panel does (report view, the
-// panel's seven columns, the first rows shown and painted while the rest is read): the time to
+// panel's seven columns, the first rows shown and painted while the rest is read, the rows taken
+// into the list as they are made): the time to
 // the first painted rows, to the whole list shown, and the memory the process grew by, beside
 // "ls -l" with its own peak memory.
 
@@ -214,11 +215,19 @@ void BM_ListingInView(benchmark::State &state)
             firstMs += double(timer.nsecsElapsed()) / 1e6;
             partial = true;
         };
+        size_t listed = 0;
+        r.takeRows = [&](std::vector<PanelRow> &rows, size_t) {
+            if (partial)
+                lv.ListItems().Clear();
+            partial = false;
+            addRows(lv, rows);
+            listed += rows.size();
+        };
         PanelListing::Listing l = PanelListing::List(r);
         if (partial)
             lv.ListItems().Clear();
         addRows(lv, l.rows);
-        const size_t listed = l.rows.size();
+        listed += l.rows.size();
         std::vector<PanelRow>().swap(l.rows);  // as the panel does once the list holds them
         lv.repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -17,6 +17,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,33 +141,47 @@ TEST_F(ListingWindowTest, TheRightPanelWritesItsKeysAndAWorkItsNumber)
     EXPECT_NE(form->Caption(), QStringLiteral("Товрель   [ docs ]"));
 }
 
+// A folder of more files than one batch of rows (4096) goes into the list batch by batch while
+// it is made: the first rows make way once, and each row is there once.
 TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOnce)
 {
-    const QString big = ListingFixture::folder(fx.home, QStringLiteral("big"));
-    const QString native = WinPath::toNative(big);
-    for (int i = 0; i < 2500; ++i)
-        QFile(native + QStringLiteral("/f%1.txt").arg(i)).open(QIODevice::WriteOnly);
     ShellPanels &p = form->panels();
     p.panel[4].filter.ShowFiles = true;
-    // What the view saw while the panel was busy: rows shown, then taken away again.
-    QStringList seen;
     QAbstractItemModel *model = form->ListView1(4)->model();
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, form, [&](const QModelIndex &, int first, int last) {
-        if (p.panel[4].busy)
-            seen << QString::number(last - first + 1);
-    });
-    auto cleared = [&] {
-        if (p.panel[4].busy && !seen.isEmpty())
-            seen << QStringLiteral("-");
-    };
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, form, cleared);
-    QObject::connect(model, &QAbstractItemModel::modelReset, form, cleared);
-    p.Navigate(big, QString(), 4, 0, QString(), std::nullopt);
-    ASSERT_GE(seen.size(), 2) << seen.join(' ').toStdString();
-    EXPECT_GE(seen.first().toInt(), 2000);
-    EXPECT_LT(seen.first().toInt(), 2502);
-    EXPECT_EQ(seen.at(1), QStringLiteral("-"));
-    EXPECT_EQ(form->ListView1(4)->ListItems().Count(), 2502);
+    for (const int files : {2500, 9000}) {
+        const QString big = ListingFixture::folder(fx.home, QStringLiteral("big%1").arg(files));
+        const QString native = WinPath::toNative(big);
+        for (int i = 0; i < files; ++i)
+            QFile(native + QStringLiteral("/f%1.txt").arg(i)).open(QIODevice::WriteOnly);
+        // What the view saw while the panel was busy: rows shown, then taken away again.
+        QStringList seen;
+        const auto inserted = QObject::connect(model, &QAbstractItemModel::rowsInserted, form,
+                                               [&](const QModelIndex &, int first, int last) {
+                                                   if (p.panel[4].busy)
+                                                       seen << QString::number(last - first + 1);
+                                               });
+        auto cleared = [&] {
+            if (p.panel[4].busy && !seen.isEmpty())
+                seen << QStringLiteral("-");
+        };
+        const auto removed = QObject::connect(model, &QAbstractItemModel::rowsRemoved, form, cleared);
+        const auto reset = QObject::connect(model, &QAbstractItemModel::modelReset, form, cleared);
+        p.Navigate(big, QString(), 4, 0, QString(), std::nullopt);
+        QObject::disconnect(inserted);
+        QObject::disconnect(removed);
+        QObject::disconnect(reset);
+        ASSERT_GE(seen.size(), 2) << files << ": " << seen.join(' ').toStdString();
+        EXPECT_GE(seen.first().toInt(), 2000) << files;
+        EXPECT_LT(seen.first().toInt(), 2502) << files;
+        EXPECT_EQ(seen.at(1), QStringLiteral("-")) << files;
+        EXPECT_EQ(seen.count(QStringLiteral("-")), 1) << files << ": " << seen.join(' ').toStdString();
+        Forms::ListItemCollection &items = form->ListView1(4)->ListItems();
+        EXPECT_EQ(items.Count(), files + 2) << files;
+        QSet<QString> texts;
+        for (Forms::ListItem *item : items)
+            texts.insert(item->Text());
+        EXPECT_EQ(texts.size(), files + 2) << files;
+    }
 }
 
 TEST_F(ListingWindowTest, TheAccessorsAndTheRowsOfTheDots)
