@@ -1,0 +1,257 @@
+// The commands of the "Проекты", "Сервис" and "Помощь" menus in the running window: up a level,
+// to the projects root, listing every panel again; the letter manager, the recycle program, the
+// typed command line, the address book's organisations, the project's comment; the help file,
+// the about window with its links and the system information, the letter to the maker.
+
+#include "CommandsFixture.h"
+
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Tovrel/commands/ServiceLaunchers.h"
+#include "Tovrel/main/frmAbout.h"
+#include "Tovrel/panels/ShellPanels.h"
+
+#include <QTimer>
+
+namespace {
+
+class MenuCommandsTest : public CommandsFixture {
+protected:
+    QStringList viewRows() const
+    {
+        QStringList out;
+        for (int i = 1; i <= form->ListView1(1)->ListItems().Count(); ++i)
+            out << form->ListView1(1)->ListItems().Item(i)->Text();
+        return out;
+    }
+    void program(const QString &name)
+    {
+        QFile::setPermissions(TestEnv::writeFile(QStringLiteral("app/") + name, "#!/bin/sh\n"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+};
+
+TEST_F(MenuCommandsTest, UpGoesToTheParentProjectAndTheRootCommandToTheProjectsRoot)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Проекты/Сад/Грядки"));
+    load();
+    form->setDir1Path(garden);
+    ASSERT_TRUE(viewRows().contains(QStringLiteral("Грядки")));
+    command("Up");
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
+    EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
+    // At the root there is no ".." to go up by.
+    command("Up");
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
+
+    // From a project with its own cache, the root command empties the cache panel (the root has
+    // none) and lists the root.
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Cache/Приложение.txt"), "x");
+    form->setDir1Path(garden);
+    ASSERT_GT(form->ListView1(3)->ListItems().Count(), 0);
+    command("Projects");
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    EXPECT_EQ(form->ListView1(3)->ListItems().Count(), 0);
+    EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
+    // Refused while the view window shows the browser's cache.
+    form->setDir1Path(garden);
+    form->panels().panel[1].ieCache = true;
+    command("Projects");
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden));
+    form->panels().panel[1].ieCache = false;
+}
+
+TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load();
+    form->setDir1Path(garden);
+    dir(QStringLiteral("Проекты/Сад/Новая папка"));
+    dir(QStringLiteral("Проекты/Сад/Cache"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Cache/Программа.txt"), "x");
+    EXPECT_FALSE(viewRows().contains(QStringLiteral("Новая папка")));
+    command("mnuProjRefresh");
+    EXPECT_TRUE(viewRows().contains(QStringLiteral("Новая папка")));
+    EXPECT_GT(form->ListView1(3)->ListItems().Count(), 0);
+}
+
+TEST_F(MenuCommandsTest, TheServiceLaunchersStartTheirProgramsWithArgumentLists)
+{
+    load();
+    // Without the programs in the program folder: nothing starts and nothing is said.
+    command("mnuSrvSorvik");
+    command("mnuSrvRecycle");
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    program(QStringLiteral("Sorvik"));
+    program(QStringLiteral("Recycle"));
+    command("mnuSrvSorvik");
+    // The folder as one argument whatever it holds.
+    const QString odd = dir(QStringLiteral("Проекты/a \"b\" ; $(c)"));
+    form->setDir1Path(odd);
+    command("mnuSrvRecycle");
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("Sorvik"), QStringLiteral("Recycle|") + odd}));
+}
+
+TEST_F(MenuCommandsTest, RecycleTakesTheRightPanelsFolderOnlyWhileItIsActive)
+{
+    struct Case {
+        int active;
+        QString path4;
+        QStringList alt4;
+        QString want;
+    };
+    const Case cases[] = {
+        {4, QStringLiteral("C:\\Правая"), {QStringLiteral("C:\\Другая")}, QStringLiteral("C:\\Правая")},
+        {4, QString(), {QStringLiteral("C:\\Другая"), QStringLiteral("C:\\Третья")}, QStringLiteral("C:\\Другая")},
+        {4, QString(), {}, QString()},
+        {1, QStringLiteral("C:\\Правая"), {}, QStringLiteral("C:\\Вид")},
+        {2, QStringLiteral("C:\\Правая"), {}, QStringLiteral("C:\\Вид")},
+        {3, QStringLiteral("C:\\Правая"), {}, QStringLiteral("C:\\Вид")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ServiceLaunchers::RecycleFolder(c.active, QStringLiteral("C:\\Вид"), c.path4, c.alt4), c.want) << c.active;
+}
+
+TEST_F(MenuCommandsTest, RunSplitsTheTypedLineAndPassesNothingThroughAShell)
+{
+    load();
+    m_runner->onPath << QStringLiteral("gedit");
+    TestEnv::boxes().answerInput(QStringLiteral("gedit \"мой файл.txt\" ;rm -rf ~"), QStringLiteral("Введите строку"));
+    command("mnuSrvRun");
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("gedit|мой файл.txt|;rm|-rf|~")});
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].title, QStringLiteral("Запуск программы"));
+    // Cancelled: nothing; a program that is not there: said so.
+    TestEnv::boxes().answerInput(QString());
+    command("mnuSrvRun");
+    TestEnv::boxes().answerInput(QStringLiteral("нет-такой-программы -x"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Программа не найдена"));
+    command("mnuSrvRun");
+    EXPECT_EQ(calls().size(), 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+TEST_F(MenuCommandsTest, ProjectCommentAndOrganisationsOpenTheirWindows)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load();
+    form->setDir1Path(garden);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmAboutPrj"), {});
+    command("mnuSrvDirinfo");
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const auto &shown = TestEnv::boxes().shown().back();
+    EXPECT_EQ(shown.prompt, QStringLiteral("frmAboutPrj"));
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("fPath")).toString(), garden + QStringLiteral("\\dirinfo"));
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("typeObject")).toInt(), 0);
+}
+
+TEST_F(MenuCommandsTest, HelpWithoutItsFileSaysSoAndWithItOpensTheFile)
+{
+    load();
+    for (const char *item : {"mnuHelpTopics", "mnuHelpShortcut"}) {
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+        command(item);
+    }
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);
+    EXPECT_TRUE(calls().isEmpty());
+    const QString help = TestEnv::writeFile(QStringLiteral("app/Tovrel.chm"), "ITSF");
+    command("mnuHelpTopics");
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + help});
+}
+
+TEST_F(MenuCommandsTest, TheLetterToTheMakerOpensTheComposerOnItsAddress)
+{
+    load();
+    form->setDir1Path(dir(QStringLiteral("Другое")));
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    command("mnuHelpLetter");
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const auto &a = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("NewLetter2"));
+    EXPECT_EQ(a.value(QStringLiteral("txtTO")).toString(), ServiceLaunchers::AuthorAddress());
+    EXPECT_EQ(a.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Tovrel"));
+    EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
+    // The view window outside both roots: no project.
+    EXPECT_EQ(a.value(QStringLiteral("Project")).toString(), QString());
+    // The maker's page opens on the desktop's browser.
+    command("mnuHelpHomepage");
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + ServiceLaunchers::HomePage()});
+}
+
+TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenTheirAddresses)
+{
+    load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmAbout"), {});
+    command("mnuHelpAbout");
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("frmAbout"));
+
+    frmAbout about(form.get());
+    about.runLoad();
+    about.show();
+    auto *link = about.Controls<Forms::Label>(QStringLiteral("lblRecl"));
+    ASSERT_TRUE(link);
+    ASSERT_TRUE(about.Controls<Forms::Label>(QStringLiteral("Label2")));
+    const QString address = link->Caption();
+    emit link->Click();
+    EXPECT_FALSE(about.Loaded());
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + address});
+}
+
+TEST_F(MenuCommandsTest, GetKeyValueReadsStringsAndNumbersAndNothingElse)
+{
+    const QString key = QStringLiteral("SOFTWARE\\Проба");
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("Text"), QStringLiteral("значение"));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("Expand"), QStringLiteral("%HOME%"), Registry::REG_EXPAND_SZ);
+    Registry::setDword(Registry::HKEY_LOCAL_MACHINE, key, QStringLiteral("Number"), 4294967295u);
+    struct Case {
+        const char *name;
+        bool found;
+        QString value;
+    };
+    for (const Case &c : {Case{"Text", true, QStringLiteral("значение")}, Case{"Expand", true, QStringLiteral("%HOME%")},
+                          Case{"Number", true, QStringLiteral("4294967295")}, Case{"Missing", false, QString()}}) {
+        QString value = QStringLiteral("прежнее");
+        EXPECT_EQ(ServiceLaunchers::GetKeyValue(Registry::HKEY_LOCAL_MACHINE, key, QLatin1String(c.name), value), c.found) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    QString value;
+    EXPECT_FALSE(ServiceLaunchers::GetKeyValue(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Нет"), QStringLiteral("Text"), value));
+}
+
+// The system information tries the registry's program, then MSINFO32.EXE of the shared tools'
+// folder, then the system monitor of the settings; with none of them it says so.
+TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMonitor)
+{
+    load();
+    const QString msinfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+    const QString shared = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+    const QString tools = dir(QStringLiteral("tools"));
+    QFile::setPermissions(TestEnv::writeFile(QStringLiteral("tools/MSINFO32.EXE"), "#!/bin/sh\n"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_runner->onPath << QStringLiteral("sysinfo-tool");
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, msinfo, QStringLiteral("PATH"), QStringLiteral("sysinfo-tool /report"));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, shared, QStringLiteral("MSINFO"), tools);
+    StartSysInfo();
+    // The first value names no program: the second is tried.
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, msinfo, QStringLiteral("PATH"), QStringLiteral("нет-такой"));
+    StartSysInfo();
+    // Neither: the system monitor of the settings.
+    Registry::deleteValue(Registry::HKEY_LOCAL_MACHINE, shared, QStringLiteral("MSINFO"));
+    m_runner->onPath << QStringLiteral("gnome-system-monitor");
+    StartSysInfo();
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("sysinfo-tool|/report"), QStringLiteral("MSINFO32.EXE"),
+                                    QStringLiteral("gnome-system-monitor")}));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    // No system monitor either.
+    m_runner->failing << QStringLiteral("gnome-system-monitor");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
+    StartSysInfo();
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+}
+
+} // namespace
