@@ -336,6 +336,18 @@ void installMenus(Form1 &form)
     p.UpdateMenuVisibility();
 }
 
+// A button whose menu command is not there is not shown, as its menu item is not.
+void hideButtonsWithoutCommand(Form1 &form)
+{
+    Forms::ButtonCollection &buttons = form.Toolbar1()->Buttons();
+    for (int i = 1; i <= buttons.Count(); ++i) {
+        Forms::Button *b = buttons.Item(i);
+        const MainToolbar::Entry *e = MainToolbar::find(b->Key());
+        if (e && *e->command && !form.panels().MenuCommands.contains(QString::fromUtf8(e->command)))
+            b->setVisible(false);
+    }
+}
+
 } // namespace
 
 void ToolbarClick(Form1 &form, const QString &key)
@@ -405,6 +417,10 @@ void installCommands(Form1 &form)
     if (!frmAbout::openAddress())
         frmAbout::openAddress() = openWebPage;
     installMenus(form);
+    QObject::connect(&form, &Forms::Form::Load, &form, [window] {
+        if (window)
+            hideButtonsWithoutCommand(*window);
+    });
 }
 
 } // namespace ShellStartup

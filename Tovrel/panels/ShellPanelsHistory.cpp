@@ -362,9 +362,11 @@ void ShellPanels::EnableTbBUttons()
 {
     const bool P = !cQuenta::instance().GetCurrentProjectFolder().isEmpty();
     Forms::ButtonCollection &buttons = m_form.Toolbar1()->Buttons();
-    for (const char *key : {"AddCurDirToWorkLst", "New_folder", "AddApp"})
+    // With a current project, and (for the two that run a menu item) its command.
+    for (const auto &[key, menu] : {std::pair{"AddCurDirToWorkLst", ""}, std::pair{"New_folder", "mnuProjNewFolder"},
+                                    std::pair{"AddApp", "mnuAppAdd"}})
         if (buttons.Exists(QString::fromLatin1(key)))
-            buttons.Item(QString::fromLatin1(key))->setVisible(P);
+            buttons.Item(QString::fromLatin1(key))->setVisible(P && (!*menu || MenuCommands.contains(QLatin1String(menu))));
 }
 
 // ---- Drive menus and toolbar navigation -----------------------------------------------------

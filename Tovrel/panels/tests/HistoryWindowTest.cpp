@@ -367,9 +367,11 @@ TEST_F(HistoryWindowTest, ProjectCommandsFollowTheCurrentProject)
             for (const char *key : {"mnuPopFoldView", "mnuPopPaste", "mnuPopOpenInWebBrowser"})
                 if (const int i = pop->IndexForKey(QString::fromLatin1(key)))
                     EXPECT_EQ(pop->Enabled(i), on) << key;
-        for (const char *key : {"AddCurDirToWorkLst", "New_folder", "AddApp"})
+        // The shortcut button also waits for its command.
+        const bool addApp = panels().MenuCommands.contains(QStringLiteral("mnuAppAdd"));
+        for (const auto &[key, shown] : {std::pair{"AddCurDirToWorkLst", on}, std::pair{"New_folder", on}, std::pair{"AddApp", on && addApp}})
             if (m_form->Toolbar1()->Buttons().Exists(QString::fromLatin1(key)))
-                EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QString::fromLatin1(key))->Visible(), on) << key;
+                EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QString::fromLatin1(key))->Visible(), shown) << key;
     };
     check(true);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
