@@ -14,6 +14,9 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
+#include "Tovrel/commands/projects/NewRelative.h"
+#include "Tovrel/main/Form1Browse.h"
+#include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
@@ -261,6 +264,42 @@ void letterToAuthor(Form1 &form)
                     0, ServiceLaunchers::AuthorAddress(), QStringLiteral("Tovrel"));
 }
 
+// "Родственный проект": a project chosen under the projects root, linked both ways with the view
+// window's project through the link dialog.
+void newRelative(Form1 &f)
+{
+    ShellPanels &p = f.panels();
+    if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+        return;
+    const QString item = QStringLiteral("mnuProjNewRelative");
+    if (p.PopMenu1 && p.PopMenu1->ItemExists(item) && !p.PopMenu1->Enabled(item))
+        return;
+    const PanelState &ps = p.panel[1];
+    if (ps.ieCache || ps.ftpShown || ps.ftpConnected || ps.packNumber > 0 || p.GetArcFlag(1) != 0)
+        return;
+    ShellState &st = f.state();
+    QString title = QStringLiteral("Выбор Составного проекта");
+    const QString chosen = BrowseForFolder(0, title, 0, st.prj, 0, false, nullptr);
+    if (chosen.isEmpty())
+        return;
+    const QString here = st.DirPath;
+    const QVariantMap start = NewRelative::dialogArguments(here, chosen, st.prj);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmRelativeProp"), start);
+    if (!answer.value(QStringLiteral("OKFlag")).toBool())
+        return;
+    auto value = [&](const char *key) {
+        const QString k = QLatin1String(key);
+        return (answer.contains(k) ? answer.value(k) : start.value(k)).toString();
+    };
+    f.setMousePointer(11);
+    const bool linked = NewRelative::link(here, st.prj, st.ArcPrj, value("txtName"), value("txtPath"), value("txtName2"),
+                                          value("txtPath2"));
+    // The view window shows the new link when it lists the project itself.
+    if (linked && st.Path1.compare(st.DirPath, Qt::CaseInsensitive) == 0)
+        p.SelectNavigate(1);
+    f.setMousePointer(0);
+}
+
 void installMenus(Form1 &form)
 {
     ShellPanels &p = form.panels();
@@ -289,6 +328,7 @@ void installMenus(Form1 &form)
         ToolbarClick(f, QStringLiteral("Folders"));
     });
     add("mnuProjRefresh", refreshAll);
+    add("mnuProjNewRelative", newRelative);
     add("mnuProjNewPackage", [](Form1 &f) {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             Pkg::PackageWindows::newPackage(f.state().DirPath, &f);

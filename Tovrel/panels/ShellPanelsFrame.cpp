@@ -594,9 +594,15 @@ void ShellPanels::CreateMenus()
         if (*def.shortcut)
             m->setShortcut(text(def.shortcut));
         const QString name = m->Name();
+        // An error a command leaves untrapped is reported, not thrown through the event loop.
         connect(m, &Forms::Menu::Click, this, [this, name] {
-            if (const auto command = MenuCommands.value(name))
-                command();
+            if (const auto command = MenuCommands.value(name)) {
+                try {
+                    command();
+                } catch (const Vb::VbError &e) {
+                    Boxes::moduleError(QStringLiteral("Form1.") + name + QStringLiteral("_Click"), e.number(), e.description());
+                }
+            }
         });
         // "Выход" is an item of the menu bar itself.
         if (!parent && name != QLatin1String("mnuExit"))

@@ -62,7 +62,8 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     auto *ownForm = new QFormLayout(own);
     QLineEdit *name = lineEdit(arguments, "txtName");
     ownForm->addRow(QStringLiteral("Имя:"), name);
-    ownForm->addRow(QStringLiteral("Путь:"), lineEdit(arguments, "txtPath", arguments.value(QStringLiteral("PathEnabled")).toBool()));
+    auto *path = lineEdit(arguments, "txtPath", arguments.value(QStringLiteral("PathEnabled")).toBool());
+    ownForm->addRow(QStringLiteral("Путь:"), path);
     auto *info = new QPlainTextEdit(arguments.value(QStringLiteral("txtDirinfo")).toString());
     info->setReadOnly(true);
     ownForm->addRow(QStringLiteral("О Проекте:"), info);
@@ -86,6 +87,7 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     const bool ok = w.exec() == QDialog::Accepted;
     return {{QStringLiteral("OKFlag"), ok},
             {QStringLiteral("txtName"), name->text()},
+            {QStringLiteral("txtPath"), path->text()},
             {QStringLiteral("txtName2"), name2->text()}};
 }
 
