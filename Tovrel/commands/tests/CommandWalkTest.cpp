@@ -32,7 +32,14 @@ const QSet<QString> kWaitForTheBrowser = {
 class CountingBoxes : public TestEnv::DialogBoxes {
 public:
     int shown = 0;
-    int msgBox(const QString &, int, const QString &) override { return ++shown, Boxes::vbCancel; }
+    QStringList errors;  // the error boxes of untrapped run-time errors, by item
+    QString current;
+    int msgBox(const QString &prompt, int, const QString &) override
+    {
+        if (prompt.startsWith(QStringLiteral("Ошибка")))
+            errors << current + QStringLiteral(": ") + QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        return ++shown, Boxes::vbCancel;
+    }
     QString inputBox(const QString &, const QString &, const QString &) override { return ++shown, QString(); }
     Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return ++shown, Boxes::FileDialogAnswer(); }
     QVariantMap dialog(const QString &, const QVariantMap &) override { return ++shown, QVariantMap(); }
@@ -152,6 +159,10 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     // Each item from the same start: the project in the view window with its file chosen, a
     // folder in the right panel.
     auto start = [&] {
+        // The rows the items act on, back where a move took them.
+        for (const char *file : {"Проекты/Сад/План посадок.txt", "Правая/Записка.txt"})
+            if (!QFileInfo::exists(TestEnv::home() + u'/' + QString::fromUtf8(file)))
+                TestEnv::writeFile(QString::fromUtf8(file), "x");
         form->Ind_listview = 1;
         form->setDir1Path(project);
         Forms::ListView *view = form->ListView1(1);
@@ -161,6 +172,21 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         form->state().Path4 = right;
         form->Frame2()->setVisible(true);
         form->panels().Navigate(right, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+        Forms::ListView *rightList = form->ListView1(4);
+        for (int i = 1; i <= rightList->ListItems().Count(); ++i)
+            if (rightList->ListItems().Item(i)->Text().startsWith(QStringLiteral("Записка")))
+                rightList->setSelectedItem(rightList->ListItems().Item(i));
+    };
+    // Where an item needs more than the start to act on: the view window inside a folder of
+    // the project (a view to store as a work), the labels opaque (to be made transparent).
+    const QString beds = project + QStringLiteral("\\Грядки");
+    const QHash<QString, std::function<void()>> more = {
+        {QStringLiteral("mnuLeftAddCurWork"),
+         [&] {
+             form->state().Path1 = beds;
+             form->panels().Navigate(beds, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+         }},
+        {QStringLiteral("mnuViewTransp"), [&] { form->ListView1(1)->setTextBackground(1); }},
     };
 
     // Every leaf of the menus (the works list and the user commands are lists of their own).
@@ -181,7 +207,10 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         if (!m->Enabled())
             continue;  // the user cannot choose it in this state
         start();
+        if (more.contains(name))
+            more.value(name)();
         SCOPED_TRACE(name.toStdString());
+        m_boxes->current = name;
         if (!acts([this, m] { emit m->Click(); }))
             idle << name;
     }
@@ -209,6 +238,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         start();
         const bool exit = key == QLatin1String("Exit");
         SCOPED_TRACE(key.toStdString());
+        m_boxes->current = key;
         if (!acts([this, b] { emit form->Toolbar1()->ButtonClick(b); }) && !(exit && !form->Loaded()))
             idle << key;
         if (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current())
@@ -217,6 +247,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     EXPECT_TRUE(hidden.isEmpty()) << "hidden for want of a command: " << hidden.join(u' ').toStdString();
     EXPECT_TRUE(idle.isEmpty()) << "did nothing: " << idle.join(u' ').toStdString();
     EXPECT_FALSE(form->Loaded());
+    EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
 }
 
 } // namespace
