@@ -15,6 +15,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +37,7 @@ void installShellEnd(Form1 &form, const bool &running)
 // "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
 // the window's caption and the status text, separated by a tab; "button <name>" the middle of a
-// side button; "menus" the open start-menu levels from the first, separated by "|", each its
+// side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels from the first, separated by "|", each its
 // row captions separated by tabs with "*" before the highlighted one.
 QString probeAnswer(Form1 &form, const QString &question)
 {
@@ -46,6 +47,15 @@ QString probeAnswer(Form1 &form, const QString &question)
         return form.Caption() + u'\t' + form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text();
     if (words.value(0) == QLatin1String("button")) {
         const QWidget *b = form.button(words.value(1));
+        const QPoint p = b->mapToGlobal(b->rect().center());
+        return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+    }
+    if (words.value(0) == QLatin1String("tool")) {
+        Forms::ButtonCollection &buttons = form.Toolbar1()->Buttons();
+        const QString key = words.mid(1).join(u' ');
+        const QWidget *b = buttons.Exists(key) ? buttons.Item(key)->widget() : nullptr;
+        if (!b || !b->isVisible())
+            return {};
         const QPoint p = b->mapToGlobal(b->rect().center());
         return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
     }

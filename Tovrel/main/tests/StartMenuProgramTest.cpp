@@ -1,5 +1,6 @@
 // The program under a virtual X server: "Пуск" opens the start menu over the user's Start Menu
-// folder, the keyboard walks into a folder's level and Enter starts the application there.
+// folder, the keyboard walks into a folder's level and Enter starts the application there; the
+// toolbar's buttons take the view window to the projects root and open its folder menu.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -67,6 +68,27 @@ TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
     ASSERT_TRUE(key("Return"));
     EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(marker); }, 15000)) << "the application was not started";
     EXPECT_TRUE(menusAre(QString())) << "the menu closes after the launch";
+
+    // The toolbar: "Корневой проект" takes the view window from the project to the root, then
+    // "Навигация по Проектам" opens the root's folder menu under its button.
+    auto clickTool = [&](const char *button) {
+        QString at;
+        if (!ShellInstance::ask(QStringLiteral("tool ") + QString::fromUtf8(button), at, 5000) || at.split(u' ').size() != 2)
+            return false;
+        return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), at.split(u' ').at(0), at.split(u' ').at(1)}) &&
+               run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    };
+    ASSERT_FALSE(ShellProgramFixture::rowsOf(1).contains(QStringLiteral("Дом")));
+    ASSERT_TRUE(clickTool("Projects"));
+    EXPECT_TRUE(ShellProgramFixture::listsAll(1, {QStringLiteral("Дом")})) << ShellProgramFixture::rowsOf(1).join(u',').toStdString();
+    ASSERT_TRUE(clickTool("Projects_Navigate"));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QStringList rows = menus().split(u'\t');
+            return rows.contains(QStringLiteral("Дом")) && rows.last() == QStringLiteral("Проекты");
+        },
+        15000))
+        << menus().toStdString();
     run.stop();
 }
 
