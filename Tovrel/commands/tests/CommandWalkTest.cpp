@@ -27,6 +27,8 @@ const QSet<QString> kWaitForTheBrowser = {
     QStringLiteral("HTML_PRJ"), QStringLiteral("Path1Visible"), QStringLiteral("WebVisible"), QStringLiteral("File"),
     QStringLiteral("Offline"), QStringLiteral("Назад"), QStringLiteral("Вперёд"),
 };
+// "Удалённый Рабочий каталог" waits for the FTP works' properties window, which brings it.
+const QSet<QString> kWaitForTheFtpWorkWindow = {QStringLiteral("mnuProjNewFTPWork")};
 
 // Every box answered as a user who cancels, and counted.
 class CountingBoxes : public TestEnv::DialogBoxes {
@@ -95,6 +97,11 @@ protected:
         Forms::ButtonCollection &b = form->Toolbar1()->Buttons();
         for (int i = 1; i <= b.Count(); ++i)
             f << QString::number(b.Item(i)->Value()) + QString::number(b.Item(i)->Visible());
+        // A bar or box shown inside the window.
+        int shown = 0;
+        for (const QWidget *w : form->findChildren<QWidget *>())
+            shown += w->isVisible() ? 1 : 0;
+        f << QString::number(shown);
         f << QString::number(form->Frame1()->isVisibleTo(form.get())) << QString::number(form->Frame2()->isVisibleTo(form.get()))
           << form->Frame2()->Caption() << form->Caption();
         for (int i = 1; i <= form->StatusBar1()->Panels().Count(); ++i)
@@ -195,11 +202,17 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         if (m->ParentMenu())
             ++children[m->ParentMenu()];
     QStringList hidden, idle;
+    Forms::Menu *exitItem = nullptr;
     for (Forms::Menu *m : form->MenuList()) {
+        ASSERT_TRUE(form->Loaded()) << "closed before " << m->Name().toStdString();
         const QString name = m->Name();
         if (children.value(m) || m->Caption() == QLatin1String("-") || name == QLatin1String("mnuWork0") ||
-            kWaitForTheBrowser.contains(name))
+            kWaitForTheBrowser.contains(name) || kWaitForTheFtpWorkWindow.contains(name))
             continue;
+        if (name == QLatin1String("mnuExit")) {
+            exitItem = m;  // last of all: it closes the window
+            continue;
+        }
         if (!m->Visible()) {
             hidden << name;
             continue;
@@ -228,8 +241,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     keys.removeAll(QStringLiteral("Exit"));
     keys << QStringLiteral("Exit");  // last: it closes the window
     for (const QString &key : keys) {
-        if (!form || !form->Loaded())
-            break;
+        ASSERT_TRUE(form->Loaded()) << "closed before " << key.toStdString();
         Forms::Button *b = form->Toolbar1()->Buttons().Item(key);
         if (!b->Visible()) {
             hidden << key;
@@ -246,6 +258,12 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     }
     EXPECT_TRUE(hidden.isEmpty()) << "hidden for want of a command: " << hidden.join(u' ').toStdString();
     EXPECT_TRUE(idle.isEmpty()) << "did nothing: " << idle.join(u' ').toStdString();
+    EXPECT_FALSE(form->Loaded());
+    // "Выход" of the menu closes a window made afresh.
+    ASSERT_TRUE(exitItem);
+    load();
+    ASSERT_TRUE(form->Loaded());
+    emit form->Menus(QStringLiteral("mnuExit"))->Click();
     EXPECT_FALSE(form->Loaded());
     EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
 }
