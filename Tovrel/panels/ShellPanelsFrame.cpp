@@ -545,11 +545,15 @@ void ShellPanels::SetToolbarImages()
     if (Forms::Twips::toPixelsY(tb->Height()) < need + 2)
         tb->setHeight(Forms::Twips::fromPixelsY(need + 2));
     tb->setButtonHeight(Forms::Twips::fromPixelsY(need));
-    // Each button as wide as its picture and caption beside it.
+    // Each button as wide as its picture and caption beside it; a picture alone keeps the
+    // picture's square, so that the thirty buttons fit the window's width.
     for (int i = 1; i <= tb->Buttons().Count(); ++i)
         if (QWidget *w = tb->Buttons().Item(i)->widget()) {
             w->ensurePolished();
-            w->setMinimumWidth(w->sizeHint().width() + 4);
+            if (tb->Buttons().Item(i)->Caption().isEmpty() && tb->Buttons().Item(i)->Style() != Forms::Button::tbrDropdown)
+                w->setFixedWidth(16 + 6);
+            else
+                w->setMinimumWidth(w->sizeHint().width() + 4);
         }
     tb->update();
 }

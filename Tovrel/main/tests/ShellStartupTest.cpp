@@ -139,9 +139,9 @@ TEST_F(ShellStartupTest, AltEStartsTheMailClientAndUnwiredShortcutsKeepTheirKey)
     struct Row {
         int key, shift, keyAfter;
     };
-    // Alt+C (the application cache) and Alt+H (the history) have their commands by now; Ctrl+E
-    // waits for its own.
-    for (const Row r : {Row{69, 4, 0}, Row{72, 4, 0}, Row{67, 4, 0}, Row{69, 2, 69}}) {
+    // Alt+C (the application cache), Alt+H (the history) and Ctrl+E (the browser's cache view)
+    // have their commands by now.
+    for (const Row r : {Row{69, 4, 0}, Row{72, 4, 0}, Row{67, 4, 0}, Row{69, 2, 0}}) {
         int key = r.key;
         form->Form_KeyDown(key, r.shift);
         EXPECT_EQ(key, r.keyAfter) << r.key << " " << r.shift;
