@@ -61,23 +61,23 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     auto *own = new QGroupBox(QStringLiteral("Ссылка в текущем проекте:"));
     auto *ownForm = new QFormLayout(own);
     QLineEdit *name = lineEdit(arguments, "txtName");
-    ownForm->addRow(QStringLiteral("Имя:"), name);
+    ownForm->addRow(QStringLiteral("Имя (Псевдоним):"), name);
     auto *path = lineEdit(arguments, "txtPath", arguments.value(QStringLiteral("PathEnabled")).toBool());
-    ownForm->addRow(QStringLiteral("Путь:"), path);
+    ownForm->addRow(QStringLiteral("Путь в дереве проектов:"), path);
     auto *info = new QPlainTextEdit(arguments.value(QStringLiteral("txtDirinfo")).toString());
     info->setReadOnly(true);
-    ownForm->addRow(QStringLiteral("О Проекте:"), info);
+    ownForm->addRow(QStringLiteral("О Родственном проекте:"), info);
     auto *back = new QGroupBox(QStringLiteral("Ссылка в Родственном проекте:"));
     auto *backForm = new QFormLayout(back);
     QLineEdit *name2 = lineEdit(arguments, "txtName2");
-    backForm->addRow(QStringLiteral("Имя:"), name2);
-    backForm->addRow(QStringLiteral("Путь:"), lineEdit(arguments, "txtPath2", false));
+    backForm->addRow(QStringLiteral("Имя (Псевдоним):"), name2);
+    backForm->addRow(QStringLiteral("Путь в дереве проектов:"), lineEdit(arguments, "txtPath2", false));
     layout->addWidget(own);
     layout->addWidget(back);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &w, [&] {
         if (name->text().isEmpty() || name2->text().isEmpty()) {
-            Boxes::MsgBox(QStringLiteral("Заполните поля!"), Boxes::vbExclamation);
+            Boxes::MsgBox(QStringLiteral("Заполните поля!"), Boxes::vbInformation);
             return;
         }
         w.accept();

@@ -15,6 +15,8 @@
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/navigator/RelFolders.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellState.h"
@@ -26,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QDir>
@@ -267,6 +271,53 @@ TEST_F(ShellStartupTest, TheViewWindowFollowsWhatTheNavigatorRenamedOrDeleted)
         if (WinPath::samePath(form->state().DirPath, n->parent))
             EXPECT_EQ(row(QStringLiteral("Б")) != nullptr, *c.to != 0) << c.start;
         QDir(WinPath::toNative(n->parent)).removeRecursively();
+    }
+}
+
+// "Родственный проект" in the running shell: a project chosen in the folder browser, both
+// aliases confirmed in the relative's window, and both Relatives.dat written; Cancel in the
+// window writes nothing.
+TEST_F(ShellStartupTest, ANewRelativeLinksBothProjects)
+{
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    TestEnv::makeDir(QStringLiteral("Проекты/Сад"));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    const QString root = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты"));
+    form->state().prj = root;
+    form->setDir1Path(root + QStringLiteral("\\Сад"));
+    const auto command = form->panels().MenuCommands.value(QStringLiteral("mnuProjNewRelative"));
+    ASSERT_TRUE(command);
+    QWidget *browser = BrowserWindow();
+    auto chooseWhenShown = [browser](const QString &typed) {
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [browser, typed, timer] {
+            if (!browser->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (auto *path = browser->findChild<QLineEdit *>(QStringLiteral("txtPath")))
+                path->setText(typed);
+            if (auto *ok = browser->findChild<QAbstractButton *>(QStringLiteral("cmdOK")))
+                ok->click();
+        });
+        timer->start(20);
+    };
+    const RelFolders rel(root);
+    for (bool ok : {false, true}) {
+        chooseWhenShown(root + QStringLiteral("\\Дом"));
+        TestEnv::boxes().answerDialog(QStringLiteral("frmRelativeProp"), {{QStringLiteral("OKFlag"), ok},
+                                                                         {QStringLiteral("txtName"), QStringLiteral("Дом")},
+                                                                         {QStringLiteral("txtName2"), QStringLiteral("Огород")}});
+        command();
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+        const QVariantMap shown = TestEnv::boxes().shown()[0].arguments;
+        EXPECT_EQ(shown.value(QStringLiteral("txtPath")).toString(), QStringLiteral("Дом"));
+        EXPECT_EQ(shown.value(QStringLiteral("txtPath2")).toString(), QStringLiteral("Сад"));
+        EXPECT_EQ(rel.Relatives_Read(root + QStringLiteral("\\Сад")).size(), ok ? 1 : 0);
+        EXPECT_EQ(rel.Relatives_Read(root + QStringLiteral("\\Дом")),
+                  ok ? (RelLinks{{QStringLiteral("Огород"), QStringLiteral("Сад")}}) : RelLinks{});
+        TestEnv::boxes().clear();
     }
 }
 
