@@ -1,4 +1,5 @@
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/TextSortKey.h"
 
 #include "Platform/Core/VbError.h"
 
@@ -287,6 +288,15 @@ int TextCompare(const QString &a, const QString &b)
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+std::u32string TextSortKey(const QString &text)
+{
+    std::u32string key;
+    key.reserve(size_t(text.size()));
+    for (const QChar c : text)
+        key.push_back(char32_t(weight(c.toCaseFolded())));
+    return key;
 }
 
 int StrComp(const QString &a, const QString &b, CompareMethod compare)

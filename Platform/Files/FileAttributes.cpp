@@ -62,6 +62,11 @@ int nativeAttributes(const QString &nativePath)
     return bits;
 }
 
+int storedAttributes(const QString &nativePath)
+{
+    return nativePath.isEmpty() ? -1 : storedBits(QFile::encodeName(nativePath));
+}
+
 bool setNativeAttributes(const QString &nativePath, int attributes)
 {
     const QByteArray p = QFile::encodeName(nativePath);

@@ -33,6 +33,9 @@ void SetAttr(const QString &windowsPath, int attributes);
 // The same on native paths, without errors: -1 for a missing file; false when not stored.
 int nativeAttributes(const QString &nativePath);
 bool setNativeAttributes(const QString &nativePath, int attributes);
+// The bits stored on a native path, -1 when none are (no other look at the file: a listing
+// that knows an entry's kind from its directory reads no more than this).
+int storedAttributes(const QString &nativePath);
 
 // Copies the extended attributes and the permission bits of one native file onto another
 // (used when a file is replaced by a new one, so its attributes stay).

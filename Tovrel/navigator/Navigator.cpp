@@ -1,6 +1,7 @@
 #include "Tovrel/navigator/Navigator.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/TextSortKey.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -8,9 +9,15 @@
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/SubPrj.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,26 +32,57 @@ QString parentOf(const QString &path)
     return k <= 0 ? QString() : (k == 2 && path.at(1) == u':' ? path.left(2) : path.left(k));
 }
 
-// Visible sub-folders (hidden ones left out), as the file system lists them, with what was
-// read of each: one directory read and one attribute read a folder, native paths throughout.
+// Visible sub-folders (hidden ones left out), as the file system lists them: the kind from the
+// directory entry, the stored attributes, and the times only where the list shows them (one
+// look at each folder). Links to folders are listed as folders.
 struct FolderEntry {
     QString name;
-    QFileInfo info;
+    QDateTime born;
     int attributes = 0;
 };
 
-std::vector<FolderEntry> visibleFolders(const QString &folder)
+std::vector<FolderEntry> visibleFolders(const QString &folder, bool withTimes)
 {
     std::vector<FolderEntry> out;
-    const QDir dir(WinPath::toNative(folder));
-    const auto entries = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                           QDir::Unsorted);
-    out.reserve(size_t(entries.size()));
-    for (const QFileInfo &e : entries) {
-        const int a = Files::nativeAttributes(e.absoluteFilePath());
-        if (a >= 0 && !(a & Files::vbHidden))
-            out.push_back({WinPath::nameFromNative(e.fileName()), e, a});
+    QString native = WinPath::toNative(folder);
+    if (!native.endsWith(u'/'))
+        native += u'/';
+    const QByteArray base = QFile::encodeName(native);
+    DIR *dir = ::opendir(base.constData());
+    if (!dir)
+        return out;
+    QByteArray path = base;
+    while (const dirent *e = ::readdir(dir)) {
+        const char *n = e->d_name;
+        // "." and ".." and every dot name: hidden.
+        if (n[0] == '.')
+            continue;
+        path.truncate(base.size());
+        path.append(n);
+        struct statx st {};
+        bool haveStat = false;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK || (isDir && withTimes)) {
+            haveStat = ::statx(AT_FDCWD, path.constData(), 0, STATX_TYPE | STATX_BTIME | STATX_MTIME, &st) == 0;
+            isDir = haveStat && S_ISDIR(st.stx_mode);
+        }
+        if (!isDir)
+            continue;
+        const QString fileName = QFile::decodeName(n);
+        const int stored = Files::storedAttributes(QString::fromUtf8(path));
+        if (stored >= 0 && (stored & Files::vbHidden))
+            continue;
+        FolderEntry f;
+        f.name = WinPath::nameFromNative(fileName);
+        f.attributes = (stored < 0 ? 0 : stored) | Files::vbDirectory;
+        if (withTimes && haveStat) {
+            const bool born = (st.stx_mask & STATX_BTIME) != 0;
+            const statx_timestamp &t = born ? st.stx_btime : st.stx_mtime;
+            f.born = QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+        }
+        out.push_back(std::move(f));
     }
+    ::closedir(dir);
     return out;
 }
 
@@ -64,10 +102,26 @@ QString general(const QDateTime &t)
     return Vb::FormatDate(t, QStringLiteral("General Date"));
 }
 
+// Sorts by keys made once an item, in the order of Vb::TextCompare (stable).
+template <typename KeyOf>
+void sortByKeys(std::vector<NavItem> &items, KeyOf keyOf)
+{
+    using Key = decltype(keyOf(items.front()));
+    std::vector<std::pair<Key, size_t>> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(keyOf(items[i]), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<NavItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto &k : keys)
+        sorted.push_back(std::move(items[k.second]));
+    items.swap(sorted);
+}
+
 void sortByText(std::vector<NavItem> &items)
 {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const NavItem &a, const NavItem &b) { return Vb::TextCompare(a.text, b.text) < 0; });
+    sortByKeys(items, [](const NavItem &it) { return Vb::TextSortKey(it.text); });
 }
 
 QString trimmed(QString p)
@@ -164,14 +218,14 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
         return;
     }
     if (list == 1) {
-        for (const FolderEntry &e : visibleFolders(folder)) {
+        for (const FolderEntry &e : visibleFolders(folder, true)) {
             NavItem it;
             it.key = QStringLiteral("CloseFold");
             it.text = it.diskName = e.name;
             it.fullPath = join(folder, e.name);
             it.toolTip = it.fullPath;
-            const QDateTime born = e.info.birthTime();
-            it.sub[3] = general(born.isValid() ? born : e.info.lastModified());
+            if (e.born.isValid())
+                it.sub[3] = general(e.born);
             it.sub[4] = ShellHelpers::AttrLetters(e.attributes);
             items.push_back(std::move(it));
         }
@@ -218,7 +272,9 @@ void Navigator::navigatePlansPackages(QString &path, bool packages)
         path.chop(1);
     const bool exists = QFileInfo(WinPath::toNative(path)).isDir();
     if (exists) {
-        for (const FolderEntry &e : visibleFolders(path)) {
+        const std::vector<FolderEntry> folders = visibleFolders(path, false);
+        m_folder.reserve(folders.size() + 1);
+        for (const FolderEntry &e : folders) {
             NavItem it;
             it.key = QStringLiteral("CloseFold");
             it.text = it.diskName = e.name;
@@ -247,10 +303,8 @@ void Navigator::navigatePlansPackages(QString &path, bool packages)
             m_folder.push_back(std::move(it));
         }
     }
-    std::stable_sort(m_folder.begin(), m_folder.end(), [](const NavItem &a, const NavItem &b) {
-        const int c = Vb::TextCompare(a.sub[1], b.sub[1]);
-        return c != 0 ? c < 0 : Vb::TextCompare(a.text, b.text) < 0;
-    });
+    // By file name (folders and relatives have none), then by text.
+    sortByKeys(m_folder, [](const NavItem &it) { return std::pair{Vb::TextSortKey(it.sub[1]), Vb::TextSortKey(it.text)}; });
     if (!WinPath::samePath(path, m_shell.prj)) {
         NavItem up;
         up.key = QStringLiteral("DirUp");

@@ -1,3 +1,4 @@
+#include "Platform/Core/TextSortKey.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 
@@ -68,6 +69,19 @@ TEST(VbCompare, RussianCaseFolding)
     EXPECT_GT(TextCompare("b", "A"), 0);
     EXPECT_LT(StrComp("B", "a", vbBinaryCompare), 0);
     EXPECT_TRUE(TextStartsWith("C:\\ПРОЕКТЫ\\x", "c:\\проекты"));
+}
+
+// Sort keys order every pair as TextCompare does, prefixes and equal texts included.
+TEST(VbCompare, SortKeysOrderAsTextCompare)
+{
+    const char *texts[] = {"", "a", "A", "ab", "abc", "ABD", "b", "ель", "ёлка", "ЁЛКА", "жук", "Проект 2", "проект 10", "z1"};
+    for (const char *a : texts)
+        for (const char *b : texts) {
+            const int c = TextCompare(QString::fromUtf8(a), QString::fromUtf8(b));
+            const std::u32string ka = TextSortKey(QString::fromUtf8(a)), kb = TextSortKey(QString::fromUtf8(b));
+            EXPECT_EQ(c < 0, ka < kb) << a << " " << b;
+            EXPECT_EQ(c == 0, ka == kb) << a << " " << b;
+        }
 }
 
 TEST(VbCompare, LikeAndMasks)
