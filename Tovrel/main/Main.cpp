@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -37,8 +38,24 @@ void installShellEnd(Form1 &form, const bool &running)
 // "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
 // the window's caption and the status text, separated by a tab; "button <name>" the middle of a
-// side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels from the first, separated by "|", each its
-// row captions separated by tabs with "*" before the highlighted one.
+// side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels
+// from the first, separated by "|", each its row captions separated by tabs with "*" before the
+// highlighted one; "widget <name>" the middle of the shown control of that object name, in the
+// modal window first; "rows <name>" the first column of the shown tree list of that name,
+// separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
+// window, separated by a tab.
+QWidget *shownWidget(const QString &name)
+{
+    QList<QWidget *> tops{QApplication::activeModalWidget()};
+    tops << QApplication::topLevelWidgets();
+    for (QWidget *top : tops)
+        if (top && top->isVisible())
+            for (QWidget *w : top->findChildren<QWidget *>(name))
+                if (w->isVisible())
+                    return w;
+    return nullptr;
+}
+
 QString probeAnswer(Form1 &form, const QString &question)
 {
     const QStringList words = question.split(u' ');
@@ -58,6 +75,25 @@ QString probeAnswer(Form1 &form, const QString &question)
             return {};
         const QPoint p = b->mapToGlobal(b->rect().center());
         return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+    }
+    if (words.value(0) == QLatin1String("widget")) {
+        const QWidget *w = shownWidget(words.value(1));
+        if (!w)
+            return {};
+        const QPoint p = w->mapToGlobal(w->rect().center());
+        return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+    }
+    if (words.value(0) == QLatin1String("modal")) {
+        const QWidget *m = QApplication::activeModalWidget();
+        return m ? QString::fromLatin1(m->metaObject()->className()) + u'\t' + m->windowTitle() : QString();
+    }
+    if (words.value(0) == QLatin1String("rows")) {
+        const auto *tree = qobject_cast<const QTreeWidget *>(shownWidget(words.value(1)));
+        QStringList rows;
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+            rows << (tree->topLevelItem(i) == tree->currentItem() ? QStringLiteral("*") : QString())
+                        + tree->topLevelItem(i)->text(0);
+        return rows.join(u'\t');
     }
     if (words.value(0) == QLatin1String("menus")) {
         QStringList levels;

@@ -52,9 +52,10 @@ QIcon iconOf(const QString &key)
     return s->standardIcon(QStyle::SP_FileIcon);
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const QString &tip, QRect where)
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip, QRect where)
 {
     auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(tip);
     b->setGeometry(where);
     b->setAutoDefault(false);
@@ -71,7 +72,9 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     setFixedSize(7710 / kTwips, 4485 / kTwips + 4);
     m_list1 = new QTreeWidget(this);
     m_list1->setGeometry(twips(1920, 60, 4695, 3975));
+    m_list1->setObjectName(QStringLiteral("ListView1_1"));
     m_list2 = new QTreeWidget(this);
+    m_list2->setObjectName(QStringLiteral("ListView1_2"));
     m_list2->setGeometry(twips(0, 300, 1935, 3735));
     for (QTreeWidget *l : {m_list1, m_list2}) {
         l->setRootIsDecorated(false);
@@ -93,30 +96,30 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     m_picture = new QLabel(this);
     m_picture->setGeometry(twips(60, 4080, 285, 270));
     m_picture->hide();
-    m_ok = button(this, QStringLiteral("OK"), {}, twips(6660, 4020, 1035, 375));
+    m_ok = button(this, "Command1", QStringLiteral("OK"), {}, twips(6660, 4020, 1035, 375));
     m_ok->setDefault(true);
-    m_cancel = button(this, QStringLiteral("Отмена"), {}, twips(6660, 3540, 1035, 375));
-    m_cmdList = button(this, {}, QStringLiteral("Таблица"), twips(6660, 60, 495, 375));
+    m_cancel = button(this, "Command2", QStringLiteral("Отмена"), {}, twips(6660, 3540, 1035, 375));
+    m_cmdList = button(this, "cmdList", {}, QStringLiteral("Таблица"), twips(6660, 60, 495, 375));
     m_cmdList->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_cmdRefresh = button(this, {}, QStringLiteral("Обновить"), twips(6660, 2580, 495, 375));
+    m_cmdRefresh = button(this, "cmdRefresh", {}, QStringLiteral("Обновить"), twips(6660, 2580, 495, 375));
     m_cmdRefresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    m_cmdRen = button(this, QStringLiteral("ReN"), QStringLiteral("Переименовать"), twips(6660, 2160, 495, 375));
+    m_cmdRen = button(this, "cmdRen", QStringLiteral("ReN"), QStringLiteral("Переименовать"), twips(6660, 2160, 495, 375));
     QFont bold = m_cmdRen->font();
     bold.setBold(true);
     m_cmdRen->setFont(bold);
     connect(m_cmdRen, &QPushButton::clicked, this, &frmSelectPrj::cmdRen_Click);
-    m_cmdDel = button(this, QStringLiteral("X"), QStringLiteral("Удалить"), twips(6660, 1740, 495, 375));
+    m_cmdDel = button(this, "cmdDel", QStringLiteral("X"), QStringLiteral("Удалить"), twips(6660, 1740, 495, 375));
     connect(m_cmdDel, &QPushButton::clicked, this, &frmSelectPrj::cmdDel_Click);
-    m_cmdProp = button(this, {}, QStringLiteral("Свойства"), twips(6660, 480, 495, 375));
+    m_cmdProp = button(this, "cmdProp", {}, QStringLiteral("Свойства"), twips(6660, 480, 495, 375));
     m_cmdProp->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     connect(m_cmdProp, &QPushButton::clicked, this, &frmSelectPrj::cmdProp_Click);
-    m_cmdNew = button(this, {}, QStringLiteral("Новый"), twips(6660, 1320, 495, 375));
+    m_cmdNew = button(this, "cmdNew", {}, QStringLiteral("Новый"), twips(6660, 1320, 495, 375));
     m_cmdNew->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     connect(m_cmdNew, &QPushButton::clicked, this, &frmSelectPrj::cmdNew_Click);
-    m_cmdNewFolder = button(this, {}, QStringLiteral("Новый Составной Проект"), twips(7200, 1320, 495, 375));
+    m_cmdNewFolder = button(this, "cmdNewFolder", {}, QStringLiteral("Новый Составной Проект"), twips(7200, 1320, 495, 375));
     m_cmdNewFolder->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     connect(m_cmdNewFolder, &QPushButton::clicked, this, &frmSelectPrj::cmdNewFolder_Click);
-    auto *help = button(this, {}, {}, twips(6660, 3000, 495, 435));
+    auto *help = button(this, "cmdHelp", {}, {}, twips(6660, 3000, 495, 435));
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
