@@ -93,11 +93,22 @@ bool FtpPanels::isFtpPanel(int panel) const
 
 bool FtpPanels::openWork(int panel, const QString &urlFile)
 {
-    const bool moved = panel == 2 || panel == 3;
+    return openSite(panel,
+                    Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                                     2048, urlFile),
+                    urlFile);
+}
+
+bool FtpPanels::openAddress(int panel, const QString &address)
+{
+    return openSite(panel, address, {});
+}
+
+bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFile)
+{
+    const bool moved = panel == 2 || panel == 3 || urlFile.isEmpty();
     if (panel != 1 && panel != 4)
         panel = 1;
-    const QString address =
-        Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 2048, urlFile);
     if (!FtpNames::IsURlFTP(address))
         return false;
     PanelFtpState &s = state(panel);
@@ -107,7 +118,8 @@ bool FtpPanels::openWork(int panel, const QString &urlFile)
     FtpWork::WorkProps props;
     props.user = u.user;
     props.password = u.password;
-    FtpWork::ReadFtpWorkProps(urlFile, props);
+    if (!urlFile.isEmpty())
+        FtpWork::ReadFtpWorkProps(urlFile, props);
     s.Server = u.server;
     s.Port = u.port;
     s.User = props.user;

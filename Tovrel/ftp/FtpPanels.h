@@ -40,6 +40,9 @@ public:
     bool isFtpPanel(int panel) const;
     // Opens an FTP work (".url" file) in panel 1 or 4 (2 and 3 go to panel 1).
     bool openWork(int panel, const QString &urlFile);
+    // Opens an ftp:// address (a folder of a site) in panel 1 or 4 the same way, with the
+    // settings of a new work.
+    bool openAddress(int panel, const QString &address);
     // Connects the panel again and lists its current folder (the refresh commands).
     void reconnect(int panel);
     void DisConnect1(int panel);
@@ -70,6 +73,7 @@ private:
         qint64 size = 0;
     };
     QList<Picked> selection(int panel) const;
+    bool openSite(int panel, const QString &address, const QString &urlFile);
     void leaveSite(int panel);
     TransferHooks hooks(qint64 total, qint64 &doneBefore);
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 namespace AddressEntry {
 
@@ -30,6 +31,17 @@ QString lastSegment(const QString &address)
         a.chop(1);
     const int cut = std::max(a.lastIndexOf(u'/'), a.lastIndexOf(u'\\'));
     return cut < 0 ? a : a.mid(cut + 1);
+}
+
+QString decodedLastSegment(const QString &address)
+{
+    return QUrl::fromPercentEncoding(lastSegment(address).toUtf8());
+}
+
+bool namesFolder(const QString &address)
+{
+    const QString a = address.trimmed();
+    return a.endsWith(u'/') || a.endsWith(u'\\');
 }
 
 QString webAddress(const QString &address)

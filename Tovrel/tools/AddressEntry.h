@@ -19,6 +19,13 @@ Kind kindOf(const QString &address);
 // last "/" or "\"; the whole text when it has none.
 QString lastSegment(const QString &address);
 
+// The last component with its %-escapes decoded (it may then hold any character: clean it
+// before it names a file).
+QString decodedLastSegment(const QString &address);
+
+// An address that ends with "/" (or "\\") names a folder, not a file.
+bool namesFolder(const QString &address);
+
 // What the web-open path is given for a web address: the address itself, with "http://" before
 // a bare host name ("example.org/a") that names no scheme.
 QString webAddress(const QString &address);

@@ -10,12 +10,18 @@
 #include "Tovrel/main/Form1.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace FileDownload {
 
 Result fetchWithProgress(Form1 &form, const QString &url, const QString &windowsTarget)
 {
+    // A file of that name is replaced only when the user says so.
+    if (QFileInfo::exists(WinPath::toNative(windowsTarget)) &&
+        Boxes::MsgBox(QStringLiteral("Файл \r\n") + windowsTarget + QStringLiteral("\r\nуже существует. Заменить его?"),
+                      Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2) != Boxes::vbYes)
+        return Result::Cancelled;
     Forms::Form window(QStringLiteral("frmDownload"), &form);
     window.setCaption(QStringLiteral("Загрузка файла"));
     auto *what = window.AddControl<Forms::Label>(QStringLiteral("lblFile"));

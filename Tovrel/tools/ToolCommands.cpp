@@ -18,6 +18,7 @@
 #include "Quenta/cShell.h"
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellNames.h"
@@ -346,12 +347,24 @@ void EnterAddress(Form1 &form)
     const QString a = answer.value(QStringLiteral("URL")).toString().trimmed();
     if (a.isEmpty())
         return;
-    switch (AddressEntry::kindOf(a)) {
+    const AddressEntry::Kind kind = AddressEntry::kindOf(a);
+    if (kind == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(a)) {
+        // A folder of a site: the target panel shows it.
+        p.ftp().openAddress(target, a);
+        return;
+    }
+    switch (kind) {
     case AddressEntry::Kind::Ftp:
     case AddressEntry::Kind::Download: {
-        const QString local = cQuenta::instance().PathAndSlash(p.Get_Path(target)) + AddressEntry::lastSegment(a);
-        FileDownload::Result r = FileDownload::fetchWithProgress(form, a, local);
-        Q_UNUSED(r);
+        // The file keeps the address's name, made fit for the disk: no escape reaches a path.
+        QString name = AddressEntry::decodedLastSegment(a);
+        cQuenta &q = cQuenta::instance();
+        q.ReplNotAllowedSymb(name);
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+            Boxes::MsgBox(QStringLiteral("Адрес не называет файла:\r\n") + a, Boxes::vbExclamation);
+            break;
+        }
+        FileDownload::fetchWithProgress(form, a, q.PathAndSlash(p.Get_Path(target)) + name);
         relist(form, target);
         break;
     }
@@ -399,6 +412,10 @@ void DownloadFile(Form1 &form)
     const int option = answer.value(QStringLiteral("optSave")).toInt();
     const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
+    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(url)) {
+        p.ftp().openAddress(target == 0 ? 1 : target, url);
+        return;
+    }
     const QString local = q.PathAndSlash(folder) + disk;
     const FileDownload::Result r = FileDownload::fetchWithProgress(form, url, local);
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {

@@ -52,7 +52,7 @@ frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
     // The name proposed follows the address until the user types one.
     connect(Text2, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_download)
-            txtLocalName->setText(AddressEntry::lastSegment(text.trimmed()));
+            txtLocalName->setText(AddressEntry::decodedLastSegment(text.trimmed()));
     });
 }
 
@@ -68,7 +68,7 @@ void frmInputURL::build(const QVariantMap &args)
         w->setVisible(m_download);
     optSave[1]->setEnabled(args.value(QStringLiteral("rightEnabled")).toBool());
     optSave[std::clamp(args.value(QStringLiteral("optSave")).toInt(), 0, 2)]->setChecked(true);
-    txtLocalName->setText(m_download ? AddressEntry::lastSegment(lastAddress()) : QString());
+    txtLocalName->setText(m_download ? AddressEntry::decodedLastSegment(lastAddress()) : QString());
     const double bottom = m_download ? 2760 : 900;
     cmdOK->Move(4200, bottom, 1215, 375);
     cmdCancel->Move(5505, bottom, 1215, 375);

@@ -14,6 +14,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/tests/FakeNetwork.h"
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
@@ -382,4 +383,59 @@ TEST_F(ToolsInShell, ExitClosesTheMainWindow)
     QPointer<Form1> window(m_form.get());
     choose("mnuExit");
     EXPECT_FALSE(m_form->isVisible());
+}
+
+TEST_F(ToolsInShell, ANetworkPathLogsOnThroughThePasswordWindowAndOpensAsAFolder)
+{
+    auto fake = std::make_unique<QuentaTestSupport::FakeNetwork>();
+    QuentaTestSupport::FakeNetwork *net = fake.get();
+    auto previous = Quenta::setNetwork(std::move(fake));
+    TestEnv::writeFile(QStringLiteral("share/docs/договор.txt"), "x");
+    load();
+    m_form->Ind_listview = 3;  // the application cache active: the view window opens it
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"), {{"URL", QStringLiteral("\\\\SERVER\\docs")}})
+        .answerDialog(QStringLiteral("frmLogin"), {{"LoginSucceeded", true}, {"Password", QStringLiteral("secret")}});
+    QTest::keyClick(lv(1), Qt::Key_U, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(net->attempts, (QStringList{QString(), QStringLiteral("secret")}));
+    EXPECT_EQ(m_form->state().Path1, QStringLiteral("\\\\SERVER\\docs"));
+    QStringList rows;
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        rows << item->Text();
+    EXPECT_TRUE(rows.contains(QStringLiteral("договор"))) << rows.join(u',').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    m_form.reset();
+    Quenta::setNetwork(std::move(previous));
+}
+
+TEST_F(ToolsInShell, AnFtpFileIsFetchedIntoTheTargetPanelAndAnFtpFolderOpensAsASite)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("ftproot"));
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/прайс.txt"), "цены");
+    PeerServer ftp;
+    ASSERT_TRUE(ftp.startFtp(root));
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->Ind_listview = 1;
+    const QString site = QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/").arg(ftp.port());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("%D0%BF%D1%80%D0%B0%D0%B9%D1%81.txt")}});
+    choose("mnuURL");
+    const QString fetched = WinPath::toNative(m_home + QStringLiteral("\\прайс.txt"));
+    EXPECT_EQ(TestEnv::readFile(fetched), QByteArray("цены"));
+    // An escaped separator in the address's name stays part of one name in the folder.
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/..%2F..%2Fвне.txt"), "x");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("..%252F..%252F%D0%B2%D0%BD%D0%B5.txt")}});
+    choose("mnuURL");
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/вне.txt")));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_projects) + QStringLiteral("/вне.txt")));
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", site}});
+    choose("mnuURL");
+    EXPECT_TRUE(panels().panel[1].ftpShown);
+    QStringList rows;
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        rows << item->Text();
+    EXPECT_TRUE(rows.contains(QStringLiteral("прайс.txt")) || rows.contains(QStringLiteral("прайс"))) << rows.join(u',').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
