@@ -148,7 +148,9 @@ TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
     file(QStringLiteral("Проекты/Дом/только здесь.txt"), 1000);
     file(QStringLiteral("Другая/только там.txt"), 1000);
     load();
-    panels().mnuViewWork_Click();
+    // The right panel shown on the other folder.
+    m_form->Frame2()->setVisible(true);
+    lv(4)->setVisible(true);
     panels().Navigate(other, QStringLiteral("*.*"), 4, 0, {}, {});
     panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
     ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
