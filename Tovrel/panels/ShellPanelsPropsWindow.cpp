@@ -4,17 +4,23 @@
 #include "Tovrel/panels/ShellPanels.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelProps.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,10 +68,41 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     auto *ownForm = new QFormLayout(own);
     QLineEdit *name = lineEdit(arguments, "txtName");
     ownForm->addRow(QStringLiteral("Имя (Псевдоним):"), name);
-    auto *path = lineEdit(arguments, "txtPath", arguments.value(QStringLiteral("PathEnabled")).toBool());
-    ownForm->addRow(QStringLiteral("Путь в дереве проектов:"), path);
+    const bool pathEnabled = arguments.value(QStringLiteral("PathEnabled")).toBool();
+    auto *path = lineEdit(arguments, "txtPath", pathEnabled);
+    auto *browse = new QPushButton(QStringLiteral("..."));
+    browse->setObjectName(QStringLiteral("cmdBrowse"));
+    browse->setEnabled(pathEnabled);
+    browse->setAutoDefault(false);
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(path);
+    pathRow->addWidget(browse);
+    ownForm->addRow(QStringLiteral("Путь в дереве проектов:"), pathRow);
     auto *info = new QPlainTextEdit(arguments.value(QStringLiteral("txtDirinfo")).toString());
     info->setReadOnly(true);
+    // "...": the relative project chosen again under the projects root; its name on disk and its
+    // comments come along when it exists. A folder outside the projects tree is refused.
+    QObject::connect(browse, &QPushButton::clicked, &w, [&w, path, name, info] {
+        cQuenta &q = cQuenta::instance();
+        const QString root = q.GetProjectsRoot();
+        QString title = QStringLiteral("Выбор Составного проекта");
+        QString chosen = BrowseForFolder(0, title, 0, root, 0, false);
+        while (chosen.size() > 3 && chosen.endsWith(u'\\'))
+            chosen.chop(1);
+        if (chosen.isEmpty())
+            return;
+        if (root.isEmpty() || !WinPath::isAtOrUnder(chosen, root) || WinPath::samePath(chosen, root)) {
+            Boxes::MsgBox(QStringLiteral("Родственный проект выбирается в дереве проектов"), Boxes::vbExclamation);
+            return;
+        }
+        path->setText(q.Rel_Path(chosen, root));
+        const QString native = WinPath::toNative(chosen);
+        if (QFileInfo(native).isDir()) {
+            name->setText(WinPath::nameFromNative(QFileInfo(native).fileName()));
+            info->setPlainText(q.ReadTextFile(q.PathAndSlash(chosen) + QStringLiteral("dirinfo")));
+        }
+        w.activateWindow();
+    });
     ownForm->addRow(QStringLiteral("О Родственном проекте:"), info);
     auto *back = new QGroupBox(QStringLiteral("Ссылка в Родственном проекте:"));
     auto *backForm = new QFormLayout(back);

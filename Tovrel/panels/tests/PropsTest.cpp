@@ -5,8 +5,12 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -20,6 +24,7 @@
 #include "Platform/Jet/Dao.h"
 #endif
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -307,6 +312,69 @@ TEST(PropsWindows, TheRelativeWindowInsistsOnBothNames)
                                          });
     EXPECT_TRUE(answer.value(QStringLiteral("OKFlag")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("txtName2")).toString(), QStringLiteral("Альфа 2"));
+}
+
+// "..." of the relative's window chooses the project again in the folder browser: a cancel
+// keeps every field, a project with a display name gives its name on disk, its key and its
+// comments; a folder outside the projects tree changes nothing. A link being edited has none.
+TEST(PropsWindows, TheRelativeWindowChoosesTheProjectAgain)
+{
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::makeDir(QStringLiteral("Проекты/Сад/Dom 1"));
+    TestEnv::makeDir(QStringLiteral("Чужая"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Dom 1/dirinfo"), CodePage::toAnsi(QStringLiteral("Крыша")));
+    NameTable t;
+    ShellNames::nnAddItemTo(t, QStringLiteral("Dom 1"), {}, QStringLiteral("Дом: 1"), {}, 1, 0);
+    ShellNames::nnSaveTable(t, 0, root + QStringLiteral("\\Сад"));
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), root);
+    struct Case {
+        QString typed;   // the browser's path, "" cancelled
+        const char *name, *path, *comments;
+        bool refused;
+    };
+    const Case cases[] = {
+        {QString(), "Бета", "Бета", "", false},
+        {root + QStringLiteral("\\Сад\\Dom 1"), "Dom 1", "Сад\\Dom 1", "Крыша", false},
+        {WinPath::fromNative(TestEnv::home() + QStringLiteral("/Чужая")), "Бета", "Бета", "", true},
+    };
+    for (const Case &c : cases) {
+        QString name, path, comments;
+        runWindow("frmRelativeProp",
+                  {{QStringLiteral("txtName"), QStringLiteral("Бета")}, {QStringLiteral("txtPath"), QStringLiteral("Бета")},
+                   {QStringLiteral("txtName2"), QStringLiteral("Альфа")}, {QStringLiteral("PathEnabled"), true}},
+                  [&](QDialog *d) {
+                      QWidget *browser = BrowserWindow();
+                      QTimer poll;
+                      QObject::connect(&poll, &QTimer::timeout, [&] {
+                          if (!browser->isVisible())
+                              return;
+                          poll.stop();
+                          browser->findChild<QLineEdit *>(QStringLiteral("txtPath"))->setText(c.typed);
+                          browser->findChild<QAbstractButton *>(c.typed.isEmpty() ? QStringLiteral("cmdCancel")
+                                                                                   : QStringLiteral("cmdOK"))
+                              ->click();
+                      });
+                      poll.start(20);
+                      if (c.refused)
+                          TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в дереве проектов"));
+                      d->findChild<QPushButton *>(QStringLiteral("cmdBrowse"))->click();
+                      name = d->findChild<QLineEdit *>(QStringLiteral("txtName"))->text();
+                      path = d->findChild<QLineEdit *>(QStringLiteral("txtPath"))->text();
+                      comments = d->findChild<QPlainTextEdit *>()->toPlainText();
+                      d->reject();
+                  });
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.typed.toStdString();
+        EXPECT_EQ(path, QString::fromUtf8(c.path)) << c.typed.toStdString();
+        EXPECT_EQ(comments, QString::fromUtf8(c.comments)) << c.typed.toStdString();
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+        TestEnv::boxes().clear();
+    }
+    runWindow("frmRelativeProp", {{QStringLiteral("PathEnabled"), false}}, [](QDialog *d) {
+        EXPECT_FALSE(d->findChild<QPushButton *>(QStringLiteral("cmdBrowse"))->isEnabled());
+        d->reject();
+    });
 }
 
 TEST_F(PropsWindow, AWorkIsWrittenBackToWorkLst)
