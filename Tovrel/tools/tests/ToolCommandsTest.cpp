@@ -218,9 +218,20 @@ TEST_F(ToolsInShell, FindAndHistoryOpenTheirWindowsOnlyOutsideTheSpecialModes)
     auto *find = m_form->findChild<Dialogs::frmFind *>();
     ASSERT_TRUE(find);
     EXPECT_TRUE(find->isVisible());
-    choose("mnuSrvFind");  // the open window again, no second one
+    // Ctrl+F while it is open: the open window again, no second one.
+    m_form->Ind_listview = 4;
+    lv(1)->setFocus();
+    QTest::keyClick(lv(1), Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_EQ(m_form->findChildren<Dialogs::frmFind *>().size(), 1);
     find->close();
+
+    // Quick search: the search bar bound to the active panel.
+    m_form->Ind_listview = 1;
+    choose("mnuSrvFindLocal");
+    ASSERT_TRUE(panels().quickSearchBar());
+    EXPECT_TRUE(panels().quickSearchBar()->isVisible());
+    panels().quickSearchBar()->close();
 
     // Alt+H: the view window's history, the current step selected; going to the first step.
     lv(1)->setFocus();
@@ -440,4 +451,15 @@ TEST_F(ToolsInShell, AnFtpFileIsFetchedIntoTheTargetPanelAndAnFtpFolderOpensAsAS
         rows << item->Text();
     EXPECT_TRUE(rows.contains(QStringLiteral("прайс.txt")) || rows.contains(QStringLiteral("прайс"))) << rows.join(u',').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, TheUserMenusSettingsItemOpensTheSettingsOnTheUserCommandPage)
+{
+    load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{"Result", 0}});
+    choose("mnuUserProp");
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &shown = TestEnv::boxes().shown().back();
+    EXPECT_EQ(shown.prompt, QStringLiteral("frmOptions"));
+    EXPECT_EQ(shown.arguments.value("Tab").toInt(), 1);
 }
