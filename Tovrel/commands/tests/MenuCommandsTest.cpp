@@ -11,6 +11,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/panels/ShellPanels.h"
 
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -252,6 +253,41 @@ TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMon
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
     StartSysInfo();
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The keys of the menus' items reach their commands in the running window.
+TEST_F(MenuCommandsTest, TheItemsKeysRunTheirCommands)
+{
+    load();
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char *item;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"mnuHelpTopics", Qt::Key_F1, Qt::NoModifier},
+        {"mnuViewFold", Qt::Key_F6, Qt::ControlModifier},
+        {"mnuSrvSubprj", Qt::Key_P, Qt::ControlModifier},
+        {"mnuSrvDirinfo", Qt::Key_F1, Qt::ShiftModifier},
+    };
+    QHash<QString, int> ran;
+    for (const Case &c : cases) {
+        const QString name = QLatin1String(c.item);
+        ASSERT_TRUE(form->panels().MenuCommands.contains(name)) << c.item;
+        form->panels().MenuCommands.insert(name, [&ran, name] { ++ran[name]; });
+    }
+    for (const Case &c : cases) {
+        QTest::keyClick(form.get(), c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(ran.value(QLatin1String(c.item)), 1) << c.item;
+    }
 }
 
 } // namespace
