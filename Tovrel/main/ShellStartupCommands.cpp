@@ -6,6 +6,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
@@ -167,6 +168,15 @@ void toolbarAddWork(Form1 &form)
 void openWebPage(const QString &address)
 {
     ShellLaunchers::OpenWebAddress(address);
+}
+
+// The view window shows a work with folders for the right panel (the panels' "Work").
+bool viewWorkHasOwnPanel(Form1 &form)
+{
+    bool ok = false;
+    const int wn = form.state().WN.toInt(&ok);
+    const auto &works = form.panels().Works;
+    return ok && wn >= 0 && wn < works.size() && !works.at(wn).AddPaths.isEmpty();
 }
 
 // Runs the menu command of that name, when one stands behind it.
@@ -420,8 +430,18 @@ void ToolbarClick(Form1 &form, const QString &key)
         } else if (key == QLatin1String("Dial-Up")) {
             ServiceLaunchers::StartConnections();
         } else if (key == QLatin1String("Work")) {
-            // The panels' own handler ran before; the state is kept while the works show.
-            keep = form.Chk_work;
+            // A work of the view window with folders of its own: the panels' handler showed or
+            // hid them before. Otherwise the works editor opens while the right panel shows no
+            // works, and a right panel showing works leaves them.
+            if (!viewWorkHasOwnPanel(form)) {
+                if (!form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+                    form.panels().mnuWorksEdit_Click();
+                    return;
+                }
+                form.panels().mnuViewWork_Click();
+                form.panels().ListView1_Click(form.Ind_listview);
+            }
+            keep = true;
         } else if (key == QLatin1String("Folders")) {
             // The panels' own handler ran the chooser before.
             keep = true;

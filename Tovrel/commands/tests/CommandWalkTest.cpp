@@ -183,6 +183,9 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         for (int i = 1; i <= rightList->ListItems().Count(); ++i)
             if (rightList->ListItems().Item(i)->Text().startsWith(QStringLiteral("Записка")))
                 rightList->setSelectedItem(rightList->ListItems().Item(i));
+        // The toolbar's pressed states as its record has them, so that putting them back after
+        // a click does not count as the click's effect.
+        ShellStartup::ToolbarClick(*form, QString());
     };
     // Where an item needs more than the start to act on: the view window inside a folder of
     // the project (a view to store as a work), the labels opaque (to be made transparent).
@@ -195,6 +198,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
          }},
         {QStringLiteral("mnuViewTransp"), [&] { form->ListView1(1)->setTextBackground(1); }},
     };
+    const QHash<QString, std::function<void()>> moreForButtons = {{QStringLiteral("AddCurDirToWorkLst"), more.value(QStringLiteral("mnuLeftAddCurWork"))}};
 
     // Every leaf of the menus (the works list and the user commands are lists of their own).
     QHash<Forms::Menu *, int> children;
@@ -248,6 +252,8 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
             continue;
         }
         start();
+        if (moreForButtons.contains(key))
+            moreForButtons.value(key)();
         const bool exit = key == QLatin1String("Exit");
         SCOPED_TRACE(key.toStdString());
         m_boxes->current = key;

@@ -14,6 +14,9 @@
 #include "Tovrel/startmenu/frmMenu.h"
 
 #include <QTest>
+#include <QTimer>
+
+#include "Platform/Forms/Menu.h"
 
 namespace {
 
@@ -170,6 +173,37 @@ TEST_F(MainToolbarTest, FolderMenusOpenUnderTheButtonsAndAboveTheSideButtons)
         EXPECT_TRUE(!previous || !previous->isVisible());
         previous = level;
     }
+}
+
+// "Work": the works editor while the right panel shows no works, else the works leave it.
+TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
+    form->setDir1Path(garden);
+    QStringList modal;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            modal << w->objectName();
+            w->close();
+        }
+    });
+    watch.start(20);
+    ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    click("Work");
+    // The editor of the folder's works (which asks for a first work where there is none).
+    ASSERT_FALSE(modal.isEmpty());
+    EXPECT_TRUE(modal.first() == QLatin1String("frmWork") || modal.first() == QLatin1String("frmBrowse")) << modal.first().toStdString();
+    // The right panel showing works: the button switches them off without a window.
+    form->Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
+    form->state().ViewWork = true;
+    form->Chk_work = true;
+    modal.clear();
+    click("Work");
+    watch.stop();
+    EXPECT_TRUE(modal.isEmpty()) << modal.join(u',').toStdString();
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
 }
 
 TEST_F(MainToolbarTest, DialUpStartsTheConnectionsEditorAndExitClosesTheWindow)
