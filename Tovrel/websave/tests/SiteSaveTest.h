@@ -33,20 +33,20 @@ struct Site {
         auto put = [](const char *path, const QByteArray &bytes) {
             TestEnv::writeFile(QStringLiteral("www/") + QString::fromLatin1(path), bytes);
         };
-        put("index.html", "<html><head><title>Рамки</title></head>\n<frameset cols=\"30%,*\">"
+        put("index.html", "<html><head><meta charset=\"utf-8\"><title>Рамки</title></head>\n<frameset cols=\"30%,*\">"
                           "<frame name=\"left\" src=\"left.html\"><frame name=\"main\" src=\"sub/main.html\">"
                           "</frameset></html>");
         put("left.html", "<html><body><a href=\"sub/main.html\" target=\"main\">Главная</a>"
                          "<img src=\"img/a.png\"></body></html>");
         put("sub/main.html",
-            "<html><head><title>Главная</title><link rel=\"stylesheet\" href=\"/css/site.css\">"
+            "<html><head><meta charset=\"utf-8\"><title>Главная</title><link rel=\"stylesheet\" href=\"/css/site.css\">"
             "<link rel=\"icon\" href=\"/favicon.ico\"><script src=\"/js/app.js\"></script></head>\n"
             "<body><p>Text that names http://127.0.0.1/img/a.png stays.</p>"
             "<img src=\"../img/a.png\"><img src=\"/img/b.png\"><img src=\"data:image/png;base64,AAAA\">"
             "<img src=\"http://%2e%2e/escape.png\"><a href=\"../left.html\">left</a>"
             "<a href=\"javascript:void(0)\">js</a></body></html>");
         put("css/site.css", "body { background: url(../img/bg.png) }\n");
-        put("js/app.js", "var u = \"/img/a.png\"; document.title = '<img src=/img/a.png>';\n");
+        put("js/app.js", "var u = \"/img/a.png\"; var t = '<img src=/img/a.png>';\n");
         put("img/a.png", png());
         put("img/b.png", png() + "b");
         put("img/bg.png", png() + "bg");
