@@ -69,6 +69,17 @@ void frmInputURL::build(const QVariantMap &args)
     optSave[1]->setEnabled(args.value(QStringLiteral("rightEnabled")).toBool());
     optSave[std::clamp(args.value(QStringLiteral("optSave")).toInt(), 0, 2)]->setChecked(true);
     txtLocalName->setText(m_download ? AddressEntry::decodedLastSegment(lastAddress()) : QString());
+    // Saving a shown page: its name and place only, under the caller's caption.
+    if (args.value(QStringLiteral("mode")).toString() == QLatin1String("savePage")) {
+        m_download = true;
+        for (QWidget *w : std::initializer_list<QWidget *>{lblName, txtLocalName, optSave[0], optSave[1], optSave[2], txtFolder})
+            w->setVisible(true);
+        Label2->setVisible(false);
+        Text2->setVisible(false);
+        Text2->setText(args.value(QStringLiteral("address")).toString());
+        setCaption(args.value(QStringLiteral("caption")).toString());
+        txtLocalName->setText(args.value(QStringLiteral("LocalName")).toString());
+    }
     const double bottom = m_download ? 2760 : 900;
     cmdOK->Move(4200, bottom, 1215, 375);
     cmdCancel->Move(5505, bottom, 1215, 375);

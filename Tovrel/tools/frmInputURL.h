@@ -21,8 +21,9 @@ public:
     static const QString kName;
     explicit frmInputURL(QWidget *owner = nullptr);
 
-    // "mode": "address" or "download"; for a download "optSave" (0, 1, 2), "rightEnabled",
-    // "viewFolder", "rightFolder".
+    // "mode": "address", "download" or "savePage"; for a download "optSave" (0, 1, 2),
+    // "rightEnabled", "viewFolder", "rightFolder"; for a page also "address", "caption" and
+    // "LocalName".
     void build(const QVariantMap &args);
     // "URL" ("" after Отмена), "LocalName", "LocalPath", "optSave".
     QVariantMap answer() const;

@@ -1,0 +1,133 @@
+// The browser's "save with files" in the running main window: the page lands in the folder
+// picked, the shortcut under the typed name leads to the saved copy, saving again reuses it,
+// and another page under the same name gets a free name on disk with its display name kept.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Internet/WinInet.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/websave/tests/SiteSaveTest.h"
+#include "Tovrel/websave/windows/PageSaveCommand.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeBrowser : WebSave::PageSaveHost {
+    std::shared_ptr<WebSave::PageDocument> doc;
+    QStringList statuses;
+    QString address() const override { return doc ? doc->url() : QStringLiteral("about:blank"); }
+    QString defaultName() const override { return doc ? doc->title() : QString(); }
+    std::shared_ptr<WebSave::PageDocument> document() override { return doc; }
+    QWidget *window() const override { return nullptr; }
+    void statusText(const QString &t) override { statuses << t; }
+};
+
+class SaveInShell : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        WinPath::reset();
+        WinInet::resetForTests();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+        ASSERT_TRUE(site.start());
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+        WinInet::resetForTests();
+    }
+    std::unique_ptr<Form1> load()
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n")));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    void answerSave(const QString &name)
+    {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", "ok"},
+                                                                      {"LocalName", name},
+                                                                      {"LocalPath", m_home},
+                                                                      {"optSave", 0}});
+    }
+    SiteFixture::Site site;
+    QString m_app, m_projects, m_home;
+};
+
+} // namespace
+
+TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
+{
+    auto form = load();
+    FakeBrowser browser;
+    browser.doc = site.document(QStringLiteral("sub/main.html"));
+    const QString host = QStringLiteral("127.0.0.1 %1").arg(site.server.port());
+
+    answerSave(QStringLiteral("Главная: сайт"));
+    const WebSave::PageSaveResult first = WebSave::SaveFile1(*form, browser, 0);
+    const QString native = WinPath::toNative(m_home);
+    EXPECT_EQ(first.savedPath, native + u'/' + host + QStringLiteral("/sub/main.html"));
+    EXPECT_TRUE(QFileInfo(native + u'/' + host + QStringLiteral("/img/b.png")).isFile());
+    ASSERT_FALSE(first.shortcut.isEmpty());
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                               first.shortcut),
+              WinPath::fromNative(first.savedPath));
+    EXPECT_TRUE(browser.statuses.contains(QStringLiteral("Cохранение страницы завершено")));
+    Forms::ListItem *sel = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(sel->Text(), QStringLiteral("Главная: сайт"));
+
+    // The same page under the same name: the same shortcut, no new record.
+    answerSave(QStringLiteral("Главная: сайт"));
+    EXPECT_EQ(WebSave::SaveFile1(*form, browser, 0).shortcut, first.shortcut);
+    // Another page under that name: a free name on disk, the display name kept.
+    browser.doc = site.document(QStringLiteral("left.html"));
+    answerSave(QStringLiteral("Главная: сайт"));
+    const WebSave::PageSaveResult other = WebSave::SaveFile1(*form, browser, 0);
+    EXPECT_NE(other.shortcut, first.shortcut);
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(other.shortcut)).fileName().startsWith(u'_'))
+        << other.shortcut.toStdString();
+    QStringList urlFiles = QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files);
+    EXPECT_EQ(urlFiles.size(), 2);
+
+    // A page of no http address, and a cancelled dialog, save nothing.
+    auto local = std::make_shared<WebSave::StaticDocument>();
+    local->pageUrl = QStringLiteral("file:///etc/passwd");
+    browser.doc = local;
+    EXPECT_TRUE(WebSave::SaveFile1(*form, browser, 0).savedPath.isEmpty());
+    browser.doc = site.document(QStringLiteral("left.html"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", ""}, {"LocalName", "x"}});
+    EXPECT_TRUE(WebSave::SaveFile1(*form, browser, 0).savedPath.isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}

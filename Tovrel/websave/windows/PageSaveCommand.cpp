@@ -1,0 +1,138 @@
+#include "Tovrel/websave/windows/PageSaveCommand.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/PanelState.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/websave/PageSaver.h"
+#include "Tovrel/websave/windows/frmCDLG.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace WebSave {
+
+namespace {
+
+constexpr int kMaxPath = 259;
+
+} // namespace
+
+PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
+{
+    PageSaveResult result;
+    if (form.Ind_listview == 2 || form.Ind_listview == 3)
+        form.Ind_listview = 1;
+    const QString address = host.address();
+    if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return result;
+    if (mode != 0 && mode != 1)
+        return result;
+    ShellPanels &p = form.panels();
+    QString archive = form.state().SaveHTMLPath;
+    if (mode == 1 && archive.isEmpty()) {
+        Boxes::Dialog(QStringLiteral("frmOptions"), {{QStringLiteral("tab"), 3}});
+        archive = form.state().SaveHTMLPath;
+        if (archive.isEmpty())
+            return result;
+    }
+    const bool rightShown = form.Frame2() && form.Frame2()->isVisibleTo(&form);
+    const QVariantMap a = Boxes::Dialog(
+        QStringLiteral("frmInputURL"),
+        {{QStringLiteral("mode"), QStringLiteral("savePage")},
+         {QStringLiteral("caption"), mode == 0 ? QStringLiteral("Сохранение страницы в выбранную папку")
+                                               : QStringLiteral("Сохранение страницы в Архив Web-сайтов")},
+         {QStringLiteral("address"), address},
+         {QStringLiteral("LocalName"), host.defaultName()},
+         {QStringLiteral("optSave"), 0},
+         {QStringLiteral("rightEnabled"), rightShown},
+         {QStringLiteral("viewFolder"), p.Get_Path(1)},
+         {QStringLiteral("rightFolder"), p.Get_Path(4)}});
+    cQuenta &q = cQuenta::instance();
+    const QString display = a.value(QStringLiteral("LocalName")).toString();
+    QString cleaned = display;
+    QString disk = q.ReplNotAllowedSymb(cleaned).trimmed();
+    if (a.value(QStringLiteral("URL")).toString().isEmpty() || disk.isEmpty())
+        return result;
+    const QString linkFolder = a.value(QStringLiteral("LocalPath")).toString();
+    const int option = a.value(QStringLiteral("optSave")).toInt();
+    const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
+    const QString pageFolder = mode == 1 ? archive : linkFolder;
+    QString ext = QStringLiteral("url");
+
+    // The shortcut's path within the limit: the name is cut at its end.
+    const int room = kMaxPath - int(q.PathAndSlash(linkFolder).size()) - int(ext.size()) - 1;
+    if (room <= 0) {
+        Boxes::MsgBox(QStringLiteral("Создание ярлыка в указанной папке невозможно! Путь к файлу ярлыка содержит более ")
+                          + QString::number(260) + QStringLiteral(" символов"),
+                      Boxes::vbCritical);
+        return result;
+    }
+    disk = disk.left(room).trimmed();
+    QString shortcut = q.PathAndSlash(linkFolder) + disk + u'.' + ext;
+
+    QWidget *owner = host.window();
+    if (owner)
+        owner->setCursor(Qt::WaitCursor);
+    host.statusText(QStringLiteral("Идёт сохранение страницы"));
+    const std::shared_ptr<PageDocument> doc = host.document();
+    if (doc) {
+        frmCDLG progress(owner);
+        progress.show();
+        const SaveOutcome out = PageSaver(&progress).save(*doc, WinPath::toNative(pageFolder));
+        result.savedPath = out.savedPath;
+    }
+    const QString savedCopy = result.savedPath.isEmpty() ? QString() : WinPath::fromNative(result.savedPath);
+
+    // A shortcut of that display name that already leads to this copy is written again; one
+    // that leads elsewhere makes the new one take a free name.
+    QString candName, candExt;
+    qint32 index = 0;
+    if (ShellNames::nnNameTaken(linkFolder, display, ext, candName, candExt, index, false)) {
+        const QString candPath = q.PathAndSlash(linkFolder) + candName + (candExt.isEmpty() ? QString() : u'.' + candExt);
+        if (q.ReadURLfromfile(candPath).compare(savedCopy, Qt::CaseInsensitive) == 0) {
+            disk = candName;
+            ext = candExt;
+            shortcut = candPath;
+        } else if (QFileInfo::exists(WinPath::toNative(shortcut))) {
+            QString freeName, freeExt;
+            ShellNames::nnGenerateFSOName(linkFolder, disk, ext, freeName, freeExt);
+            disk = freeName;
+            shortcut = q.PathAndSlash(linkFolder) + disk + u'.' + ext;
+        }
+    }
+    if (!savedCopy.isEmpty()) {
+        Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), savedCopy, shortcut);
+        const QString icon = host.iconFile();
+        if (!icon.isEmpty() && icon.compare(QLatin1String("HTML"), Qt::CaseInsensitive) != 0)
+            Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), icon, shortcut);
+        if (QFileInfo::exists(WinPath::toNative(shortcut))) {
+            result.shortcut = shortcut;
+            if (disk != display && ShellNames::nnFindPairInFolder(linkFolder, display, ext, disk, ext, 0) == 0)
+                ShellNames::nnAppendRecord(linkFolder, disk, ext, display, ext, 0);
+        }
+    }
+    host.statusText(QStringLiteral("Cохранение страницы завершено"));
+    if (target && !p.panel[size_t(target)].ieCache) {
+        p.SelectNavigate(target);
+        if (Forms::ListView *lv = p.list(target); lv && !result.shortcut.isEmpty()) {
+            for (Forms::ListItem *it : lv->ListItems())
+                it->setSelected(false);
+            if (ShellPanels::SelectItemByNameAndType(lv, display, ext, -1) == 0)
+                p.FindTwoDots(target);
+        }
+    }
+    if (owner)
+        owner->unsetCursor();
+    return result;
+}
+
+} // namespace WebSave
