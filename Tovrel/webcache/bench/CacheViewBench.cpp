@@ -1,0 +1,112 @@
+// The cache view of 10,000 entries in the running main window: Ctrl+E to the first rows (the
+// cache read, sorted and its root listed) and a folder of all 10,000 files listed whole.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Internet/UrlCache.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/webcache/windows/CachePanels.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kEntries = 10000;
+
+struct Setup {
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<WebCache::CachePanels> view;
+
+    Setup()
+    {
+        // The index and the files as the cache keeps them.
+        const QString folder = WinPath::toNative(WinInet::UrlCacheFolder());
+        QDir().mkpath(folder);
+        QFile index(folder + QStringLiteral("/index.txt"));
+        index.open(QIODevice::WriteOnly);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 0; i < kEntries; ++i) {
+            const QString name = QStringLiteral("f%1[1].gif").arg(i);
+            QFile f(folder + u'/' + name);
+            f.open(QIODevice::WriteOnly);
+            f.write("GIF89a");
+            index.write(QStringLiteral("http://site.test/big/f%1.gif\t%2\t6\t%3\t%3\t1\t\n").arg(i).arg(name).arg(now).toUtf8());
+        }
+        index.close();
+        const QString app = WinPath::fromNative(QDir::homePath() + QStringLiteral("/app"));
+        QDir().mkpath(WinPath::toNative(app));
+        QuentaSettings::setAppPath(app);
+        form = std::make_unique<Form1>();
+        form->setAppPath(app);
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        view = std::make_unique<WebCache::CachePanels>(*form);
+    }
+};
+
+Setup &setup()
+{
+    static auto s = std::make_unique<Setup>();
+    return *s;
+}
+
+void BM_CacheViewFirstRows(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        WebCache::CacheLists::shared().clear();
+        s.view->show(1);
+        QApplication::processEvents();
+        if (s.form->panels().list(1)->ListItems().Count() != 3)
+            state.SkipWithError("the root is not listed");
+    }
+}
+
+void BM_CacheViewFolderOf10000(benchmark::State &state)
+{
+    Setup &s = setup();
+    const int folder = WebCache::CacheLists::shared().findFolder(QStringLiteral("site.test/big"));
+    for (auto _ : state) {
+        s.view->ShowIECacheFolder(1, folder);
+        QApplication::processEvents();
+        if (s.form->panels().list(1)->ListItems().Count() != kEntries + 2)
+            state.SkipWithError("not every file is listed");
+    }
+}
+
+BENCHMARK(BM_CacheViewFirstRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CacheViewFolderOf10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    WinPath::reset();
+    Registry::reset();
+    // No box waits for an answer: each is answered as nobody's click would.
+    Boxes::setProvider(std::make_unique<Boxes::ScriptedBoxes>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

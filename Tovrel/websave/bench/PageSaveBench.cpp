@@ -1,0 +1,125 @@
+// Saving a page of 200 pictures and 20 style sheets from python's http.server on loopback,
+// with its files, beside wget -p -k on the same server in the same run.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/WinInet.h"
+#include "Platform/Internet/tests/PeerServer.h"
+#include "Tovrel/websave/PageSaver.h"
+#include "Tovrel/websave/RefConv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPictures = 200;
+constexpr int kSheets = 20;
+
+struct Setup {
+    QTemporaryDir dir;
+    PeerServer server;
+    QString root, url;
+    WebSave::StaticDocument doc;
+
+    Setup()
+    {
+        root = dir.path() + QStringLiteral("/www");
+        QDir().mkpath(root + QStringLiteral("/img"));
+        QDir().mkpath(root + QStringLiteral("/css"));
+        QByteArray html = "<html><head><meta charset=\"utf-8\"><title>Bench</title>\n";
+        for (int i = 0; i < kSheets; ++i) {
+            html += "<link rel=\"stylesheet\" href=\"css/s" + QByteArray::number(i) + ".css\">\n";
+            write(QStringLiteral("/css/s%1.css").arg(i), "body { margin: " + QByteArray::number(i) + "px }\n");
+        }
+        html += "</head><body>\n";
+        for (int i = 0; i < kPictures; ++i) {
+            html += "<img src=\"img/p" + QByteArray::number(i) + ".png\">\n";
+            QByteArray bytes(20000, '\0');
+            for (char &c : bytes)
+                c = char(QRandomGenerator::global()->bounded(256));
+            write(QStringLiteral("/img/p%1.png").arg(i), bytes);
+        }
+        html += "</body></html>\n";
+        write(QStringLiteral("/page.html"), html);
+        server.startHttp(root);
+        url = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.port());
+        doc.pageUrl = url;
+        doc.pageMarkup = QString::fromUtf8(html);
+        WebSave::forEachTag(doc.pageMarkup, [&](const QString &tag, const QList<WebSave::TagAttribute> &attrs) {
+            WebSave::PageElement e;
+            e.tag = tag;
+            for (const WebSave::TagAttribute &a : attrs)
+                e.attributes.insert(a.name, a.name == QLatin1String("src") || a.name == QLatin1String("href")
+                                                ? WebSave::resolveUrl(a.value, url)
+                                                : a.value);
+            doc.pageElements << e;
+        });
+    }
+    void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(root + path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QString freshFolder()
+    {
+        static int n = 0;
+        const QString f = dir.path() + QStringLiteral("/out%1").arg(++n);
+        QDir().mkpath(f);
+        return f;
+    }
+};
+
+Setup &setup()
+{
+    static auto s = std::make_unique<Setup>();
+    return *s;
+}
+
+void BM_SavePage(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        WebSave::PageSaver saver;
+        saver.parallel = int(state.range(0));
+        const WebSave::SaveOutcome out = saver.save(s.doc, s.freshFolder());
+        if (out.filesSaved != 1 + kPictures + kSheets)
+            state.SkipWithError("not every file was saved");
+    }
+}
+
+void BM_SavePageWget(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        QProcess wget;
+        wget.start(QStringLiteral("wget"), {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-k"),
+                                            QStringLiteral("-P"), s.freshFolder(), s.url});
+        if (!wget.waitForFinished(120000) || wget.exitCode() != 0)
+            state.SkipWithError("wget failed");
+    }
+}
+
+BENCHMARK(BM_SavePage)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SavePageWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    WinPath::reset();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
