@@ -1,5 +1,6 @@
 #include "Tovrel/webcache/CacheOps.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Tovrel/websave/MirrorPath.h"
@@ -210,6 +211,36 @@ QStringList ForceWriteToIECache(const WebSave::PageDocument &doc)
         if (f && f->readable())
             out << ForceWriteToIECache(*f);
     return out;
+}
+
+namespace {
+
+void missingPages(const WebSave::PageDocument &doc, QStringList &out)
+{
+    const QString u = StripUrlFragment(doc.url());
+    if (!u.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return;
+    if (GetCacheEntryLocalFile(u).isEmpty())
+        out << u;
+    for (const std::shared_ptr<WebSave::PageDocument> &f : doc.frames())
+        if (f && f->readable())
+            missingPages(*f, out);
+}
+
+} // namespace
+
+QStringList ForceWriteToIECacheAsked(const WebSave::PageDocument &doc)
+{
+    QStringList missing;
+    missingPages(doc, missing);
+    if (missing.isEmpty())
+        return {};
+    const QString question = QStringLiteral("В Кэше нет страниц:\n") + missing.join(u'\n')
+                             + QStringLiteral("\nЗаписать их в Кэш такими, как они показаны сейчас?");
+    if (Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion) != Boxes::vbYes)
+        return {};
+    return ForceWriteToIECache(doc);
 }
 
 int roundedPercent(int step, int count)

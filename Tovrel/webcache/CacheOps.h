@@ -46,6 +46,9 @@ int runSavePlan(const SavePlan &plan, const std::function<void(int, int, const Q
 // Puts the page and its frames into the cache where it holds none of them, from the markup of
 // the document; only http and https pages. The addresses written.
 QStringList ForceWriteToIECache(const WebSave::PageDocument &doc);
+// The same after a question naming the pages the cache lacks (the copy is the browser's
+// document, not what the server sent); nothing is asked or written when it lacks none.
+QStringList ForceWriteToIECacheAsked(const WebSave::PageDocument &doc);
 
 // "выполнено 38 %" for the third of eight: the share rounded half to even.
 int roundedPercent(int step, int count);

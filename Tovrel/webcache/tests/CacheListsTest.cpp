@@ -2,6 +2,7 @@
 #include "Tovrel/webcache/CacheOps.h"
 #include "Tovrel/webcache/CacheView.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
@@ -175,5 +176,40 @@ TEST(CacheOps, SavePlanStaysInsideTheFolder)
     EXPECT_EQ(failed, QStringList{QStringLiteral("http://h/none.htm")});
     l.LoadIECache();
     EXPECT_EQ(l.entryCount(), urls.size() - 2);
+    WinInet::resetForTests();
+}
+
+// The page and its frames go into the cache only after the question, and only those it lacks.
+TEST(CacheOps, ForcedWriteAsksAndWritesOnlyWhatTheCacheLacks)
+{
+    WinPath::reset();
+    WinInet::resetForTests();
+    auto frame = std::make_shared<WebSave::StaticDocument>();
+    frame->pageUrl = QStringLiteral("http://h/f.htm");
+    frame->pageMarkup = QStringLiteral("<html>frame</html>");
+    auto foreign = std::make_shared<WebSave::StaticDocument>();
+    foreign->pageUrl = QStringLiteral("http://other/x.htm");
+    foreign->canRead = false;
+    WebSave::StaticDocument top;
+    top.pageUrl = QStringLiteral("http://h/top.htm#part");
+    top.pageMarkup = QStringLiteral("<html>top</html>");
+    top.pageFrames = {frame, foreign};
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(frame->pageUrl, "as sent"));
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("http://h/top.htm"));
+    EXPECT_TRUE(ForceWriteToIECacheAsked(top).isEmpty());
+    EXPECT_TRUE(GetCacheEntryLocalFile(QStringLiteral("http://h/top.htm")).isEmpty());
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("http://h/top.htm"));
+    EXPECT_EQ(ForceWriteToIECacheAsked(top), QStringList{QStringLiteral("http://h/top.htm")});
+    QFile f(WinPath::toNative(GetCacheEntryLocalFile(frame->pageUrl)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("as sent"));
+    // Nothing lacking: no question at all.
+    EXPECT_TRUE(ForceWriteToIECacheAsked(top).isEmpty());
+    WebSave::StaticDocument local;
+    local.pageUrl = QStringLiteral("file:///tmp/x.htm");
+    EXPECT_TRUE(ForceWriteToIECache(local).isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
     WinInet::resetForTests();
 }
