@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 bool loadAndWait(QWebEnginePage &page, const QUrl &url, int ms = 30000)
@@ -72,6 +74,9 @@ QString pictures(QWebEnginePage &page)
 
 TEST(EngineSave, TheShownFramesetSavesAndOpensFromTheFolderWithTheSiteGone)
 {
+    // The engine's sandbox cannot start as root, as CI runs.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WinPath::reset();
     WinInet::resetForTests();
     SiteFixture::Site site;
