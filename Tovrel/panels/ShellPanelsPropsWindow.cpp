@@ -5,9 +5,15 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelProps.h"
+
+#ifdef TOVREL_HAS_BROWSER
+#include "Tovrel/dialogs/frmSelectFile.h"
+#include "Tovrel/dialogs/modLAN.h"
+#endif
 
 #include <QCheckBox>
 #include <QDialog>
@@ -20,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -128,6 +135,45 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
             {QStringLiteral("txtName2"), name2->text()}};
 }
 
+#ifdef TOVREL_HAS_BROWSER
+// "Добавить файлы...": the file picker on the folder of the line the cursor is on (else the first
+// line); the chosen names join the masks.
+void addFilesAsMasks(QPlainTextEdit *paths, QLineEdit *masks, QWidget *owner)
+{
+    QString folder = paths->textCursor().block().text().trimmed();
+    if (folder.isEmpty())
+        for (const QString &l : paths->toPlainText().split(u'\n'))
+            if (!l.trimmed().isEmpty()) {
+                folder = l.trimmed();
+                break;
+            }
+    if (folder.isEmpty())
+        return;
+    if (folder.startsWith(QLatin1String("\\\\")))
+        modLAN::Connect(folder);
+    if (!Fso::FolderExists(folder)) {
+        Boxes::MsgBox(QStringLiteral("Папка \r\n") + folder + QStringLiteral("\r\nне существует!"), Boxes::vbCritical);
+        return;
+    }
+    if (folder.size() > 3 && folder.endsWith(u'\\'))
+        folder.chop(1);
+    Dialogs::frmSelectFile picker(nullptr, owner);
+    picker.Path = folder;
+    picker.Show(Forms::vbModal, owner);
+    if (!picker.Cancel) {
+        QStringList list;
+        for (const QString &m : masks->text().split(u','))
+            if (!m.trimmed().isEmpty())
+                list << m.trimmed();
+        for (const QString &name : picker.chosen())
+            if (!list.contains(name, Qt::CaseInsensitive))
+                list << name;
+        masks->setText(list.join(u','));
+    }
+    Forms::Unload(&picker);
+}
+#endif
+
 // The work dialog "Свойства Рабочего каталога": the name, the folders and masks of the main and
 // the additional panel (one folder a line, masks joined by commas) and the three options. Takes
 // the fields of PanelProps::workDialog (and "LvwPath"/"Template" of a new work); answers with
@@ -164,6 +210,14 @@ QVariantMap showWorkProperties(const QVariantMap &a)
         masks[k]->setObjectName(QStringLiteral("LvwTemplates%1").arg(k + 1));
         form->addRow(QStringLiteral("Папки:"), paths[k]);
         form->addRow(QStringLiteral("Шаблоны:"), masks[k]);
+#ifdef TOVREL_HAS_BROWSER
+        auto *add = new QPushButton(QStringLiteral("Добавить файлы..."));
+        add->setObjectName(QStringLiteral("cmdAddFiles%1").arg(k + 1));
+        QPlainTextEdit *from = paths[k];
+        QLineEdit *into = masks[k];
+        QObject::connect(add, &QPushButton::clicked, &w, [from, into, &w] { addFilesAsMasks(from, into, &w); });
+        form->addRow(QString(), add);
+#endif
         tabs->addTab(page, tabNames[k]);
     }
     layout->addWidget(tabs);

@@ -1,0 +1,85 @@
+// The work dialog's "Добавить файлы...": the file picker opens on the folder of the current line
+// and the chosen names join the masks; a missing folder is named and opens nothing.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Tovrel/dialogs/frmSelectFile.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class T>
+T *shown(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible() && (name.isEmpty() || t->objectName() == name))
+            return t;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
+{
+    ShellPanels::registerObjectPropertiesWindow();
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
+    TestEnv::writeFile(QStringLiteral("Работа/смета.xls"), "x");
+    TestEnv::writeFile(QStringLiteral("Работа/план.doc"), "x");
+    Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmWorkProp"));
+    ASSERT_TRUE(dialog);
+    int step = 0;
+    QString masksSeen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *picker = shown<Dialogs::frmSelectFile>({})) {
+            if (step != 1)
+                return;
+            step = 2;
+            for (Forms::ListItem *item : picker->ListView1->ListItems())
+                item->setSelected(true);
+            picker->moveRight();
+            QTimer::singleShot(0, picker, [picker] { picker->cmdOK_Click(); });
+            return;
+        }
+        QDialog *work = shown<QDialog>(QStringLiteral("frmWorkProp"));
+        if (!work)
+            return;
+        if (step == 0) {
+            // A folder that is not there is named; then the real one.
+            work->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->setPlainText(folder + QStringLiteral("\\нет"));
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+            work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"))->click();
+            work->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->setPlainText(folder);
+            step = 1;
+            // Queued: the picker's own loop runs outside this handler.
+            QMetaObject::invokeMethod(work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1")), "click",
+                                      Qt::QueuedConnection);
+        } else if (step == 2) {
+            step = 3;
+            masksSeen = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"))->text();
+            work->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        }
+    });
+    timer.start(20);
+    const QVariantMap answer = dialog({{QStringLiteral("txtName"), QStringLiteral("Работа")},
+                                       {QStringLiteral("LvwPath1"), QStringList{folder}},
+                                       {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
+    timer.stop();
+    EXPECT_EQ(step, 3);
+    EXPECT_EQ(masksSeen, QStringLiteral("*.txt,план.doc,смета.xls"));
+    EXPECT_EQ(answer.value(QStringLiteral("LvwTemplates1")).toString(), QStringLiteral("*.txt,план.doc,смета.xls"));
+    EXPECT_TRUE(answer.value(QStringLiteral("oFlag")).toBool());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
