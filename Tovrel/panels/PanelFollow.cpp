@@ -25,13 +25,7 @@ QString parentOf(const QString &path)
 
 bool within(const QString &path, const QString &folder)
 {
-    const QString p = trimmed(path), f = trimmed(folder);
-    if (p.isEmpty() || f.isEmpty())
-        return false;
-    if (WinPath::samePath(p, f))
-        return true;
-    const QString prefix = f.endsWith(u'\\') ? f : f + u'\\';
-    return p.size() > prefix.size() && p.startsWith(prefix, Qt::CaseInsensitive);
+    return !path.isEmpty() && WinPath::isAtOrUnder(path, folder);
 }
 
 void Changes::touch(const QString &folder)
