@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
 #include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 
 #include <QCoreApplication>
@@ -62,13 +63,6 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
 bool isFolderKind(const QString &icon)
 {
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
-}
-
-// Elapsed time of a transfer as hours, minutes and seconds (hours past 24 kept).
-QString elapsedText(qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg((s / 60) % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -392,32 +386,33 @@ TransferHooks FtpPanels::hooks(qint64 total, qint64 &doneBefore)
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto lastShown = std::make_shared<qint64>(-1000);
-    h.progress = [this, total, &doneBefore, clock, lastShown](qint64 done) {
+    auto paused = std::make_shared<qint64>(0);  // time spent in questions, left out of the speed
+    h.progress = [this, total, &doneBefore, clock, lastShown, paused](qint64 done) {
         if (clock->elapsed() - *lastShown >= 250) {
             *lastShown = clock->elapsed();
             const qint64 all = doneBefore + done;
             const int percent = total > 0 ? int(all * 100 / total) : 100;
-            m_host.statusText(QStringLiteral("Передано %1 из %2 байт (%3%), %4")
-                                  .arg(QLocale(QLocale::Russian).toString(all), QLocale(QLocale::Russian).toString(total))
-                                  .arg(percent)
-                                  .arg(elapsedText(clock->elapsed())));
+            const qint64 seconds = (clock->elapsed() - *paused) / 1000;
+            const QLocale ru(QLocale::Russian);
+            QString text = QStringLiteral("Передано %1 из %2 байт (%3%), прошло %4")
+                               .arg(ru.toString(all), ru.toString(total))
+                               .arg(percent)
+                               .arg(FtpTransferAsk::durationText(seconds));
+            if (seconds > 0) {
+                const double speed = double(all) / double(seconds);
+                text += QStringLiteral(", ") + FtpTransferAsk::speedText(speed) + QStringLiteral(", ") +
+                        FtpTransferAsk::remainingText(total - all, speed);
+            }
+            m_host.statusText(text);
             QCoreApplication::processEvents();
         }
         return true;
     };
-    h.conflict = [](const ConflictAsk &a) {
-        const QString text = QStringLiteral("Файл\r\n") + a.shownName + QStringLiteral("\r\nуже существует");
-        if (a.canResume) {
-            const int r = Boxes::MsgBox(text + QStringLiteral(".\r\nДокачать? (Нет — заменить)"), Boxes::vbYesNoCancel | Boxes::vbQuestion, kTitle);
-            return ConflictReply{r == Boxes::vbYes ? Conflict::Resume : r == Boxes::vbNo ? Conflict::Replace : Conflict::Cancel, {}};
-        }
-        const int r = Boxes::MsgBox(text + (a.batch ? QStringLiteral(".\r\nЗаменить? (Нет — пропустить)") : QStringLiteral(".\r\nЗаменить?")),
-                                    (a.batch ? Boxes::vbYesNoCancel : Boxes::vbYesNo) | Boxes::vbQuestion, kTitle);
-        if (r == Boxes::vbYes)
-            return ConflictReply{Conflict::Replace, {}};
-        if (r == Boxes::vbNo && a.batch)
-            return ConflictReply{Conflict::Skip, {}};
-        return ConflictReply{Conflict::Cancel, {}};
+    h.conflict = [clock, paused](const ConflictAsk &a) {
+        const qint64 from = clock->elapsed();
+        const ConflictReply r = FtpTransferAsk::ask(a);
+        *paused += clock->elapsed() - from;
+        return r;
     };
     return h;
 }

@@ -266,7 +266,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         if (!target.exists())
             break;
         ConflictAsk ask{shownName(localPath), target.size(), remoteSize,
-                        batch.resumeOK && target.size() < remoteSize, batch.answer != 0};
+                        batch.resumeOK && target.size() < remoteSize, batch.answer != 0, localPath};
         const ConflictReply r = settle(ask, batch, hooks);
         switch (r.answer) {
         case Conflict::Resume:
@@ -385,7 +385,7 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     qint64 offset = 0;
     while (remoteSize >= 0) {
         ConflictAsk ask{FtpNames::LastPathSegment(remotePath), localSize, remoteSize,
-                        batch.resumeOK && localSize > remoteSize, batch.answer != 0};
+                        batch.resumeOK && localSize > remoteSize, batch.answer != 0, localPath};
         const ConflictReply r = settle(ask, batch, hooks);
         if (r.answer == Conflict::Resume && ask.canResume) {
             offset = remoteSize;

@@ -56,6 +56,7 @@ struct ConflictAsk {
     qint64 remoteSize = 0;
     bool canResume = false;
     bool batch = false;  // more than one file: the "for all" row is offered
+    QString iconPath;    // the local file (Windows path) whose icon the question shows
 };
 
 struct ConflictReply {

@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "NewNameTable/DlgFO.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "tests/support/TestEnv.h"
 
@@ -142,9 +143,13 @@ TEST_F(FtpPanelsTest, F5DownloadsTheSelectedRowsIntoTheOtherPanel)
     EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/папка/вложенная/c.txt")), QByteArray("c"));
     EXPECT_TRUE(texts(host.one).contains(QStringLiteral("новый")));
     TestEnv::writeFile(QStringLiteral("local/новый.txt"), "newer");
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("новый.txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(3));  // "Отменить"
     view.uploadFiles(1, {host.folder4 + QStringLiteral("\\новый.txt")});
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const DlgFO::Setup asked = DlgFO::fromArguments(TestEnv::boxes().shown().back().arguments);
+    EXPECT_TRUE(asked.label.contains(QStringLiteral("новый.txt")));
+    EXPECT_EQ(asked.captions[2], QStringLiteral("Отменить"));
     EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/новый.txt")), QByteArray("new"));
 }
 

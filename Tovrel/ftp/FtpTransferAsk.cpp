@@ -1,0 +1,100 @@
+#include "Tovrel/ftp/FtpTransferAsk.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Tovrel/ftp/FtpNames.h"
+
+#include <QLocale>
+
+namespace FtpTransferAsk {
+
+namespace {
+
+constexpr int kOneRowTwips = 1575;
+constexpr int kTwoRowsTwips = 2070;
+
+} // namespace
+
+DlgFO::Setup conflictSetup(const ConflictAsk &a)
+{
+    DlgFO::Setup s = DlgFO::Setup::design();
+    s.label = QStringLiteral("Файл\r\n") + a.shownName + QStringLiteral("\r\nуже существует");
+    s.picture = a.iconPath.isEmpty() ? QString() : QStringLiteral("file");
+    s.picturePath = a.iconPath;
+    s.visible[0] = a.canResume;
+    s.cmdDefault = a.canResume ? 1 : 2;
+    if (a.batch) {
+        s.heightTwips = kTwoRowsTwips;
+        s.cancelButton = 8;
+    } else {
+        s.captions[2] = QStringLiteral("Отменить");
+        s.cancelButton = 3;
+        s.heightTwips = kOneRowTwips;
+        for (int i = 4; i < DlgFO::kButtons; ++i)
+            s.visible[i] = false;
+    }
+    return s;
+}
+
+Conflict answerOf(int n, bool batch)
+{
+    switch (n) {
+    case 1:
+        return Conflict::Resume;
+    case 2:
+        return Conflict::Replace;
+    case 3:
+        return batch ? Conflict::Skip : Conflict::Cancel;
+    case 4:
+        return Conflict::Rename;
+    case 6:
+        return batch ? Conflict::ReplaceAll : Conflict::Replace;
+    case 7:
+        return batch ? Conflict::SkipAll : Conflict::Cancel;
+    default:
+        return Conflict::Cancel;
+    }
+}
+
+ConflictReply ask(const ConflictAsk &a)
+{
+    const int n = DlgFO::cmdNumber(Boxes::Dialog(DlgFO::kName, DlgFO::toArguments(conflictSetup(a))));
+    ConflictReply r{answerOf(n, a.batch), {}};
+    if (r.answer == Conflict::Resume && !a.canResume)
+        r.answer = Conflict::Cancel;
+    if (r.answer == Conflict::Rename) {
+        r.newName = Boxes::InputBox(QStringLiteral("Введите имя файла"), QStringLiteral("Ввод нового имени файла"), a.shownName).trimmed();
+        if (r.newName.isEmpty())
+            r.answer = Conflict::Cancel;
+    }
+    return r;
+}
+
+QString durationText(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    const qint64 days = seconds / 86400;
+    const qint64 rest = seconds % 86400;
+    const QString time = QStringLiteral("%1:%2:%3")
+                             .arg(rest / 3600, 2, 10, QLatin1Char('0'))
+                             .arg((rest / 60) % 60, 2, 10, QLatin1Char('0'))
+                             .arg(rest % 60, 2, 10, QLatin1Char('0'));
+    return days > 0 ? QStringLiteral("%1 дн. ").arg(days) + time : time;
+}
+
+QString remainingText(qint64 left, double bytesPerSecond)
+{
+    if (bytesPerSecond <= 0 || left < 0)
+        return QStringLiteral("Осталось: Не известно");
+    return QStringLiteral("Осталось: ") + durationText(qint64(double(left) / bytesPerSecond));
+}
+
+QString speedText(double bytesPerSecond)
+{
+    const QLocale ru(QLocale::Russian);
+    if (bytesPerSecond >= 1024)
+        return ru.toString(bytesPerSecond / 1024, 'f', 2) + QStringLiteral(" кБ/с");
+    return ru.toString(qint64(bytesPerSecond)) + QStringLiteral(" Б/с");
+}
+
+} // namespace FtpTransferAsk
