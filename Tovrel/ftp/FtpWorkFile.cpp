@@ -159,6 +159,11 @@ bool WriteUrlComments(const QString &text, const QString &file)
     return Profile::WritePrivateProfileString(kSection, QStringLiteral("Comments"), text, file);
 }
 
+QString readAddress(const QString &file)
+{
+    return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 2048, file);
+}
+
 QString buildAddress(const QString &server, const QString &port, const QString &folder)
 {
     QString a = QStringLiteral("ftp://") + server;

@@ -42,6 +42,8 @@ bool WriteFtpWorkProps(const QString &file, const QString &address, const WorkPr
 QString ReadUrlComments(const QString &file);
 bool WriteUrlComments(const QString &text, const QString &file);
 
+// The address in section InternetShortcut.
+QString readAddress(const QString &file);
 // The address of an FTP work from its dialog's fields.
 QString buildAddress(const QString &server, const QString &port, const QString &folder);
 

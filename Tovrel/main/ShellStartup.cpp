@@ -21,6 +21,7 @@
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartupCommands.h"
+#include "Tovrel/main/ShellStartupFtp.h"
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNavigator.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
@@ -130,6 +131,8 @@ void install(Form1 &form, ShellInstance *instance)
     installTools(form);
     // The browser cache in the panels (Ctrl+E) and its commands.
     installWebCache(form);
+    // FTP works: their window and the new FTP work.
+    installFtp(form);
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

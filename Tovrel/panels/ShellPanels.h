@@ -290,6 +290,10 @@ public:
     FtpPanels &ftp();
     // F5 from a local panel into the FTP site of the other panel: the selection goes up.
     void FTP_PutFiles(int index, int ftpPanel);
+    // The properties of an FTP work's row (in the window frmFTPprop), its new name included.
+    void WriteFTPProp(int index, Forms::ListItem *item, const QString &folder);
+    // The site that FTP panel n shows saved as a work in the view window's folder.
+    void SaveFtpPanelAsWork(int n);
     ArchiverTable &archiverTable();
     // Copies the archiver settings of the main window's cArcInfo objects into the table.
     void GetArcOptions();

@@ -20,6 +20,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellHelpers.h"
@@ -623,7 +624,13 @@ void ShellPanels::CreateMenus()
             NewWork();
     });
     MenuCommands.insert(QStringLiteral("mnuWorksEdit"), [this] { mnuWorksEdit_Click(); });
-    MenuCommands.insert(QStringLiteral("mnuProjNewFolder"), [this] { mnuProjNewFolder_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuProjNewFolder"), [this] {
+        // Its Shift+F7 in a panel that shows an FTP site makes a folder on the server.
+        if (showsFtpSite(m_form.Ind_listview))
+            ftp().FTPCreateDir(m_form.Ind_listview);
+        else
+            mnuProjNewFolder_Click();
+    });
     MenuCommands.insert(QStringLiteral("mnuLeftAddCurWork"), [this] {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             AddCurrentViewAsWork(1);

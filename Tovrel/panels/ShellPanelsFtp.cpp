@@ -1,10 +1,14 @@
 // The panels' side of the FTP view: the host it works through, and its hand-over points.
 #include "Tovrel/panels/ShellPanels.h"
 
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/ftp/FtpWorkWindows.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelDrop.h"
@@ -63,4 +67,26 @@ void ShellPanels::FTP_PutFiles(int index, int ftpPanel)
                                                    ShellNames::panelTable(index));
     if (!paths.isEmpty())
         ftp().uploadFiles(ftpPanel, paths);
+}
+
+void ShellPanels::WriteFTPProp(int index, Forms::ListItem *item, const QString &folder)
+{
+    if (!item)
+        return;
+    QString file = cQuenta::instance().PathAndSlash(folder) + item->Tag().toString();
+    if (FtpWorkWindows::editWork(file, item) && index >= 1 && index <= 4)
+        Lvwscroll::instance().SetMaxColWidth(list(index));
+}
+
+void ShellPanels::SaveFtpPanelAsWork(int n)
+{
+    if (!showsFtpSite(n))
+        return;
+    const int other = FtpPanels::otherPanel(n);
+    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other);
+    const QString made = FtpWorkWindows::SaveFtpPanelAsWork(ftp().state(n), state().DirPath,
+                                                            localOther ? Get_Path(other) : QString());
+    // The view window shows the new work at once when it shows its folder.
+    if (!made.isEmpty() && !showsFtpSite(1))
+        relistPanel(1);
 }

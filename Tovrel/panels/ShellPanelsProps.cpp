@@ -14,10 +14,11 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/panels/FileNameInput.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellState.h"
+#include "Tovrel/panels/FileNameInput.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -145,6 +146,11 @@ void ShellPanels::RenamePrj(int index)
     if (index < 1 || index > 4)
         return;
     const PanelState &ps = panel[size_t(index)];
+    // The menu's Shift+F6 reaches an FTP site's own rename.
+    if (showsFtpSite(index)) {
+        ftp().FTPren(index);
+        return;
+    }
     // Letters of a pack, archive contents, FTP sites and the browser cache are not renamed here.
     if (ps.packNumber > 0 || GetArcFlag(index) != 0 || ps.arcMode || ps.ftpShown || ps.ieCache)
         return;
@@ -608,7 +614,9 @@ void ShellPanels::mnuPopProp_Click()
         const QString folder = PanelProps::itemFolder(panelFolder, p, QString(), alt);
         switch (PanelProps::actionOf(kind)) {
         case PanelProps::Action::Nothing:
+            return;
         case PanelProps::Action::FtpWork:
+            WriteFTPProp(index, item, folder);
             return;
         case PanelProps::Action::Work:
             propsWork(index, item);

@@ -27,6 +27,7 @@
 #include "Email/core/frmHeaderList.h"
 #include "NewNameTable/DlgFO.h"
 #include "NewNameTable/frmDlgFO.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
@@ -323,6 +324,15 @@ const std::map<std::string, Opener> &windows()
              s.cancelButton = 4;
              s.heightTwips = 1575;
              t.named(DlgFO::kName, DlgFO::toArguments(s));
+         }},
+        // FTP works.
+        {"frmFTPprop",
+         [](CaptionsFit &t) {
+             FtpWorkProps::Form f = FtpWorkProps::Form::design();
+             f.name = QStringLiteral("Сайт организации");
+             f.server = QStringLiteral("ftp.example.org");
+             f.comments = QStringLiteral("Обмен отчётами");
+             t.named(FtpWorkProps::kDialog, FtpWorkProps::toArguments(f));
          }},
         // Packages.
         {"frmPackage",

@@ -1,0 +1,198 @@
+#include "Tovrel/ftp/FtpWorkWindows.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Tovrel/ftp/FtpNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace FtpWorkWindows {
+
+namespace {
+
+const QString kUrl = QStringLiteral(".url");
+
+QString nativeOf(const QString &path)
+{
+    return WinPath::toNative(path);
+}
+
+QString parentOf(const QString &path)
+{
+    const qsizetype at = path.lastIndexOf(u'\\');
+    return at < 0 ? QString() : path.left(at + 1);
+}
+
+QString slashed(const QString &folder)
+{
+    return folder.endsWith(u'\\') ? folder : folder + u'\\';
+}
+
+// Writes the work into a new file beside `file` and moves it over `file` once it is whole.
+bool replaceWhole(const QString &file, const QString &address, const FtpWorkProps::Form &form, const QString &local)
+{
+    const QString native = nativeOf(file);
+    QTemporaryFile temp(QFileInfo(native).dir().filePath(QStringLiteral(".ftpwork-XXXXXX")));
+    temp.setAutoRemove(true);
+    if (!temp.open())
+        return false;
+    temp.close();
+    if (!FtpWorkProps::write(WinPath::fromNative(temp.fileName()), address, form, local))
+        return false;
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(native).constData()) != 0)
+        return false;
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+bool showForm(FtpWorkProps::Form &form)
+{
+    form.okFlag = form.cancelFlag = false;
+    const QVariantMap answer = Boxes::Dialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(form));
+    if (answer.isEmpty())
+        return false;
+    form = FtpWorkProps::fromArguments(answer);
+    return form.okFlag;
+}
+
+bool editWork(QString &urlFile, Forms::ListItem *item)
+{
+    FtpWorkProps::Form form = FtpWorkProps::readWork(urlFile, item ? item->Text() : FtpNames::LastPathSegment(urlFile));
+    if (!showForm(form))
+        return false;
+    return WriteFTPProp(urlFile, item, form);
+}
+
+bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form)
+{
+    for (;;) {
+        const QString address = FtpWorkProps::workAddress(form);
+        const QString local = FtpWorkProps::localLine(form, false);
+        if (!item)
+            return FtpWorkProps::write(urlFile, address, form, local);
+        const QString typed = form.name;
+        QString disk = FtpWorkProps::diskName(typed);
+        QString target = parentOf(urlFile) + disk + kUrl;
+        if (disk.isEmpty() || disk != typed) {
+            // A name no file may carry: the file keeps its name.
+            target = urlFile;
+            disk = FtpNames::LastPathSegment(urlFile).chopped(kUrl.size());
+        }
+        const bool other = target.compare(urlFile, Qt::CaseInsensitive) != 0;
+        if (other && QFileInfo::exists(nativeOf(target))) {
+            const int r = Boxes::MsgBox(QStringLiteral("Удалённый Рабочий каталог с именем\r\n") + typed +
+                                            QStringLiteral("\r\nуже существует. Дублировать имя?"),
+                                        Boxes::vbYesNo | Boxes::vbDefaultButton2 | Boxes::vbExclamation,
+                                        QStringLiteral("Переименование проекта или файла"));
+            if (r != Boxes::vbYes) {
+                form.name = item->Text();
+                if (!showForm(form))
+                    return false;
+                continue;
+            }
+            // Both works stay: this one keeps its file.
+            target = urlFile;
+            disk = FtpNames::LastPathSegment(urlFile).chopped(kUrl.size());
+        }
+        if (target.compare(urlFile, Qt::CaseInsensitive) != 0) {
+            QFile from(nativeOf(urlFile));
+            if (!from.rename(nativeOf(target))) {
+                Boxes::MsgBox(QStringLiteral("Не удаётся переименовать файл\r\n") + urlFile + QStringLiteral("\r\n") +
+                                  from.errorString(),
+                              Boxes::vbCritical, QStringLiteral("Переименование проекта или файла"));
+                return false;
+            }
+            urlFile = target;
+        }
+        item->setText(disk == typed ? typed : item->Text());
+        item->setTag(disk + kUrl);
+        return FtpWorkProps::write(urlFile, address, form, local);
+    }
+}
+
+QString newWork(const QString &folder)
+{
+    FtpWorkProps::Form form = FtpWorkProps::Form::design();
+    for (;;) {
+        if (!showForm(form))
+            return {};
+        const QString disk = FtpWorkProps::diskName(form.name);
+        if (disk.isEmpty()) {
+            Boxes::MsgBox(QStringLiteral("Введите имя Удалённого Рабочего каталога"), Boxes::vbExclamation);
+            continue;
+        }
+        QString file = slashed(folder) + disk + kUrl;
+        if (QFileInfo::exists(nativeOf(file))) {
+            Boxes::MsgBox(QStringLiteral("Удалённый Рабочий каталог с именем\r\n") + form.name + QStringLiteral("\r\nуже существует."),
+                          Boxes::vbExclamation);
+            continue;
+        }
+        if (!WriteFTPProp(file, nullptr, form)) {
+            Boxes::MsgBox(QStringLiteral("Не удаётся записать файл\r\n") + file, Boxes::vbCritical);
+            return {};
+        }
+        return file;
+    }
+}
+
+QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const QString &otherFolder)
+{
+    QString answer = FtpNames::LastPathSegment(s.CurrentDir);
+    QString file;
+    for (;;) {
+        answer = Boxes::InputBox(QStringLiteral("Введите имя проекта:"), QStringLiteral("Создание ссылки на ресурс в Интернете"),
+                                 answer);
+        if (answer.isEmpty())
+            return {};
+        const QString disk = FtpWorkProps::diskName(answer);
+        if (disk.isEmpty())
+            return {};
+        file = slashed(folder) + disk + kUrl;
+        if (!QFileInfo::exists(nativeOf(file)))
+            break;
+        if (Boxes::MsgBox(QStringLiteral("Файл\r\n") + disk + kUrl + QStringLiteral("\r\nуже существует. Заменить его?"),
+                          Boxes::vbYesNo | Boxes::vbDefaultButton2 | Boxes::vbExclamation,
+                          QStringLiteral("Создание ссылки на ресурс в Интернете")) == Boxes::vbYes)
+            break;
+    }
+    FtpWorkProps::Form form = FtpWorkProps::Form::design();
+    form.passive = s.PassiveMode;
+    form.showFolders = s.ShowFolders;
+    form.useTemplSubFolders = s.UseTemplforSubFolders;
+    form.comments.clear();
+    form.login = s.User;
+    form.password = s.Password;
+    form.folder = s.CurrentDir;
+    form.port = s.Port;
+    form.server = s.Server;
+    form.templ = s.Template;
+    form.paths.clear();
+    if (!otherFolder.isEmpty() && QFileInfo(nativeOf(otherFolder)).isDir()) {
+        form.paths << slashed(otherFolder);
+        form.localName = QFileInfo(nativeOf(otherFolder)).fileName();
+    }
+    form.child = true;
+    form.inChild = true;
+    form.transp = false;
+    if (!showForm(form))
+        return {};
+    const QString local = form.paths.isEmpty() ? QString() : FtpWorkProps::localLine(form, true);
+    const QString address = FtpWorkProps::panelAddress(form);
+    const bool ok = QFileInfo::exists(nativeOf(file)) ? replaceWhole(file, address, form, local)
+                                                      : FtpWorkProps::write(file, address, form, local);
+    if (!ok) {
+        Boxes::MsgBox(QStringLiteral("Не удаётся записать файл\r\n") + file, Boxes::vbCritical);
+        return {};
+    }
+    return file;
+}
+
+} // namespace FtpWorkWindows

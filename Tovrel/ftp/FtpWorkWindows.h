@@ -1,0 +1,32 @@
+#pragma once
+// The commands that edit and make FTP works through the window frmFTPprop: the properties of a
+// work's row, a new work in a folder, and the site a panel shows saved as a work.
+
+#include "Tovrel/ftp/FtpSite.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
+
+#include <QString>
+
+namespace Forms {
+class ListItem;
+}
+
+namespace FtpWorkWindows {
+
+// Shows the window and gives its fields back; false unless it was closed with OK.
+bool showForm(FtpWorkProps::Form &form);
+
+// The properties of the work in `urlFile`, shown by `item` (its text, and its tag the file's
+// name): the window filled from the file, then the edit stored. `urlFile` follows a rename.
+bool editWork(QString &urlFile, Forms::ListItem *item);
+// Stores an edit closed with OK: the address and keys, and for an existing work's row (`item`)
+// a new name, asking before it takes the name of another work; "Нет" shows the window again.
+bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form);
+// A new FTP work in `folder` (Windows path) from the window; its file, or "" when none was made.
+QString newWork(const QString &folder);
+// The site of a panel saved as a work in `folder`; `otherFolder` (may be "") is the other
+// panel's local folder, which becomes the work's local side. Its file, or "" when none was made.
+// A work of that name is replaced only when the user says so, and only once the new one is whole.
+QString SaveFtpPanelAsWork(const PanelFtpState &site, const QString &folder, const QString &otherFolder);
+
+} // namespace FtpWorkWindows

@@ -1,0 +1,333 @@
+#include "Tovrel/ftp/frmFTPprop.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *edit(QWidget *parent, const char *name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QCheckBox *check(QWidget *parent, const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QListWidget *list(QWidget *parent, const char *name)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return l;
+}
+
+void addPath(QListWidget *l, const QString &path, int row)
+{
+    auto *it = new QListWidgetItem(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon), path);
+    l->insertItem(row, it);
+}
+
+} // namespace
+
+frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFTPprop"));
+    setWindowTitle(QStringLiteral("Свойства FTP - соединения"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    auto *top = new QVBoxLayout(this);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Имя :"), this));
+    txtPrjName = edit(this, "txtPrjName");
+    QPalette tip = txtPrjName->palette();
+    tip.setColor(QPalette::Base, QApplication::palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, QApplication::palette().color(QPalette::ToolTipText));
+    txtPrjName->setPalette(tip);
+    nameRow->addWidget(txtPrjName, 1);
+    top->addLayout(nameRow);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    top->addWidget(SSTab1, 1);
+
+    auto *server = new QWidget(SSTab1);
+    auto *sf = new QFormLayout(server);
+    txtServer = edit(server, "txtServer");
+    txtPathRemote = edit(server, "txtPathRemote");
+    txtTemplate = edit(server, "txtTemplate");
+    txtPort = edit(server, "txtPort");
+    txtLogin = edit(server, "txtLogin");
+    txtPassword = edit(server, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    sf->addRow(QStringLiteral("Сервер:"), txtServer);
+    sf->addRow(QStringLiteral("Каталог:"), txtPathRemote);
+    sf->addRow(QStringLiteral("Шаблон имён файлов:"), txtTemplate);
+    sf->addRow(QStringLiteral("Порт:"), txtPort);
+    sf->addRow(QStringLiteral("Учётная запись:"), txtLogin);
+    sf->addRow(QStringLiteral("Пароль:"), txtPassword);
+    chkPassive = check(server, "chkPassive", QStringLiteral("Пассивный режим"));
+    chkShowFold = check(server, "chkShowFold", QStringLiteral("Показывать каталоги"));
+    chkUseTemplSubFold = check(server, "chkUseTemplSubFold", QStringLiteral("Использовать шаблон для вложенных каталогов"));
+    sf->addRow(chkPassive);
+    sf->addRow(chkShowFold);
+    sf->addRow(chkUseTemplSubFold);
+    txtComments = new QPlainTextEdit(server);
+    txtComments->setObjectName(QStringLiteral("txtComments"));
+    txtComments->setPalette(tip);
+    txtComments->setMinimumHeight(60);
+    sf->addRow(QStringLiteral("Комментарии:"), txtComments);
+    SSTab1->addTab(server, QStringLiteral("Каталог сервера"));
+
+    auto *local = new QWidget(SSTab1);
+    auto *lg = new QGridLayout(local);
+    lg->addWidget(new QLabel(QStringLiteral("Имя (псевдоним):"), local), 0, 0);
+    txtLocalName = edit(local, "txtLocalName");
+    lg->addWidget(txtLocalName, 0, 1, 1, 2);
+    lg->addWidget(new QLabel(QStringLiteral("Пути:"), local), 1, 0, 1, 3);
+    LvwPath = list(local, "LvwPath");
+    lg->addWidget(LvwPath, 2, 0, 1, 2);
+    auto *pathButtons = new QVBoxLayout;
+    cmdAdd = button(local, "cmdAdd", QStringLiteral("+"), QStringLiteral("Добавить"));
+    cmdDel = button(local, "cmdDel", QStringLiteral("X"), QStringLiteral("Удалить"));
+    cmdUp = button(local, "cmdUp", QStringLiteral("↑"), QStringLiteral("Вверх по списку"));
+    cmdDown = button(local, "cmdDown", QStringLiteral("↓"), QStringLiteral("Вниз по списку"));
+    for (QPushButton *b : {cmdAdd, cmdDel, cmdUp, cmdDown})
+        pathButtons->addWidget(b);
+    pathButtons->addStretch();
+    lg->addLayout(pathButtons, 2, 2);
+    lg->addWidget(new QLabel(QStringLiteral("Шаблон имён файлов:"), local), 3, 0, 1, 3);
+    LvwTemplates = list(local, "LvwTemplates");
+    LvwTemplates->setMaximumHeight(80);
+    lg->addWidget(LvwTemplates, 4, 0, 1, 2);
+    auto *maskButtons = new QVBoxLayout;
+    cmdAddTemplate = button(local, "cmdAddTemplate", QStringLiteral("+"), QString());
+    cmdDeleteTemplate = button(local, "cmdDeleteTemplate", QStringLiteral("X"), QStringLiteral("Удалить шаблон"));
+    maskButtons->addWidget(cmdAddTemplate);
+    maskButtons->addWidget(cmdDeleteTemplate);
+    maskButtons->addStretch();
+    lg->addLayout(maskButtons, 4, 2);
+    const QString pad(8, u' ');
+    chkChild = check(local, "chkChild", pad + QStringLiteral("Показывать вложенные каталоги"));
+    chkInChild = check(local, "chkInChild", pad + QStringLiteral("Применить шаблон к файлам во вложенных каталогах"));
+    chkTransp = check(local, "chkTransp", pad + QStringLiteral("\"Прозрачные\" вложенные каталоги"));
+    lg->addWidget(chkChild, 5, 0, 1, 3);
+    lg->addWidget(chkInChild, 6, 0, 1, 3);
+    lg->addWidget(chkTransp, 7, 0, 1, 3);
+    SSTab1->addTab(local, QStringLiteral("Локальные каталоги"));
+
+    auto *buttons = new QHBoxLayout;
+    cmdOK = button(this, "cmdOK", QStringLiteral("OK"), QString());
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), QString());
+    buttons->addWidget(cmdOK);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    top->addLayout(buttons);
+
+    connect(txtServer, &QLineEdit::editingFinished, this, [this] {
+        if (!txtServer->text().isEmpty() && txtPrjName->text().isEmpty())
+            txtPrjName->setText(FtpWorkProps::diskName(txtServer->text()));
+    });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1)
+            LvwPath->setFocus();
+        else
+            txtServer->setFocus();
+    });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        txtComments->setPlainText(FtpWorkProps::oneLine(txtComments->toPlainText()));
+        OKFlag = true;
+        accept();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        CancelFlag = true;
+        reject();
+    });
+    connect(cmdAdd, &QPushButton::clicked, this, &frmFTPprop::addFolder);
+    connect(cmdDel, &QPushButton::clicked, this, &frmFTPprop::deleteFolders);
+    connect(cmdUp, &QPushButton::clicked, this, [this] { moveFolder(-1); });
+    connect(cmdDown, &QPushButton::clicked, this, [this] { moveFolder(1); });
+    connect(cmdAddTemplate, &QPushButton::clicked, this, &frmFTPprop::addMasks);
+    connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] {
+        qDeleteAll(LvwTemplates->selectedItems());
+        LvwTemplates->setFocus();
+    });
+    connect(LvwPath, &QListWidget::itemChanged, this, [this](QListWidgetItem *it) {
+        // A folder's text holds no ","; an edit that leaves nothing is taken back.
+        const QString t = it->text();
+        if (t.contains(u',')) {
+            const QString cleaned = QString(t).remove(u',');
+            it->setText(cleaned.isEmpty() ? it->data(Qt::UserRole).toString() : cleaned);
+        }
+    });
+    setForm(FtpWorkProps::Form::design());
+    resize(sizeHint().expandedTo(QSize(480, 420)));
+}
+
+void frmFTPprop::setForm(const FtpWorkProps::Form &f)
+{
+    txtPrjName->setText(f.name);
+    txtServer->setText(f.server);
+    txtPathRemote->setText(f.folder);
+    txtTemplate->setText(f.templ);
+    txtPort->setText(f.port);
+    txtLogin->setText(f.login);
+    txtPassword->setText(f.password);
+    chkPassive->setChecked(f.passive);
+    chkShowFold->setChecked(f.showFolders);
+    chkUseTemplSubFold->setChecked(f.useTemplSubFolders);
+    txtComments->setPlainText(f.comments);
+    txtLocalName->setText(f.localName);
+    LvwPath->clear();
+    for (const QString &p : f.paths)
+        addPath(LvwPath, p, LvwPath->count());
+    if (LvwPath->count() > 0)
+        LvwPath->setCurrentRow(0);
+    LvwTemplates->clear();
+    LvwTemplates->addItems(f.masks.isEmpty() ? QStringList{QStringLiteral("*.*")} : f.masks);
+    chkChild->setChecked(f.child);
+    chkInChild->setChecked(f.inChild);
+    chkTransp->setChecked(f.transp);
+    OKFlag = f.okFlag;
+    CancelFlag = f.cancelFlag;
+}
+
+FtpWorkProps::Form frmFTPprop::form() const
+{
+    FtpWorkProps::Form f;
+    f.name = txtPrjName->text();
+    f.server = txtServer->text();
+    f.folder = txtPathRemote->text();
+    f.templ = txtTemplate->text();
+    f.port = txtPort->text();
+    f.login = txtLogin->text();
+    f.password = txtPassword->text();
+    f.passive = chkPassive->isChecked();
+    f.showFolders = chkShowFold->isChecked();
+    f.useTemplSubFolders = chkUseTemplSubFold->isChecked();
+    f.comments = txtComments->toPlainText();
+    f.localName = txtLocalName->text();
+    for (int i = 0; i < LvwPath->count(); ++i)
+        f.paths << LvwPath->item(i)->text();
+    for (int i = 0; i < LvwTemplates->count(); ++i)
+        f.masks << LvwTemplates->item(i)->text();
+    f.child = chkChild->isChecked();
+    f.inChild = chkInChild->isChecked();
+    f.transp = chkTransp->isChecked();
+    f.okFlag = OKFlag;
+    f.cancelFlag = CancelFlag;
+    return f;
+}
+
+void frmFTPprop::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The tab not shown is laid out too, so both tabs take the size of the larger one.
+    layout()->activate();
+    const QRect shown = SSTab1->currentWidget()->geometry();
+    for (int i = 0; i < SSTab1->count(); ++i)
+        if (QWidget *page = SSTab1->widget(i); page && page != SSTab1->currentWidget()) {
+            page->setGeometry(shown);
+            if (page->layout())
+                page->layout()->setGeometry(QRect(QPoint(), shown.size()));
+        }
+    txtServer->setFocus();
+}
+
+void frmFTPprop::addFolder()
+{
+    Boxes::FileDialogRequest r;
+    r.kind = Boxes::FileDialogRequest::Folder;
+    r.title = QStringLiteral("Выберите папку");
+    const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
+    if (!a.cancelled && !a.fileName.isEmpty()) {
+        const QString folder = a.fileName;
+        int row = 0;
+        if (LvwPath->count() == 0) {
+            const QFileInfo fi(WinPath::toNative(folder));
+            if (fi.isDir() && !fi.fileName().isEmpty() && txtLocalName->text().trimmed().isEmpty())
+                txtLocalName->setText(fi.fileName());
+        } else {
+            row = qMax(0, LvwPath->currentRow()) + 1;
+            LvwPath->clearSelection();
+        }
+        addPath(LvwPath, folder, row);
+        LvwPath->setCurrentRow(row);
+    }
+    LvwPath->setFocus();
+}
+
+void frmFTPprop::deleteFolders()
+{
+    for (int i = LvwPath->count() - 1; i >= 0; --i)
+        if (LvwPath->item(i)->isSelected())
+            delete LvwPath->takeItem(i);
+    if (LvwPath->count() > 0 && LvwPath->currentItem())
+        LvwPath->currentItem()->setSelected(true);
+    LvwPath->setFocus();
+}
+
+void frmFTPprop::moveFolder(int step)
+{
+    const int row = LvwPath->count() > 0 ? qMax(0, LvwPath->currentRow()) : -1;
+    const int to = row + step;
+    if (row >= 0 && to >= 0 && to < LvwPath->count()) {
+        const QString a = LvwPath->item(row)->text();
+        LvwPath->item(row)->setText(LvwPath->item(to)->text());
+        LvwPath->item(to)->setText(a);
+        LvwPath->clearSelection();
+        LvwPath->setCurrentRow(to);
+    }
+    LvwPath->setFocus();
+}
+
+void frmFTPprop::addMasks()
+{
+    const QString text = Boxes::InputBox(QStringLiteral("Введите шаблоны имён файлов через запятую"),
+                                         QStringLiteral("Шаблон имён файлов"), QString());
+    for (const QString &m : text.split(u',', Qt::SkipEmptyParts))
+        if (!m.trimmed().isEmpty())
+            LvwTemplates->addItem(m.trimmed());
+    LvwTemplates->setFocus();
+}
+
+void frmFTPprop::registerWindow()
+{
+    Boxes::registerDialog(FtpWorkProps::kDialog, [](const QVariantMap &arguments) {
+        frmFTPprop w(QApplication::activeWindow());
+        w.setForm(FtpWorkProps::fromArguments(arguments));
+        w.OKFlag = w.CancelFlag = false;
+        w.exec();
+        return FtpWorkProps::toArguments(w.form());
+    });
+}

@@ -1,0 +1,265 @@
+#include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/ftp/FtpWorkWindows.h"
+#include "Tovrel/ftp/frmFTPprop.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Settings/Profile.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString key(const QString &file, const char *section, const char *name)
+{
+    return Profile::GetPrivateProfileString(QString::fromLatin1(section), QString::fromLatin1(name), QStringLiteral("<none>"), 4096, file);
+}
+
+class FtpWorkPropsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinPath::reset();
+        folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("prj")));
+        work = folder + QStringLiteral("\\сайт.url");
+        TestEnv::writeFile(QStringLiteral("prj/сайт.url"), "[InternetShortcut]\r\nIconFile=x.ico\r\n");
+        FtpWork::WorkProps p;
+        p.user = QStringLiteral("user");
+        p.password = QStringLiteral("секрет");
+        p.templ = QStringLiteral("*.txt");
+        p.localPath = QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,0,1,0");
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://srv:2121/pub"), p));
+        item = list.ListItems().Add(0, QString(), QStringLiteral("сайт"));
+        item->setTag(QStringLiteral("сайт.url"));
+    }
+
+    // The window's answer: OK with the fields of `form`.
+    void answerOk(FtpWorkProps::Form form)
+    {
+        form.okFlag = true;
+        TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(form));
+    }
+
+    QString folder, work;
+    Forms::ListView list;
+    Forms::ListItem *item = nullptr;
+};
+
+} // namespace
+
+TEST(FtpWorkProps, AddressesFromTheFields)
+{
+    struct Row {
+        const char *port, *folder, *address, *folderAfter;
+    } rows[] = {
+        {"21", "pub", "ftp://srv:21/pub", "/pub"},
+        {"0", "/pub/x", "ftp://srv/pub/x", "/pub/x"},
+        {"", "", "ftp://srv/", "/"},
+    };
+    for (const Row &r : rows) {
+        FtpWorkProps::Form f = FtpWorkProps::Form::design();
+        f.server = QStringLiteral("srv");
+        f.port = QString::fromLatin1(r.port);
+        f.folder = QString::fromLatin1(r.folder);
+        EXPECT_EQ(FtpWorkProps::workAddress(f), QString::fromLatin1(r.address));
+        EXPECT_EQ(f.folder, QString::fromLatin1(r.folderAfter));
+    }
+    FtpWorkProps::Form f = FtpWorkProps::Form::design();
+    f.server = QStringLiteral("srv");
+    f.folder.clear();
+    EXPECT_EQ(FtpWorkProps::panelAddress(f), QStringLiteral("ftp://srv:21"));
+    f.folder = QStringLiteral("/pub/x");
+    EXPECT_EQ(FtpWorkProps::panelAddress(f), QStringLiteral("ftp://srv:21/pub/x"));
+}
+
+// OK without a change asks nothing, keeps the file's name and its other keys.
+TEST_F(FtpWorkPropsTest, PropertiesReadAndWriteBack)
+{
+    FtpWorkProps::Form f = FtpWorkProps::readWork(work, item->Text());
+    EXPECT_EQ(f.server, QStringLiteral("srv"));
+    EXPECT_EQ(f.port, QStringLiteral("2121"));
+    EXPECT_EQ(f.folder, QStringLiteral("/pub"));
+    EXPECT_EQ(f.login, QStringLiteral("user"));
+    EXPECT_EQ(f.password, QStringLiteral("секрет"));
+    EXPECT_EQ(f.localName, QStringLiteral("Локальный"));
+    EXPECT_EQ(f.paths, (QStringList{"C:\\a", "C:\\b"}));
+    EXPECT_EQ(f.masks, (QStringList{"*.txt", "*.doc"}));
+    EXPECT_TRUE(f.child);
+    EXPECT_FALSE(f.inChild);
+    f.comments = QStringLiteral("строка 1\r\nстрока 2");
+    answerOk(f);
+    QString path = work;
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(path, work);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);  // the window only
+    EXPECT_EQ(key(work, "InternetShortcut", "IconFile"), QStringLiteral("x.ico"));
+    EXPECT_EQ(key(work, "InternetShortcut", "URL"), QStringLiteral("ftp://srv:2121/pub"));
+    EXPECT_EQ(key(work, "Tovrel", "Comments"), QStringLiteral("строка 1строка 2"));
+    FtpWork::WorkProps back;
+    FtpWork::ReadFtpWorkProps(work, back);
+    EXPECT_EQ(back.password, QStringLiteral("секрет"));
+    EXPECT_EQ(back.localPath, QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,0,True,False"));
+}
+
+TEST_F(FtpWorkPropsTest, RenamesAskWhenTheNameIsTaken)
+{
+    FtpWorkProps::Form f = FtpWorkProps::readWork(work, item->Text());
+    // A free name: the file follows it.
+    f.name = QStringLiteral("новый");
+    answerOk(f);
+    QString path = work;
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(path, folder + QStringLiteral("\\новый.url"));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(work)));
+    EXPECT_EQ(item->Text(), QStringLiteral("новый"));
+    EXPECT_EQ(item->Tag().toString(), QStringLiteral("новый.url"));
+
+    // The name of another work: "Нет" shows the window again with the old name, whose OK keeps it.
+    TestEnv::writeFile(QStringLiteral("prj/другой.url"), "[InternetShortcut]\r\nURL=ftp://other/\r\n");
+    f = FtpWorkProps::readWork(path, item->Text());
+    f.name = QStringLiteral("другой");
+    answerOk(f);
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует. Дублировать имя?"));
+    FtpWorkProps::Form again = f;
+    again.name = QStringLiteral("новый");
+    answerOk(again);
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QVariantMap secondShow = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(secondShow.value(QStringLiteral("name")).toString(), QStringLiteral("новый"));
+    EXPECT_EQ(path, folder + QStringLiteral("\\новый.url"));
+    EXPECT_EQ(key(folder + QStringLiteral("\\другой.url"), "InternetShortcut", "URL"), QStringLiteral("ftp://other/"));
+
+    // "Да": both stay, this one under its own file.
+    answerOk(f);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(path, folder + QStringLiteral("\\новый.url"));
+    EXPECT_EQ(key(folder + QStringLiteral("\\другой.url"), "InternetShortcut", "URL"), QStringLiteral("ftp://other/"));
+
+    // A name no file may carry keeps the file's name.
+    f.name = QStringLiteral("a/b");
+    answerOk(f);
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(path, folder + QStringLiteral("\\новый.url"));
+    EXPECT_EQ(QDir(WinPath::toNative(folder)).entryList(QDir::Files), (QStringList{"другой.url", "новый.url"}));
+
+    // Cancel writes nothing.
+    FtpWorkProps::Form cancel = f;
+    cancel.server = QStringLiteral("changed");
+    cancel.cancelFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
+    EXPECT_FALSE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(key(path, "InternetShortcut", "URL"), QStringLiteral("ftp://srv:2121/pub"));
+}
+
+// Saving a panel's site asks before it replaces a work of that name; "Нет" asks the name again.
+TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
+{
+    PanelFtpState s;
+    s.Server = QStringLiteral("host");
+    s.Port = QStringLiteral("21");
+    s.User = QStringLiteral("u");
+    s.Password = QStringLiteral("p");
+    s.CurrentDir = QStringLiteral("сайт");
+    s.Template = QStringLiteral("*.htm");
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("local/Зеркало")));
+    const QByteArray before = TestEnv::readFile(WinPath::toNative(work));
+    TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует. Заменить"));
+    TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта"));
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), QString());
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(work)), before);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже существует. Заменить"));
+    FtpWorkProps::Form ok = FtpWorkProps::Form::design();
+    ok.server = s.Server;
+    ok.port = s.Port;
+    ok.folder = s.CurrentDir;
+    ok.login = s.User;
+    ok.password = s.Password;
+    ok.templ = s.Template;
+    ok.localName = QStringLiteral("Зеркало");
+    ok.paths = QStringList{other + u'\\'};
+    answerOk(ok);
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), work);
+    const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(filled.value(QStringLiteral("server")).toString(), QStringLiteral("host"));
+    EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{other + u'\\'});
+    EXPECT_EQ(filled.value(QStringLiteral("localName")).toString(), QStringLiteral("Зеркало"));
+    EXPECT_EQ(key(work, "InternetShortcut", "URL"), QStringLiteral("ftp://host:21/сайт"));
+    EXPECT_EQ(key(work, "InternetShortcut", "IconFile"), QStringLiteral("<none>"));  // a new work, whole
+    EXPECT_EQ(key(work, "Tovrel", "Template"), QStringLiteral("*.htm"));
+    EXPECT_EQ(QDir(WinPath::toNative(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"сайт.url"});
+}
+
+// The window: the server fills an empty name, OK takes the comments' line breaks out, the close
+// box sets neither flag, and the folder list adds, moves and removes.
+TEST(frmFTPprop, EditsItsFields)
+{
+    frmFTPprop w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Свойства FTP - соединения"));
+    EXPECT_EQ(w.txtPathRemote->text(), QStringLiteral("/"));
+    EXPECT_EQ(w.txtPort->text(), QStringLiteral("21"));
+    EXPECT_EQ(w.txtLogin->text(), QStringLiteral("anonymous"));
+    EXPECT_EQ(w.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(w.chkShowFold->isChecked());
+    EXPECT_FALSE(w.chkTransp->isChecked());
+    w.show();
+    w.txtServer->setText(QStringLiteral("ftp.example:21"));
+    emit w.txtServer->editingFinished();
+    EXPECT_EQ(w.txtPrjName->text(), QStringLiteral("ftp.example 21"));
+    w.txtServer->setText(QStringLiteral("other"));
+    emit w.txtServer->editingFinished();
+    EXPECT_EQ(w.txtPrjName->text(), QStringLiteral("ftp.example 21"));
+
+    const QString a = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Первая")));
+    const QString b = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Вторая")));
+    Boxes::FileDialogAnswer pick;
+    pick.cancelled = false;
+    pick.fileName = a;
+    TestEnv::boxes().answerFile(pick, QStringLiteral("Выберите папку"));
+    pick.fileName = b;
+    TestEnv::boxes().answerFile(pick, QStringLiteral("Выберите папку"));
+    w.cmdAdd->click();
+    w.cmdAdd->click();
+    EXPECT_EQ(w.txtLocalName->text(), QStringLiteral("Первая"));
+    w.cmdUp->click();
+    EXPECT_EQ(w.form().paths, (QStringList{b, a}));
+    w.LvwPath->setCurrentRow(1);
+    w.cmdDel->click();
+    EXPECT_EQ(w.form().paths, QStringList{b});
+
+    w.txtComments->setPlainText(QStringLiteral("раз\nдва"));
+    w.cmdOK->click();
+    EXPECT_TRUE(w.OKFlag);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.form().comments, QStringLiteral("раздва"));
+
+    frmFTPprop::registerWindow();
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<frmFTPprop *>(top); d && d->isVisible())
+                d->close();
+    });
+    FtpWorkProps::Form f = FtpWorkProps::Form::design();
+    f.server = QStringLiteral("s");
+    const FtpWorkProps::Form back = FtpWorkProps::fromArguments(Boxes::registeredDialog(FtpWorkProps::kDialog)(FtpWorkProps::toArguments(f)));
+    EXPECT_FALSE(back.okFlag);
+    EXPECT_FALSE(back.cancelFlag);
+    EXPECT_EQ(back.server, QStringLiteral("s"));
+}

@@ -1,0 +1,29 @@
+#include "Tovrel/main/ShellStartupFtp.h"
+
+#include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/ftp/FtpWorkWindows.h"
+#include "Tovrel/ftp/frmFTPprop.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/ShellPanels.h"
+
+#include <QPointer>
+
+namespace ShellStartup {
+
+void installFtp(Form1 &form)
+{
+    frmFTPprop::registerWindow();
+    QPointer<Form1> window(&form);
+    form.panels().MenuCommands.insert(QStringLiteral("mnuProjNewFTPWork"), [window] {
+        if (!window || cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+            return;
+        ShellPanels &p = window->panels();
+        if (FtpWorkWindows::newWork(p.state().DirPath).isEmpty())
+            return;
+        if (!p.ftp().isFtpPanel(1))
+            p.SelectNavigate(1);
+    });
+}
+
+} // namespace ShellStartup

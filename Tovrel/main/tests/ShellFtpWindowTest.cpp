@@ -1,0 +1,200 @@
+// FTP in the running main window, driven by its keys: an FTP work of the current project opens
+// in the view window; F5 takes a folder of files down into the right panel's folder and a local
+// folder back up; Shift+F6 renames and F8 deletes on the server; the work's properties and the
+// site saved as a work go through the window frmFTPprop.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/WinInet.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QAbstractItemView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList rows(Forms::ListView *lv)
+{
+    QStringList out;
+    for (Forms::ListItem *it : lv->ListItems())
+        out << it->Text();
+    return out;
+}
+
+// Selects the rows as a user does with Ctrl+click: the last one is the current row.
+void select(Forms::ListView *lv, const QStringList &texts)
+{
+    Forms::ListItem *last = nullptr;
+    for (Forms::ListItem *it : lv->ListItems()) {
+        it->setSelected(texts.contains(it->Text()));
+        if (it->Selected())
+            last = it;
+    }
+    ASSERT_TRUE(last) << texts.join(u' ').toStdString();
+    lv->setSelectedItem(last);
+    for (Forms::ListItem *it : lv->ListItems())
+        it->setSelected(texts.contains(it->Text()));
+}
+
+QString urlOf(const QString &native)
+{
+    return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 2048,
+                                            WinPath::fromNative(native));
+}
+
+class ShellFtpWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WinInet::resetForTests();
+        server = TestEnv::makeDir(QStringLiteral("srv"));
+        TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), "report");
+        TestEnv::writeFile(QStringLiteral("srv/pub/docs/a.txt"), "aaa");
+        TestEnv::writeFile(QStringLiteral("srv/pub/docs/sub/b.txt"), "bbb");
+        ASSERT_TRUE(peer.startPyftpdlib(server));
+
+        const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(app);
+        cQuenta::instance().setAppPath(app);
+        const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        home = TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+        local = TestEnv::makeDir(QStringLiteral("Приёмка"));
+        TestEnv::writeFile(QStringLiteral("Приёмка/папка/один.txt"), "one");
+        TestEnv::writeFile(QStringLiteral("Приёмка/папка/вложенная/два.txt"), "two");
+        work = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
+        FtpWork::WorkProps props;
+        props.user = peer.user;
+        props.password = peer.password;
+        props.passiveMode = true;
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
+                                               props));
+        TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                           CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects + QStringLiteral("\r\nCurrentProject=") +
+                                            projects + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(local) +
+                                            QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
+        form = std::make_unique<Form1>();
+        form->setAppPath(app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QuentaSettings::setAppPath(QString());
+        WinInet::resetForTests();
+    }
+    void key(int n, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        form->Ind_listview = n;
+        form->ListView1(n)->setFocus();
+        QTest::keyClick(static_cast<QWidget *>(form->ListView1(n)->currentView()), k, m);
+        QApplication::processEvents();
+    }
+
+    FtpPeer peer;
+    QString server, home, local, work;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace
+
+TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
+{
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    ASSERT_TRUE(rows(view).contains(QStringLiteral("сайт"))) << rows(view).join(u'|').toStdString();
+    ASSERT_TRUE(rows(right).contains(QStringLiteral("папка"))) << rows(right).join(u'|').toStdString();
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+
+    // Down: a folder of files and a file, several rows selected.
+    select(view, {QStringLiteral("docs"), QStringLiteral("отчёт")});
+    key(1, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/a.txt")), QByteArray("aaa"));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/sub/b.txt")), QByteArray("bbb"));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/отчёт.txt")), QByteArray("report"));
+    EXPECT_TRUE(rows(right).contains(QStringLiteral("docs"))) << rows(right).join(u'|').toStdString();
+
+    // Up: a local folder into the site.
+    select(right, {QStringLiteral("папка")});
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/один.txt")), QByteArray("one"));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/вложенная/два.txt")), QByteArray("two"));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("папка"))) << rows(view).join(u'|').toStdString();
+
+    // A folder made on the server (Shift+F7, also the menu's shortcut for a composite project).
+    TestEnv::boxes().answerInput(QStringLiteral("новая"), QStringLiteral("имя новой папки"));
+    key(1, Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_TRUE(QFileInfo(server + QStringLiteral("/pub/новая")).isDir());
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("новая")));
+
+    // Rename on the server (Shift+F6, also the menu's shortcut for a project's rename).
+    select(view, {QStringLiteral("отчёт")});
+    TestEnv::boxes().answerInput(QStringLiteral("итог.txt"), QStringLiteral("новое имя"));
+    key(1, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(QFileInfo::exists(server + QStringLiteral("/pub/итог.txt")));
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/отчёт.txt")));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("итог")));
+
+    // Delete on the server: the folder with its contents, after the question.
+    select(view, {QStringLiteral("папка")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("вместе со всем содержимым"));
+    key(1, Qt::Key_F8);
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/папка")));
+    EXPECT_FALSE(rows(view).contains(QStringLiteral("папка")));
+
+    // The site saved as a work of the project, through its window.
+    TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
+    FtpWorkProps::Form ok = FtpWorkProps::Form::design();
+    ok.server = QStringLiteral("127.0.0.1");
+    ok.port = QString::number(peer.port());
+    ok.folder = QStringLiteral("pub");
+    ok.okFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(ok));
+    form->Ind_listview = 1;
+    form->panels().Toolbar1_ButtonClick(QStringLiteral("AddCurDirToWorkLst"));
+    EXPECT_EQ(urlOf(home + QStringLiteral("/копия.url")), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()));
+    const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{WinPath::fromNative(local) + u'\\'});
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// The properties of an FTP work's row: the window filled from its file, the edit written back.
+TEST_F(ShellFtpWindow, PropertiesOfAnFtpWorkRow)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    form->Ind_listview = 1;
+    FtpWorkProps::Form edited = FtpWorkProps::readWork(WinPath::fromNative(work), QStringLiteral("сайт"));
+    edited.folder = QStringLiteral("pub/docs");
+    edited.okFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(edited));
+    form->panels().mnuPopProp_Click();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(filled.value(QStringLiteral("name")).toString(), QStringLiteral("сайт"));
+    EXPECT_EQ(filled.value(QStringLiteral("folder")).toString(), QStringLiteral("/pub"));
+    EXPECT_EQ(filled.value(QStringLiteral("login")).toString(), peer.user);
+    EXPECT_EQ(urlOf(work), QStringLiteral("ftp://127.0.0.1:%1/pub/docs").arg(peer.port()));
+}
