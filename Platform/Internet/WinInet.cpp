@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <cstring>
@@ -93,6 +94,7 @@ struct FtpConnection : Handle {
     CurlSession curl;
     QString cwd = QStringLiteral("/");
     unsigned codePage = CodePage::CP_UTF8;
+    bool codePageSettled = false;  // given by the caller, or found from a listing
     qint64 pendingRest = 0;
     bool serverRestSet = false;
     bool mlsd = true;
@@ -412,11 +414,47 @@ QString quotedPath(const FtpConnection &c, const QList<QByteArray> &reply)
     return {};
 }
 
+// The first listing with bytes beyond ASCII tells the server's code page: UTF-8 when they
+// read as UTF-8, the ANSI code page otherwise (Cyrillic in 1251 is never valid UTF-8).
+void settleCodePage(FtpConnection &c, const QByteArray &listing)
+{
+    if (c.codePageSettled)
+        return;
+    if (std::all_of(listing.cbegin(), listing.cend(), [](char ch) { return (uchar(ch) & 0x80) == 0; }))
+        return;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(listing);
+    c.codePage = utf8.hasError() ? CodePage::kAnsi : CodePage::CP_UTF8;
+    c.codePageSettled = true;
+}
+
 // Lists an absolute folder (MLSD where the server knows it, else LIST).
 constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
 
-bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
-                quintptr context)
+// Runs an operation on a remote name; while the code page is not settled, a name beyond ASCII
+// that the server does not know in UTF-8 is tried in the ANSI code page, which then holds.
+template <typename Run>
+bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
+{
+    if (run())
+        return true;
+    if (c.codePageSettled || std::all_of(name.cbegin(), name.cend(), [](QChar ch) { return ch.unicode() < 0x80; }))
+        return false;
+    const DWORD error = t_lastError;
+    const QList<QByteArray> reply = c.curl.replyLines;
+    c.codePage = CodePage::kAnsi;
+    if (run()) {
+        c.codePageSettled = true;
+        return true;
+    }
+    c.codePage = CodePage::CP_UTF8;
+    c.curl.replyLines = reply;
+    keepReply(reply);
+    return fail(error);
+}
+
+bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
+                    quintptr context)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool mlsd = c.mlsd;
@@ -444,6 +482,7 @@ bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<
             return fail(ERROR_INSUFFICIENT_BUFFER);
         }
         if (rc == CURLE_OK) {
+            settleCodePage(c, c.curl.received);
             *out = FtpListing::parse(c.curl.received, mlsd, c.codePage);
             return succeed();
         }
@@ -458,6 +497,12 @@ bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<
         return fail(mapCurlError(rc, c.curl, true));
     }
     return fail(ERROR_INTERNET_EXTENDED_ERROR);
+}
+
+bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
+                quintptr context)
+{
+    return withNameCodePage(c, absFolder, [&] { return listFolderOnce(c, hc, absFolder, out, context); });
 }
 
 bool hasWildcard(const QString &s)
@@ -925,7 +970,7 @@ bool FtpSetCurrentDirectory(HINTERNET connection, const QString &directory)
     if (hasLineBreak(directory))
         return fail(ERROR_INVALID_PARAMETER);
     const QString target = resolvePath(*c, directory.isEmpty() ? QStringLiteral("/") : directory);
-    if (!runCommands(*c, connection, {"CWD " + encodeName(*c, target), "PWD"}))
+    if (!withNameCodePage(*c, target, [&] { return runCommands(*c, connection, {"CWD " + encodeName(*c, target), "PWD"}); }))
         return false;
     const QString now = quotedPath(*c, c->curl.replyLines);
     c->cwd = now.startsWith(u'/') ? now : target;
@@ -1230,6 +1275,7 @@ bool FtpSetNameCodePage(HINTERNET connection, int codePage)
     if (!CodePage::isSupported(unsigned(codePage)))
         return fail(ERROR_INVALID_PARAMETER);
     c->codePage = unsigned(codePage);
+    c->codePageSettled = true;
     return succeed();
 }
 

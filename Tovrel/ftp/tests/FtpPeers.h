@@ -1,6 +1,6 @@
 #pragma once
 // FTP servers on loopback for the FTP tests, each started by the test on a free port and
-// stopped with it: pyftpdlib (user/pass), vsftpd as the current user (anonymous, writable;
+// stopped with it: pyftpdlib (user/pass; also speaking Windows-1251 names), vsftpd as the current user (anonymous, writable;
 // optionally with explicit TLS on a self-signed certificate) and the hostile server of this
 // folder.
 
@@ -65,6 +65,16 @@ public:
     }
 
 #ifdef TOVREL_FTP_TEST_DIR
+    // A server whose names travel in Windows-1251 (pyftpdlib beneath).
+    bool startCp1251(const QString &root)
+    {
+        user = QStringLiteral("user");
+        password = QStringLiteral("pass");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/cp1251_ftp.py"), QString::number(port), root, user, password};
+        });
+    }
+
     bool startHostile(const QString &mode)
     {
         user = QStringLiteral("u");

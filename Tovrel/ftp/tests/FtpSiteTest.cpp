@@ -163,6 +163,39 @@ TEST_F(FtpSiteTest, TreeRoundTripOnBothServers)
     }
 }
 
+// A server that speaks Windows-1251: its Cyrillic names list, come down and go up as they are.
+TEST_F(FtpSiteTest, Cp1251ServerNamesBothWays)
+{
+    serverFile(QStringLiteral("Отчёты/Годовой отчёт.txt"), "год");
+    serverFile(QStringLiteral("Отчёты/Смета/Итог.txt"), "итог");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startCp1251(root));
+    ASSERT_TRUE(connect(peer));
+    QList<FtpEntry> entries;
+    FtpError e;
+    site.Template = QStringLiteral("*");
+    ASSERT_TRUE(FtpSite::listFolder(site, QStringLiteral("Отчёты"), &entries, &e)) << e.text.toStdString();
+    EXPECT_EQ(names(entries), (QStringList{QStringLiteral("Годовой отчёт.txt"), QStringLiteral("Смета/")}));
+    FtpSite::RemoteTree tree;
+    ASSERT_TRUE(FtpSite::FilesRemoteCollection(site.hConnect, QString(), QStringLiteral("Отчёты"), tree, &e)) << e.text.toStdString();
+    ASSERT_EQ(tree.files.size(), 2);
+    QDir(local).mkpath(QStringLiteral("Отчёты/Смета"));
+    for (qsizetype i = 0; i < tree.files.size(); ++i)
+        ASSERT_EQ(FtpSite::download(site.hConnect, FtpNames::joinRemote(QString(), tree.files[i]), win(local + u'/' + tree.files[i]),
+                                    qint64(tree.sizes[i]), batch, hooks, &e),
+                  TransferResult::Done)
+            << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/Отчёты/Смета/Итог.txt")), QByteArray("итог"));
+    const QString up = TestEnv::writeFile(QStringLiteral("local/Новый файл.txt"), "новый");
+    ASSERT_TRUE(FtpSite::makeFolder(site.hConnect, QStringLiteral("/Отчёты/Новая папка"), &e)) << e.text.toStdString();
+    ASSERT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/Отчёты/Новая папка/Новый файл.txt"), -1, batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/Отчёты/Новая папка/Новый файл.txt")), QByteArray("новый"));
+    ASSERT_TRUE(FtpSite::rename(site.hConnect, QStringLiteral("/Отчёты/Годовой отчёт.txt"), QStringLiteral("/Отчёты/Архив.txt"), &e));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Отчёты/Архив.txt")));
+}
+
 // "Заменить" over an existing file with the disk full: the old file stays as it was and the
 // failure is reported.
 TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
