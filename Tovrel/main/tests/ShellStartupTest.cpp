@@ -17,6 +17,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/navigator/RelFolders.h"
+#include "Tovrel/navigator/frmSelectPrj.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellState.h"
@@ -272,6 +273,25 @@ TEST_F(ShellStartupTest, TheViewWindowFollowsWhatTheNavigatorRenamedOrDeleted)
             EXPECT_EQ(row(QStringLiteral("Б")) != nullptr, *c.to != 0) << c.start;
         QDir(WinPath::toNative(n->parent)).removeRecursively();
     }
+}
+
+// "Новый" of the navigator's object task runs the main window's new-project chooser, and the
+// navigator lists the main window's folder afterwards.
+TEST_F(ShellStartupTest, TheNavigatorsNewItemRunsTheNewProjectChooser)
+{
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Сад")));
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    TestEnv::makeDir(QStringLiteral("Проекты/Сад/Грядки"));
+    frmSelectPrj w({WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")), {}, folder, {}, m_app});
+    w.navigator().action = Navigator::ChooseObject;
+    w.navigator().Path = other;
+    w.Form_Load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{QStringLiteral("kind"), -1}});
+    w.cmdNew_Click();
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].prompt, QStringLiteral("frmTypPrj"));
+    EXPECT_EQ(w.navigator().Path, folder);
+    EXPECT_GT(w.navigator().find(QStringLiteral("CloseFold"), QStringLiteral("Грядки")), 0);
 }
 
 // "Родственный проект" in the running shell: a project chosen in the folder browser, both
