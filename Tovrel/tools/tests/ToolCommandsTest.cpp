@@ -4,6 +4,7 @@
 // with the recording runner, new shortcuts, a download from a loopback HTTP server, the exit.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -254,6 +255,16 @@ TEST_F(ToolsInShell, FindAndHistoryOpenTheirWindowsOnlyOutsideTheSpecialModes)
     EXPECT_EQ(m_form->state().Path1, m_home);
     EXPECT_FALSE(shownHistory());
 
+    // The quick-launch list active: the view window's history.
+    m_form->Ind_listview = 2;
+    choose("mnuSrvHistory");
+    ASSERT_TRUE(shownHistory());
+    for (frmHistory *h : m_form->findChildren<frmHistory *>())
+        if (h->isVisible()) {
+            EXPECT_EQ(h->pIndex, 1);
+            h->close();
+        }
+
     // The cache in the view window: neither opens.
     panels().panel[1].ieCache = true;
     m_form->Ind_listview = 1;
@@ -357,6 +368,14 @@ TEST_F(ToolsInShell, AShortcutStaysInTheFolderOfTheActivePanel)
     TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("Редактор"));
     choose("mnuAppAdd");
     EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\Редактор.lnk"))));
+    // With the application cache active the link goes into the project's Cache, made hidden.
+    m_form->Ind_listview = 3;
+    TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("Редактор"));
+    choose("mnuAppAdd");
+    const QString cache = m_home + QStringLiteral("\\Cache");
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(cache + QStringLiteral("\\Редактор.lnk"))));
+    EXPECT_TRUE(Files::GetAttr(cache) & Files::vbHidden);
+    m_form->Ind_listview = 1;
     // Cancelling the file dialog changes nothing.
     TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{});
     choose("mnuAppAdd");
