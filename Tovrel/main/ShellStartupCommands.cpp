@@ -164,7 +164,8 @@ void toolbarAddWork(Form1 &form)
     form.panels().AddCurrentViewAsWork(n);
 }
 
-// The maker's page: the desktop's browser until the shell has a browser window of its own.
+// The maker's page and the about window's links: the desktop's browser until the shell's own
+// browser window takes frmAbout::openAddress over.
 void openWebPage(const QString &address)
 {
     ShellLaunchers::OpenWebAddress(address);
@@ -380,7 +381,7 @@ void installMenus(Form1 &form)
     add("mnuHelpHomepage", guarded("mnuHelpHomepage", [](Form1 &f) {
             if (Forms::Panel *command = f.StatusBar1()->Panels().Item(QStringLiteral("Command")))
                 command->setText(QString());
-            openWebPage(ServiceLaunchers::HomePage());
+            frmAbout::openAddress()(ServiceLaunchers::HomePage());
         }));
     add("mnuHelpLetter", letterToAuthor);
     p.UpdateMenuVisibility();

@@ -24,7 +24,8 @@ public:
     QString appPath;
     // The named dialog "frmAbout" (argument appPath), modal over the active window.
     static void registerWindow();
-    // Where the link labels go (the shell's browser; the desktop's until it has one).
+    // Where the link labels and "Посетить страницу автора" go: the shell's built-in browser once
+    // it installs itself here (the start-up sets the desktop's browser until then).
     static std::function<void(const QString &)> &openAddress();
 
 private:
