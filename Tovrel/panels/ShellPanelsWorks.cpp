@@ -143,13 +143,18 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
         // A composite project chosen in the folder browser opens in the view window.
         QString title = QStringLiteral("Выбор Составного проекта");
         const QString start = st.DirPath.isEmpty() ? st.prj : st.DirPath;
-        const QString picked = BrowseForFolder(0, title, 0, start, 1, false, nullptr);
+        // The browser's filter buttons become the view window's filter when it is confirmed.
+        const QString picked = BrowseForFolder(0, title, 0, start, 1, false, &panel[1].filter);
         if (picked.isEmpty())
             return;
         if (!QFileInfo(WinPath::toNative(picked)).isDir()) {
             Boxes::MsgBox(QStringLiteral("Путь \r\n") + picked + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
             return;
         }
+        // The view window shows the project itself: no work, every file.
+        st.Par_dir.clear();
+        st.WN = QStringLiteral("-1");
+        st.Template = QStringLiteral("*.*");
         History_clear(st.history.HistoryStep(1) + 1, 1);
         dirSetPath(picked);
         FindTwoDots(1);

@@ -8,7 +8,10 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
+#include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/frmAbout.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 #include <QTest>
@@ -63,6 +66,54 @@ TEST_F(MenuCommandsTest, UpGoesToTheParentProjectAndTheRootCommandToTheProjectsR
     command("Projects");
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden));
     form->panels().panel[1].ieCache = false;
+}
+
+// "Открыть Составной проект...": the project chosen in the folder browser opens in the view
+// window with the browser's filter buttons, and the toolbar's "Folders" keeps its state.
+TEST_F(MenuCommandsTest, OpenCompositeProjectTakesTheChosenProjectWithTheBrowsersFilter)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    const QString house = dir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Смета.txt"), "x");
+    dir(QStringLiteral("Проекты/Дом/Этажи"));
+    load();
+    form->setDir1Path(garden);
+    auto *browser = qobject_cast<Dialogs::frmBrowse *>(BrowserWindow());
+    if (!browser)
+        GTEST_SKIP() << "the folder browser is not configured";
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, [&] {
+        if (!browser->isVisible())
+            return;
+        ok.stop();
+        browser->txtPath->setText(house);
+        // Files off: the view window then lists the folders only.
+        if (Forms::Button *files = browser->Toolbar1->Buttons().Item(QStringLiteral("File")))
+            files->setValue(Forms::Button::tbrUnpressed);
+        browser->cmdOK_Click();
+    });
+    ok.start(20);
+    command("mnuViewFold");
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, house));
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    EXPECT_FALSE(form->panels().panel[1].filter.ShowFiles);
+    EXPECT_TRUE(viewRows().contains(QStringLiteral("Этажи")));
+    EXPECT_TRUE(viewRows().filter(QStringLiteral("Смета")).isEmpty()) << viewRows().join(u',').toStdString();
+    // Files on again through the same chooser: the file shows.
+    form->setDir1Path(garden);
+    QObject::disconnect(&ok, nullptr, nullptr, nullptr);
+    QObject::connect(&ok, &QTimer::timeout, [&] {
+        if (!browser->isVisible())
+            return;
+        ok.stop();
+        browser->txtPath->setText(house);
+        if (Forms::Button *files = browser->Toolbar1->Buttons().Item(QStringLiteral("File")))
+            files->setValue(Forms::Button::tbrPressed);
+        browser->cmdOK_Click();
+    });
+    ok.start(20);
+    command("mnuViewFold");
+    EXPECT_FALSE(viewRows().filter(QStringLiteral("Смета")).isEmpty()) << viewRows().join(u',').toStdString();
 }
 
 TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
