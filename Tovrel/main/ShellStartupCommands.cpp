@@ -79,10 +79,26 @@ void recordPressedState(Form1 &form, const QString &key)
 
 // The first level of a folder menu over folder, under a toolbar button (below) or above a side
 // button; an open folder menu closes first.
+// The host of the folder menus lives with the main window: an open level keeps using it.
+class FolderMenuHost : public QObject {
+public:
+    explicit FolderMenuHost(Form1 &form) : QObject(&form), host(startMenuHost(form))
+    {
+        setObjectName(QStringLiteral("FolderMenuHost"));
+    }
+    std::shared_ptr<StartMenu::StartMenuHost> host;
+};
+
+std::shared_ptr<StartMenu::StartMenuHost> folderMenuHost(Form1 &form)
+{
+    auto *kept = form.findChild<FolderMenuHost *>(QStringLiteral("FolderMenuHost"), Qt::FindDirectChildrenOnly);
+    return (kept ? kept : new FolderMenuHost(form))->host;
+}
+
 void openFolderMenu(Form1 &form, QWidget *anchor, const StartMenu::LevelSpec &spec, const QString &title,
                     const QString &archiveCaption, bool archiveItems, bool below)
 {
-    auto host = startMenuHost(form);
+    auto host = folderMenuHost(form);
     StartMenu::frmMenu *level = StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title,
                                                                           archiveCaption, archiveItems);
     if (!level || !below || !anchor)

@@ -1,5 +1,6 @@
 #include "Tovrel/main/ShellStartupStartMenu.h"
 
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1.h"
@@ -30,8 +31,16 @@ public:
     }
     void showFolder(const QString &folder) override
     {
-        if (m_form)
-            m_form->setDir1Path(folder);
+        if (!m_form)
+            return;
+        // A folder of the archive tree is shown with the archive root as the view's root, one
+        // of the projects tree with the projects root (what the archive commands go by).
+        const ShellState &s = m_form->state();
+        if (!s.ArcPrj.isEmpty() && WinPath::isAtOrUnder(folder, s.ArcPrj))
+            m_form->setDir1Root(s.ArcPrj);
+        else if (!s.prj.isEmpty() && WinPath::isAtOrUnder(folder, s.prj))
+            m_form->setDir1Root(s.prj);
+        m_form->setDir1Path(folder);
     }
     void showWork(const QString &folder, const WorkEntry &work, int number) override
     {
