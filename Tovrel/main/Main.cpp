@@ -13,11 +13,15 @@
 #include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
@@ -43,7 +47,8 @@ void installShellEnd(Form1 &form, const bool &running)
 // highlighted one; "widget <name>" the middle of the shown control of that object name, in the
 // modal window first; "rows <name>" the first column of the shown tree list of that name,
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
-// window, separated by a tab.
+// window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
+// bar's title, or of an item of its open menu.
 QWidget *shownWidget(const QString &name)
 {
     QList<QWidget *> tops{QApplication::activeModalWidget()};
@@ -94,6 +99,25 @@ QString probeAnswer(Form1 &form, const QString &question)
             rows << (tree->topLevelItem(i) == tree->currentItem() ? QStringLiteral("*") : QString())
                         + tree->topLevelItem(i)->text(0);
         return rows.join(u'\t');
+    }
+    if (words.value(0) == QLatin1String("menuitem")) {
+        Forms::Menu *m = form.Menus(words.value(1));
+        QAction *a = m ? m->action() : nullptr;
+        if (!a)
+            return {};
+        for (QObject *o : a->associatedObjects()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            QRect r;
+            if (auto *bar = qobject_cast<QMenuBar *>(w))
+                r = bar->actionGeometry(a);
+            else if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                r = menu->actionGeometry(a);
+            if (r.isValid()) {
+                const QPoint p = w->mapToGlobal(r.center());
+                return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+            }
+        }
+        return {};
     }
     if (words.value(0) == QLatin1String("menus")) {
         QStringList levels;

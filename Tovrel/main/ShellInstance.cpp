@@ -31,7 +31,8 @@ ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
         return {Request::WebNavigate, text.mid(12)};
     static const QLatin1String questions[] = {QLatin1String("panel "), QLatin1String("rect "), QLatin1String("caption"),
                                                QLatin1String("button "), QLatin1String("tool "), QLatin1String("menus"),
-                                               QLatin1String("widget "), QLatin1String("rows "), QLatin1String("modal")};
+                                               QLatin1String("widget "), QLatin1String("rows "), QLatin1String("modal"),
+                                               QLatin1String("menuitem ")};
     for (const QLatin1String q : questions)
         if (text.startsWith(q))
             return {Request::Probe, text};

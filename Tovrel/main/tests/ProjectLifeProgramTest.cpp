@@ -1,0 +1,216 @@
+// The program under a virtual X server, as a user goes through a project's life: a link made
+// through the new-project chooser (Ctrl+N), a Work added through it and opened from the menu
+// "Правая", then the project sent to the archive of finished projects and restored through the
+// menu "Проекты", with the disk and the links of both databases checked after each move.
+
+#include "Lomdex/cAddressbook.h"
+#include "Perivo/Perivo.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Jet/Dao.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/main/tests/ShellProgramFixture.h"
+#include "Tovrel/panels/Works.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ProgramRun::waitFor;
+using ShellProgramFixture::listsAll;
+using ShellProgramFixture::rowsOf;
+
+bool keys(ProgramRun::Run &run, const QStringList &names)
+{
+    for (const QString &k : names) {
+        if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), k}))
+            return false;
+        QThread::msleep(150);
+    }
+    return true;
+}
+
+bool type(ProgramRun::Run &run, const QString &text)
+{
+    return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+// Clicks the point a probe question answers, once it answers one.
+testing::AssertionResult clickAt(ProgramRun::Run &run, const QString &question, int clicks = 1)
+{
+    QString point;
+    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
+        return testing::AssertionFailure() << "no point for " << question.toStdString();
+    const QStringList xy = point.split(u' ');
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.value(0), xy.value(1)}) ||
+        !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
+                                                    QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}))
+        return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
+    QThread::msleep(300);
+    return testing::AssertionSuccess();
+}
+
+QString menus()
+{
+    QString answer;
+    ShellInstance::ask(QStringLiteral("menus"), answer, 5000);
+    return answer;
+}
+
+bool menusAre(const QString &wanted)
+{
+    return waitFor([&] { return menus() == wanted; }, 15000);
+}
+
+// "key:archive flag" of every project row of both databases, which must agree.
+QStringList links(const QString &mailFile, const QString &bookFile)
+{
+    QStringList both[2];
+    int k = 0;
+    for (const QString &file : {mailFile, bookFile}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Project, InsArcPrj FROM Projects"), Dao::dbOpenSnapshot);
+        while (!rs.EOF_()) {
+            both[k] << rs.value(QStringLiteral("Project")).toString() + u':' +
+                           (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+        both[k++].sort();
+    }
+    EXPECT_EQ(both[0], both[1]);
+    return both[0];
+}
+
+TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheArchiveAndBack)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Архив законченных проектов")));
+    const QString home = root + QStringLiteral("\\Дом");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.txt"), "estimate\n");
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
+                                        archive + QStringLiteral("\r\nCurrentProject=") + home +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+    // The project's rows in the mail database and the address book.
+    Perivo mail;
+    const QString mailFile = mail.GetDatabaseName();
+    mail.CorrectDB(mailFile);
+    cAddressbook book;
+    const QString bookFile = book.GetDatabasename();
+    book.CorrectDB(bookFile);
+    for (const auto &[file, insert] :
+         {std::pair{mailFile, "INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, 'Проекты\\Дом', False)"},
+          std::pair{bookFile, "INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, 'Проекты\\Дом', False)"}}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        db.Execute(QString::fromUtf8(insert));
+        db.Close();
+    }
+    ASSERT_EQ(links(mailFile, bookFile), QStringList{QStringLiteral("Проекты\\Дом:P")});
+
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("план"), QStringLiteral("Тексты")})) << rowsOf(1).join(u'|').toStdString();
+
+    // A link through the chooser: down the left column to "Ссылка на ресурс в Интернете".
+    ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
+    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000));
+    QThread::msleep(300);
+    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                           QStringLiteral("Return")}));
+    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)")); },
+                        15000));
+    QThread::msleep(300);
+    ASSERT_TRUE(type(run, QStringLiteral("Site")));
+    ASSERT_TRUE(keys(run, {QStringLiteral("Tab")}));
+    ASSERT_TRUE(type(run, QStringLiteral("https://example.org/")));
+    ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
+    const QString link = TestEnv::home() + QStringLiteral("/Проекты/Дом/Site.url");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(link).isFile(); }, 15000));
+
+    // A Work of "Тексты" through the chooser: the same row of the right column.
+    ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
+    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000));
+    QThread::msleep(300);
+    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                           QStringLiteral("Right"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор Рабочего каталога")); }, 15000));
+    QThread::msleep(500);
+    // From the folder tree to the path box, the folder typed, Shift+Enter for OK.
+    ASSERT_TRUE(keys(run, {QStringLiteral("Tab"), QStringLiteral("ctrl+a")}));
+    ASSERT_TRUE(type(run, home + QStringLiteral("\\Тексты")));
+    ASSERT_TRUE(keys(run, {QStringLiteral("shift+Return")}));
+    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Свойства Рабочего каталога")); }, 15000));
+    QThread::msleep(300);
+    ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
+    WorkList works;
+    ASSERT_TRUE(waitFor([&] { return Works::Works_read(home, works) && works.size() == 1; }, 15000));
+    EXPECT_EQ(works[0].Path(), home + QStringLiteral("\\Тексты")) << works[0].Path().toStdString();
+
+    // "Правая" > "Рабочие каталоги" > the Work: the right panel lists its folder.
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorks")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWork0")));
+    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Return")}));
+    ASSERT_TRUE(listsAll(4, {QStringLiteral("смета")})) << rowsOf(4).join(u'|').toStdString();
+
+    // Up to the projects root, the project selected, "Проекты" > "Отправить в архив".
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 .."), 2));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("Дом")})) << rowsOf(1).join(u'|').toStdString();
+    QThread::msleep(800);  // the listing settles before the row is clicked
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Дом")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
+    const QString sent = TestEnv::home() + QStringLiteral("/Архив законченных проектов/Дом");
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(sent + QStringLiteral("/Site.url")).isFile(); }, 20000));
+    EXPECT_TRUE(QFileInfo(sent + QStringLiteral("/Тексты/смета.txt")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Дом")));
+    // The Work follows its folder once the links are written after the move.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return Works::Works_read(archive + QStringLiteral("\\Дом"), works) && works.size() == 1 &&
+                   works[0].Path() == archive + QStringLiteral("\\Дом\\Тексты");
+        },
+        15000))
+        << works.value(0).Path().toStdString();
+    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Архив законченных проектов\\Дом:A")}; },
+                        15000))
+        << links(mailFile, bookFile).join(u'|').toStdString();
+
+    // The archive's root opened from the side button's folder menu; the same menu item there
+    // brings the project back.
+    ASSERT_TRUE(clickAt(run, QStringLiteral("button Command3")));
+    const QString archiveRow = QStringLiteral("Архив законченных проектов");
+    ASSERT_TRUE(menusAre(QStringLiteral("Дом\t") + archiveRow)) << menus().toStdString();
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("5")}));
+    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down")}));
+    ASSERT_TRUE(menusAre(QStringLiteral("Дом\t*") + archiveRow)) << menus().toStdString();
+    ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("Дом")})) << rowsOf(1).join(u'|').toStdString();
+    QThread::msleep(800);  // the listing settles before the row is clicked
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Дом")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(link).isFile(); }, 20000));
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Проекты/Дом/Тексты/смета.txt")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(sent));
+    EXPECT_TRUE(waitFor(
+        [&] { return Works::Works_read(home, works) && works.size() == 1 && works[0].Path() == home + QStringLiteral("\\Тексты"); },
+        15000))
+        << works.value(0).Path().toStdString();
+    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Проекты\\Дом:P")}; }, 15000))
+        << links(mailFile, bookFile).join(u'|').toStdString();
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+} // namespace
