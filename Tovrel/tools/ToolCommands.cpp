@@ -10,6 +10,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -300,6 +301,18 @@ void relist(Form1 &form, int n)
     p.FindTwoDots(n);
 }
 
+// A main-toolbar button pressed or released, recorded so that the toolbar's next click keeps it.
+void setToolbarButton(Form1 &form, const char *key, bool down)
+{
+    Forms::Toolbar *bar = form.Toolbar1();
+    if (!bar || !bar->Buttons().Exists(QString::fromLatin1(key)))
+        return;
+    Forms::Button *b = bar->Buttons().Item(QString::fromLatin1(key));
+    b->setValue(down ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+    if (b->Index() >= 0 && size_t(b->Index()) < form.ToolbarButtonValues.size())
+        form.ToolbarButtonValues[size_t(b->Index())] = down ? 1 : 0;
+}
+
 void openFolder(Form1 &form, const QString &folder)
 {
     ShellPanels &p = panelsOf(form);
@@ -326,6 +339,10 @@ void openFolder(Form1 &form, const QString &folder)
         p.list(1)->setVisible(true);
     p.Navigate(folder, QStringLiteral("*.*"), target, 0, {}, {});
     p.FindTwoDots(target);
+    if (!right) {
+        setToolbarButton(form, "HTML_PRJ", false);
+        setToolbarButton(form, "Path1Visible", true);
+    }
 }
 
 void openWeb(const QString &address)
@@ -383,6 +400,8 @@ void EnterAddress(Form1 &form)
         break;
     case AddressEntry::Kind::Web:
         p.SetStatusText(QStringLiteral("Command"), QString());
+        setToolbarButton(form, "HTML_PRJ", false);
+        setToolbarButton(form, "Path1Visible", false);
         openWeb(a);
         break;
     }

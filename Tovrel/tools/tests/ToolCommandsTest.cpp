@@ -10,6 +10,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Internet/tests/PeerServer.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/CodePage.h"
@@ -294,6 +295,8 @@ TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsS
     TestEnv::writeFile(QStringLiteral("Данные/заметки.txt"), "x");
     enter(folder);
     EXPECT_EQ(m_form->state().Path1, folder);
+    if (m_form->Toolbar1()->Buttons().Exists(QStringLiteral("Path1Visible")))
+        EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->Value(), 1);
     EXPECT_EQ(m_form->state().WN, QStringLiteral("-1"));
     EXPECT_EQ(m_form->state().Template, QStringLiteral("*.*"));
 
