@@ -277,6 +277,17 @@ void reset()
     state() = State{};
 }
 
+namespace {
+
+// Both separators of a Windows path, compiled once.
+const QRegularExpression &separators()
+{
+    static const QRegularExpression re(QStringLiteral("[\\\\/]"));
+    return re;
+}
+
+} // namespace
+
 QString toNative(const QString &windowsPath)
 {
     if (windowsPath.isEmpty())
@@ -286,10 +297,10 @@ QString toNative(const QString &windowsPath)
     QString base;
     if (found) {
         base = found->first.nativePrefix;
-        parts = found->second.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+        parts = found->second.split(separators(), Qt::SkipEmptyParts);
     } else {
         // A relative path (or an unmapped drive/UNC name): separators swapped, names mapped.
-        QStringList raw = windowsPath.split(QRegularExpression(QStringLiteral("[\\\\/]")));
+        QStringList raw = windowsPath.split(separators());
         QString out;
         for (int i = 0; i < raw.size(); ++i) {
             if (i)

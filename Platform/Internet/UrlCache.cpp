@@ -176,11 +176,11 @@ FILETIME fileTimeOfMs(qint64 ms)
     return ms ? FtpListing::toFileTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) : FILETIME();
 }
 
-INTERNET_CACHE_ENTRY_INFO infoOf(const IndexEntry &e)
+INTERNET_CACHE_ENTRY_INFO infoOf(const IndexEntry &e, const QString &windowsFolder = UrlCacheFolder())
 {
     INTERNET_CACHE_ENTRY_INFO info;
     info.lpszSourceUrlName = e.url;
-    info.lpszLocalFileName = UrlCacheFolder() + u'\\' + WinPath::nameFromNative(e.file);
+    info.lpszLocalFileName = windowsFolder + u'\\' + WinPath::nameFromNative(e.file);
     info.CacheEntryType = NORMAL_CACHE_ENTRY;
     info.dwUseCount = e.useCount;
     info.dwSizeLow = DWORD(e.size & 0xffffffffu);
@@ -250,9 +250,13 @@ QString UrlCacheFolder()
 QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries()
 {
     QList<INTERNET_CACHE_ENTRY_INFO> out;
-    for (const IndexEntry &e : readIndex())
-        if (fileExists(e))
-            out.append(infoOf(e));
+    const QString folder = nativeFolder() + u'/';
+    const QString windowsFolder = UrlCacheFolder();
+    const QList<IndexEntry> entries = readIndex();
+    out.reserve(entries.size());
+    for (const IndexEntry &e : entries)
+        if (QFileInfo(folder + e.file).isFile())
+            out.append(infoOf(e, windowsFolder));
     return out;
 }
 

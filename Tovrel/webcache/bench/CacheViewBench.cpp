@@ -5,9 +5,11 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Internet/UrlCache.h"
+#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
@@ -17,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -49,6 +52,17 @@ struct Setup {
         const QString app = WinPath::fromNative(QDir::homePath() + QStringLiteral("/app"));
         QDir().mkpath(WinPath::toNative(app));
         QuentaSettings::setAppPath(app);
+        // A settings file of a projects folder, as after the first start.
+        const QString projects = QDir::homePath() + QStringLiteral("/Projects");
+        QDir().mkpath(projects + QStringLiteral("/Home"));
+        const QString ini = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(ini).path());
+        QFile settings(ini);
+        settings.open(QIODevice::WriteOnly);
+        settings.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + WinPath::fromNative(projects)
+                                        + QStringLiteral("\r\nCurrentProject=") + WinPath::fromNative(projects + QStringLiteral("/Home"))
+                                        + QStringLiteral("\r\n")));
+        settings.close();
         form = std::make_unique<Form1>();
         form->setAppPath(app);
         form->quickLaunchNoticeMs = 0;
@@ -90,15 +104,44 @@ void BM_CacheViewFolderOf10000(benchmark::State &state)
     }
 }
 
+void BM_CacheRead(benchmark::State &state)
+{
+    setup();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WinInet::urlCacheEntries().size());
+}
+
+void BM_CacheListsBuild(benchmark::State &state)
+{
+    setup();
+    QList<WebCache::IECacheEntry> entries;
+    for (int n = 1; n <= WebCache::CacheLists::shared().entryCount(); ++n)
+        entries << WebCache::CacheLists::shared().entry(n);
+    for (auto _ : state) {
+        WebCache::CacheLists l;
+        l.build(entries);
+        benchmark::DoNotOptimize(l.folderCount());
+    }
+}
+
 BENCHMARK(BM_CacheViewFirstRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_CacheViewFolderOf10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CacheRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CacheListsBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // A home of its own, as the tests have.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    const QString h = home.path();
+    qputenv("HOME", h.toUtf8());
+    for (const char *v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(v);
+    QDir().mkpath(h + QStringLiteral("/.run"));
+    QFile::setPermissions(h + QStringLiteral("/.run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(h + QStringLiteral("/.run")));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     WinPath::reset();
