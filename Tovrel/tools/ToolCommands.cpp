@@ -237,7 +237,10 @@ void CompareFolders(Form1 &form)
     form.setMousePointer(0);
 }
 
-void FormatDisk(Form1 &form)
+namespace {
+
+// The removable devices as lsblk reports them now.
+QList<DiskFormat::Device> removableNow(Form1 &form)
 {
     // The drives of the system, the program folder and the projects root are never offered.
     const QStringList guarded{QStringLiteral("/"), WinPath::toNative(form.appPath()),
@@ -250,7 +253,14 @@ void FormatDisk(Form1 &form)
     int code = 0;
     if (!lsblk.program.isEmpty())
         Proc::RunRequest(lsblk, 10000, &code, &json);
-    const QList<DiskFormat::Device> devices = DiskFormat::removableDevices(json, guarded);
+    return DiskFormat::removableDevices(json, guarded);
+}
+
+} // namespace
+
+void FormatDisk(Form1 &form)
+{
+    const QList<DiskFormat::Device> devices = removableNow(form);
     if (devices.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Нет съёмных устройств, которые можно форматировать."), Boxes::vbInformation,
                       QStringLiteral("Выбор устройства для форматирования"));
@@ -274,6 +284,15 @@ void FormatDisk(Form1 &form)
     if (Boxes::MsgBox(DiskFormat::confirmation(device), Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
                       QStringLiteral("Форматирование")) != Boxes::vbYes)
         return;
+    // The device must still be the one the user saw: same node, size and label.
+    bool still = false;
+    for (const DiskFormat::Device &d : removableNow(form))
+        still = still || (d.path == device.path && d.size == device.size && d.label == device.label);
+    if (!still) {
+        Boxes::MsgBox(QStringLiteral("Устройство ") + DiskFormat::caption(device) + QStringLiteral(" больше не подключено."),
+                      Boxes::vbExclamation);
+        return;
+    }
     form.setMousePointer(11);
     for (const DiskFormat::Step &step : DiskFormat::formatSteps(device)) {
         int exit = 0;

@@ -43,7 +43,8 @@ namespace {
 class LsblkRunner : public Proc::RecordingRunner {
 public:
     QByteArray lsblk;
-    QByteArray output(qint64) override { return lsblk; }
+    QList<QByteArray> later;  // answers of the next calls, before lsblk again
+    QByteArray output(qint64) override { return later.isEmpty() ? lsblk : later.takeFirst(); }
     QString findExecutable(const QString &name) override { return QStringLiteral("/usr/bin/") + name; }
 };
 
@@ -347,9 +348,24 @@ TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestio
         .answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 1}})
         .answerMsg(Boxes::vbYes, QStringLiteral("/dev/sdb1"));
     choose("mnuSrvFormat");
-    const QStringList ran = programs();
+    QStringList ran = programs();
     ASSERT_GE(ran.size(), 2);
     EXPECT_EQ(ran.mid(ran.size() - 2), (QStringList{"udisksctl unmount --block-device /dev/sdb1", "mkfs -t vfat /dev/sdb1"}));
+
+    // Another stick under the same name by the time of the answer: nothing is formatted.
+    QByteArray other = m_runner->lsblk;
+    other.replace("ФЛЕШКА", "ДРУГАЯ");
+    m_runner->later = {m_runner->lsblk, other};
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 1}})
+        .answerMsg(Boxes::vbYes, QStringLiteral("/dev/sdb1"))
+        .answerMsg(Boxes::vbOK, QStringLiteral("больше не подключено"));
+    const int before = int(m_runner->requests.size());
+    choose("mnuSrvFormat");
+    ran = programs().mid(before);
+    EXPECT_EQ(ran.size(), 2);
+    for (const QString &p : ran)
+        EXPECT_TRUE(p.startsWith(QStringLiteral("lsblk"))) << p.toStdString();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
