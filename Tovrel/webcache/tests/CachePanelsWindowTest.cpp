@@ -10,6 +10,7 @@
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
@@ -182,5 +183,48 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     const auto shown = TestEnv::boxes().shown().back();
     EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("Size")).toString(), QStringLiteral("34"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// F11 makes a link project in the right panel's folder for each selected item; the item menu
+// shows a cached file's text and opens a folder as a double-click does.
+TEST_F(CacheInShell, LinkProjectsAndTheItemMenu)
+{
+    auto form = load();
+    const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Ссылки"));
+    form->state().Path4 = WinPath::fromNative(target);
+    form->panels().SelectNavigate(4);
+    if (form->Frame2())
+        form->Frame2()->setVisible(true);
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().cacheView->menuCommand(QStringLiteral("Open"));
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "docs", "docs old", "/"}));
+
+    select(lv, {QStringLiteral("docs"), QStringLiteral("/")});
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", false}, {"name", "Документы"}, {"address", "http://site.test/docs/"}})
+        .answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", true}});
+    int key = 122, shift = 0;
+    form->panels().ListView1_KeyDown(1, key, shift);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QStringList links = QDir(target).entryList({QStringLiteral("*.url")}, QDir::Files);
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                               WinPath::fromNative(target + u'/' + links.first())),
+              QStringLiteral("http://site.test/docs/"));
+
+    select(lv, {QStringLiteral("/")});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMsg"), {});
+    form->panels().cacheView->menuCommand(QStringLiteral("HTML"));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("Msg")).toString(),
+              QStringLiteral("<p>http://site.test/</p>"));
+    // A folder has no text to show.
+    const size_t shown = TestEnv::boxes().shown().size();
+    select(lv, {QStringLiteral("docs")});
+    form->panels().cacheView->menuCommand(QStringLiteral("HTML"));
+    EXPECT_EQ(TestEnv::boxes().shown().size(), shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
