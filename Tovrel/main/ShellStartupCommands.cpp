@@ -169,15 +169,22 @@ void toolbarArchives(Form1 &form)
 }
 
 // "AddCurDirToWorkLst": what the active panel (the view window or the right panel) shows,
-// stored as a work of the current project.
+// stored as a work of the current project; an FTP site in the other big panel is stored as an
+// FTP work instead.
 void toolbarAddWork(Form1 &form)
 {
+    ShellPanels &p = form.panels();
     const int n = form.Ind_listview;
-    if (n != 1 && n != 4)
+    if (n >= 1 && n <= 4 && p.panel[size_t(n)].ftpConnected)
+        return;  // the active panel's site: stored by the panels' handler before
+    // The other of the two big panels on an FTP site: its site is the work.
+    const int other = n == 1 ? 4 : n == 4 ? 1 : 0;
+    if (other && p.panel[size_t(other)].ftpConnected) {
+        p.SaveFtpPanelAsWork(other);
         return;
-    if (form.panels().panel[size_t(n)].ftpConnected)
-        return;  // an FTP site's location is stored by the FTP view's own command
-    form.panels().AddCurrentViewAsWork(n);
+    }
+    if (n == 1 || n == 4)
+        p.AddCurrentViewAsWork(n);
 }
 
 // The maker's page and the about window's links: the desktop's browser until the shell's own

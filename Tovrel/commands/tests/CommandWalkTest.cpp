@@ -27,8 +27,7 @@ const QSet<QString> kWaitForTheBrowser = {
     QStringLiteral("HTML_PRJ"), QStringLiteral("Path1Visible"), QStringLiteral("WebVisible"), QStringLiteral("File"),
     QStringLiteral("Offline"), QStringLiteral("Назад"), QStringLiteral("Вперёд"),
 };
-// "Удалённый Рабочий каталог" waits for the FTP works' properties window, which brings it.
-const QSet<QString> kWaitForTheFtpWorkWindow = {QStringLiteral("mnuProjNewFTPWork")};
+
 
 // Every box answered as a user who cancels, and counted.
 class CountingBoxes : public TestEnv::DialogBoxes {
@@ -211,7 +210,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         ASSERT_TRUE(form->Loaded()) << "closed before " << m->Name().toStdString();
         const QString name = m->Name();
         if (children.value(m) || m->Caption() == QLatin1String("-") || name == QLatin1String("mnuWork0") ||
-            kWaitForTheBrowser.contains(name) || kWaitForTheFtpWorkWindow.contains(name))
+            kWaitForTheBrowser.contains(name))
             continue;
         if (name == QLatin1String("mnuExit")) {
             exitItem = m;  // last of all: it closes the window

@@ -8,6 +8,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/commands/MainToolbarLayout.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/startmenu/MenuLevel.h"
@@ -204,6 +205,23 @@ TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
     watch.stop();
     EXPECT_TRUE(modal.isEmpty()) << modal.join(u',').toStdString();
     EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+}
+
+// "AddCurDirToWorkLst" with the view window active and the right panel on an FTP site stores
+// the site as an FTP work (it asks for the work's name), not the view window's folder.
+TEST_F(MainToolbarTest, AddCurrentFolderTakesTheOtherPanelsFtpSite)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
+    form->setDir1Path(garden);
+    form->Ind_listview = 1;
+    form->panels().panel[4].ftpConnected = true;
+    form->panels().ftp().state(4).CurrentDir = QStringLiteral("/pub/docs");
+    TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта:"));
+    click("AddCurDirToWorkLst");
+    form->panels().panel[4].ftpConnected = false;
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].title, QStringLiteral("Создание ссылки на ресурс в Интернете"));
 }
 
 TEST_F(MainToolbarTest, DialUpStartsTheConnectionsEditorAndExitClosesTheWindow)
