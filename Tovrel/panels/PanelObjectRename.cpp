@@ -12,8 +12,14 @@
 #endif
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 
 namespace PanelObjectRename {
 
@@ -63,22 +69,48 @@ struct Move {
 
 int followLinks(const QString &oldFolder, const QString &newFolder, const Move &m);
 
+// One read of a folder: its sub-folders (not links to folders) and whether it holds the links
+// file. The entries' types come with the directory read, so the files are never looked at one
+// by one.
+struct FolderRead {
+    QStringList folders;  // native names
+    bool hasLinks = false;
+};
+
+FolderRead readFolder(const QString &nativeFolder)
+{
+    FolderRead out;
+    const QByteArray path = QFile::encodeName(nativeFolder);
+    DIR *d = opendir(path.constData());
+    if (!d)
+        return out;
+    while (const dirent *e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = path + '/' + e->d_name;
+            type = lstat(full.constData(), &st) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (type == DT_DIR)
+            out.folders << QFile::decodeName(e->d_name);
+        else if (strcasecmp(e->d_name, Relatives::FileName) == 0)
+            out.hasLinks = true;
+    }
+    closedir(d);
+    return out;
+}
+
 int follow(const QString &oldFolder, const QString &newFolder, const Move &m, const QString &nativeFolder)
 {
-    // One read of the folder gives its sub-folders and whether it has links at all.
-    const QFileInfoList entries =
-        QDir(nativeFolder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    bool hasLinks = false;
-    for (const QFileInfo &fi : entries)
-        hasLinks |= !fi.isDir() && fi.fileName().compare(QLatin1String(Relatives::FileName), Qt::CaseInsensitive) == 0;
+    const FolderRead read = readFolder(nativeFolder);
     int rewritten = 0;
-    if (hasLinks)
+    if (read.hasLinks)
         rewritten += followLinks(oldFolder, newFolder, m);
-    for (const QFileInfo &fi : entries) {
-        if (!fi.isDir() || fi.isSymLink())
-            continue;
-        const QString child = slashed(newFolder) + WinPath::nameFromNative(fi.fileName());
-        rewritten += follow(slashed(oldFolder) + child.section(u'\\', -1), child, m, fi.absoluteFilePath());
+    for (const QString &name : read.folders) {
+        const QString child = slashed(newFolder) + WinPath::nameFromNative(name);
+        rewritten += follow(slashed(oldFolder) + child.section(u'\\', -1), child, m, nativeFolder + u'/' + name);
     }
     return rewritten;
 }
