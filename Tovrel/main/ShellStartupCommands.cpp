@@ -405,6 +405,13 @@ void installMenus(Form1 &form)
             if (Forms::Panel *command = f.StatusBar1()->Panels().Item(QStringLiteral("Command")))
                 command->setText(QString());
             frmAbout::openAddress()(ServiceLaunchers::HomePage());
+            // The view window's page buttons let go, as the page shows elsewhere.
+            for (const char *key : {"HTML_PRJ", "Path1Visible"})
+                if (Forms::Button *b = f.Toolbar1()->Buttons().Item(QLatin1String(key))) {
+                    b->setValue(Forms::Button::tbrUnpressed);
+                    f.ToolbarButtonValues[size_t(b->Index())] = 0;
+                }
+            f.Toolbar1()->update();
         }));
     add("mnuHelpLetter", letterToAuthor);
     p.UpdateMenuVisibility();

@@ -229,8 +229,10 @@ TEST_F(MenuCommandsTest, TheLetterToTheMakerOpensTheComposerOnItsAddress)
     EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
     // The view window outside both roots: no project.
     EXPECT_EQ(a.value(QStringLiteral("Project")).toString(), QString());
-    // The maker's page opens on the desktop's browser.
+    // The maker's page opens on the desktop's browser; the view window's page buttons let go.
+    form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->setValue(Forms::Button::tbrPressed);
     command("mnuHelpHomepage");
+    EXPECT_EQ(form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->Value(), Forms::Button::tbrUnpressed);
     EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + ServiceLaunchers::HomePage()});
 }
 
