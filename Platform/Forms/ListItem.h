@@ -20,11 +20,15 @@ class ListItem {
 public:
     // 1-based position in the list.
     int Index() const;
-    QString Key() const { return m_key; }
+    QString Key() const { return m_extra ? m_extra->key : QString(); }
     QString Text() const { return m_text; }
     void setText(const QString &text);
-    QVariant Tag() const { return m_tag; }
-    void setTag(const QVariant &tag) { m_tag = tag; }
+    QVariant Tag() const { return m_extra ? m_extra->tag : QVariant(); }
+    void setTag(const QVariant &tag)
+    {
+        if (tag.isValid() || m_extra)
+            extra().tag = tag;
+    }
     // Picture keys (or 1-based indexes written as numbers) of the large and the small image list.
     QString Icon() const { return m_icon; }
     void setIcon(const QString &keyOrIndex);
@@ -70,22 +74,29 @@ public:
 private:
     friend class ListViewModel;
     friend class ListItemCollection;
-    struct SubExtra {
-        QHash<int, QVariant> tags;
+    // What most rows of a long list lack, kept apart so that they do not carry it.
+    struct Extra {
+        QString key;
+        QVariant tag;
+        QHash<int, QVariant> tags;  // of the sub-items
         QHash<int, QString> icons;
     };
     void changed();
     void checkSub(int j) const;
+    Extra &extra()
+    {
+        if (!m_extra)
+            m_extra = std::make_unique<Extra>();
+        return *m_extra;
+    }
 
     ListViewModel *m_model = nullptr;
     int m_row = 0;
-    QString m_key;
     QString m_text;
     QString m_icon;
     QString m_smallIcon;
-    QVariant m_tag;
     QStringList m_sub;  // m_sub[j - 1] is SubItems(j)
-    std::unique_ptr<SubExtra> m_extra;
+    std::unique_ptr<Extra> m_extra;
     QString m_toolTip;
     qint64 m_foreColor = -1;
     int m_displayed = 0;

@@ -80,9 +80,7 @@ QVariant ListItem::SubItemTag(int j) const
 void ListItem::setSubItemTag(int j, const QVariant &tag)
 {
     checkSub(j);
-    if (!m_extra)
-        m_extra = std::make_unique<SubExtra>();
-    m_extra->tags[j] = tag;
+    extra().tags[j] = tag;
 }
 
 QString ListItem::SubItemReportIcon(int j) const
@@ -94,9 +92,7 @@ QString ListItem::SubItemReportIcon(int j) const
 void ListItem::setSubItemReportIcon(int j, const QString &keyOrIndex)
 {
     checkSub(j);
-    if (!m_extra)
-        m_extra = std::make_unique<SubExtra>();
-    m_extra->icons[j] = keyOrIndex;
+    extra().icons[j] = keyOrIndex;
     changed();
 }
 
@@ -364,7 +360,8 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
         raiseCollection(errIndexOutOfBounds, "ListItems.Add");
     auto item = std::make_unique<ListItem>();
     item->m_model = this;
-    item->m_key = key;
+    if (!key.isEmpty())
+        item->extra().key = key;
     item->m_text = text;
     item->m_icon = icon;
     item->m_smallIcon = smallIcon;
@@ -415,8 +412,8 @@ void ListViewModel::removeAt(int row)
     flush();
     ListItem *item = m_items[size_t(row)].get();
     beginRemoveRows({}, row, row);
-    if (!item->m_key.isEmpty())
-        m_byKey.remove(item->m_key);
+    if (!item->Key().isEmpty())
+        m_byKey.remove(item->Key());
     std::unique_ptr<ListItem> gone = std::move(m_items[size_t(row)]);
     m_items.erase(m_items.begin() + row);
     --m_published;
