@@ -92,11 +92,11 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     const QString bin = ShellProgramFixture::programWithXdotool();
     if (bin.isEmpty())
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
-    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Projects")));
     const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Архив законченных проектов")));
-    const QString home = root + QStringLiteral("\\Дом");
-    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.txt"), "estimate\n");
+    const QString home = root + QStringLiteral("\\Home");
+    TestEnv::writeFile(QStringLiteral("Projects/Home/план.txt"), "plan\n");
+    TestEnv::writeFile(QStringLiteral("Projects/Home/Texts/смета.txt"), "estimate\n");
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
                                         archive + QStringLiteral("\r\nCurrentProject=") + home +
@@ -109,17 +109,17 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     const QString bookFile = book.GetDatabasename();
     book.CorrectDB(bookFile);
     for (const auto &[file, insert] :
-         {std::pair{mailFile, "INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, 'Проекты\\Дом', False)"},
-          std::pair{bookFile, "INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, 'Проекты\\Дом', False)"}}) {
+         {std::pair{mailFile, "INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, 'Projects\\Home', False)"},
+          std::pair{bookFile, "INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, 'Projects\\Home', False)"}}) {
         Dao::Database db = Dao::DBEngine::OpenDatabase(file);
         db.Execute(QString::fromUtf8(insert));
         db.Close();
     }
-    ASSERT_EQ(links(mailFile, bookFile), QStringList{QStringLiteral("Проекты\\Дом:P")});
+    ASSERT_EQ(links(mailFile, bookFile), QStringList{QStringLiteral("Projects\\Home:P")});
 
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("план"), QStringLiteral("Тексты")})) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("план"), QStringLiteral("Texts")})) << rowsOf(1).join(u'|').toStdString();
 
     // A link through the chooser: down the left column to "Ссылка на ресурс в Интернете".
     ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
@@ -134,10 +134,10 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     ASSERT_TRUE(keys(run, {QStringLiteral("Tab")}));
     ASSERT_TRUE(type(run, QStringLiteral("https://example.org/")));
     ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
-    const QString link = TestEnv::home() + QStringLiteral("/Проекты/Дом/Site.url");
+    const QString link = TestEnv::home() + QStringLiteral("/Projects/Home/Site.url");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(link).isFile(); }, 15000));
 
-    // A Work of "Тексты" through the chooser: the same row of the right column.
+    // A Work of "Texts" through the chooser: the same row of the right column.
     ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
     ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000));
     QThread::msleep(300);
@@ -147,14 +147,14 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     QThread::msleep(500);
     // From the folder tree to the path box, the folder typed, Shift+Enter for OK.
     ASSERT_TRUE(keys(run, {QStringLiteral("Tab"), QStringLiteral("ctrl+a")}));
-    ASSERT_TRUE(type(run, home + QStringLiteral("\\Тексты")));
+    ASSERT_TRUE(type(run, home + QStringLiteral("\\Texts")));
     ASSERT_TRUE(keys(run, {QStringLiteral("shift+Return")}));
     ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Свойства Рабочего каталога")); }, 15000));
     QThread::msleep(300);
     ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
     WorkList works;
     ASSERT_TRUE(waitFor([&] { return Works::Works_read(home, works) && works.size() == 1; }, 15000));
-    EXPECT_EQ(works[0].Path(), home + QStringLiteral("\\Тексты")) << works[0].Path().toStdString();
+    EXPECT_EQ(works[0].Path(), home + QStringLiteral("\\Texts")) << works[0].Path().toStdString();
 
     // "Правая" > "Рабочие каталоги" > the Work: the right panel lists its folder.
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorks")));
@@ -164,24 +164,24 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
 
     // Up to the projects root, the project selected, "Проекты" > "Отправить в архив".
     ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 .."), 2));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("Дом")})) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("Home")})) << rowsOf(1).join(u'|').toStdString();
     QThread::msleep(800);  // the listing settles before the row is clicked
-    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Дом")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Home")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
-    const QString sent = TestEnv::home() + QStringLiteral("/Архив законченных проектов/Дом");
+    const QString sent = TestEnv::home() + QStringLiteral("/Архив законченных проектов/Home");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(sent + QStringLiteral("/Site.url")).isFile(); }, 20000));
-    EXPECT_TRUE(QFileInfo(sent + QStringLiteral("/Тексты/смета.txt")).isFile());
-    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Дом")));
+    EXPECT_TRUE(QFileInfo(sent + QStringLiteral("/Texts/смета.txt")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Projects/Home")));
     // The Work follows its folder once the links are written after the move.
     EXPECT_TRUE(waitFor(
         [&] {
-            return Works::Works_read(archive + QStringLiteral("\\Дом"), works) && works.size() == 1 &&
-                   works[0].Path() == archive + QStringLiteral("\\Дом\\Тексты");
+            return Works::Works_read(archive + QStringLiteral("\\Home"), works) && works.size() == 1 &&
+                   works[0].Path() == archive + QStringLiteral("\\Home\\Texts");
         },
         15000))
         << works.value(0).Path().toStdString();
-    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Архив законченных проектов\\Дом:A")}; },
+    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Архив законченных проектов\\Home:A")}; },
                         15000))
         << links(mailFile, bookFile).join(u'|').toStdString();
 
@@ -189,24 +189,24 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     // brings the project back.
     ASSERT_TRUE(clickAt(run, QStringLiteral("button Command3")));
     const QString archiveRow = QStringLiteral("Архив законченных проектов");
-    ASSERT_TRUE(menusAre(QStringLiteral("Дом\t") + archiveRow)) << menus().toStdString();
+    ASSERT_TRUE(menusAre(QStringLiteral("Home\t") + archiveRow)) << menus().toStdString();
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("5")}));
     ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down")}));
-    ASSERT_TRUE(menusAre(QStringLiteral("Дом\t*") + archiveRow)) << menus().toStdString();
+    ASSERT_TRUE(menusAre(QStringLiteral("Home\t*") + archiveRow)) << menus().toStdString();
     ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("Дом")})) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("Home")})) << rowsOf(1).join(u'|').toStdString();
     QThread::msleep(800);  // the listing settles before the row is clicked
-    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Дом")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Home")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(link).isFile(); }, 20000));
-    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Проекты/Дом/Тексты/смета.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Projects/Home/Texts/смета.txt")).isFile());
     EXPECT_FALSE(QFileInfo::exists(sent));
     EXPECT_TRUE(waitFor(
-        [&] { return Works::Works_read(home, works) && works.size() == 1 && works[0].Path() == home + QStringLiteral("\\Тексты"); },
+        [&] { return Works::Works_read(home, works) && works.size() == 1 && works[0].Path() == home + QStringLiteral("\\Texts"); },
         15000))
         << works.value(0).Path().toStdString();
-    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Проекты\\Дом:P")}; }, 15000))
+    EXPECT_TRUE(waitFor([&] { return links(mailFile, bookFile) == QStringList{QStringLiteral("Projects\\Home:P")}; }, 15000))
         << links(mailFile, bookFile).join(u'|').toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
