@@ -425,6 +425,33 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     ASSERT_TRUE(lv(1)->SelectedItem());
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("итог:март"));
     EXPECT_EQ(status(1), QStringLiteral("Загрузка файла завершена"));
+
+    // The same again: replacing asks, and the display name is recorded once.
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"),
+                      {{"URL", QStringLiteral("http://127.0.0.1:%1/report.txt").arg(http.port())},
+                       {"LocalName", QStringLiteral("итог:март.txt")},
+                       {"LocalPath", m_home},
+                       {"optSave", 0}})
+        .answerMsg(Boxes::vbYes, QStringLiteral("уже существует"));
+    choose("mnuSrvDownloadFile");
+    NameTable table;
+    ShellNames::nnReadTable(m_home + QStringLiteral("\\Newname.dat"), table, 0);
+    EXPECT_EQ(table.size(), 1);
+
+    // Into another folder: saved there, no panel listed again, no status.
+    const QString elsewhere = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Загрузки")));
+    m_form->StatusBar1()->Panels().Item(1)->setText(QString());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("http://127.0.0.1:%1/report.txt").arg(http.port())},
+                                   {"LocalName", QStringLiteral("report.txt")},
+                                   {"LocalPath", elsewhere},
+                                   {"optSave", 2}});
+    choose("mnuSrvDownloadFile");
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(elsewhere + QStringLiteral("\\report.txt"))), QByteArray("отчёт"));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\Newname.dat"))));
+    EXPECT_EQ(status(1), QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
