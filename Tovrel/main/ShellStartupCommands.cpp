@@ -16,6 +16,7 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/commands/projects/NewRelative.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
@@ -263,8 +264,12 @@ void refreshAll(Form1 &form)
     cQuenta &q = cQuenta::instance();
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
-        if (ps.ftpConnected || ps.ieCache)
-            return;  // the FTP view and the cache list themselves
+        if (ps.ftpConnected) {
+            p.ftp().reconnect(n);  // connected anew, its remote folder listed again
+            return;
+        }
+        if (ps.ieCache)
+            return;  // the cache panels list themselves
         if (n == 1 && ps.packNumber > 0)
             p.NavigateInsMailPack(1);
         else

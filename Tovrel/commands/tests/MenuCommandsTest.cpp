@@ -9,6 +9,9 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/dialogs/frmBrowse.h"
+#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/frmAbout.h"
 #include "Platform/Forms/Toolbar.h"
@@ -128,6 +131,31 @@ TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
     command("mnuProjRefresh");
     EXPECT_TRUE(viewRows().contains(QStringLiteral("Новая папка")));
     EXPECT_GT(form->ListView1(3)->ListItems().Count(), 0);
+}
+
+// "Обновить" while the view window shows an FTP site connects anew and lists its folder again.
+TEST_F(MenuCommandsTest, RefreshConnectsAnFtpSiteAnewAndListsItsFolderAgain)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/план.txt"), "plan");
+    FtpPeer peer;
+    if (!peer.startPyftpdlib(root))
+        GTEST_SKIP() << "pyftpdlib is not there";
+    const QString work = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Проекты/сайт.url"), ""));
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    load();
+    ASSERT_TRUE(form->panels().ftp().openWork(1, work));
+    ASSERT_TRUE(form->panels().panel[1].ftpConnected);
+    EXPECT_FALSE(viewRows().filter(QStringLiteral("новый")).size());
+    TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
+    command("mnuProjRefresh");
+    EXPECT_TRUE(form->panels().panel[1].ftpConnected);
+    EXPECT_EQ(viewRows().filter(QStringLiteral("новый")).size(), 1) << viewRows().join(u',').toStdString();
+    form->panels().ftp().DisConnect1(1);
 }
 
 TEST_F(MenuCommandsTest, TheServiceLaunchersStartTheirProgramsWithArgumentLists)
