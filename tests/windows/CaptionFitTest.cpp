@@ -50,6 +50,8 @@
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
+#include "Tovrel/tools/frmHistory.h"
+#include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/frmAbout.h"
@@ -446,6 +448,30 @@ const std::map<std::string, Opener> &windows()
                       {QStringLiteral("nameLabel"), QStringLiteral("Сообщение, которое видит Пользователь:")},
                       {QStringLiteral("picture"), QStringLiteral("Selector")},
                       {QStringLiteral("withApplication"), 1}});
+         }},
+        // The service tools: the address dialog of both commands, the history window.
+        {"frmInputURL.address",
+         [](CaptionsFit &t) {
+             frmInputURL::registerDialog();
+             t.named(QStringLiteral("frmInputURL"), {{QStringLiteral("mode"), QStringLiteral("address")}});
+         }},
+        {"frmInputURL.download",
+         [](CaptionsFit &t) {
+             frmInputURL::registerDialog();
+             t.named(QStringLiteral("frmInputURL"), {{QStringLiteral("mode"), QStringLiteral("download")},
+                                                     {QStringLiteral("rightEnabled"), true},
+                                                     {QStringLiteral("viewFolder"), t.projects}});
+         }},
+        {"frmHistory",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.setAppPath(t.appPath);
+             form.unloadWaitMs = 300;
+             form.quickLaunchNoticeMs = 0;
+             form.runLoad();
+             frmHistory w(form.panels(), 1, &form);
+             t.shown(w, QStringLiteral("frmHistory"));
+             form.runUnload(Forms::vbFormCode);
          }},
         {"frmSelectFile",
          [](CaptionsFit &t) {
