@@ -112,7 +112,15 @@ void History(Form1 &form)
     const int n = activePanel(form);
     if (specialMode(form, n))
         return;
-    auto *w = new frmHistory(panelsOf(form), n == 4 ? 4 : 1, &form);
+    // One window: shown again, it lists the panel asked for now.
+    static QPointer<frmHistory> w;
+    if (w && w->isVisible()) {
+        w->pIndex = n == 4 ? 4 : 1;
+        w->List_Refresh();
+        w->activateWindow();
+        return;
+    }
+    w = new frmHistory(panelsOf(form), n == 4 ? 4 : 1, &form);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Show(Forms::vbModeless, &form);
 }

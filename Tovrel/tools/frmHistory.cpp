@@ -43,7 +43,10 @@ frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
         List_Refresh();
         ListView1->setFocus();
     });
-    connect(cmdExit, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
+    connect(cmdExit, &Forms::CommandButton::Click, this, [this] {
+        if (Forms::Unload(this))
+            deleteLater();
+    });
     connect(this, &Forms::Form::Resize, this, &frmHistory::onResize);
     connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) {
         if (KeyCode == 122 && Shift == 0)
@@ -103,7 +106,8 @@ void frmHistory::cmdGo_Click()
     m_panels.state().history.setHistoryStep(pIndex, ListView1->SelectedItem()->Index());
     Hide();
     m_panels.ExecuteHistory(pIndex);
-    Forms::Unload(this);
+    if (Forms::Unload(this))
+        deleteLater();
 }
 
 void frmHistory::onResize()

@@ -242,6 +242,8 @@ TEST_F(ToolsInShell, FindAndHistoryOpenTheirWindowsOnlyOutsideTheSpecialModes)
     QApplication::processEvents();
     frmHistory *history = m_form->findChild<frmHistory *>();
     ASSERT_TRUE(history);
+    choose("mnuSrvHistory");  // the open window again
+    EXPECT_EQ(m_form->findChildren<frmHistory *>().size(), 1);
     ASSERT_GE(history->ListView1->ListItems().Count(), 2);
     const int steps = history->ListView1->ListItems().Count();
     EXPECT_EQ(history->ListView1->SelectedItem()->Index(), steps);
