@@ -65,7 +65,7 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
         t.BrowseUnpack->setCaption(QStringLiteral("..."));
         t.Picture1 = make<Forms::Label>(p, QStringLiteral("Picture1"), i, 4400, 0, 480, 480);
         t.Picture2 = make<Forms::Label>(p, QStringLiteral("Picture2"), i, 4400, 2250, 480, 480);
-        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3660, 1900, 375);
+        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3615, 1900, 375);
         t.cmdDefault->setCaption(QStringLiteral("По умолчанию"));
         t.cmdDefault->setToolTipText(QStringLiteral("Использовать консольные утилиты"));
         t.cmdWinRar = make<Forms::CommandButton>(p, QStringLiteral("cmdWinRar"), i, 2100, 3660, 1900, 375);

@@ -561,6 +561,9 @@ void frmSelectOrg::placeTabButtons()
     case 1:
         cmdDeleteAddress->setLeft(qMax(0.0, width - cmdDeleteAddress->Width() - 60));
         cmdEditAddress->setLeft(qMax(0.0, cmdDeleteAddress->Left() - cmdEditAddress->Width() - 30));
+        // The address box ends before the buttons beside it.
+        if (cmdEditAddress->Left() - txtAddrHome->Left() - 60 > 0)
+            txtAddrHome->setWidth(cmdEditAddress->Left() - txtAddrHome->Left() - 60);
         break;
     case 2:
         tbPrj->setLeft(qMax(0.0, width - tbPrj->Width() - 60));

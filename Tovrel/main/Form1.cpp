@@ -146,7 +146,7 @@ void Form1::buildControls()
     m_frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
     m_frame1->Move(0, 360, 1335, 5955);
     m_picture5 = AddControl<Forms::PictureBox>(QStringLiteral("Picture5"), m_frame1);
-    m_picture5->Move(0, 30, 1365, 1365);
+    m_picture5->Move(0, 30, 1365, 1395);
     m_picture5->setBorderStyle(0);
     struct SideButton { const char *name; const char *caption; double top; const char *pic; double picTop; bool smallFace = false; const char *theme = nullptr; };
     // The pictures of the side buttons come from the icon theme.

@@ -36,7 +36,7 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
 {
     setCaption(QStringLiteral("Настройка вида Папки"));
     setWidth(6345);
-    setHeight(7680);
+    setHeight(7710);
     auto label = [this](const QString &name, const QString &text, double x, double y, double w, double h) {
         auto *l = new Forms::Label(this, name);
         l->setCaption(text);

@@ -13,7 +13,7 @@ frmSelect::frmSelect(QWidget *owner) : Form(QStringLiteral("frmSelect"), owner)
     setCaption(QStringLiteral("Диалог выбора"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWidth(5280);
-    setHeight(1500);
+    setHeight(1530);
     lblTilte = new Label(this, QStringLiteral("lblTilte"));
     lblTilte->setCaption(QStringLiteral("Выберите действие:"));
     lblTilte->Move(780, 60, 4395, 195);

@@ -114,6 +114,16 @@ const QWidget *coveringSibling(const QWidget *w, const QRect &r, const QWidget *
     return nullptr;
 }
 
+// A control whose frame draws its edges (a button, an edit box, a list, a frame...): cut by
+// its container, it shows cut.
+bool framed(const QWidget *w)
+{
+    return qobject_cast<const QPushButton *>(w) || qobject_cast<const QToolButton *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractScrollArea *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QGroupBox *>(w)
+           || qobject_cast<const QTabWidget *>(w);
+}
+
 struct Checker {
     const QWidget *root;
     QStringList out;
@@ -337,8 +347,8 @@ struct Checker {
 ;
     }
 
-    // A list, frame or tab control the window shows only in part (one on a page behind the
-    // open tab is laid out when its page opens).
+    // A button, box, list, frame or tab control the window shows only in part (one on a page
+    // behind the open tab is laid out when its page opens).
     void whole(const QWidget *w)
     {
         if (!w->isVisible())
@@ -361,8 +371,7 @@ struct Checker {
     {
         if (!shownWith(w, root))
             return;
-        if (qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QGroupBox *>(w)
-            || qobject_cast<const QTabWidget *>(w))
+        if (framed(w))
             whole(w);
         if (const auto *bar = qobject_cast<const QToolBar *>(w))
             toolbar(bar);

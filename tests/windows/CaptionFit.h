@@ -10,8 +10,8 @@ class QWidget;
 
 namespace CaptionFit {
 
-// Also cut: pictures of toolbar buttons, buttons a toolbar moved past its end, lists, frames
-// and tab controls the window shows only in part.
+// Also cut: pictures of toolbar buttons, buttons a toolbar moved past its end, and buttons,
+// edit boxes, lists, frames and tab controls the window shows only in part.
 //
 // One line per caption that is cut: "<window>.<control>(<index>) \"caption\": needs W×H px,
 // has w×h". Controls count when they show with the window (a page of a tab control counts

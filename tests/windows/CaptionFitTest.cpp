@@ -32,6 +32,7 @@
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/CodePage.h"
@@ -532,7 +533,18 @@ const std::map<std::string, Opener> &windows()
         // The address book.
         {"frmAddress", [](CaptionsFit &t) { frmAddress w; t.shown(w, QStringLiteral("frmAddress")); }},
         {"frmSelectUsers", [](CaptionsFit &t) { frmSelectUsers w; t.shown(w, QStringLiteral("frmSelectUsers")); }},
-        {"frmSelectOrg", [](CaptionsFit &t) { frmSelectOrg w; t.shown(w, QStringLiteral("frmSelectOrg")); }},
+        {"frmSelectOrg",
+         [](CaptionsFit &t) {
+             // Each tab's buttons are placed when it opens.
+             frmSelectOrg w;
+             w.Show();
+             for (int tab = 0; tab < w.SSTab1->Tabs(); ++tab) {
+                 w.SSTab1->setTab(tab);
+                 QApplication::processEvents();
+                 t.look(&w, QStringLiteral("frmSelectOrg-%1").arg(tab));
+             }
+             w.Hide();
+         }},
         {"frmMain", [](CaptionsFit &t) { frmMain w; t.shown(w, QStringLiteral("frmMain")); }},
         {"frmCompress",
          [](CaptionsFit &t) {

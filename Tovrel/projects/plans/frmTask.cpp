@@ -32,7 +32,7 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     cmdBack = new CommandButton(this, QStringLiteral("cmdBack"));
     cmdBack->setCaption(QStringLiteral("←"));
     cmdBack->setToolTipText(QStringLiteral("Предыдущая задача этого проекта"));
-    cmdBack->Move(2400, 780, 315, 255);
+    cmdBack->Move(2400, 765, 315, 255);
     mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
     mnuPop->setVisible(false);
     mnuPopReady = AddMenu(QStringLiteral("mnuPopReady"), QStringLiteral("Пометить как выполненное"), mnuPop);
