@@ -22,6 +22,7 @@
 #include "Tovrel/works/WorksMenuView.h"
 #include "Tovrel/works/frmWork.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/cSelectOption.h"
 #include "Tovrel/main/ShellHelpers.h"
 
 #include <QDir>
@@ -142,7 +143,20 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Folders")) {
         // A composite project chosen in the folder browser opens in the view window.
         QString title = QStringLiteral("Выбор Составного проекта");
-        const QString start = st.DirPath.isEmpty() ? st.prj : st.DirPath;
+        cQuenta &q = cQuenta::instance();
+        QString start = st.DirPath.isEmpty() ? st.prj : st.DirPath;
+        // Without a current project the user says which tree it lies in first.
+        if (q.GetCurrentProjectFolder().isEmpty()) {
+            cSelectOption pick;
+            pick.Imagelist = SmallImages(1);
+            pick.Prompt = QStringLiteral("Где находится Составной проект:");
+            pick.AddOption(QStringLiteral("Внутри Проектного дерева"), QStringLiteral("Prj"));
+            pick.AddOption(QStringLiteral("В Архиве законченных проектов"), QStringLiteral("ArcPrj"));
+            pick.Show(1, &m_form, float(m_form.Width() / 2 - m_form.Left()), float(m_form.Height() / 2 - m_form.Top()));
+            if (pick.Cancel || pick.Value < 1)
+                return;
+            start = pick.Value == 1 ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
+        }
         // The browser's filter buttons become the view window's filter when it is confirmed.
         const QString picked = BrowseForFolder(0, title, 0, start, 1, false, &panel[1].filter);
         if (picked.isEmpty())
@@ -156,6 +170,10 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
         st.WN = QStringLiteral("-1");
         st.Template = QStringLiteral("*.*");
         History_clear(st.history.HistoryStep(1) + 1, 1);
+        // A project of the other tree takes the view window's root along.
+        const QString root = ShellHelpers::RootOfProject(picked, st.prj, st.ArcPrj);
+        if (!root.isEmpty())
+            st.DirRoot = root;
         dirSetPath(picked);
         FindTwoDots(1);
     }

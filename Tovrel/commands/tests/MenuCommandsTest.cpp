@@ -119,6 +119,44 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectTakesTheChosenProjectWithTheBrowser
     EXPECT_FALSE(viewRows().filter(QStringLiteral("Смета")).isEmpty()) << viewRows().join(u',').toStdString();
 }
 
+// Without a current project the chooser asks which tree first; a cancel ends it, the archive's
+// tree starts the browser there.
+TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTreeFirst)
+{
+    const QString old = dir(QStringLiteral("Архив/Старый"));
+    load();
+    auto *browser = qobject_cast<Dialogs::frmBrowse *>(BrowserWindow());
+    if (!browser)
+        GTEST_SKIP() << "the folder browser is not configured";
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
+    const QString before = form->state().DirPath;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"), {{QStringLiteral("Cancel"), true}});
+    command("mnuViewFold");
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Prompt")).toString(),
+              QStringLiteral("Где находится Составной проект:"));
+    EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Options")).toStringList(),
+              (QStringList{QStringLiteral("Внутри Проектного дерева"), QStringLiteral("В Архиве законченных проектов")}));
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(form->state().DirPath, before);
+
+    QString startedAt;
+    QTimer ok;
+    QObject::connect(&ok, &QTimer::timeout, [&] {
+        if (!browser->isVisible())
+            return;
+        ok.stop();
+        startedAt = browser->Path;
+        browser->txtPath->setText(old);
+        browser->cmdOK_Click();
+    });
+    ok.start(20);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"), {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
+    command("mnuViewFold");
+    EXPECT_TRUE(WinPath::samePath(startedAt, m_archive)) << startedAt.toStdString();
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, old));
+}
+
 TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
 {
     const QString garden = dir(QStringLiteral("Проекты/Сад"));
