@@ -59,6 +59,11 @@
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/tools/frmHistory.h"
+#include "Tovrel/tools/frmInputURL.h"
+#include "Tovrel/websave/windows/frmCDLG.h"
+#include "Tovrel/works/frmWork.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
@@ -80,6 +85,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -145,6 +151,19 @@ public:
             w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << shot.toStdString();
         QApplication::processEvents();
+        // A page arranged by a layout gets its size when its tab first opens: each tab once.
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
+            if (tabs->window() != w || !tabs->isVisible())
+                continue;
+            const int open = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i)
+                if (i != open && tabs->isTabVisible(i) && tabs->widget(i)->layout()) {
+                    tabs->setCurrentIndex(i);
+                    QApplication::processEvents();
+                }
+            tabs->setCurrentIndex(open);
+            QApplication::processEvents();
+        }
         found << CaptionFit::misfits(w);
         ++looked;
         const QString shots = qEnvironmentVariable("TOVREL_WINDOW_SHOTS");
@@ -336,6 +355,85 @@ const std::map<std::string, Opener> &windows()
              f.server = QStringLiteral("ftp.example.org");
              f.comments = QStringLiteral("Обмен отчётами");
              t.named(FtpWorkProps::kDialog, FtpWorkProps::toArguments(f));
+         }},
+        // New projects.
+        {"frmTypPrj",
+         [](CaptionsFit &t) {
+             for (bool projectSet : {false, true})
+                 t.named(QStringLiteral("frmTypPrj"), {{QStringLiteral("projectSet"), projectSet}});
+         }},
+        {"frmNewURLPrj",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmNewURLPrj"), {{QStringLiteral("name"), QStringLiteral("Сайт организации")},
+                                                      {QStringLiteral("address"), QStringLiteral("http://example.org/")}});
+         }},
+        {"frmNewDoc",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmNewDoc"), {{QStringLiteral("Mode"), 0},
+                                                   {QStringLiteral("applications"), QStringList{QStringLiteral("Текстовый редактор")}}});
+         }},
+        {"frmAboutPrj",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmAboutPrj"), {{QStringLiteral("fPath"), t.projects + QStringLiteral("\\Дом")},
+                                                     {QStringLiteral("typeObject"), 0}});
+         }},
+        {"Form3",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("Form3"), {{QStringLiteral("projectName"), QStringLiteral("Отчёт за квартал")},
+                                               {QStringLiteral("document"), QStringLiteral("Отчёт")},
+                                               {QStringLiteral("extension"), QStringLiteral("txt")},
+                                               {QStringLiteral("documentFolder"), t.projects},
+                                               {QStringLiteral("applications"), QStringList{QStringLiteral("Текстовый редактор")}}});
+         }},
+        {"frmCache",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), t.projects + QStringLiteral("\\Дом")},
+                                                  {QStringLiteral("appList"), QString()}});
+         }},
+        // Works.
+        {"frmWork",
+         [](CaptionsFit &t) {
+             WorkEntry w;
+             w.Name = QStringLiteral("Отчёты");
+             w.Paths = {t.projects + QStringLiteral("\\Дом"), t.projects + QStringLiteral("\\Дом\\Сад")};
+             w.Template = QStringLiteral("*.txt");
+             Works::WorksWrite(t.projects, {w});
+             frmWork win(t.projects, {});
+             ASSERT_TRUE(win.prepare());
+             t.modal(QStringLiteral("frmWork"), [&] { win.exec(); });
+         }},
+        // Tools.
+        {"frmInputURL",
+         [](CaptionsFit &t) {
+             t.named(frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("address")}});
+             t.named(frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("download")},
+                                          {QStringLiteral("optSave"), 1},
+                                          {QStringLiteral("rightEnabled"), true},
+                                          {QStringLiteral("viewFolder"), t.projects},
+                                          {QStringLiteral("rightFolder"), t.projects + QStringLiteral("\\Дом")}});
+             t.named(frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("savePage")},
+                                          {QStringLiteral("address"), QStringLiteral("http://example.org/index.html")},
+                                          {QStringLiteral("caption"), QStringLiteral("Сохранить страницу")},
+                                          {QStringLiteral("LocalName"), QStringLiteral("index.html")}});
+         }},
+        {"frmHistory",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.setAppPath(t.appPath);
+             form.show();
+             frmHistory w(form.panels(), 1, &form);
+             t.shown(w, QStringLiteral("frmHistory"));
+         }},
+        {"frmCDLG",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.show();
+             frmCDLG w(&form);
+             w.status(QStringLiteral("Сохранение страницы"));
+             w.file(QStringLiteral("http://example.org/docs/reports/2026/index.html"));
+             w.showProgress(QStringLiteral("выполнено 38 %"), 38);
+             w.show();
+             t.look(&w, QStringLiteral("frmCDLG"));
          }},
         // Packages.
         {"frmPackage",

@@ -146,7 +146,7 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
     connect(favorites, &QPushButton::clicked, this, [this] { this->browse(true); });
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     connect(ok, &QPushButton::clicked, this, [this] {
         m_ok = true;
         accept();
@@ -164,7 +164,7 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 4);
-    setMinimumWidth(Forms::Twips::toPixelsX(7000));
+    setMinimumWidth(Forms::Twips::toPixelsX(8100));
 }
 
 void frmNewURLPrj::browse(bool favorites)
