@@ -351,7 +351,7 @@ void frmSelectOrg::buildTabs()
          315);
     txtAddrHome->setHeight(405);
     cmdEditAddress = AddControl<Forms::CommandButton>(QStringLiteral("cmdEditAddress"), address);
-    cmdEditAddress->setIcon(QIcon(AbWindow::picture("document-edit edit-rename", QStringLiteral("E")).pixmap()));
+    cmdEditAddress->setIcon(QIcon(AbWindow::picture("document-edit edit-rename accessories-text-editor", QStringLiteral("E")).pixmap()));
     cmdEditAddress->setToolTipText(QStringLiteral("Изменить адрес"));
     cmdEditAddress->Move(6600, 60, 405, 375);
     cmdDeleteAddress = AddControl<Forms::CommandButton>(QStringLiteral("cmdDeleteAddress"), address);

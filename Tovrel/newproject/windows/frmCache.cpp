@@ -74,8 +74,8 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *o
     auto *cacheBar = new QHBoxLayout;
     const Tool cacheButtons[] = {
         {"Other", "Добавить ярлык Приложения", "list-add"},
-        {"Unselect", "Отменить выделение", "edit-select-none"},
-        {"Rename", "Переименовать выделенные", "edit-rename"},
+        {"Unselect", "Отменить выделение", "edit-select-none edit-clear"},
+        {"Rename", "Переименовать выделенные", "edit-rename accessories-text-editor"},
         {"Delete", "Удалить выделенные", "edit-delete"},
     };
     addTools(cacheFrame, cacheBar, cacheButtons, [this](const QString &key) { cacheCommand(key); });
@@ -116,8 +116,8 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *o
     const Tool appButtons[] = {
         {"Other", "Добавить ярлык Приложения", "list-add"},
         {"MkDir", "Создать папку", "folder-new"},
-        {"Unselect", "Отменить выделение", "edit-select-none"},
-        {"Rename", "Переименовать выделенные", "edit-rename"},
+        {"Unselect", "Отменить выделение", "edit-select-none edit-clear"},
+        {"Rename", "Переименовать выделенные", "edit-rename accessories-text-editor"},
         {"Delete", "Удалить выделенные", "edit-delete"},
     };
     addTools(m_appFrame, appBar, appButtons, [this](const QString &key) { appCommand(key); });
