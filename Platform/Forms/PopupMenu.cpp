@@ -167,6 +167,10 @@ int PopupMenu::ShowPopupMenu(double x, double y)
     QPoint at = QCursor::pos();
     if (m_owner && x >= 0 && y >= 0)
         at = m_owner->mapToGlobal(QPoint(Twips::toPixelsX(x), Twips::toPixelsY(y)));
+    connect(menu.get(), &QMenu::hovered, this, [this](QAction *a) {
+        if (a && a->data().isValid())
+            emit ItemHighlight(a->data().toInt(), a->isEnabled(), a->isSeparator());
+    });
     QAction *chosen = menu->exec(at);
     if (!chosen || !chosen->data().isValid())
         return 0;

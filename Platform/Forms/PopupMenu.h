@@ -72,6 +72,8 @@ public:
 
 signals:
     void Click(int ItemNumber);
+    // The pointer is over an item of the shown menu.
+    void ItemHighlight(int ItemNumber, bool Enabled, bool Separator);
 
 private:
     struct Item {

@@ -20,6 +20,9 @@ namespace Html {
 inline constexpr int kEngineVersion = 1;
 inline constexpr const char kEngineFactory[] = "tovrelHtmlEngineCreate";
 inline constexpr const char kEngineModule[] = "TovrelHtmlEngine";
+// bool(): the engine's start-up for another module that makes the first profile (see
+// HtmlView::prepareEngine).
+inline constexpr const char kEnginePrepare[] = "tovrelHtmlEnginePrepare";
 
 // What the engine asks of its view; called on the GUI thread.
 class EngineHost {

@@ -36,6 +36,7 @@ QString numericReferences(const QString &s)
 // ../lib/tovrel from there, or where the installation put it. Loaded once, never unloaded.
 struct EngineModule {
     EngineFactory factory = nullptr;
+    bool (*prepare)() = nullptr;
     QString error;
 };
 
@@ -60,6 +61,7 @@ const EngineModule &engineModule()
                 continue;
             }
             m.factory = reinterpret_cast<EngineFactory>(library.resolve(kEngineFactory));
+            m.prepare = reinterpret_cast<bool (*)()>(library.resolve(kEnginePrepare));
             if (m.factory)
                 return m;
             errors << path + QStringLiteral(": ") + library.errorString();
@@ -73,6 +75,14 @@ const EngineModule &engineModule()
 }
 
 } // namespace
+
+bool HtmlView::prepareEngine(bool *available)
+{
+    const EngineModule &m = engineModule();
+    if (available)
+        *available = m.prepare != nullptr;
+    return m.prepare && m.prepare();
+}
 
 QString HtmlView::engineError()
 {

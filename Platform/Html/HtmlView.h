@@ -95,6 +95,11 @@ public:
     QWidget *pageWidget() const;
     // Why the engine could not be loaded ("" when it runs).
     static QString engineError();
+    // For another module of the program that starts the engine before any view: the engine's
+    // start-up (the letters' scheme, the sandbox switch where the sandbox cannot run). True when
+    // the sandbox switch was set and is to be taken back once the first profile is made;
+    // available says whether the engine module was there to do it.
+    static bool prepareEngine(bool *available = nullptr);
 
 signals:
     void documentComplete();

@@ -20,6 +20,7 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartupBrowser.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/main/ShellStartupFtp.h"
 #include "Tovrel/main/ShellStartupLinks.h"
@@ -98,18 +99,6 @@ void install(Form1 &form, ShellInstance *instance)
 
     PerivoWindows::installLibraryHooks(appPath);
 
-    // Web pages asked for by the address book (here and from the other programs through the
-    // shell's service) open with the desktop's handler until the shell has a browser of its own.
-    Lomdex::setShellRequest([](const QString &, const QString &, const QByteArray &data) {
-        QByteArray address = data;
-        if (address.endsWith('\0'))
-            address.chop(1);
-        return ShellLaunchers::OpenWebAddress(CodePage::fromAnsi(address));
-    });
-    if (instance)
-        QObject::connect(instance, &ShellInstance::navigateRequested, &form,
-                         [](const QString &address) { ShellLaunchers::OpenWebAddress(address); });
-
     // "Сервис ▸ Почта" (Alt+E) starts the mail client.
     form.mnuSrvMail_Click = [&form] { ShellLaunchers::StartMail(form.appPath()); };
 
@@ -133,6 +122,8 @@ void install(Form1 &form, ShellInstance *instance)
     installWebCache(form);
     // FTP works: their window and the new FTP work.
     installFtp(form);
+    // The shell's own browser: the service, the address book's web pages, the web commands.
+    installBrowser(form, instance);
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

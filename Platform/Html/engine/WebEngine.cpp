@@ -64,6 +64,12 @@ bool prepareEngine()
     return true;
 }
 
+bool preparedOnce()
+{
+    static const bool switchSet = prepareEngine();
+    return switchSet;
+}
+
 // Serves the document and the parts of the letter on view.
 class PartSchemeHandler : public QWebEngineUrlSchemeHandler {
 public:
@@ -144,7 +150,7 @@ class WebEngine final : public Engine {
 public:
     WebEngine(EngineHost &host, QWidget *parent)
     {
-        static const bool switchSet = prepareEngine();
+        const bool switchSet = preparedOnce();
         m_profile = new QWebEngineProfile(parent);  // off the record: nothing is stored
         if (switchSet)
             qunsetenv(kNoSandbox);  // read by now; the programs the user opens from here get their own say
@@ -228,6 +234,14 @@ private:
 
 } // namespace
 } // namespace Html
+
+// The engine's start-up (the scheme, the sandbox switch) for another module of the same process
+// that starts the engine first. True when the sandbox switch was set, to be taken back once the
+// first profile is made.
+extern "C" Q_DECL_EXPORT bool tovrelHtmlEnginePrepare()
+{
+    return Html::preparedOnce();
+}
 
 extern "C" Q_DECL_EXPORT Html::Engine *tovrelHtmlEngineCreate(int version, Html::EngineHost &host, QWidget *parent)
 {

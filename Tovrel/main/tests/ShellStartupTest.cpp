@@ -3,6 +3,7 @@
 // the web pages of the address book opened by the desktop.
 
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/web/frmWebBrowser.h"
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/ShellService.h"
@@ -154,18 +155,27 @@ TEST_F(ShellStartupTest, AltEStartsTheMailClientAndUnwiredShortcutsKeepTheirKey)
     EXPECT_EQ(calls(), QStringList{QStringLiteral("Email")});
 }
 
-TEST_F(ShellStartupTest, WebPagesOfTheAddressBookOpenWithTheDesktop)
+TEST_F(ShellStartupTest, WebPagesOfTheAddressBookAndTheServiceOpenInTheShellsBrowser)
 {
-    // From the address book in this program, and from the other programs through the service.
-    Lomdex::SendWebPageToShell(QStringLiteral("https://example.org/сад"));
-    emit instance.navigateRequested(QStringLiteral("http://example.org/b"));
+    // From the address book in this program (a site's name is a web address), and from the other
+    // programs through the service; nothing listens on the port, so no page comes.
+    Lomdex::SendWebPageToShell(QStringLiteral("http://127.0.0.1:9/сад"));
+    Lomdex::SendWebPageToShell(QStringLiteral("127.0.0.1:9"));
+    emit instance.navigateRequested(QStringLiteral("http://127.0.0.1:9/b"));
     QCoreApplication::processEvents();
-    // Anything but a web or mail address is refused.
+    // Anything but a web or FTP address is refused: local files, programs, options.
     Lomdex::SendWebPageToShell(QStringLiteral("file:///etc/passwd"));
-    emit instance.navigateRequested(QStringLiteral("--version"));
+    for (const char *refused : {"--version", "file:///etc/passwd", "/etc/passwd", "C:\\Windows\\calc.exe",
+                                "mailto:a@example.org", "javascript:alert(1)"})
+        emit instance.navigateRequested(QString::fromUtf8(refused));
     QCoreApplication::processEvents();
-    EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/сад"),
-                                    QStringLiteral("xdg-open|http://example.org/b")}));
+    QStringList opened;
+    for (Web::frmWebBrowser *w : Web::frmWebBrowser::windows())
+        opened << w->requestedAddress();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://127.0.0.1:9/сад"), QStringLiteral("http://127.0.0.1:9"),
+                                   QStringLiteral("http://127.0.0.1:9/b")}));
+    EXPECT_EQ(calls(), QStringList());
+    qDeleteAll(Web::frmWebBrowser::windows());
     // The other programs reach this program's service where it listens.
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
 }

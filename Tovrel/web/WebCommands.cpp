@@ -1,0 +1,121 @@
+#include "Tovrel/web/WebCommands.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
+#include "Tovrel/web/WebOptions.h"
+#include "Tovrel/web/WebRules.h"
+#include "Tovrel/web/frmWebBrowser.h"
+#include "Tovrel/works/NavigationFilter.h"
+
+#include <QDir>
+
+namespace WebCommands {
+
+namespace {
+
+void showDefault(const QString &address)
+{
+    Web::frmWebBrowser *w = Web::frmWebBrowser::defaultWindow();
+    w->StartingAddress.clear();
+    if (!w->isVisible())
+        w->showMaximized();
+    w->raise();
+    w->activateWindow();
+    if (!address.isEmpty())
+        w->Navigate(address);
+}
+
+bool external(const QString &address)
+{
+    if (address.isEmpty())
+        return Proc::StartProgram(QStringLiteral("x-www-browser"), {}) > 0;
+    const NavigationFilter::Decision d = NavigationFilter::Filter(address, {});
+    QString target = address;
+    switch (d.action) {
+    case NavigationFilter::Action::Go:
+    case NavigationFilter::Action::Navigate:
+        target = d.url;
+        break;
+    default:
+        return false;
+    }
+    const QString local = NavigationFilter::localPath(target);
+    return Proc::StartProgram(QStringLiteral("xdg-open"), {local.isEmpty() ? target : WinPath::toNative(local)}) > 0;
+}
+
+} // namespace
+
+void ShowWebWindow(int webViewFlag, const QString &otherBrowser)
+{
+    switch (webViewFlag) {
+    case 0: {
+        const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
+        if (!open.isEmpty()) {
+            open.first()->showNormal();
+            open.first()->raise();
+            open.first()->activateWindow();
+            return;
+        }
+        showDefault({});
+        return;
+    }
+    case 1:
+        external({});
+        return;
+    case 2:
+        if (!otherBrowser.trimmed().isEmpty())
+            Proc::StartProgram(otherBrowser, {}, {}, Proc::SW_SHOWNORMAL);
+        return;
+    default:
+        return;
+    }
+}
+
+bool OpenAddress(int webViewFlag, const QString &otherBrowser, const QString &address)
+{
+    switch (webViewFlag) {
+    case 0:
+        Web::frmWebBrowser::open()->Navigate(address);
+        return true;
+    case 1:
+        return external(address);
+    case 2:
+        return !otherBrowser.trimmed().isEmpty() &&
+               Proc::StartProgram(otherBrowser, {QString(address).replace(u'"', QStringLiteral("%22"))}, {},
+                                  Proc::SW_SHOWNORMAL) > 0;
+    default:
+        return false;
+    }
+}
+
+bool ServiceNavigate(const QString &address)
+{
+    if (!WebRules::IsServiceAddress(address))
+        return false;
+    Web::frmWebBrowser::open()->Navigate(address);
+    return true;
+}
+
+void OpenHtmlFile()
+{
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Open;
+    request.initDir = WinPath::fromNative(QDir::currentPath());
+    request.filter = QStringLiteral("HTML-страницы (*.htm)|*.htm;*.html;*.shtml;*.phtml|Все файлы|*.*");
+    const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
+    if (answer.cancelled || answer.fileName.isEmpty())
+        return;
+    showDefault(answer.fileName);
+}
+
+bool ToggleOffline(QString *sizeText)
+{
+    WebOptions::ToggleOfflineMode();
+    const bool offline = WebOptions::IsOffline();
+    if (sizeText)
+        *sizeText = offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine");
+    return offline;
+}
+
+} // namespace WebCommands

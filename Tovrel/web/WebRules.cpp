@@ -1,0 +1,196 @@
+#include "Tovrel/web/WebRules.h"
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Internet/UrlCache.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelListing.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QUrl>
+
+namespace WebRules {
+
+bool IsServiceAddress(const QString &address)
+{
+    if (address.isEmpty() || address.startsWith(u'-'))
+        return false;
+    for (const QChar c : address)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isSpace())
+            return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")) &&
+           !url.host().isEmpty();
+}
+
+void AddressList::completed(const QString &address)
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i).text == address) {
+            m_items.removeAt(i);
+            break;
+        }
+    m_items.prepend({address, QStringLiteral("HTML")});
+}
+
+void AddressList::setFirstIcon(const QString &key)
+{
+    if (!m_items.isEmpty())
+        m_items.first().icon = key;
+}
+
+QString IconCandidate(const QString &address, const QList<QPair<QString, QString>> &links)
+{
+    for (const auto &link : links) {
+        const QString rel = link.first.toLower();
+        if (rel != QLatin1String("shortcut icon") && rel != QLatin1String("icon"))
+            continue;
+        const QUrl base(address);
+        const QUrl combined = base.resolved(QUrl(link.second.trimmed()));
+        return combined.isValid() && !combined.isEmpty() ? combined.toString(QUrl::FullyEncoded) : link.second;
+    }
+    const qsizetype slash = address.indexOf(u'/', 7);
+    if (slash < 0)
+        return {};
+    return address.left(slash + 1) + QStringLiteral("favicon.ico");
+}
+
+bool IconAddressAllowed(const QString &address)
+{
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+IconFile IconFileKind(const QString &localFile)
+{
+    const QString ext = cQuenta::instance().Ext_file(localFile).toLower();
+    if (ext == QLatin1String("ico"))
+        return IconFile::Icon;
+    for (const char *e : {"jpg", "jpeg", "png", "gif", "bmp"})
+        if (ext == QLatin1String(e))
+            return IconFile::Picture;
+    return IconFile::None;
+}
+
+Progress ProgressOf(qint64 progress, qint64 max)
+{
+    Progress p;
+    if (progress <= 0 || max == 0)
+        return p;
+    p.visible = true;
+    const double percent = double(progress) * 100.0 / double(max);
+    p.sizeChanged = true;
+    if (percent <= 100) {
+        p.value = int(percent);
+        p.size = QLocale().toString(percent, 'g', 15) + QStringLiteral(" %");
+    } else {
+        p.value = 100;
+        p.size = QStringLiteral("100 %");
+    }
+    if (p.value == 100)
+        p.visible = false;
+    return p;
+}
+
+QString StatusText(const QString &text, const QString &archiveFolder)
+{
+    if (archiveFolder.isEmpty())
+        return text;
+    cQuenta &q = cQuenta::instance();
+    // The archive as the link names it: its Windows form with "/", or its native path.
+    const QStringList forms = {q.PathAndSlash(archiveFolder).replace(u'\\', u'/'),
+                               WinPath::toNative(q.PathAndSlash(archiveFolder))};
+    for (const QString &f : forms) {
+        const qsizetype at = text.indexOf(f, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return QStringLiteral("WebArchive://") + text.mid(at + f.size());
+    }
+    return text;
+}
+
+const QList<SearchEngine> &SearchEngines()
+{
+    static const QList<SearchEngine> engines = {
+        {"Rambler", "Rambler", "Rambler", "https://www.rambler.ru/favicon.ico", "https://www.rambler.ru/",
+         "https://www.rambler.ru/"},
+        {"Yandex", "Yandex", "Yandex", "https://yandex.ru/favicon.ico", "https://yandex.ru/", "https://yandex.ru/"},
+        {"Aport", "Aport", "Aport", "https://www.aport.ru/favicon.ico", "https://www.aport.ru/",
+         "https://www.aport.ru/"},
+        {"Yahoo", "Yahoo", "Yahoo", "https://search.yahoo.com/favicon.ico", "https://search.yahoo.com/",
+         "https://search.yahoo.com/"},
+        {"FTP", "FileSearch", "Filesearch", "https://www.filesearching.com/favicon.ico",
+         "https://www.filesearching.com/", "https://www.filesearching.com/"},
+        {"Alltheweb", "Alltheweb", "Alltheweb", "https://www.alltheweb.com/favicon.ico", "https://www.alltheweb.com/",
+         "https://www.alltheweb.com/"},
+        {"Google", "Google", "Google", "https://www.google.com/favicon.ico", "https://www.google.com/",
+         "https://www.google.com/"},
+    };
+    return engines;
+}
+
+const SearchEngine *SearchEngineByKey(const QString &key)
+{
+    for (const SearchEngine &e : SearchEngines())
+        if (key == QLatin1String(e.key))
+            return &e;
+    return nullptr;
+}
+
+QString ShortcutAddress(const QString &path)
+{
+    return PanelListing::ReadUrlFile(path);
+}
+
+QList<ProjectDocument> ProjectDocuments(const QString &folder)
+{
+    QList<ProjectDocument> out;
+    if (folder.isEmpty() || !QFileInfo(WinPath::toNative(folder)).isDir())
+        return out;
+    cQuenta &q = cQuenta::instance();
+    QStringList files;
+    QString masks = QStringLiteral("*.url,*.*htm*,*.php*,*.asp*");
+    const qint32 n = ShellHelpers::List_Files(files, folder, masks, false);
+    for (qint32 i = 1; i < n && i < files.size(); ++i) {
+        const QString name = files.at(i);
+        const QString path = q.PathAndSlash(folder) + name;
+        if (q.IsURlFTP(ShortcutAddress(path)))
+            continue;
+        QString newName, newExtension;
+        qint32 iconType = 0;
+        const QString caption = ShellNames::nnLookupInFolder(folder, q.file_name(name), q.Ext_file(name), newName,
+                                                             newExtension, iconType)
+                                    ? newName
+                                    : q.file_name(name);
+        out.append({path, name, caption});
+    }
+    return out;
+}
+
+QString DocumentTarget(const QString &path)
+{
+    if (cQuenta::instance().Ext_file(path).toLower() == QLatin1String("url"))
+        return ShortcutAddress(path);
+    return path;
+}
+
+QString CachedFile(const QString &address)
+{
+    WinInet::INTERNET_CACHE_ENTRY_INFO info;
+    WinInet::DWORD size = 1u << 30;
+    return WinInet::GetUrlCacheEntryInfo(address, &info, &size) ? info.lpszLocalFileName : QString();
+}
+
+QString OpenFilter()
+{
+    return QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"
+                          "*.htm;*.html;*.phtml;*.shtml;*.url;*.php;*.asp|Все файлы (*.*)|*.*");
+}
+
+} // namespace WebRules

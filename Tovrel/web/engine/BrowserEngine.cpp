@@ -1,0 +1,264 @@
+// The browser's engine module over Qt WebEngine: one profile of the browser's own (stored below
+// the user's data folder, apart from the letters' locked profile), a request filter that asks the
+// window (offline work, the picture option, what the page loads), and pages that pass every
+// navigation and every new window to their window.
+
+#include "Tovrel/web/BrowserEngine.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <QPointer>
+
+#include <unistd.h>
+
+namespace Web {
+namespace {
+
+class EnginePage;
+
+// Asks the window of its page about each request (offline work, the picture option) and tells
+// it what the page loads.
+class RequestFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit RequestFilter(EnginePage *page);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    EnginePage *m_page;
+};
+
+QWebEngineProfile *browserProfile()
+{
+    static QWebEngineProfile *profile = [] {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/Tovrel/browser");
+        QDir().mkpath(base);
+        auto *p = new QWebEngineProfile(QStringLiteral("TovrelBrowser"));
+        p->setPersistentStoragePath(base + QStringLiteral("/storage"));
+        p->setCachePath(base + QStringLiteral("/cache"));
+        p->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        p->setSpellCheckEnabled(false);
+        auto *s = p->settings();
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);  // the window takes the icon itself
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        return p;
+    }();
+    return profile;
+}
+
+class EnginePage final : public QWebEnginePage {
+public:
+    explicit EnginePage(QObject *parent) : QWebEnginePage(browserProfile(), parent)
+    {
+        setUrlRequestInterceptor(new RequestFilter(this));
+    }
+
+    BrowserHost *host = nullptr;
+    bool silent = false;
+    bool typed = false;  // the next navigation is the window's own
+    QPointer<QWebEngineView> view;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        const bool own = typed && isMainFrame;
+        if (isMainFrame)
+            typed = false;
+        if (!host)
+            return true;
+        return host->acceptNavigation(url, own || type == NavigationTypeTyped, isMainFrame);
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override;
+
+    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override
+    {
+        return !silent && QWebEnginePage::javaScriptConfirm(origin, msg);
+    }
+    void javaScriptAlert(const QUrl &origin, const QString &msg) override
+    {
+        if (!silent)
+            QWebEnginePage::javaScriptAlert(origin, msg);
+    }
+    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &value, QString *result) override
+    {
+        return !silent && QWebEnginePage::javaScriptPrompt(origin, msg, value, result);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
+};
+
+RequestFilter::RequestFilter(EnginePage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
+
+void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    BrowserHost *host = m_page->host;
+    if (!host)
+        return;
+    const auto type = info.resourceType();
+    const bool image = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
+                       type == QWebEngineUrlRequestInfo::ResourceTypeFavicon;
+    if (!host->allowRequest(info.requestUrl(), image)) {
+        info.block(true);
+        return;
+    }
+    if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        host->resourceRequested(info.requestUrl());
+}
+
+class EngineView final : public BrowserPage {
+public:
+    EngineView(BrowserHost *host, QWidget *parent)
+    {
+        m_view = new QWebEngineView(parent);
+        m_page = new EnginePage(m_view);
+        m_page->view = m_view;
+        m_view->setPage(m_page);
+        setHost(host);
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view, [this](const QUrl &u) {
+            if (m_host)
+                m_host->urlChanged(u);
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] {
+            if (m_host)
+                m_host->loadStarted();
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view, [this](int p) {
+            if (m_host)
+                m_host->loadProgress(p);
+        });
+        QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
+            if (m_host)
+                m_host->loadFinished(ok);
+        });
+        QObject::connect(m_page, &QWebEnginePage::titleChanged, m_view, [this](const QString &t) {
+            if (m_host)
+                m_host->titleChanged(t);
+        });
+        QObject::connect(m_page, &QWebEnginePage::linkHovered, m_view, [this](const QString &u) {
+            if (m_host)
+                m_host->linkHovered(u);
+        });
+        QObject::connect(m_page, &QWebEnginePage::windowCloseRequested, m_view, [this] {
+            if (m_host)
+                m_host->windowCloseRequested();
+        });
+        QObject::connect(m_page, &QWebEnginePage::geometryChangeRequested, m_view, [this](const QRect &g) {
+            if (m_host)
+                m_host->geometryChangeRequested(g);
+        });
+        QObject::connect(m_page, &QWebEnginePage::fullScreenRequested, m_view, [this](QWebEngineFullScreenRequest r) {
+            r.accept();
+            if (m_host)
+                m_host->fullScreenRequested(r.toggleOn());
+        });
+    }
+    ~EngineView() override
+    {
+        m_page->host = nullptr;
+        m_host = nullptr;
+        delete m_view;  // the page with it
+    }
+
+    QWidget *widget() const override { return m_view; }
+    void setHost(BrowserHost *host) override
+    {
+        m_host = host;
+        m_page->host = host;
+    }
+    void load(const QUrl &url) override
+    {
+        m_page->typed = true;
+        m_page->load(url);
+    }
+    QUrl url() const override { return m_page->url(); }
+    QString title() const override { return m_page->title(); }
+    void back() override { m_page->triggerAction(QWebEnginePage::Back); }
+    void forward() override { m_page->triggerAction(QWebEnginePage::Forward); }
+    void stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    void reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
+    bool loading() const override { return m_loading; }
+    void setSilent(bool on) override { m_page->silent = on; }
+    void setImagesShown(bool on) override
+    {
+        m_page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, on);
+    }
+    void query(const QString &script, std::function<void(const QVariant &)> done) override
+    {
+        m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, std::move(done));
+    }
+    void html(std::function<void(const QString &)> done) override { m_page->toHtml(std::move(done)); }
+
+    void print(QWidget *dialogParent) override
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, dialogParent);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        printNow(printer);
+    }
+    void printPreview(QWidget *dialogParent) override
+    {
+        QPrinter printer;
+        QPrintPreviewDialog preview(&printer, dialogParent);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [this](QPrinter *p) { printNow(*p); });
+        preview.exec();
+    }
+
+    EnginePage *page() const { return m_page; }
+    bool m_loading = false;
+
+private:
+    // The engine prints later; the printer lives on this frame, so wait for it.
+    void printNow(QPrinter &printer)
+    {
+        QEventLoop loop;
+        QObject::connect(m_view, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
+        m_view->print(&printer);
+        loop.exec();
+    }
+
+    QWebEngineView *m_view = nullptr;
+    EnginePage *m_page = nullptr;
+    BrowserHost *m_host = nullptr;
+};
+
+QWebEnginePage *EnginePage::createWindow(WebWindowType)
+{
+    if (!host)
+        return nullptr;
+    BrowserPage *made = host->createWindow();
+    auto *other = dynamic_cast<EngineView *>(made);
+    return other ? other->page() : nullptr;
+}
+
+} // namespace
+} // namespace Web
+
+extern "C" Q_DECL_EXPORT Web::BrowserPage *tovrelBrowserEngineCreate(int version, Web::BrowserHost *host, QWidget *parent)
+{
+    if (version != Web::kBrowserEngineVersion)
+        return nullptr;
+    auto *view = new Web::EngineView(host, parent);
+    QObject::connect(view->page(), &QWebEnginePage::loadStarted, view->widget(), [view] { view->m_loading = true; });
+    QObject::connect(view->page(), &QWebEnginePage::loadFinished, view->widget(), [view](bool) { view->m_loading = false; });
+    return view;
+}

@@ -1,0 +1,697 @@
+#include "Tovrel/web/frmWebBrowser.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
+#include "Platform/Html/HtmlView.h"
+#include "Platform/Internet/WinInet.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/PageRecorder.h"
+#include "Tovrel/web/WebOptions.h"
+#include "Tovrel/works/NavigationFilter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLibrary>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace Web {
+
+namespace {
+
+struct EngineModule {
+    BrowserEngineFactory factory = nullptr;
+    QString error;
+};
+
+// The engine module: beside the program, in ../lib/tovrel from there, or where the installation
+// put it. Loaded once, never unloaded; the engine's start-up is the letters' view's own.
+const EngineModule &engineModule()
+{
+    static const EngineModule module = [] {
+        EngineModule m;
+        const QString app = QCoreApplication::applicationDirPath();
+        QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
+#ifdef TOVREL_BROWSER_ENGINE_DIR
+        dirs << QStringLiteral(TOVREL_BROWSER_ENGINE_DIR);
+#endif
+        const QString file = QStringLiteral("lib") + QLatin1String(kBrowserEngineModule) + QStringLiteral(".so");
+        QStringList errors;
+        for (const QString &dir : std::as_const(dirs)) {
+            const QString path = QDir(dir).absoluteFilePath(file);
+            if (!QFileInfo::exists(path))
+                continue;
+            QLibrary library(path);
+            if (!library.load()) {
+                errors << library.errorString();
+                continue;
+            }
+            m.factory = reinterpret_cast<BrowserEngineFactory>(library.resolve(kBrowserEngineFactory));
+            if (m.factory)
+                return m;
+            errors << path + QStringLiteral(": ") + library.errorString();
+        }
+        m.error = errors.isEmpty() ? file + QStringLiteral(" не найден (") + dirs.join(QStringLiteral(", ")) + u')'
+                                   : errors.join(QStringLiteral("; "));
+        qWarning("Browser: the engine module cannot be loaded: %s", qPrintable(m.error));
+        return m;
+    }();
+    return module;
+}
+
+BrowserPage *makePage(BrowserHost *host, QWidget *parent)
+{
+    const EngineModule &m = engineModule();
+    if (!m.factory)
+        return nullptr;
+    static bool started = false;
+    bool switchSet = false;
+    if (!started) {
+        bool available = false;
+        switchSet = Html::HtmlView::prepareEngine(&available);
+        if (!available && ::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            switchSet = true;
+        }
+    }
+    BrowserPage *page = m.factory(kBrowserEngineVersion, host, parent);
+    if (!started && switchSet)
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");  // read by now; programs started from here decide for themselves
+    started = true;
+    return page;
+}
+
+QList<QPointer<frmWebBrowser>> &openWindows()
+{
+    static QList<QPointer<frmWebBrowser>> list;
+    return list;
+}
+
+QPointer<frmWebBrowser> &defaultInstance()
+{
+    static QPointer<frmWebBrowser> w;
+    return w;
+}
+
+// Pictures of imlIcons and the theme names tried for each.
+struct PictureDef {
+    const char *key;
+    const char *theme;
+};
+constexpr PictureDef kPictures[] = {
+    {"Back", "go-previous"}, {"Forward", "go-next"}, {"Stop", "process-stop"}, {"Home", "go-home"},
+    {"Search", "system-search"}, {"Connect", "network-transmit-receive"}, {"Disconnect", "network-offline"},
+    {"Open", "document-open"}, {"Save", "document-save"}, {"Properties", "document-properties"},
+    {"CurPath", "folder"}, {"Print", "document-print"}, {"Preview", "document-print-preview"},
+    {"Fav", "bookmark-new"}, {"CurPrj", "folder-documents"}, {"NewWindow", "window-new"},
+    {"Help", "help-contents"}, {"Dial-Up", "network-wired"}, {"Instruments", "preferences-system"},
+    {"ClosePopup", "window-close"}, {"NoQ", "dialog-warning"}, {"url", "text-html"}, {"IEdoc", "text-html"},
+    {"Refresh", "view-refresh"}, {"OpenFold", "folder-open"}, {"WebArc", "folder-documents"},
+    {"Search2", "edit-find"}, {"mail", "mail-send"}, {"LoadPic", "image-x-generic"}, {"NoPic", "image-missing"},
+};
+
+QImage letterPicture(const QString &key)
+{
+    return IconExtract::themeIconOrLetter(QString(), key.left(1), 16);
+}
+
+Forms::Picture picture(const char *theme, const QString &key)
+{
+    QImage img = theme ? IconExtract::themeIcon(QString::fromLatin1(theme), 16) : QImage();
+    if (img.isNull())
+        img = letterPicture(key);
+    return Forms::Picture(QPixmap::fromImage(img));
+}
+
+// An address as the engine takes it: a Windows path or a native one becomes a file address.
+QUrl engineUrl(const QString &address)
+{
+    const QString local = NavigationFilter::localPath(address);
+    if (!local.isEmpty() && !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return QUrl::fromLocalFile(WinPath::toNative(local));
+    if (address.startsWith(u'/'))
+        return QUrl::fromLocalFile(address);
+    return QUrl::fromUserInput(address);
+}
+
+} // namespace
+
+frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmWebBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+frmWebBrowser::~frmWebBrowser()
+{
+    openWindows().removeAll(QPointer<frmWebBrowser>(this));
+    m_page.reset();
+}
+
+QString frmWebBrowser::engineError()
+{
+    return engineModule().error;
+}
+
+frmWebBrowser *frmWebBrowser::open(const QString &startingAddress, bool popups, qint16 noQ)
+{
+    auto *w = new frmWebBrowser;
+    w->StartingAddress = startingAddress;
+    w->cPopW = popups;
+    w->NoQ = noQ;
+    w->showMaximized();
+    return w;
+}
+
+QList<frmWebBrowser *> frmWebBrowser::windows()
+{
+    QList<frmWebBrowser *> out;
+    for (const auto &w : std::as_const(openWindows()))
+        if (w)
+            out << w;
+    return out;
+}
+
+frmWebBrowser *frmWebBrowser::defaultWindow()
+{
+    QPointer<frmWebBrowser> &w = defaultInstance();
+    if (!w)
+        w = new frmWebBrowser;
+    return w;
+}
+
+void frmWebBrowser::buildControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_icons = new Forms::ImageList(QStringLiteral("imlIcons"), this);
+    for (const PictureDef &def : kPictures)
+        m_icons->Add(QString::fromLatin1(def.key), picture(def.theme, QString::fromLatin1(def.key)));
+    m_addressIcons = new Forms::ImageList(QStringLiteral("ImlAddress"), this);
+    m_addressIcons->Add(QStringLiteral("HTML"), picture("text-html", QStringLiteral("HTML")));
+
+    m_toolbar = new Forms::Toolbar(this, QStringLiteral("tbToolBar"));
+    layout->addWidget(m_toolbar);
+
+    m_picAddress = new QWidget(this);
+    m_picAddress->setObjectName(QStringLiteral("picAddress"));
+    auto *row = new QHBoxLayout(m_picAddress);
+    row->setContentsMargins(4, 2, 4, 2);
+    m_lblAddress = new QLabel(QStringLiteral("Адрес:"), m_picAddress);
+    m_address = new Forms::ImageCombo(m_picAddress, QStringLiteral("cboAddress"));
+    m_address->setEditable(true);
+    m_address->setInsertPolicy(QComboBox::NoInsert);
+    m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_address->setImageList(m_addressIcons);
+    m_lblAddress->setBuddy(m_address);
+    m_cmdGo = new QPushButton(m_picAddress);
+    m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    m_cmdGo->setIcon(QIcon(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("go-jump go-next"),
+                                                                              QStringLiteral(">"), 16))));
+    m_cmdGo->setToolTip(QStringLiteral("Перейти к странице в поле адреса"));
+    row->addWidget(m_lblAddress);
+    row->addWidget(m_address, 1);
+    row->addWidget(m_cmdGo);
+    layout->addWidget(m_picAddress);
+
+    m_page.reset(makePage(this, this));
+    if (m_page) {
+        m_pageWidget = m_page->widget();
+    } else {
+        auto *label = new QLabel(QStringLiteral("Просмотр страниц недоступен: ") + engineError(), this);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        m_pageWidget = label;
+    }
+    m_pageWidget->setObjectName(QStringLiteral("brwWebBrowser"));
+    layout->addWidget(m_pageWidget, 1);
+
+    m_status = new Forms::StatusBar(this, QStringLiteral("StatusBar1"));
+    const QPair<const char *, double> panels[] = {{"Status", 3000}, {"Command", 1300}, {"Size", 700},
+                                                  {"WeekDay", 350}, {"Date", 1000}, {"Time", 800}};
+    for (const auto &p : panels)
+        m_status->Panels().Add(0, QString::fromLatin1(p.first))->setWidth(p.second);
+    layout->addWidget(m_status);
+    m_progress = new QProgressBar(m_status);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    m_progress->hide();
+
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmWebBrowser::clock);
+    m_clock->start();
+    m_busyPoll = new QTimer(this);
+    m_busyPoll->setInterval(5);
+    connect(m_busyPoll, &QTimer::timeout, this, [this] {
+        if (!busy())
+            m_busyPoll->stop();
+    });
+
+    connect(m_address, &Forms::ImageCombo::Click, this, &frmWebBrowser::cboAddress_Click);
+    m_address->lineEdit()->installEventFilter(this);
+    connect(m_cmdGo, &QPushButton::clicked, this, &frmWebBrowser::cboAddress_Click);
+    connect(m_toolbar, &Forms::Toolbar::ButtonClick, this, &frmWebBrowser::tbToolBar_ButtonClick);
+    connect(m_toolbar, &Forms::Toolbar::ButtonDropDown, this, &frmWebBrowser::ButtonDropDown);
+    connect(m_toolbar, &Forms::Toolbar::ButtonMenuClick, this,
+            [this](Forms::ButtonMenu *m) { tbToolBar_ButtonMenuClick(m->Key()); });
+}
+
+bool frmWebBrowser::busy() const
+{
+    return m_page && m_page->loading();
+}
+
+void frmWebBrowser::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        Form_Load();
+    QWidget::showEvent(event);
+    // Activation: the progress bar in place, shown only when full, the focus in the address.
+    Progressbar1_Resize();
+    m_address->setFocus();
+}
+
+void frmWebBrowser::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!openWindows().contains(QPointer<frmWebBrowser>(this)))
+        openWindows().append(this);
+    setWindowTitle(QStringLiteral("Web"));
+    // The mail button: the suite's client or the desktop's default, else hidden.
+    BrowserShell &shell = browserShell();
+    InitBrowserToolbar();
+    if (Forms::Button *mail = m_toolbar->Buttons().Item(QStringLiteral("mail"))) {
+        const QString command = shell.mailCommand();
+        mail->setVisible(!command.isEmpty());
+        mail->setTag(command);
+        if (!command.isEmpty())
+            mail->setToolTipText(shell.mailToolTip());
+    }
+    Form_Resize();
+    auto dropDown = [this] {
+        auto *m = new Forms::PopupMenu(this);
+        m->setOwner(m_toolbar);
+        m->setImageList(m_icons);
+        m->setStyleSwitch(true);
+        return m;
+    };
+    m_mnFind = dropDown();
+    m_mnSave = dropDown();
+    m_mnCurPrj = dropDown();
+    connect(m_mnSave, &Forms::PopupMenu::Click, this, [this](int n) {
+        if (Forms::ButtonMenu *m = m_toolbar->Buttons().Item(QStringLiteral("Save"))->ButtonMenus().Item(n))
+            tbToolBar_ButtonMenuClick(m->Key());
+    });
+    connect(m_mnFind, &Forms::PopupMenu::Click, this, &frmWebBrowser::mnFind_Click);
+    connect(m_mnFind, &Forms::PopupMenu::ItemHighlight, this, [this](int n, bool, bool) {
+        setStatus(cQuenta::instance().DecodeUrl(m_mnFind->ItemKey(n)));
+    });
+    connect(m_mnCurPrj, &Forms::PopupMenu::Click, this, &frmWebBrowser::mnCurPrj_Click);
+    connect(m_mnCurPrj, &Forms::PopupMenu::ItemHighlight, this, [this](int n, bool, bool) {
+        setStatus(cQuenta::instance().DecodeUrl(WebRules::DocumentTarget(m_mnCurPrj->ItemKey(n))));
+    });
+    InitBrowserButtonMenus();
+    InitSearchEngines();
+    FillCurrentProjectMenu();
+    refreshButtons();
+    clock();
+    if (!StartingAddress.isEmpty()) {
+        m_address->setEditText(StartingAddress);
+        m_addresses.append(StartingAddress);
+        showAddressList();
+        m_address->setEditText(StartingAddress);
+        m_busyPoll->start();
+        Navigate(StartingAddress);
+    }
+}
+
+void frmWebBrowser::Navigate(const QString &address)
+{
+    m_requested = address;
+    if (!m_page)
+        return;
+    m_page->setImagesShown(WebOptions::IsInlineImagesOn());
+    m_page->load(engineUrl(address));
+}
+
+void frmWebBrowser::cboAddress_Click()
+{
+    if (mbDontNavigateNow)
+        return;
+    m_busyPoll->start();
+    Form_Resize();
+    Navigate(m_address->currentText());
+}
+
+bool frmWebBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_address->lineEdit() && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            cboAddress_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Navigation filter and the page's events --------------------------------------------------
+
+bool frmWebBrowser::acceptNavigation(const QUrl &url, bool typed, bool mainFrame)
+{
+    const QString address = url.toString(QUrl::FullyEncoded);
+    NavigationFilter::Environment env;
+    env.internalMail = [] { return browserShell().internalMail(); };
+    // The page the navigation starts from; none for an address the window asked for itself.
+    if (!typed && m_page)
+        env.fromPage = m_page->url().toString();
+    const NavigationFilter::Decision d = NavigationFilter::Filter(address, env);
+    auto cancelled = [this](const QString &shown) {
+        m_address->setEditText(cQuenta::instance().DecodeUrl(shown));
+        return false;
+    };
+    switch (d.action) {
+    case NavigationFilter::Action::Go:
+        // A changed address is followed: the first navigation stops and the new one starts.
+        if (d.url != address && engineUrl(d.url) != url) {
+            const QString next = d.url;
+            QTimer::singleShot(0, this, [this, next] { Navigate(next); });
+            return cancelled(d.url);
+        }
+        if (mainFrame)
+            m_lastRequested = address;
+        return true;
+    case NavigationFilter::Action::Cancel:
+        return cancelled(address);
+    case NavigationFilter::Action::Navigate: {
+        const QString next = d.url;
+        QTimer::singleShot(0, this, [this, next] { Navigate(next); });
+        return cancelled(d.url);
+    }
+    case NavigationFilter::Action::Compose: {
+        const QString to = d.address, subject = d.subject;
+        QTimer::singleShot(0, this, [to, subject] { browserShell().compose(to, subject); });
+        return cancelled(address);
+    }
+    case NavigationFilter::Action::MailDesktop: {
+        const QString link = d.url;
+        QTimer::singleShot(0, this, [link] { browserShell().mailDesktop(link); });
+        return cancelled(address);
+    }
+    case NavigationFilter::Action::Download:
+        // The engine's download is not taken; the address stays in the field.
+        return cancelled(address);
+    }
+    return true;
+}
+
+BrowserPage *frmWebBrowser::createWindow()
+{
+    if (m_toolbar->Buttons().Item(QStringLiteral("ClosePopup"))->Value() == 1) {
+        NoQ = 1;
+        refreshButtons();
+        return nullptr;
+    }
+    Form_Resize();
+    frmWebBrowser *w = open(QString(), cPopW, NoQ);
+    w->m_openedByPage = true;
+    return w->page();
+}
+
+bool frmWebBrowser::allowRequest(const QUrl &url, bool image)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool remote = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                        scheme == QLatin1String("ftp");
+    if (remote && WinInet::InetIsOffline(0))
+        return false;
+    if (image && !WebOptions::IsInlineImagesOn() && scheme != QLatin1String("data"))
+        return false;
+    return true;
+}
+
+void frmWebBrowser::resourceRequested(const QUrl &url)
+{
+    PageRecorder::instance().record(url);
+}
+
+void frmWebBrowser::urlChanged(const QUrl &url)
+{
+    NavigateComplete(url);
+}
+
+void frmWebBrowser::loadStarted()
+{
+    loadProgress(1);
+}
+
+void frmWebBrowser::loadProgress(int percent)
+{
+    Progressbar1_Resize();
+    const WebRules::Progress p = WebRules::ProgressOf(percent, 100);
+    m_progress->setValue(p.value);
+    if (p.sizeChanged)
+        m_status->Panels().Item(QStringLiteral("Size"))->setText(p.size);
+    m_progress->setVisible(p.visible);
+}
+
+void frmWebBrowser::loadFinished(bool ok)
+{
+    loadProgress(100);
+    if (m_page) {
+        const QUrl url = m_page->url();
+        PageRecorder::instance().record(url, {}, true);
+        lookForIcon(cQuenta::instance().DecodeUrl(url.toString(QUrl::FullyEncoded)));
+    }
+    showOffline();
+    emit documentComplete(ok);
+}
+
+void frmWebBrowser::titleChanged(const QString &title)
+{
+    m_title = title;
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Web") : title);
+}
+
+void frmWebBrowser::linkHovered(const QString &url)
+{
+    setStatus(WebRules::StatusText(url, browserShell().archiveFolder()));
+}
+
+void frmWebBrowser::windowCloseRequested()
+{
+    if (m_openedByPage)
+        QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void frmWebBrowser::geometryChangeRequested(const QRect &geometry)
+{
+    showNormal();
+    const int extra = m_toolbar->height() + m_picAddress->height() + 2 * m_status->height();
+    setGeometry(geometry.x(), geometry.y(), geometry.width(), geometry.height() + extra);
+}
+
+void frmWebBrowser::fullScreenRequested(bool on)
+{
+    if (on)
+        showMaximized();
+}
+
+void frmWebBrowser::NavigateComplete(const QUrl &url)
+{
+    const QString encoded = url.toString(QUrl::FullyEncoded);
+    if (encoded == QLatin1String("http:///") || url.isEmpty())
+        return;
+    QString address;
+    try {
+        address = cQuenta::instance().DecodeUrl(encoded);
+    } catch (...) {
+        address = encoded;
+    }
+    m_addresses.completed(address);
+    showAddressList();
+    emit navigateComplete(address);
+}
+
+void frmWebBrowser::showAddressList()
+{
+    mbDontNavigateNow = true;
+    m_address->ComboItems().Clear();
+    for (const WebRules::AddressItem &item : m_addresses.items())
+        m_address->ComboItems().Add(0, QString(), item.text, m_addressIcons->Exists(item.icon) ? item.icon : QString());
+    if (m_address->ComboItems().Count() > 0)
+        m_address->setSelectedItem(m_address->ComboItems().Item(1));
+    mbDontNavigateNow = false;
+}
+
+void frmWebBrowser::lookForIcon(const QString &address)
+{
+    if (!m_page)
+        return;
+    QPointer<frmWebBrowser> self(this);
+    const QString script = QStringLiteral(
+        "(function(){var r=[];var l=document.getElementsByTagName('link');"
+        "for(var i=0;i<l.length;i++){r.push([l[i].getAttribute('rel')||'',l[i].getAttribute('href')||'']);}return r;})()");
+    m_page->query(script, [self, address](const QVariant &answer) {
+        if (!self)
+            return;
+        QList<QPair<QString, QString>> links;
+        for (const QVariant &v : answer.toList()) {
+            const QVariantList pair = v.toList();
+            links.append({pair.value(0).toString(), pair.value(1).toString()});
+        }
+        const QString candidate = WebRules::IconCandidate(address, links).trimmed();
+        if (candidate.isEmpty() || !WebRules::IconAddressAllowed(candidate))
+            return;
+        PageRecorder::instance().record(QUrl(candidate), [self, candidate](const QString &file) {
+            if (self && !file.isEmpty())
+                self->SetAddressFavicon(file, candidate);
+        });
+    });
+}
+
+void frmWebBrowser::SetAddressFavicon(const QString &localFile, const QString &iconAddress)
+{
+    if (!m_addressIcons->Exists(iconAddress)) {
+        QImage img;
+        switch (WebRules::IconFileKind(localFile)) {
+        case WebRules::IconFile::None:
+            break;
+        case WebRules::IconFile::Icon:
+        case WebRules::IconFile::Picture:
+            img.load(WinPath::toNative(localFile));
+            break;
+        }
+        if (img.isNull()) {
+            // The cache names its files after the address; read it as a picture of any kind.
+            if (WebRules::IconFileKind(iconAddress) == WebRules::IconFile::None)
+                return;
+            img.load(WinPath::toNative(localFile));
+            if (img.isNull())
+                return;
+        }
+        m_addressIcons->Add(iconAddress, Forms::Picture(QPixmap::fromImage(
+                                             img.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    }
+    m_addresses.setFirstIcon(iconAddress);
+    if (m_address->ComboItems().Count() > 0) {
+        mbDontNavigateNow = true;
+        m_address->ComboItems().Item(1)->setImage(iconAddress);
+        mbDontNavigateNow = false;
+    }
+}
+
+void frmWebBrowser::setStatus(const QString &text)
+{
+    m_status->Panels().Item(QStringLiteral("Status"))->setText(text);
+}
+
+void frmWebBrowser::clock()
+{
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    m_status->Panels().Item(QStringLiteral("Time"))->setText(ru.toString(QTime::currentTime(), QLocale::LongFormat).section(u' ', 0, 0));
+    const QString day = ru.dayName(QDate::currentDate().dayOfWeek(), QLocale::ShortFormat);
+    Forms::Panel *weekDay = m_status->Panels().Item(QStringLiteral("WeekDay"));
+    if (weekDay->Text() != day)
+        weekDay->setText(day);
+    const QString date = ru.toString(QDate::currentDate(), QLocale::ShortFormat);
+    Forms::Panel *datePanel = m_status->Panels().Item(QStringLiteral("Date"));
+    if (datePanel->Text() != date)
+        datePanel->setText(date);
+}
+
+void frmWebBrowser::showOffline()
+{
+    const bool offline = WinInet::InetIsOffline(0) != 0;
+    m_toolbar->Buttons().Item(QStringLiteral("Offline"))->setImage(offline ? QStringLiteral("Disconnect")
+                                                                           : QStringLiteral("Connect"));
+    browserShell().offlineChanged(offline);
+}
+
+void frmWebBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmWebBrowser::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Progressbar1_Resize();
+        m_progress->setVisible(m_progress->value() == m_progress->maximum() && m_progress->value() > 0);
+    }
+}
+
+void frmWebBrowser::Form_Resize()
+{
+    // The layout places the address box, the page and the status bar; the first status panel
+    // takes what the other five leave.
+    double others = 0;
+    for (int i = 2; i <= m_status->Panels().Count(); ++i)
+        others += m_status->Panels().Item(i)->Width();
+    const double first = Forms::Twips::fromPixelsX(width()) - others - 80;
+    if (first >= 0)
+        m_status->Panels().Item(1)->setWidth(first);
+    Progressbar1_Resize();
+}
+
+void frmWebBrowser::Progressbar1_Resize()
+{
+    Forms::Panel *command = m_status->Panels().Item(QStringLiteral("Command"));
+    if (!command || !command->label())
+        return;
+    const QRect r = command->label()->geometry();
+    const int h = m_status->height();
+    m_progress->setGeometry(r.left() + int(0.025 * r.width()), int(0.14 * h), int(0.97 * r.width()), int(0.72 * h));
+}
+
+void frmWebBrowser::HTMLProperties()
+{
+    if (!m_page)
+        return;
+    Boxes::MsgBox(QStringLiteral("Заголовок: ") + m_title + QStringLiteral("\r\nАдрес: ") +
+                      cQuenta::instance().DecodeUrl(m_page->url().toString(QUrl::FullyEncoded)),
+                  Boxes::vbInformation, QStringLiteral("Свойства страницы"));
+}
+
+void frmWebBrowser::HTMLPreviewPrint()
+{
+    if (m_page)
+        m_page->printPreview(this);
+}
+
+void frmWebBrowser::HTMLPrint()
+{
+    if (m_page)
+        m_page->print(this);
+}
+
+} // namespace Web
