@@ -105,8 +105,10 @@ QString StatusText(const QString &text, const QString &archiveFolder)
         return text;
     cQuenta &q = cQuenta::instance();
     // The archive as the link names it: its Windows form with "/", or its native path.
-    const QStringList forms = {q.PathAndSlash(archiveFolder).replace(u'\\', u'/'),
-                               WinPath::toNative(q.PathAndSlash(archiveFolder))};
+    QString native = WinPath::toNative(archiveFolder);
+    if (!native.endsWith(u'/'))
+        native += u'/';
+    const QStringList forms = {q.PathAndSlash(archiveFolder).replace(u'\\', u'/'), native};
     for (const QString &f : forms) {
         const qsizetype at = text.indexOf(f, 0, Qt::CaseInsensitive);
         if (at >= 0)

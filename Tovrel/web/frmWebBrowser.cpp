@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -154,10 +155,31 @@ QUrl engineUrl(const QString &address)
     return QUrl::fromUserInput(address);
 }
 
+const QString kMailScheme = QStringLiteral("mailto");
+
+MailLinks &mailLinks()
+{
+    static MailLinks *links = new MailLinks;
+    return *links;
+}
+
 } // namespace
+
+void MailLinks::open(const QUrl &url)
+{
+    QList<frmWebBrowser *> open = frmWebBrowser::windows();
+    if (open.isEmpty())
+        return;
+    frmWebBrowser *target = open.last();
+    for (frmWebBrowser *w : std::as_const(open))
+        if (w->isActiveWindow())
+            target = w;
+    target->acceptNavigation(url, false, true);
+}
 
 frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    QDesktopServices::setUrlHandler(kMailScheme, &mailLinks(), "open");
     setObjectName(QStringLiteral("frmWebBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
@@ -167,6 +189,8 @@ frmWebBrowser::~frmWebBrowser()
 {
     openWindows().removeAll(QPointer<frmWebBrowser>(this));
     m_page.reset();
+    if (windows().isEmpty())
+        QDesktopServices::unsetUrlHandler(kMailScheme);
 }
 
 QString frmWebBrowser::engineError()
@@ -357,8 +381,15 @@ void frmWebBrowser::Navigate(const QString &address)
     m_requested = address;
     if (!m_page)
         return;
+    // The window's own addresses pass the filter here too: the engine does not ask about an
+    // address it has no scheme for ("mailto:").
+    const QUrl url = engineUrl(address);
+    if (url.scheme().compare(kMailScheme, Qt::CaseInsensitive) == 0) {
+        acceptNavigation(url, true, true);
+        return;
+    }
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
-    m_page->load(engineUrl(address));
+    m_page->load(url);
 }
 
 void frmWebBrowser::cboAddress_Click()

@@ -29,6 +29,14 @@ class Toolbar;
 
 namespace Web {
 
+// Mail links the engine hands to the desktop come here while a browser window is open, and go
+// through the navigation filter of the window the user works in.
+class MailLinks : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url);
+};
+
 class frmWebBrowser : public QWidget, private BrowserHost {
     Q_OBJECT
 public:
@@ -102,6 +110,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class MailLinks;
     // BrowserHost
     bool acceptNavigation(const QUrl &url, bool typed, bool mainFrame) override;
     BrowserPage *createWindow() override;

@@ -58,7 +58,8 @@ QWebEngineProfile *browserProfile()
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-        s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        // Other schemes only from a click of the user (mail links reach the window's filter).
+        s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         return p;
     }();
     return profile;

@@ -1,0 +1,389 @@
+// The browser window against a local web server serving a small site built by the test (a page
+// with a picture, a frame, a site icon and links, a second page, a frameset): navigation and the
+// address list, the URL cache, pop-ups, the navigation filter, offline work and the picture
+// option, the toolbar's menus and keys, web shortcuts and opening files.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/WebCommands.h"
+#include "Tovrel/web/WebOptions.h"
+#include "Tovrel/web/WebRules.h"
+#include "Tovrel/web/frmWebBrowser.h"
+#include "tests/support/Peers.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+QByteArray png(Qt::GlobalColor color, const char *format = "PNG")
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, format);
+    return bytes;
+}
+
+// What the windows asked of the shell.
+struct RecordingShell : Web::BrowserShell {
+    QStringList *calls;
+    QString folder;
+    explicit RecordingShell(QStringList *c, QString f) : calls(c), folder(std::move(f)) {}
+    void savePage(Web::frmWebBrowser &, int kind) override { *calls << QStringLiteral("save %1").arg(kind); }
+    QString viewFolder() const override { return folder; }
+    void shortcutMade(const QString &f, const QString &name) override { *calls << QStringLiteral("made ") + f + u' ' + name; }
+    void help(const QString &topic) override { *calls << QStringLiteral("help ") + topic; }
+    void mailDesktop(const QString &url) override { *calls << QStringLiteral("mail ") + url; }
+};
+
+class BrowserWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestEnv::writeFile(QStringLiteral("site/index.html"),
+                           "<html><head><meta charset=\"utf-8\"><title>Главная</title><link rel=\"Shortcut Icon\" href=\"/pics/site.png\"></head>"
+                           "<body><img src=\"pics/a.png\"><a id=\"next\" href=\"page2.html\">дальше</a> "
+                           "<a id=\"pop\" href=\"page2.html\" target=\"_blank\">окно</a> "
+                           "<a id=\"local\" href=\"file:///etc/hostname\">файл</a> "
+                           "<a id=\"mail\" href=\"mailto:a@example.org\">почта</a>"
+                           "<iframe src=\"frame.html\"></iframe></body></html>");
+        TestEnv::writeFile(QStringLiteral("site/page2.html"), "<html><head><meta charset=\"utf-8\"><title>Вторая</title></head><body>2</body></html>");
+        TestEnv::writeFile(QStringLiteral("site/frame.html"),
+                           "<html><head><meta charset=\"utf-8\"><title>Рамка</title></head><body><img src=\"pics/b.png\"></body></html>");
+        TestEnv::writeFile(QStringLiteral("site/frames.html"),
+                           "<html><head><meta charset=\"utf-8\"><title>Рамки</title></head><frameset cols=\"50%,50%\">"
+                           "<frame src=\"frame.html\"><frame src=\"page2.html\"></frameset></html>");
+        TestEnv::writeFile(QStringLiteral("site/pics/site.png"), png(Qt::red));
+        TestEnv::writeFile(QStringLiteral("site/pics/a.png"), png(Qt::green));
+        TestEnv::writeFile(QStringLiteral("site/pics/b.png"), png(Qt::blue));
+        TestEnv::writeFile(QStringLiteral("site/favicon.ico"), png(Qt::yellow, "ICO"));
+        m_port = Peers::freePort();
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(m_port),
+                                         QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                         TestEnv::makeDir(QStringLiteral("site"))});
+        ASSERT_TRUE(waitUntil([this] {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
+            return s.waitForConnected(200);
+        }, 20000));
+        m_view = TestEnv::makeDir(QStringLiteral("view"));
+        Web::setBrowserShell(std::make_unique<RecordingShell>(&m_calls, WinPath::fromNative(m_view)));
+    }
+    void TearDown() override
+    {
+        for (Web::frmWebBrowser *w : Web::frmWebBrowser::windows())
+            delete w;
+        Web::setBrowserShell(nullptr);
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+    QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
+
+    Web::frmWebBrowser *openOn(const char *path)
+    {
+        Web::frmWebBrowser *w = Web::frmWebBrowser::open(url(path));
+        return w;
+    }
+
+    static bool titled(Web::frmWebBrowser *w, const QString &title)
+    {
+        return waitUntil([w, title] { return w->windowTitle() == title; });
+    }
+
+    static void run(Web::frmWebBrowser *w, const QString &script)
+    {
+        bool done = false;
+        w->page()->query(script, [&done](const QVariant &) { done = true; });
+        waitUntil([&done] { return done; });
+    }
+
+    static QStringList addresses(Web::frmWebBrowser *w)
+    {
+        QStringList out;
+        for (const auto &i : w->addressList().items())
+            out << i.text;
+        return out;
+    }
+
+    int m_port = 0;
+    QProcess m_server;
+    QString m_view;
+    QStringList m_calls;
+};
+
+TEST_F(BrowserWindowTest, LinksBackAndTheAddressListWithTheSiteIcons)
+{
+    ASSERT_TRUE(Web::frmWebBrowser::engineError().isEmpty()) << Web::frmWebBrowser::engineError().toStdString();
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    // The start address came first without a picture; the completed one is the same text.
+    EXPECT_TRUE(waitUntil([&] { return addresses(w) == QStringList{url("index.html")}; }));
+    // The first icon link gives the picture of the address, loaded once into the list's pictures.
+    const QString icon = url("pics/site.png");
+    ASSERT_TRUE(waitUntil([&] { return w->addressList().items().value(0).icon == icon; }));
+    EXPECT_TRUE(w->ImlAddress()->Exists(icon));
+    EXPECT_EQ(w->cboAddress()->ComboItems().Item(1)->Image(), icon);
+
+    run(w, QStringLiteral("document.getElementById('next').click()"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    EXPECT_TRUE(waitUntil([&] { return addresses(w) == QStringList{url("page2.html"), url("index.html")}; }));
+    // Without an icon link the site's root favicon.ico.
+    EXPECT_TRUE(waitUntil([&] { return w->addressList().items().value(0).icon == url("favicon.ico"); }));
+
+    // The address typed into the field, Enter.
+    w->cboAddress()->setEditText(url("frames.html"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w->cboAddress()->lineEdit(), &enter);
+    ASSERT_TRUE(titled(w, QStringLiteral("Рамки")));
+
+    // Back to a page already listed moves it to the top; each icon is loaded once.
+    w->tbToolBar()->ClickButton(QStringLiteral("Back"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    EXPECT_TRUE(waitUntil([&] {
+        return addresses(w) == QStringList{url("page2.html"), url("frames.html"), url("index.html")};
+    }));
+    EXPECT_EQ(w->cboAddress()->currentText(), url("page2.html"));
+    EXPECT_TRUE(waitUntil([&] { return w->addressList().items().value(0).icon == url("favicon.ico"); }));
+    EXPECT_EQ(w->ImlAddress()->Count(), 3);  // "HTML" and the two icons
+    w->tbToolBar()->ClickButton(QStringLiteral("Forward"));
+    EXPECT_TRUE(titled(w, QStringLiteral("Рамки")));
+}
+
+TEST_F(BrowserWindowTest, PagesFramesAndPicturesGoIntoTheUrlCache)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    for (const char *path : {"index.html", "pics/a.png", "frame.html", "pics/b.png", "pics/site.png"})
+        EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
+    QFile cached(WinPath::toNative(WebRules::CachedFile(url("index.html"))));
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cached.readAll().contains("<title>Главная</title>"));
+}
+
+TEST_F(BrowserWindowTest, PopUpsOpenAWindowOfTheirOwnUnlessRefused)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    w->NoQ = 0;
+    run(w, QStringLiteral("document.getElementById('pop').click()"));
+    ASSERT_TRUE(waitUntil([] { return Web::frmWebBrowser::windows().size() == 2; }));
+    Web::frmWebBrowser *pop = Web::frmWebBrowser::windows().at(1);
+    EXPECT_TRUE(titled(pop, QStringLiteral("Вторая")));
+    EXPECT_FALSE(pop->cPopW);
+    // A script closes the window it opened.
+    run(pop, QStringLiteral("window.close()"));
+    EXPECT_TRUE(waitUntil([] { return Web::frmWebBrowser::windows().size() == 1; }));
+    // One no script opened stays.
+    run(w, QStringLiteral("window.close()"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 1);
+
+    // Blocked: no window, and the window goes silent.
+    w->tbToolBar()->ClickButton(QStringLiteral("ClosePopup"));
+    ASSERT_TRUE(w->cPopW);
+    run(w, QStringLiteral("document.getElementById('pop').click()"));
+    EXPECT_TRUE(waitUntil([w] { return w->NoQ == 1; }));
+    EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("NoQ"))->Value(), 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 1);
+}
+
+TEST_F(BrowserWindowTest, TheFilterKeepsNetworkPagesFromLocalFilesAndHandsMailOn)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    // A page from the network leads to no local file.
+    run(w, QStringLiteral("document.getElementById('local').click()"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->page()->url().toString(), url("index.html"));
+    // A mail address goes to the mail program, the page stays and the field shows the address.
+    w->Navigate(QStringLiteral("mailto:a@example.org"));
+    EXPECT_TRUE(waitUntil([this] { return m_calls.contains(QStringLiteral("mail mailto:a@example.org")); }));
+    EXPECT_EQ(w->cboAddress()->currentText(), QStringLiteral("mailto:a@example.org"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Главная"));
+
+    // A local folder, asked for or linked from a local page, opens its index page.
+    TestEnv::writeFile(QStringLiteral("local/sub/index.htm"), "<html><head><title>Подпапка</title></head></html>");
+    TestEnv::writeFile(QStringLiteral("local/start.htm"),
+                       "<html><head><title>Локальная</title></head><body><a id=\"sub\" href=\"sub/\">sub</a></body></html>");
+    w->Navigate(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("local"))) + QStringLiteral("\\start.htm"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Локальная")));
+    run(w, QStringLiteral("document.getElementById('sub').click()"));
+    EXPECT_TRUE(titled(w, QStringLiteral("Подпапка")));
+    EXPECT_TRUE(w->page()->url().toString().endsWith(QLatin1String("/local/sub/index.htm")));
+}
+
+TEST_F(BrowserWindowTest, OfflineWorkAndThePictureOptionHoldBackRequests)
+{
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open();
+    bool finished = false, ok = true;
+    QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    w->Navigate(url("page2.html"));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(w->windowTitle(), QStringLiteral("Вторая"));
+    EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->Image(), QStringLiteral("Disconnect"));
+    // The toolbar's switch is the one setting.
+    w->tbToolBar()->ClickButton(QStringLiteral("Offline"));
+    EXPECT_FALSE(WebOptions::IsOffline());
+    EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->Image(), QStringLiteral("Connect"));
+
+    // Pictures off: the page comes without them.
+    w->tbToolBar()->ClickButton(QStringLiteral("PicMode"));
+    ASSERT_FALSE(WebOptions::IsInlineImagesOn());
+    EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->ToolTipText(), QStringLiteral("Не показывать рисунки"));
+    const QString script = QStringLiteral("document.images[0].naturalWidth");
+    auto width = [&] {
+        QVariant answer;
+        bool done = false;
+        w->page()->query(script, [&](const QVariant &v) {
+            answer = v;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return answer.toInt();
+    };
+    w->Navigate(url("index.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    waitUntil([&] { return !w->busy(); });
+    EXPECT_EQ(width(), 0);
+    w->tbToolBar()->ClickButton(QStringLiteral("PicMode"));
+    ASSERT_TRUE(WebOptions::IsInlineImagesOn());
+    w->tbToolBar()->ClickButton(QStringLiteral("Refresh"));
+    EXPECT_TRUE(waitUntil([&] { return width() == 16; }));
+}
+
+TEST_F(BrowserWindowTest, MenusKeysAndToggles)
+{
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open();
+    // The search engines with their built-in pictures (an empty cache), the Save menu.
+    ASSERT_EQ(w->mnFind()->Count(), 7);
+    EXPECT_EQ(w->mnFind()->ItemKey(7), QStringLiteral("https://www.google.com/"));
+    EXPECT_EQ(w->mnFind()->ItemIcon(5), w->imlIcons()->Item(QStringLiteral("Filesearch"))->Index() - 1);
+    for (const char *key : {"Rambler", "Yandex", "Aport", "Yahoo", "Alltheweb", "Google"})
+        EXPECT_TRUE(w->imlIcons()->Exists(QLatin1String(key))) << key;
+    QStringList save;
+    for (int i = 1; i <= w->mnSave()->Count(); ++i)
+        save << w->mnSave()->Caption(i);
+    EXPECT_EQ(save, (QStringList{"Сохранить как ... (1)", "Сохранить в архив WEB- сайтов", "Сохранить в IE Кэш принудительно",
+                                 "-", "Настроить"}));
+    w->mnSave()->Choose(2);
+    // An engine opens its home page (kept off the network here).
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    w->mnFind()->Choose(2);
+    EXPECT_EQ(w->requestedAddress(), QStringLiteral("https://yandex.ru/"));
+    cQuenta::instance().SetGlobalOnline();
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *call;
+    };
+    for (const Key k : {Key{Qt::Key_S, Qt::ControlModifier, "save -1"}, Key{Qt::Key_F1, Qt::NoModifier, "help Web.htm"},
+                        Key{Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier, "help Web.htm"}}) {
+        m_calls.clear();
+        QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
+        QApplication::sendEvent(w, &e);
+        EXPECT_EQ(m_calls, QStringList{QString::fromLatin1(k.call)}) << k.call;
+    }
+    EXPECT_EQ(m_calls.size(), 1);
+    QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    w->cPopW = true;
+    QApplication::sendEvent(w, &ctrlN);
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    EXPECT_TRUE(Web::frmWebBrowser::windows().at(1)->cPopW);
+
+    // ClosePopup twice: as before, the button matching.
+    Forms::Button *close = w->tbToolBar()->Buttons().Item(QStringLiteral("ClosePopup"));
+    for (int i = 0; i < 2; ++i)
+        w->tbToolBar()->ClickButton(QStringLiteral("ClosePopup"));
+    EXPECT_TRUE(w->cPopW);
+    EXPECT_EQ(close->Value(), 1);
+    w->tbToolBar()->ClickButton(QStringLiteral("NoQ"));
+    EXPECT_EQ(w->NoQ, 1);
+    w->tbToolBar()->ClickButton(QStringLiteral("NoQ"));
+    EXPECT_EQ(w->NoQ, 0);
+}
+
+TEST_F(BrowserWindowTest, AWebShortcutOfTheShownPageAndOpeningOne)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    ASSERT_TRUE(waitUntil([&] { return w->addressList().items().value(0).icon == url("pics/site.png"); }));
+    const QString folder = WinPath::fromNative(m_view);
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    // Cancelled: nothing is written.
+    boxes.answerInput(QString(), QStringLiteral("Введите имя простого проекта"));
+    w->HTMLShortcut();
+    EXPECT_TRUE(QDir(m_view).entryList(QDir::Files).isEmpty());
+    // A name the disk cannot carry stays as the display name.
+    boxes.answerInput(QStringLiteral("Сайт: главная"), QStringLiteral("Введите имя простого проекта"));
+    w->HTMLShortcut();
+    const QString file = folder + QStringLiteral("\\Сайт  главная.url");
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {}, file),
+              url("index.html"));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), {}, file),
+              url("pics/site.png"));
+    QString shown, shownExtension;
+    qint32 icon = 0;
+    ASSERT_TRUE(ShellNames::nnLookupInFolder(folder, QStringLiteral("Сайт  главная"), QStringLiteral("url"), shown,
+                                             shownExtension, icon));
+    EXPECT_EQ(shown, QStringLiteral("Сайт: главная"));
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("made ") + folder + QStringLiteral(" Сайт: главная")});
+    EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u' ').toStdString();
+
+    // "OpenFav": a shortcut (its extension in capitals) opens the address it holds.
+    TestEnv::writeFile(QStringLiteral("fav/Вторая.URL"), ("[InternetShortcut]\r\nURL=" + url("page2.html") + "\r\n").toUtf8());
+    Boxes::FileDialogAnswer chosen;
+    chosen.cancelled = false;
+    chosen.fileName = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("fav"))) + QStringLiteral("\\Вторая.URL");
+    boxes.answerFile(chosen);
+    w->OpenFile(1);
+    EXPECT_EQ(w->requestedAddress(), url("page2.html"));
+    EXPECT_TRUE(titled(w, QStringLiteral("Вторая")));
+    const auto &last = boxes.shown().back();
+    EXPECT_EQ(last.kind, Boxes::ScriptedBoxes::Kind::File);
+}
+
+} // namespace

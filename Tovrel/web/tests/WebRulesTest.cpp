@@ -1,0 +1,229 @@
+// The browser's rules without windows: the service's addresses, the address list, the site
+// icon's address, progress and status texts, the current project's documents, the history rows.
+
+#include "Platform/Core/WinPath.h"
+#include "Tovrel/main/NavigationHistory.h"
+#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/web/HistoryRows.h"
+#include "Tovrel/web/WebRules.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WebRules, TheServiceOpensOnlyWebAndFtpAddresses)
+{
+    struct Case {
+        const char *address;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"http://example.org/a", true},
+        {"HTTPS://example.org/сад?x=1", true},
+        {"ftp://files.example.org/pub/", true},
+        {"file:///etc/passwd", false},
+        {"/etc/passwd", false},
+        {"C:\\Windows\\calc.exe", false},
+        {"\\\\server\\share\\x.exe", false},
+        {"mailto:a@example.org", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>x</b>", false},
+        {"--version", false},
+        {"http://", false},
+        {"http:///etc/passwd", false},
+        {"http://example.org/a b", false},
+        {"http://example.org/\x1b[2J", false},
+        {"", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WebRules::IsServiceAddress(QString::fromUtf8(c.address)), c.opened) << c.address;
+}
+
+TEST(WebRules, ACompletedAddressMovesToTheTopOnce)
+{
+    WebRules::AddressList list;
+    list.append(QStringLiteral("x"));
+    list.completed(QStringLiteral("http://a/1 b"));
+    list.completed(QStringLiteral("http://a/2"));
+    list.setFirstIcon(QStringLiteral("http://a/favicon.ico"));
+    list.completed(QStringLiteral("http://a/1 b"));
+    // Letter case counts: another address.
+    list.completed(QStringLiteral("HTTP://A/2"));
+    QStringList texts, icons;
+    for (const auto &i : list.items()) {
+        texts << i.text;
+        icons << i.icon;
+    }
+    EXPECT_EQ(texts, (QStringList{"HTTP://A/2", "http://a/1 b", "http://a/2", "x"}));
+    EXPECT_EQ(icons, (QStringList{"HTML", "HTML", "http://a/favicon.ico", ""}));
+}
+
+TEST(WebRules, TheSiteIconComesFromTheFirstIconLinkOrTheSiteRoot)
+{
+    using Links = QList<QPair<QString, QString>>;
+    struct Case {
+        const char *address;
+        Links links;
+        const char *icon;
+    };
+    const Case cases[] = {
+        {"http://a.example/x/y.html", {}, "http://a.example/favicon.ico"},
+        {"http://a.example", {}, ""},
+        {"http://a.example/x/y.html", {{"Shortcut Icon", "/i/s.ico"}, {"icon", "/i/second.png"}}, "http://a.example/i/s.ico"},
+        {"http://a.example/x/y.html", {{"stylesheet", "a.css"}, {"ICON", "p.png"}}, "http://a.example/x/p.png"},
+        {"https://a.example/x/", {{"icon", "https://cdn.example/f.ico"}}, "https://cdn.example/f.ico"},
+        {"http://a.example/x/", {{"apple-touch-icon", "t.png"}}, "http://a.example/favicon.ico"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WebRules::IconCandidate(QString::fromUtf8(c.address), c.links), QString::fromUtf8(c.icon)) << c.address;
+    // Icons come only over http and https.
+    for (const char *refused : {"file:///etc/passwd", "data:image/png;base64,AAAA", "javascript:x", "ftp://a/f.ico", ""})
+        EXPECT_FALSE(WebRules::IconAddressAllowed(QString::fromUtf8(refused))) << refused;
+    EXPECT_TRUE(WebRules::IconAddressAllowed(QStringLiteral("https://a.example/favicon.ico")));
+    EXPECT_EQ(WebRules::IconFileKind(QStringLiteral("C:\\c\\f.ICO")), WebRules::IconFile::Icon);
+    EXPECT_EQ(WebRules::IconFileKind(QStringLiteral("C:\\c\\f.jpeg")), WebRules::IconFile::Picture);
+    EXPECT_EQ(WebRules::IconFileKind(QStringLiteral("C:\\c\\f.cur")), WebRules::IconFile::None);
+    EXPECT_EQ(WebRules::IconFileKind(QStringLiteral("C:\\c\\favicon")), WebRules::IconFile::None);
+}
+
+TEST(WebRules, ProgressShowsTheFullQuotientAndHidesAtTheEnd)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    struct Case {
+        qint64 progress, max;
+        bool visible;
+        int value;
+        bool sizeChanged;
+        const char *size;
+    };
+    const Case cases[] = {
+        {50, 200, true, 25, true, "25 %"},
+        {1, 3, true, 33, true, "33,3333333333333 %"},
+        {201, 200, false, 100, true, "100 %"},
+        {200, 200, false, 100, true, "100 %"},
+        {-1, 200, false, 0, false, ""},
+        {5, 0, false, 0, false, ""},
+    };
+    for (const Case &c : cases) {
+        const WebRules::Progress p = WebRules::ProgressOf(c.progress, c.max);
+        EXPECT_EQ(p.visible, c.visible) << c.progress;
+        EXPECT_EQ(p.value, c.value) << c.progress;
+        EXPECT_EQ(p.sizeChanged, c.sizeChanged) << c.progress;
+        EXPECT_EQ(p.size, QString::fromUtf8(c.size)) << c.progress;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(WebRules, LinksIntoTheWebArchiveShowAsWebArchive)
+{
+    const QString archive = QStringLiteral("C:\\Data\\WebArc");
+    const QString native = QDir::cleanPath(WinPath::toNative(archive));
+    EXPECT_EQ(WebRules::StatusText(QStringLiteral("file:///c:/data/webarc/site/index.htm"), archive),
+              QStringLiteral("WebArchive://site/index.htm"));
+    EXPECT_EQ(WebRules::StatusText(QStringLiteral("file://") + native + QStringLiteral("/h/p.htm"), archive),
+              QStringLiteral("WebArchive://h/p.htm"));
+    EXPECT_EQ(WebRules::StatusText(QStringLiteral("http://a.example/"), archive), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(WebRules::StatusText(QStringLiteral("http://a.example/"), QString()), QStringLiteral("http://a.example/"));
+}
+
+TEST(WebRules, TheSearchEnginesStandInMenuOrder)
+{
+    QStringList keys;
+    for (const WebRules::SearchEngine &e : WebRules::SearchEngines()) {
+        keys << QLatin1String(e.key);
+        EXPECT_TRUE(QString::fromLatin1(e.favicon).endsWith(QLatin1String("/favicon.ico"))) << e.key;
+        EXPECT_TRUE(QString::fromLatin1(e.status).endsWith(u'/')) << e.key;
+    }
+    EXPECT_EQ(keys, (QStringList{"Rambler", "Yandex", "Aport", "Yahoo", "FTP", "Alltheweb", "Google"}));
+    EXPECT_EQ(QLatin1String(WebRules::SearchEngineByKey(QStringLiteral("FTP"))->picture), QLatin1String("Filesearch"));
+    EXPECT_EQ(WebRules::SearchEngineByKey(QStringLiteral("Nope")), nullptr);
+}
+
+TEST(WebRules, TheProjectsWebDocumentsInMaskOrderWithoutFtpWorks)
+{
+    const QString dir = TestEnv::makeDir(QStringLiteral("prj"));
+    TestEnv::writeFile(QStringLiteral("prj/a.url"), "[InternetShortcut]\r\nURL=http://a.example/\r\n");
+    TestEnv::writeFile(QStringLiteral("prj/b.url"), "[InternetShortcut]\r\nURL=ftp://f.example/\r\n");
+    TestEnv::writeFile(QStringLiteral("prj/c.url"), "[InternetShortcut]\r\n");
+    TestEnv::writeFile(QStringLiteral("prj/index.html"), "<html></html>");
+    TestEnv::writeFile(QStringLiteral("prj/x.php"), "");
+    TestEnv::writeFile(QStringLiteral("prj/y.aspx"), "");
+    TestEnv::writeFile(QStringLiteral("prj/page.php.htm"), "");
+    TestEnv::writeFile(QStringLiteral("prj/.hidden.htm"), "");
+    TestEnv::writeFile(QStringLiteral("prj/notes.txt"), "");
+    const QString folder = WinPath::fromNative(dir);
+    ShellNames::nnAppendRecord(folder, QStringLiteral("x"), QStringLiteral("php"), QStringLiteral("Страница: вход"),
+                               QStringLiteral("php"), 0);
+    QStringList captions, names;
+    for (const WebRules::ProjectDocument &d : WebRules::ProjectDocuments(folder)) {
+        captions << d.caption;
+        names << d.name;
+    }
+    // Within a mask the file system's order: compare as sets per mask.
+    ASSERT_EQ(names.size(), 7) << names.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.begin() + 2), (QSet<QString>{"a.url", "c.url"}));
+    EXPECT_EQ(QSet<QString>(names.begin() + 2, names.begin() + 4), (QSet<QString>{"index.html", "page.php.htm"}));
+    EXPECT_EQ(QSet<QString>(names.begin() + 4, names.begin() + 6), (QSet<QString>{"x.php", "page.php.htm"}));
+    EXPECT_EQ(names.at(6), QStringLiteral("y.aspx"));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Страница: вход")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("index")));
+    // A shortcut opens its address; one without an address the error text; a page itself.
+    EXPECT_EQ(WebRules::DocumentTarget(folder + QStringLiteral("\\a.url")), QStringLiteral("http://a.example/"));
+    EXPECT_EQ(WebRules::DocumentTarget(folder + QStringLiteral("\\c.url")), QStringLiteral("Ошибка чтения URL - файла"));
+    EXPECT_EQ(WebRules::DocumentTarget(folder + QStringLiteral("\\x.php")), folder + QStringLiteral("\\x.php"));
+    EXPECT_TRUE(WebRules::ProjectDocuments(folder + QStringLiteral("\\missing")).isEmpty());
+    EXPECT_TRUE(WebRules::ProjectDocuments(QString()).isEmpty());
+}
+
+TEST(HistoryRows, StepsUntilTheFirstFreeEntryWithTheCurrentOneSelected)
+{
+    const QString dir = TestEnv::makeDir(QStringLiteral("h/Проект"));
+    TestEnv::makeDir(QStringLiteral("h/root/sub"));
+    const QString folder = WinPath::fromNative(dir);
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("h/root")));
+    NavigationHistory h;
+    h.Create(6);
+    auto entry = [](const QString &path, qint32 kind, qint16 work = -1, const QString &workName = {},
+                    const QString &rootDir = {}, const QString &parDir = {}, const QStringList &alt = {}) {
+        HistoryEntry e;
+        e.Path = path;
+        e.Kind = kind;
+        e.WorkNumber = work;
+        e.WorkName = workName;
+        e.RootDir = rootDir;
+        e.ParDir = parDir;
+        e.AltFolders = alt;
+        return e;
+    };
+    h.setEntry(2, 1, entry(folder, HistoryEntry::Folder));
+    h.setEntry(2, 2, entry(folder, HistoryEntry::Folder, -1, {}, {}, QStringLiteral("C:\\x")));
+    h.setEntry(2, 3, entry(QStringLiteral("C:\\gone  "), HistoryEntry::Folder));
+    h.setEntry(2, 4, entry(QString(), HistoryEntry::Unsorted));
+    h.setEntry(2, 5, entry(root + QStringLiteral("\\sub"), HistoryEntry::Work, 0, QStringLiteral("Сайт"), root, {},
+                           {QStringLiteral("C:\\a"), QStringLiteral("C:\\b")}));
+    h.setHistoryStep(2, 3);
+    const QList<HistoryRows::Row> rows = HistoryRows::Rows(h, 2);
+    QStringList texts, icons;
+    for (const auto &r : rows) {
+        texts << r.text;
+        icons << r.icon;
+    }
+    EXPECT_EQ(texts, (QStringList{"Проект", ">>Проект", "C:\\gone", "Неотсортированные объекты", "Сайт\\sub"}));
+    EXPECT_EQ(icons, (QStringList{"CloseFold", "CloseFold", "CloseFold", "CloseFold", "Work"}));
+    EXPECT_EQ(rows.at(4).alt, QStringLiteral("C:\\a , C:\\b"));
+    EXPECT_EQ(rows.at(0).alt, QString());
+    EXPECT_EQ(HistoryRows::SelectedRow(h, 2, int(rows.size())), 3);
+    h.setHistoryStep(2, 6);
+    EXPECT_EQ(HistoryRows::SelectedRow(h, 2, int(rows.size())), 0);
+    // A work step at its root shows the work's name alone.
+    h.setEntry(3, 1, entry(root, HistoryEntry::Work, 0, QStringLiteral(" Сайт "), root));
+    EXPECT_EQ(HistoryRows::Rows(h, 3).value(0).text, QStringLiteral("Сайт"));
+    EXPECT_TRUE(HistoryRows::Rows(h, 1).isEmpty());
+}
+
+} // namespace
