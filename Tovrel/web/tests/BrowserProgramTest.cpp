@@ -1,0 +1,68 @@
+// The running shell opens an address another program sends through its service in its own
+// browser: the page of a loopback server shows with its title; a local file is refused; SIGTERM
+// still ends the program with the browser open.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Tovrel/main/ShellInstance.h"
+#include "tests/support/Peers.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using ProgramRun::waitFor;
+
+TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
+{
+    const QString bin = QStringLiteral(TOVREL_PROGRAM);
+    if (!ProgramRun::missingXTool().isEmpty())
+        GTEST_SKIP() << "missing " << ProgramRun::missingXTool().toStdString();
+    TestEnv::writeFile(QStringLiteral("site/index.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Tovrel loopback page</title></head>"
+                       "<body><p>Страница</p></body></html>");
+    TestEnv::writeFile(QStringLiteral("secret.html"), "<html><head><title>Tovrel local file</title></head></html>");
+    const int port = Peers::freePort();
+    QProcess server;
+    server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                                   QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                   TestEnv::makeDir(QStringLiteral("site"))});
+    ASSERT_TRUE(waitFor([port] {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        return s.waitForConnected(200);
+    }, 20000));
+
+    TestEnv::makeDir(QStringLiteral("Проекты"));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") +
+                                        WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")) +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=1\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(run.start(bin));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
+                        60000));
+    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.process().readAll().toStdString();
+
+    // A local file is refused; the loopback page opens.
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate file://") + TestEnv::home() + QStringLiteral("/secret.html"), 10000));
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate http://127.0.0.1:%1/index.html").arg(port), 10000));
+    EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
+        << run.process().readAll().toStdString();
+    EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
+
+    ::kill(pid_t(run.programPid()), SIGTERM);
+    EXPECT_TRUE(run.process().waitForFinished(30000)) << "the program did not end";
+    server.kill();
+    server.waitForFinished(5000);
+}
+
+} // namespace
