@@ -56,10 +56,27 @@ bool IsOpenableAddress(const QString &address)
            !url.host().isEmpty();
 }
 
+namespace {
+
+std::function<bool(const QString &)> &webBrowser()
+{
+    static std::function<bool(const QString &)> browser;
+    return browser;
+}
+
+} // namespace
+
+void setWebBrowser(std::function<bool(const QString &)> browser)
+{
+    webBrowser() = std::move(browser);
+}
+
 bool OpenWebAddress(const QString &address)
 {
     if (!IsOpenableAddress(address))
         return false;
+    if (webBrowser() && !address.trimmed().startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return webBrowser()(address.trimmed());
     return Proc::StartProgram(QStringLiteral("xdg-open"), {address.trimmed()}) > 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ShellLaunchers {
 
 // The mail client's program file in the program folder ("email.exe", or the program as built,
@@ -16,8 +18,11 @@ QString MailProgram(const QString &appPath);
 qint64 StartMail(const QString &appPath);
 
 // An address handed to the shell for its browser: only http, https, ftp and mailto addresses
-// are opened, with the desktop's handler. False when the address was refused or not opened.
+// are opened: web and FTP addresses by the browser the start-up installs (the desktop's handler
+// until then), mail addresses with the desktop's handler. False when refused or not opened.
 bool OpenWebAddress(const QString &address);
+// The browser behind OpenWebAddress (nullptr: the desktop's handler again).
+void setWebBrowser(std::function<bool(const QString &address)> browser);
 // Whether an address is one the shell opens (its scheme and the address's shape).
 bool IsOpenableAddress(const QString &address);
 

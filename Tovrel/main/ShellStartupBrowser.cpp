@@ -7,6 +7,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1WebModes.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
@@ -122,10 +123,33 @@ void installBrowser(Form1 &form, ShellInstance *instance)
                          [](const QString &address) { WebCommands::ServiceNavigate(address); });
 
     QPointer<Form1> window(&form);
+    // Every other web address the shell opens (the address entry, a package's step, a maker's
+    // page) goes to the browser of the settings.
+    ShellLaunchers::setWebBrowser([window](const QString &address) {
+        return window && WebCommands::OpenAddress(window->state().webViewFlag, window->state().extWebPath, address);
+    });
+    QObject::connect(&form, &QObject::destroyed, [] { ShellLaunchers::setWebBrowser(nullptr); });
     ShellPanels &panels = form.panels();
     panels.MenuCommands.insert(QStringLiteral("mnuLeftWeb"), [window] {
         if (window)
             WebCommands::ShowWebWindow(window->state().webViewFlag, window->state().extWebPath);
+    });
+    // What the view window shows; Back and Forward through the active panel's history.
+    panels.MenuCommands.insert(QStringLiteral("mnuHTMLPrj"), [window] {
+        if (window)
+            Form1WebModes::ShowCurrentProject(*window);
+    });
+    panels.MenuCommands.insert(QStringLiteral("mnuLeftPath1"), [window] {
+        if (window)
+            Form1WebModes::ShowCurrentFolder(*window);
+    });
+    panels.MenuCommands.insert(QStringLiteral("mnuHTMLBack"), [window] {
+        if (window)
+            window->panels().GoBack(window->Ind_listview);
+    });
+    panels.MenuCommands.insert(QStringLiteral("mnuHTMLForward"), [window] {
+        if (window)
+            window->panels().GoForward(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLFile"), [] { WebCommands::OpenHtmlFile(); });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLOffline"), [window] {

@@ -3,6 +3,7 @@
 // the web pages of the address book opened by the desktop.
 
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/web/WebOptions.h"
 #include "Tovrel/web/frmWebBrowser.h"
 
 #include "Lomdex/LomdexDb.h"
@@ -11,6 +12,8 @@
 #include "Quenta/QuentaHooks.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
@@ -180,11 +183,65 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookAndTheServiceOpenInTheShellsBro
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
 }
 
+TEST_F(ShellStartupTest, TheViewWindowsWebCommands)
+{
+    auto run = [this](const char *name) { form->panels().MenuCommands.value(QLatin1String(name))(); };
+    // The web window by the browser setting: the shell's own (one window, brought up again), the
+    // desktop's browser, another program.
+    run("mnuLeftWeb");
+    run("mnuLeftWeb");
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), QString());
+    qDeleteAll(Web::frmWebBrowser::windows());
+    form->state().webViewFlag = 2;
+    const QString other = TestEnv::writeFile(QStringLiteral("other browser/run"), "#!/bin/sh\n");
+    QFile::setPermissions(other, QFile::permissions(other) | QFileDevice::ExeOwner);
+    form->state().extWebPath = other;
+    m_runner->onPath << QStringLiteral("x-www-browser");
+    run("mnuLeftWeb");
+    form->state().webViewFlag = 1;
+    run("mnuLeftWeb");
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("run"), QStringLiteral("x-www-browser")}));
+
+    // Offline and back: the one setting, the "Size" panel and the toolbar's picture follow.
+    auto size = [this] { return form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(); };
+    auto picture = [this] { return form->Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image(); };
+    run("mnuHTMLOffline");
+    EXPECT_TRUE(WebOptions::IsOffline());
+    EXPECT_EQ(size(), QStringLiteral("OffLine"));
+    EXPECT_EQ(picture(), QStringLiteral("Disconnect"));
+    run("mnuHTMLOffline");
+    EXPECT_FALSE(WebOptions::IsOffline());
+    EXPECT_EQ(size(), QStringLiteral("OnLine"));
+    EXPECT_EQ(picture(), QStringLiteral("Connect"));
+
+    // The folder list, then the current project: the two buttons show which, work and template reset.
+    auto pressed = [this](const char *key) { return form->Toolbar1()->Buttons().Item(QLatin1String(key))->Value(); };
+    run("mnuLeftPath1");
+    EXPECT_EQ(pressed("Path1Visible"), 1);
+    EXPECT_EQ(pressed("HTML_PRJ"), 0);
+    form->state().WN = QStringLiteral("2");
+    form->state().Template = QStringLiteral("*.txt");
+    form->state().Par_dir = form->state().Path1;
+    run("mnuHTMLPrj");
+    EXPECT_EQ(pressed("Path1Visible"), 0);
+    EXPECT_EQ(pressed("HTML_PRJ"), 1);
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    EXPECT_EQ(form->state().Template, QStringLiteral("*.*"));
+    EXPECT_TRUE(form->state().Par_dir.isEmpty());
+}
+
 // A package step runs through the shell: an address opens as the shell opens addresses, a
 // program starts with its arguments as a list.
 TEST_F(ShellStartupTest, PackageStepsStartThroughTheShell)
 {
     Pkg::PackageHost &host = Pkg::packageHost();
+    // The browser of the settings: the shell's own, then the desktop's (the address one argument).
+    EXPECT_TRUE(host.runStep(QStringLiteral("http://127.0.0.1:9/пакет"), {}, {}, 1, {}));
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), QStringLiteral("http://127.0.0.1:9/пакет"));
+    qDeleteAll(Web::frmWebBrowser::windows());
+    form->state().webViewFlag = 1;
     EXPECT_TRUE(host.runStep(QStringLiteral("https://example.org/пакет"), {}, {}, 1, {}));
     const QString tool = TestEnv::writeFile(QStringLiteral("bin/tool"), "#!/bin/sh\n");
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);

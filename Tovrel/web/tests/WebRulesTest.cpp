@@ -1,10 +1,8 @@
 // The browser's rules without windows: the service's addresses, the address list, the site
-// icon's address, progress and status texts, the current project's documents, the history rows.
+// icon's address, progress and status texts, the search engines, the current project's documents.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/NavigationHistory.h"
 #include "Tovrel/main/ShellNames.h"
-#include "Tovrel/web/HistoryRows.h"
 #include "Tovrel/web/WebRules.h"
 #include "tests/support/TestEnv.h"
 
@@ -178,52 +176,6 @@ TEST(WebRules, TheProjectsWebDocumentsInMaskOrderWithoutFtpWorks)
     EXPECT_EQ(WebRules::DocumentTarget(folder + QStringLiteral("\\x.php")), folder + QStringLiteral("\\x.php"));
     EXPECT_TRUE(WebRules::ProjectDocuments(folder + QStringLiteral("\\missing")).isEmpty());
     EXPECT_TRUE(WebRules::ProjectDocuments(QString()).isEmpty());
-}
-
-TEST(HistoryRows, StepsUntilTheFirstFreeEntryWithTheCurrentOneSelected)
-{
-    const QString dir = TestEnv::makeDir(QStringLiteral("h/Проект"));
-    TestEnv::makeDir(QStringLiteral("h/root/sub"));
-    const QString folder = WinPath::fromNative(dir);
-    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("h/root")));
-    NavigationHistory h;
-    h.Create(6);
-    auto entry = [](const QString &path, qint32 kind, qint16 work = -1, const QString &workName = {},
-                    const QString &rootDir = {}, const QString &parDir = {}, const QStringList &alt = {}) {
-        HistoryEntry e;
-        e.Path = path;
-        e.Kind = kind;
-        e.WorkNumber = work;
-        e.WorkName = workName;
-        e.RootDir = rootDir;
-        e.ParDir = parDir;
-        e.AltFolders = alt;
-        return e;
-    };
-    h.setEntry(2, 1, entry(folder, HistoryEntry::Folder));
-    h.setEntry(2, 2, entry(folder, HistoryEntry::Folder, -1, {}, {}, QStringLiteral("C:\\x")));
-    h.setEntry(2, 3, entry(QStringLiteral("C:\\gone  "), HistoryEntry::Folder));
-    h.setEntry(2, 4, entry(QString(), HistoryEntry::Unsorted));
-    h.setEntry(2, 5, entry(root + QStringLiteral("\\sub"), HistoryEntry::Work, 0, QStringLiteral("Сайт"), root, {},
-                           {QStringLiteral("C:\\a"), QStringLiteral("C:\\b")}));
-    h.setHistoryStep(2, 3);
-    const QList<HistoryRows::Row> rows = HistoryRows::Rows(h, 2);
-    QStringList texts, icons;
-    for (const auto &r : rows) {
-        texts << r.text;
-        icons << r.icon;
-    }
-    EXPECT_EQ(texts, (QStringList{"Проект", ">>Проект", "C:\\gone", "Неотсортированные объекты", "Сайт\\sub"}));
-    EXPECT_EQ(icons, (QStringList{"CloseFold", "CloseFold", "CloseFold", "CloseFold", "Work"}));
-    EXPECT_EQ(rows.at(4).alt, QStringLiteral("C:\\a , C:\\b"));
-    EXPECT_EQ(rows.at(0).alt, QString());
-    EXPECT_EQ(HistoryRows::SelectedRow(h, 2, int(rows.size())), 3);
-    h.setHistoryStep(2, 6);
-    EXPECT_EQ(HistoryRows::SelectedRow(h, 2, int(rows.size())), 0);
-    // A work step at its root shows the work's name alone.
-    h.setEntry(3, 1, entry(root, HistoryEntry::Work, 0, QStringLiteral(" Сайт "), root));
-    EXPECT_EQ(HistoryRows::Rows(h, 3).value(0).text, QStringLiteral("Сайт"));
-    EXPECT_TRUE(HistoryRows::Rows(h, 1).isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "Tovrel/main/Form1WebModes.h"
+
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/ShellPanels.h"
+
+namespace Form1WebModes {
+
+namespace {
+
+void press(Form1 &form, const char *key, bool on)
+{
+    if (Forms::Button *b = form.Toolbar1()->Buttons().Item(QLatin1String(key)))
+        b->setValue(on ? 1 : 0);
+}
+
+void listUpFront(Form1 &form)
+{
+    if (Forms::ListView *lv = form.ListView1(1)) {
+        lv->setVisible(true);
+        lv->SetFocus();
+    }
+    form.panels().AntiThreeDots(1);
+}
+
+} // namespace
+
+void ShowCurrentProject(Form1 &form)
+{
+    ShellState &st = form.state();
+    ShellPanels &p = form.panels();
+    press(form, "HTML_PRJ", true);
+    press(form, "Path1Visible", false);
+    form.Toolbar1()->update();
+    if (form.ProgressBar1())
+        form.ProgressBar1()->setVisible(false);
+    st.WN = QStringLiteral("-1");
+    st.Template = QStringLiteral("*.*");
+    panelFiltr &f = p.panel[1].filter;
+    f.ShowFolders = true;
+    f.ShowFiles = true;
+    f.ShowHidden = false;
+    f.Template = QStringLiteral("*.*");
+    p.Toolbar2_init(1);
+    const bool ftp = p.panel[1].ftpShown || p.panel[1].ftpConnected;
+    if (!ftp && !p.panel[1].ieCache && st.Path1 == st.DirPath && p.GetArcFlag(1) == 0) {
+        p.Me_Caption(st.Path1);
+        return;
+    }
+    p.SetArcFlag(1, 0);
+    cQuenta &q = cQuenta::instance();
+    const bool current = !q.GetCurrentProjectFolder().isEmpty();
+    const bool returning = !st.Par_dir.isEmpty();
+    if (!returning) {
+        st.Path1 = current ? st.DirPath : QString();
+    } else {
+        st.Path1 = current ? st.Par_dir : QString();
+        st.Par_dir.clear();
+        st.Template = QStringLiteral("*.*");
+    }
+    p.panel[1].ieCache = false;
+    p.Navigate(st.Path1, st.Template, 1, 0, {}, {});
+    p.FindTwoDots(1);
+    const QString status = q.Rel_Path(st.Path1, st.prj);
+    p.panel[1].statusText = status;
+    if (Forms::Panel *panel = form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
+        panel->setText(status);
+    p.Me_Caption(st.Path1);
+    listUpFront(form);
+}
+
+void ShowCurrentFolder(Form1 &form)
+{
+    ShellPanels &p = form.panels();
+    if (form.ProgressBar1())
+        form.ProgressBar1()->setVisible(false);
+    if (!p.panel[1].ieCache)
+        p.Me_Caption(form.state().Path1);
+    press(form, "HTML_PRJ", false);
+    press(form, "Path1Visible", true);
+    form.Toolbar1()->update();
+    listUpFront(form);
+}
+
+} // namespace Form1WebModes
