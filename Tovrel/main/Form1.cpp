@@ -461,8 +461,8 @@ void Form1::Form_Load()
         m_state.WN4 = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QStringLiteral("-1"), 255);
         ShellSettings::ReadLayout(m_state);
         applyLayoutSettings();
-        if (isIE3 && m_state.webViewFlag == 0)
-            m_state.webViewFlag = 1;
+        // The built-in browser is the shell's own engine, whatever external browser there is:
+        // an old or missing one does not turn it off.
         m_state.View_App = qint16(app);
         m_state.View_Srv = qint16(srv);
         auto record = [this](const QString &key, int value) {

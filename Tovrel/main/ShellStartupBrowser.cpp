@@ -14,6 +14,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/web/frmWebBrowser.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -83,6 +84,34 @@ public:
             return;
         if (Forms::Button *b = m_form->Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
             b->setImage(offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    }
+    // The shown page with its files into a chosen folder (0, the Save button) or the web-site
+    // archive (1).
+    void savePage(Web::frmWebBrowser &window, int kind) override
+    {
+        if (!m_form)
+            return;
+        QString folder = kind == 1 ? m_form->state().SaveHTMLPath : QString();
+        if (kind != 1) {
+            Boxes::FileDialogRequest request;
+            request.kind = Boxes::FileDialogRequest::Folder;
+            request.title = QStringLiteral("Выберите папку для сохранения страницы");
+            request.initDir = m_form->state().DirPath;
+            const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
+            if (answer.cancelled)
+                return;
+            folder = answer.fileName;
+        }
+        if (folder.isEmpty()) {
+            Boxes::MsgBox(QStringLiteral("Папка архива Web - сайтов не задана"), Boxes::vbExclamation);
+            return;
+        }
+        const WebSave::SaveOutcome outcome = WebCommands::SavePage(window, folder);
+        if (outcome.savedPath.isEmpty())
+            Boxes::MsgBox(QStringLiteral("Страница не сохранена"), Boxes::vbCritical);
+        else
+            window.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(
+                QStringLiteral("Сохранено: ") + outcome.savedPath);
     }
     QString mailCommand() const override
     {

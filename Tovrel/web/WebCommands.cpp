@@ -3,7 +3,9 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
+#include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebOptions.h"
+#include "Tovrel/websave/windows/frmCDLG.h"
 #include "Tovrel/web/WebRules.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/works/NavigationFilter.h"
@@ -116,6 +118,21 @@ bool ToggleOffline(QString *sizeText)
     if (sizeText)
         *sizeText = offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine");
     return offline;
+}
+
+WebSave::SaveOutcome SavePage(Web::frmWebBrowser &window, const QString &folder)
+{
+    WebSave::SaveOutcome none;
+    if (!window.page() || folder.isEmpty())
+        return none;
+    window.page()->stop();
+    const std::shared_ptr<WebSave::StaticDocument> doc = Web::PageReader::read(*window.page());
+    if (!doc)
+        return none;
+    frmCDLG progress(&window);
+    progress.show();
+    WebSave::PageSaver saver(&progress);
+    return saver.save(*doc, WinPath::toNative(folder));
 }
 
 } // namespace WebCommands

@@ -3,7 +3,13 @@
 // the desktop's browser, another program), an HTML file in the shell's browser, an address
 // handed to the shell, and the switch between offline and online work.
 
+#include "Tovrel/websave/PageSaver.h"
+
 #include <QString>
+
+namespace Web {
+class frmWebBrowser;
+}
 
 namespace WebCommands {
 
@@ -21,5 +27,9 @@ bool ServiceNavigate(const QString &address);
 void OpenHtmlFile();
 // "Автономный/Подключённый режим": switches; the new state (offline) and the "Size" panel's text.
 bool ToggleOffline(QString *sizeText);
+
+// Saves the page a browser window shows, with its files, below folder (a Windows path) through
+// the page saver, reporting in the progress window inside the browser window.
+WebSave::SaveOutcome SavePage(Web::frmWebBrowser &window, const QString &folder);
 
 } // namespace WebCommands

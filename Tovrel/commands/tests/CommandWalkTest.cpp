@@ -21,14 +21,6 @@
 
 namespace {
 
-// The items and buttons that wait for the built-in browser and its cache view (their commands
-// come with the browser).
-const QSet<QString> kWaitForTheBrowser = {
-    QStringLiteral("HTML_PRJ"), QStringLiteral("Path1Visible"), QStringLiteral("WebVisible"), QStringLiteral("File"),
-    QStringLiteral("Offline"), QStringLiteral("Назад"), QStringLiteral("Вперёд"),
-};
-
-
 // Every box answered as a user who cancels, and counted.
 class CountingBoxes : public TestEnv::DialogBoxes {
 public:
@@ -196,8 +188,14 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
              form->panels().Navigate(beds, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
          }},
         {QStringLiteral("mnuViewTransp"), [&] { form->ListView1(1)->setTextBackground(1); }},
+        // The folder list after the current project was shown.
+        {QStringLiteral("mnuLeftPath1"), [&] { form->panels().MenuCommands.value(QStringLiteral("mnuHTMLPrj"))(); }},
     };
-    const QHash<QString, std::function<void()>> moreForButtons = {{QStringLiteral("AddCurDirToWorkLst"), more.value(QStringLiteral("mnuLeftAddCurWork"))}};
+    const QHash<QString, std::function<void()>> moreForButtons = {
+        {QStringLiteral("AddCurDirToWorkLst"), more.value(QStringLiteral("mnuLeftAddCurWork"))},
+        // The current project after the folder list was shown.
+        {QStringLiteral("HTML_PRJ"), [&] { form->panels().MenuCommands.value(QStringLiteral("mnuLeftPath1"))(); }},
+    };
 
     // Every leaf of the menus (the works list and the user commands are lists of their own).
     QHash<Forms::Menu *, int> children;
@@ -209,8 +207,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     for (Forms::Menu *m : form->MenuList()) {
         ASSERT_TRUE(form->Loaded()) << "closed before " << m->Name().toStdString();
         const QString name = m->Name();
-        if (children.value(m) || m->Caption() == QLatin1String("-") || name == QLatin1String("mnuWork0") ||
-            kWaitForTheBrowser.contains(name))
+        if (children.value(m) || m->Caption() == QLatin1String("-") || name == QLatin1String("mnuWork0"))
             continue;
         if (name == QLatin1String("mnuExit")) {
             exitItem = m;  // last of all: it closes the window
@@ -239,7 +236,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     Forms::ButtonCollection &buttons = form->Toolbar1()->Buttons();
     QStringList keys;
     for (int i = 1; i <= buttons.Count(); ++i)
-        if (buttons.Item(i)->Style() != Forms::Button::tbrSeparator && !kWaitForTheBrowser.contains(buttons.Item(i)->Key()))
+        if (buttons.Item(i)->Style() != Forms::Button::tbrSeparator)
             keys << buttons.Item(i)->Key();
     keys.removeAll(QStringLiteral("Exit"));
     keys << QStringLiteral("Exit");  // last: it closes the window

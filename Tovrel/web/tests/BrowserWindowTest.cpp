@@ -15,6 +15,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"
 #include "Tovrel/web/WebOptions.h"
 #include "Tovrel/web/WebRules.h"
@@ -24,7 +25,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -384,6 +387,36 @@ TEST_F(BrowserWindowTest, AWebShortcutOfTheShownPageAndOpeningOne)
     EXPECT_TRUE(titled(w, QStringLiteral("Вторая")));
     const auto &last = boxes.shown().back();
     EXPECT_EQ(last.kind, Boxes::ScriptedBoxes::Kind::File);
+}
+
+TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    waitUntil([&] { return !w->busy(); });
+    // The document as the saver reads it: addresses made absolute, the frame's own document.
+    const auto doc = Web::PageReader::read(*w->page());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->url(), url("index.html"));
+    EXPECT_EQ(doc->title(), QStringLiteral("Главная"));
+    QStringList sources;
+    for (const WebSave::PageElement &e : doc->elements())
+        if (e.tag == QLatin1String("img"))
+            sources << e.attributes.value(QStringLiteral("src"));
+    EXPECT_EQ(sources, QStringList{url("pics/a.png")});
+    ASSERT_EQ(doc->frames().size(), 1);
+    EXPECT_EQ(doc->frames().at(0)->title(), QStringLiteral("Рамка"));
+
+    const QString target = TestEnv::makeDir(QStringLiteral("saved"));
+    const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    QFile page(out.savedPath);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray saved = page.readAll();
+    EXPECT_TRUE(saved.contains("Главная"));
+    EXPECT_FALSE(saved.contains(url("pics/a.png").toUtf8())) << "the picture's link leads to the saved copy";
+    EXPECT_TRUE(QFileInfo(QFileInfo(out.savedPath).dir().filePath(QStringLiteral("pics/a.png"))).isFile());
+    EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
 }
 
 } // namespace
