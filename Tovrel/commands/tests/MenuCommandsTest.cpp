@@ -295,7 +295,9 @@ TEST_F(MenuCommandsTest, TheLetterToTheMakerOpensTheComposerOnItsAddress)
     EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
     // The view window outside both roots: no project.
     EXPECT_EQ(a.value(QStringLiteral("Project")).toString(), QString());
-    // The maker's page opens on the desktop's browser; the view window's page buttons let go.
+    // The maker's page opens on the browser of the settings (here the desktop's); the view
+    // window's page buttons let go.
+    form->state().webViewFlag = 1;
     form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->setValue(Forms::Button::tbrPressed);
     command("mnuHelpHomepage");
     EXPECT_EQ(form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->Value(), Forms::Button::tbrUnpressed);
@@ -317,6 +319,7 @@ TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenThe
     ASSERT_TRUE(link);
     ASSERT_TRUE(about.Controls<Forms::Label>(QStringLiteral("Label2")));
     const QString address = link->Caption();
+    form->state().webViewFlag = 1;  // the desktop's browser
     emit link->Click();
     EXPECT_FALSE(about.Loaded());
     EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + address});

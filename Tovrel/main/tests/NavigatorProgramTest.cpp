@@ -73,8 +73,9 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nRoot=") + root +
                                         QStringLiteral("\r\nCurrentProject=") + sad +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n[MainWindow]\r\nView=3\r\n")));
-    // The desktop's opener notes each address it is given.
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n[MainWindow]\r\nView=3\r\n"
+                                                       "[Web]\r\nbrowser=1\r\n")));
+    // The desktop's browser (the setting above) opens the addresses; its opener notes each one.
     const QString opened = TestEnv::home() + QStringLiteral("/opened.txt");
     const QString tool = TestEnv::writeFile(QStringLiteral("bin/xdg-open"),
                                             "#!/bin/sh\necho \"$1\" >> \"" + opened.toUtf8() + "\"\n");

@@ -288,7 +288,9 @@ TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsS
         TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", address}});
         choose("mnuURL");
     };
-    // A bare host name with a shell's separators: one argument of xdg-open, nothing split.
+    // A bare host name with a shell's separators: one argument of xdg-open (the desktop's
+    // browser of the settings), nothing split.
+    m_form->state().webViewFlag = 1;
     enter(QStringLiteral("example.org/a;rm&b=$(id)"));
     ASSERT_EQ(m_runner->requests.size(), 1u);
     EXPECT_TRUE(m_runner->requests[0].program.endsWith(QStringLiteral("xdg-open")));
