@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace WinInet;
 
@@ -62,6 +65,23 @@ bool findAll(HINTERNET connection, QList<WIN32_FIND_DATA> &out, FtpError *error)
         return false;
     }
     return true;
+}
+
+// What a newly made file gets (0666 less the process's umask), where a temporary file has 0600.
+QFileDevice::Permissions newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser}, {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {S_IRGRP, QFileDevice::ReadGroup}, {S_IWGRP, QFileDevice::WriteGroup},
+        {S_IROTH, QFileDevice::ReadOther}, {S_IWOTH, QFileDevice::WriteOther}};
+    for (const auto &[bit, perm] : bits)
+        if (mode & bit)
+            p |= perm;
+    return p;
 }
 
 QString shownName(const QString &localPath)
@@ -312,21 +332,31 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         return TransferResult::Failed;
     }
 
-    // A fresh file is written under a temporary name and renamed into place when complete;
-    // a resumed one is appended to (its bytes so far stay whatever happens).
+    // A download shows under its name only whole: it is written under a temporary name beside
+    // it and renamed into place. Over an existing file it is made durable first; a file of a
+    // new name has nothing to lose and skips that wait. A resumed one is appended to.
+    const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
     QSaveFile fresh(native);
     fresh.setDirectWriteFallback(false);
+    QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
+    direct.setAutoRemove(true);
     QFile tail(native);
-    QIODevice *out = offset > 0 ? static_cast<QIODevice *>(&tail) : &fresh;
-    const bool hadFile = QFileInfo::exists(native);
-    if (!(offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : fresh.open(QIODevice::WriteOnly))) {
-        InternetCloseHandle(data);
+    QIODevice *out = offset > 0 ? static_cast<QIODevice *>(&tail) : hadFile ? static_cast<QIODevice *>(&fresh) : &direct;
+    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append)
+                        : hadFile  ? fresh.open(QIODevice::WriteOnly)
+                                   : direct.open();
+    const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
-                 QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + out->errorString());
+                 QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
+    };
+    if (!opened) {
+        InternetCloseHandle(data);
+        writeError(out->errorString());
         return TransferResult::Failed;
     }
     std::vector<char> buffer(kBlock);
     qint64 done = offset;
+    bool writeFailed = false;
     TransferResult result = TransferResult::Done;
     for (;;) {
         DWORD read = 0;
@@ -338,9 +368,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         if (read == 0)
             break;
         if (out->write(buffer.data(), read) != qint64(read)) {
-            setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
-                     QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + out->errorString());
-            fresh.cancelWriting();
+            writeError(out->errorString());
+            writeFailed = true;
             result = TransferResult::Failed;
             break;
         }
@@ -359,20 +388,34 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         tail.close();
         return result;
     }
+    if (!hadFile) {
+        // What a full disk holds back shows at the last flush.
+        if (!writeFailed && !direct.flush()) {
+            writeError(direct.errorString());
+            writeFailed = true;
+            result = TransferResult::Failed;
+        }
+        direct.close();
+        // A broken-off download keeps what came, for a later resume; a failed write or nothing
+        // received leaves no file.
+        if (writeFailed || (result != TransferResult::Done && done == 0))
+            return result;
+        direct.setPermissions(newFilePermissions());
+        if (!direct.rename(native)) {
+            writeError(direct.errorString());
+            return TransferResult::Failed;
+        }
+        direct.setAutoRemove(false);
+        return result;
+    }
     if (result == TransferResult::Done) {
         if (!fresh.commit()) {
-            setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
-                     QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + fresh.errorString());
+            writeError(fresh.errorString());
             return TransferResult::Failed;
         }
         return result;
     }
-    // Broken off: the bytes received are kept for a later resume unless an older file of that
-    // name would be lost by it.
-    if (!hadFile && done > 0 && fresh.error() == QFileDevice::NoError)
-        fresh.commit();
-    else
-        fresh.cancelWriting();
+    fresh.cancelWriting();
     return result;
 }
 

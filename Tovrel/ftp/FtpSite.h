@@ -5,7 +5,7 @@
 //
 // Downloads are written beside their target under a temporary name and renamed over it only
 // when complete, so a failure (a full disk, a dropped connection) never damages an existing
-// file. Names a server lists are used as local names only when they are single safe names.
+// file; only the one over an existing file waits for the disk before the rename. Names a server lists are used as local names only when they are single safe names.
 
 #include "Platform/Internet/WinInet.h"
 

@@ -1,5 +1,7 @@
-// Transfers and listings of the FTP site against pyftpdlib on loopback, each beside curl on the
-// same server: one large file down and up, and the listing of a folder of 100,000 names.
+// Transfers and listings of the FTP site against pyftpdlib on loopback, each beside an outside
+// client on the same server: one large file down and up beside curl, the listing of a folder of
+// 100,000 names beside curl's name list and its MLSD (the facts the panel shows), and a tree of
+// 10,000 small files down beside wget -m.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/ftp/FtpNames.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr qint64 kBigFile = 512LL * 1024 * 1024;
 constexpr int kNames = 100000;
+constexpr int kTreeFolders = 100, kTreeFiles = 100;  // 10,000 files of 100 bytes
 
 struct Setup {
     QTemporaryDir dir;
@@ -39,6 +42,16 @@ struct Setup {
         for (int i = 0; i < kNames; ++i) {
             QFile f(root + QStringLiteral("/many/file%1.txt").arg(i, 6, 10, QLatin1Char('0')));
             f.open(QIODevice::WriteOnly);
+        }
+        const QByteArray small(100, 's');
+        for (int d = 0; d < kTreeFolders; ++d) {
+            const QString folder = root + QStringLiteral("/tree/d%1").arg(d, 3, 10, QLatin1Char('0'));
+            QDir().mkpath(folder);
+            for (int i = 0; i < kTreeFiles; ++i) {
+                QFile f(folder + QStringLiteral("/f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+                f.open(QIODevice::WriteOnly);
+                f.write(small);
+            }
         }
         peer.startPyftpdlib(root);
         site.Server = QStringLiteral("127.0.0.1");
@@ -61,12 +74,18 @@ Setup &setup()
     return *s;
 }
 
-void curl(const QStringList &args)
+void run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-s")} + args);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, args);
     p.waitForFinished(-1);
+}
+
+void curl(const QStringList &args)
+{
+    run(QStringLiteral("curl"), QStringList{QStringLiteral("-s")} + args);
 }
 
 void BM_Download(benchmark::State &state)
@@ -126,12 +145,53 @@ void BM_List100kCurl(benchmark::State &state)
         curl({QStringLiteral("--list-only"), s.url(QStringLiteral("many/"))});
 }
 
+void BM_List100kCurlMlsd(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state)
+        curl({QStringLiteral("-X"), QStringLiteral("MLSD"), s.url(QStringLiteral("many/"))});
+}
+
+// The tree as F5 takes it: collected folder by folder, then each file into its local folder.
+void BM_Tree10k(benchmark::State &state)
+{
+    Setup &s = setup();
+    int round = 0;
+    for (auto _ : state) {
+        const QString target = s.dir.path() + QStringLiteral("/treedown%1").arg(round++);
+        FtpSite::RemoteTree tree;
+        FtpSite::FilesRemoteCollection(s.site.hConnect, QString(), QStringLiteral("tree"), tree, nullptr);
+        QDir(target).mkpath(QStringLiteral("tree"));
+        for (const QString &f : tree.folders)
+            QDir(target).mkpath(f);
+        TransferBatch batch;
+        batch.answer = 1;
+        for (qsizetype i = 0; i < tree.files.size(); ++i)
+            FtpSite::download(s.site.hConnect, u'/' + tree.files[i], WinPath::fromNative(target + u'/' + tree.files[i]),
+                              qint64(tree.sizes[i]), batch, {}, nullptr);
+        if (tree.files.size() != kTreeFolders * kTreeFiles)
+            state.SkipWithError("the tree did not come whole");
+    }
+}
+
+void BM_Tree10kWget(benchmark::State &state)
+{
+    Setup &s = setup();
+    int round = 0;
+    for (auto _ : state)
+        run(QStringLiteral("wget"), {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"),
+                                     s.dir.path() + QStringLiteral("/wget%1").arg(round++), s.url(QStringLiteral("tree/"))});
+}
+
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DownloadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UploadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_List100kCurlMlsd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Tree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Tree10kWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 } // namespace
 

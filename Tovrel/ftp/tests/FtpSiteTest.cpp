@@ -145,6 +145,7 @@ TEST_F(FtpSiteTest, TreeRoundTripOnBothServers)
                 << e.text.toStdString();
         EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/Папка/Вложенная/данные.bin")), big);
         EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/Папка/Отчёт.txt")), QByteArray("отчёт"));
+        EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Папка/Отчёт.txt")).permissions() & QFileDevice::ReadOther);
 
         // And back up under another name.
         const QString copy = QStringLiteral("Копия%1").arg(server);
@@ -218,7 +219,13 @@ TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
     setrlimit(RLIMIT_FSIZE, &small);
     FtpError e;
     const TransferResult r = FtpSite::download(site.hConnect, QStringLiteral("/big.bin"), win(old), 4 * 1024 * 1024, batch, hooks, &e);
+    // A file of a new name that does not fit is not left half written.
+    FtpError fresh;
+    const TransferResult n = FtpSite::download(site.hConnect, QStringLiteral("/big.bin"), win(local + QStringLiteral("/new.bin")),
+                                               4 * 1024 * 1024, batch, hooks, &fresh);
     setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(n, TransferResult::Failed);
+    EXPECT_TRUE(fresh.text.contains(QStringLiteral("Не удаётся записать"))) << fresh.text.toStdString();
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(r, TransferResult::Failed);
     EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
