@@ -64,7 +64,23 @@ std::function<bool(const QString &)> &webBrowser()
     return browser;
 }
 
+std::function<bool(const QString &)> &shellBrowser()
+{
+    static std::function<bool(const QString &)> browser;
+    return browser;
+}
+
 } // namespace
+
+void setShellBrowser(std::function<bool(const QString &)> browser)
+{
+    shellBrowser() = std::move(browser);
+}
+
+bool OpenInShellBrowser(const QString &page)
+{
+    return shellBrowser() && shellBrowser()(page);
+}
 
 void setWebBrowser(std::function<bool(const QString &)> browser)
 {

@@ -157,7 +157,12 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     ShellLaunchers::setWebBrowser([window](const QString &address) {
         return window && WebCommands::OpenAddress(window->state().webViewFlag, window->state().extWebPath, address);
     });
-    QObject::connect(&form, &QObject::destroyed, [] { ShellLaunchers::setWebBrowser(nullptr); });
+    // Web pages and shortcuts opened from the panels.
+    ShellLaunchers::setShellBrowser([](const QString &page) { return WebCommands::OpenAddress(0, {}, page); });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        ShellLaunchers::setWebBrowser(nullptr);
+        ShellLaunchers::setShellBrowser(nullptr);
+    });
     ShellPanels &panels = form.panels();
     panels.MenuCommands.insert(QStringLiteral("mnuLeftWeb"), [window] {
         if (window)

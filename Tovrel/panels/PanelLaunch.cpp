@@ -236,10 +236,13 @@ bool LaunchDesktopEntry(const QString &file)
     return Proc::StartProgram(program, arguments, folder) > 0;
 }
 
-// A web page or address: the other browser of the settings gets it as one argument (a double
-// quote percent-encoded); without one the desktop's handler shows it.
-bool openWebPage(const LaunchHost &host, const QString &address, bool isFile)
+// A web page or address: the shell's own browser when the settings choose it, else the other
+// browser of the settings as one argument (a double quote percent-encoded), else the desktop's
+// handler.
+bool openWebPage(LaunchHost &host, const QString &address, bool isFile)
 {
+    if (host.openInBrowser(address))
+        return true;
     const QString browser = host.otherBrowser();
     if (browser.trimmed().isEmpty())
         return desktopOpen(address, isFile ? folderOf(address) : QString());
@@ -252,7 +255,6 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
 {
     switch (kindOf(file)) {
     case Kind::WebPage:
-        // The shell's own browser does not exist yet: the page goes to the browser of the settings.
         return openWebPage(host, file, true);
     case Kind::InternetShortcut: {
         const QString address = PanelListing::ReadUrlFile(file);

@@ -31,6 +31,13 @@ public:
     // The program of the other browser when the settings choose it for web pages, else "" (the
     // desktop's handler shows them).
     virtual QString otherBrowser() const { return {}; }
+    // Shows a web page (a local page's path or an address) in the shell's own browser when the
+    // settings choose it; false leaves it to the other browser or the desktop's handler.
+    virtual bool openInBrowser(const QString &address)
+    {
+        Q_UNUSED(address);
+        return false;
+    }
     // Shows an FTP work (its ".url" file) in a panel; false when the shell cannot.
     virtual bool openFtpSite(int panel, const QString &file)
     {

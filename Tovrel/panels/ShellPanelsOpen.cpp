@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/ftp/FtpPanels.h"
 
@@ -72,6 +73,10 @@ public:
     QString otherBrowser() const override
     {
         return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
+    }
+    bool openInBrowser(const QString &address) override
+    {
+        return p.state().webViewFlag == 0 && ShellLaunchers::OpenInShellBrowser(address);
     }
 
 private:

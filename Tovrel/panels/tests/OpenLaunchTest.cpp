@@ -35,6 +35,13 @@ struct FakeHost : PanelLaunch::LaunchHost {
     void inform(const QString &t) override { log << QStringLiteral("tell ") + t; }
     QString browser;
     QString otherBrowser() const override { return browser; }
+    bool ownBrowser = false;
+    bool openInBrowser(const QString &address) override
+    {
+        if (ownBrowser)
+            log << QStringLiteral("browser ") + address;
+        return ownBrowser;
+    }
 };
 
 class OpenLaunch : public testing::Test {
@@ -296,6 +303,13 @@ TEST_F(OpenLaunch, WebPagesGoToTheOtherBrowserOfTheSettings)
         EXPECT_TRUE(PanelLaunch::ExecuteEx(host, c.file, 1)) << c.file.toStdString();
         EXPECT_EQ(started(), QStringList{c.expected});
     }
+    // The shell's own browser of the settings takes pages and shortcuts; nothing is started.
+    host.ownBrowser = true;
+    runner->requests.clear();
+    for (const QString &file : {page, web})
+        EXPECT_TRUE(PanelLaunch::ExecuteEx(host, file, 1)) << file.toStdString();
+    EXPECT_EQ(started(), QStringList());
+    EXPECT_EQ(host.log, (QStringList{QStringLiteral("browser ") + page, QStringLiteral("browser https://example.org/a?q=\"x\"")}));
 }
 
 } // namespace
