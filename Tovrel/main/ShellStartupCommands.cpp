@@ -332,7 +332,7 @@ void newRelative(Form1 &f)
     };
     f.setMousePointer(11);
     const bool linked = NewRelative::link(here, st.prj, st.ArcPrj, value("txtName"), value("txtPath"), value("txtName2"),
-                                          value("txtPath2"));
+                                          value("txtPath2")) == NewRelative::Outcome::Linked;
     // The view window shows the new link when it lists the project itself.
     if (linked && st.Path1.compare(st.DirPath, Qt::CaseInsensitive) == 0)
         p.SelectNavigate(1);

@@ -1,5 +1,6 @@
 #include "Tovrel/commands/projects/NewRelative.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellNames.h"
@@ -27,27 +28,50 @@ QVariantMap dialogArguments(const QString &thisProject, const QString &chosen, c
     return a;
 }
 
-bool link(const QString &thisProject, const QString &projectsRoot, const QString &archiveRoot, const QString &name,
-          const QString &path, const QString &name2, const QString &path2)
+Outcome link(const QString &thisProject, const QString &projectsRoot, const QString &archiveRoot, const QString &name,
+             const QString &path, const QString &name2, const QString &path2)
 {
     if (name.trimmed().isEmpty() || name2.trimmed().isEmpty())
-        return false;
+        return Outcome::Invalid;
     const RelFolders rel(projectsRoot, archiveRoot);
     const QString other = rel.resolve(path);
     if (other.isEmpty() || !QFileInfo(WinPath::toNative(other)).isDir() || rel.resolve(path2).isEmpty())
-        return false;
+        return Outcome::Invalid;
+    if (WinPath::samePath(other, thisProject) || QFileInfo(WinPath::toNative(other)) == QFileInfo(WinPath::toNative(thisProject))) {
+        Boxes::MsgBox(QStringLiteral("Проект не может быть Родственным самому себе! Выберите другой проект."), Boxes::vbExclamation);
+        return Outcome::SelfLink;
+    }
+    // Both lists are read before either file changes: a damaged file stops the command here.
     bool ok = true;
-    RelLinks own = rel.Relatives_Read(thisProject, &ok);
+    const RelLinks ownBefore = rel.Relatives_Read(thisProject, &ok);
     if (!ok)
-        return false;
-    own << RelLink{name, path};
-    if (!rel.Relatives_write(thisProject, own))
-        return false;
+        return Outcome::Failed;
     RelLinks theirs = rel.Relatives_Read(other, &ok);
     if (!ok)
-        return false;
-    theirs << RelLink{name2, path2};
-    return rel.Relatives_write(other, theirs);
+        return Outcome::Failed;
+    const bool ownHas = RelFolders::FindRelativeIndexByPath(ownBefore, path) > 0;
+    const bool theirsHas = RelFolders::FindRelativeIndexByPath(theirs, path2) > 0;
+    if (ownHas && theirsHas) {
+        Boxes::MsgBox(QStringLiteral("Проекты уже связаны: ссылка на ") + path + QStringLiteral(" есть в текущем проекте."),
+                      Boxes::vbInformation);
+        return Outcome::AlreadyLinked;
+    }
+    if (!ownHas) {
+        RelLinks own = ownBefore;
+        own << RelLink{name, path};
+        if (!rel.Relatives_write(thisProject, own))
+            return Outcome::Failed;
+    }
+    if (!theirsHas) {
+        theirs << RelLink{name2, path2};
+        if (!rel.Relatives_write(other, theirs)) {
+            // No one-sided link: this side gets its former links back.
+            if (!ownHas)
+                rel.Relatives_write(thisProject, ownBefore);
+            return Outcome::Failed;
+        }
+    }
+    return Outcome::Linked;
 }
 
 } // namespace NewRelative
