@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 
@@ -84,7 +85,60 @@ private:
     Forms::TextBox *m_box;
 };
 
+// A picture of the icon theme (the first name it has), else a plain square of that colour.
+QImage themePicture(std::initializer_list<const char *> names, QColor fallback, int size)
+{
+    for (const char *n : names) {
+        for (const QString &name : {QString::fromLatin1(n), QString::fromLatin1(n) + QStringLiteral("-symbolic")}) {
+            const QImage img = IconExtract::themeIcon(name, size);
+            if (!img.isNull())
+                return img;
+        }
+    }
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    p.setBrush(fallback);
+    p.drawRect(2, 2, size - 5, size - 5);
+    return img;
+}
+
 } // namespace
+
+Forms::ImageList *filterPictures(QObject *owner)
+{
+    auto *images = new Forms::ImageList(QStringLiteral("ImageListFiltr"), owner);
+    struct Picture {
+        const char *key;
+        std::initializer_list<const char *> theme;
+        QColor fallback;
+    };
+    const Picture pictures[] = {
+        {"CloseFold", {"folder"}, QColor(230, 190, 80)},
+        {"Work", {"folder-documents", "folder-saved-search"}, QColor(120, 160, 220)},
+        {"Plans", {"x-office-calendar", "x-office-spreadsheet"}, QColor(120, 200, 120)},
+        {"Relative", {"emblem-symbolic-link", "insert-link"}, QColor(200, 120, 200)},
+        {"File", {"text-x-generic"}, Qt::white},
+        {"FTP_CloseFold", {"folder-remote"}, QColor(230, 190, 80)},
+        {"ChangeFiltr", {"document-properties"}, Qt::lightGray},
+        {"ApplyFiltr", {"view-refresh", "emblem-ok", "object-select"}, QColor(80, 170, 80)},
+        {"UseTemplSubfld", {"edit-find", "system-search"}, Qt::lightGray},
+        {"hidden", {"user-invisible", "view-conceal"}, Qt::gray},
+        {"Down", {"go-down", "pan-down"}, Qt::darkGray},
+        {"Right", {"go-next", "pan-end"}, Qt::darkGray},
+        {"mPack", {"mail-send-receive", "mail-forward", "package-x-generic"}, QColor(240, 220, 140)},
+        {"Mail", {"mail-unread", "mail-read", "mail-message-new", "mail-send"}, QColor(250, 250, 200)},
+        {"User", {"avatar-default", "user-info", "contact-new"}, QColor(240, 200, 170)},
+        {"Org", {"system-users", "x-office-address-book", "address-book-new"}, QColor(170, 200, 240)},
+        {"Package", {"package-x-generic"}, QColor(200, 160, 110)},
+        {"NewFolder", {"folder-new"}, QColor(230, 190, 80)},
+        {"RecycleBin", {"user-trash"}, Qt::lightGray},
+    };
+    for (const Picture &p : pictures)
+        images->Add(QString::fromLatin1(p.key), Forms::Picture(QPixmap::fromImage(themePicture(p.theme, p.fallback, 16))));
+    return images;
+}
 
 const std::vector<FilterButton> &filterButtons()
 {

@@ -27,6 +27,7 @@ class QPlainTextEdit;
 namespace Forms {
 class CommandButton;
 class ImageList;
+class ImageList;
 class Label;
 class Menu;
 class Node;
@@ -48,6 +49,9 @@ struct FilterButton {
 };
 // In toolbar order.
 const std::vector<FilterButton> &filterButtons();
+// The pictures of the filter buttons and of the browsers' folder buttons ("NewFolder",
+// "RecycleBin") by picture key, from the icon theme.
+Forms::ImageList *filterPictures(QObject *owner);
 // Inverts the flag of a toggle key ("ApplyFiltr" and unknown keys change nothing).
 void toggleFilter(panelFiltr &filter, const QString &key);
 // Presses each toggle button of the toolbar whose flag is True and releases the others.

@@ -38,7 +38,9 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
     m_tree = make<Forms::TreeView>(client(), QStringLiteral("TreeView1"), 0, 0, 7400, 2600);
     m_label1 = make<Forms::Label>(client(), QStringLiteral("Label1"), 60, 2700, 500, 255);
     m_label1->setCaption(QStringLiteral("Путь:"));
+    Forms::ImageList *pictures = filterPictures(this);
     m_toolbar2 = make<Forms::Toolbar>(client(), QStringLiteral("Toolbar2"), 560, 2640, 700, 330);
+    m_toolbar2->setImageList(pictures);
     m_toolbar2->Buttons()
         .Add(0, QStringLiteral("NewFolder"), {}, Forms::Button::tbrDefault, QStringLiteral("NewFolder"))
         ->setToolTipText(QStringLiteral("Новая папка (F7)"));
@@ -61,6 +63,7 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
     m_txtTemplate->setText(QStringLiteral("*.*"));
     m_txtTemplate->setToolTipText(QStringLiteral("Шаблон имени файлов"));
     m_toolbar1 = make<Forms::Toolbar>(client(), QStringLiteral("Toolbar1"), 2850, 3820, 3000, 330);
+    m_toolbar1->setImageList(pictures);
     for (const FilterButton &b : filterButtons()) {
         if (b.shellOnly)
             continue;

@@ -276,7 +276,7 @@ void frmSelectOrg::SetToolbar1Images()
     static constexpr std::pair<const char *, const char *> pictures[] = {
         {"NewOrg", "NewOrg"},     {"NewSubDiv", "NewSubDiv"}, {"NewJobTitle", "NewJobTitle"}, {"NewEmployee", "Person"},
         {"NewPhone", "Phone"},    {"NewWeb", "IE"},           {"NewEmail", "Email"},          {"Rename", "Edit"},
-        {"Delete", "Delete"},
+        {"Delete", "Delete"},     {"Property", "Property"},
     };
     Toolbar1->setImageList(ImageList1);
     for (const auto &[key, picture] : pictures)

@@ -72,8 +72,13 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     Picture3 = new Forms::PictureBox(this, QStringLiteral("Picture3"));
     Picture3->Move(630, 3120, 735, 375);
     Toolbar2 = new Forms::Toolbar(Picture3, QStringLiteral("Toolbar2"));
-    Toolbar2->Buttons().Add(0, QStringLiteral("NewFolder"))->setToolTipText(QStringLiteral("Новая папка (F7)"));
-    Toolbar2->Buttons().Add(0, QStringLiteral("Delete"))->setToolTipText(QStringLiteral("Удалить в корзину (Del, F8)"));
+    Toolbar2->setImageList(Quenta::filterPictures(this));
+    Toolbar2->Buttons()
+        .Add(0, QStringLiteral("NewFolder"), {}, Forms::Button::tbrDefault, QStringLiteral("NewFolder"))
+        ->setToolTipText(QStringLiteral("Новая папка (F7)"));
+    Toolbar2->Buttons()
+        .Add(0, QStringLiteral("Delete"), {}, Forms::Button::tbrDefault, QStringLiteral("RecycleBin"))
+        ->setToolTipText(QStringLiteral("Удалить в корзину (Del, F8)"));
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
     lblComments->setCaption(QStringLiteral("Комментарии:"));
     lblComments->Move(60, 3480, 1300, 255);
@@ -98,9 +103,11 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     txtTemplate->Move(0, 0, 915, 330);
     Toolbar1 = new Forms::Toolbar(Picture2, QStringLiteral("Toolbar1"));
     Toolbar1->Move(930, 0);
+    Toolbar1->setImageList(Quenta::filterPictures(this));
     for (const Quenta::FilterButton &b : Quenta::filterButtons()) {
         Forms::Button *button = Toolbar1->Buttons().Add(0, QString::fromLatin1(b.key), {},
-                                                        b.field ? Forms::Button::tbrCheck : Forms::Button::tbrDefault);
+                                                        b.field ? Forms::Button::tbrCheck : Forms::Button::tbrDefault,
+                                                        QString::fromLatin1(b.picture));
         button->setToolTipText(QString::fromUtf8(b.tip));
     }
     Forms::Menu *mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));

@@ -201,6 +201,9 @@ struct Checker {
         if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly) {
             if (!b->icon().isNull())
                 picture(b, box);
+            else if (b->text().isEmpty() && b->arrowType() == Qt::NoArrow && !visiblePart(b, b->rect(), root).isEmpty())
+                out << QStringLiteral("%1.%2 \"%3\": a button with neither picture nor caption")
+                           .arg(windowName(root), nameOf(b), b->toolTip());
             return;
         }
         QSize need = textSize(b, b->text());
