@@ -62,6 +62,7 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
 #include "Tovrel/works/frmWork.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
@@ -84,6 +85,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -434,6 +436,22 @@ const std::map<std::string, Opener> &windows()
              w.showProgress(QStringLiteral("выполнено 38 %"), 38);
              w.show();
              t.look(&w, QStringLiteral("frmCDLG"));
+         }},
+        // The web: the shell's browser and the cache's object properties.
+        {"frmWebBrowser",
+         [](CaptionsFit &t) {
+             QPointer<Web::frmWebBrowser> w = Web::frmWebBrowser::open();
+             ASSERT_TRUE(w);
+             t.look(w, QStringLiteral("frmWebBrowser"));
+             delete w.data();
+         }},
+        {"frmCacheFileProp",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmCacheFileProp"),
+                     {{QStringLiteral("URL"), QStringLiteral("http://example.org/docs/reports/2026/index.html")},
+                      {QStringLiteral("Local"), QStringLiteral("C:\\Temp\\Cache\\index[1].html")},
+                      {QStringLiteral("Size"), QLocale().toString(123456)},
+                      {QStringLiteral("Folder"), false}});
          }},
         // Packages.
         {"frmPackage",
