@@ -33,7 +33,18 @@ QString linkedFile(const QString &link)
     return WinPath::toNative(rest);
 }
 
+std::function<bool(const QString &)> &webLinkOpener()
+{
+    static std::function<bool(const QString &)> open;
+    return open;
+}
+
 } // namespace
+
+void Perivo::setWebLinkOpener(std::function<bool(const QString &)> open)
+{
+    webLinkOpener() = std::move(open);
+}
 
 void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString &rProject, int isModal,
                                bool InsArcPrj)
@@ -62,7 +73,8 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
                 StoreLetter(h, QStringLiteral("Rough copies"), 0, rProject, InsArcPrj);
             }
         } else if (startsWith(link, "http://")) {
-            Proc::ShellOpen(link);
+            if (!webLinkOpener() || !webLinkOpener()(link))
+                Proc::ShellOpen(link);
         } else if (link.contains(QLatin1String("file://"), Qt::CaseInsensitive)) {
             const QString file = linkedFile(link);
             if (!file.isEmpty() && QFileInfo::exists(file) && !Html::isProgramFile(file))

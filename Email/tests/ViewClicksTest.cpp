@@ -112,6 +112,18 @@ TEST_F(ViewClicksTest, WebAndFileLinksGoToTheDesktopAndProgramsNeverStart)
     EXPECT_EQ(opened(), QStringLiteral("xdg-open http://example.ru/a?b=1;xdg-open ") + scratch
                             + QStringLiteral("/report.pdf;xdg-open ") + scratch + QStringLiteral("/report.pdf"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // The program's own browser, where it has one, takes the web link.
+    QStringList browsed;
+    Perivo::setWebLinkOpener([&browsed](const QString &address) {
+        browsed << address;
+        return true;
+    });
+    click(QStringLiteral("http://example.ru/c"));
+    Perivo::setWebLinkOpener(nullptr);
+    EXPECT_EQ(browsed, QStringList{QStringLiteral("http://example.ru/c")});
+    EXPECT_EQ(opened(), QStringLiteral("xdg-open http://example.ru/a?b=1;xdg-open ") + scratch
+                            + QStringLiteral("/report.pdf;xdg-open ") + scratch + QStringLiteral("/report.pdf"));
 }
 
 TEST_F(ViewClicksTest, StatusTextIsTheDecodedLinkUnderTheMouse)

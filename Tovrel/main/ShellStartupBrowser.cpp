@@ -1,6 +1,7 @@
 #include "Tovrel/main/ShellStartupBrowser.h"
 
 #include "Lomdex/LomdexDb.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
@@ -157,11 +158,14 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     ShellLaunchers::setWebBrowser([window](const QString &address) {
         return window && WebCommands::OpenAddress(window->state().webViewFlag, window->state().extWebPath, address);
     });
+    // A letter's web links open in the browser of the settings.
+    Perivo::setWebLinkOpener([](const QString &address) { return ShellLaunchers::OpenWebAddress(address); });
     // Web pages and shortcuts opened from the panels.
     ShellLaunchers::setShellBrowser([](const QString &page) { return WebCommands::OpenAddress(0, {}, page); });
     QObject::connect(&form, &QObject::destroyed, [] {
         ShellLaunchers::setWebBrowser(nullptr);
         ShellLaunchers::setShellBrowser(nullptr);
+        Perivo::setWebLinkOpener(nullptr);
     });
     ShellPanels &panels = form.panels();
     panels.MenuCommands.insert(QStringLiteral("mnuLeftWeb"), [window] {
