@@ -21,6 +21,8 @@ void installStartup(const QString &appPath)
     PerivoWindows::installLibraryHooks(appPath);
     // Web pages of the address book go to the running shell.
     Lomdex::setShellRequest(&Lomdex::ShellService::request);
+    // A letter's web links too, when the settings name the shell's own browser.
+    Perivo::setWebLinkOpener(&Lomdex::ShellService::openInShellBrowser);
 }
 
 } // namespace Email

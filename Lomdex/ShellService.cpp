@@ -2,6 +2,7 @@
 
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Socket/LocalLineServer.h"
+#include "Quenta/wOptions.h"
 
 namespace Lomdex::ShellService {
 
@@ -24,6 +25,15 @@ bool request(const QString &service, const QString &topic, const QByteArray &dat
     QByteArray answer;
     return LocalLineServer::ask(socketName(), "webNavigate " + address.toUtf8(), answer, 2000) &&
            answer.startsWith("ok");
+}
+
+bool openInShellBrowser(const QString &address)
+{
+    if (wOptions().BrowserType() != BrowserTypes::brInternal)
+        return false;
+    QByteArray data = CodePage::toAnsi(address);
+    data.append('\0');
+    return request(QStringLiteral("Tovrel.exe"), QStringLiteral("webNavigate"), data);
 }
 
 } // namespace Lomdex::ShellService

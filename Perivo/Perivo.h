@@ -522,8 +522,8 @@ public:
     // The letter manager's "show this pack" (project, root kind 0 top level, pack); the letter
     // manager installs it.
     static void setLetterManager(std::function<void(const QString &project, int rootKind, qint32 pack)> show);
-    // Where a web link of a letter opens (the program's own browser); unset, or answering false,
-    // the desktop's handler opens it.
+    // Where a web link (http, https, ftp) of a letter opens (the shell's browser); unset, or
+    // answering false, the desktop's handler opens it.
     static void setWebLinkOpener(std::function<bool(const QString &address)> open);
     // The root of the tree (projects or archive) that holds CurProject; an empty CurProject
     // becomes the projects root.

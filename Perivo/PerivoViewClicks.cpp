@@ -3,6 +3,7 @@
 #include "Perivo/Perivo.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Seams.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
@@ -39,6 +40,13 @@ std::function<bool(const QString &)> &webLinkOpener()
     return open;
 }
 
+const bool declared = Seams::declare(QStringLiteral("Perivo::setWebLinkOpener"), [] { return bool(webLinkOpener()); });
+
+bool isWebLink(const QString &link)
+{
+    return startsWith(link, "http://") || startsWith(link, "https://") || startsWith(link, "ftp://");
+}
+
 } // namespace
 
 void Perivo::setWebLinkOpener(std::function<bool(const QString &)> open)
@@ -72,7 +80,7 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
                 h.subject = subject;
                 StoreLetter(h, QStringLiteral("Rough copies"), 0, rProject, InsArcPrj);
             }
-        } else if (startsWith(link, "http://")) {
+        } else if (isWebLink(link)) {
             if (!webLinkOpener() || !webLinkOpener()(link))
                 Proc::ShellOpen(link);
         } else if (link.contains(QLatin1String("file://"), Qt::CaseInsensitive)) {

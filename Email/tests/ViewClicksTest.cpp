@@ -99,31 +99,40 @@ TEST_F(ViewClicksTest, WebAndFileLinksGoToTheDesktopAndProgramsNeverStart)
     const QString modeBit = fileUrl(QStringLiteral("notes"), "plain", true);
     const QString desktop = fileUrl(QStringLiteral("x.desktop"), "[Desktop Entry]\nExec=id\n");
     for (const QString &href : {script, elf, modeBit, desktop, QStringLiteral("file:///bin/sh"),
-                                QStringLiteral("file:///no/such/file.pdf"), QStringLiteral("https://example.ru/"),
-                                QStringLiteral("ftp://example.ru/"), QStringLiteral("javascript:alert(1)"), QString()})
+                                QStringLiteral("file:///no/such/file.pdf"), QStringLiteral("gopher://example.ru/"),
+                                QStringLiteral("httpx://example.ru/"), QStringLiteral("javascript:alert(1)"), QString()})
         click(href);
     click(QStringLiteral("http://example.ru/"), {}, 2);  // not the left button
     click(doc, {}, 2);
     EXPECT_EQ(opened(), QString());
 
     click(QStringLiteral("http://example.ru/a?b=1"));
+    click(QStringLiteral("HTTPS://example.ru/s"));
+    click(QStringLiteral("ftp://example.ru/f"));
     click(doc);
     click(QStringLiteral("see ") + doc);
-    EXPECT_EQ(opened(), QStringLiteral("xdg-open http://example.ru/a?b=1;xdg-open ") + scratch
-                            + QStringLiteral("/report.pdf;xdg-open ") + scratch + QStringLiteral("/report.pdf"));
+    const QString desktopOpened = QStringLiteral("xdg-open http://example.ru/a?b=1;xdg-open HTTPS://example.ru/s;"
+                                                 "xdg-open ftp://example.ru/f;xdg-open ")
+                                  + scratch + QStringLiteral("/report.pdf;xdg-open ") + scratch
+                                  + QStringLiteral("/report.pdf");
+    EXPECT_EQ(opened(), desktopOpened);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 
-    // The program's own browser, where it has one, takes the web link.
+    // The shell's browser, where it takes them, gets the web links; a link it refuses (another
+    // browser in the settings, no shell running) goes to the desktop.
     QStringList browsed;
     Perivo::setWebLinkOpener([&browsed](const QString &address) {
         browsed << address;
-        return true;
+        return !address.endsWith(QLatin1String("/no"));
     });
-    click(QStringLiteral("http://example.ru/c"));
+    for (const char *href : {"http://example.ru/c", "https://example.ru/d", "ftp://example.ru/e", "https://example.ru/no"})
+        click(QString::fromLatin1(href));
+    click(doc);
     Perivo::setWebLinkOpener(nullptr);
-    EXPECT_EQ(browsed, QStringList{QStringLiteral("http://example.ru/c")});
-    EXPECT_EQ(opened(), QStringLiteral("xdg-open http://example.ru/a?b=1;xdg-open ") + scratch
-                            + QStringLiteral("/report.pdf;xdg-open ") + scratch + QStringLiteral("/report.pdf"));
+    EXPECT_EQ(browsed, (QStringList{QStringLiteral("http://example.ru/c"), QStringLiteral("https://example.ru/d"),
+                                    QStringLiteral("ftp://example.ru/e"), QStringLiteral("https://example.ru/no")}));
+    EXPECT_EQ(opened(), desktopOpened + QStringLiteral(";xdg-open https://example.ru/no;xdg-open ") + scratch
+                            + QStringLiteral("/report.pdf"));
 }
 
 TEST_F(ViewClicksTest, StatusTextIsTheDecodedLinkUnderTheMouse)
