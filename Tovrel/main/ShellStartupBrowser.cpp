@@ -13,6 +13,7 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/WebCommands.h"
 #include "Tovrel/web/frmWebBrowser.h"
@@ -40,6 +41,14 @@ public:
         Boxes::Dialog(QStringLiteral("NewLetter2"), {{QStringLiteral("txtTO"), address},
                                                       {QStringLiteral("txtSubject"), subject},
                                                       {QStringLiteral("isModal"), 0}});
+    }
+    void download(const QString &url) override
+    {
+        if (!m_form)
+            return;
+        frmInputURL::setURL(url);
+        if (const auto command = m_form->panels().MenuCommands.value(QStringLiteral("mnuSrvDownloadFile")))
+            command();
     }
     bool mainWindowLoaded() const override { return m_form && m_form->Loaded(); }
     void showCurrentProject() override

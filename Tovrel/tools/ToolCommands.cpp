@@ -441,6 +441,7 @@ void DownloadFile(Form1 &form)
     const bool rightUsable = n == 4 && p.GetArcFlag(4) == 0 && !p.panel[4].ftpShown && !p.panel[4].ieCache && rightShown(form);
     const QVariantMap answer = Boxes::Dialog(
         frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("download")},
+                             {QStringLiteral("URL"), frmInputURL::URL()},
                              {QStringLiteral("optSave"), rightUsable ? 1 : 0},
                              {QStringLiteral("rightEnabled"), rightShown(form)},
                              {QStringLiteral("viewFolder"), p.Get_Path(1)},

@@ -61,14 +61,14 @@ void frmInputURL::build(const QVariantMap &args)
     m_download = args.value(QStringLiteral("mode")).toString() == QLatin1String("download");
     setCaption(m_download ? QStringLiteral("Загрузка файла") : QStringLiteral("Ввод Адреса"));
     Label2->setCaption(m_download ? QStringLiteral("Загрузить файл:") : QStringLiteral("Введите адрес:"));
-    Text2->setText(lastAddress());
+    Text2->setText(args.value(QStringLiteral("URL"), lastAddress()).toString());
     m_viewFolder = args.value(QStringLiteral("viewFolder")).toString();
     m_rightFolder = args.value(QStringLiteral("rightFolder")).toString();
     for (QWidget *w : std::initializer_list<QWidget *>{lblName, txtLocalName, optSave[0], optSave[1], optSave[2], txtFolder})
         w->setVisible(m_download);
     optSave[1]->setEnabled(args.value(QStringLiteral("rightEnabled")).toBool());
     optSave[std::clamp(args.value(QStringLiteral("optSave")).toInt(), 0, 2)]->setChecked(true);
-    txtLocalName->setText(m_download ? AddressEntry::decodedLastSegment(lastAddress()) : QString());
+    txtLocalName->setText(m_download ? AddressEntry::decodedLastSegment(Text2->Text()) : QString());
     // Saving a shown page: its name and place only, under the caller's caption.
     if (args.value(QStringLiteral("mode")).toString() == QLatin1String("savePage")) {
         m_download = true;
@@ -109,6 +109,10 @@ QVariantMap frmInputURL::ask(const QVariantMap &args)
         lastAddress() = a.value(QStringLiteral("URL")).toString().trimmed();
     return a;
 }
+
+QString frmInputURL::URL() { return lastAddress(); }
+
+void frmInputURL::setURL(const QString &address) { lastAddress() = address; }
 
 void frmInputURL::registerDialog()
 {

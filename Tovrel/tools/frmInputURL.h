@@ -21,13 +21,16 @@ public:
     static const QString kName;
     explicit frmInputURL(QWidget *owner = nullptr);
 
-    // "mode": "address", "download" or "savePage"; for a download "optSave" (0, 1, 2),
+    // "mode": "address", "download" or "savePage"; "URL" the address shown; for a download "optSave" (0, 1, 2),
     // "rightEnabled", "viewFolder", "rightFolder"; for a page also "address", "caption" and
     // "LocalName".
     void build(const QVariantMap &args);
     // "URL" ("" after Отмена), "LocalName", "LocalPath", "optSave".
     QVariantMap answer() const;
     static QVariantMap ask(const QVariantMap &args);
+    // The address the next showing starts with (a link the browser hands to the download).
+    static QString URL();
+    static void setURL(const QString &address);
     static void registerDialog();
 
     Forms::Label *Label2;

@@ -18,6 +18,8 @@ public:
     // A "mailto:" link: the composer on address and subject, or the desktop's mail program.
     virtual void compose(const QString &address, const QString &subject);
     virtual void mailDesktop(const QString &url);
+    // A followed link to a file to fetch (an archive, a program): the shell's download window.
+    virtual void download(const QString & /*url*/) {}
     // The main window is there (its commands below act).
     virtual bool mainWindowLoaded() const { return false; }
     // "CurPrj": the current composite project in the view window; "CurPath": the main window up.

@@ -456,9 +456,12 @@ bool frmWebBrowser::acceptNavigation(const QUrl &url, bool typed, bool mainFrame
         QTimer::singleShot(0, this, [link] { browserShell().mailDesktop(link); });
         return cancelled(address);
     }
-    case NavigationFilter::Action::Download:
-        // The engine's download is not taken; the address stays in the field.
+    case NavigationFilter::Action::Download: {
+        // The engine's download is not taken: the shell's download window fetches the file.
+        const QString link = d.url;
+        QTimer::singleShot(0, this, [link] { browserShell().download(link); });
         return cancelled(address);
+    }
     }
     return true;
 }

@@ -25,6 +25,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/frmHistory.h"
+#include "Tovrel/web/BrowserShell.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -455,6 +456,29 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(elsewhere + QStringLiteral("\\report.txt"))), QByteArray("отчёт"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\Newname.dat"))));
     EXPECT_EQ(status(1), QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, AnArchiveLinkOfTheBrowserOpensTheDownloadWindowOnItsAddress)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("served"));
+    TestEnv::writeFile(QStringLiteral("served/pack.zip"), "PK archive");
+    PeerServer http;
+    ASSERT_TRUE(http.startHttp(served));
+    load();
+    const QString link = QStringLiteral("http://127.0.0.1:%1/pack.zip").arg(http.port());
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Загрузки")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", link},
+                                                                  {"LocalName", QStringLiteral("pack.zip")},
+                                                                  {"LocalPath", folder},
+                                                                  {"optSave", 2}});
+    Web::browserShell().download(link);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const Boxes::ScriptedBoxes::Shown &shown = TestEnv::boxes().shown().back();
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("mode")).toString(), QStringLiteral("download"));
+    EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), link);
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(folder + QStringLiteral("\\pack.zip"))), QByteArray("PK archive"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

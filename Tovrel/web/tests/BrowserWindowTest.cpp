@@ -73,6 +73,7 @@ struct RecordingShell : Web::BrowserShell {
     void shortcutMade(const QString &f, const QString &name) override { *calls << QStringLiteral("made ") + f + u' ' + name; }
     void help(const QString &topic) override { *calls << QStringLiteral("help ") + topic; }
     void mailDesktop(const QString &url) override { *calls << QStringLiteral("mail ") + url; }
+    void download(const QString &url) override { *calls << QStringLiteral("download ") + url; }
 };
 
 class BrowserWindowTest : public ::testing::Test {
@@ -241,6 +242,10 @@ TEST_F(BrowserWindowTest, TheFilterKeepsNetworkPagesFromLocalFilesAndHandsMailOn
     EXPECT_TRUE(waitUntil([this] { return m_calls.contains(QStringLiteral("mail mailto:a@example.org")); }));
     EXPECT_EQ(w->cboAddress()->currentText(), QStringLiteral("mailto:a@example.org"));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Главная"));
+    // A followed link to an archive goes to the shell's download window; the page stays.
+    run(w, QStringLiteral("location.href = 'files/pack.zip'"));
+    EXPECT_TRUE(waitUntil([this] { return m_calls.contains(QStringLiteral("download ") + url("files/pack.zip")); }));
+    EXPECT_EQ(w->page()->url().toString(), url("index.html"));
 
     // A local folder, asked for or linked from a local page, opens its index page.
     TestEnv::writeFile(QStringLiteral("local/sub/index.htm"), "<html><head><title>Подпапка</title></head></html>");
