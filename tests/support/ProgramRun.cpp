@@ -3,6 +3,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -22,6 +23,32 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+bool catchesSignal(qint64 pid, int sig)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            bool ok = false;
+            const quint64 mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+            return ok && (mask & (quint64(1) << (sig - 1))) != 0;
+        }
+    }
+    return false;
+}
+
+bool processEnded(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    // pid (comm) state ...: the state follows the last ')'.
+    const QByteArray stat = f.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) == "Z";
 }
 
 QString missingXTool(const QStringList &tools)

@@ -14,6 +14,10 @@ namespace ProgramRun {
 
 // Polls done every 50 ms until it holds; false when timeoutMs passed first.
 bool waitFor(const std::function<bool()> &done, int timeoutMs);
+// Whether a running process catches signal sig (its handler is installed), from /proc.
+bool catchesSignal(qint64 pid, int sig);
+// Whether a process has ended (gone, or a zombie not yet reaped).
+bool processEnded(qint64 pid);
 // The first of tools (none given: the X tools the program tests drive, xvfb-run, xdotool and
 // xwininfo) that is not installed, "" when all are.
 QString missingXTool(const QStringList &tools = {});

@@ -31,6 +31,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Form1Test : public testing::Test {
@@ -304,27 +306,43 @@ TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
 {
     // A fresh Linux home has no quick-launch folder in the registry.
     writeIni({});
-    Form1 form;
-    form.setAppPath(m_app);
-    form.quickLaunchNoticeMs = 1500;
-    QElapsedTimer t;
-    t.start();
-    form.runLoad();
-    EXPECT_LT(t.elapsed(), 1000);
     auto splash = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *s = qobject_cast<frmSplash *>(w); s && s->isVisible())
                 return s;
         return static_cast<frmSplash *>(nullptr);
     };
+    // The same start without the notice, timed on this machine as it is loaded now: the notice
+    // is made far longer, so that a start held for it could not pass for a slow one.
+    qint64 plain = 0;
+    {
+        Form1 form;
+        form.setAppPath(m_app);
+        form.quickLaunchNoticeMs = 0;
+        QElapsedTimer t;
+        t.start();
+        form.runLoad();
+        plain = t.elapsed();
+        EXPECT_FALSE(splash());
+    }
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = int(std::max<qint64>(1500, 4 * plain));
+    QElapsedTimer t;
+    t.start();
+    form.runLoad();
+    const qint64 load = t.elapsed();
+    EXPECT_LT(load, form.quickLaunchNoticeMs) << "the start waited for the notice; without it it took " << plain << " ms";
     ASSERT_TRUE(splash());
     EXPECT_TRUE(splash()->Label2()->Caption().startsWith(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска")));
+    // The notice's time runs from the end of the start: most of it is still to come.
     QElapsedTimer shown;
     shown.start();
-    while (splash() && shown.elapsed() < 5000)
+    while (splash() && shown.elapsed() < form.quickLaunchNoticeMs + 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(splash());
-    EXPECT_GE(t.elapsed(), 1400);
+    EXPECT_GE(shown.elapsed(), form.quickLaunchNoticeMs / 2);
+    EXPECT_GE(t.elapsed(), form.quickLaunchNoticeMs);
 }
 
 TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)

@@ -242,13 +242,31 @@ TEST_F(ShellProgramTest, SigtermWhileTheViewWindowListsAHugeFolderEndsTheProgram
         return;
     qint64 pid = 0;
     ASSERT_TRUE(waitFor([&] { return (pid = programPid()) > 0; }, 20000));
-    QThread::msleep(700);
+    // The signal goes once the program takes it and is reading the folder: before that it
+    // would end by the signal's default action, not in order.
+    ASSERT_TRUE(waitFor([&] { return ProgramRun::catchesSignal(pid, SIGTERM) || ProgramRun::processEnded(pid); }, 60000));
+    const QString listed = QFileInfo(folder).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    auto readingFolder = [&] {
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == listed)
+                return true;
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    bool reading = false;
+    while (!(reading = readingFolder()) && !ProgramRun::processEnded(pid) && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    ASSERT_TRUE(reading) << "the program never read the folder";
     QElapsedTimer t;
     t.start();
     ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
-    ASSERT_TRUE(m_process.waitForFinished(20000)) << "the program did not end";
-    // An ordered end: before the grace period would end the process with 143.
+    ASSERT_TRUE(waitFor([&] { return ProgramRun::processEnded(pid); }, 20000)) << "the program did not end";
+    // An ordered end, counted from the signal to the program's own end: well before the grace
+    // period would end the process with 143.
     EXPECT_LT(t.elapsed(), 3000);
+    ASSERT_TRUE(m_process.waitForFinished(20000));
     EXPECT_EQ(m_process.exitCode(), 0) << m_process.readAll().toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_ready));
 }
