@@ -10,12 +10,26 @@
 #include "Tovrel/dialogs/frmBrowse.h"
 #endif
 
-void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QString &templateText)
+namespace {
+
+const char *const kFilterKeys[] = {"CloseFold", "Work", "Relative", "Plans", "Package", "File", "ShowHidden",
+                                   "UseTemplSubfld", "mPack", "Mail", "User", "Org"};
+
+// The browser's filter buttons by key (down or not) and its template box.
+QVariantMap filterAnswer(Forms::Toolbar *buttons, const QString &templateText)
 {
-    auto down = [buttons](const char *key) {
-        Forms::Button *b = buttons->Buttons().Item(QString::fromLatin1(key));
-        return b && b->Value() != 0;
-    };
+    QVariantMap a;
+    for (const char *key : kFilterKeys) {
+        Forms::Button *b = buttons ? buttons->Buttons().Item(QString::fromLatin1(key)) : nullptr;
+        a.insert(QString::fromLatin1(key), b && b->Value() != 0);
+    }
+    a.insert(QStringLiteral("Template"), templateText);
+    return a;
+}
+
+void filterFromAnswer(panelFiltr &filter, const QVariantMap &a)
+{
+    auto down = [&a](const char *key) { return a.value(QString::fromLatin1(key)).toBool(); };
     filter.ShowFolders = down("CloseFold");
     filter.ShowWorks = down("Work");
     filter.ShowRelatives = down("Relative");
@@ -24,11 +38,46 @@ void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QStrin
     filter.ShowFiles = down("File");
     filter.ShowHidden = down("ShowHidden");
     filter.UseTemplateForSubfolders = down("UseTemplSubfld");
-    filter.Template = templateText.trimmed();
+    filter.Template = a.value(QStringLiteral("Template")).toString().trimmed();
     filter.ShowMailPacks = down("mPack");
     filter.ShowMailFolders = down("Mail");
     filter.ShowUsers = down("User");
     filter.ShowOrgs = down("Org");
+}
+
+#if defined(TOVREL_HAS_BROWSER)
+// The window behind the named dialog: "title", "Path", "panel", "showArchives" in; "OKFlag",
+// "Path" and, for a panel, the filter buttons and "Template" out.
+QVariantMap showBrowser(const QVariantMap &args)
+{
+    Dialogs::frmBrowse &browser = Dialogs::frmBrowse::instance();
+    browser.setCaption(args.value(QStringLiteral("title")).toString());
+    browser.ShowFiles = false;
+    browser.ShowArchives = args.value(QStringLiteral("showArchives")).toBool();
+    browser.ShowHidden = false;
+    browser.Path = args.value(QStringLiteral("Path")).toString();
+    browser.Root.clear();
+    browser.cFlag = false;
+    browser.OKFlag = false;
+    browser.panelNumber = qint16(args.value(QStringLiteral("panel")).toInt());
+    browser.Show(Forms::vbModal);
+    QVariantMap answer;
+    if (browser.OKFlag) {
+        if (browser.panelNumber > 0)
+            answer = filterAnswer(browser.Toolbar1, browser.txtTemplate->Text());
+        answer.insert(QStringLiteral("Path"), browser.Path);
+    }
+    answer.insert(QStringLiteral("OKFlag"), browser.OKFlag);
+    Forms::Unload(&browser);
+    return answer;
+}
+#endif
+
+} // namespace
+
+void FilterFromBrowser(panelFiltr &filter, Forms::Toolbar *buttons, const QString &templateText)
+{
+    filterFromAnswer(filter, filterAnswer(buttons, templateText));
 }
 
 bool BrowserBuiltIn()
@@ -44,6 +93,13 @@ void InstallBrowserServices()
 {
 #if defined(TOVREL_HAS_BROWSER)
     Druve::installBrowseArchives();
+#endif
+}
+
+void RegisterFolderBrowser()
+{
+#if defined(TOVREL_HAS_BROWSER)
+    Boxes::registerDialog(QStringLiteral("frmBrowse"), &showBrowser);
 #endif
 }
 
@@ -64,28 +120,20 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
     if (title.isEmpty())
         title = QStringLiteral("Выбор папки");
 #if defined(TOVREL_HAS_BROWSER)
-    Dialogs::frmBrowse &browser = Dialogs::frmBrowse::instance();
-    browser.setCaption(title);
-    browser.ShowFiles = false;
-    browser.ShowArchives = showArchives;
-    browser.ShowHidden = false;
-    browser.Path = startPath;
-    browser.Root.clear();
-    browser.cFlag = false;
-    browser.OKFlag = false;
-    browser.panelNumber = panel;
-    browser.Show(Forms::vbModal);
-    QString result;
-    if (browser.OKFlag) {
-        if (panel > 0 && filter)
-            FilterFromBrowser(*filter, browser.Toolbar1, browser.txtTemplate->Text());
-        // A typed path loses the blanks around it, and one written as the system writes it
-        // comes back as the shell writes its paths.
-        result = browser.Path.trimmed();
-        if (result.startsWith(u'/'))
-            result = WinPath::fromNative(result);
-    }
-    Forms::Unload(&browser);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"),
+                                             {{QStringLiteral("title"), title},
+                                              {QStringLiteral("Path"), startPath},
+                                              {QStringLiteral("panel"), int(panel)},
+                                              {QStringLiteral("showArchives"), showArchives}});
+    if (!answer.value(QStringLiteral("OKFlag")).toBool())
+        return {};
+    if (panel > 0 && filter)
+        filterFromAnswer(*filter, answer);
+    // A typed path loses the blanks around it, and one written as the system writes it
+    // comes back as the shell writes its paths.
+    QString result = answer.value(QStringLiteral("Path")).toString().trimmed();
+    if (result.startsWith(u'/'))
+        result = WinPath::fromNative(result);
     return result;
 #else
     Q_UNUSED(panel);

@@ -19,11 +19,13 @@ bool BrowserBuiltIn();
 // What the browsers need at start when the shell's is built in: the archive reader that opens
 // archives as folders (also in the common library's browser).
 void InstallBrowserServices();
+// Registers the browser with the box layer as the named dialog "frmBrowse" (when it is built in).
+void RegisterFolderBrowser();
 // The browser window when it is built in (for tests that click it), else nullptr.
 class QWidget;
 QWidget *BrowserWindow();
 
-// Opens the browser modally; the chosen folder, or "" after a cancel. An empty title becomes
+// Opens the browser modally through the box layer; the chosen folder, or "" after a cancel. An empty title becomes
 // "Выбор папки" in the caller's variable too. filter: the panel's record (nullptr for a choice
 // that belongs to no panel). Without the browser in the build the box layer's folder dialog asks.
 QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const QString &startPath, qint16 panel,

@@ -83,6 +83,7 @@ void install(Form1 &form, ShellInstance *instance)
     registerQuentaDialogs();
     frmOptions::registerWindow();
     InstallBrowserServices();
+    RegisterFolderBrowser();
     Pkg::registerPackageDialogs();
     frmInputNameAndFlags::registerDialog();
     QPointer<Form1> window(&form);

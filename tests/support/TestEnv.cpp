@@ -109,6 +109,15 @@ QByteArray readFile(const QString &nativePath)
     return f.readAll();
 }
 
+QVariantMap shownDialog(const QString &name)
+{
+    const auto &shown = boxes().shown();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (it->kind == Boxes::ScriptedBoxes::Kind::Dialog && it->prompt == name)
+            return it->arguments;
+    return {};
+}
+
 Boxes::FileDialogAnswer printToPdf(const QString &pdfFile, int copies)
 {
     Boxes::FileDialogAnswer a;

@@ -21,6 +21,9 @@ QByteArray readFile(const QString &nativePath);
 // A file of tests/data or of a component's test data, by path from the source root.
 QString sourcePath(const QString &relative);
 
+// The arguments of the named dialog last shown under that name in this test (empty when none).
+QVariantMap shownDialog(const QString &name);
+
 // The answer of a printer dialog that prints to a PDF file (native path) in as many copies.
 Boxes::FileDialogAnswer printToPdf(const QString &pdfFile, int copies = 1);
 

@@ -192,10 +192,12 @@ TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
     });
     watch.start(20);
     ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
     click("Work");
-    // The editor of the folder's works (which asks for a first work where there is none).
-    ASSERT_FALSE(modal.isEmpty());
-    EXPECT_TRUE(modal.first() == QLatin1String("frmWork") || modal.first() == QLatin1String("frmBrowse")) << modal.first().toStdString();
+    // The editor of the folder's works asks the folder browser for a first work, as there is none.
+    EXPECT_TRUE(modal.isEmpty()) << modal.join(u',').toStdString();
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("title")).toString(),
+              QStringLiteral("Выбор Рабочего каталога"));
     // The right panel showing works: the button switches them off without a window.
     form->Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
     form->state().ViewWork = true;

@@ -81,21 +81,13 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectTakesTheChosenProjectWithTheBrowser
     dir(QStringLiteral("Проекты/Дом/Этажи"));
     load();
     form->setDir1Path(garden);
-    auto *browser = qobject_cast<Dialogs::frmBrowse *>(BrowserWindow());
-    if (!browser)
+    if (!BrowserBuiltIn())
         GTEST_SKIP() << "the folder browser is not configured";
-    QTimer ok;
-    QObject::connect(&ok, &QTimer::timeout, [&] {
-        if (!browser->isVisible())
-            return;
-        ok.stop();
-        browser->txtPath->setText(house);
-        // Files off: the view window then lists the folders only.
-        if (Forms::Button *files = browser->Toolbar1->Buttons().Item(QStringLiteral("File")))
-            files->setValue(Forms::Button::tbrUnpressed);
-        browser->cmdOK_Click();
-    });
-    ok.start(20);
+    // Files off: the view window then lists the folders only.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                {QStringLiteral("Path"), house},
+                                                                {QStringLiteral("CloseFold"), true},
+                                                                {QStringLiteral("File"), false}});
     command("mnuViewFold");
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, house));
     EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
@@ -104,17 +96,10 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectTakesTheChosenProjectWithTheBrowser
     EXPECT_TRUE(viewRows().filter(QStringLiteral("Смета")).isEmpty()) << viewRows().join(u',').toStdString();
     // Files on again through the same chooser: the file shows.
     form->setDir1Path(garden);
-    QObject::disconnect(&ok, nullptr, nullptr, nullptr);
-    QObject::connect(&ok, &QTimer::timeout, [&] {
-        if (!browser->isVisible())
-            return;
-        ok.stop();
-        browser->txtPath->setText(house);
-        if (Forms::Button *files = browser->Toolbar1->Buttons().Item(QStringLiteral("File")))
-            files->setValue(Forms::Button::tbrPressed);
-        browser->cmdOK_Click();
-    });
-    ok.start(20);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                {QStringLiteral("Path"), house},
+                                                                {QStringLiteral("CloseFold"), true},
+                                                                {QStringLiteral("File"), true}});
     command("mnuViewFold");
     EXPECT_FALSE(viewRows().filter(QStringLiteral("Смета")).isEmpty()) << viewRows().join(u',').toStdString();
 }

@@ -34,10 +34,54 @@ TEST(Form1BrowseTest, FilterFollowsTheButtonsAndKeepsUseTemplate)
     EXPECT_EQ(f.Template, QStringLiteral("*.txt"));
 }
 
-TEST(Form1BrowseTest, TheBrowserAnswersTheChosenFolderOrNothing)
+// The folder choice goes through the box layer: the answer's path comes back trimmed and as the
+// shell writes paths, the filter only for a panel, nothing after a cancel.
+TEST(Form1BrowseTest, TheChoiceTakesTheBoxLayersAnswer)
 {
     if (!BrowserBuiltIn())
         GTEST_SKIP() << "the folder browser is not configured";
+    const QString start = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Старт")));
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    const QVariantMap chosen{{QStringLiteral("OKFlag"), true},
+                             {QStringLiteral("Path"), QStringLiteral(" ") + WinPath::toNative(start) + QStringLiteral(" ")},
+                             {QStringLiteral("File"), true},
+                             {QStringLiteral("Template"), QStringLiteral(" *.doc ")}};
+    const struct {
+        QVariantMap answer;
+        qint16 panel;
+        QString result;
+        bool filtered;
+    } cases[] = {
+        {{{QStringLiteral("OKFlag"), false}, {QStringLiteral("Path"), start}}, 1, QString(), false},
+        {chosen, 0, start, false},
+        {chosen, 4, start, true},
+    };
+    for (const auto &c : cases) {
+        boxes.answerDialog(QStringLiteral("frmBrowse"), c.answer);
+        panelFiltr f;
+        f.ShowFiles = false;
+        QString title;
+        EXPECT_EQ(BrowseForFolder(0, title, 0, start, c.panel, true, &f), c.result);
+        EXPECT_EQ(title, QStringLiteral("Выбор папки"));
+        const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+        EXPECT_EQ(asked.value(QStringLiteral("title")).toString(), title);
+        EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), start);
+        EXPECT_EQ(asked.value(QStringLiteral("panel")).toInt(), c.panel);
+        EXPECT_TRUE(asked.value(QStringLiteral("showArchives")).toBool());
+        EXPECT_EQ(f.ShowFiles, c.filtered);
+        EXPECT_EQ(f.Template, c.filtered ? QStringLiteral("*.doc") : panelFiltr().Template);
+    }
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}
+
+// The window behind the named dialog: a cancel answers no folder and hides it.
+TEST(Form1BrowseTest, TheRegisteredBrowserAnswersTheChosenFolderOrNothing)
+{
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    RegisterFolderBrowser();
+    const Boxes::DialogFactory show = Boxes::registeredDialog(QStringLiteral("frmBrowse"));
+    ASSERT_TRUE(show);
     const QString start = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Старт")));
     QWidget *browser = BrowserWindow();
     auto clickWhenShown = [browser](const char *button) {
@@ -52,10 +96,11 @@ TEST(Form1BrowseTest, TheBrowserAnswersTheChosenFolderOrNothing)
         });
         timer->start(20);
     };
-    QString title;
     clickWhenShown("cmdCancel");
-    EXPECT_EQ(BrowseForFolder(0, title, 1, start, 0, false), QString());
-    EXPECT_EQ(title, QStringLiteral("Выбор папки"));
+    const QVariantMap answer = show({{QStringLiteral("title"), QStringLiteral("Выбор папки")}, {QStringLiteral("Path"), start}});
+    EXPECT_FALSE(answer.value(QStringLiteral("OKFlag")).toBool());
+    EXPECT_TRUE(answer.value(QStringLiteral("Path")).toString().isEmpty());
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Выбор папки"));
     EXPECT_FALSE(browser->isVisible());
 }
 

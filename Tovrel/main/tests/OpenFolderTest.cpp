@@ -45,20 +45,13 @@ protected:
         form.reset();
         QuentaSettings::setAppPath(QString());
     }
-    // The browser, once shown, gets the path typed into its path box and OK.
+    // The browser answers the path as typed into its path box, folders and files shown, with OK.
     void typeIntoBrowser(const QString &path)
     {
-        auto *timer = new QTimer(form.get());
-        QObject::connect(timer, &QTimer::timeout, [timer, path] {
-            Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-            if (!b.isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            b.txtPath->setText(path);
-            b.cmdOK->click();
-        });
-        timer->start(20);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                    {QStringLiteral("Path"), path},
+                                                                    {QStringLiteral("CloseFold"), true},
+                                                                    {QStringLiteral("File"), true}});
     }
     QStringList texts(int n)
     {

@@ -375,30 +375,16 @@ TEST_F(ShellStartupTest, ANewRelativeLinksBothProjects)
     form->setDir1Path(root + QStringLiteral("\\Сад"));
     const auto command = form->panels().MenuCommands.value(QStringLiteral("mnuProjNewRelative"));
     ASSERT_TRUE(command);
-    QWidget *browser = BrowserWindow();
-    auto chooseWhenShown = [browser](const QString &typed) {
-        auto *timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [browser, typed, timer] {
-            if (!browser->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            if (auto *path = browser->findChild<QLineEdit *>(QStringLiteral("txtPath")))
-                path->setText(typed);
-            if (auto *ok = browser->findChild<QAbstractButton *>(QStringLiteral("cmdOK")))
-                ok->click();
-        });
-        timer->start(20);
-    };
     const RelFolders rel(root);
     for (bool ok : {false, true}) {
-        chooseWhenShown(root + QStringLiteral("\\Дом"));
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"),
+                                      {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), root + QStringLiteral("\\Дом")}});
         TestEnv::boxes().answerDialog(QStringLiteral("frmRelativeProp"), {{QStringLiteral("OKFlag"), ok},
                                                                          {QStringLiteral("txtName"), QStringLiteral("Дом")},
                                                                          {QStringLiteral("txtName2"), QStringLiteral("Огород")}});
         command();
-        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
-        const QVariantMap shown = TestEnv::boxes().shown()[0].arguments;
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+        const QVariantMap shown = TestEnv::shownDialog(QStringLiteral("frmRelativeProp"));
         EXPECT_EQ(shown.value(QStringLiteral("txtPath")).toString(), QStringLiteral("Дом"));
         EXPECT_EQ(shown.value(QStringLiteral("txtPath2")).toString(), QStringLiteral("Сад"));
         EXPECT_EQ(rel.Relatives_Read(root + QStringLiteral("\\Сад")).size(), ok ? 1 : 0);

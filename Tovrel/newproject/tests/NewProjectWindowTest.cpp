@@ -269,18 +269,9 @@ TEST_F(ChooserInShell, AWorkMadeThroughTheChooserOpensFromTheRightMenu)
     auto form = load();
     const QString picked = m_projects + QStringLiteral("\\Сад");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/план сада.txt"), "x");
-    auto *timer = new QTimer(form.get());
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-        if (!b.isVisible())
-            return;
-        timer->stop();
-        b.txtPath->setText(picked);
-        b.cmdOK->click();
-    });
-    timer->start(20);
     TestEnv::boxes()
         .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewProject::Work)}})
+        .answerDialog(QStringLiteral("frmBrowse"), {{"OKFlag", true}, {"Path", picked}})
         .answerDialog(QStringLiteral("frmWorkProp"),
                       {{"oFlag", true}, {"txtName", "Сад"}, {"LvwPath1", QStringList{picked}}, {"LvwTemplates1", "*.*"},
                        {"chkChild", true}, {"chkInChild", true}});

@@ -147,18 +147,9 @@ TEST_F(ProjectLife, ALinkAndAWorkMadeThroughTheChooserTravelToTheArchiveAndBack)
 
     // A Work of the project's "Тексты" through the chooser, opened from "Правая".
     const QString texts = home + QStringLiteral("\\Тексты");
-    auto *timer = new QTimer(form.get());
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-        if (!b.isVisible())
-            return;
-        timer->stop();
-        b.txtPath->setText(texts);
-        b.cmdOK->click();
-    });
-    timer->start(20);
     TestEnv::boxes()
         .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewProject::Work)}})
+        .answerDialog(QStringLiteral("frmBrowse"), {{"OKFlag", true}, {"Path", texts}})
         .answerDialog(QStringLiteral("frmWorkProp"), {{"oFlag", true}, {"txtName", "Тексты"}, {"LvwPath1", QStringList{texts}},
                                                       {"LvwTemplates1", "*.*"}, {"chkChild", true}, {"chkInChild", true}});
     form->mnuProjNewSample_Click();

@@ -184,15 +184,8 @@ TEST_F(ClipWindow, TheDesktopItemMergesTheAllUsersDesktop)
     EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
 
     // A cancel in the folder browser of Alt+F2 changes nothing.
-    if (QWidget *browser = BrowserWindow()) {
-        QTimer cancel;
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            if (auto *b = browser->isVisible() ? browser->findChild<QAbstractButton *>(QStringLiteral("cmdCancel")) : nullptr) {
-                cancel.stop();
-                b->click();
-            }
-        });
-        cancel.start(20);
+    if (BrowserBuiltIn()) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
         panels().mnuRightOpenFold_Click();
         EXPECT_EQ(m_form->state().Path4, win(QStringLiteral("desk")));
         EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Рабочий стол"));
@@ -275,18 +268,10 @@ TEST_F(ClipWindow, TheChosenFolderRootsTheRightPanel)
     ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
     auto choose = [this](const QString &path) {
-        QTimer ok;
-        QObject::connect(&ok, &QTimer::timeout, [&] {
-            Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-            if (!b.isVisible())
-                return;
-            ok.stop();
-            b.txtPath->setText(path);
-            for (const char *k : {"CloseFold", "File"})
-                b.Toolbar1->Buttons().Item(QString::fromLatin1(k))->setValue(1);
-            b.cmdOK_Click();
-        });
-        ok.start(20);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                    {QStringLiteral("Path"), path},
+                                                                    {QStringLiteral("CloseFold"), true},
+                                                                    {QStringLiteral("File"), true}});
         m_form->state().WN4 = QStringLiteral("3");
         panels().mnuRightOpenFold_Click();
     };

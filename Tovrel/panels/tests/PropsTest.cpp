@@ -345,18 +345,8 @@ TEST(PropsWindows, TheRelativeWindowChoosesTheProjectAgain)
                   {{QStringLiteral("txtName"), QStringLiteral("Бета")}, {QStringLiteral("txtPath"), QStringLiteral("Бета")},
                    {QStringLiteral("txtName2"), QStringLiteral("Альфа")}, {QStringLiteral("PathEnabled"), true}},
                   [&](QDialog *d) {
-                      QWidget *browser = BrowserWindow();
-                      QTimer poll;
-                      QObject::connect(&poll, &QTimer::timeout, [&] {
-                          if (!browser->isVisible())
-                              return;
-                          poll.stop();
-                          browser->findChild<QLineEdit *>(QStringLiteral("txtPath"))->setText(c.typed);
-                          browser->findChild<QAbstractButton *>(c.typed.isEmpty() ? QStringLiteral("cmdCancel")
-                                                                                   : QStringLiteral("cmdOK"))
-                              ->click();
-                      });
-                      poll.start(20);
+                      TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"),
+                                                    {{QStringLiteral("OKFlag"), !c.typed.isEmpty()}, {QStringLiteral("Path"), c.typed}});
                       if (c.refused)
                           TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в дереве проектов"));
                       d->findChild<QPushButton *>(QStringLiteral("cmdBrowse"))->click();

@@ -207,24 +207,16 @@ TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowse
 {
     auto form = load();
     ShellPanels &p = form->panels();
-    auto *timer = new QTimer(form.get());
-    QString caption;
     const QString garden = m_projects + QStringLiteral("\\Сад");
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-        if (!b.isVisible())
-            return;
-        timer->stop();
-        caption = b.windowTitle();
-        b.txtPath->setText(garden);
-        b.cmdOK->click();
-    });
-    timer->start(20);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                {QStringLiteral("Path"), garden},
+                                                                {QStringLiteral("CloseFold"), true},
+                                                                {QStringLiteral("File"), true}});
     Forms::ListView *view = form->ListView1(1);
     view->setSelectedItem(view->FindItem(QStringLiteral("..")));
     int key = 117, shift = 3;
     p.ListView1_KeyDown(1, key, shift);
-    EXPECT_EQ(caption, QStringLiteral("Выбор Составного проекта"));
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Составного проекта"));
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden)) << form->state().DirPath.toStdString();
     EXPECT_FALSE(texts(view).filter(QStringLiteral("план")).isEmpty()) << texts(view).join(u',').toStdString();
     // Moved on to a folder without Works, the submenu goes.
@@ -284,24 +276,13 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
     auto form = load();
     ShellPanels &p = form->panels();
     const QString picked = m_projects + QStringLiteral("\\Сад");
-    QString caption;
-    auto *timer = new QTimer(form.get());
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        Dialogs::frmBrowse &b = Dialogs::frmBrowse::instance();
-        if (!b.isVisible())
-            return;
-        timer->stop();
-        caption = b.windowTitle();
-        b.txtPath->setText(picked);
-        b.cmdOK->click();
-    });
-    timer->start(20);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), picked}});
     QVariantMap answer{{QStringLiteral("oFlag"), true},         {QStringLiteral("txtName"), QStringLiteral("Сад")},
                        {QStringLiteral("LvwPath1"), QStringList{picked}}, {QStringLiteral("LvwTemplates1"), QStringLiteral("*.*")},
                        {QStringLiteral("chkChild"), true},      {QStringLiteral("chkInChild"), true}};
     TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
     form->Menus(QStringLiteral("mnuProjNewWork"))->Click();
-    EXPECT_EQ(caption, QStringLiteral("Выбор Рабочего каталога"));
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Рабочего каталога"));
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("txtName")).toString(), QStringLiteral("Сад"));
     WorkList works;
@@ -313,6 +294,36 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
     ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
     EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Сад"));
     EXPECT_EQ(p.Works.size(), 3);
+}
+
+// "Правая" > "Редактирование списка Рабочих каталогов" in a project without Works asks for a
+// first one: the folder browser takes its answer from the box layer (cancelled: nothing asked
+// or written further).
+TEST_F(WorksMenuWindowTest, TheEditorOfAProjectWithoutWorksAsksTheFolderBrowserForTheFirst)
+{
+    QFile::remove(WinPath::toNative(m_home) + QStringLiteral("/work.lst"));
+    auto form = load();
+    const QString picked = m_home + QStringLiteral("\\Тексты");
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
+    form->Menus(QStringLiteral("mnuWorksEdit"))->Click();
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+    EXPECT_EQ(asked.value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Рабочего каталога"));
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmWorkProp")).isEmpty());
+    WorkList works;
+    EXPECT_FALSE(Works::Works_read(m_home, works) && !works.isEmpty());
+
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral(" ") + WinPath::toNative(picked) + QStringLiteral(" ")}});
+    boxes.answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), true}, {QStringLiteral("txtName"), QStringLiteral("Тексты")},
+                                                       {QStringLiteral("LvwPath1"), QStringList{picked}},
+                                                       {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
+    form->Menus(QStringLiteral("mnuWorksEdit"))->Click();
+    EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u',').toStdString();
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_EQ(works[0].Path(), picked);
+    EXPECT_EQ(form->state().Path4, picked);
 }
 
 TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
