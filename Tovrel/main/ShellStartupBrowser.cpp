@@ -46,7 +46,7 @@ public:
     {
         if (!m_form)
             return;
-        frmInputURL::setURL(url);
+        frmInputURL::offerAddress(url);
         if (const auto command = m_form->panels().MenuCommands.value(QStringLiteral("mnuSrvDownloadFile")))
             command();
     }

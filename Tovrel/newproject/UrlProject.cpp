@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/TypedAddress.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/main/ShellNames.h"
@@ -21,22 +22,7 @@ const QString kInternetShortcut = QStringLiteral("InternetShortcut");
 
 QString addressProblem(const QString &address)
 {
-    if (address.trimmed().isEmpty())
-        return QStringLiteral("Введите адрес страницы!");
-    for (const QChar c : address)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("Адрес не может содержать переводы строк и управляющие символы");
-    const int colon = address.indexOf(QLatin1Char(':'));
-    if (colon > 1) {
-        const QString scheme = address.left(colon);
-        bool plain = scheme.at(0).isLetter();
-        for (const QChar c : scheme)
-            plain = plain && c.unicode() < 0x80 &&
-                    (c.isLetterOrNumber() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.'));
-        if (!plain)
-            return QStringLiteral("Недопустимый адрес: ") + address;
-    }
-    return {};
+    return TypedAddress::problem(address);
 }
 
 bool isFtpAddress(const QString &address)

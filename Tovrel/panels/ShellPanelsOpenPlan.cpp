@@ -125,7 +125,10 @@ public:
     }
     QString InputUrl(const QString &initial) override
     {
-        return Boxes::InputBox(QStringLiteral("Адрес"), QString(), initial);
+        // The address dialog with the task's address (or none) preset, its save tab hidden.
+        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmInputURL"),
+                                            {{QStringLiteral("mode"), QStringLiteral("address")}, {QStringLiteral("URL"), initial}});
+        return a.value(QStringLiteral("URL")).toString();
     }
     QString AppPath() override { return p.form().appPath(); }
 

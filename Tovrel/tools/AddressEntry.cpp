@@ -55,6 +55,23 @@ QString webAddress(const QString &address)
     return a;
 }
 
+QString withoutPassword(const QString &address)
+{
+    if (kindOf(address) != Kind::Ftp)
+        return address;
+    const int start = 6;
+    int end = address.indexOf(u'/', start);
+    if (end < 0)
+        end = int(address.size());
+    const int at = address.lastIndexOf(u'@', end - 1);
+    if (at < start)
+        return address;
+    const int colon = address.indexOf(u':', start);
+    if (colon < 0 || colon > at)
+        return address;
+    return address.left(colon) + address.mid(at);
+}
+
 QString shortcutFile(const QString &folder, const QString &typedName)
 {
     const QString name = typedName;

@@ -30,6 +30,10 @@ bool namesFolder(const QString &address);
 // a bare host name ("example.org/a") that names no scheme.
 QString webAddress(const QString &address);
 
+// An "ftp://user:password@host..." address with its password left out ("ftp://user@host...");
+// any other address as it stands. The address dialog remembers only this form.
+QString withoutPassword(const QString &address);
+
 // The shortcut file for a typed name in a folder (Windows paths): folder\name.lnk, or "" when
 // the name is empty or names anything but one file in that folder (separators, "..", a drive,
 // characters no file name may hold).

@@ -441,11 +441,13 @@ void DownloadFile(Form1 &form)
     const bool rightUsable = n == 4 && p.GetArcFlag(4) == 0 && !p.panel[4].ftpShown && !p.panel[4].ieCache && rightShown(form);
     const QVariantMap answer = Boxes::Dialog(
         frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("download")},
-                             {QStringLiteral("URL"), frmInputURL::URL()},
+                             {QStringLiteral("URL"), frmInputURL::takeOfferedAddress()},
                              {QStringLiteral("optSave"), rightUsable ? 1 : 0},
                              {QStringLiteral("rightEnabled"), rightShown(form)},
                              {QStringLiteral("viewFolder"), p.Get_Path(1)},
-                             {QStringLiteral("rightFolder"), p.Get_Path(4)}});
+                             {QStringLiteral("rightFolder"), p.Get_Path(4)},
+                             {QStringLiteral("viewAltFolders"), p.panel[1].altFolders.value_or(QStringList())},
+                             {QStringLiteral("rightAltFolders"), p.panel[4].altFolders.value_or(QStringList())}});
     const QString url = answer.value(QStringLiteral("URL")).toString().trimmed();
     if (url.isEmpty())
         return;

@@ -1,102 +1,463 @@
 #include "Tovrel/tools/frmInputURL.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Settings/Profile.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/tools/AddressEntry.h"
+#include "Tovrel/tools/InternetOptions.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <utility>
 
 const QString frmInputURL::kName = QStringLiteral("frmInputURL");
 
 namespace {
-QString &lastAddress()
+
+// What the one dialog of the program keeps from one showing to the next.
+struct Kept {
+    QString address;  // the last confirmed address, without an FTP password
+    QString offered;  // a caller's address for the next showing
+    QString otherPath;
+    bool cPopW = false;
+    int NoQ = 0;
+};
+
+Kept &kept()
 {
-    static QString a;
-    return a;
+    static Kept k;
+    return k;
 }
+
+bool folderExists(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(WinPath::toNative(folder)).isDir();
+}
+
+Forms::Picture themePicture(const char *names, const char *letter)
+{
+    return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), QString::fromLatin1(letter), 16)));
+}
+
+// The user's documents folder; the Favorites are its folder "Favorites".
+QString documentsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+// The address with its "%" codes decoded for the field: as UTF-8 where the codes form UTF-8
+// (as web addresses are written today), else each code as a character of the ANSI code page;
+// an address whose codes cannot be read is shown as it stands.
+QString shownAddress(const QString &url)
+{
+    if (!url.contains(u'%'))
+        return url;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(QByteArray::fromPercentEncoding(url.toUtf8()));
+    if (!utf8.hasError())
+        return decoded;
+    try {
+        return cQuenta::instance().DecodeUrl(url);
+    } catch (const Vb::VbError &) {
+        return url;
+    }
+}
+
 } // namespace
 
 frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
 {
-    Label2 = AddControl<Forms::Label>(QStringLiteral("Label2"));
-    Label2->Move(120, 120, 6600, 255);
-    Text2 = AddControl<Forms::TextBox>(QStringLiteral("Text2"));
-    Text2->Move(120, 420, 6600, 315);
-    lblName = AddControl<Forms::Label>(QStringLiteral("lblName"));
-    lblName->Move(120, 840, 6600, 255);
-    lblName->setCaption(QStringLiteral("Сохранить под именем:"));
-    txtLocalName = AddControl<Forms::TextBox>(QStringLiteral("txtLocalName"));
-    txtLocalName->Move(120, 1140, 6600, 315);
+    imlIcons = new Forms::ImageList(QStringLiteral("imlIcons"), this);
+    const struct {
+        const char *key, *names, *letter;
+    } pictures[] = {
+        {"Connect", "network-transmit-receive network-wired", "C"}, {"Disconnect", "network-offline network-wired", "D"},
+        {"Dial-Up", "network-wireless network-wired", "N"},         {"ClosePopup", "window-close process-stop", "P"},
+        {"NoQ", "dialog-cancel process-stop", "Q"},                 {"LoadPic", "image-x-generic", "I"},
+        {"NoPic", "image-missing", "X"},                            {"Browse", "document-open folder-open", "O"},
+        {"Favorites", "bookmarks user-bookmarks", "F"},             {"FTP", "folder-remote network-server", "S"},
+        {"CloseFold", "folder", "F"},
+    };
+    for (const auto &p : pictures)
+        imlIcons->Add(QString::fromLatin1(p.key), themePicture(p.names, p.letter));
+
+    Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"));
+    Toolbar1->setImageList(imlIcons);
+    const struct {
+        const char *key, *tip;
+        int style;
+    } buttons[] = {
+        {"Offline", "Автономный / Подключённый режим", Forms::Button::tbrDefault},
+        {"Dial-Up", "Соединения", Forms::Button::tbrDefault},
+        {"ClosePopup", "Запретить всплывающие окна", Forms::Button::tbrCheck},
+        {"NoQ", "Запретить диалоговые окна", Forms::Button::tbrCheck},
+        {"PicMode", "Показывать рисунки", Forms::Button::tbrDefault},
+    };
+    for (const auto &b : buttons)
+        Toolbar1->Buttons().Add(0, QString::fromLatin1(b.key), QString(), b.style)->setToolTipText(QString::fromUtf8(b.tip));
+    connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
+
+    SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
+    SSTab1->setTabs(2);
+    SSTab1->setTabCaption(0, QStringLiteral("  Адрес"));
+    SSTab1->setTabCaption(1, QStringLiteral("  Сохранить как"));
+    QWidget *address = SSTab1->page(0);
+    QWidget *save = SSTab1->page(1);
+
+    Label2 = AddControl<Forms::Label>(QStringLiteral("Label2"), address);
+    Label2->Move(120, 120, 6300, 255);
+    Label2->setCaption(QStringLiteral("Введите адрес:"));
+    Text2 = AddControl<Forms::TextBox>(QStringLiteral("Text2"), address);
+    Text2->Move(120, 420, 5100, 315);
+    const char *tips[3] = {"Обзор", "Избранное", "Ввести параметры FTP-соединения"};
+    const char *images[3] = {"Browse", "Favorites", "FTP"};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = AddControl<Forms::CommandButton>(QStringLiteral("Command1"), address, i);
+        Command1[i]->Move(5280 + i * 390, 405, 375, 345);
+        Command1[i]->setToolTip(QString::fromUtf8(tips[i]));
+        Command1[i]->setPicture(imlIcons->Item(QString::fromLatin1(images[i]))->Picture());
+        connect(Command1[i], &Forms::CommandButton::Click, this, [this, i] { Command1_Click(i); });
+    }
+
+    chkNoURL = AddControl<Forms::CheckBox>(QStringLiteral("chkNoURL"), save);
+    chkNoURL->setCaption(QStringLiteral("Не создавать ярлык"));
+    chkNoURL->Move(120, 90, 3000, 285);
+    chkNoURL->setVisible(false);
+    connect(chkNoURL, &Forms::CheckBox::Click, this, &frmInputURL::chkNoURL_Click);
+    txtLocalName = AddControl<Forms::TextBox>(QStringLiteral("txtLocalName"), save);
+    txtLocalName->Move(120, 420, 6300, 315);
+    connect(txtLocalName, &QLineEdit::textChanged, this, [this](const QString &t) { LocalName = t; });
+    Frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), save);
+    Frame1->Move(120, 840, 6300, 1500);
     const char *captions[3] = {"в Окне Просмотра", "в Правой панели", "в другой папке:"};
     for (int i = 0; i < 3; ++i) {
-        optSave[i] = AddControl<Forms::OptionButton>(QStringLiteral("optSave"), nullptr, i);
+        optSave[i] = AddControl<Forms::OptionButton>(QStringLiteral("optSave"), Frame1, i);
         optSave[i]->setCaption(QString::fromUtf8(captions[i]));
-        optSave[i]->Move(120, 1560 + i * 360, 2400, 315);
+        optSave[i]->Move(120, 240 + i * 330, 2400, 300);
+        connect(optSave[i], &Forms::OptionButton::Click, this, [this, i] { optSave_Click(i); });
     }
-    txtFolder = AddControl<Forms::TextBox>(QStringLiteral("txtFolder"));
-    txtFolder->Move(2640, 2280, 4080, 315);
+    ImgCmbPath = AddControl<Forms::ImageCombo>(QStringLiteral("ImgCmbPath"), Frame1);
+    ImgCmbPath->setImageList(imlIcons);
+    ImgCmbPath->setEditable(true);
+    ImgCmbPath->Move(2580, 870, 3180, 315);
+    connect(ImgCmbPath, &QComboBox::currentTextChanged, this, [this](const QString &t) { LocalPath = t; });
+    cmdBrowseLocalPath = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowseLocalPath"), Frame1);
+    cmdBrowseLocalPath->setCaption(QStringLiteral("..."));
+    cmdBrowseLocalPath->setToolTip(QStringLiteral("Обзор"));
+    cmdBrowseLocalPath->Move(5820, 870, 375, 315);
+    connect(cmdBrowseLocalPath, &Forms::CommandButton::Click, this, &frmInputURL::cmdBrowseLocalPath_Click);
+    connect(SSTab1, &Forms::SSTab::Click, this, [this](int) { tabChanged(); });
+
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->setDefaultButton(true);
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->setCancel(true);
-    connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
-        m_ok = true;
-        Hide();
-    });
-    connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
-        m_ok = false;
-        Hide();
-    });
-    // The name proposed follows the address until the user types one.
-    connect(Text2, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_download)
-            txtLocalName->setText(AddressEntry::decodedLastSegment(text.trimmed()));
-    });
+    connect(cmdOK, &Forms::CommandButton::Click, this, &frmInputURL::OKButton_Click);
+    connect(cmdCancel, &Forms::CommandButton::Click, this, &frmInputURL::CancelButton_Click);
 }
 
 void frmInputURL::build(const QVariantMap &args)
 {
-    m_download = args.value(QStringLiteral("mode")).toString() == QLatin1String("download");
-    setCaption(m_download ? QStringLiteral("Загрузка файла") : QStringLiteral("Ввод Адреса"));
-    Label2->setCaption(m_download ? QStringLiteral("Загрузить файл:") : QStringLiteral("Введите адрес:"));
-    Text2->setText(args.value(QStringLiteral("URL"), lastAddress()).toString());
+    const QString mode = args.value(QStringLiteral("mode")).toString();
+    const bool download = mode == QLatin1String("download");
+    const bool page = mode == QLatin1String("savePage");
+    m_addressTab = !page;
+    m_saveTab = download || page;
+    URL = args.contains(QStringLiteral("URL")) ? args.value(QStringLiteral("URL")).toString() : kept().address;
+    if (page)
+        URL = args.value(QStringLiteral("address")).toString();
+    ArcWebSave = args.value(QStringLiteral("ArcWebSave")).toBool();
     m_viewFolder = args.value(QStringLiteral("viewFolder")).toString();
     m_rightFolder = args.value(QStringLiteral("rightFolder")).toString();
-    for (QWidget *w : std::initializer_list<QWidget *>{lblName, txtLocalName, optSave[0], optSave[1], optSave[2], txtFolder})
-        w->setVisible(m_download);
+    m_viewAlt = args.value(QStringLiteral("viewAltFolders")).toStringList();
+    m_rightAlt = args.value(QStringLiteral("rightAltFolders")).toStringList();
+
+    // Loading: the address decoded, the FTP results and the name cleared.
+    ftpFlag = false;
+    RemotePath.clear();
+    Text2->setText(shownAddress(URL));
+    LocalName.clear();
+    setToolbarImages();
+    Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
+    Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);
+
+    setCaption(args.value(QStringLiteral("caption"),
+                          download ? QStringLiteral("Загрузка файла") : QStringLiteral("Ввод Адреса")).toString());
+    Label2->setCaption(args.value(QStringLiteral("label"),
+                                  download ? QStringLiteral("Загрузить файл:") : QStringLiteral("Введите адрес:")).toString());
+    for (Forms::CommandButton *b : Command1)
+        b->setVisible(!download);
+    SSTab1->setTabVisible(0, m_addressTab);
+    SSTab1->setTabVisible(1, m_saveTab);
+    chkNoURL->setVisible(page);
+    chkNoURL->setValue(0);
     optSave[1]->setEnabled(args.value(QStringLiteral("rightEnabled")).toBool());
-    optSave[std::clamp(args.value(QStringLiteral("optSave")).toInt(), 0, 2)]->setChecked(true);
-    txtLocalName->setText(m_download ? AddressEntry::decodedLastSegment(Text2->Text()) : QString());
-    // Saving a shown page: its name and place only, under the caller's caption.
-    if (args.value(QStringLiteral("mode")).toString() == QLatin1String("savePage")) {
-        m_download = true;
-        for (QWidget *w : std::initializer_list<QWidget *>{lblName, txtLocalName, optSave[0], optSave[1], optSave[2], txtFolder})
-            w->setVisible(true);
-        Label2->setVisible(false);
-        Text2->setVisible(false);
-        Text2->setText(args.value(QStringLiteral("address")).toString());
-        setCaption(args.value(QStringLiteral("caption")).toString());
-        txtLocalName->setText(args.value(QStringLiteral("LocalName")).toString());
+    if (page)
+        LocalName = args.value(QStringLiteral("LocalName")).toString();
+    txtLocalName->setText(LocalName);
+    if (m_saveTab) {
+        SSTab1->setTabCaption(1, page && ArcWebSave ? QStringLiteral(" Сохранить ярлык как") : QStringLiteral("  Сохранить как"));
+        optSave[std::clamp(args.value(QStringLiteral("optSave")).toInt(), 0, 2)]->setValue(true);
     }
-    const double bottom = m_download ? 2760 : 900;
-    cmdOK->Move(4200, bottom, 1215, 375);
-    cmdCancel->Move(5505, bottom, 1215, 375);
-    Move(0, 0, 6960, bottom + 900);
+
+    // First activation: the address tab in front when shown, the whole address selected; the
+    // toolbar only while the save tab is hidden.
+    SSTab1->setTab(m_addressTab ? 0 : 1);
+    Toolbar1->setVisible(!m_saveTab);
+    Text2->selectAll();
+    Text2->setFocus();
+    const double top = m_saveTab ? 120 : 480;
+    const double tabHeight = m_saveTab ? 2760 : 1200;
+    Toolbar1->Move(4800, 60, 2040, 360);
+    SSTab1->Move(120, top, 6720, tabHeight);
+    cmdOK->Move(4320, top + tabHeight + 120, 1215, 375);
+    cmdCancel->Move(5625, top + tabHeight + 120, 1215, 375);
+    Move(0, 0, 7080, top + tabHeight + 1020);
+}
+
+void frmInputURL::setToolbarImages()
+{
+    Forms::ButtonCollection &b = Toolbar1->Buttons();
+    b.Item(QStringLiteral("Offline"))->setImage(InternetOptions::isOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    for (const char *key : {"Dial-Up", "ClosePopup", "NoQ"})
+        b.Item(QString::fromLatin1(key))->setImage(QString::fromLatin1(key));
+    const bool pictures = InternetOptions::inlineImagesOn();
+    Forms::Button *mode = b.Item(QStringLiteral("PicMode"));
+    mode->setImage(pictures ? QStringLiteral("LoadPic") : QStringLiteral("NoPic"));
+    mode->setToolTipText(pictures ? QStringLiteral("Показывать рисунки") : QStringLiteral("Не показывать рисунки"));
+}
+
+void frmInputURL::Toolbar1_ButtonClick(const QString &key)
+{
+    Forms::Button *b = Toolbar1->Buttons().Item(key);
+    if (!b)
+        return;
+    if (key == QLatin1String("Offline")) {
+        const bool goOffline = b->Image() == QLatin1String("Connect");
+        InternetOptions::setOffline(goOffline);
+        b->setImage(InternetOptions::isOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    } else if (key == QLatin1String("Dial-Up")) {
+        // The desktop's window of network connections.
+        Proc::StartProgram(QStringLiteral("nm-connection-editor"), {});
+    } else if (key == QLatin1String("ClosePopup")) {
+        kept().cPopW = !kept().cPopW;
+    } else if (key == QLatin1String("NoQ")) {
+        kept().NoQ = b->Value();
+    } else if (key == QLatin1String("PicMode")) {
+        const bool on = b->Image() != QLatin1String("LoadPic");
+        if (InternetOptions::setInlineImages(on)) {
+            b->setImage(on ? QStringLiteral("LoadPic") : QStringLiteral("NoPic"));
+            b->setToolTipText(on ? QStringLiteral("Показывать рисунки") : QStringLiteral("Не показывать рисунки"));
+        }
+    }
+}
+
+void frmInputURL::Command1_Click(int index)
+{
+    if (index == 2) {
+        // An FTP address from the FTP window; the dialog hides once that window is answered.
+        const FtpWorkProps::Form f =
+            FtpWorkProps::fromArguments(Boxes::Dialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(FtpWorkProps::Form::design())));
+        if (f.cancelFlag) {
+            CancelButton_Click();
+            return;
+        }
+        if (!f.okFlag) {
+            Text2->clear();
+            URL.clear();
+            Hide();
+            return;
+        }
+        RemotePath = f.folder;
+        if (!RemotePath.isEmpty() && !RemotePath.startsWith(u'/'))
+            RemotePath.prepend(u'/');
+        LocalPath = f.paths.join(u'*');
+        LocalTemplate = f.masks.join(u',');
+        LocalFlags = (f.child ? 1 : 0) + (f.inChild ? 2 : 0) + (f.transp ? 4 : 0);
+        LocalName = f.localName;
+        URL = QStringLiteral("ftp://") + (f.login.isEmpty() ? QString() : f.login + u':' + f.password + u'@') + f.server +
+              (f.port.isEmpty() ? QString() : u':' + f.port) + RemotePath;
+        Text2->setText(URL);
+        Hide();
+        ftpFlag = true;
+        return;
+    }
+    // A page file of the user's documents or of the Favorites.
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Open;
+    request.filter = QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"
+                                    "*.htm;*.html;*.phtml;*.shtml;*.url;*.php;*.asp|Все файлы (*.*)|*.*");
+    const QString documents = documentsFolder();
+    const QString folder = index == 0 ? documents : documents + QStringLiteral("/Favorites");
+    if (QFileInfo(folder).isDir())
+        request.initDir = WinPath::fromNative(folder);
+    const Boxes::FileDialogAnswer chosen = Boxes::FileDialog(request);
+    if (chosen.cancelled || chosen.fileName.isEmpty())
+        return;
+    LocalPath.clear();
+    LocalName.clear();
+    LocalTemplate.clear();
+    LocalFlags = 0;
+    cQuenta &q = cQuenta::instance();
+    const QString file = chosen.fileName;
+    if (q.Ext_file(q.FileTitle(file)).toLower() == QLatin1String("url"))
+        Text2->setText(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 2048, file));
+    else
+        Text2->setText(file);
+    Text2->setCursorPosition(int(Text2->text().size()));
+    Text2->setFocus();
+}
+
+void frmInputURL::chkNoURL_Click()
+{
+    const bool noLink = chkNoURL->Value() != 0 && chkNoURL->isVisibleTo(this);
+    if (noLink) {
+        txtLocalName->setVisible(false);
+        Frame1->setVisible(!ArcWebSave);
+        SSTab1->setTabCaption(1, QStringLiteral(" Сохранить "));
+    } else {
+        txtLocalName->setVisible(true);
+        Frame1->setVisible(true);
+        SSTab1->setTabCaption(1, ArcWebSave ? QStringLiteral(" Сохранить ярлык как") : QStringLiteral(" Сохранить как"));
+    }
+}
+
+void frmInputURL::fillFolders(const QString &folder, const QStringList &alternatives)
+{
+    if (!folderExists(folder))
+        return;
+    ImgCmbPath->ComboItems().Add(0, QString(), folder, QStringLiteral("CloseFold"))->setTag(0);
+    int number = 0;
+    for (const QString &alt : alternatives) {
+        ++number;
+        if (folderExists(alt))
+            ImgCmbPath->ComboItems().Add(0, QString(), alt, QStringLiteral("CloseFold"))->setTag(number);
+    }
+}
+
+void frmInputURL::optSave_Click(int n)
+{
+    QString name;
+    if (m_addressTab) {
+        const QString address = Text2->Text().trimmed();
+        if (address.isEmpty())
+            name.clear();
+        else if (!LocalName.isEmpty())
+            name = LocalName;
+        else {
+            const bool plain = !address.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive) &&
+                               !address.contains(QLatin1String("http://"), Qt::CaseInsensitive);
+            name = AddressEntry::lastSegment(plain ? QStringLiteral("http://") + address : address);
+        }
+    } else {
+        name = txtLocalName->Text();
+    }
+    LocalName = name;
+    ImgCmbPath->ComboItems().Clear();
+    ImgCmbPath->setEditText(QString());
+    if (n == 0 || n == 1) {
+        fillFolders(n == 0 ? m_viewFolder : m_rightFolder, n == 0 ? m_viewAlt : m_rightAlt);
+        if (ImgCmbPath->ComboItems().Count() > 0)
+            ImgCmbPath->setSelectedItem(ImgCmbPath->ComboItems().Item(1));
+    } else if (!kept().otherPath.isEmpty() || m_browsing) {
+        if (folderExists(kept().otherPath))
+            ImgCmbPath->setSelectedItem(ImgCmbPath->ComboItems().Add(0, QString(), kept().otherPath, QStringLiteral("CloseFold")));
+        if (ImgCmbPath->ComboItems().Count() > 0)
+            ImgCmbPath->ComboItems().Item(1)->setTag(0);
+    } else {
+        cmdBrowseLocalPath_Click();
+        return;
+    }
+    LocalPath = ImgCmbPath->Text();
+    txtLocalName->setText(name);
+}
+
+void frmInputURL::cmdBrowseLocalPath_Click()
+{
+    m_browsing = true;
+    QString title = QStringLiteral("Выбор папки");
+    const QString folder = BrowseForFolder(0, title, 0, kept().otherPath, 0, false);
+    if (!folder.isEmpty()) {
+        ImgCmbPath->ComboItems().Clear();
+        Forms::ComboItem *item = ImgCmbPath->ComboItems().Add(0, QString(), folder, QStringLiteral("CloseFold"));
+        item->setTag(0);
+        ImgCmbPath->setSelectedItem(item);
+        kept().otherPath = folder;
+        LocalPath = folder;
+    }
+    if (optSave[2]->Value())
+        optSave_Click(2);
+    else
+        optSave[2]->setValue(true);
+    m_browsing = false;
+}
+
+void frmInputURL::tabChanged()
+{
+    if (LocalName.isEmpty() || LocalPath.isEmpty())
+        optSave_Click(GetActiveOptSave());
+}
+
+int frmInputURL::GetActiveOptSave() const
+{
+    if (optSave[1]->Value())
+        return 1;
+    if (optSave[2]->Value())
+        return 2;
+    return 0;
+}
+
+void frmInputURL::OKButton_Click()
+{
+    if (m_saveTab && (LocalName.isEmpty() || LocalPath.isEmpty()))
+        tabChanged();
+    URL = Text2->Text();
+    OKFlag = true;
+    CancelFlag = false;
+    Hide();
+}
+
+void frmInputURL::CancelButton_Click()
+{
+    Text2->clear();
+    URL.clear();
+    OKFlag = false;
+    CancelFlag = true;
+    Hide();
 }
 
 QVariantMap frmInputURL::answer() const
 {
-    int option = 0;
-    for (int i = 0; i < 3; ++i)
-        if (optSave[i]->isChecked())
-            option = i;
-    const QString folder = option == 0 ? m_viewFolder : option == 1 ? m_rightFolder : txtFolder->Text().trimmed();
-    return {{QStringLiteral("URL"), m_ok ? Text2->Text() : QString()},
-            {QStringLiteral("LocalName"), txtLocalName->Text()},
-            {QStringLiteral("LocalPath"), folder},
-            {QStringLiteral("optSave"), option}};
+    const Forms::ComboItem *item = ImgCmbPath->SelectedItem();
+    return {{QStringLiteral("URL"), OKFlag || ftpFlag ? URL : QString()},
+            {QStringLiteral("OKFlag"), OKFlag},
+            {QStringLiteral("CancelFlag"), CancelFlag},
+            {QStringLiteral("ftpFlag"), ftpFlag},
+            {QStringLiteral("RemotePath"), RemotePath},
+            {QStringLiteral("LocalName"), m_saveTab ? txtLocalName->Text() : LocalName},
+            {QStringLiteral("LocalPath"), LocalPath},
+            {QStringLiteral("LocalTemplate"), LocalTemplate},
+            {QStringLiteral("LocalFlags"), LocalFlags},
+            {QStringLiteral("optSave"), GetActiveOptSave()},
+            {QStringLiteral("folderNumber"), item ? item->Tag().toInt() : 0},
+            {QStringLiteral("NoURL"), chkNoURL->Value() != 0},
+            {QStringLiteral("cPopW"), kept().cPopW},
+            {QStringLiteral("NoQ"), kept().NoQ}};
 }
 
 QVariantMap frmInputURL::ask(const QVariantMap &args)
@@ -105,14 +466,22 @@ QVariantMap frmInputURL::ask(const QVariantMap &args)
     dialog.build(args);
     dialog.Show(Forms::vbModal);
     const QVariantMap a = dialog.answer();
-    if (!a.value(QStringLiteral("URL")).toString().trimmed().isEmpty())
-        lastAddress() = a.value(QStringLiteral("URL")).toString().trimmed();
+    // Offered again next time, but never with a password in it.
+    if (const QString url = a.value(QStringLiteral("URL")).toString().trimmed(); !url.isEmpty())
+        kept().address = AddressEntry::withoutPassword(url);
     return a;
 }
 
-QString frmInputURL::URL() { return lastAddress(); }
+void frmInputURL::offerAddress(const QString &address)
+{
+    kept().offered = address;
+}
 
-void frmInputURL::setURL(const QString &address) { lastAddress() = address; }
+QString frmInputURL::takeOfferedAddress()
+{
+    const QString offered = std::exchange(kept().offered, QString());
+    return offered.isEmpty() ? kept().address : offered;
+}
 
 void frmInputURL::registerDialog()
 {

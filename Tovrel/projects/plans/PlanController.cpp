@@ -15,6 +15,7 @@
 #include "Platform/Files/VbFiles.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/TypedAddress.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -553,8 +554,12 @@ void PlanController::cmdInputUrl_Click()
     const int row = grid().Row();
     const QString initial = Plan::tagNumber(m_plan->tag(Plan::colKind, row)) == Plan::kindWeb
                                 ? tagText(m_plan->tag(Plan::colTarget, row)) : QString();
-    const QString t = m_host.InputUrl(initial);
-    if (!t.isEmpty()) {
+    const QString t = m_host.InputUrl(initial).trimmed();
+    // The task stores one line with a plain scheme; anything else is refused with its reason.
+    const QString problem = t.isEmpty() ? QString() : TypedAddress::problem(t);
+    if (!problem.isEmpty())
+        Boxes::MsgBox(problem, Boxes::vbExclamation);
+    if (!t.isEmpty() && problem.isEmpty()) {
         grid().setTextMatrix(row, Plan::colTarget, t);
         grid().setTextMatrix(row, Plan::colTargetExt, QString());
         m_plan->setTag(Plan::colTarget, row, t);

@@ -54,8 +54,11 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
          {QStringLiteral("LocalName"), host.defaultName()},
          {QStringLiteral("optSave"), 0},
          {QStringLiteral("rightEnabled"), rightShown},
+         {QStringLiteral("ArcWebSave"), mode == 1},
          {QStringLiteral("viewFolder"), p.Get_Path(1)},
-         {QStringLiteral("rightFolder"), p.Get_Path(4)}});
+         {QStringLiteral("rightFolder"), p.Get_Path(4)},
+         {QStringLiteral("viewAltFolders"), p.panel[1].altFolders.value_or(QStringList())},
+         {QStringLiteral("rightAltFolders"), p.panel[4].altFolders.value_or(QStringList())}});
     cQuenta &q = cQuenta::instance();
     const QString display = a.value(QStringLiteral("LocalName")).toString();
     QString cleaned = display;

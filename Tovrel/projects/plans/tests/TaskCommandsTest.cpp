@@ -393,3 +393,36 @@ TEST_F(TaskCommands, TargetsFindTheirDisplayNames)
     EXPECT_EQ(ctl->frame().txtPrjName, "f1");
     EXPECT_EQ(ctl->frame().image2Key, "Package");
 }
+
+// The address button stores a web task's address only when it is one line with a plain
+// scheme; a refused address says why and leaves the task as it was. The task's own address is
+// offered again.
+TEST_F(TaskCommands, TheAddressButtonStoresOnlyACheckedAddress)
+{
+    addTasks({"1"});
+    const struct {
+        QString typed;
+        QString stored;  // "" when refused or empty
+        bool refused;
+    } cases[] = {
+        {QStringLiteral(" http://example.org/a "), QStringLiteral("http://example.org/a"), false},
+        {QStringLiteral("ftp://user@host/pub/"), QStringLiteral("ftp://user@host/pub/"), false},
+        {QStringLiteral("http://a/\r\nb"), QString(), true},
+        {QStringLiteral("ja va:alert(1)"), QString(), true},
+        {QStringLiteral("сайт:x"), QString(), true},
+        {QString(), QString(), false},
+    };
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    for (const auto &c : cases) {
+        ctl->grid().setRow(1);
+        const QString before = text(1, Plan::colTarget);
+        host.nextUrl = c.typed;
+        if (c.refused)
+            boxes.answerMsg(Boxes::vbOK);
+        ctl->cmdInputUrl_Click();
+        EXPECT_EQ(text(1, Plan::colTarget), c.stored.isEmpty() ? before : c.stored) << c.typed.toStdString();
+        EXPECT_EQ(boxes.pendingAnswers(), 0) << c.typed.toStdString();
+    }
+    EXPECT_EQ(host.log.filter(QStringLiteral("Url:")).last(), QStringLiteral("Url:ftp://user@host/pub/"));
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}

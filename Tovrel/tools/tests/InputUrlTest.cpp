@@ -1,0 +1,224 @@
+// The address dialog: the address it offers, the FTP address it builds, the names and folders
+// of its save tab, and what it remembers between showings.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Tovrel/tools/frmInputURL.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shows the dialog as a caller does; `act` runs on it once it is shown.
+QVariantMap askWith(const QVariantMap &args, const std::function<void(frmInputURL &)> &act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto *d = qobject_cast<frmInputURL *>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*d);
+    });
+    timer->start(20);
+    return frmInputURL::ask(args);
+}
+
+QStringList folderEntries(frmInputURL &d)
+{
+    QStringList out;
+    for (int i = 1; i <= d.ImgCmbPath->ComboItems().Count(); ++i) {
+        Forms::ComboItem *item = d.ImgCmbPath->ComboItems().Item(i);
+        out << item->Text() + u'#' + item->Tag().toString();
+    }
+    return out;
+}
+
+const QVariantMap kAddress{{QStringLiteral("mode"), QStringLiteral("address")}};
+
+// A typed FTP password serves the one answer; the next showing offers the address without it.
+TEST(InputUrl, TheRememberedAddressKeepsNoPassword)
+{
+    const struct {
+        const char *typed, *offered;
+    } cases[] = {
+        {"ftp://user:secret@host/pub/", "ftp://user@host/pub/"},
+        {"FTP://user:p@ss@host:21/", "FTP://user@host:21/"},
+        {"ftp://user@host/", "ftp://user@host/"},
+        {"ftp://host:21/a@b/", "ftp://host:21/a@b/"},
+        {"http://user:pw@example.org/", "http://user:pw@example.org/"},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QVariantMap a = askWith(kAddress, [&typed](frmInputURL &d) {
+            d.Text2->setText(typed);
+            d.cmdOK->click();
+        });
+        EXPECT_EQ(a.value(QStringLiteral("URL")).toString(), typed);
+        QString offered;
+        askWith(kAddress, [&offered](frmInputURL &d) {
+            offered = d.Text2->Text();
+            d.cmdCancel->click();
+        });
+        EXPECT_EQ(offered, QString::fromUtf8(c.offered)) << c.typed;
+        // Cancel leaves the remembered address as it was.
+        askWith(kAddress, [&offered](frmInputURL &d) {
+            offered = d.Text2->Text();
+            d.cmdCancel->click();
+        });
+        EXPECT_EQ(offered, QString::fromUtf8(c.offered)) << c.typed;
+    }
+}
+
+// A caller's address is shown decoded and selected whole; an empty one empties the field; the
+// address tab alone with the toolbar for the address command.
+TEST(InputUrl, APresetAddressIsShownDecodedAndSelected)
+{
+    frmInputURL d;
+    const struct {
+        const char *url, *shown;
+    } cases[] = {
+        {"http://h/%D0%BF%20x.htm", "http://h/п x.htm"},  // UTF-8
+        {"http://h/%EF%20x.htm", "http://h/п x.htm"},     // the ANSI code page
+        {"http://h/100%", "http://h/100%"},               // codes that cannot be read
+        {"http://h/a%2", "http://h/a%2"},
+    };
+    for (const auto &c : cases) {
+        d.build({{QStringLiteral("mode"), QStringLiteral("address")}, {QStringLiteral("URL"), QString::fromUtf8(c.url)}});
+        EXPECT_EQ(d.Text2->Text(), QString::fromUtf8(c.shown)) << c.url;
+        EXPECT_EQ(d.Text2->selectedText(), d.Text2->Text());
+    }
+    EXPECT_TRUE(d.SSTab1->TabVisible(0));
+    EXPECT_FALSE(d.SSTab1->TabVisible(1));
+    EXPECT_FALSE(d.Toolbar1->isHidden());
+    EXPECT_EQ(d.Toolbar1->Buttons().Count(), 5);
+    d.build({{QStringLiteral("mode"), QStringLiteral("address")}, {QStringLiteral("URL"), QString()}});
+    EXPECT_EQ(d.Text2->Text(), QString());
+    d.build({{QStringLiteral("mode"), QStringLiteral("download")}});
+    EXPECT_TRUE(d.Toolbar1->isHidden());
+    EXPECT_TRUE(d.Command1[2]->isHidden());
+}
+
+// The FTP button: the address from the FTP window's fields, its local side, and a hidden
+// dialog; cancelled, nothing is left.
+TEST(InputUrl, TheFtpButtonBuildsTheAddressFromTheFtpWindow)
+{
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    const struct {
+        const char *login, *port, *folder, *url, *remote;
+    } cases[] = {
+        {"ivan", "21", "pub/docs", "ftp://ivan:секрет@srv:21/pub/docs", "/pub/docs"},
+        {"", "", "/pub", "ftp://srv/pub", "/pub"},
+    };
+    for (const auto &c : cases) {
+        boxes.answerDialog(QStringLiteral("frmFTPprop"),
+                           {{"OKFlag", true}, {"login", c.login}, {"password", "секрет"}, {"server", "srv"},
+                            {"port", c.port}, {"folder", c.folder}, {"localName", "Сайт"},
+                            {"paths", QStringList{"C:\\A", "C:\\B"}}, {"masks", QStringList{"*.htm", "*.txt"}},
+                            {"child", true}, {"inChild", true}, {"transp", true}});
+        frmInputURL d;
+        d.build(kAddress);
+        d.OKFlag = false;
+        d.Show();
+        d.Command1[2]->click();
+        EXPECT_EQ(d.URL, QString::fromUtf8(c.url));
+        EXPECT_EQ(d.Text2->Text(), d.URL);
+        EXPECT_EQ(d.RemotePath, QString::fromUtf8(c.remote));
+        EXPECT_EQ(d.LocalPath, QStringLiteral("C:\\A*C:\\B"));
+        EXPECT_EQ(d.LocalTemplate, QStringLiteral("*.htm,*.txt"));
+        EXPECT_EQ(d.LocalFlags, 7);
+        EXPECT_EQ(d.LocalName, QStringLiteral("Сайт"));
+        EXPECT_TRUE(d.ftpFlag);
+        EXPECT_FALSE(d.OKFlag);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.answer().value(QStringLiteral("URL")).toString(), d.URL);
+    }
+    boxes.answerDialog(QStringLiteral("frmFTPprop"), {{"CancelFlag", true}});
+    frmInputURL d;
+    d.build({{QStringLiteral("mode"), QStringLiteral("address")}, {QStringLiteral("URL"), QStringLiteral("http://h/")}});
+    d.Show();
+    d.Command1[2]->click();
+    EXPECT_TRUE(d.URL.isEmpty());
+    EXPECT_TRUE(d.Text2->Text().isEmpty());
+    EXPECT_TRUE(d.CancelFlag);
+    EXPECT_FALSE(d.ftpFlag);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}
+
+// The save options: the name from the address, the panel's folder and its alternative folders
+// with their numbers, the other folder through the folder browser.
+TEST(InputUrl, TheSaveOptionsFillTheNameAndTheFolderList)
+{
+    const QString view = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Вид")));
+    const QString right = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Правая")));
+    const QString alt1 = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Доп1")));
+    const QString alt2 = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Доп2")));
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другая")));
+    frmInputURL d;
+    d.build({{QStringLiteral("mode"), QStringLiteral("download")},
+             {QStringLiteral("URL"), QStringLiteral("example.org/files/%D1%84%D0%B0%D0%B9%D0%BB.zip")},  // shown decoded
+             {QStringLiteral("rightEnabled"), true},
+             {QStringLiteral("viewFolder"), view},
+             {QStringLiteral("rightFolder"), right},
+             {QStringLiteral("rightAltFolders"), QStringList{alt1, right + QStringLiteral("\\нет"), alt2}}});
+    EXPECT_EQ(d.txtLocalName->Text(), QStringLiteral("файл.zip"));
+    EXPECT_EQ(folderEntries(d), QStringList{view + QStringLiteral("#0")});
+    EXPECT_EQ(d.GetActiveOptSave(), 0);
+    d.optSave[1]->setValue(true);
+    EXPECT_EQ(folderEntries(d), (QStringList{right + QStringLiteral("#0"), alt1 + QStringLiteral("#1"), alt2 + QStringLiteral("#3")}));
+    EXPECT_EQ(d.LocalPath, right);
+    EXPECT_EQ(d.GetActiveOptSave(), 1);
+    EXPECT_EQ(d.answer().value(QStringLiteral("folderNumber")).toInt(), 0);
+
+    // The other folder the first time: the folder browser asks; cancelled, the list stays empty.
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
+    d.optSave[2]->setValue(true);
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("title")).toString(), QStringLiteral("Выбор папки"));
+    EXPECT_TRUE(folderEntries(d).isEmpty());
+    EXPECT_TRUE(d.LocalPath.isEmpty());
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), other}});
+    d.cmdBrowseLocalPath->click();
+    EXPECT_EQ(folderEntries(d), QStringList{other + QStringLiteral("#0")});
+    EXPECT_EQ(d.LocalPath, other);
+    EXPECT_EQ(d.GetActiveOptSave(), 2);
+    // Offered again without the browser.
+    d.optSave[0]->setValue(true);
+    d.optSave[2]->setValue(true);
+    EXPECT_EQ(folderEntries(d), QStringList{other + QStringLiteral("#0")});
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}
+
+// The page-save use: the name field and folders only; "Не создавать ярлык" for the web-site
+// archive hides both.
+TEST(InputUrl, NoShortcutForTheWebArchiveHidesTheNameAndTheFolders)
+{
+    frmInputURL d;
+    d.build({{QStringLiteral("mode"), QStringLiteral("savePage")}, {QStringLiteral("ArcWebSave"), true},
+             {QStringLiteral("address"), QStringLiteral("http://h/p.htm")}, {QStringLiteral("LocalName"), QStringLiteral("Страница")}});
+    d.Show();
+    EXPECT_FALSE(d.SSTab1->TabVisible(0));
+    EXPECT_TRUE(d.SSTab1->TabVisible(1));
+    EXPECT_TRUE(d.chkNoURL->isVisible());
+    EXPECT_EQ(d.txtLocalName->Text(), QStringLiteral("Страница"));
+    d.chkNoURL->setValue(1);
+    EXPECT_FALSE(d.txtLocalName->isVisible());
+    EXPECT_FALSE(d.Frame1->isVisible());
+    EXPECT_EQ(d.SSTab1->TabCaption(1), QStringLiteral(" Сохранить "));
+    d.chkNoURL->setValue(0);
+    EXPECT_TRUE(d.txtLocalName->isVisible());
+    EXPECT_TRUE(d.Frame1->isVisible());
+    EXPECT_EQ(d.SSTab1->TabCaption(1), QStringLiteral(" Сохранить ярлык как"));
+    d.Hide();
+}
+
+} // namespace
