@@ -15,7 +15,8 @@
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/tools/AddressEntry.h"
-#include "Tovrel/tools/InternetOptions.h"
+#include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/WebOptions.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -233,10 +234,10 @@ void frmInputURL::build(const QVariantMap &args)
 void frmInputURL::setToolbarImages()
 {
     Forms::ButtonCollection &b = Toolbar1->Buttons();
-    b.Item(QStringLiteral("Offline"))->setImage(InternetOptions::isOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+    b.Item(QStringLiteral("Offline"))->setImage(WebOptions::IsOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
     for (const char *key : {"Dial-Up", "ClosePopup", "NoQ"})
         b.Item(QString::fromLatin1(key))->setImage(QString::fromLatin1(key));
-    const bool pictures = InternetOptions::inlineImagesOn();
+    const bool pictures = WebOptions::IsInlineImagesOn();
     Forms::Button *mode = b.Item(QStringLiteral("PicMode"));
     mode->setImage(pictures ? QStringLiteral("LoadPic") : QStringLiteral("NoPic"));
     mode->setToolTipText(pictures ? QStringLiteral("Показывать рисунки") : QStringLiteral("Не показывать рисунки"));
@@ -248,9 +249,10 @@ void frmInputURL::Toolbar1_ButtonClick(const QString &key)
     if (!b)
         return;
     if (key == QLatin1String("Offline")) {
-        const bool goOffline = b->Image() == QLatin1String("Connect");
-        InternetOptions::setOffline(goOffline);
-        b->setImage(InternetOptions::isOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        // The main window's indicators follow.
+        WebOptions::ToggleOfflineMode();
+        b->setImage(WebOptions::IsOffline() ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        Web::browserShell().offlineChanged(WebOptions::IsOffline());
     } else if (key == QLatin1String("Dial-Up")) {
         // The desktop's window of network connections.
         Proc::StartProgram(QStringLiteral("nm-connection-editor"), {});
@@ -259,11 +261,9 @@ void frmInputURL::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("NoQ")) {
         kept().NoQ = b->Value();
     } else if (key == QLatin1String("PicMode")) {
-        const bool on = b->Image() != QLatin1String("LoadPic");
-        if (InternetOptions::setInlineImages(on)) {
-            b->setImage(on ? QStringLiteral("LoadPic") : QStringLiteral("NoPic"));
-            b->setToolTipText(on ? QStringLiteral("Показывать рисунки") : QStringLiteral("Не показывать рисунки"));
-        }
+        const bool on = WebOptions::TogglePictureMode();
+        b->setImage(on ? QStringLiteral("LoadPic") : QStringLiteral("NoPic"));
+        b->setToolTipText(on ? QStringLiteral("Показывать рисунки") : QStringLiteral("Не показывать рисунки"));
     }
 }
 

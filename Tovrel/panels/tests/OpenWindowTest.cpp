@@ -245,6 +245,25 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
     ASSERT_NE(plan, nullptr);
     EXPECT_EQ(plan->controller().plan().sFileName.toLower(), QStringLiteral("subprj.dat"));
     EXPECT_EQ(plan->controller().plan().sTitle, QStringLiteral("План А"));
+
+    // Its address button asks the address dialog, with the task's own address the second time.
+    PlanController &c = plan->controller();
+    if (c.grid().Rows() < 2)
+        c.mnuSubprjEditNew_Click();
+    c.grid().setRow(1);
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.answerDialog(QStringLiteral("frmInputURL"), {{QStringLiteral("URL"), QStringLiteral("http://example.org/план")}});
+    plan->cmdInputUrl->click();
+    QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmInputURL"));
+    EXPECT_EQ(asked.value(QStringLiteral("mode")).toString(), QStringLiteral("address"));
+    EXPECT_TRUE(asked.contains(QStringLiteral("URL")));
+    EXPECT_EQ(c.grid().TextMatrix(1, Plan::colTarget), QStringLiteral("http://example.org/план"));
+    boxes.answerDialog(QStringLiteral("frmInputURL"), {{QStringLiteral("URL"), QString()}});
+    plan->cmdInputUrl->click();
+    asked = TestEnv::shownDialog(QStringLiteral("frmInputURL"));
+    EXPECT_EQ(asked.value(QStringLiteral("URL")).toString(), QStringLiteral("http://example.org/план"));
+    EXPECT_EQ(c.grid().TextMatrix(1, Plan::colTarget), QStringLiteral("http://example.org/план"));
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
     Forms::Unload(plan);
     QApplication::processEvents();
 }

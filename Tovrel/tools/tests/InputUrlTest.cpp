@@ -7,6 +7,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/tools/frmInputURL.h"
+#include "Tovrel/web/WebOptions.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -219,6 +220,38 @@ TEST(InputUrl, NoShortcutForTheWebArchiveHidesTheNameAndTheFolders)
     EXPECT_TRUE(d.Frame1->isVisible());
     EXPECT_EQ(d.SSTab1->TabCaption(1), QStringLiteral(" Сохранить ярлык как"));
     d.Hide();
+}
+
+// The toolbar: offline work and the picture option switch for the whole shell; the pop-up and
+// dialog buttons are kept for the next showing.
+TEST(InputUrl, TheToolbarSwitchesTheOptionsAndKeepsItsButtons)
+{
+    frmInputURL d;
+    d.build(kAddress);
+    Forms::ButtonCollection &b = d.Toolbar1->Buttons();
+    for (int round = 0; round < 2; ++round) {
+        const bool offline = WebOptions::IsOffline();
+        d.Toolbar1_ButtonClick(QStringLiteral("Offline"));
+        EXPECT_NE(WebOptions::IsOffline(), offline);
+        EXPECT_EQ(b.Item(QStringLiteral("Offline"))->Image(), offline ? QStringLiteral("Connect") : QStringLiteral("Disconnect"));
+        const bool pictures = WebOptions::IsInlineImagesOn();
+        d.Toolbar1_ButtonClick(QStringLiteral("PicMode"));
+        EXPECT_NE(WebOptions::IsInlineImagesOn(), pictures);
+        EXPECT_EQ(b.Item(QStringLiteral("PicMode"))->Image(), pictures ? QStringLiteral("NoPic") : QStringLiteral("LoadPic"));
+        EXPECT_EQ(b.Item(QStringLiteral("PicMode"))->ToolTipText(),
+                  pictures ? QStringLiteral("Не показывать рисунки") : QStringLiteral("Показывать рисунки"));
+    }
+    const bool popups = d.answer().value(QStringLiteral("cPopW")).toBool();
+    b.Item(QStringLiteral("ClosePopup"))->setValue(popups ? 0 : 1);
+    d.Toolbar1_ButtonClick(QStringLiteral("ClosePopup"));
+    b.Item(QStringLiteral("NoQ"))->setValue(1);
+    d.Toolbar1_ButtonClick(QStringLiteral("NoQ"));
+    EXPECT_EQ(d.answer().value(QStringLiteral("cPopW")).toBool(), !popups);
+    frmInputURL next;
+    next.build(kAddress);
+    EXPECT_EQ(next.Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->Value(), popups ? 0 : 1);
+    EXPECT_EQ(next.Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->Value(), 1);
+    EXPECT_EQ(next.answer().value(QStringLiteral("NoQ")).toInt(), 1);
 }
 
 } // namespace
