@@ -110,8 +110,7 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTree
 {
     const QString old = dir(QStringLiteral("Архив/Старый"));
     load();
-    auto *browser = qobject_cast<Dialogs::frmBrowse *>(BrowserWindow());
-    if (!browser)
+    if (!BrowserBuiltIn())
         GTEST_SKIP() << "the folder browser is not configured";
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
     const QString before = form->state().DirPath;
@@ -122,22 +121,15 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTree
               QStringLiteral("Где находится Составной проект:"));
     EXPECT_EQ(TestEnv::boxes().shown()[0].arguments.value(QStringLiteral("Options")).toStringList(),
               (QStringList{QStringLiteral("Внутри Проектного дерева"), QStringLiteral("В Архиве законченных проектов")}));
-    EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(form->state().DirPath, before);
 
-    QString startedAt;
-    QTimer ok;
-    QObject::connect(&ok, &QTimer::timeout, [&] {
-        if (!browser->isVisible())
-            return;
-        ok.stop();
-        startedAt = browser->Path;
-        browser->txtPath->setText(old);
-        browser->cmdOK_Click();
-    });
-    ok.start(20);
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"), {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                {QStringLiteral("Path"), old},
+                                                                {QStringLiteral("CloseFold"), true},
+                                                                {QStringLiteral("File"), true}});
     command("mnuViewFold");
+    const QString startedAt = TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString();
     EXPECT_TRUE(WinPath::samePath(startedAt, m_archive)) << startedAt.toStdString();
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, old));
 }
