@@ -77,6 +77,11 @@ TEST(InputUrl, TheRememberedAddressKeepsNoPassword)
         });
         EXPECT_EQ(offered, QString::fromUtf8(c.offered)) << c.typed;
     }
+    // A link handed on by the browser serves its one showing; then the remembered one again.
+    const QString remembered = frmInputURL::takeOfferedAddress();
+    frmInputURL::offerAddress(QStringLiteral("ftp://u:p@host/a.zip"));
+    EXPECT_EQ(frmInputURL::takeOfferedAddress(), QStringLiteral("ftp://u:p@host/a.zip"));
+    EXPECT_EQ(frmInputURL::takeOfferedAddress(), remembered);
 }
 
 // A caller's address is shown decoded and selected whole; an empty one empties the field; the
