@@ -259,4 +259,55 @@ TEST(InputUrl, TheToolbarSwitchesTheOptionsAndKeepsItsButtons)
     EXPECT_EQ(next.answer().value(QStringLiteral("NoQ")).toInt(), 1);
 }
 
+// "Обзор" and "Избранное": a chosen ".url" file gives its address, any other file its path; both
+// clear what an FTP address left. OK on the save tab with no name fills name and folder first.
+TEST(InputUrl, APickedPageFileFillsTheAddressAndOkFillsAnEmptyName)
+{
+    const QString link = TestEnv::writeFile(QStringLiteral("Избранное/Сайт.url"),
+                                            "[InternetShortcut]\r\nURL=http://example.org/start.htm\r\n");
+    const QString page = TestEnv::writeFile(QStringLiteral("Документы/стр.htm"), "<html></html>");
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    const struct {
+        QString file;
+        int button;
+        QString address;
+    } cases[] = {
+        {WinPath::fromNative(link), 1, QStringLiteral("http://example.org/start.htm")},
+        {WinPath::fromNative(page), 0, WinPath::fromNative(page)},
+    };
+    for (const auto &c : cases) {
+        frmInputURL d;
+        d.build(kAddress);
+        d.LocalPath = QStringLiteral("C:\\A*C:\\B");
+        d.LocalTemplate = QStringLiteral("*.htm");
+        d.LocalFlags = 7;
+        Boxes::FileDialogAnswer chosen;
+        chosen.cancelled = false;
+        chosen.fileName = c.file;
+        boxes.answerFile(chosen);
+        d.Command1[c.button]->click();
+        EXPECT_EQ(d.Text2->Text(), c.address);
+        EXPECT_EQ(d.Text2->cursorPosition(), int(c.address.size()));
+        EXPECT_TRUE(d.LocalPath.isEmpty() && d.LocalTemplate.isEmpty() && d.LocalName.isEmpty());
+        EXPECT_EQ(d.LocalFlags, 0);
+    }
+    // A cancelled file dialog changes nothing.
+    frmInputURL d;
+    d.build({{QStringLiteral("mode"), QStringLiteral("download")},
+             {QStringLiteral("URL"), QStringLiteral("http://h/a/b.zip")},
+             {QStringLiteral("viewFolder"), WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Вид")))}});
+    boxes.answerFile(Boxes::FileDialogAnswer{});
+    d.Command1[0]->click();
+    EXPECT_EQ(d.Text2->Text(), QStringLiteral("http://h/a/b.zip"));
+    d.txtLocalName->clear();
+    d.Text2->setText(QStringLiteral("http://h/c/d.rar"));
+    d.OKButton_Click();
+    const QVariantMap a = d.answer();
+    EXPECT_EQ(a.value(QStringLiteral("URL")).toString(), QStringLiteral("http://h/c/d.rar"));
+    EXPECT_EQ(a.value(QStringLiteral("LocalName")).toString(), QStringLiteral("d.rar"));
+    EXPECT_EQ(a.value(QStringLiteral("LocalPath")).toString(), WinPath::fromNative(TestEnv::home() + QStringLiteral("/Вид")));
+    EXPECT_TRUE(a.value(QStringLiteral("OKFlag")).toBool());
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}
+
 } // namespace
