@@ -453,7 +453,11 @@ bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
     return fail(error);
 }
 
-bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
+// Lists a folder as its bytes arrive: each run of complete lines is parsed and handed to
+// `batch` at once; false from it cancels the listing.
+using ListingBatch = std::function<bool(const QList<WIN32_FIND_DATA> &)>;
+
+bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, const ListingBatch &batch,
                     quintptr context)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -464,45 +468,79 @@ bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, QL
         curl_easy_setopt(e, CURLOPT_URL, url.constData());
         if (mlsd)
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "MLSD");
-        // A listing is held whole while it is parsed: a server's endless one ends at the bound.
-        bool tooLong = false;
-        c.curl.sink = [&c, &tooLong](const char *d, size_t n) {
-            if (c.curl.received.size() + qsizetype(n) > kMaxListingBytes) {
+        // Only the unfinished last line is held; a server's endless listing ends at the bound.
+        bool tooLong = false, cancelled = false;
+        qsizetype total = 0;
+        QByteArray pending;
+        const auto hand = [&](const QByteArray &lines) {
+            settleCodePage(c, lines);
+            const QList<WIN32_FIND_DATA> entries = FtpListing::parse(lines, mlsd, c.codePage);
+            if (!entries.isEmpty() && !batch(entries))
+                cancelled = true;
+            return !cancelled;
+        };
+        c.curl.sink = [&](const char *d, size_t n) {
+            total += qsizetype(n);
+            if (total > kMaxListingBytes) {
                 tooLong = true;
                 return false;
             }
-            c.curl.received.append(d, qsizetype(n));
-            return true;
+            pending.append(d, qsizetype(n));
+            const qsizetype end = pending.lastIndexOf('\n');
+            if (end < 0)
+                return true;
+            const QByteArray lines = pending.left(end + 1);
+            pending.remove(0, end + 1);
+            return hand(lines);
         };
         const CURLcode rc = c.curl.perform();
         c.curl.sink = nullptr;
         keepReply(c.curl.replyLines);
-        if (tooLong) {
-            c.curl.received.clear();
-            return fail(ERROR_INSUFFICIENT_BUFFER);
+        if (tooLong || cancelled) {
+            // The control connection is left in the middle of a transfer.
+            c.curl.dropConnections();
+            return fail(tooLong ? ERROR_INSUFFICIENT_BUFFER : ERROR_INTERNET_OPERATION_CANCELLED);
         }
         if (rc == CURLE_OK) {
-            settleCodePage(c, c.curl.received);
-            *out = FtpListing::parse(c.curl.received, mlsd, c.codePage);
+            if (!pending.isEmpty() && !hand(pending))
+                return fail(ERROR_INTERNET_OPERATION_CANCELLED);
             return succeed();
         }
         const QByteArray last = c.curl.replyLines.value(c.curl.replyLines.size() - 1);
-        if (mlsd && (last.startsWith("500") || last.startsWith("502") || last.startsWith("504"))) {
+        if (total == 0 && mlsd && (last.startsWith("500") || last.startsWith("502") || last.startsWith("504"))) {
             c.mlsd = false;
             continue;
         }
         // A folder the server cannot find or open has no entries to give.
-        if (last.startsWith("550") || last.startsWith("450"))
+        if (total == 0 && (last.startsWith("550") || last.startsWith("450")))
             return fail(ERROR_NO_MORE_FILES);
         return fail(mapCurlError(rc, c.curl, true));
     }
     return fail(ERROR_INTERNET_EXTENDED_ERROR);
 }
 
+bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, const ListingBatch &batch,
+                quintptr context)
+{
+    // A listing that has handed over entries is not tried again under another code page.
+    bool delivered = false;
+    const ListingBatch counted = [&](const QList<WIN32_FIND_DATA> &part) {
+        delivered = true;
+        return batch(part);
+    };
+    return withNameCodePage(c, absFolder, [&] {
+        return delivered ? false : listFolderOnce(c, hc, absFolder, counted, context);
+    });
+}
+
 bool listFolder(FtpConnection &c, HINTERNET hc, const QString &absFolder, QList<WIN32_FIND_DATA> *out,
                 quintptr context)
 {
-    return withNameCodePage(c, absFolder, [&] { return listFolderOnce(c, hc, absFolder, out, context); });
+    out->clear();
+    return listFolder(c, hc, absFolder, [out](const QList<WIN32_FIND_DATA> &part) {
+        out->append(part);
+        return true;
+    }, context);
 }
 
 bool hasWildcard(const QString &s)
@@ -1063,6 +1101,20 @@ bool InternetFindNextFile(HINTERNET find, WIN32_FIND_DATA *data)
         *data = f->entries[f->next];
     ++f->next;
     return succeed();
+}
+
+bool FtpListFolder(HINTERNET connection, const QString &folder,
+                   const std::function<bool(const QList<WIN32_FIND_DATA> &entries)> &batch, quintptr context)
+{
+    auto *c = lookupAs<FtpConnection>(connection);
+    if (!c || busy(*c))
+        return false;
+    if (hasLineBreak(folder) || !batch)
+        return fail(ERROR_INVALID_PARAMETER);
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    const QString absFolder = f.isEmpty() ? c->cwd : resolvePath(*c, f);
+    return listFolder(*c, connection, absFolder, ListingBatch(batch), context);
 }
 
 bool FtpGetFile(HINTERNET connection, const QString &remoteFile, const QString &localFile, bool failIfExists,

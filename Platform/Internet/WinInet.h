@@ -22,6 +22,7 @@
 // server's reply.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -200,6 +201,12 @@ HINTERNET FtpFindFirstFile(HINTERNET connection, const QString &pattern, WIN32_F
                            DWORD flags = 0, quintptr context = 0);
 // The next entry; false with ERROR_NO_MORE_FILES at the end.
 bool InternetFindNextFile(HINTERNET find, WIN32_FIND_DATA *data);
+// Lists a folder ("" the current one) as the server sends it: `batch` gets the entries of each
+// run of complete lines as soon as they are read ("." and ".." as the server lists them), so
+// the first ones come long before a large listing ends. False from `batch` ends the listing
+// (ERROR_INTERNET_OPERATION_CANCELLED). The bound of a listing applies as to FtpFindFirstFile.
+bool FtpListFolder(HINTERNET connection, const QString &folder,
+                   const std::function<bool(const QList<WIN32_FIND_DATA> &entries)> &batch, quintptr context = 0);
 // Whole-file transfers; the local file is written beside its target and renamed over it.
 bool FtpGetFile(HINTERNET connection, const QString &remoteFile, const QString &localFile,
                 bool failIfExists, DWORD attributes = 0, DWORD flags = FTP_TRANSFER_TYPE_BINARY,

@@ -1,6 +1,7 @@
 #include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
@@ -59,6 +60,28 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
     it->setSmallIcon(icon);
     return it;
 }
+
+// The row of one remote entry: a folder by its name, a file by its base name and extension.
+void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru)
+{
+    if (x.folder) {
+        Forms::ListItem *it = addItem(lv, x.name, QStringLiteral("CloseFold"));
+        it->setSubItems(3, fileTimeText(x.time));
+        it->setTag(x.name);
+        return;
+    }
+    const qsizetype dot = x.name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? x.name.left(dot) : x.name;
+    const QString ext = dot > 0 ? x.name.mid(dot + 1) : QString();
+    Forms::ListItem *it = addItem(lv, base, kindOf(ext));
+    it->setSubItems(1, ext.isEmpty() ? kNoExtension : ext);
+    it->setSubItems(2, ru.toString(qulonglong(x.size)));
+    it->setSubItems(3, fileTimeText(x.time));
+    it->setTag(x.name);
+}
+
+// Rows shown while a large folder is still arriving.
+constexpr qsizetype kFirstRows = 2000;
 
 bool isFolderKind(const QString &icon)
 {
@@ -188,43 +211,52 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     if (!s.hConnect || !lv)
         return;
     m_busy[size_t(panel)] = true;
+    const QLocale ru(QLocale::Russian);
+    const auto byKindAndName = [](const FtpEntry &a, const FtpEntry &b) {
+        if (a.folder != b.folder)
+            return a.folder;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    };
+    const auto fill = [&](QList<FtpEntry> rows) {
+        std::stable_sort(rows.begin(), rows.end(), byKindAndName);
+        lv->setSorted(false);
+        lv->ListItems().Clear();
+        addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
+        Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
+        for (const FtpEntry &x : rows)
+            addEntry(lv, x, ru);
+        return up;
+    };
+    // A large folder shows its first rows while the rest of it arrives; the whole listing
+    // then takes their place in order.
+    QList<FtpEntry> first;
+    QElapsedTimer shown;
+    const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
+        if (first.size() < kFirstRows) {
+            first.append(fresh.mid(0, kFirstRows - first.size()));
+            fill(first);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown.start();
+        } else if (shown.elapsed() > 250) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            shown.start();
+        }
+        return !ProgramEnd::stopping();
+    };
     QList<FtpEntry> entries;
     FtpError e;
-    QElapsedTimer clock;
-    clock.start();
     int refused = 0;
-    const bool ok = FtpSite::listFolder(s, folder, &entries, &e, &refused);
+    const bool ok = FtpSite::listFolder(s, folder, &entries, &e, &refused, rowsArrived);
     if (!ok && e.operation == QLatin1String("rcd")) {
         m_busy[size_t(panel)] = false;
         ErrorOut(e, panel);
         return;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const FtpEntry &a, const FtpEntry &b) {
-        if (a.folder != b.folder)
-            return a.folder;
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
-    lv->setSorted(false);
-    lv->ListItems().Clear();
-    addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
-    Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-    const QLocale ru(QLocale::Russian);
-    for (const FtpEntry &x : entries) {
-        if (x.folder) {
-            Forms::ListItem *it = addItem(lv, x.name, QStringLiteral("CloseFold"));
-            it->setSubItems(3, fileTimeText(x.time));
-            it->setTag(x.name);
-            continue;
-        }
-        const qsizetype dot = x.name.lastIndexOf(u'.');
-        const QString base = dot > 0 ? x.name.left(dot) : x.name;
-        const QString ext = dot > 0 ? x.name.mid(dot + 1) : QString();
-        Forms::ListItem *it = addItem(lv, base, kindOf(ext));
-        it->setSubItems(1, ext.isEmpty() ? kNoExtension : ext);
-        it->setSubItems(2, ru.toString(qulonglong(x.size)));
-        it->setSubItems(3, fileTimeText(x.time));
-        it->setTag(x.name);
+    if (ProgramEnd::stopping()) {
+        m_busy[size_t(panel)] = false;
+        return;
     }
+    Forms::ListItem *up = fill(std::move(entries));
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);

@@ -188,34 +188,42 @@ bool FtpChangeDir(HINTERNET connection, const QString &folder, FtpError *error)
     return false;
 }
 
-bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *entries, FtpError *error, int *refused)
+bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *entries, FtpError *error, int *refused,
+                const std::function<bool(const QList<FtpEntry> &fresh)> &rows)
 {
     if (!FtpChangeDir(s.hConnect, folder, error))
-        return false;
-    QList<WIN32_FIND_DATA> all;
-    if (!findAll(s.hConnect, all, error))
         return false;
     QString templ = s.Template.isEmpty() ? QStringLiteral("*") : s.Template;
     if (FtpNames::StripLeadingSlash(s.CurrentDir) != FtpNames::StripLeadingSlash(s.StartDir) && !s.UseTemplforSubFolders)
         templ = QStringLiteral("*");
     int bad = 0;
     entries->clear();
-    entries->reserve(all.size());
-    for (const WIN32_FIND_DATA &d : all) {
-        const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        if (!FtpNames::isSafeName(name)) {
-            ++bad;
-            continue;
+    QList<FtpEntry> fresh;
+    const auto take = [&](const QList<WIN32_FIND_DATA> &part) {
+        fresh.clear();
+        for (const WIN32_FIND_DATA &d : part) {
+            const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            if (!FtpNames::isSafeName(name)) {
+                ++bad;
+                continue;
+            }
+            const bool folderEntry = d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
+            if (folderEntry ? !s.ShowFolders : !FtpNames::matchesTemplate(name, templ))
+                continue;
+            fresh.append({name, folderEntry, folderEntry ? 0 : sizeOf(d), d.ftLastWriteTime});
         }
-        const bool folderEntry = d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
-        if (folderEntry ? !s.ShowFolders : !FtpNames::matchesTemplate(name, templ))
-            continue;
-        entries->append({name, folderEntry, folderEntry ? 0 : sizeOf(d), d.ftLastWriteTime});
-    }
+        entries->append(fresh);
+        return fresh.isEmpty() || !rows || rows(fresh);
+    };
+    const bool ok = FtpListFolder(s.hConnect, QString(), take);
     if (refused)
         *refused = bad;
+    if (!ok && GetLastError() != ERROR_NO_MORE_FILES) {
+        setError(error, QStringLiteral("FtpListFolder"));
+        return false;
+    }
     return true;
 }
 

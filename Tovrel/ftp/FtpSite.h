@@ -92,9 +92,11 @@ void DisConnect1(PanelFtpState &state);
 bool FtpChangeDir(WinInet::HINTERNET connection, const QString &folder, FtpError *error);
 
 // The entries of a remote folder that the panel shows: its template (per the record) and its
-// folder option applied, "." and ".." left out, unsafe names left out and counted.
+// folder option applied, "." and ".." left out, unsafe names left out and counted. `rows`, when
+// given, gets the entries taken from each part of the listing as it arrives (before the call
+// ends); false from it ends the listing as failed.
 bool listFolder(const PanelFtpState &state, const QString &folder, QList<FtpEntry> *entries, FtpError *error,
-                int *refused = nullptr);
+                int *refused = nullptr, const std::function<bool(const QList<FtpEntry> &fresh)> &rows = {});
 
 // Every file and folder below `folder` (relative to `base`): files and folders as relative
 // paths, folders before what they hold. Unsafe names are refused; `maxEntries` bounds the tree.
