@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,27 @@ TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pub/docs")));
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/pub/план.txt")));
     EXPECT_EQ(texts(host.one), (QStringList{".", ".."}));
+}
+
+// A folder still arriving shows its first rows: the server holds back the rest of its listing
+// until the test has seen them in the panel. The whole listing then takes their place, in
+// order, with the line cut between two reads whole and an unsafe name left out.
+TEST_F(FtpPanelsTest, FirstRowsShowWhileTheListingArrives)
+{
+    const QString go = TestEnv::home() + QStringLiteral("/go");
+    FtpPeer slow;
+    ASSERT_TRUE(slow.startHostile(QStringLiteral("slow:") + go));
+    QStringList early;
+    QTimer::singleShot(0, [&] {
+        early = texts(host.one);
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(slow.port())));
+    EXPECT_EQ(early, (QStringList{".", "..", "first1", "first2"}));
+    const QStringList all = texts(host.one);
+    ASSERT_EQ(all.size(), 2 + 3 + 500);
+    EXPECT_EQ(all.mid(0, 5), (QStringList{".", "..", "first1", "first2", "first4"}));
+    EXPECT_EQ(all.last(), QStringLiteral("later499"));
+    EXPECT_TRUE(host.status.contains(QStringLiteral("недопустимыми именами: 1")));
 }

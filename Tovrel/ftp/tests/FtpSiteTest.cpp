@@ -436,3 +436,26 @@ TEST_F(FtpSiteTest, TlsIsUsedWhenOfferedAndItsCertificateChecked)
     ASSERT_TRUE(plain.startVsftpd(root, TestEnv::makeDir(QStringLiteral("plainconf"))));
     EXPECT_TRUE(connect(plain));
 }
+
+// Rows handed over while a listing arrives can end it: the call fails as cancelled, and the
+// connection lists the folder again afterwards.
+TEST_F(FtpSiteTest, ListingEndedFromItsRowsLeavesTheConnectionUsable)
+{
+    const QString go = TestEnv::home() + QStringLiteral("/go");
+    FtpPeer slow;
+    ASSERT_TRUE(slow.startHostile(QStringLiteral("slow:") + go));
+    ASSERT_TRUE(connect(slow));
+    site.Template = QStringLiteral("*");
+    QList<FtpEntry> entries;
+    FtpError e;
+    int calls = 0;
+    EXPECT_FALSE(FtpSite::listFolder(site, QString(), &entries, &e, nullptr, [&](const QList<FtpEntry> &) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e.number, ERROR_INTERNET_OPERATION_CANCELLED);
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e)) << e.text.toStdString();
+    EXPECT_EQ(entries.size(), 3 + 500);
+}

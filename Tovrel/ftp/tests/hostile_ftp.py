@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 # A hostile FTP server for the tests: listings with names that leave the folder, control
-# characters and sizes past 32 bits ("names"), or a listing that never ends ("endless").
-import socket, sys, threading
+# characters and sizes past 32 bits ("names"), a listing that never ends ("endless"), or one
+# that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
+# at most).
+import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
+mode, _, go_file = mode.partition(":")
 
 def listing():
     yield b"drwxr-xr-x 1 u g 0 Jan 01 2020 .\r\n"
@@ -13,6 +16,16 @@ def listing():
         while True:
             i += 1
             yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 f%09d.txt\r\n" % i
+    if mode == "slow":
+        yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 first1.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 first2.txt\r\n"
+        yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 ../first3.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 fir"
+        end = time.monotonic() + 20
+        while not os.path.exists(go_file) and time.monotonic() < end:
+            time.sleep(0.02)
+        yield b"st4.txt\r\n"
+        for i in range(500):
+            yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 later%03d.txt\r\n" % i
+        return
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 ok.txt\r\n"
     yield b"-rw-r--r-- 1 u g 5000000000 Jan 01 2020 big.iso\r\n"
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 ../escape.txt\r\n"
