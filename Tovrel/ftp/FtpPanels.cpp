@@ -229,12 +229,17 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
     // then takes their place in order.
-    QList<FtpEntry> first;
+    qsizetype firstShown = 0;
     QElapsedTimer shown;
     const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
-        if (first.size() < kFirstRows) {
-            first.append(fresh.mid(0, kFirstRows - first.size()));
-            fill(first);
+        if (firstShown < kFirstRows) {
+            const QList<FtpEntry> part = fresh.mid(0, kFirstRows - firstShown);
+            if (firstShown == 0)
+                fill(part);
+            else
+                for (const FtpEntry &x : part)
+                    addEntry(lv, x, ru);
+            firstShown += part.size();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
         } else if (shown.elapsed() > 250) {

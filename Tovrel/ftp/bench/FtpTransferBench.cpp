@@ -1,18 +1,25 @@
 // Transfers and listings of the FTP site against pyftpdlib on loopback, each beside an outside
 // client on the same server: one large file down and up beside curl, the listing of a folder of
-// 100,000 names beside curl's name list and its MLSD (the facts the panel shows), and a tree of
-// 10,000 small files down beside wget -m.
+// 100,000 names (whole, until its first rows, and into a panel) beside curl's name list and its MLSD (the
+// facts the panel shows), and a tree of 10,000 small files down beside wget -m.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -138,6 +145,73 @@ void BM_List100k(benchmark::State &state)
     }
 }
 
+// The time until the panel gets its first rows of the same listing (the listing then runs on).
+void BM_List100kFirstRows(benchmark::State &state)
+{
+    Setup &s = setup();
+    for (auto _ : state) {
+        QList<FtpEntry> entries;
+        s.site.CurrentDir = QStringLiteral("many");
+        QElapsedTimer clock;
+        clock.start();
+        qint64 first = -1;
+        FtpSite::listFolder(s.site, QStringLiteral("many"), &entries, nullptr, nullptr, [&](const QList<FtpEntry> &) {
+            if (first < 0)
+                first = clock.nsecsElapsed();
+            return true;
+        });
+        if (entries.size() != kNames)
+            state.SkipWithError("the listing did not come whole");
+        state.SetIterationTime(double(first) / 1e9);
+    }
+}
+
+// A panel that opens the folder: the time until its first rows are in the list and the event
+// loop has turned (they are painted), and the time until the whole folder stands in order.
+class PanelHost : public FtpPanelHost {
+public:
+    PanelHost()
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::gray);
+        for (const char *k : {"Root", "DirUp", "CloseFold", "Any_File", "ComExe", "url", "pif", "lnk"})
+            images.Add(QString::fromLatin1(k), Forms::Picture(pixmap, Forms::Picture::vbPicTypeIcon));
+        list.setIcons(&images);
+        list.setSmallIcons(&images);
+        for (int c = 0; c < 7; ++c)
+            list.ColumnHeaders().Add(0, {}, QString::number(c), 1000);
+    }
+    Forms::ListView *panelList(int panel) const override { return panel == 1 ? &list : nullptr; }
+    QString localFolder(int) const override { return {}; }
+    void relistLocal(int) override {}
+    void setFtpShown(int, bool) override {}
+    void statusText(const QString &) override {}
+    void setCaption(const QString &) override {}
+
+    Forms::ImageList images;
+    mutable Forms::ListView list;
+};
+
+void BM_PanelList100k(benchmark::State &state)
+{
+    Setup &s = setup();
+    PanelHost host;
+    FtpPanels view(host);
+    double firstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 first = -1;
+        QTimer::singleShot(0, [&] { first = clock.nsecsElapsed(); });
+        view.openAddress(1, s.url(QStringLiteral("many")));
+        if (host.list.ListItems().Count() != kNames + 2)
+            state.SkipWithError("the listing did not come whole");
+        firstMs += double(first) / 1e6;
+        view.DisConnect1(1);
+    }
+    state.counters["first_rows_ms"] = firstMs / double(state.iterations());
+}
+
 void BM_List100kCurl(benchmark::State &state)
 {
     Setup &s = setup();
@@ -188,6 +262,8 @@ BENCHMARK(BM_DownloadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_Upload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_UploadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_List100kFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PanelList100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurlMlsd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Tree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -197,7 +273,8 @@ BENCHMARK(BM_Tree10kWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
