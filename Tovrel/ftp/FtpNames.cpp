@@ -1,6 +1,9 @@
 #include "Tovrel/ftp/FtpNames.h"
 
+#include <QDateTime>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace FtpNames {
 
@@ -112,6 +115,30 @@ bool isSafeRelativePath(const QString &path)
         if (!isSafeName(p))
             return false;
     return true;
+}
+
+QString LocalTimes::text(quint64 ticks)
+{
+    if (ticks == 0)
+        return {};
+    const qint64 utcMs = qint64(ticks / 10000) - 11644473600000LL;
+    // Offsets change only on quarter hours of UTC: one look-up a quarter hour seen.
+    constexpr qint64 kQuarter = 15 * 60 * 1000;
+    QHash<qint64, int> &offsets = m_offsets;
+    const qint64 quarter = utcMs >= 0 ? utcMs / kQuarter : (utcMs - kQuarter + 1) / kQuarter;
+    auto it = offsets.constFind(quarter);
+    if (it == offsets.cend()) {
+        if (offsets.size() > 4096)
+            offsets.clear();
+        it = offsets.insert(quarter, QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC).toLocalTime().offsetFromUtc());
+    }
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(utcMs + qint64(*it) * 1000, Qt::UTC);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", d.day(), d.month(), d.year(), t.hour(),
+                                t.minute(), t.second());
+    return QString::fromLatin1(text, n);
 }
 
 } // namespace FtpNames

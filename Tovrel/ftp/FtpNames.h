@@ -1,7 +1,8 @@
 #pragma once
 // Names and paths of FTP sites: the listing's wildcard match, remote path helpers, and the check
-// that a name sent by a server may become a local file name.
+// that a name sent by a server may become a local file name, and the time text of a listed entry.
 
+#include <QHash>
 #include <QString>
 
 namespace FtpNames {
@@ -24,5 +25,16 @@ QString joinRemote(const QString &folder, const QString &name);
 bool isSafeName(const QString &name);
 // The same for each "/"-separated part of a relative path.
 bool isSafeRelativePath(const QString &path);
+
+// Listed times (100-ns ticks since 1601, UTC) as local "dd.MM.yyyy HH:mm:ss", "" for 0. The
+// zone's offset is looked up once for each quarter hour seen, as a listing of many names needs;
+// one object serves one listing.
+class LocalTimes {
+public:
+    QString text(quint64 ticks);
+
+private:
+    QHash<qint64, int> m_offsets;
+};
 
 } // namespace FtpNames

@@ -33,14 +33,9 @@ constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF5 = 116, KeyF6 = 
 constexpr int KeyT = 84, KeyL = 76;
 constexpr int NoShift = 0, Shift = 1, Ctrl = 2, Alt = 4;
 
-QString fileTimeText(const FILETIME &t)
+QString fileTimeText(FtpNames::LocalTimes &times, const FILETIME &t)
 {
-    const quint64 ticks = (quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    if (ticks == 0)
-        return {};
-    const qint64 ms = qint64(ticks / 10000) - 11644473600000LL;
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
-    return QLocale(QLocale::Russian).toString(local, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return times.text((quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime);
 }
 
 QString kindOf(const QString &ext)
@@ -62,11 +57,11 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
 }
 
 // The row of one remote entry: a folder by its name, a file by its base name and extension.
-void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru)
+void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru, FtpNames::LocalTimes &times)
 {
     if (x.folder) {
         Forms::ListItem *it = addItem(lv, x.name, QStringLiteral("CloseFold"));
-        it->setSubItems(3, fileTimeText(x.time));
+        it->setSubItems(3, fileTimeText(times, x.time));
         it->setTag(x.name);
         return;
     }
@@ -76,7 +71,7 @@ void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru)
     Forms::ListItem *it = addItem(lv, base, kindOf(ext));
     it->setSubItems(1, ext.isEmpty() ? kNoExtension : ext);
     it->setSubItems(2, ru.toString(qulonglong(x.size)));
-    it->setSubItems(3, fileTimeText(x.time));
+    it->setSubItems(3, fileTimeText(times, x.time));
     it->setTag(x.name);
 }
 
@@ -212,19 +207,24 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         return;
     m_busy[size_t(panel)] = true;
     const QLocale ru(QLocale::Russian);
-    const auto byKindAndName = [](const FtpEntry &a, const FtpEntry &b) {
-        if (a.folder != b.folder)
-            return a.folder;
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    };
-    const auto fill = [&](QList<FtpEntry> rows) {
-        std::stable_sort(rows.begin(), rows.end(), byKindAndName);
+    FtpNames::LocalTimes times;
+    // Folders first, then by name without case (each name folded once).
+    const auto fill = [&](const QList<FtpEntry> &rows) {
+        std::vector<std::pair<QString, qsizetype>> order;
+        order.reserve(size_t(rows.size()));
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            order.emplace_back(rows[i].name.toCaseFolded(), i);
+        std::stable_sort(order.begin(), order.end(), [&rows](const auto &a, const auto &b) {
+            if (rows[a.second].folder != rows[b.second].folder)
+                return rows[a.second].folder;
+            return a.first < b.first;
+        });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        for (const FtpEntry &x : rows)
-            addEntry(lv, x, ru);
+        for (const auto &o : order)
+            addEntry(lv, rows[o.second], ru, times);
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
@@ -238,7 +238,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
                 fill(part);
             else
                 for (const FtpEntry &x : part)
-                    addEntry(lv, x, ru);
+                    addEntry(lv, x, ru, times);
             firstShown += part.size();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
@@ -261,7 +261,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         m_busy[size_t(panel)] = false;
         return;
     }
-    Forms::ListItem *up = fill(std::move(entries));
+    Forms::ListItem *up = fill(entries);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);

@@ -5,7 +5,11 @@
 #include "Platform/Settings/Profile.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace FtpNames;
 
@@ -51,6 +55,37 @@ TEST(FtpNames, ServerNamesThatWouldLeaveTheFolderAreRefused)
         EXPECT_TRUE(isSafeName(QString::fromUtf8(good))) << good;
     EXPECT_TRUE(isSafeRelativePath(QStringLiteral("docs/a.txt")));
     EXPECT_FALSE(isSafeRelativePath(QStringLiteral("docs/../../x")));
+}
+
+// Listed times read as the system's own local time would, across summer-time changes and in
+// zones off the hour; one object reused for all of a zone's times, as a listing does.
+TEST(FtpNames, ListedTimesAsLocalTime)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const QList<QDateTime> instants = {
+        QDateTime(QDate(2021, 3, 28), QTime(0, 59, 59), Qt::UTC), QDateTime(QDate(2021, 3, 28), QTime(1, 0, 0), Qt::UTC),
+        QDateTime(QDate(2021, 10, 31), QTime(0, 30, 0), Qt::UTC), QDateTime(QDate(2021, 10, 31), QTime(1, 0, 1), Qt::UTC),
+        QDateTime(QDate(2021, 3, 14), QTime(6, 59, 0), Qt::UTC),  QDateTime(QDate(2021, 3, 14), QTime(7, 0, 0), Qt::UTC),
+        QDateTime(QDate(1965, 7, 1), QTime(12, 0, 0), Qt::UTC),   QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC),
+        QDateTime(QDate(2099, 12, 31), QTime(23, 45, 0), Qt::UTC)};
+    for (const char *zone : {"UTC", "Europe/Moscow", "Europe/Berlin", "America/New_York", "Asia/Kathmandu",
+                             "Australia/Lord_Howe"}) {
+        qputenv("TZ", zone);
+        tzset();
+        LocalTimes times;
+        for (int round = 0; round < 2; ++round)
+            for (const QDateTime &utc : instants) {
+                const quint64 ticks = quint64(utc.toMSecsSinceEpoch() + 11644473600000LL) * 10000;
+                EXPECT_EQ(times.text(ticks), utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")))
+                    << zone << ' ' << utc.toString(Qt::ISODate).toStdString();
+            }
+        EXPECT_EQ(times.text(0), QString());
+    }
+    if (oldZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldZone);
+    tzset();
 }
 
 TEST(FtpWork, ParsesAddresses)
