@@ -23,6 +23,11 @@ inline constexpr const char kEngineModule[] = "TovrelHtmlEngine";
 // bool(): the engine's start-up for another module that makes the first profile (see
 // HtmlView::prepareEngine).
 inline constexpr const char kEnginePrepare[] = "tovrelHtmlEnginePrepare";
+// The schemes under which the shell's browser shows pages of its URL cache while offline: the
+// address of an http page (then of an https one) with only the scheme changed. Registered by the
+// engine's start-up, since schemes must be known before the first profile of the process.
+inline constexpr const char kOfflineHttpScheme[] = "tovrel-cache";
+inline constexpr const char kOfflineHttpsScheme[] = "tovrel-caches";
 
 // What the engine asks of its view; called on the GUI thread.
 class EngineHost {

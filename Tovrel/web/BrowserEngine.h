@@ -18,7 +18,7 @@ class QWidget;
 
 namespace Web {
 
-inline constexpr int kBrowserEngineVersion = 1;
+inline constexpr int kBrowserEngineVersion = 2;
 inline constexpr const char kBrowserEngineFactory[] = "tovrelBrowserEngineCreate";
 inline constexpr const char kBrowserEngineModule[] = "TovrelBrowserEngine";
 
@@ -35,6 +35,9 @@ public:
     // A request of the page (document, frame, picture, style sheet, script) is about to go out;
     // false refuses it. image is set for pictures.
     virtual bool allowRequest(const QUrl &url, bool image) = 0;
+    // The native path of the URL cache's copy of an http or https address and its content type,
+    // "" when none is to be shown (the pages of the offline schemes come from here).
+    virtual QString offlineFile(const QUrl &url, QByteArray *contentType) = 0;
     // A sub-resource the page loaded (picture, style sheet, script, frame).
     virtual void resourceRequested(const QUrl &url) = 0;
     virtual void urlChanged(const QUrl &url) = 0;

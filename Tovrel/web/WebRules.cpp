@@ -1,6 +1,7 @@
 #include "Tovrel/web/WebRules.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Html/HtmlEngine.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellHelpers.h"
@@ -182,12 +183,41 @@ QString DocumentTarget(const QString &path)
     return path;
 }
 
-QString CachedFile(const QString &address)
+QString CachedFile(const QString &address, QByteArray *contentType)
 {
     WinInet::INTERNET_CACHE_ENTRY_INFO info;
     WinInet::DWORD size = 1u << 30;
-    return WinInet::GetUrlCacheEntryInfo(address, &info, &size) ? info.lpszLocalFileName : QString();
+    if (!WinInet::GetUrlCacheEntryInfo(address, &info, &size))
+        return {};
+    if (contentType) {
+        contentType->clear();
+        for (const QString &line : info.lpHeaderInfo.split(QStringLiteral("\r\n")))
+            if (line.startsWith(QLatin1String("Content-Type:"), Qt::CaseInsensitive))
+                *contentType = line.mid(13).trimmed().toLatin1();
+    }
+    return info.lpszLocalFileName;
 }
+
+namespace {
+const std::pair<QLatin1String, QLatin1String> kOfflineSchemes[] = {
+    {QLatin1String("http"), QLatin1String(Html::kOfflineHttpScheme)},
+    {QLatin1String("https"), QLatin1String(Html::kOfflineHttpsScheme)}};
+
+QUrl withScheme(QUrl url, bool toOffline)
+{
+    const QString scheme = url.scheme().toLower();
+    for (const auto &s : kOfflineSchemes)
+        if (scheme == (toOffline ? s.first : s.second)) {
+            url.setScheme(toOffline ? s.second : s.first);
+            return url;
+        }
+    return {};
+}
+} // namespace
+
+QUrl OfflineUrl(const QUrl &online) { return withScheme(online, true); }
+
+QUrl OnlineUrl(const QUrl &offline) { return withScheme(offline, false); }
 
 QString OpenFilter()
 {

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace WebRules {
 
@@ -86,8 +87,14 @@ QString DocumentTarget(const QString &path);
 // The address a shortcut file names; "Ошибка чтения URL - файла" when it holds none.
 QString ShortcutAddress(const QString &path);
 
-// The local file (Windows path) of an address's URL cache entry, "" when it is not cached.
-QString CachedFile(const QString &address);
+// The local file (Windows path) of an address's URL cache entry, "" when it is not cached; with
+// contentType, the type the entry was stored with.
+QString CachedFile(const QString &address, QByteArray *contentType = nullptr);
+
+// An http or https address as the browser shows it from the URL cache while offline, and back
+// (an empty address for one of another scheme).
+QUrl OfflineUrl(const QUrl &online);
+QUrl OnlineUrl(const QUrl &offline);
 
 // The browser's open dialog filter (the web pages, then every file).
 QString OpenFilter();

@@ -15,6 +15,7 @@
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebOptions.h"
+#include "Tovrel/web/WebRules.h"
 #include "Tovrel/works/NavigationFilter.h"
 
 #include <QCoreApplication>
@@ -436,6 +437,16 @@ bool frmWebBrowser::acceptNavigation(const QUrl &url, bool typed, bool mainFrame
             QTimer::singleShot(0, this, [this, next] { Navigate(next); });
             return cancelled(d.url);
         }
+        // Offline, a page the URL cache holds is shown from there.
+        if (mainFrame && WinInet::InetIsOffline(0)) {
+            const QUrl offline = WebRules::OfflineUrl(url);
+            QByteArray type;
+            if (!offline.isEmpty() && !offlineFile(url, &type).isEmpty()) {
+                const QString next = offline.toString(QUrl::FullyEncoded);
+                QTimer::singleShot(0, this, [this, next] { Navigate(next); });
+                return cancelled(address);
+            }
+        }
         if (mainFrame)
             m_lastRequested = address;
         return true;
@@ -491,6 +502,12 @@ bool frmWebBrowser::allowRequest(const QUrl &url, bool image)
     return true;
 }
 
+QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
+{
+    const QString file = WebRules::CachedFile(url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded), contentType);
+    return file.isEmpty() ? QString() : WinPath::toNative(file);
+}
+
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
     PageRecorder::instance().record(url);
@@ -498,7 +515,9 @@ void frmWebBrowser::resourceRequested(const QUrl &url)
 
 void frmWebBrowser::urlChanged(const QUrl &url)
 {
-    NavigateComplete(url);
+    // A page shown from the URL cache keeps its own address.
+    const QUrl online = WebRules::OnlineUrl(url);
+    NavigateComplete(online.isEmpty() ? url : online);
 }
 
 void frmWebBrowser::loadStarted()

@@ -115,6 +115,7 @@ private:
     bool acceptNavigation(const QUrl &url, bool typed, bool mainFrame) override;
     BrowserPage *createWindow() override;
     bool allowRequest(const QUrl &url, bool image) override;
+    QString offlineFile(const QUrl &url, QByteArray *contentType) override;
     void resourceRequested(const QUrl &url) override;
     void urlChanged(const QUrl &url) override;
     void loadStarted() override;

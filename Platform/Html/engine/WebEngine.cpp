@@ -50,6 +50,12 @@ bool prepareEngine()
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
+    for (const auto &[name, port] : {std::pair{kOfflineHttpScheme, 80}, std::pair{kOfflineHttpsScheme, 443}}) {
+        QWebEngineUrlScheme offline(name);
+        offline.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
+        offline.setDefaultPort(port);
+        QWebEngineUrlScheme::registerScheme(offline);
+    }
     if (qEnvironmentVariableIsSet(kNoSandbox))
         return false;
     const char *why = ::geteuid() == 0 ? "the program runs as root"

@@ -3,9 +3,11 @@
 // window (offline work, the picture option, what the page loads), and pages that pass every
 // navigation and every new window to their window.
 
+#include "Platform/Html/HtmlEngine.h"
 #include "Tovrel/web/BrowserEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -17,6 +19,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include <QPointer>
@@ -37,6 +41,34 @@ public:
 
 private:
     EnginePage *m_page;
+};
+
+// The hosts of the live pages; any of them answers for the URL cache.
+QList<BrowserHost *> &liveHosts()
+{
+    static QList<BrowserHost *> hosts;
+    return hosts;
+}
+
+// Serves the offline schemes from the URL cache: the address with its http or https scheme.
+class OfflineSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        QUrl online = job->requestUrl();
+        online.setScheme(online.scheme() == QLatin1String(Html::kOfflineHttpsScheme) ? QStringLiteral("https")
+                                                                                      : QStringLiteral("http"));
+        QByteArray type;
+        const QString file = liveHosts().isEmpty() ? QString() : liveHosts().first()->offlineFile(online, &type);
+        auto *device = file.isEmpty() ? nullptr : new QFile(file, job);
+        if (!device || !device->open(QIODevice::ReadOnly)) {
+            delete device;
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        job->reply(type.isEmpty() ? QByteArrayLiteral("application/octet-stream") : type, device);
+    }
 };
 
 QWebEngineProfile *browserProfile()
@@ -60,6 +92,9 @@ QWebEngineProfile *browserProfile()
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
         // Other schemes only from a click of the user (mail links reach the window's filter).
         s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+        auto *offline = new OfflineSchemeHandler(p);
+        p->installUrlSchemeHandler(Html::kOfflineHttpScheme, offline);
+        p->installUrlSchemeHandler(Html::kOfflineHttpsScheme, offline);
         return p;
     }();
     return profile;
@@ -173,6 +208,7 @@ public:
     }
     ~EngineView() override
     {
+        liveHosts().removeAll(m_host);
         m_page->host = nullptr;
         m_host = nullptr;
         delete m_view;  // the page with it
@@ -181,6 +217,9 @@ public:
     QWidget *widget() const override { return m_view; }
     void setHost(BrowserHost *host) override
     {
+        liveHosts().removeAll(m_host);
+        if (host)
+            liveHosts().append(host);
         m_host = host;
         m_page->host = host;
     }

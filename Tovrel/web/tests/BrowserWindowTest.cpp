@@ -302,6 +302,49 @@ TEST_F(BrowserWindowTest, OfflineWorkAndThePictureOptionHoldBackRequests)
     EXPECT_TRUE(waitUntil([&] { return width() == 16; }));
 }
 
+TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPicturesAndFrames)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    for (const char *path : {"index.html", "pics/a.png", "frame.html", "pics/b.png"})
+        ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
+    m_server.kill();
+    m_server.waitForFinished(5000);
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+
+    Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("index.html"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Главная")));
+    auto answer = [offline](const QString &script) {
+        QVariant value;
+        bool done = false;
+        offline->page()->query(script, [&](const QVariant &v) {
+            value = v;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value.toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return answer(QStringLiteral("String(frames[0].document.images[0].naturalWidth)")) == QLatin1String("16");
+    }));
+    // The page keeps its own address in the field and the address list.
+    EXPECT_EQ(offline->cboAddress()->currentText(), url("index.html"));
+    EXPECT_TRUE(addresses(offline).contains(url("index.html")));
+
+    // A page never visited gives the offline error.
+    bool finished = false, ok = true;
+    QObject::connect(offline, &Web::frmWebBrowser::documentComplete, offline, [&](bool result) {
+        finished = true;
+        ok = result;
+    });
+    offline->Navigate(url("page2.html"));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_FALSE(ok);
+    EXPECT_NE(offline->windowTitle(), QStringLiteral("Вторая"));
+    cQuenta::instance().SetGlobalOnline();
+}
+
 TEST_F(BrowserWindowTest, MenusKeysAndToggles)
 {
     Web::frmWebBrowser *w = Web::frmWebBrowser::open();

@@ -178,4 +178,24 @@ TEST(WebRules, TheProjectsWebDocumentsInMaskOrderWithoutFtpWorks)
     EXPECT_TRUE(WebRules::ProjectDocuments(QString()).isEmpty());
 }
 
+TEST(WebRules, OnlyWebPagesHaveAnOfflineAddressAndItLeadsBack)
+{
+    const struct {
+        const char *online, *offline;
+    } cases[] = {
+        {"http://127.0.0.1:8000/a/b.html?x=1#top", "tovrel-cache://127.0.0.1:8000/a/b.html?x=1#top"},
+        {"HTTPS://example.org/", "tovrel-caches://example.org/"},
+        {"ftp://example.org/a.txt", ""},
+        {"file:///etc/hostname", ""},
+        {"about:blank", ""},
+    };
+    for (const auto &c : cases) {
+        const QUrl offline = WebRules::OfflineUrl(QUrl(QString::fromLatin1(c.online)));
+        EXPECT_EQ(offline.toString(QUrl::FullyEncoded), QString::fromLatin1(c.offline)) << c.online;
+        if (!offline.isEmpty())
+            EXPECT_EQ(WebRules::OnlineUrl(offline), QUrl(QString::fromLatin1(c.online))) << c.online;
+    }
+    EXPECT_TRUE(WebRules::OnlineUrl(QUrl(QStringLiteral("http://example.org/"))).isEmpty());
+}
+
 } // namespace
