@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -18,6 +19,9 @@ class ListViewModel;
 // One row: text, key, tag, the two picture keys, sub-items with their tags, and its look.
 class ListItem {
 public:
+    ListItem() = default;
+    ListItem(const ListItem &) = delete;
+    ListItem &operator=(const ListItem &) = delete;
     // 1-based position in the list.
     int Index() const;
     QString Key() const { return m_extra ? m_extra->key : QString(); }
@@ -30,10 +34,10 @@ public:
             extra().tag = tag;
     }
     // Picture keys (or 1-based indexes written as numbers) of the large and the small image list.
-    QString Icon() const { return m_icon; }
+    QString Icon() const;
     void setIcon(const QString &keyOrIndex);
     void setIcon(int index) { setIcon(QString::number(index)); }
-    QString SmallIcon() const { return m_smallIcon; }
+    QString SmallIcon() const;
     void setSmallIcon(const QString &keyOrIndex);
     void setSmallIcon(int index) { setSmallIcon(QString::number(index)); }
     // The picture shown, as a 1-based position in the image list that serves the current view;
@@ -60,7 +64,8 @@ public:
     void setSelected(bool selected);
     bool Ghosted() const { return m_ghosted; }
     void setGhosted(bool ghosted);
-    QString ToolTipText() const { return m_toolTip; }
+    // Kept as a shared head (the folder, say), the item's text and a shared tail.
+    QString ToolTipText() const;
     void setToolTipText(const QString &text);
     void EnsureVisible();
     ListView *owner() const;
@@ -89,17 +94,25 @@ private:
             m_extra = std::make_unique<Extra>();
         return *m_extra;
     }
+    const QString &pooled(quint32 id) const;
+    // Gives back the pooled texts the item holds (before it is removed).
+    void dropTexts();
 
+    // Texts of the row are ids in the model's pool of shared texts (0 = empty): a long list of
+    // files holds a handful of icon keys, types, sizes and dates, and one folder.
     ListViewModel *m_model = nullptr;
-    int m_row = 0;
     QString m_text;
-    QString m_icon;
-    QString m_smallIcon;
-    QStringList m_sub;  // m_sub[j - 1] is SubItems(j)
+    std::unique_ptr<quint32[]> m_sub;  // m_sub[j - 1] is SubItems(j), for j <= m_subCount
     std::unique_ptr<Extra> m_extra;
-    QString m_toolTip;
     qint64 m_foreColor = -1;
+    int m_row = 0;
     int m_displayed = 0;
+    quint32 m_icon = 0;
+    quint32 m_smallIcon = 0;
+    quint32 m_tipHead = 0;
+    quint32 m_tipTail = 0;
+    quint16 m_subCount = 0;
+    bool m_tipHasText = false;  // the tooltip is head + text + tail
     bool m_bold = false;
     bool m_checked = false;
     bool m_selected = false;

@@ -16,6 +16,70 @@
 
 namespace Forms {
 
+// --- ListTextPool --------------------------------------------------------------------------
+
+namespace {
+
+inline size_t recentSlot(const QString &text)
+{
+    return (quintptr(text.constData()) >> 4) % 64;
+}
+
+} // namespace
+
+quint32 ListTextPool::take(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    quint32 &recent = m_recent[recentSlot(text)];
+    if (recent) {
+        Entry &e = m_entries[recent];
+        if (e.uses && e.text.constData() == text.constData() && e.text.size() == text.size()) {
+            ++e.uses;
+            return recent;
+        }
+    }
+    auto found = m_ids.constFind(text);
+    quint32 id;
+    if (found != m_ids.constEnd()) {
+        id = *found;
+    } else {
+        if (m_free.empty()) {
+            id = quint32(m_entries.size());
+            m_entries.emplace_back();
+        } else {
+            id = m_free.back();
+            m_free.pop_back();
+        }
+        m_entries[id].text = text;
+        m_ids.insert(text, id);
+    }
+    ++m_entries[id].uses;
+    if (m_entries[id].text.constData() == text.constData())
+        recent = id;
+    return id;
+}
+
+void ListTextPool::drop(quint32 id)
+{
+    if (!id)
+        return;
+    Entry &e = m_entries[id];
+    if (--e.uses)
+        return;
+    m_ids.remove(e.text);
+    e.text = QString();
+    m_free.push_back(id);
+}
+
+void ListTextPool::clear()
+{
+    m_entries.assign(1, Entry());
+    m_free.clear();
+    m_ids.clear();
+    m_recent.fill(0);
+}
+
 // --- ListItem ------------------------------------------------------------------------------
 
 int ListItem::Index() const
@@ -31,14 +95,97 @@ void ListItem::changed()
         m_model->itemChanged(this);
 }
 
-void ListItem::setText(const QString &text) { m_text = text; changed(); }
-void ListItem::setIcon(const QString &k) { m_icon = k; changed(); }
-void ListItem::setSmallIcon(const QString &k) { m_smallIcon = k; changed(); }
+const QString &ListItem::pooled(quint32 id) const
+{
+    static const QString empty;
+    return id && m_model ? m_model->texts().at(id) : empty;
+}
+
+void ListItem::dropTexts()
+{
+    ListTextPool &pool = m_model->texts();
+    for (quint32 id : {m_icon, m_smallIcon, m_tipHead, m_tipTail})
+        pool.drop(id);
+    for (quint16 i = 0; i < m_subCount; ++i)
+        pool.drop(m_sub[i]);
+    m_icon = m_smallIcon = m_tipHead = m_tipTail = 0;
+    m_sub.reset();
+    m_subCount = 0;
+}
+
+QString ListItem::Icon() const { return pooled(m_icon); }
+QString ListItem::SmallIcon() const { return pooled(m_smallIcon); }
+
+QString ListItem::ToolTipText() const
+{
+    if (!m_tipHasText)
+        return pooled(m_tipHead);
+    return pooled(m_tipHead) + m_text + pooled(m_tipTail);
+}
+
+void ListItem::setToolTipText(const QString &text)
+{
+    ListTextPool &pool = m_model->texts();
+    pool.drop(m_tipHead);
+    pool.drop(m_tipTail);
+    m_tipHead = m_tipTail = 0;
+    m_tipHasText = false;
+    if (text.isEmpty())
+        return;
+    qsizetype at = -1;
+    quint32 &last = m_model->lastTipHead();
+    const QString &lastHead = pool.at(last);
+    if (!m_text.isEmpty() && !lastHead.isEmpty() && text.startsWith(lastHead)
+        && QStringView(text).mid(lastHead.size()).startsWith(m_text)) {
+        at = lastHead.size();
+        m_tipHead = pool.share(last);
+    } else if (!m_text.isEmpty()) {
+        at = text.lastIndexOf(m_text);
+        if (at >= 0)
+            m_tipHead = last = pool.take(text.left(at));
+    }
+    if (at < 0) {
+        m_tipHead = pool.take(text);
+        return;
+    }
+    m_tipHasText = true;
+    m_tipTail = pool.take(text.mid(at + m_text.size()));
+}
+
+void ListItem::setText(const QString &text)
+{
+    if (m_tipHasText) {
+        const QString tip = ToolTipText();
+        m_text = text;
+        setToolTipText(tip);
+    } else {
+        m_text = text;
+    }
+    changed();
+}
+
+void ListItem::setIcon(const QString &k)
+{
+    ListTextPool &pool = m_model->texts();
+    const quint32 id = pool.take(k);
+    pool.drop(m_icon);
+    m_icon = id;
+    changed();
+}
+
+void ListItem::setSmallIcon(const QString &k)
+{
+    ListTextPool &pool = m_model->texts();
+    const quint32 id = pool.take(k);
+    pool.drop(m_smallIcon);
+    m_smallIcon = id;
+    changed();
+}
+
 void ListItem::setDisplayedImage(int position) { m_displayed = std::max(0, position); changed(); }
 void ListItem::setBold(bool bold) { m_bold = bold; changed(); }
 void ListItem::setForeColor(qint64 color) { m_foreColor = color; changed(); }
 void ListItem::setGhosted(bool on) { m_ghosted = on; changed(); }
-void ListItem::setToolTipText(const QString &text) { m_toolTip = text; }
 
 void ListItem::setChecked(bool checked)
 {
@@ -56,18 +203,30 @@ void ListItem::checkSub(int j) const
 QString ListItem::SubItems(int j) const
 {
     checkSub(j);
-    return j - 1 < m_sub.size() ? m_sub.at(j - 1) : QString();
+    return j <= m_subCount ? pooled(m_sub[size_t(j - 1)]) : QString();
 }
 
 void ListItem::setSubItems(int j, const QString &text)
 {
     checkSub(j);
-    // Room for every column at once: a list of many rows holds no spare capacity.
-    if (m_sub.capacity() < j && m_model)
-        m_sub.reserve(qsizetype(m_model->columns().size()) - 1);
-    while (m_sub.size() < j)
-        m_sub.append(QString());
-    m_sub[j - 1] = text;
+    if (j > m_subCount) {
+        if (text.isEmpty()) {
+            changed();
+            return;
+        }
+        // Room for every column at once.
+        const int n = std::max(j, int(m_model->columns().size()) - 1);
+        auto grown = std::make_unique<quint32[]>(size_t(n));
+        std::copy_n(m_sub.get(), m_subCount, grown.get());
+        std::fill(grown.get() + m_subCount, grown.get() + n, 0u);
+        m_sub = std::move(grown);
+        m_subCount = quint16(n);
+    }
+    ListTextPool &pool = m_model->texts();
+    quint32 &slot = m_sub[size_t(j - 1)];
+    const quint32 id = pool.take(text);
+    pool.drop(slot);
+    slot = id;
     changed();
 }
 
@@ -258,11 +417,14 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         if (c == 0)
             return item->m_text;
-        return c - 1 < item->m_sub.size() ? item->m_sub.at(c - 1) : QString();
+        return c <= item->m_subCount ? m_texts.at(item->m_sub[size_t(c - 1)]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
     case Qt::ToolTipRole:
-        return item->m_toolTip.isEmpty() ? QVariant() : QVariant(item->m_toolTip);
+    {
+        const QString tip = item->ToolTipText();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::FontRole:
         if (item->m_bold) {
             QFont f = m_view->font();
@@ -363,8 +525,8 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
     if (!key.isEmpty())
         item->extra().key = key;
     item->m_text = text;
-    item->m_icon = icon;
-    item->m_smallIcon = smallIcon;
+    item->m_icon = m_texts.take(icon);
+    item->m_smallIcon = m_texts.take(smallIcon);
     ListItem *raw = item.get();
     if (index == 0 || index == count() + 1) {
         raw->m_row = count();
@@ -414,6 +576,7 @@ void ListViewModel::removeAt(int row)
     beginRemoveRows({}, row, row);
     if (!item->Key().isEmpty())
         m_byKey.remove(item->Key());
+    item->dropTexts();
     std::unique_ptr<ListItem> gone = std::move(m_items[size_t(row)]);
     m_items.erase(m_items.begin() + row);
     --m_published;
@@ -426,6 +589,8 @@ void ListViewModel::clear()
     beginResetModel();
     m_items.clear();
     m_byKey.clear();
+    m_texts.clear();
+    m_lastTipHead = 0;
     m_published = 0;
     endResetModel();
 }
@@ -487,7 +652,7 @@ void ListViewModel::sortByColumn(int key, bool descending)
         static const QString empty;
         if (key <= 0)
             return i->m_text;
-        return key - 1 < i->m_sub.size() ? i->m_sub.at(key - 1) : empty;
+        return key <= i->m_subCount ? i->pooled(i->m_sub[size_t(key - 1)]) : empty;
     };
     applyOrder([&] {
         std::vector<std::pair<QString, std::unique_ptr<ListItem>>> keyed;

@@ -7,7 +7,40 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
+
 namespace Forms {
+
+// Texts shared by the rows of a list, counted by use: id 0 is the empty text. A text taken again
+// (the same string, or an equal one) shares its entry; an entry no row uses is freed.
+class ListTextPool {
+public:
+    ListTextPool() : m_entries(1) {}
+    quint32 take(const QString &text);
+    quint32 share(quint32 id)
+    {
+        if (id)
+            ++m_entries[id].uses;
+        return id;
+    }
+    void drop(quint32 id);
+    const QString &at(quint32 id) const { return m_entries[id].text; }
+    // Texts in use.
+    int size() const { return int(m_ids.size()); }
+    void clear();
+
+private:
+    struct Entry {
+        QString text;
+        quint32 uses = 0;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<quint32> m_free;
+    QHash<QString, quint32> m_ids;
+    // Ids of strings taken lately, by where their characters lie: rows that share one string
+    // find it without hashing it.
+    std::array<quint32, 64> m_recent{};
+};
 
 class ListViewModel : public QAbstractTableModel {
     Q_OBJECT
@@ -57,6 +90,9 @@ public:
     void itemChanged(const ListItem *item, int column = -1);
     void columnChanged(const ColumnHeader *column);
     void setSelectedFlag(ListItem *item, bool selected) { item->m_selected = selected; }
+    ListTextPool &texts() { return m_texts; }
+    // The head of the tooltip set last (rows of one folder share it).
+    quint32 &lastTipHead() { return m_lastTipHead; }
     void refreshAll();
     // A width the user dragged in the header (no notice back to the header).
     void setColumnWidthQuiet(int section, double twips);
@@ -67,6 +103,8 @@ private:
     void applyOrder(const std::function<void()> &reorder);
 
     ListView *m_view;
+    ListTextPool m_texts;
+    quint32 m_lastTipHead = 0;
     std::vector<std::unique_ptr<ListItem>> m_items;
     QHash<QString, ListItem *> m_byKey;
     std::vector<std::unique_ptr<ColumnHeader>> m_columns;

@@ -508,3 +508,61 @@ TEST(ListViewTest, AHundredThousandItemsListWithOneInsertAndFindByKeyAtOnce)
     r.lv.ListItems().Item(QStringLiteral("k99999"))->setSelected(true);
     EXPECT_EQ(r.lv.SelectedItem()->Key(), QStringLiteral("k99999"));
 }
+
+TEST(ListViewTest, TooltipsIconsAndSubItemsReadBackAsSetWhileRowsShareTheirTexts)
+{
+    ReportList r;
+    ListViewModel *model = r.lv.model();
+    const QString folder = QStringLiteral("C:\\Проекты\\file\\");
+    // Text of the row, tooltip set.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("file"), folder + QStringLiteral("file.txt")},      // text twice in it
+        {QStringLiteral("file1"), folder + QStringLiteral("file1")},        // no tail
+        {QStringLiteral("отчёт"), QStringLiteral("отчёт")},                 // the text alone
+        {QStringLiteral("a"), QStringLiteral("Без текста строки")},         // text not in it
+        {QString(), QStringLiteral("C:\\x")},                                // no text
+        {QStringLiteral("пусто"), QString()},
+    };
+    std::vector<ListItem *> items;
+    for (const auto &c : cases) {
+        ListItem *i = r.lv.ListItems().Add(0, {}, c.first, QStringLiteral("AnyFile"), QStringLiteral("AnyFile"));
+        i->setToolTipText(c.second);
+        items.push_back(i);
+    }
+    QCoreApplication::processEvents();
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].second.toStdString());
+        EXPECT_EQ(items[k]->ToolTipText(), cases[k].second);
+        EXPECT_EQ(model->data(model->index(int(k), 0), Qt::ToolTipRole),
+                  cases[k].second.isEmpty() ? QVariant() : QVariant(cases[k].second));
+        EXPECT_EQ(items[k]->Icon(), QStringLiteral("AnyFile"));
+    }
+    // A new text keeps the tooltip as it was set.
+    items[0]->setText(QStringLiteral("другой"));
+    EXPECT_EQ(items[0]->ToolTipText(), cases[0].second);
+    items[0]->setText(QStringLiteral("file"));
+    EXPECT_EQ(items[0]->ToolTipText(), cases[0].second);
+
+    // Sub-items: a change in one row leaves the row that shared the text alone; cleared and
+    // unset ones read empty; texts nothing uses any more are freed.
+    items[1]->setSubItems(1, QStringLiteral("txt"));
+    items[2]->setSubItems(1, QStringLiteral("txt"));
+    items[2]->setSubItems(3, QStringLiteral("01.01.2026"));
+    items[1]->setSubItems(1, QStringLiteral("doc"));
+    EXPECT_EQ(items[1]->SubItems(1), QStringLiteral("doc"));
+    EXPECT_EQ(items[2]->SubItems(1), QStringLiteral("txt"));
+    EXPECT_EQ(items[2]->SubItems(2), QString());
+    EXPECT_EQ(items[3]->SubItems(3), QString());
+    EXPECT_EQ(model->data(model->index(2, 3), Qt::DisplayRole).toString(), QStringLiteral("01.01.2026"));
+    items[2]->setSubItems(3, QString());
+    EXPECT_EQ(items[2]->SubItems(3), QString());
+    const int inUse = model->texts().size();
+    for (int n = 0; n < 1000; ++n)
+        items[3]->setSubItems(2, QString::number(n));
+    EXPECT_EQ(model->texts().size(), inUse + 1);
+    r.lv.ListItems().Remove(4);  // its last number and its tooltip go
+    EXPECT_EQ(model->texts().size(), inUse - 1);
+    EXPECT_EQ(items[4]->ToolTipText(), cases[4].second);  // the row that moved up
+    r.lv.ListItems().Clear();
+    EXPECT_EQ(model->texts().size(), 0);
+}
