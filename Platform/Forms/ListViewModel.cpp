@@ -22,10 +22,25 @@ namespace {
 
 inline size_t recentSlot(const QString &text)
 {
-    return (quintptr(text.constData()) >> 4) % 64;
+    return (quintptr(text.constData()) >> 4) % 256;
 }
 
 } // namespace
+
+quint32 ListTextPool::add(const QString &text)
+{
+    quint32 id;
+    if (m_free.empty()) {
+        id = quint32(m_entries.size());
+        m_entries.emplace_back();
+    } else {
+        id = m_free.back();
+        m_free.pop_back();
+    }
+    m_entries[id] = {text, 1};
+    ++m_live;
+    return id;
+}
 
 quint32 ListTextPool::take(const QString &text)
 {
@@ -39,24 +54,21 @@ quint32 ListTextPool::take(const QString &text)
             return recent;
         }
     }
+    recent = add(text);
+    return recent;
+}
+
+quint32 ListTextPool::takeEqual(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
     auto found = m_ids.constFind(text);
-    quint32 id;
     if (found != m_ids.constEnd()) {
-        id = *found;
-    } else {
-        if (m_free.empty()) {
-            id = quint32(m_entries.size());
-            m_entries.emplace_back();
-        } else {
-            id = m_free.back();
-            m_free.pop_back();
-        }
-        m_entries[id].text = text;
-        m_ids.insert(text, id);
+        ++m_entries[*found].uses;
+        return *found;
     }
-    ++m_entries[id].uses;
-    if (m_entries[id].text.constData() == text.constData())
-        recent = id;
+    const quint32 id = add(text);
+    m_ids.insert(text, id);
     return id;
 }
 
@@ -67,9 +79,14 @@ void ListTextPool::drop(quint32 id)
     Entry &e = m_entries[id];
     if (--e.uses)
         return;
-    m_ids.remove(e.text);
+    if (!m_ids.isEmpty()) {
+        auto found = m_ids.constFind(e.text);
+        if (found != m_ids.constEnd() && *found == id)
+            m_ids.erase(found);
+    }
     e.text = QString();
     m_free.push_back(id);
+    --m_live;
 }
 
 void ListTextPool::clear()
@@ -78,6 +95,7 @@ void ListTextPool::clear()
     m_free.clear();
     m_ids.clear();
     m_recent.fill(0);
+    m_live = 0;
 }
 
 // --- ListItem ------------------------------------------------------------------------------
@@ -142,14 +160,14 @@ void ListItem::setToolTipText(const QString &text)
     } else if (!m_text.isEmpty()) {
         at = text.lastIndexOf(m_text);
         if (at >= 0)
-            m_tipHead = last = pool.take(text.left(at));
+            m_tipHead = last = pool.takeEqual(text.left(at));
     }
     if (at < 0) {
         m_tipHead = pool.take(text);
         return;
     }
     m_tipHasText = true;
-    m_tipTail = pool.take(text.mid(at + m_text.size()));
+    m_tipTail = pool.takeEqual(text.mid(at + m_text.size()));
 }
 
 void ListItem::setText(const QString &text)

@@ -11,12 +11,15 @@
 
 namespace Forms {
 
-// Texts shared by the rows of a list, counted by use: id 0 is the empty text. A text taken again
-// (the same string, or an equal one) shares its entry; an entry no row uses is freed.
+// Texts shared by the rows of a list, counted by use: id 0 is the empty text. A string taken
+// again shares its entry; an entry no row uses is freed.
 class ListTextPool {
 public:
     ListTextPool() : m_entries(1) {}
+    // Shares the entry of the same string (one copy given to many rows).
     quint32 take(const QString &text);
+    // Shares the entry of an equal text too (a text made anew for each row).
+    quint32 takeEqual(const QString &text);
     quint32 share(quint32 id)
     {
         if (id)
@@ -26,7 +29,7 @@ public:
     void drop(quint32 id);
     const QString &at(quint32 id) const { return m_entries[id].text; }
     // Texts in use.
-    int size() const { return int(m_ids.size()); }
+    int size() const { return m_live; }
     void clear();
 
 private:
@@ -34,12 +37,13 @@ private:
         QString text;
         quint32 uses = 0;
     };
+    quint32 add(const QString &text);
     std::vector<Entry> m_entries;
     std::vector<quint32> m_free;
-    QHash<QString, quint32> m_ids;
-    // Ids of strings taken lately, by where their characters lie: rows that share one string
-    // find it without hashing it.
-    std::array<quint32, 64> m_recent{};
+    QHash<QString, quint32> m_ids;  // of the texts taken by takeEqual
+    // Ids of strings taken lately, by where their characters lie.
+    std::array<quint32, 256> m_recent{};
+    int m_live = 0;
 };
 
 class ListViewModel : public QAbstractTableModel {
