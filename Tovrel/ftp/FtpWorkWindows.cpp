@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Forms/ListItem.h"
 #include "Tovrel/ftp/FtpNames.h"
 
@@ -17,6 +18,10 @@ namespace FtpWorkWindows {
 namespace {
 
 const QString kUrl = QStringLiteral(".url");
+const QString kUrlExtension = QStringLiteral("url");
+constexpr qint32 kFtpWorkKind = 2;
+// The item's columns of its folder number and of its display-name record.
+constexpr int kColAlt = 5, kColNewName = 6;
 
 QString nativeOf(const QString &path)
 {
@@ -63,15 +68,15 @@ bool showForm(FtpWorkProps::Form &form)
     return form.okFlag;
 }
 
-bool editWork(QString &urlFile, Forms::ListItem *item)
+bool editWork(QString &urlFile, Forms::ListItem *item, NameTable *names)
 {
     FtpWorkProps::Form form = FtpWorkProps::readWork(urlFile, item ? item->Text() : FtpNames::LastPathSegment(urlFile));
     if (!showForm(form))
         return false;
-    return WriteFTPProp(urlFile, item, form);
+    return WriteFTPProp(urlFile, item, form, names);
 }
 
-bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form)
+bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form, NameTable *names)
 {
     for (;;) {
         const QString address = FtpWorkProps::workAddress(form);
@@ -81,13 +86,27 @@ bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &f
         const QString typed = form.name;
         QString disk = FtpWorkProps::diskName(typed);
         QString target = parentOf(urlFile) + disk + kUrl;
+        const QString oldDisk = FtpNames::LastPathSegment(urlFile).chopped(kUrl.size());
+        // The item's record in the panel's table, and the folder number it lives in.
+        qint32 record = names ? qint32(Vb::Val(item->SubItems(kColNewName))) : 0;
+        const qint32 pathNumber = names ? qint32(Vb::Val(item->SubItems(kColAlt))) : 0;
+        if (record < 1 || !names || record > names->size())
+            record = 0;
+        bool taken = false;
         if (disk.isEmpty() || disk != typed) {
-            // A name no file may carry: the file keeps its name.
+            // A name no file may carry: the file keeps its name and the name becomes a display
+            // name, taken when another work of the folder shows it.
             target = urlFile;
-            disk = FtpNames::LastPathSegment(urlFile).chopped(kUrl.size());
+            disk = oldDisk;
+            for (qint32 i = 1; names && i <= names->size() && !taken; ++i) {
+                const NameRecord &r = names->at(i - 1);
+                taken = i != record && !r.Skipped && r.NewName == typed && r.NewExtension == kUrlExtension &&
+                        r.IconType == kFtpWorkKind && r.pathNumber == pathNumber;
+            }
+        } else {
+            taken = target.compare(urlFile, Qt::CaseInsensitive) != 0 && QFileInfo::exists(nativeOf(target));
         }
-        const bool other = target.compare(urlFile, Qt::CaseInsensitive) != 0;
-        if (other && QFileInfo::exists(nativeOf(target))) {
+        if (taken) {
             const int r = Boxes::MsgBox(QStringLiteral("Удалённый Рабочий каталог с именем\r\n") + typed +
                                             QStringLiteral("\r\nуже существует. Дублировать имя?"),
                                         Boxes::vbYesNo | Boxes::vbDefaultButton2 | Boxes::vbExclamation,
@@ -100,7 +119,7 @@ bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &f
             }
             // Both works stay: this one keeps its file.
             target = urlFile;
-            disk = FtpNames::LastPathSegment(urlFile).chopped(kUrl.size());
+            disk = oldDisk;
         }
         if (target.compare(urlFile, Qt::CaseInsensitive) != 0) {
             QFile from(nativeOf(urlFile));
@@ -112,9 +131,30 @@ bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &f
             }
             urlFile = target;
         }
-        item->setText(disk == typed ? typed : item->Text());
         item->setTag(disk + kUrl);
-        return FtpWorkProps::write(urlFile, address, form, local);
+        if (!FtpWorkProps::write(urlFile, address, form, local))
+            return false;
+        if (!names) {
+            item->setText(disk == typed ? typed : item->Text());
+            return true;
+        }
+        // The display name: a record while it differs from the name on disk, none otherwise.
+        if (record > 0) {
+            NameRecord &r = (*names)[record - 1];
+            if (typed != disk) {
+                r.NewName = typed;
+                r.WinName = disk;
+            } else {
+                r.Skipped = true;
+                record = 0;
+            }
+        } else if (typed != disk) {
+            record = ShellNames::nnAddItemTo(*names, disk, kUrlExtension, typed, kUrlExtension, kFtpWorkKind, pathNumber);
+        }
+        ShellNames::nnSaveTable(*names, pathNumber, parentOf(urlFile));
+        item->setSubItems(kColNewName, QString::number(record));
+        item->setText(typed);
+        return true;
     }
 }
 

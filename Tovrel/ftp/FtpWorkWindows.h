@@ -4,6 +4,7 @@
 
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/main/ShellNames.h"
 
 #include <QString>
 
@@ -18,10 +19,13 @@ bool showForm(FtpWorkProps::Form &form);
 
 // The properties of the work in `urlFile`, shown by `item` (its text, and its tag the file's
 // name): the window filled from the file, then the edit stored. `urlFile` follows a rename.
-bool editWork(QString &urlFile, Forms::ListItem *item);
+bool editWork(QString &urlFile, Forms::ListItem *item, NameTable *names = nullptr);
 // Stores an edit closed with OK: the address and keys, and for an existing work's row (`item`)
 // a new name, asking before it takes the name of another work; "Нет" shows the window again.
-bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form);
+// A name no file may carry stays a display name: with the panel's table `names`, the item's
+// record (its column 6; column 5 its folder number) is set, added or dropped and the folder's
+// table file rewritten once the work is written.
+bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form, NameTable *names = nullptr);
 // A new FTP work in `folder` (Windows path) from the window; its file, or "" when none was made.
 QString newWork(const QString &folder);
 // The site of a panel saved as a work in `folder`; `otherFolder` (may be "") is the other

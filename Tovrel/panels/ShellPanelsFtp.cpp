@@ -74,7 +74,8 @@ void ShellPanels::WriteFTPProp(int index, Forms::ListItem *item, const QString &
     if (!item)
         return;
     QString file = cQuenta::instance().PathAndSlash(folder) + item->Tag().toString();
-    if (FtpWorkWindows::editWork(file, item) && index >= 1 && index <= 4)
+    NameTable *names = index >= 1 && index <= 4 ? &ShellNames::panelTable(index) : nullptr;
+    if (FtpWorkWindows::editWork(file, item, names) && index >= 1 && index <= 4)
         Lvwscroll::instance().SetMaxColWidth(list(index));
 }
 

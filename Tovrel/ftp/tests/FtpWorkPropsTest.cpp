@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/main/ShellNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -163,6 +164,62 @@ TEST_F(FtpWorkPropsTest, RenamesAskWhenTheNameIsTaken)
     TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
     EXPECT_FALSE(FtpWorkWindows::editWork(path, item));
     EXPECT_EQ(key(path, "InternetShortcut", "URL"), QStringLiteral("ftp://srv:2121/pub"));
+}
+
+// A name no file may carry becomes the work's display name in the panel's table and in the
+// folder's Newname.dat, as the work is written; a later plain name drops the record. Another
+// work showing that display name asks first.
+TEST_F(FtpWorkPropsTest, AnUnfitNameIsKeptAsADisplayName)
+{
+    Forms::ListView panel;
+    for (int c = 0; c < 7; ++c)
+        panel.ColumnHeaders().Add(0, {}, QString::number(c), 1000);
+    Forms::ListItem *row = panel.ListItems().Add(0, QString(), QStringLiteral("сайт"));
+    row->setTag(QStringLiteral("сайт.url"));
+    row->setSubItems(5, QStringLiteral("0"));
+    row->setSubItems(6, QStringLiteral("0"));
+    NameTable names;
+    ShellNames::nnAddItemTo(names, QStringLiteral("другой"), QStringLiteral("url"), QStringLiteral("общий: сайт"),
+                            QStringLiteral("url"), 2, 0);
+    const auto stored = [&] {
+        NameTable t;
+        ShellNames::nnReadTable(folder + QStringLiteral("\\Newname.dat"), t, 0);
+        return t;
+    };
+    const NameRecord other{"другой", "url", "общий: сайт", "url", 2, 0, false};
+    QString path = work;
+    struct Step {
+        const char *typed;
+        int ask;  // 0 no question, else the answer to "Дублировать имя?"
+        const char *file;
+        int record;
+    };
+    const Step steps[] = {
+        {"сайт: копия", 0, "сайт.url", 2},    // a record is added
+        {"сайт/зеркало", 0, "сайт.url", 2},   // the same record takes the new name
+        {"общий: сайт", Boxes::vbYes, "сайт.url", 2},  // shown by another work: asked, both kept
+        {"простой", 0, "простой.url", 0},     // a plain name: the file follows, the record goes
+    };
+    for (const Step &st : steps) {
+        SCOPED_TRACE(st.typed);
+        FtpWorkProps::Form f = FtpWorkProps::readWork(path, row->Text());
+        f.name = QString::fromUtf8(st.typed);
+        f.server = QStringLiteral("host-") + QString::number(&st - steps);
+        answerOk(f);
+        if (st.ask)
+            TestEnv::boxes().answerMsg(st.ask, QStringLiteral("Дублировать имя?"));
+        ASSERT_TRUE(FtpWorkWindows::editWork(path, row, &names));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_EQ(path, folder + u'\\' + QString::fromUtf8(st.file));
+        EXPECT_EQ(row->Tag().toString(), QString::fromUtf8(st.file));
+        EXPECT_EQ(row->Text(), f.name);
+        EXPECT_EQ(row->SubItems(6), QString::number(st.record));
+        EXPECT_EQ(key(path, "InternetShortcut", "URL"), QStringLiteral("ftp://") + f.server + QStringLiteral(":2121/pub"));
+        NameTable expected{other};
+        if (st.record)
+            expected << NameRecord{"сайт", "url", f.name, "url", 2, 0, false};
+        EXPECT_EQ(stored(), expected);
+    }
 }
 
 // Saving a panel's site asks before it replaces a work of that name; "Нет" asks the name again.
