@@ -197,4 +197,16 @@ TEST_F(ShellFtpWindow, PropertiesOfAnFtpWorkRow)
     EXPECT_EQ(filled.value(QStringLiteral("folder")).toString(), QStringLiteral("/pub"));
     EXPECT_EQ(filled.value(QStringLiteral("login")).toString(), peer.user);
     EXPECT_EQ(urlOf(work), QStringLiteral("ftp://127.0.0.1:%1/pub/docs").arg(peer.port()));
+
+    // A name no file may carry: the file keeps its name and the panel shows the typed one, also
+    // when it lists the folder again.
+    select(view, {QStringLiteral("сайт")});
+    edited.name = QStringLiteral("сайт: зеркало");
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(edited));
+    form->panels().mnuPopProp_Click();
+    EXPECT_TRUE(QFileInfo::exists(work));
+    ShellPanels &panels = form->panels();
+    panels.Navigate(panels.Get_Path(1), panels.Get_Template(1), 1, 0, QString(), std::nullopt);
+    EXPECT_TRUE(rows(form->ListView1(1)).contains(QStringLiteral("сайт: зеркало")));
+    EXPECT_FALSE(rows(form->ListView1(1)).contains(QStringLiteral("сайт")));
 }
