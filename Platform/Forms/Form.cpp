@@ -10,7 +10,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Forms {
 
@@ -94,6 +97,25 @@ void Form::showEvent(QShowEvent *e)
         if (h >= 0)
             setHeight(h);
     }
+    centreOnOwner();
+}
+
+void Form::centreOnOwner()
+{
+    // A form whose code placed it (Left / Top, Move) keeps that place; the centred place counts as
+    // placed too, so a form shown again stays where it was left.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isWindow() || !owner || testAttribute(Qt::WA_Moved))
+        return;
+    const QRect around = owner->frameGeometry();
+    const QSize size = frameGeometry().size();
+    QPoint at(around.x() + (around.width() - size.width()) / 2, around.y() + (around.height() - size.height()) / 2);
+    if (QScreen *screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    move(at);
 }
 
 double Form::ScaleWidth() const { return Twips::fromPixelsX(m_client->width()); }

@@ -5,6 +5,9 @@
 // by index) with run-time loading and removal, and the form's menus by name.
 //
 // Controls given the form as parent land in its client area (below the menu bar).
+//
+// A form shown with an owner and no position set by its code comes up centred on its owner,
+// kept inside the owner's screen; one whose code set Left / Top keeps that position.
 
 #include "Platform/Forms/Control.h"
 #include "Platform/Core/VbError.h"
@@ -151,6 +154,8 @@ private:
     double m_clientWidth = -1;
     double m_clientHeight = -1;
     void applyClientSize();
+    // Shown with an owner and no place of its own: centred on the owner, inside its screen.
+    void centreOnOwner();
     bool m_loaded = false;
     bool m_keyPreview = false;
     bool m_unloading = false;

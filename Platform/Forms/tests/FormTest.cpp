@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -73,6 +74,53 @@ TEST(FormTest, GeometryIsInTwipsOfTheClientArea)
     QCoreApplication::processEvents();
     EXPECT_GT(form.client()->y(), 0);
     EXPECT_EQ(prompt->parentWidget()->mapTo(&form, QPoint(0, 0)).y(), form.client()->y());
+}
+
+TEST(FormTest, AFormShownWithAnOwnerIsCentredOnItUnlessItsCodePlacedIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize dialog(300, 200);
+    struct Case {
+        const char *what;
+        QRect owner;
+        bool modal;
+        bool ownPlace;   // the form's code sets Left / Top (to 100, 50 pixels)
+        bool inShow;     // owner given to Show, not to the constructor
+    };
+    const Case cases[] = {
+        {"modeless, owner from the constructor", QRect(100, 80, 600, 400), false, false, false},
+        {"modal, owner given to Show", QRect(120, 60, 560, 420), true, false, true},
+        {"owner at the screen's corner", QRect(area.right() - 150, area.bottom() - 100, 200, 150), false, false, false},
+        {"own Left / Top", QRect(100, 80, 600, 400), false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form owner(QStringLiteral("Form1"));
+        owner.setGeometry(c.owner);
+        owner.show();
+        Form form(QStringLiteral("frmDialog"), c.inShow ? nullptr : &owner);
+        form.resize(dialog);
+        if (c.ownPlace) {
+            form.setLeft(Twips::fromPixelsX(100));
+            form.setTop(Twips::fromPixelsY(50));
+        }
+        if (c.modal)
+            QTimer::singleShot(0, &form, [&form] { form.Hide(); });
+        form.Show(c.modal ? vbModal : vbModeless, c.inShow ? &owner : nullptr);
+        const QRect got = form.frameGeometry();
+        if (c.ownPlace) {
+            EXPECT_EQ(got.topLeft(), QPoint(100, 50));
+            continue;
+        }
+        EXPECT_TRUE(area.contains(got)) << got.x() << "," << got.y();
+        if (area.contains(c.owner)) {
+            EXPECT_TRUE(owner.frameGeometry().contains(got));
+            EXPECT_LE(std::abs(got.center().x() - owner.frameGeometry().center().x()), 1);
+            EXPECT_LE(std::abs(got.center().y() - owner.frameGeometry().center().y()), 1);
+        } else {
+            EXPECT_EQ(got.bottomRight(), area.bottomRight());
+        }
+    }
 }
 
 TEST(FormTest, ClientSizeOfTheFormFileLeavesTheDesignRoomBelowTheMenuBar)
