@@ -104,7 +104,7 @@ void Form::centreOnOwner()
 {
     // A form whose code placed it (Left / Top, Move) keeps that place; the centred place counts as
     // placed too, so a form shown again stays where it was left.
-    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QWidget *owner = parentWidget() ? parentWidget()->window() : m_modalOwner.data();
     if (!isWindow() || !owner || testAttribute(Qt::WA_Moved))
         return;
     const QRect around = owner->frameGeometry();
@@ -168,11 +168,15 @@ void Form::Show(int modal, QWidget *owner)
         setParent(owner, windowFlags() | Qt::Window);
     runLoad();
     if (modal == vbModal) {
+        // A modal form given no owner belongs to the window active when it opens.
+        QWidget *active = QApplication::activeWindow();
+        m_modalOwner = !parentWidget() && active != this ? active : nullptr;
         setWindowModality(Qt::ApplicationModal);
         show();
         QEventLoop loop;
         connect(this, &Form::hidden, &loop, &QEventLoop::quit);
         loop.exec();
+        m_modalOwner = nullptr;
         setWindowModality(Qt::NonModal);
         return;
     }

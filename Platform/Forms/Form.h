@@ -6,8 +6,9 @@
 //
 // Controls given the form as parent land in its client area (below the menu bar).
 //
-// A form shown with an owner and no position set by its code comes up centred on its owner,
-// kept inside the owner's screen; one whose code set Left / Top keeps that position.
+// A form shown with an owner (a modal form without one: the window active when it opens) and
+// no position set by its code comes up centred on its owner, kept inside the owner's screen;
+// one whose code set Left / Top keeps that position.
 
 #include "Platform/Forms/Control.h"
 #include "Platform/Core/VbError.h"
@@ -156,6 +157,7 @@ private:
     void applyClientSize();
     // Shown with an owner and no place of its own: centred on the owner, inside its screen.
     void centreOnOwner();
+    QPointer<QWidget> m_modalOwner;
     bool m_loaded = false;
     bool m_keyPreview = false;
     bool m_unloading = false;

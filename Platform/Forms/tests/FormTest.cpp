@@ -86,19 +86,23 @@ TEST(FormTest, AFormShownWithAnOwnerIsCentredOnItUnlessItsCodePlacedIt)
         bool modal;
         bool ownPlace;   // the form's code sets Left / Top (to 100, 50 pixels)
         bool inShow;     // owner given to Show, not to the constructor
+        bool noOwner = false;  // none given: a modal form belongs to the active window
     };
     const Case cases[] = {
         {"modeless, owner from the constructor", QRect(100, 80, 600, 400), false, false, false},
         {"modal, owner given to Show", QRect(120, 60, 560, 420), true, false, true},
         {"owner at the screen's corner", QRect(area.right() - 150, area.bottom() - 100, 200, 150), false, false, false},
         {"own Left / Top", QRect(100, 80, 600, 400), false, true, false},
+        {"modal, no owner given, the active window", QRect(300, 150, 500, 400), true, false, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Form owner(QStringLiteral("Form1"));
         owner.setGeometry(c.owner);
         owner.show();
-        Form form(QStringLiteral("frmDialog"), c.inShow ? nullptr : &owner);
+        owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+        Form form(QStringLiteral("frmDialog"), c.inShow || c.noOwner ? nullptr : &owner);
         form.resize(dialog);
         if (c.ownPlace) {
             form.setLeft(Twips::fromPixelsX(100));
