@@ -9,10 +9,14 @@
 #include "Perivo/windows/PerivoWindows.h"
 #include "Quenta/QuentaDialogs.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace Email {
 
 void installStartup(const QString &appPath)
 {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/email.png")));
     registerQuentaDialogs();
     PerivoWindows::registerWindows();
     // A new pack is shown in the letter manager beside its project.

@@ -9,10 +9,14 @@
 #include "Quenta/QuentaDialogs.h"
 #include "Sorvik/mmDialogServer.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace Sorvik {
 
 void installStartup(const QString &appPath, mmDialogServer &server)
 {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvik.png")));
     registerQuentaDialogs();
     // The mail library's windows (pack properties, the composer, the viewer, long texts, the
     // mail settings) and the address book's, which the library opens by name.

@@ -34,6 +34,8 @@
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QPointer>
 #include <memory>
 
@@ -78,6 +80,7 @@ void installLinks(Form1 &form)
 
 void install(Form1 &form, ShellInstance *instance)
 {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovrel.png")));
     const QString appPath = form.appPath();
     // The common library's settings dialog first: the shell's least one only stands in for it.
     registerQuentaDialogs();

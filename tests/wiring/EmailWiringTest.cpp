@@ -1,5 +1,5 @@
 // The mail client's start-up leaves no named window its code asks for unregistered and no
-// seam on its fallback.
+// seam on its fallback, and gives the program its icon.
 
 #include "WiringScan.h"
 
@@ -7,6 +7,9 @@
 #include "Email/MDIForm1.h"
 #include "Platform/Core/WinPath.h"
 #include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QIcon>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ TEST(EmailWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     Email::MDIForm1 form;
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");
     EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
+    // The title bars and the task switcher show the program's own icon.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(32).isNull());
 }
 
 } // namespace

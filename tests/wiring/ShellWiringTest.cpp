@@ -1,5 +1,5 @@
 // The shell's start-up leaves no named window its code asks for unregistered and no seam on
-// its fallback; the links it installs follow the main window.
+// its fallback and gives the program its icon; the links it installs follow the main window.
 
 #include "WiringScan.h"
 
@@ -10,6 +10,9 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/projects/PackageHost.h"
 #include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QIcon>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,8 @@ TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");
     EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
+    // The title bars and the task switcher show the program's own icon.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(32).isNull());
 }
 
 TEST(ShellWiring, TheLinksFollowTheMainWindowAndFallBackWhenItIsGone)
