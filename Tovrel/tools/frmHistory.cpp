@@ -36,7 +36,8 @@ frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
     cmdRefresh = button(QStringLiteral("cmdRefresh"), 360, QStringLiteral("Обновить список"), "view-refresh");
     cmdExit = button(QStringLiteral("cmdExit"), 3540, QStringLiteral("Закрыть"), "window-close");
     cmdExit->setCancel(true);
-    Move(0, 0, 7380, 4320);
+    setWidth(7380);
+    setHeight(4320);
     connect(cmdGo, &Forms::CommandButton::Click, this, &frmHistory::cmdGo_Click);
     connect(ListView1, &Forms::ListView::DblClick, this, &frmHistory::cmdGo_Click);
     connect(cmdRefresh, &Forms::CommandButton::Click, this, [this] {

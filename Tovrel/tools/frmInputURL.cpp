@@ -228,7 +228,8 @@ void frmInputURL::build(const QVariantMap &args)
     SSTab1->Move(120, top, 6720, tabHeight);
     cmdOK->Move(4320, top + tabHeight + 120, 1215, 375);
     cmdCancel->Move(5625, top + tabHeight + 120, 1215, 375);
-    Move(0, 0, 7080, top + tabHeight + 1020);
+    setWidth(7080);
+    setHeight(top + tabHeight + 1020);
 }
 
 void frmInputURL::setToolbarImages()
