@@ -15,7 +15,9 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/websave/windows/PageSaveCommand.h"
 #include "Tovrel/web/frmWebBrowser.h"
 
 #include <QPointer>
@@ -24,6 +26,33 @@
 namespace ShellStartup {
 
 namespace {
+
+// What the save command reads of a browser window.
+class WindowSaveHost : public WebSave::PageSaveHost {
+public:
+    explicit WindowSaveHost(Web::frmWebBrowser &window) : m_window(window) {}
+    QString address() const override
+    {
+        return m_window.page() ? m_window.page()->url().toString(QUrl::FullyEncoded) : QString();
+    }
+    QString defaultName() const override { return m_window.GetDefaultPageName(); }
+    std::shared_ptr<WebSave::PageDocument> document() override
+    {
+        if (!m_window.page())
+            return nullptr;
+        m_window.page()->stop();
+        return Web::PageReader::read(*m_window.page());
+    }
+    QWidget *window() const override { return &m_window; }
+    void statusText(const QString &text) override
+    {
+        if (Forms::Panel *p = m_window.StatusBar1()->Panels().Item(QStringLiteral("Status")))
+            p->setText(text);
+    }
+
+private:
+    Web::frmWebBrowser &m_window;
+};
 
 class FormBrowserShell : public Web::BrowserShell {
 public:
@@ -95,33 +124,14 @@ public:
         if (Forms::Button *b = m_form->Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
             b->setImage(offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
     }
-    // The shown page with its files into a chosen folder (0, the Save button) or the web-site
-    // archive (1).
+    // The shown page with its files into a folder the user picks (the Save button and "Сохранить
+    // как") or into the web-site archive (1), with a shortcut to the saved copy.
     void savePage(Web::frmWebBrowser &window, int kind) override
     {
         if (!m_form)
             return;
-        QString folder = kind == 1 ? m_form->state().SaveHTMLPath : QString();
-        if (kind != 1) {
-            Boxes::FileDialogRequest request;
-            request.kind = Boxes::FileDialogRequest::Folder;
-            request.title = QStringLiteral("Выберите папку для сохранения страницы");
-            request.initDir = m_form->state().DirPath;
-            const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
-            if (answer.cancelled)
-                return;
-            folder = answer.fileName;
-        }
-        if (folder.isEmpty()) {
-            Boxes::MsgBox(QStringLiteral("Папка архива Web - сайтов не задана"), Boxes::vbExclamation);
-            return;
-        }
-        const WebSave::SaveOutcome outcome = WebCommands::SavePage(window, folder);
-        if (outcome.savedPath.isEmpty())
-            Boxes::MsgBox(QStringLiteral("Страница не сохранена"), Boxes::vbCritical);
-        else
-            window.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(
-                QStringLiteral("Сохранено: ") + outcome.savedPath);
+        WindowSaveHost host(window);
+        WebSave::SaveFile1(*m_form, host, kind == 1 ? 1 : 0);
     }
     QString mailCommand() const override
     {
