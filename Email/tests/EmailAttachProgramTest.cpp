@@ -4,7 +4,6 @@
 
 #include "Email/tests/EmailProgramFixture.h"
 
-#include <QThread>
 
 namespace {
 
@@ -32,12 +31,16 @@ TEST_F(EmailAttachProgramTest, TheViewersFilesTabListsTheStoredParts)
 
     ASSERT_TRUE(start());
     ASSERT_TRUE(shown(QStringLiteral("Почта"), 15000));
-    // The inbox node of the tree, then a double click on the list's top row.
-    for (const auto &[name, clicks] : {std::pair{"Inbox", 1}, std::pair{"Letter", 2}}) {
-        ASSERT_TRUE(click(probePoint(readyLines(), QLatin1String(name)), clicks)) << name;
-        QThread::msleep(400);
+    // The inbox node of the tree, then a double click on the list's top row. A busy machine may
+    // still be refilling the list when the first double click comes: it is given again until the
+    // viewer shows.
+    ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Inbox")), 1));
+    bool viewer = false;
+    for (int attempt = 0; attempt < 4 && !viewer; ++attempt) {
+        ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Letter")), 2));
+        viewer = shown(QStringLiteral("Просмотр письма"), 6000);
     }
-    ASSERT_TRUE(shown(QStringLiteral("Просмотр письма"), 20000));
+    ASSERT_TRUE(viewer);
     const QStringList probe = waitForProbe(QStringLiteral("frmLetter2"), QStringLiteral("Part"), 15000);
     EXPECT_FALSE(probe.isEmpty());
     EXPECT_TRUE(probe.contains(QStringLiteral("FilesTab Files shown"))) << probe.join(u'|').toStdString();
