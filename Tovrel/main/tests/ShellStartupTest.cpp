@@ -332,7 +332,8 @@ TEST_F(ShellStartupTest, TheViewWindowFollowsWhatTheNavigatorRenamedOrDeleted)
         auto previous = Boxes::setProvider(std::move(navigator));
         form->panels().MenuCommands.value(QStringLiteral("mnuSrvSubprj"))();
         EXPECT_EQ(n->shown, 1);
-        Boxes::setProvider(std::move(previous));
+        // The scripted navigator stays alive for the checks below.
+        const auto ours = Boxes::setProvider(std::move(previous));
         EXPECT_EQ(form->state().DirPath.toStdString(), (base + u'\\' + QString::fromUtf8(c.shown)).toStdString()) << c.to;
         // The view window lists what is there now.
         EXPECT_EQ(row(QStringLiteral("А")), nullptr) << c.start;
