@@ -44,37 +44,44 @@ const EngineModule &engineModule()
 {
     static const EngineModule module = [] {
         EngineModule m;
-        const QString app = QCoreApplication::applicationDirPath();
-        QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
-#ifdef TOVREL_HTML_ENGINE_DIR
-        dirs << QStringLiteral(TOVREL_HTML_ENGINE_DIR);
-#endif
-        const QString file = QStringLiteral("lib") + QLatin1String(kEngineModule) + QStringLiteral(".so");
-        QStringList errors;
-        for (const QString &dir : std::as_const(dirs)) {
-            const QString path = QDir(dir).absoluteFilePath(file);
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary library(path);
-            if (!library.load()) {
-                errors << library.errorString();
-                continue;
-            }
-            m.factory = reinterpret_cast<EngineFactory>(library.resolve(kEngineFactory));
-            m.prepare = reinterpret_cast<bool (*)()>(library.resolve(kEnginePrepare));
-            if (m.factory)
-                return m;
-            errors << path + QStringLiteral(": ") + library.errorString();
+        const QString path = findEngineModule(QLatin1String(kEngineModule), kEngineFactory, &m.error);
+        if (path.isEmpty()) {
+            qWarning("HTML view: the engine module cannot be loaded: %s", qPrintable(m.error));
+            return m;
         }
-        m.error = errors.isEmpty() ? file + QStringLiteral(" не найден (") + dirs.join(QStringLiteral(", ")) + u')'
-                                   : errors.join(QStringLiteral("; "));
-        qWarning("HTML view: the engine module cannot be loaded: %s", qPrintable(m.error));
+        QLibrary library(path);
+        m.factory = reinterpret_cast<EngineFactory>(library.resolve(kEngineFactory));
+        m.prepare = reinterpret_cast<bool (*)()>(library.resolve(kEnginePrepare));
         return m;
     }();
     return module;
 }
 
 } // namespace
+
+QString findEngineModule(const QString &name, const char *symbol, QString *error)
+{
+    const QString app = QCoreApplication::applicationDirPath();
+    QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
+#ifdef TOVREL_HTML_ENGINE_DIR
+    dirs << QStringLiteral(TOVREL_HTML_ENGINE_DIR);
+#endif
+    const QString file = QStringLiteral("lib") + name + QStringLiteral(".so");
+    QStringList errors;
+    for (const QString &dir : std::as_const(dirs)) {
+        const QString path = QDir(dir).absoluteFilePath(file);
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        if (library.load() && library.resolve(symbol))
+            return path;  // stays loaded: a library is never unloaded here
+        errors << path + QStringLiteral(": ") + library.errorString();
+    }
+    if (error)
+        *error = errors.isEmpty() ? file + QStringLiteral(" не найден (") + dirs.join(QStringLiteral(", ")) + u')'
+                                  : errors.join(QStringLiteral("; "));
+    return {};
+}
 
 bool HtmlView::prepareEngine(bool *available)
 {

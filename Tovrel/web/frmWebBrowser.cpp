@@ -46,36 +46,19 @@ struct EngineModule {
     QString error;
 };
 
-// The engine module: beside the program, in ../lib/tovrel from there, or where the installation
-// put it. Loaded once, never unloaded; the engine's start-up is the letters' view's own.
+// The engine module, loaded once and never unloaded; the engine's start-up is the letters' view's
+// own.
 const EngineModule &engineModule()
 {
     static const EngineModule module = [] {
         EngineModule m;
-        const QString app = QCoreApplication::applicationDirPath();
-        QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
-#ifdef TOVREL_BROWSER_ENGINE_DIR
-        dirs << QStringLiteral(TOVREL_BROWSER_ENGINE_DIR);
-#endif
-        const QString file = QStringLiteral("lib") + QLatin1String(kBrowserEngineModule) + QStringLiteral(".so");
-        QStringList errors;
-        for (const QString &dir : std::as_const(dirs)) {
-            const QString path = QDir(dir).absoluteFilePath(file);
-            if (!QFileInfo::exists(path))
-                continue;
-            QLibrary library(path);
-            if (!library.load()) {
-                errors << library.errorString();
-                continue;
-            }
-            m.factory = reinterpret_cast<BrowserEngineFactory>(library.resolve(kBrowserEngineFactory));
-            if (m.factory)
-                return m;
-            errors << path + QStringLiteral(": ") + library.errorString();
+        const QString path = Html::findEngineModule(QLatin1String(kBrowserEngineModule), kBrowserEngineFactory, &m.error);
+        if (path.isEmpty()) {
+            qWarning("Browser: the engine module cannot be loaded: %s", qPrintable(m.error));
+            return m;
         }
-        m.error = errors.isEmpty() ? file + QStringLiteral(" не найден (") + dirs.join(QStringLiteral(", ")) + u')'
-                                   : errors.join(QStringLiteral("; "));
-        qWarning("Browser: the engine module cannot be loaded: %s", qPrintable(m.error));
+        QLibrary library(path);
+        m.factory = reinterpret_cast<BrowserEngineFactory>(library.resolve(kBrowserEngineFactory));
         return m;
     }();
     return module;
