@@ -7,6 +7,7 @@
 #include "Platform/Core/Vb.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace QuentaShim;
 
@@ -54,10 +55,9 @@ void ArcFileTable::BuildFolders()
     // entry are always its deepest ones, so a count per entry says which.
     std::vector<quint16> made(size_t(n), 0);
     int total = 0;
-    const char *prev = nullptr;
-    qsizetype prevLength = 0;
+    // The last folder known (a copy: the table's path bytes last only as long as their block).
+    std::string prev;
     for (int i = 1; i <= n; ++i) {
-        m_members.prefetch(i + 8);
         // A path that ends in a separator is a folder (a doubled separator loses both).
         for (int pass = 0; pass < 2; ++pass) {
             const qsizetype len = m_members.pathLength(i);
@@ -71,17 +71,14 @@ void ArcFileTable::BuildFolders()
         for (qsizetype p = 0; p < len; ++p) {
             if (!isSep(path[p]))
                 continue;
-            if (ArcSortKey::compare(path, p, prev, prevLength) > 0) {
+            if (ArcSortKey::compare(path, p, prev.data(), qsizetype(prev.size())) > 0) {
                 ++made[size_t(i - 1)];
                 ++total;
-                prev = path;
-                prevLength = p;
+                prev.assign(path, size_t(p));
             }
         }
-        if (m_members.isFolder(i)) {
-            prev = path;
-            prevLength = len;
-        }
+        if (m_members.isFolder(i))
+            prev.assign(path, size_t(len));
     }
     m_members.insertMadeFolders(made, total);
     setPointer(false);
@@ -156,7 +153,6 @@ qint64 ArcFileTable::FolderSize(const QString &folderPath, int index, int &nextI
     qint64 sum = 0;
     bool found = false;
     for (int i = begin; i < end; ++i) {
-        m_members.prefetch(i + 16);
         if (!m_members.isFolder(i)) {
             sum += m_members.size(i);
             found = true;

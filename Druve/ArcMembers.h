@@ -1,15 +1,21 @@
 #pragma once
-// The entry table of ArcFileTable, kept compact (internal to Druve): 16 bytes per entry, every
-// path in one shared UTF-8 buffer, and once sorted 4 bytes per entry for the table's order. An entry keeps its date as the archive stores it (a DOS
-// stamp or a Unix time) and its attributes and image key as small codes; made folders share the
-// path bytes of the entry that implied them. Entries are numbered from 1, as the table is.
+// The entry table of ArcFileTable, kept compact (internal to Druve). Entries are stored in
+// blocks of 64: each path is coded against the one before it (the bytes both begin with and the
+// bytes both end with are not stored again), sizes and stamps as variable-length numbers. Where
+// names share their folders and extensions an entry takes a few bytes.
+//
+// Appended entries gather in a small run; full runs are sorted one by one and sort() merges them
+// (a run of entries already in order goes straight into the table). The table is read in its
+// order one decoded block at a time, so a path's bytes stay valid only until an entry of another
+// block is read. An entry keeps its date as the archive stores it (a DOS stamp or a Unix time)
+// and its attributes and image key as small codes. Entries are numbered from 1, as the table is.
 
 #include "Druve/ArcEntry.h"
 
-#include <QByteArray>
 #include <QString>
 
-#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 class ArcMembers {
@@ -19,11 +25,16 @@ public:
     enum Stamp : quint8 { NoDate = 0, DosStamp = 1, UnixTime = 2, VbDate = 3 };
     static constexpr int NoAttributes = -1;  // the empty attribute text of ZIP local headers
 
+    ArcMembers();
+    ~ArcMembers();
+    ArcMembers(const ArcMembers &) = delete;
+    ArcMembers &operator=(const ArcMembers &) = delete;
+
     void clear();
-    // Empties the table and keeps its storage.
+    // Empties the table and keeps the storage of the run being gathered.
     void truncate();
-    int count() const { return int(m_records.size()); }
-    // Room for members and their path bytes, so that reading does not grow the storage by steps.
+    int count() const { return int(m_count); }
+    // Room for the run being gathered (the table itself grows by small pages).
     void reserve(qsizetype members, qsizetype pathBytes);
 
     // Appends a member. attributes: bits 0 "a", 1 "r", 2 "h", 3 "s", or NoAttributes.
@@ -38,26 +49,18 @@ public:
     // The entry as a record (NameStart from its path).
     ArcEntry entry(int i) const;
     QString path(int i) const;
-    const char *pathBytes(int i) const { return m_paths.constData() + rec(i).pathOffset; }
-    qsizetype pathLength(int i) const { return rec(i).pathLength; }
-    Icon icon(int i) const { return Icon(rec(i).bits & 3); }
-    // Asks for entry i's record and path ahead of use (a scan in table order reads them at random).
-    void prefetch(int i) const
-    {
-        if (i >= 1 && i <= count()) {
-            if (!m_order.empty() && i + 8 <= count())
-                __builtin_prefetch(&m_records[m_order[size_t(i + 7)]]);
-            __builtin_prefetch(m_paths.constData() + rec(i).pathOffset);
-        }
-    }
+    // The path's UTF-8 bytes, valid until an entry of another block is read.
+    const char *pathBytes(int i) const;
+    qsizetype pathLength(int i) const;
+    Icon icon(int i) const;
     bool isFolder(int i) const { return icon(i) == Folder; }
     qint64 size(int i) const;
     double fileDate(int i) const;
     QString attributes(int i) const;
 
     // Marks entry i a folder.
-    void setFolder(int i) { rec(i).bits = quint16((rec(i).bits & ~3u) | Folder); }
-    // Drops the last byte of entry i's path (a separator).
+    void setFolder(int i);
+    // Drops the last byte of entry i's path (a separator); up to three bytes an entry.
     void chopPath(int i);
 
     // Sorts by the keys of the paths (ArcSortKey); entries with equal keys keep their order.
@@ -66,57 +69,52 @@ public:
     // i, each the path of entry i up to one of its last made[i] separators, dated as entry i.
     void insertMadeFolders(const std::vector<quint16> &made, int total);
 
-private:
-    // Record numbers in malloc'd storage: the sort shrinks its own work array into it in place
-    // instead of holding a second copy.
-    class Order {
-    public:
-        Order() = default;
-        Order(const Order &) = delete;
-        Order &operator=(const Order &) = delete;
-        ~Order() { std::free(m_data); }
-        bool empty() const { return m_size == 0; }
-        size_t size() const { return m_size; }
-        quint32 &operator[](size_t i) { return m_data[i]; }
-        quint32 operator[](size_t i) const { return m_data[i]; }
-        quint32 *begin() { return m_data; }
-        quint32 *end() { return m_data + m_size; }
-        void clear();
-        void resize(size_t n);
-        void push_back(quint32 v);
-        // Takes over a block of malloc'd storage that holds n record numbers.
-        void adopt(void *data, size_t n);
-
-    private:
-        quint32 *m_data = nullptr;
-        size_t m_size = 0;
-        size_t m_capacity = 0;
+    // One entry as the blocks hold it, decoded.
+    struct Fields {
+        quint32 pathOffset;  // into the decoded block's path bytes
+        quint16 rawLength;   // the path as stored, before chopPath
+        quint8 head;         // bits 0-1 icon, 2-3 bytes chopped, 4-7 attributes
+        quint8 kinds;        // bits 0-1 stamp kind, 2 ASCII path, 3 no attributes
+        qint64 size;
+        quint64 stamp;       // a DOS stamp, a Unix time or the bits of a VB date
+        quint32 headAt;      // where head stands in the block's bytes
     };
+    class Stream;
+    struct Block;
 
-    struct Record {
+private:
+    // An appended entry of the run being gathered.
+    struct Item {
         quint32 pathOffset;
         quint16 pathLength;
-        // bits 0-1 icon, 2-5 attributes, 6 no attributes, 7-8 stamp kind, 9 ASCII path,
-        // 10-15 the size above 32 bits (63: sizeLow indexes the large sizes).
-        quint16 bits;
-        quint32 sizeLow;
-        quint32 stamp;
+        quint8 head;
+        quint8 kinds;
+        qint64 size;
+        quint64 stamp;
     };
-    static_assert(sizeof(Record) == 16);
-    static constexpr quint16 kAsciiBit = 1 << 9;
-    static constexpr quint32 kLargeSize = 63;
 
-    size_t at(int i) const { return m_order.empty() ? size_t(i - 1) : m_order[size_t(i - 1)]; }
-    Record &rec(int i) { return m_records[at(i)]; }
-    const Record &rec(int i) const { return m_records[at(i)]; }
-    void materializeOrder();
-    Record make(qsizetype offset, qsizetype length, bool ascii, qint64 size, quint32 stamp, Stamp kind, Icon icon,
-                int attributes);
-    qsizetype addPath(const char *bytes, qsizetype length);
+    void add(const char *path, qsizetype length, quint8 head, quint8 kinds, qint64 size, quint64 stamp);
+    void flushRun();
+    void settle() const
+    {
+        if (m_unsettled)
+            const_cast<ArcMembers *>(this)->settleNow();
+    }
+    void settleNow();
+    std::unique_ptr<Stream> mergeRuns(size_t first);
+    std::vector<quint32> sortedRun() const;
+    const Fields &at(int i) const;
+    void resetCache() const;
 
-    std::vector<Record> m_records;  // in the order they were added
-    Order m_order;                  // the table's order of the records; empty: as added
-    QByteArray m_paths;
-    std::vector<qint64> m_largeSizes;
-    std::vector<double> m_dates;  // dates given as VB dates (stamp indexes them)
+    std::unique_ptr<Stream> m_table;  // the entries in the table's order
+    std::vector<std::unique_ptr<Stream>> m_runs;  // sorted runs waiting for sort()
+    std::vector<int> m_tiers;          // of each run: how many times its runs were merged
+    std::vector<Item> m_run;           // the run being gathered, in the order of addition
+    std::string m_runPaths;
+    std::string m_lastPath;            // the path appended last
+    size_t m_count = 0;
+    bool m_inOrder = true;             // every entry so far came in sorted order
+    bool m_unsettled = false;          // appended entries wait for sort()
+    bool m_tableSorted = true;         // false after an insert out of place
+    mutable std::unique_ptr<Block> m_cache;
 };
