@@ -11,6 +11,8 @@ void Pop3SeenIds::load(const QString &account)
 {
     m_account = account;
     m_ids.clear();
+    m_listed.clear();
+    m_complete = false;
     try {
         if (!m_db.isOpen())
             m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
@@ -36,4 +38,33 @@ void Pop3SeenIds::add(const QByteArray &uid)
     m_db.Execute(QStringLiteral("INSERT INTO ReceivedIds (Account, UID) VALUES (") + JetSql::quote(m_account)
                  + QStringLiteral(", ") + JetSql::quote(QString::fromLatin1(uid)) + QStringLiteral(")"));
     m_ids.insert(uid);
+    m_listed.insert(uid);
+}
+
+void Pop3SeenIds::prune(const QSet<QByteArray> &deleted)
+{
+    QList<QByteArray> gone;
+    for (const QByteArray &uid : std::as_const(m_ids))
+        if ((m_complete && !m_listed.contains(uid)) || deleted.contains(uid))
+            gone << uid;
+    if (gone.isEmpty())
+        return;
+    try {
+        if (!m_db.isOpen())
+            m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
+        m_db.BeginTrans();
+        try {
+            for (const QByteArray &uid : std::as_const(gone))
+                m_db.Execute(QStringLiteral("DELETE FROM ReceivedIds WHERE Account=") + JetSql::quote(m_account)
+                             + QStringLiteral(" AND UID=") + JetSql::quote(QString::fromLatin1(uid)));
+            m_db.CommitTrans();
+        } catch (...) {
+            m_db.Rollback();
+            throw;
+        }
+        for (const QByteArray &uid : std::as_const(gone))
+            m_ids.remove(uid);
+    } catch (const std::exception &) {
+        // Kept: a stale id only takes room, and the next session tries again.
+    }
 }

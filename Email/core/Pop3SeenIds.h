@@ -1,7 +1,7 @@
 #pragma once
 // The server ids (UIDL) of the letters already received from one account, kept in the mail
 // database's table ReceivedIds beside the account's address. A letter whose id is known is not
-// stored again while it stays on the server.
+// stored again while it stays on the server; the id is forgotten once the letter is gone from it.
 
 #include "Platform/Jet/Dao.h"
 
@@ -21,9 +21,23 @@ public:
     // Records the id of a letter just stored. A failure raises.
     void add(const QByteArray &uid);
 
+    // An id the server lists in this session.
+    void listed(const QByteArray &uid)
+    {
+        if (m_ids.contains(uid))
+            m_listed.insert(uid);
+    }
+    // The server's whole id listing has arrived: a known id it did not list is gone from it.
+    void setListingComplete() { m_complete = true; }
+    // Forgets the ids the server no longer holds: known ids a complete listing left out, and
+    // those given (letters deleted at a QUIT the server accepted). A failure only leaves them.
+    void prune(const QSet<QByteArray> &deleted);
+
 private:
     Perivo &m_perivo;
     QString m_account;
     QSet<QByteArray> m_ids;
+    QSet<QByteArray> m_listed;  // known ids the server listed, and ids stored in this session
+    bool m_complete = false;
     Dao::Database m_db;
 };

@@ -256,6 +256,8 @@ void Pop3Session::bodyLine(QByteArrayView text)
         if (w.size() < 2)
             break;
         const qint32 n = number(w[0]);
+        if (m_listIds && n >= 1 && n <= ServerMsgCount)
+            m_seen.listed(w[1].toByteArray());
         // Only the page's sizes and ids are kept: what the server lists beyond it costs nothing.
         if (n < 1 || n > ServerMsgCount || n < m_listFirst || n > m_listLast)
             break;
@@ -374,6 +376,7 @@ bool Pop3Session::Start()
     MsgSizes.clear();
     MsgUids.clear();
     m_deleted.clear();
+    m_deletedUids.clear();
     m_seen.load(strEmail);
     status(QStringLiteral("Получение списка сообщений..."));
     m_sock.Close();
@@ -399,7 +402,9 @@ bool Pop3Session::Start()
         return fail(text);
     }
     status(QStringLiteral("Запрос количества сообщений..."));
-    command("STAT", POP3_STAT, Reply::Single);  // refused: the count held so far stays
+    const bool counted = command("STAT", POP3_STAT, Reply::Single);  // refused: the count held so far stays
+    if (counted && ServerMsgCount == 0)
+        m_seen.setListingComplete();  // an empty mailbox holds none of the letters received before
     if (ServerMsgCount < 1)
         status(QStringLiteral("Нет сообщений на сервере"));
     else
@@ -460,6 +465,8 @@ bool Pop3Session::ReceiveList()
                     return false;
                 }
             }
+            else
+                m_seen.setListingComplete();
             m_listIds = false;
             fillIds();
         }
@@ -491,7 +498,7 @@ void Pop3Session::endAfterFailure()
     // After a lost, silent or overlong reply nothing more can be said.
     if (m_refused && !m_closed && !m_overLimit && m_sock.State() == Winsock::sckConnected) {
         const QString refusal = strReply;  // the reason stays on show
-        command("QUIT", MAIL_QUIT, Reply::Single);
+        quit();
         strReply = refusal;
     }
     m_sock.Close();
@@ -545,8 +552,11 @@ bool Pop3Session::Execute()
         }
         if (item.remove && mayDelete) {
             status(QStringLiteral("Удаление сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from);
-            if (!m_deleted.contains(item.n) && command("DELE " + n, POP3_DELE, Reply::Single))
+            if (!m_deleted.contains(item.n) && command("DELE " + n, POP3_DELE, Reply::Single)) {
                 m_deleted.insert(item.n);
+                if (!item.uid.isEmpty())
+                    m_deletedUids.insert(item.uid);
+            }
             if (m_sock.State() != Winsock::sckConnected)
                 return false;
         }
@@ -558,11 +568,19 @@ bool Pop3Session::Execute()
         ReceivedSize = 0;
         return true;
     }
-    command("QUIT", MAIL_QUIT, Reply::Single);
+    quit();
     status({});
     m_sock.Close();
     m_finished = true;
     return true;
+}
+
+void Pop3Session::quit()
+{
+    // Accepted, the server has applied the deletions: their ids are forgotten with those of
+    // letters it no longer lists. Otherwise the deleted letters are still there.
+    const bool applied = command("QUIT", MAIL_QUIT, Reply::Single);
+    m_seen.prune(applied ? m_deletedUids : QSet<QByteArray>());
 }
 
 bool Pop3Session::Page(PageButton button)
@@ -601,7 +619,7 @@ void Pop3Session::Cancel()
     }
     if (m_sock.State() == Winsock::sckConnected && !m_closed) {
         status(QStringLiteral("Завершение работы с сервером..."));
-        command("QUIT", MAIL_QUIT, Reply::Single);
+        quit();
         status({});
         m_sock.Close();
         status(QStringLiteral("Отсоединение от сервера завершено"));

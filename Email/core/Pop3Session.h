@@ -146,6 +146,8 @@ private:
     qint64 replyLimit() const;
     qint64 letterLimit() const;
     void endAfterFailure();
+    // QUIT, then the ids of letters gone from the server are forgotten.
+    void quit();
     QString failure(const QString &text) const;
     void status(const QString &text, bool error = false) const { if (m_status) m_status(text, error); }
     bool login();
@@ -174,6 +176,7 @@ private:
     bool m_listIds = false;     // the LIST step collects ids (UIDL), not sizes
     bool m_refused = false;     // the last reply was a "-" status line: the dialogue is in step
     QSet<qint32> m_deleted;     // messages deleted in this session
+    QSet<QByteArray> m_deletedUids;  // and their server ids
     Pop3SeenIds m_seen;
     qint64 m_listFirst = 0, m_listLast = -1;  // the page whose LIST sizes are kept
     int m_replyTimeoutMs = 60000;

@@ -252,3 +252,15 @@ qsizetype DovecotPeer::letterCount() const
         n += QDir(path(QLatin1String(sub))).entryList(QDir::Files).size();
     return n;
 }
+
+bool DovecotPeer::removeLetter(const QString &name) const
+{
+    // Dovecot moves a letter it has seen to cur/ and adds flags to its name.
+    for (const char *sub : {"Maildir/new", "Maildir/cur"}) {
+        QDir dir(path(QLatin1String(sub)));
+        for (const QString &file : dir.entryList(QDir::Files))
+            if (file == name || file.startsWith(name + u':'))
+                return dir.remove(file);
+    }
+    return false;
+}

@@ -43,6 +43,8 @@ public:
     // The letters in the mailbox now (new/ and cur/), in file-name order.
     QList<QByteArray> letters() const;
     qsizetype letterCount() const;
+    // Takes a letter out of the Maildir, as another client's delete does; its file name from addLetter.
+    bool removeLetter(const QString &name) const;
 
 private:
     QString path(const QString &relative) const { return m_dir.path() + u'/' + relative; }

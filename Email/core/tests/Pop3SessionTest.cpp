@@ -470,6 +470,36 @@ TEST_F(Pop3Dovecot, LettersLeftOnTheServerAreStoredOnceAcrossSessions)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM [Letters]")), 4);
 }
 
+TEST_F(Pop3Dovecot, IdsOfLettersGoneFromTheServerAreForgotten)
+{
+    QStringList names;
+    for (int n = 1; n <= 3; ++n)
+        names << peer.addLetter(simpleLetter(n));
+    exec({"INSERT INTO [ReceivedIds] ([Account], [UID]) VALUES ('other@example.org', 'kept')"});
+    const QString ids = QStringLiteral("SELECT [UID] FROM [ReceivedIds] WHERE [Account]='box@example.org'");
+    s.reset();
+    ASSERT_TRUE(begin()) << peer.error().toStdString() << statuses.join('\n').toStdString();
+    for (Pop3Item &item : s->items)
+        item.remove = false;
+    ASSERT_TRUE(s->Execute());
+    ASSERT_EQ(count(ids), 3);
+
+    // Another client takes letter 2: the next session's listing lacks its id.
+    ASSERT_TRUE(peer.removeLetter(names[1]));
+    ASSERT_TRUE(begin());
+    ASSERT_EQ(s->items.size(), 2);
+    s->Cancel();
+    EXPECT_EQ(count(ids), 2);
+
+    // Letters deleted at an accepted QUIT take their ids along; another account keeps its own.
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(peer.letterCount(), 0);
+    EXPECT_EQ(count(ids), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT [UID] FROM [ReceivedIds]")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM [Letters]")), 3) << "nothing was stored again";
+}
+
 TEST_F(Pop3Dovecot, CyrillicPasswordLogsIn)
 {
     peer.addLetter(simpleLetter(1));
