@@ -118,13 +118,14 @@ quint8 kindsOf(ArcMembers::Stamp kind, bool ascii, int attributes)
     return quint8(kind | (ascii ? kAsciiKind : 0) | (attributes == ArcMembers::NoAttributes ? kNoAttributesKind : 0));
 }
 
-inline void putVarint(std::string &out, quint64 v)
+inline char *putVarint(char *out, quint64 v)
 {
     while (v >= 0x80) {
-        out.push_back(char(v | 0x80));
+        *out++ = char(v | 0x80);
         v >>= 7;
     }
-    out.push_back(char(v));
+    *out++ = char(v);
+    return out;
 }
 
 inline quint64 getVarint(const uchar *&p)
@@ -186,6 +187,12 @@ public:
         quint16 prefix = 0, tail = 0;
         if (m_inBlock > 0) {
             const quint16 most = std::min(length, prevLength);
+            for (quint64 u, v; prefix + 8 <= most; prefix += 8) {
+                std::memcpy(&u, path + prefix, 8);
+                std::memcpy(&v, m_prev.data() + prefix, 8);
+                if (u != v)
+                    break;
+            }
             while (prefix < most && path[prefix] == m_prev[prefix])
                 ++prefix;
             while (tail < most - prefix && path[length - 1 - tail] == m_prev[prevLength - 1 - tail])
@@ -195,24 +202,31 @@ public:
         const quint16 drop = quint16(prevLength - prefix - tail);
         const Stamp kind = Stamp(kinds & 3);
         const bool sameStamp = kind != NoDate && stamp == m_prevStamp;
-        m_pending.push_back(char(head));
-        m_pending.push_back(char((kinds & kKindMask) | (std::min(tail, kShortEscape) << 4) | (sameStamp ? kSameStamp : 0)));
-        m_pending.push_back(char(std::min(drop, kShortEscape) | (size == 0 ? kZeroSize : 0) | (std::min(middle, kEscape) << 4)));
+        char buf[40];
+        char *w = buf;
+        *w++ = char(head);
+        *w++ = char((kinds & kKindMask) | (std::min(tail, kShortEscape) << 4) | (sameStamp ? kSameStamp : 0));
+        *w++ = char(std::min(drop, kShortEscape) | (size == 0 ? kZeroSize : 0) | (std::min(middle, kEscape) << 4));
         if (tail >= kShortEscape)
-            putVarint(m_pending, tail);
+            w = putVarint(w, tail);
         if (drop >= kShortEscape)
-            putVarint(m_pending, drop);
+            w = putVarint(w, drop);
         if (middle >= kEscape)
-            putVarint(m_pending, middle);
+            w = putVarint(w, middle);
+        m_pending.append(buf, size_t(w - buf));
         m_pending.append(path + prefix, middle);
+        w = buf;
         if (size != 0)
-            putVarint(m_pending, zigzag(size));
+            w = putVarint(w, zigzag(size));
         if (kind != NoDate && !sameStamp) {
-            if (kind == VbDate)
-                m_pending.append(reinterpret_cast<const char *>(&stamp), sizeof stamp);
-            else
-                putVarint(m_pending, zigzag(qint64(stamp) - qint64(m_prevStamp)));
+            if (kind == VbDate) {
+                std::memcpy(w, &stamp, sizeof stamp);
+                w += sizeof stamp;
+            } else {
+                w = putVarint(w, zigzag(qint64(stamp) - qint64(m_prevStamp)));
+            }
         }
+        m_pending.append(buf, size_t(w - buf));
         if (kind != NoDate)
             m_prevStamp = stamp;
         m_prev.assign(path, length);
@@ -263,8 +277,21 @@ private:
 struct ArcMembers::Block {
     size_t index = kNone;
     size_t n = 0;
-    std::string paths;
+    std::unique_ptr<char[]> paths;  // not cleared between blocks: every byte read is written first
+    size_t used = 0, capacity = 0;
     std::array<Fields, kBlock> e;
+
+    char *room(size_t more)
+    {
+        if (used + more > capacity) {
+            const size_t grown = std::max({used + more, 2 * capacity, size_t(4096)});
+            std::unique_ptr<char[]> bigger(new char[grown]);
+            std::memcpy(bigger.get(), paths.get(), used);
+            paths = std::move(bigger);
+            capacity = grown;
+        }
+        return paths.get();
+    }
 
     void decode(const Stream &s, size_t b)
     {
@@ -272,7 +299,7 @@ struct ArcMembers::Block {
         n = s.inBlock(b);
         const uchar *const start = s.blockData(b);
         const uchar *p = start;
-        paths.clear();
+        used = 0;
         quint64 prevStamp = 0;
         quint32 prevOffset = 0;
         quint16 prevLength = 0;
@@ -288,9 +315,9 @@ struct ArcMembers::Block {
             const quint16 middle = quint16((lengths >> 4) == kEscape ? getVarint(p) : lengths >> 4);
             const quint16 prefix = quint16(prevLength - tail - drop);
             f.rawLength = quint16(prefix + middle + tail);
-            f.pathOffset = quint32(paths.size());
-            paths.resize(paths.size() + f.rawLength);
-            char *d = paths.data();
+            f.pathOffset = quint32(used);
+            char *d = room(f.rawLength);
+            used += f.rawLength;
             std::memcpy(d + f.pathOffset, d + prevOffset, prefix);
             std::memcpy(d + f.pathOffset + prefix, p, middle);
             std::memcpy(d + f.pathOffset + prefix + middle, d + prevOffset + prevLength - tail, tail);
@@ -314,7 +341,7 @@ struct ArcMembers::Block {
             prevLength = f.rawLength;
         }
     }
-    const char *path(size_t k) const { return paths.data() + e[k].pathOffset; }
+    const char *path(size_t k) const { return paths.get() + e[k].pathOffset; }
 };
 
 namespace {
@@ -708,7 +735,7 @@ void ArcMembers::insert(int position, const ArcEntry &entry)
 const char *ArcMembers::pathBytes(int i) const
 {
     const Fields &f = at(i);
-    return m_cache->paths.data() + f.pathOffset;
+    return m_cache->path(size_t(i - 1) % kBlock);
 }
 
 qsizetype ArcMembers::pathLength(int i) const
@@ -725,7 +752,7 @@ ArcMembers::Icon ArcMembers::icon(int i) const
 QString ArcMembers::path(int i) const
 {
     const Fields &f = at(i);
-    const char *bytes = m_cache->paths.data() + f.pathOffset;
+    const char *bytes = m_cache->path(size_t(i - 1) % kBlock);
     const qsizetype length = pathLength(i);
     if (f.kinds & kAsciiKind)
         return QString::fromLatin1(bytes, length);

@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <array>
+#include <cstring>
 
 namespace ArcSortKey {
 
@@ -107,6 +108,16 @@ int compare(const char *a, qsizetype aLength, const char *b, qsizetype bLength)
     const auto *y = reinterpret_cast<const uchar *>(b);
     const qsizetype n = std::min(aLength, bLength);
     qsizetype i = 0;
+    // Equal bytes have equal keys: they are passed eight at a time, back to the end of the last
+    // ASCII byte among them (a character begins after one, however the bytes before it read).
+    for (quint64 u, v; i + 8 <= n; i += 8) {
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (u != v)
+            break;
+    }
+    while (i > 0 && x[i - 1] >= 0x80)
+        --i;
     // ASCII, byte against byte, until a character that is not.
     for (; i < n && (x[i] | y[i]) < 0x80; ++i) {
         const uchar u = kAscii[x[i]], v = kAscii[y[i]];
