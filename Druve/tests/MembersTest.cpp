@@ -203,3 +203,20 @@ TEST(EntryTable, AnEntryPutInPlaceAndSortedAgain)
             check(i);
     }
 }
+
+TEST(EntryTable, KeysCompareAlikeWhereverCharactersStandAgainstWordEdges)
+{
+    // Equal leading bytes are skipped a word at a time: a character of two to four bytes that
+    // straddles a word edge must still be read whole, at every shift.
+    const struct {
+        const char *a, *b;
+        int want;
+    } cases[] = {{"ж", "з", -1}, {"жа", "Жа", 0}, {"ёлка", "елка", 1}, {"€1", "€2", -1}, {"😀a", "😀B", -1},
+                 {"документ", "ДОКУМЕНТЫ", -1}, {"a/ж", "a\\Ж", 0}};
+    for (const auto &c : cases)
+        for (int shift = 0; shift <= 17; ++shift) {
+            const QByteArray pad(shift, 'x');
+            EXPECT_EQ(ArcSortKey::compare(pad + c.a, pad + c.b), c.want) << c.a << " " << c.b << " " << shift;
+            EXPECT_EQ(ArcSortKey::compare(pad + c.b, pad + c.a), -c.want) << c.a << " " << c.b << " " << shift;
+        }
+}
