@@ -368,6 +368,9 @@ const std::map<std::string, Opener> &windows()
          [](CaptionsFit &t) {
              t.named(QStringLiteral("frmNewURLPrj"), {{QStringLiteral("name"), QStringLiteral("Сайт организации")},
                                                       {QStringLiteral("address"), QStringLiteral("http://example.org/")}});
+             t.named(QStringLiteral("frmNewURLPrj"), {{QStringLiteral("name"), QStringLiteral("http://example.org/docs/")},
+                                                      {QStringLiteral("address"), QStringLiteral("http://example.org/docs/")},
+                                                      {QStringLiteral("Frame1"), true}});
          }},
         {"frmNewDoc",
          [](CaptionsFit &t) {

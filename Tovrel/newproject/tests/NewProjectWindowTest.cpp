@@ -58,6 +58,37 @@ TEST(NewProjectWindow, WithoutAProjectOnlyMailAndAddressBookKindsCanBeChosen)
     }
 }
 
+// The link window offers the choice between automatic and manual links only when asked, with
+// the manual one chosen; its browse buttons give way to it.
+TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
+{
+    frmNewURLPrj plain({{"name", "Сайт"}, {"address", "http://example.org/"}});
+    EXPECT_EQ(plain.optAuto(), nullptr);
+    auto visibleButtons = [](QDialog &w) {
+        QStringList out;
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->isVisibleTo(&w))
+                out << b->text();
+        return out;
+    };
+    EXPECT_TRUE(visibleButtons(plain).contains(QStringLiteral("Обзор")));
+    EXPECT_FALSE(plain.answer().contains("optAuto"));
+
+    frmNewURLPrj choice({{"name", "http://a.test/"}, {"address", "http://a.test/"}, {"Frame1", true}});
+    ASSERT_NE(choice.optAuto(), nullptr);
+    EXPECT_TRUE(choice.optManual()->isChecked());
+    EXPECT_EQ(choice.optManual()->text(), QStringLiteral("Корректировать  параметры вручную"));
+    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Отмена"}));
+    choice.optAuto()->setChecked(true);
+    for (QPushButton *b : choice.findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("OK"))
+            b->click();
+    const QVariantMap a = choice.answer();
+    EXPECT_FALSE(a.value("CancelDlg").toBool());
+    EXPECT_TRUE(a.value("optAuto").toBool());
+    EXPECT_EQ(a.value("address").toString(), QStringLiteral("http://a.test/"));
+}
+
 TEST(FileNameWindow, ShowsThePromptAndTheObjectsPictureAndAnswersWhatWasTyped)
 {
     registerWindows();

@@ -156,14 +156,32 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
     grid->addWidget(new QLabel(QStringLiteral("Имя проекта:"), this), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Адрес:"), this), 1, 0);
-    grid->addWidget(m_address, 1, 1);
-    grid->addWidget(browse, 1, 2);
-    grid->addWidget(favorites, 1, 3);
+    const bool choice = a.value(QStringLiteral("Frame1")).toBool();
+    if (choice) {
+        browse->hide();
+        favorites->hide();
+        grid->addWidget(m_address, 1, 1, 1, 3);
+        auto *frame = new QGroupBox(this);
+        frame->setObjectName(QStringLiteral("Frame1"));
+        m_auto = new QRadioButton(QStringLiteral("Создавать ярлыки автоматически"), frame);
+        m_auto->setObjectName(QStringLiteral("optAuto"));
+        m_manual = new QRadioButton(QStringLiteral("Корректировать  параметры вручную"), frame);
+        m_manual->setObjectName(QStringLiteral("optManual"));
+        m_manual->setChecked(true);
+        auto *options = new QVBoxLayout(frame);
+        options->addWidget(m_auto);
+        options->addWidget(m_manual);
+        grid->addWidget(frame, 2, 0, 1, 4);
+    } else {
+        grid->addWidget(m_address, 1, 1);
+        grid->addWidget(browse, 1, 2);
+        grid->addWidget(favorites, 1, 3);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 2, 0, 1, 4);
+    grid->addLayout(buttons, 3, 0, 1, 4);
     setMinimumWidth(Forms::Twips::toPixelsX(8100));
 }
 
@@ -192,8 +210,11 @@ QVariantMap frmNewURLPrj::answer() const
 {
     if (!m_ok)
         return {{QStringLiteral("CancelDlg"), true}};
-    return {{QStringLiteral("CancelDlg"), false}, {QStringLiteral("name"), m_name->text()},
-            {QStringLiteral("address"), m_address->text()}};
+    QVariantMap out{{QStringLiteral("CancelDlg"), false}, {QStringLiteral("name"), m_name->text()},
+                    {QStringLiteral("address"), m_address->text()}};
+    if (m_auto)
+        out.insert(QStringLiteral("optAuto"), m_auto->isChecked());
+    return out;
 }
 
 frmNewDoc::frmNewDoc(const QVariantMap &a, QWidget *owner)

@@ -228,3 +228,46 @@ TEST_F(CacheInShell, LinkProjectsAndTheItemMenu)
     EXPECT_EQ(TestEnv::boxes().shown().size(), shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
+
+// With several rows selected: a cancelled window makes nothing and the next row asks again;
+// "Создавать ярлыки автоматически" makes the remaining links without the window, named after
+// their addresses, and the right panel is listed with the last one selected.
+TEST_F(CacheInShell, F11AutomaticChoiceMakesTheRemainingLinksWithoutTheWindow)
+{
+    auto form = load();
+    const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Ссылки"));
+    form->state().Path4 = WinPath::fromNative(target);
+    form->panels().SelectNavigate(4);
+    if (form->Frame2())
+        form->Frame2()->setVisible(true);
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs"), QStringLiteral("docs old"), QStringLiteral("/")});
+    const size_t before = TestEnv::boxes().shown().size();
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", true}, {"optAuto", true}})
+        .answerDialog(QStringLiteral("frmNewURLPrj"),
+                      {{"CancelDlg", false}, {"name", "Старые"}, {"address", "http://site.test/docs%20old/"}, {"optAuto", true}});
+    int key = 122, shift = 0;
+    form->panels().ListView1_KeyDown(1, key, shift);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), before + 2);
+    const auto &first = TestEnv::boxes().shown()[before];
+    EXPECT_EQ(first.arguments.value(QStringLiteral("address")).toString(), QStringLiteral("http://site.test/docs/"));
+    EXPECT_TRUE(first.arguments.value(QStringLiteral("Frame1")).toBool());
+    EXPECT_EQ(TestEnv::boxes().shown()[before + 1].arguments.value(QStringLiteral("address")).toString(),
+              QStringLiteral("http://site.test/docs%20old/"));
+
+    QStringList urls;
+    for (const QString &f : QDir(target).entryList({QStringLiteral("*.url")}, QDir::Files))
+        urls << Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                                 WinPath::fromNative(target + u'/' + f));
+    urls.sort();
+    EXPECT_EQ(urls, (QStringList{"http://site.test/", "http://site.test/docs%20old/"}));
+    Forms::ListView *right = form->ListView1(4);
+    ASSERT_TRUE(right->SelectedItem());
+    EXPECT_EQ(right->SelectedItem()->Text(), QStringLiteral("http://site.test/"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}

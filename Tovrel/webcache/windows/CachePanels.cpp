@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/newproject/UrlProject.h"
@@ -318,7 +319,9 @@ void CachePanels::CreateLinksFromIECache(int panel)
     ShellPanels &p = m_form->panels();
     const CacheLists &lists = CacheLists::shared();
     const QString folder = p.Get_Path(target);
-    bool made = false;
+    // "Создавать ярлыки автоматически" once makes the remaining links without the window.
+    bool automatic = false;
+    NewProject::UrlOutcome last;
     for (const CacheItem &i : selectedItems(p.list(panel))) {
         QString address;
         if (i.icon == QLatin1String("Root") || i.icon == QLatin1String("DirUp"))
@@ -329,18 +332,33 @@ void CachePanels::CreateLinksFromIECache(int panel)
             address = lists.entry(i.tag).Url;
         if (address.isEmpty())
             continue;
-        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"),
-                                            {{QStringLiteral("name"), address}, {QStringLiteral("address"), address},
-                                             {QStringLiteral("LvwIndex"), target}});
-        if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
-            continue;
         NewProject::UrlFields f;
-        f.name = a.value(QStringLiteral("name")).toString();
-        f.address = a.value(QStringLiteral("address")).toString();
-        made = NewProject::writeUrlProject(folder, f).result == NewProject::UrlWrite::Written || made;
+        f.name = address;
+        f.address = address;
+        if (!automatic) {
+            const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"),
+                                                {{QStringLiteral("name"), address}, {QStringLiteral("address"), address},
+                                                 {QStringLiteral("LvwIndex"), target}, {QStringLiteral("Frame1"), true}});
+            if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
+                continue;
+            automatic = a.value(QStringLiteral("optAuto")).toBool();
+            f.name = a.value(QStringLiteral("name")).toString();
+            f.address = a.value(QStringLiteral("address")).toString();
+        }
+        const NewProject::UrlOutcome o = NewProject::writeUrlProject(folder, f);
+        if (o.result == NewProject::UrlWrite::Written)
+            last = o;
     }
-    if (made)
-        p.SelectNavigate(target);
+    if (last.result != NewProject::UrlWrite::Written)
+        return;
+    p.SelectNavigate(target);
+    if (Forms::ListView *lv = p.list(target)) {
+        QString icon = last.iconKey;
+        for (int n = 1; icon.isEmpty() && n <= lv->ListItems().Count(); ++n)
+            if (lv->ListItems().Item(n)->Text() == last.name)
+                icon = lv->ListItems().Item(n)->Icon();
+        Lvwscroll::instance().FindListitem(lv, icon, last.name);
+    }
 }
 
 void CachePanels::menuCommand(const QString &key)
