@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataObject.h"
+#include "Quenta/IconExtract.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,14 +12,20 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -52,11 +60,34 @@ QListWidget *list(QWidget *parent, const char *name)
     return l;
 }
 
+// The text a folder item had before an edit in place, to take it back.
+constexpr int kAcceptedText = Qt::UserRole;
+
 void addPath(QListWidget *l, const QString &path, int row)
 {
-    auto *it = new QListWidgetItem(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon), path);
+    auto *it = new QListWidgetItem(QIcon(frmFTPprop::picture(QStringLiteral("CloseFold"))), path);
+    it->setFlags(it->flags() | Qt::ItemIsEditable);
+    it->setData(kAcceptedText, path);
     l->insertItem(row, it);
 }
+
+void addMask(QListWidget *l, const QString &mask)
+{
+    l->addItem(new QListWidgetItem(QIcon(frmFTPprop::picture(QStringLiteral("Any_File"))), mask));
+}
+
+// The names on the emptied clipboard as a file list; false when the clipboard did not take them.
+bool ClipboardPutFiles(const QStringList &names)
+{
+    Forms::FileClipboard::Clear();
+    Forms::FileClipboard::SetFiles(names);
+    return Forms::FileClipboard::HasFiles() && Forms::FileClipboard::GetFiles() == names;
+}
+
+// The picture of a flag's state: checked, unchecked.
+struct FlagPictures {
+    const char *checked, *unchecked;
+};
 
 } // namespace
 
@@ -118,6 +149,14 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     LvwPath = list(local, "LvwPath");
     lg->addWidget(LvwPath, 2, 0, 1, 2);
     auto *pathButtons = new QVBoxLayout;
+    cmdSys = button(local, "cmdSys", QString(), QStringLiteral("Свойства папки"));
+    cmdCopy = button(local, "cmdCopy", QString(), QStringLiteral("Копировать в буфер Ctrl+C"));
+    cmdPaste = button(local, "cmdPaste", QString(), QStringLiteral("Вставить в буфер Ctrrl+V"));
+    cmdSys->setIcon(QIcon(picture(QStringLiteral("Properties"))));
+    cmdCopy->setIcon(QIcon(picture(QStringLiteral("Copy"))));
+    cmdPaste->setIcon(QIcon(picture(QStringLiteral("Paste"))));
+    for (QPushButton *b : {cmdSys, cmdCopy, cmdPaste})
+        pathButtons->addWidget(b);
     cmdAdd = button(local, "cmdAdd", QStringLiteral("+"), QStringLiteral("Добавить"));
     cmdDel = button(local, "cmdDel", QStringLiteral("X"), QStringLiteral("Удалить"));
     cmdUp = button(local, "cmdUp", QStringLiteral("↑"), QStringLiteral("Вверх по списку"));
@@ -141,9 +180,20 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     chkChild = check(local, "chkChild", pad + QStringLiteral("Показывать вложенные каталоги"));
     chkInChild = check(local, "chkInChild", pad + QStringLiteral("Применить шаблон к файлам во вложенных каталогах"));
     chkTransp = check(local, "chkTransp", pad + QStringLiteral("\"Прозрачные\" вложенные каталоги"));
-    lg->addWidget(chkChild, 5, 0, 1, 3);
-    lg->addWidget(chkInChild, 6, 0, 1, 3);
-    lg->addWidget(chkTransp, 7, 0, 1, 3);
+    // Each picture stands over the blanks that open its flag's caption; a click on it toggles
+    // the flag.
+    int row = 5;
+    for (auto [box, pic, name] : {std::tuple{chkChild, &Picture2, "Picture2"}, std::tuple{chkInChild, &Picture3, "Picture3"},
+                                  std::tuple{chkTransp, &Picture4, "Picture4"}}) {
+        lg->addWidget(box, row++, 0, 1, 3);
+        *pic = new QLabel(box);
+        (*pic)->setObjectName(QLatin1String(name));
+        (*pic)->setFixedSize(16, 16);
+        (*pic)->installEventFilter(this);
+        box->installEventFilter(this);
+        QCheckBox *flag = box;
+        connect(box, &QCheckBox::stateChanged, this, [this, flag] { showFlagPicture(flag); });
+    }
     SSTab1->addTab(local, QStringLiteral("Локальные каталоги"));
 
     auto *buttons = new QHBoxLayout;
@@ -184,13 +234,32 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     });
     connect(LvwPath, &QListWidget::itemChanged, this, [this](QListWidgetItem *it) {
         // A folder's text holds no ","; an edit that leaves nothing is taken back.
-        const QString t = it->text();
-        if (t.contains(u',')) {
-            const QString cleaned = QString(t).remove(u',');
-            it->setText(cleaned.isEmpty() ? it->data(Qt::UserRole).toString() : cleaned);
-        }
+        const QString cleaned = QString(it->text()).remove(u',');
+        const QSignalBlocker quiet(LvwPath);
+        it->setText(cleaned.isEmpty() ? it->data(kAcceptedText).toString() : cleaned);
+        it->setData(kAcceptedText, it->text());
     });
+    mnuPop = new QMenu(QStringLiteral("Контекстное меню"), this);
+    mnuPop->setObjectName(QStringLiteral("mnuPop"));
+    mnuPopCopy = mnuPop->addAction(QStringLiteral("Копировать"));
+    mnuPopCopy->setObjectName(QStringLiteral("mnuPopCopy"));
+    mnuPopPaste = mnuPop->addAction(QStringLiteral("Вставить"));
+    mnuPopPaste->setObjectName(QStringLiteral("mnuPopPaste"));
+    connect(mnuPopCopy, &QAction::triggered, this, &frmFTPprop::copyFolders);
+    connect(mnuPopPaste, &QAction::triggered, this, &frmFTPprop::pasteFolders);
+    connect(cmdCopy, &QPushButton::clicked, this, [this] {
+        mnuPopCopy->trigger();
+        LvwPath->setFocus();
+    });
+    connect(cmdPaste, &QPushButton::clicked, this, [this] {
+        mnuPopPaste->trigger();
+        LvwPath->setFocus();
+    });
+    connect(cmdSys, &QPushButton::clicked, this, &frmFTPprop::folderProperties);
+    LvwPath->installEventFilter(this);
     setForm(FtpWorkProps::Form::design());
+    for (QCheckBox *flag : {chkChild, chkInChild, chkTransp})
+        showFlagPicture(flag);
     resize(sizeHint().expandedTo(QSize(480, 420)));
 }
 
@@ -214,7 +283,8 @@ void frmFTPprop::setForm(const FtpWorkProps::Form &f)
     if (LvwPath->count() > 0)
         LvwPath->setCurrentRow(0);
     LvwTemplates->clear();
-    LvwTemplates->addItems(f.masks.isEmpty() ? QStringList{QStringLiteral("*.*")} : f.masks);
+    for (const QString &m : f.masks.isEmpty() ? QStringList{QStringLiteral("*.*")} : f.masks)
+        addMask(LvwTemplates, m);
     chkChild->setChecked(f.child);
     chkInChild->setChecked(f.inChild);
     chkTransp->setChecked(f.transp);
@@ -317,8 +387,113 @@ void frmFTPprop::addMasks()
                                          QStringLiteral("Шаблон имён файлов"), QString());
     for (const QString &m : text.split(u',', Qt::SkipEmptyParts))
         if (!m.trimmed().isEmpty())
-            LvwTemplates->addItem(m.trimmed());
+            addMask(LvwTemplates, m.trimmed());
     LvwTemplates->setFocus();
+}
+
+QPixmap frmFTPprop::picture(const QString &key)
+{
+    // The theme's pictures, as the shell's other windows take theirs; a lettered square where
+    // the theme has none.
+    static const QHash<QString, std::pair<const char *, const char *>> kPictures = {
+        {QStringLiteral("CloseFold"), {"folder", "F"}},
+        {QStringLiteral("UseTemplateforSubFolders"), {"folder-saved-search edit-find", "T"}},
+        {QStringLiteral("NoFolders"), {"action-unavailable dialog-cancel process-stop", "N"}},
+        {QStringLiteral("NoTemplate"), {"edit-clear process-stop", "X"}},
+        {QStringLiteral("TransparentFolder"), {"folder-open folder-visiting", "O"}},
+        {QStringLiteral("MyDoc"), {"folder-documents folder", "D"}},
+        {QStringLiteral("Any_File"), {"unknown text-x-generic", "F"}},
+        {QStringLiteral("Properties"), {"document-properties preferences-other", "P"}},
+        {QStringLiteral("Copy"), {"edit-copy", "C"}},
+        {QStringLiteral("Paste"), {"edit-paste", "V"}},
+    };
+    static QHash<QString, QPixmap> made;
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    const auto def = kPictures.value(key, {"", "?"});
+    const QPixmap p = QPixmap::fromImage(
+        IconExtract::themeIconOrLetter(QString::fromLatin1(def.first), QString::fromLatin1(def.second), 16));
+    made.insert(key, p);
+    return p;
+}
+
+void frmFTPprop::showFlagPicture(QCheckBox *box)
+{
+    static const FlagPictures kChild{"CloseFold", "NoFolders"}, kInChild{"UseTemplateforSubFolders", "NoTemplate"},
+        kTransp{"TransparentFolder", "MyDoc"};
+    const FlagPictures &p = box == chkChild ? kChild : box == chkInChild ? kInChild : kTransp;
+    QLabel *pic = box == chkChild ? Picture2 : box == chkInChild ? Picture3 : Picture4;
+    const QString key = QString::fromLatin1(box->checkState() == Qt::Checked ? p.checked : p.unchecked);
+    pic->clear();
+    pic->setPixmap(picture(key));
+    pic->setProperty("pictureKey", key);
+}
+
+bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LvwPath && event->type() == QEvent::KeyPress) {
+        // Ctrl alone held: C copies the selected folders, V pastes folders.
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && (k->key() == Qt::Key_C || k->key() == Qt::Key_V)) {
+            (k->key() == Qt::Key_C ? mnuPopCopy : mnuPopPaste)->trigger();
+            return true;
+        }
+        if ((k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_C || k->key() == Qt::Key_V))
+            return true;
+    }
+    for (QLabel *pic : {Picture2, Picture3, Picture4}) {
+        if (!pic)
+            continue;
+        auto *box = static_cast<QCheckBox *>(pic->parentWidget());
+        if (watched == box && event->type() == QEvent::Resize) {
+            const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + 4;
+            pic->move(indent, std::max(0, (box->height() - pic->height()) / 2));
+        }
+        if (watched != pic)
+            continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            // Unchecked and checked change places; a grey flag stays grey.
+            if (box->checkState() != Qt::PartiallyChecked)
+                box->setChecked(box->checkState() != Qt::Checked);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmFTPprop::copyFolders()
+{
+    QStringList names;
+    for (int i = 0; i < LvwPath->count(); ++i)
+        if (LvwPath->item(i)->isSelected())
+            names << LvwPath->item(i)->text();
+    if (names.isEmpty()) {
+        Forms::FileClipboard::Clear();
+        return;
+    }
+    if (!ClipboardPutFiles(names))
+        Boxes::MsgBox(QStringLiteral("При копировании в буфер произошла ошибка"), Boxes::vbOKOnly);
+}
+
+void frmFTPprop::pasteFolders()
+{
+    if (!Forms::FileClipboard::HasFiles())
+        return;
+    for (const QString &name : Forms::FileClipboard::GetFiles())
+        if (QFileInfo(WinPath::toNative(name)).isDir())
+            addPath(LvwPath, name, LvwPath->count());
+}
+
+void frmFTPprop::folderProperties()
+{
+    if (LvwPath->count() > 0) {
+        const int row = std::max(0, LvwPath->currentRow());
+        Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), LvwPath->item(row)->text()}});
+    }
+    LvwPath->setFocus();
 }
 
 void frmFTPprop::registerWindow()

@@ -6,10 +6,14 @@
 #include "Tovrel/ftp/FtpWorkProps.h"
 
 #include <QDialog>
+#include <QPixmap>
 
+class QAction;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -29,17 +33,31 @@ public:
     QPlainTextEdit *txtComments;
     QCheckBox *chkPassive, *chkShowFold, *chkUseTemplSubFold, *chkChild, *chkInChild, *chkTransp;
     QListWidget *LvwPath, *LvwTemplates;
+    QPushButton *cmdSys, *cmdCopy, *cmdPaste;
     QPushButton *cmdAdd, *cmdDel, *cmdUp, *cmdDown, *cmdAddTemplate, *cmdDeleteTemplate, *cmdOK, *cmdCancel;
+    // The state pictures beside chkChild, chkInChild and chkTransp; a click toggles the flag.
+    QLabel *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr;
     QTabWidget *SSTab1;
+    // "Контекстное меню", never popped up: its items are the copy and paste commands.
+    QMenu *mnuPop;
+    QAction *mnuPopCopy, *mnuPopPaste;
     bool OKFlag = false;
     bool CancelFlag = false;
 
+    // The picture of an image key of the local tab ("CloseFold", "NoFolders", ... "Any_File").
+    static QPixmap picture(const QString &key);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addFolder();
     void deleteFolders();
     void moveFolder(int step);
     void addMasks();
+    void copyFolders();
+    void pasteFolders();
+    void folderProperties();
+    void showFlagPicture(QCheckBox *box);
 };

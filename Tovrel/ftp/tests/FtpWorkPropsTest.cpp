@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -300,6 +302,21 @@ TEST(frmFTPprop, EditsItsFields)
     w.LvwPath->setCurrentRow(1);
     w.cmdDel->click();
     EXPECT_EQ(w.form().paths, QStringList{b});
+    // An edit in place loses its ","; one that leaves nothing is taken back.
+    w.LvwPath->item(0)->setText(QStringLiteral(","));
+    EXPECT_EQ(w.form().paths, QStringList{b});
+    w.LvwPath->item(0)->setText(b + QStringLiteral(",2"));
+    EXPECT_EQ(w.form().paths, QStringList{b + u'2'});
+    w.LvwPath->item(0)->setText(QString());
+    EXPECT_EQ(w.form().paths, QStringList{b + u'2'});
+    // A click on a flag's picture toggles it; a grey flag stays grey.
+    QTest::mouseClick(w.Picture3, Qt::LeftButton);
+    EXPECT_FALSE(w.chkInChild->isChecked());
+    EXPECT_EQ(w.Picture3->property("pictureKey").toString(), QStringLiteral("NoTemplate"));
+    w.chkInChild->setTristate(true);
+    w.chkInChild->setCheckState(Qt::PartiallyChecked);
+    QTest::mouseClick(w.Picture3, Qt::LeftButton);
+    EXPECT_EQ(w.chkInChild->checkState(), Qt::PartiallyChecked);
 
     w.txtComments->setPlainText(QStringLiteral("раз\nдва"));
     w.cmdOK->click();

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/WinInet.h"
+#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/CodePage.h"
@@ -13,6 +14,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
@@ -24,7 +26,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,4 +217,99 @@ TEST_F(ShellFtpWindow, PropertiesOfAnFtpWorkRow)
     panels.Navigate(panels.Get_Path(1), panels.Get_Template(1), 1, 0, QString(), std::nullopt);
     EXPECT_TRUE(rows(form->ListView1(1)).contains(QStringLiteral("сайт: зеркало")));
     EXPECT_FALSE(rows(form->ListView1(1)).contains(QStringLiteral("сайт")));
+}
+
+namespace {
+
+// The box layer with the real FTP work window of the start-up, driven by `drive` once it shows.
+class RealFtpWindow : public Boxes::ScriptedBoxes {
+public:
+    std::function<void(frmFTPprop &)> drive;
+    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+    {
+        if (name != FtpWorkProps::kDialog)
+            return ScriptedBoxes::dialog(name, arguments);
+        QTimer::singleShot(0, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<frmFTPprop *>(top); d && d->isVisible())
+                    drive(*d);
+        });
+        return Boxes::registeredDialog(name)(arguments);
+    }
+};
+
+QStringList folders(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+// The work's window from the properties command: Ctrl+V in the folder list takes the folders of
+// a clipboard file list, Ctrl+C and the copy button put the selected folders there, Ctrl+Shift+C
+// does nothing, the flags' pictures follow them; OK writes the pasted folders into the work.
+TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
+{
+    const QString a = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Зеркало/первая")));
+    const QString b = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Зеркало/вторая")));
+    const QString file = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Зеркало/файл.txt"), "x"));
+    const QString gone = a + QStringLiteral("\\нет");
+    Forms::FileClipboard::SetFiles({a, file, gone, b});
+
+    auto boxes = std::make_unique<RealFtpWindow>();
+    RealFtpWindow *real = boxes.get();
+    QStringList pasted, afterShiftC, afterCtrlC, afterButton, pastedAgain;
+    QStringList pictures;
+    bool focusBack = false;
+    real->drive = [&](frmFTPprop &d) {
+        d.SSTab1->setCurrentIndex(1);
+        QListWidget *list = d.LvwPath;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        pasted = folders(list);
+        list->selectAll();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        afterShiftC = Forms::FileClipboard::GetFiles();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        afterCtrlC = Forms::FileClipboard::GetFiles();
+        list->clearSelection();
+        list->item(1)->setSelected(true);
+        d.cmdCopy->setFocus();
+        d.cmdCopy->click();
+        afterButton = Forms::FileClipboard::GetFiles();
+        focusBack = d.focusWidget() == list;
+        d.cmdPaste->click();
+        pastedAgain = folders(list);
+        for (QPushButton *button : {d.cmdSys, d.cmdCopy, d.cmdPaste})
+            pictures << button->toolTip() + (button->icon().isNull() ? QStringLiteral(" без рисунка") : QString());
+        pictures << d.Picture4->property("pictureKey").toString();
+        QTest::mouseClick(d.Picture4, Qt::LeftButton);
+        pictures << d.Picture4->property("pictureKey").toString() + (d.chkTransp->isChecked() ? "+" : "-");
+        d.chkChild->click();
+        pictures << d.Picture2->property("pictureKey").toString();
+        d.cmdOK->click();
+    };
+    auto previous = Boxes::setProvider(std::move(boxes));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    form->Ind_listview = 1;
+    form->panels().mnuPopProp_Click();
+    EXPECT_TRUE(real->unexpected().isEmpty()) << real->unexpected().join(u'|').toStdString();
+    Boxes::setProvider(std::move(previous));
+
+    EXPECT_EQ(pasted, (QStringList{a, b}));  // the file and the missing folder are passed over
+    EXPECT_EQ(afterShiftC, (QStringList{a, file, gone, b}));
+    EXPECT_EQ(afterCtrlC, (QStringList{a, b}));
+    EXPECT_EQ(afterButton, QStringList{b});
+    EXPECT_TRUE(focusBack);
+    EXPECT_EQ(pastedAgain, (QStringList{a, b, b}));  // a folder already listed comes again
+    EXPECT_EQ(pictures, (QStringList{QStringLiteral("Свойства папки"), QStringLiteral("Копировать в буфер Ctrl+C"),
+                                     QStringLiteral("Вставить в буфер Ctrrl+V"), QStringLiteral("MyDoc"),
+                                     QStringLiteral("TransparentFolder+"), QStringLiteral("NoFolders")}));
+    const QString line = Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("LocalPath"), QString(), 4096,
+                                                          WinPath::fromNative(work));
+    EXPECT_TRUE(line.contains(a + u'*' + b + u'*' + b)) << line.toStdString();
 }
