@@ -17,4 +17,6 @@ public:
     virtual void refresh() = 0;
     // The panel is listed with something else: its cache mode ends.
     virtual void left(int panel) = 0;
+    // The panel's view changed: its folder is listed again with pictures of the size now in use.
+    virtual void viewChanged(int panel) = 0;
 };

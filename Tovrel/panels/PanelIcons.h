@@ -10,6 +10,10 @@
 #include <QString>
 #include <functional>
 
+namespace Forms {
+class ImageList;
+}
+
 namespace PanelIcons {
 
 // The generic file keys that a listing gives file rows.
@@ -38,6 +42,10 @@ struct Store {
     // The icon of the file itself; null when there is none (a missing file, no icon).
     std::function<QImage(const QString &fullPath, bool hidden)> extract;
 };
+
+// The store of a panel: its own list of the size in use (large: 32 pixels) and the extension
+// cache of that size the panels share; icons are read from the files themselves.
+Store listStore(Forms::ImageList *own, Forms::ImageList *cache, bool large);
 
 // The key of the file's icon in the panel list, adding the image where it is missing: the
 // extension's image from the cache, else the image read from the file (stored in the panel

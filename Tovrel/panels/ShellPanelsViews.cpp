@@ -22,6 +22,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelSort.h"
 
@@ -327,22 +328,7 @@ void ShellPanels::LvwExtractIcon(int p, const QString &FileName, const QString &
             hidden = true;
         }
     }
-    PanelIcons::Store store;
-    store.panelHas = [own](const QString &key) { return own->Exists(key); };
-    store.cacheImage = [cache](const QString &key) {
-        const int i = cache->IndexOf(key);
-        return i > 0 ? cache->Item(i)->Picture().pixmap().toImage() : QImage();
-    };
-    store.addPanel = [own](const QString &key, const QImage &img) { own->Add(key, pictureOf(img)); };
-    store.addCache = [cache](const QString &key, const QImage &img) { cache->Add(key, pictureOf(img)); };
-    store.extract = [&q, large](const QString &file, bool hiddenLook) {
-        QImage img;
-        if (!QFileInfo::exists(WinPath::toNative(file)))
-            return img;
-        if (!q.Icon_Extract2(file, img, large ? IconSize::Icon32 : IconSize::Icon16, 0, hiddenLook, false))
-            img = QImage();
-        return img;
-    };
+    const PanelIcons::Store store = PanelIcons::listStore(own, cache, large);
     try {
         ImgKey = PanelIcons::resolve(path, FileExtension, hidden, store);
     } catch (const Vb::VbError &) {
@@ -736,6 +722,12 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
     lv->setView(step.view);
     fitServingList(p);
     Forms::ImageList *servingNow = lv->View() == Forms::ListView::lvwIcon ? lv->Icons() : lv->SmallIcons();
+    if (ps.ieCache && cacheView && (step.relist || servingNow != servingBefore)) {
+        SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
+        Chk_mnuView(p);
+        cacheView->viewChanged(p);
+        return;
+    }
     if (servingNow != servingBefore) {
         for (Forms::ListItem *it : items)
             if (it->DisplayedImage() != 0)
@@ -761,8 +753,6 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
             m_form.unsetCursor();
             if (mode == Mode::LargeIcons || mode == Mode::List || mode == Mode::List2)
                 return;
-        } else if (ps.ieCache) {
-            return;
         } else if (!(mode == Mode::Table && ps.ftpConnected)) {
             SelectNavigate(p);
         }

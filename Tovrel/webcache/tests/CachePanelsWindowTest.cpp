@@ -17,6 +17,9 @@
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/PanelViews.h"
+#include "Platform/Forms/ImageList.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "tests/support/TestEnv.h"
@@ -269,5 +272,56 @@ TEST_F(CacheInShell, F11AutomaticChoiceMakesTheRemainingLinksWithoutTheWindow)
     Forms::ListView *right = form->ListView1(4);
     ASSERT_TRUE(right->SelectedItem());
     EXPECT_EQ(right->SelectedItem()->Text(), QStringLiteral("http://site.test/"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// File rows take the picture of their cached copy's extension, one image per extension shared
+// with the file panels; folders keep theirs; another listing drops the images of the last one,
+// and large icons list the folder again with 32-pixel pictures.
+TEST_F(CacheInShell, FileRowsShowTheIconsOfTheirExtensions)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/docs/c.htm"), "<p>c</p>"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/docs/d.css"), "p{}"));
+    auto form = load();
+    ShellPanels &p = form->panels();
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setView(Forms::ListView::lvwReport);
+    select(lv, {QStringLiteral("site.test")});
+    p.ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs")});
+    p.ListView1_DblClick(1);
+    ASSERT_EQ(texts(lv), (QStringList{".", "..", "img", "a", "c", "d"}));
+    const QString htm = row(lv, QStringLiteral("a"))->SmallIcon();
+    EXPECT_TRUE(PanelIcons::isFileImageKey(htm)) << htm.toStdString();
+    EXPECT_EQ(row(lv, QStringLiteral("c"))->SmallIcon(), htm);
+    const QString css = row(lv, QStringLiteral("d"))->SmallIcon();
+    EXPECT_TRUE(PanelIcons::isFileImageKey(css)) << css.toStdString();
+    EXPECT_NE(css, htm);
+    EXPECT_EQ(row(lv, QStringLiteral("img"))->SmallIcon(), QStringLiteral("CloseFold"));
+    EXPECT_EQ(row(lv, QStringLiteral(".."))->SmallIcon(), QStringLiteral("DirUp"));
+    // The list the view draws from, and the extension cache of its size.
+    bool large = false, small = false;
+    p.GetPanelIconSize(1, large, small);
+    Forms::ImageList *serving = lv->SmallIcons();
+    EXPECT_EQ(serving->Count(), p.KindImageCount(1) + 2);
+    EXPECT_TRUE((large ? p.ImageList10() : p.ImageList9())->Exists(htm));
+
+    // The folder below: only its own extension's image is left.
+    select(lv, {QStringLiteral("img")});
+    p.ListView1_DblClick(1);
+    ASSERT_TRUE(row(lv, QStringLiteral("p")));
+    EXPECT_TRUE(PanelIcons::isFileImageKey(row(lv, QStringLiteral("p"))->SmallIcon()));
+    EXPECT_EQ(serving->Count(), p.KindImageCount(1) + 1);
+
+    // Large icons: the rows come again with pictures of the large list.
+    form->Ind_listview = 1;
+    p.ViewMode(PanelViews::Mode::LargeIcons);
+    ASSERT_EQ(lv->View(), int(Forms::ListView::lvwIcon));
+    Forms::ListItem *picture = row(lv, QStringLiteral("p"));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(p.LargeImages(1)->Exists(picture->Icon())) << picture->Icon().toStdString();
+    EXPECT_EQ(p.LargeImages(1)->Item(picture->Icon())->Picture().size(), QSize(32, 32));
+    EXPECT_TRUE(p.panel[1].ieCache);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

@@ -16,6 +16,7 @@
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/CacheOps.h"
 #include "Tovrel/webcache/CacheView.h"
+#include "Tovrel/webcache/windows/CacheIcons.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
 
 #include <QApplication>
@@ -156,6 +157,12 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     m_folder[size_t(panel)] = folder;
     lv->setSorted(false);
     lv->ListItems().Clear();
+    // The pictures of the last listing go; the file panels' icon pass stays off these rows.
+    status(1, QStringLiteral("Очистка коллекции значков"));
+    status(2, QString());
+    p.RemoveFileImages(panel);
+    p.SetPanelImageLists(panel);
+    ps.iconDone = true;
     addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
     addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
     status(1, QStringLiteral("Папки Кэша IE"));
@@ -171,6 +178,7 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
         it->setSubItems(Panels::ColSize, locale.toString(r.size));
         it->setSubItems(Panels::ColDate, ru.toString(r.lastAccess.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     }
+    AssignExtensionIcons(p, panel, lists);
     m_form->setWindowTitle(QStringLiteral("Товрель [Кэш Intenet Explorer]"));
     ps.statusText = folderStatusText(lists, folder);
     ps.statusToolTip = QStringLiteral("Папок: %1   Файлов: %2").arg(folders).arg(files);
@@ -462,6 +470,14 @@ void CachePanels::ClearIECacheMode(int panel)
     }
     ps.statusText = m_saved[size_t(panel)].text;
     ps.statusToolTip = m_saved[size_t(panel)].toolTip;
+}
+
+void CachePanels::viewChanged(int panel)
+{
+    if (!m_form || (panel != 1 && panel != 4))
+        return;
+    ShowIECacheFolder(panel, m_folder[size_t(panel)]);
+    m_form->panels().FindTwoDots(panel);
 }
 
 void CachePanels::left(int panel)

@@ -37,6 +37,7 @@ public:
     void menuCommand(const QString &key) override;
     void refresh() override;
     void left(int panel) override;
+    void viewChanged(int panel) override;
 
 private:
     void ClearIECacheMode(int panel);
