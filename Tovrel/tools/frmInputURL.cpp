@@ -10,6 +10,9 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Profile.h"
+#include "Glimra/MakeGlimra.h"
+#include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/main/Form1Names.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
@@ -194,8 +197,13 @@ void frmInputURL::build(const QVariantMap &args)
     Text2->setText(shownAddress(URL));
     LocalName.clear();
     setToolbarImages();
-    Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
-    Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);
+    try {
+        if (Dialogs::shell().themed())
+            makeThemed();
+        Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
+        Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);
+    } catch (...) {
+    }
 
     setCaption(args.value(QStringLiteral("caption"),
                           download ? QStringLiteral("Загрузка файла") : QStringLiteral("Ввод Адреса")).toString());
@@ -230,6 +238,21 @@ void frmInputURL::build(const QVariantMap &args)
     cmdCancel->Move(5625, top + tabHeight + 120, 1215, 375);
     setWidth(7080);
     setHeight(top + tabHeight + 1020);
+}
+
+void frmInputURL::makeThemed()
+{
+    MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *c : std::initializer_list<QWidget *>{Command1[0], Command1[1], Command1[2], cmdBrowseLocalPath, chkNoURL,
+                                                       optSave[0], optSave[1], optSave[2]})
+        g.MakeXPButton(c);
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPFrame(Frame1);
+    // The address tab's picture: icon 1 of the product's icon library.
+    QImage icon;
+    if (IconFromLibrary(cQuenta::instance().AppPath(), 1, 16, icon) && !icon.isNull())
+        SSTab1->setTabIcon(0, QIcon(QPixmap::fromImage(icon)));
+    g.MakeXPToolbar(Toolbar1);
 }
 
 void frmInputURL::setToolbarImages()

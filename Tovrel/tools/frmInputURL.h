@@ -89,6 +89,8 @@ private:
     void tabChanged();
     void fillFolders(const QString &folder, const QStringList &alternatives);
     void setToolbarImages();
+    // The themed drawing of the buttons, the tabs, the frame and the toolbar.
+    void makeThemed();
 
     bool m_addressTab = true, m_saveTab = false;
     bool m_browsing = false;

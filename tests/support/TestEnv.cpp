@@ -4,10 +4,14 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -130,6 +134,63 @@ Boxes::FileDialogAnswer printToPdf(const QString &pdfFile, int copies)
 QString sourcePath(const QString &relative)
 {
     return QStringLiteral(TOVREL_SOURCE_DIR "/") + relative;
+}
+
+class RealWindow::Provider : public Boxes::BoxProvider {
+public:
+    Provider(QString name, std::function<void(QWidget &)> drive) : m_name(std::move(name)), m_drive(std::move(drive)) {}
+    int msgBox(const QString &prompt, int style, const QString &title) override { return boxes().msgBox(prompt, style, title); }
+    QString inputBox(const QString &prompt, const QString &title, const QString &text) override
+    {
+        return boxes().inputBox(prompt, title, text);
+    }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &request) override { return boxes().fileDialog(request); }
+    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+    {
+        const Boxes::DialogFactory real = name == m_name ? Boxes::registeredDialog(name) : Boxes::DialogFactory();
+        if (!real)
+            return boxes().dialog(name, arguments);
+        ++shown;
+        // Driven once it shows (the window runs its own loop until it closes).
+        auto *timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->objectName() == m_name) {
+                    timer->stop();
+                    timer->deleteLater();
+                    m_drive(*top);
+                    return;
+                }
+        });
+        timer->start(10);
+        const QPointer<QTimer> guard(timer);
+        const QVariantMap answer = real(arguments);
+        if (guard)
+            guard->deleteLater();
+        return answer;
+    }
+    int shown = 0;
+
+private:
+    QString m_name;
+    std::function<void(QWidget &)> m_drive;
+};
+
+RealWindow::RealWindow(const QString &name, std::function<void(QWidget &)> drive)
+{
+    auto provider = std::make_unique<Provider>(name, std::move(drive));
+    m_provider = provider.get();
+    m_previous = Boxes::setProvider(std::move(provider));
+}
+
+RealWindow::~RealWindow()
+{
+    Boxes::setProvider(std::move(m_previous));
+}
+
+int RealWindow::shown() const
+{
+    return m_provider->shown;
 }
 
 } // namespace TestEnv

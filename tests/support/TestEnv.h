@@ -7,6 +7,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class QWidget;
+
 namespace TestEnv {
 
 // The scripted box layer of the running test; script answers before the code shows a box.
@@ -34,6 +39,24 @@ public:
     int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
     QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
     Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+};
+
+// While it lives, the program's own window of that name (registered by its start-up) shows for
+// real when the code asks the box layer for it, and `drive` runs on it once it is visible; every
+// other box still goes to boxes().
+class RealWindow {
+public:
+    RealWindow(const QString &name, std::function<void(QWidget &)> drive);
+    ~RealWindow();
+    RealWindow(const RealWindow &) = delete;
+    RealWindow &operator=(const RealWindow &) = delete;
+    // How often the window was shown.
+    int shown() const;
+
+private:
+    class Provider;
+    Provider *m_provider;
+    std::unique_ptr<Boxes::BoxProvider> m_previous;
 };
 
 } // namespace TestEnv

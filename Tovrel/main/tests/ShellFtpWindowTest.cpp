@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,23 +220,6 @@ TEST_F(ShellFtpWindow, PropertiesOfAnFtpWorkRow)
 
 namespace {
 
-// The box layer with the real FTP work window of the start-up, driven by `drive` once it shows.
-class RealFtpWindow : public Boxes::ScriptedBoxes {
-public:
-    std::function<void(frmFTPprop &)> drive;
-    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
-    {
-        if (name != FtpWorkProps::kDialog)
-            return ScriptedBoxes::dialog(name, arguments);
-        QTimer::singleShot(0, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<frmFTPprop *>(top); d && d->isVisible())
-                    drive(*d);
-        });
-        return Boxes::registeredDialog(name)(arguments);
-    }
-};
-
 QStringList folders(const QListWidget *list)
 {
     QStringList out;
@@ -259,12 +241,11 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
     const QString gone = a + QStringLiteral("\\нет");
     Forms::FileClipboard::SetFiles({a, file, gone, b});
 
-    auto boxes = std::make_unique<RealFtpWindow>();
-    RealFtpWindow *real = boxes.get();
     QStringList pasted, afterShiftC, afterCtrlC, afterButton, pastedAgain;
     QStringList pictures;
     bool focusBack = false;
-    real->drive = [&](frmFTPprop &d) {
+    TestEnv::RealWindow real(FtpWorkProps::kDialog, [&](QWidget &window) {
+        auto &d = static_cast<frmFTPprop &>(window);
         d.SSTab1->setCurrentIndex(1);
         QListWidget *list = d.LvwPath;
         list->setFocus();
@@ -291,14 +272,13 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
         d.chkChild->click();
         pictures << d.Picture2->property("pictureKey").toString();
         d.cmdOK->click();
-    };
-    auto previous = Boxes::setProvider(std::move(boxes));
+    });
     Forms::ListView *view = form->ListView1(1);
     select(view, {QStringLiteral("сайт")});
     form->Ind_listview = 1;
     form->panels().mnuPopProp_Click();
-    EXPECT_TRUE(real->unexpected().isEmpty()) << real->unexpected().join(u'|').toStdString();
-    Boxes::setProvider(std::move(previous));
+    ASSERT_EQ(real.shown(), 1);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 
     EXPECT_EQ(pasted, (QStringList{a, b}));  // the file and the missing folder are passed over
     EXPECT_EQ(afterShiftC, (QStringList{a, file, gone, b}));

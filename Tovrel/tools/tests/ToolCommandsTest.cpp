@@ -3,6 +3,7 @@
 // inversion with several rows selected, find, history, the address entry and the disk format
 // with the recording runner, new shortcuts, a download from a loopback HTTP server, the exit.
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
@@ -15,6 +16,8 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
+#include "Platform/Forms/SSTab.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/tests/FakeNetwork.h"
 #include "Tovrel/dialogs/frmFind.h"
@@ -25,6 +28,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/frmHistory.h"
+#include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "tests/support/TestEnv.h"
 
@@ -555,4 +559,36 @@ TEST_F(ToolsInShell, TheUserMenusSettingsItemOpensTheSettingsOnTheUserCommandPag
     const Boxes::ScriptedBoxes::Shown &shown = TestEnv::boxes().shown().back();
     EXPECT_EQ(shown.prompt, QStringLiteral("frmOptions"));
     EXPECT_EQ(shown.arguments.value("Tab").toInt(), 1);
+}
+
+// "Ввод Адреса" in the themed look: its buttons, options, tabs, frame and toolbar go to the themed
+// drawing, and the address tab shows icon 1 of the program's icon library.
+TEST_F(ToolsInShell, TheAddressWindowTakesTheThemedLookAndTheLibrarysPicture)
+{
+    auto square = [](const QColor &colour) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        return IconExtract::LibraryIcon{0, IconExtract::writeIco({image})};
+    };
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary({square(Qt::blue), square(Qt::red)}));
+    load();
+    ASSERT_TRUE(m_form->themed);
+    QStringList kinds;
+    QColor tab;
+    TestEnv::RealWindow real(frmInputURL::kName, [&](QWidget &window) {
+        auto &d = static_cast<frmInputURL &>(window);
+        MakeGlimra &g = MakeGlimra::instance();
+        for (QWidget *c : std::initializer_list<QWidget *>{d.Command1[0], d.Command1[1], d.Command1[2], d.cmdBrowseLocalPath,
+                                                           d.chkNoURL, d.optSave[0], d.optSave[1], d.optSave[2], d.SSTab1,
+                                                           d.Frame1, d.Toolbar1})
+            kinds << g.kindOf(c);
+        tab = d.SSTab1->tabIcon(0).pixmap(16).toImage().pixelColor(8, 8);
+        d.cmdCancel->click();
+    });
+    choose("mnuURL");
+    ASSERT_EQ(real.shown(), 1);
+    EXPECT_EQ(kinds, (QStringList{"Button", "Button", "Button", "Button", "Button", "Button", "Button", "Button", "SStab",
+                                  "Frame", "Toolbar"}));
+    EXPECT_EQ(tab, QColor(Qt::red));
+    EXPECT_TRUE(m_runner->requests.empty());
 }
