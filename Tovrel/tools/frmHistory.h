@@ -8,6 +8,7 @@ class ShellPanels;
 
 namespace Forms {
 class CommandButton;
+class ImageList;
 class ListView;
 } // namespace Forms
 
@@ -20,11 +21,16 @@ public:
     void List_Refresh();
     // "Открыть выделенный каталог" (and a double click).
     void cmdGo_Click();
+    // "Справка" (and F1): the help page of the window.
+    void cmdHelp_Click();
 
     Forms::ListView *ListView1;
     Forms::CommandButton *cmdGo;
     Forms::CommandButton *cmdRefresh;
+    Forms::CommandButton *cmdHelp;
     Forms::CommandButton *cmdExit;
+    // The rows' pictures: "CloseFold" a folder step, "Work" a work step.
+    Forms::ImageList *ImageList1;
 
 private:
     void onResize();

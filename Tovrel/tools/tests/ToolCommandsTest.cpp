@@ -592,3 +592,54 @@ TEST_F(ToolsInShell, TheAddressWindowTakesTheThemedLookAndTheLibrarysPicture)
     EXPECT_EQ(tab, QColor(Qt::red));
     EXPECT_TRUE(m_runner->requests.empty());
 }
+
+// The history window of Alt+H: its help button under the refresh button and F1 with it (no help
+// file: the message), F11 maximising and back, the least size, the rows' pictures, the themed look.
+TEST_F(ToolsInShell, TheHistoryWindowHasItsHelpKeysAndLeastSize)
+{
+    load();
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    panels().Navigate(m_projects, QStringLiteral("*.*"), 1, 0, {}, {});
+    lv(1)->setFocus();
+    QTest::keyClick(lv(1), Qt::Key_H, Qt::AltModifier);
+    QApplication::processEvents();
+    frmHistory *h = m_form->findChild<frmHistory *>();
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(h->cmdHelp);
+    EXPECT_EQ(h->cmdHelp->toolTip(), QStringLiteral("Справка"));
+    EXPECT_EQ(h->cmdHelp->Left(), h->cmdGo->Left());
+    EXPECT_EQ(h->cmdHelp->Top(), 720);
+    EXPECT_FALSE(h->cmdHelp->icon().isNull());
+    EXPECT_EQ(h->Width(), 7380);
+    EXPECT_EQ(h->Height(), 4320);
+    ASSERT_GE(h->ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(h->ListView1->ListItems().Item(1)->SmallIcon(), QStringLiteral("CloseFold"));
+    EXPECT_TRUE(h->ListView1->SmallIcons()->Exists(QStringLiteral("Work")));
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(h->cmdHelp), QStringLiteral("Button"));
+    EXPECT_EQ(g.kindOf(h->ListView1), QStringLiteral("Listview"));
+
+    auto key = [h](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(h->ListView1, k, m);
+        QApplication::processEvents();
+    };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    h->cmdHelp->click();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    key(Qt::Key_F1);
+    key(Qt::Key_F1, Qt::ShiftModifier);  // nothing
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    key(Qt::Key_F11);
+    EXPECT_EQ(h->WindowState(), Forms::vbMaximized);
+    key(Qt::Key_F11, Qt::ControlModifier);  // nothing
+    EXPECT_EQ(h->WindowState(), Forms::vbMaximized);
+    key(Qt::Key_F11);
+    EXPECT_EQ(h->WindowState(), Forms::vbNormal);
+    h->setWidth(5000);
+    h->setHeight(2000);
+    QApplication::processEvents();
+    EXPECT_EQ(h->Width(), 7380);
+    EXPECT_EQ(h->Height(), 4320);
+    h->close();
+}
