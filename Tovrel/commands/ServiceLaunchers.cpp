@@ -116,7 +116,7 @@ bool ShowHelp(const QString &appPath, const QString &topic)
 
 QString HomePage()
 {
-    return QStringLiteral("https://tovrel.example.org/");
+    return setting("HomePage", "https://tovrel.example.org/");
 }
 
 QString AuthorAddress()

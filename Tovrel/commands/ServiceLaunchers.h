@@ -43,7 +43,8 @@ bool StartSysInfo();
 // after the message "Файл справки не найден!", when the file is missing.
 bool ShowHelp(const QString &appPath, const QString &topic);
 
-// The maker's web page and e-mail address of the help menu and the about window.
+// The maker's web page (the setting HomePage of section Service, else the product's site) and
+// e-mail address of the help menu and the about window.
 QString HomePage();
 QString AuthorAddress();
 

@@ -8,6 +8,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Registry.h"
@@ -28,7 +29,9 @@
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"
+#include "Tovrel/web/WebCommands.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -406,18 +409,27 @@ void installMenus(Form1 &form)
     add("mnuHelpAbout", guarded("mnuHelpAbout", [](Form1 &f) {
             Boxes::Dialog(QStringLiteral("frmAbout"), {{QStringLiteral("appPath"), f.appPath()}});
         }));
-    add("mnuHelpHomepage", guarded("mnuHelpHomepage", [](Form1 &f) {
+    // The maker's page in the shell's own browser, whatever browser the settings choose; a step
+    // that fails is reported and the next one follows.
+    add("mnuHelpHomepage", [guarded](Form1 &f) {
+        auto step = [&guarded, &f](std::function<void(Form1 &)> s) { guarded("mnuHelpHomepage", std::move(s))(f); };
+        step([](Form1 &f) {
             if (Forms::Panel *command = f.StatusBar1()->Panels().Item(QStringLiteral("Command")))
                 command->setText(QString());
-            frmAbout::openAddress()(ServiceLaunchers::HomePage());
-            // The view window's page buttons let go, as the page shows elsewhere.
+        });
+        step([](Form1 &f) { f.ProgressBar1()->setVisible(true); });
+        step([](Form1 &) { WebCommands::ShowInDefaultWindow(ServiceLaunchers::HomePage()); });
+        // The view window's page buttons let go, as the page shows elsewhere.
+        step([](Form1 &f) {
             for (const char *key : {"HTML_PRJ", "Path1Visible"})
                 if (Forms::Button *b = f.Toolbar1()->Buttons().Item(QLatin1String(key))) {
                     b->setValue(Forms::Button::tbrUnpressed);
                     f.ToolbarButtonValues[size_t(b->Index())] = 0;
                 }
             f.Toolbar1()->update();
-        }));
+        });
+        QCoreApplication::processEvents();
+    });
     add("mnuHelpLetter", letterToAuthor);
     p.UpdateMenuVisibility();
 }

@@ -74,6 +74,11 @@ void ShowWebWindow(int webViewFlag, const QString &otherBrowser)
     }
 }
 
+void ShowInDefaultWindow(const QString &address)
+{
+    showDefault(address);
+}
+
 bool OpenAddress(int webViewFlag, const QString &otherBrowser, const QString &address)
 {
     switch (webViewFlag) {

@@ -16,6 +16,9 @@ namespace WebCommands {
 // "Показать Окно Web": setting 0 brings up the first open browser window or opens the default
 // one; 1 the desktop's browser; 2 the other program of the settings (its path as one word).
 void ShowWebWindow(int webViewFlag, const QString &otherBrowser);
+// The shell's one default browser window, brought up and sent to the address, whatever the
+// browser setting.
+void ShowInDefaultWindow(const QString &address);
 // An address in the browser of the setting: the shell's own window (0) or the desktop's browser
 // (1, the address through the navigation filter first, handed to xdg-open as one argument) or the
 // other program (2). False when nothing was opened.

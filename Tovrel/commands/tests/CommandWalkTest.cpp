@@ -149,7 +149,8 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     dir(QStringLiteral("AppData/Microsoft/Internet Explorer/Quick Launch"));
     Registry::setString(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
                         QStringLiteral("AppData"), appData);
-    load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n"));
+    // The maker's page on loopback, where nothing listens: the walk reaches no outside page.
+    load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n[Service]\r\nHomePage=http://127.0.0.1:9/\r\n"));
     form->state().SaveHTMLPath = dir(QStringLiteral("Архив Web-сайтов"));
     m_runner->onPath << QStringLiteral("nm-connection-editor");
     form->setDir1Path(project);

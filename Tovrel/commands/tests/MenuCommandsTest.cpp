@@ -7,6 +7,7 @@
 
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/ftp/FtpPanels.h"
@@ -16,7 +17,13 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/web/frmWebBrowser.h"
+#include "Platform/Forms/StatusBar.h"
+#include "tests/support/Peers.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -272,13 +279,59 @@ TEST_F(MenuCommandsTest, TheLetterToTheMakerOpensTheComposerOnItsAddress)
     EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
     // The view window outside both roots: no project.
     EXPECT_EQ(a.value(QStringLiteral("Project")).toString(), QString());
-    // The maker's page opens on the browser of the settings (here the desktop's); the view
-    // window's page buttons let go.
+}
+
+// "Посетить страницу автора": the maker's page (here a page of a loopback server, by the setting)
+// in the shell's own browser although the settings choose the desktop's; the command panel
+// cleared, the progress bar shown, the view window's page buttons let go.
+TEST_F(MenuCommandsTest, TheMakersPageOpensInTheShellsOwnBrowser)
+{
+    TestEnv::writeFile(QStringLiteral("site/index.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Страница автора</title></head><body>Tovrel</body></html>");
+    const int port = Peers::freePort();
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                                   QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), TestEnv::makeDir(QStringLiteral("site"))});
+    auto waitUntil = [](const std::function<bool()> &done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 30000)
+            QTest::qWait(20);
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([port] {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        return s.waitForConnected(200);
+    }));
+    const QString page = QStringLiteral("http://127.0.0.1:%1/index.html").arg(port);
+    load(QStringLiteral("[Service]\r\nHomePage=") + page + QStringLiteral("\r\n"));
     form->state().webViewFlag = 1;
-    form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->setValue(Forms::Button::tbrPressed);
+    form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->setText(QStringLiteral("команда"));
+    form->ProgressBar1()->setVisible(false);
+    for (const char *key : {"HTML_PRJ", "Path1Visible"})
+        form->Toolbar1()->Buttons().Item(QLatin1String(key))->setValue(Forms::Button::tbrPressed);
+
     command("mnuHelpHomepage");
-    EXPECT_EQ(form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"))->Value(), Forms::Button::tbrUnpressed);
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + ServiceLaunchers::HomePage()});
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->Text(), QString());
+    EXPECT_TRUE(form->ProgressBar1()->isVisibleTo(form.get()));
+    for (const char *key : {"HTML_PRJ", "Path1Visible"})
+        EXPECT_EQ(form->Toolbar1()->Buttons().Item(QLatin1String(key))->Value(), Forms::Button::tbrUnpressed) << key;
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u' ').toStdString();
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::windows().at(0);
+    EXPECT_EQ(w, Web::frmWebBrowser::defaultWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->requestedAddress(), page);
+    ASSERT_TRUE(Web::frmWebBrowser::engineError().isEmpty()) << Web::frmWebBrowser::engineError().toStdString();
+    EXPECT_TRUE(waitUntil([w] { return w->windowTitle() == QStringLiteral("Страница автора"); })) << w->windowTitle().toStdString();
+    // Again: the same window, sent to the page once more.
+    command("mnuHelpHomepage");
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    qDeleteAll(Web::frmWebBrowser::windows());
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenTheirAddresses)
