@@ -18,7 +18,7 @@ class QWidget;
 
 namespace Web {
 
-inline constexpr int kBrowserEngineVersion = 2;
+inline constexpr int kBrowserEngineVersion = 3;
 inline constexpr const char kBrowserEngineFactory[] = "tovrelBrowserEngineCreate";
 inline constexpr const char kBrowserEngineModule[] = "TovrelBrowserEngine";
 
@@ -33,8 +33,9 @@ public:
     // A page asks for a new window: the new window's page, or nullptr to refuse it.
     virtual BrowserPage *createWindow() = 0;
     // A request of the page (document, frame, picture, style sheet, script) is about to go out;
-    // false refuses it. image is set for pictures.
-    virtual bool allowRequest(const QUrl &url, bool image) = 0;
+    // false refuses it. image is set for pictures. A refused request of a frame or a file is
+    // answered from *cached instead when the window sets it (offline, the URL cache's copy).
+    virtual bool allowRequest(const QUrl &url, bool image, QUrl *cached) = 0;
     // The native path of the URL cache's copy of an http or https address and its content type,
     // "" when none is to be shown (the pages of the offline schemes come from here).
     virtual QString offlineFile(const QUrl &url, QByteArray *contentType) = 0;
@@ -80,6 +81,12 @@ public:
     virtual void query(const QString &script, std::function<void(const QVariant &)> done) = 0;
     // The page's document as HTML; later, on the GUI thread.
     virtual void html(std::function<void(const QString &)> done) = 0;
+    // What the engine received for an address this page loaded (its document, a frame, a file of
+    // the page's own origin): the bytes as the server sent them and their content type, read
+    // from the engine's own cache with no new request; later, on the GUI thread. found is false
+    // when the engine kept no copy (another origin, a response not to be stored, a form's answer).
+    using Received = std::function<void(bool found, const QByteArray &bytes, const QByteArray &contentType)>;
+    virtual void received(const QUrl &url, Received done) = 0;
     // Print, print preview (a printer dialog first) and the page's properties.
     virtual void print(QWidget *dialogParent) = 0;
     virtual void printPreview(QWidget *dialogParent) = 0;

@@ -23,6 +23,21 @@ PageRecorder::PageRecorder(QObject *parent) : QObject(parent), m_net(new QNetwor
 }
 
 
+QString PageRecorder::store(const QString &address, const QByteArray &bytes, const QByteArray &contentType)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty() ||
+        bytes.size() > kMaxBytes)
+        return {};
+    QString headers = QStringLiteral("HTTP/1.1 200 OK\r\n");
+    if (!contentType.isEmpty() && !contentType.contains('\r') && !contentType.contains('\n'))
+        headers += QStringLiteral("Content-Type: ") + QString::fromLatin1(contentType) + QStringLiteral("\r\n");
+    if (!WinInet::StoreUrlCacheEntry(address, bytes, headers))
+        return {};
+    return WebRules::CachedFile(address);
+}
+
 void PageRecorder::record(const QUrl &url, std::function<void(const QString &)> done, bool again)
 {
     auto answer = [this, done](const QString &file) {
@@ -30,19 +45,19 @@ void PageRecorder::record(const QUrl &url, std::function<void(const QString &)> 
             QTimer::singleShot(0, this, [done, file] { done(file); });
     };
     const QString scheme = url.scheme().toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty() ||
-        WinInet::InetIsOffline(0)) {
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
         answer({});
         return;
     }
     const QString address = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    if (!again)
-        if (auto it = m_done.constFind(address); it != m_done.constEnd() && !it->isEmpty() &&
-                                                  !WebRules::CachedFile(address).isEmpty()) {
-            answer(WebRules::CachedFile(address));
-            return;
-        }
-    m_done.insert(address, QString());
+    if (const QString cached = WebRules::CachedFile(address); !cached.isEmpty()) {
+        answer(cached);
+        return;
+    }
+    if (WinInet::InetIsOffline(0) || (!again && m_failed.contains(address))) {
+        answer({});
+        return;
+    }
     ++m_pending;
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
@@ -56,20 +71,13 @@ void PageRecorder::record(const QUrl &url, std::function<void(const QString &)> 
         --m_pending;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+            m_failed.insert(address);
             answer({});
             return;
         }
-        const QByteArray body = reply->readAll();
-        QString headers = QStringLiteral("HTTP/1.1 %1 OK\r\n").arg(status);
-        const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-        if (!type.isEmpty())
-            headers += QStringLiteral("Content-Type: ") + QString::fromLatin1(type) + QStringLiteral("\r\n");
-        if (!WinInet::StoreUrlCacheEntry(address, body, headers)) {
-            answer({});
-            return;
-        }
-        const QString file = WebRules::CachedFile(address);
-        m_done.insert(address, file);
+        const QString file = store(address, reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        if (file.isEmpty())
+            m_failed.insert(address);
         answer(file);
     });
 }

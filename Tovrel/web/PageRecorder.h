@@ -1,9 +1,9 @@
 #pragma once
-// Records what the browser loads in the URL cache, so that the cache view lists what was browsed
-// and page saving finds the files: each http or https address is fetched once more (the
-// engine's own cache answers it) and stored with its content type. Also fetches site icons.
+// The browser's entries of the URL cache: what the engine received, stored with its content
+// type (PageKeeper hands it over), and the site icons, which the browser fetches itself when the
+// cache has none.
 
-#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -19,11 +19,16 @@ class PageRecorder : public QObject {
 public:
     static PageRecorder &instance();
 
-    // Fetches an http or https address into the URL cache (nothing for other addresses, while
-    // offline, or for one recorded before in this run unless again is set). done gets the
-    // cached file's Windows path, "" when nothing was stored; it runs later, on this thread.
+    // Stores bytes received for an http or https address with their content type; the cached
+    // file's Windows path, "" when nothing was stored (another scheme, too large, a write error).
+    static QString store(const QString &address, const QByteArray &bytes, const QByteArray &contentType);
+
+    // The URL cache's copy of an http or https address, fetched into it when it has none
+    // (nothing for other addresses, while offline, or for one that failed before in this run
+    // unless again is set). done gets the cached file's Windows path, "" when there is none; it
+    // runs later, on this thread.
     void record(const QUrl &url, std::function<void(const QString &localFile)> done = {}, bool again = false);
-    // Addresses recorded or under way.
+    // Fetches under way.
     int pending() const { return m_pending; }
 
     // Bodies larger than this are not stored.
@@ -32,7 +37,7 @@ public:
 private:
     explicit PageRecorder(QObject *parent = nullptr);
     QNetworkAccessManager *m_net = nullptr;
-    QHash<QString, QString> m_done;  // address -> cached file ("" for a failed one)
+    QSet<QString> m_failed;  // addresses that gave nothing in this run
     int m_pending = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebOptions.h"
 #include "Tovrel/web/WebRules.h"
@@ -172,6 +173,8 @@ frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
 frmWebBrowser::~frmWebBrowser()
 {
     openWindows().removeAll(QPointer<frmWebBrowser>(this));
+    if (m_keeper)
+        m_keeper->setPage(nullptr);
     m_page.reset();
     if (windows().isEmpty())
         QDesktopServices::unsetUrlHandler(kMailScheme);
@@ -246,6 +249,8 @@ void frmWebBrowser::buildControls()
     layout->addWidget(m_picAddress);
 
     m_page.reset(makePage(this, this));
+    m_keeper = new PageKeeper(this);
+    m_keeper->setPage(m_page.get());
     if (m_page) {
         m_pageWidget = m_page->widget();
     } else {
@@ -473,15 +478,20 @@ BrowserPage *frmWebBrowser::createWindow()
     return w->page();
 }
 
-bool frmWebBrowser::allowRequest(const QUrl &url, bool image)
+bool frmWebBrowser::allowRequest(const QUrl &url, bool image, QUrl *cached)
 {
     const QString scheme = url.scheme().toLower();
     const bool remote = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
                         scheme == QLatin1String("ftp");
-    if (remote && WinInet::InetIsOffline(0))
-        return false;
     if (image && !WebOptions::IsInlineImagesOn() && scheme != QLatin1String("data"))
         return false;
+    if (remote && WinInet::InetIsOffline(0)) {
+        // Offline nothing goes out; the URL cache answers for whatever site it holds.
+        QByteArray type;
+        if (cached && !offlineFile(url, &type).isEmpty())
+            *cached = WebRules::OfflineUrl(url.adjusted(QUrl::RemoveFragment));
+        return false;
+    }
     return true;
 }
 
@@ -493,7 +503,7 @@ QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
 
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
-    PageRecorder::instance().record(url);
+    m_keeper->requested(url);
 }
 
 void frmWebBrowser::urlChanged(const QUrl &url)
@@ -505,6 +515,7 @@ void frmWebBrowser::urlChanged(const QUrl &url)
 
 void frmWebBrowser::loadStarted()
 {
+    m_keeper->started();
     loadProgress(1);
 }
 
@@ -523,7 +534,7 @@ void frmWebBrowser::loadFinished(bool ok)
     loadProgress(100);
     if (m_page) {
         const QUrl url = m_page->url();
-        PageRecorder::instance().record(url, {}, true);
+        m_keeper->loaded(url);
         lookForIcon(cQuenta::instance().DecodeUrl(url.toString(QUrl::FullyEncoded)));
     }
     showOffline();

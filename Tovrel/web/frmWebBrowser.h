@@ -29,6 +29,8 @@ class Toolbar;
 
 namespace Web {
 
+class PageKeeper;
+
 // Mail links the engine hands to the desktop come here while a browser window is open, and go
 // through the navigation filter of the window the user works in.
 class MailLinks : public QObject {
@@ -114,7 +116,7 @@ private:
     // BrowserHost
     bool acceptNavigation(const QUrl &url, bool typed, bool mainFrame) override;
     BrowserPage *createWindow() override;
-    bool allowRequest(const QUrl &url, bool image) override;
+    bool allowRequest(const QUrl &url, bool image, QUrl *cached) override;
     QString offlineFile(const QUrl &url, QByteArray *contentType) override;
     void resourceRequested(const QUrl &url) override;
     void urlChanged(const QUrl &url) override;
@@ -145,6 +147,7 @@ private:
     void setStatus(const QString &text);
 
     std::unique_ptr<BrowserPage> m_page;
+    PageKeeper *m_keeper = nullptr;
     QWidget *m_pageWidget = nullptr;
     Forms::Toolbar *m_toolbar = nullptr;
     Forms::ImageList *m_icons = nullptr;

@@ -19,7 +19,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
-#include "Tovrel/web/PageRecorder.h"
+#include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/WebOptions.h"
 
 #include <QFileInfo>
@@ -293,12 +293,14 @@ void frmWebBrowser::tbToolBar_ButtonMenuClick(const QString &key)
         if (wasUp)
             tbToolBar_ButtonClick(noQ);
         tbToolBar_ButtonClick(m_toolbar->Buttons().Item(QStringLiteral("Stop")));
-        if (m_page)
-            PageRecorder::instance().record(m_page->url(), [](const QString &file) {
+        // A page shown from the cache while offline is there already.
+        const QUrl online = m_page ? WebRules::OnlineUrl(m_page->url()) : QUrl();
+        if (m_page && (online.isEmpty() || WebRules::CachedFile(online.toString(QUrl::FullyEncoded)).isEmpty()))
+            m_keeper->keep(m_page->url(), [](const QString &file) {
                 if (file.isEmpty())
                     Boxes::msgError(0, QStringLiteral("frmWebbrowser\\tbToolbar_ButtonMenu_Click"),
                                     QStringLiteral("Страница не записана в кэш"));
-            }, true);
+            });
         if (wasUp)
             tbToolBar_ButtonClick(noQ);
     }

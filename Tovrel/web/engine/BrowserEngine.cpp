@@ -24,6 +24,8 @@
 #include <QWebEngineView>
 
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -108,6 +110,8 @@ public:
     }
 
     BrowserHost *host = nullptr;
+    // Addresses the engine reads back from its own cache for the window: not the page's requests.
+    QSet<QString> ownReads;
     bool silent = false;
     bool typed = false;  // the next navigation is the window's own
     QPointer<QWebEngineView> view;
@@ -149,14 +153,63 @@ void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
     if (!host)
         return;
     const auto type = info.resourceType();
+    if (type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
+        m_page->ownReads.contains(info.requestUrl().adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded)))
+        return;
     const bool image = type == QWebEngineUrlRequestInfo::ResourceTypeImage ||
                        type == QWebEngineUrlRequestInfo::ResourceTypeFavicon;
-    if (!host->allowRequest(info.requestUrl(), image)) {
-        info.block(true);
+    QUrl cached;
+    if (!host->allowRequest(info.requestUrl(), image, &cached)) {
+        if (!cached.isEmpty() && type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            info.redirect(cached);
+        else
+            info.block(true);
         return;
     }
     if (type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
         host->resourceRequested(info.requestUrl());
+}
+
+// Reads an address back from the engine's cache (never from the network) in the page's own
+// origin; the answer waits in the script world of the window until it is taken.
+const char kReadScript[] = R"(
+(function (u, k, max) {
+    var kept = window.__tovrelKept = window.__tovrelKept || {};
+    kept[k] = 0;
+    fetch(u, {cache: 'only-if-cached', mode: 'same-origin', credentials: 'include'}).then(function (r) {
+        if (!r.ok)
+            throw 0;
+        var type = r.headers.get('content-type') || '';
+        return r.arrayBuffer().then(function (b) {
+            if (b.byteLength > max)
+                throw 0;
+            var a = new Uint8Array(b), s = '';
+            for (var i = 0; i < a.length; i += 0x8000)
+                s += String.fromCharCode.apply(null, a.subarray(i, i + 0x8000));
+            kept[k] = {type: type, data: btoa(s)};
+        });
+    }).catch(function () { kept[k] = {type: '', data: null}; });
+})('%1', '%2', %3))";
+
+const char kTakeScript[] = R"(
+(function (k) {
+    var kept = window.__tovrelKept;
+    if (!kept || !(k in kept))
+        return 'lost';
+    var r = kept[k];
+    if (r === 0)
+        return 'wait';
+    delete kept[k];
+    return r;
+})('%1'))";
+
+constexpr qint64 kMaxRead = 32 * 1024 * 1024;
+constexpr int kReadPollMs = 20;
+constexpr int kReadPolls = 1500;  // 30 s
+
+QString jsQuoted(QString text)
+{
+    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
 }
 
 class EngineView final : public BrowserPage {
@@ -246,6 +299,16 @@ public:
     }
     void html(std::function<void(const QString &)> done) override { m_page->toHtml(std::move(done)); }
 
+    void received(const QUrl &url, Received done) override
+    {
+        const QString address = url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+        const QString key = QString::number(++m_reads);
+        m_page->ownReads.insert(address);
+        m_page->runJavaScript(QString::fromLatin1(kReadScript).arg(jsQuoted(address), key, QString::number(kMaxRead)),
+                              QWebEngineScript::ApplicationWorld);
+        take(address, key, std::move(done), 0);
+    }
+
     void print(QWidget *dialogParent) override
     {
         QPrinter printer;
@@ -267,6 +330,35 @@ public:
     bool m_loading = false;
 
 private:
+    // Asks for the answer of a read until it is there, the document is gone, or time runs out.
+    void take(const QString &address, const QString &key, Received done, int polls)
+    {
+        QPointer<EnginePage> page(m_page);
+        QTimer::singleShot(kReadPollMs, m_view, [this, page, address, key, done, polls] {
+            if (!page)
+                return;
+            page->runJavaScript(QString::fromLatin1(kTakeScript).arg(key), QWebEngineScript::ApplicationWorld,
+                                [this, page, address, key, done, polls](const QVariant &answer) {
+                // Without an answer the page is going away (or the script did not run).
+                if (!page || !answer.isValid())
+                    return;
+                const QString state = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
+                if (state == QLatin1String("wait") && polls < kReadPolls) {
+                    take(address, key, done, polls + 1);
+                    return;
+                }
+                page->ownReads.remove(address);
+                const QVariantMap r = answer.toMap();
+                const QVariant data = r.value(QStringLiteral("data"));
+                if (!state.isEmpty() || data.typeId() != QMetaType::QString) {
+                    done(false, {}, {});
+                    return;
+                }
+                done(true, QByteArray::fromBase64(data.toString().toLatin1()), r.value(QStringLiteral("type")).toString().toLatin1());
+            });
+        });
+    }
+
     // The engine prints later; the printer lives on this frame, so wait for it.
     void printNow(QPrinter &printer)
     {
@@ -279,6 +371,7 @@ private:
     QWebEngineView *m_view = nullptr;
     EnginePage *m_page = nullptr;
     BrowserHost *m_host = nullptr;
+    quint64 m_reads = 0;
 };
 
 QWebEnginePage *EnginePage::createWindow(WebWindowType)

@@ -10,6 +10,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Internet/UrlCache.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
@@ -97,16 +98,8 @@ protected:
         TestEnv::writeFile(QStringLiteral("site/pics/a.png"), png(Qt::green));
         TestEnv::writeFile(QStringLiteral("site/pics/b.png"), png(Qt::blue));
         TestEnv::writeFile(QStringLiteral("site/favicon.ico"), png(Qt::yellow, "ICO"));
-        m_port = Peers::freePort();
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(m_port),
-                                         QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                                         TestEnv::makeDir(QStringLiteral("site"))});
-        ASSERT_TRUE(waitUntil([this] {
-            QTcpSocket s;
-            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
-            return s.waitForConnected(200);
-        }, 20000));
+        m_port = startServer(m_server, QStringLiteral("site"), &m_requests);
+        ASSERT_NE(m_port, 0);
         m_view = TestEnv::makeDir(QStringLiteral("view"));
         Web::setBrowserShell(std::make_unique<RecordingShell>(&m_calls, WinPath::fromNative(m_view)));
     }
@@ -120,6 +113,31 @@ protected:
     }
 
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
+
+    // A web server on loopback for a folder of the test; the paths it was asked for are counted.
+    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests)
+    {
+        const int port = Peers::freePort();
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&server, &QProcess::readyReadStandardError, &server, [&server, requests] {
+            while (server.canReadLine()) {
+                const QByteArray line = server.readLine();
+                const int get = line.indexOf("\"GET ");
+                if (get >= 0)
+                    ++(*requests)[QString::fromLatin1(line.mid(get + 5, line.indexOf(' ', get + 5) - get - 5))];
+            }
+        });
+        server.setReadChannel(QProcess::StandardError);
+        server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                       TestEnv::makeDir(folder)});
+        const bool up = waitUntil([port] {
+            QTcpSocket s;
+            s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+            return s.waitForConnected(200);
+        }, 20000);
+        return up ? port : 0;
+    }
 
     Web::frmWebBrowser *openOn(const char *path)
     {
@@ -139,6 +157,19 @@ protected:
         waitUntil([&done] { return done; });
     }
 
+    // What a script gives in the page, as text.
+    static QString evaluate(Web::frmWebBrowser *w, const QString &script)
+    {
+        QVariant value;
+        bool done = false;
+        w->page()->query(script, [&](const QVariant &v) {
+            value = v;
+            done = true;
+        });
+        waitUntil([&] { return done; });
+        return value.toString();
+    }
+
     static QStringList addresses(Web::frmWebBrowser *w)
     {
         QStringList out;
@@ -149,6 +180,7 @@ protected:
 
     int m_port = 0;
     QProcess m_server;
+    QHash<QString, int> m_requests;  // path -> requests the server answered
     QString m_view;
     QStringList m_calls;
 };
@@ -191,15 +223,32 @@ TEST_F(BrowserWindowTest, LinksBackAndTheAddressListWithTheSiteIcons)
     EXPECT_TRUE(titled(w, QStringLiteral("Рамки")));
 }
 
+// What the page showed is stored as the server sent it, and the server is asked once for each
+// file: the cache takes what the engine received.
 TEST_F(BrowserWindowTest, PagesFramesAndPicturesGoIntoTheUrlCache)
 {
     Web::frmWebBrowser *w = openOn("index.html");
     ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
-    for (const char *path : {"index.html", "pics/a.png", "frame.html", "pics/b.png", "pics/site.png"})
-        EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
-    QFile cached(WinPath::toNative(WebRules::CachedFile(url("index.html"))));
-    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(cached.readAll().contains("<title>Главная</title>"));
+    for (const char *path : {"index.html", "pics/a.png", "frame.html", "pics/b.png", "pics/site.png"}) {
+        ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
+        QFile cached(WinPath::toNative(WebRules::CachedFile(url(path))));
+        QFile served(QDir(TestEnv::makeDir(QStringLiteral("site"))).filePath(QLatin1String(path)));
+        ASSERT_TRUE(cached.open(QIODevice::ReadOnly) && served.open(QIODevice::ReadOnly)) << path;
+        EXPECT_EQ(cached.readAll(), served.readAll()) << path;
+        EXPECT_EQ(m_requests.value(u'/' + QLatin1String(path)), 1) << path;
+    }
+    QByteArray type;
+    WebRules::CachedFile(url("pics/a.png"), &type);
+    EXPECT_EQ(type, QByteArray("image/png"));
+    EXPECT_TRUE(waitUntil([&] { return w->addressList().items().value(0).icon == url("pics/site.png"); }));
+    EXPECT_EQ(m_requests.value(QStringLiteral("/pics/site.png")), 1);
+
+    // The save menu's cache item writes the shown page again from what the engine holds.
+    ASSERT_TRUE(WinInet::DeleteUrlCacheEntry(url("index.html")));
+    w->tbToolBar_ButtonMenuClick(QStringLiteral("SaveIECache"));
+    EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("index.html")).isEmpty(); }));
+    EXPECT_EQ(m_requests.value(QStringLiteral("/index.html")), 1);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 TEST_F(BrowserWindowTest, PopUpsOpenAWindowOfTheirOwnUnlessRefused)
@@ -282,16 +331,7 @@ TEST_F(BrowserWindowTest, OfflineWorkAndThePictureOptionHoldBackRequests)
     ASSERT_FALSE(WebOptions::IsInlineImagesOn());
     EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->ToolTipText(), QStringLiteral("Не показывать рисунки"));
     const QString script = QStringLiteral("document.images[0].naturalWidth");
-    auto width = [&] {
-        QVariant answer;
-        bool done = false;
-        w->page()->query(script, [&](const QVariant &v) {
-            answer = v;
-            done = true;
-        });
-        waitUntil([&] { return done; });
-        return answer.toInt();
-    };
+    auto width = [&] { return evaluate(w, script).toInt(); };
     w->Navigate(url("index.html"));
     ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
     waitUntil([&] { return !w->busy(); });
@@ -314,16 +354,7 @@ TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPictures
 
     Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("index.html"));
     ASSERT_TRUE(titled(offline, QStringLiteral("Главная")));
-    auto answer = [offline](const QString &script) {
-        QVariant value;
-        bool done = false;
-        offline->page()->query(script, [&](const QVariant &v) {
-            value = v;
-            done = true;
-        });
-        waitUntil([&] { return done; });
-        return value.toString();
-    };
+    auto answer = [offline](const QString &script) { return evaluate(offline, script); };
     EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
     EXPECT_TRUE(waitUntil([&] {
         return answer(QStringLiteral("String(frames[0].document.images[0].naturalWidth)")) == QLatin1String("16");
@@ -343,6 +374,50 @@ TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPictures
     EXPECT_FALSE(ok);
     EXPECT_NE(offline->windowTitle(), QStringLiteral("Вторая"));
     cQuenta::instance().SetGlobalOnline();
+}
+
+// Offline the URL cache answers for every site it holds: a picture and a link of another site
+// (another port) come from it, and neither server is asked for anything.
+TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
+{
+    QProcess far;
+    QHash<QString, int> farRequests;
+    TestEnv::writeFile(QStringLiteral("far/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Дальняя</title></head><body><img src=\"pic.png\"></body></html>");
+    TestEnv::writeFile(QStringLiteral("far/pic.png"), png(Qt::cyan));
+    const int farPort = startServer(far, QStringLiteral("far"), &farRequests);
+    ASSERT_NE(farPort, 0);
+    const QString farSite = QStringLiteral("http://127.0.0.1:%1/").arg(farPort);
+    TestEnv::writeFile(QStringLiteral("site/cross.html"),
+                       ("<html><head><meta charset=\"utf-8\"><title>Через сайты</title></head><body>"
+                        "<img src=\"pics/a.png\"><img src=\"" + farSite + "pic.png\">"
+                        "<a id=\"away\" href=\"" + farSite + "page.html\">туда</a></body></html>").toUtf8());
+
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(farSite + QStringLiteral("page.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Дальняя")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(farSite + QStringLiteral("pic.png")).isEmpty(); }));
+    w->Navigate(url("cross.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Через сайты")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("cross.html")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("pics/a.png")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    const QHash<QString, int> before = m_requests, farBefore = farRequests;
+    Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("cross.html"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Через сайты")));
+    auto answer = [offline](const QString &script) { return evaluate(offline, script); };
+    EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[1].naturalWidth)")) == QLatin1String("16"); }));
+    EXPECT_EQ(answer(QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("16"));
+    run(offline, QStringLiteral("document.getElementById('away').click()"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Дальняя")));
+    EXPECT_EQ(offline->cboAddress()->currentText(), farSite + QStringLiteral("page.html"));
+    EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
+    EXPECT_EQ(m_requests, before);
+    EXPECT_EQ(farRequests, farBefore);
+    cQuenta::instance().SetGlobalOnline();
+    far.kill();
+    far.waitForFinished(5000);
 }
 
 TEST_F(BrowserWindowTest, MenusKeysAndToggles)

@@ -1,0 +1,51 @@
+#pragma once
+// Keeps what a browser window shows in the URL cache, so that the cache view lists what was
+// browsed and page saving finds the files: the page's document, its frames and the files it
+// loaded, each as the engine received it (read back from the engine's own cache, so nothing is
+// asked of the server a second time). Only http and https addresses are kept; what the engine
+// kept no copy of is not stored.
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+class QTimer;
+
+namespace Web {
+
+class BrowserPage;
+
+class PageKeeper : public QObject {
+    Q_OBJECT
+public:
+    explicit PageKeeper(QObject *parent = nullptr);
+    void setPage(BrowserPage *page);
+
+    // The page begins to load.
+    void started();
+    // A request of the page (frame, picture, style sheet, script): kept when the page has
+    // loaded, or a moment after a later request.
+    void requested(const QUrl &url);
+    // The page has loaded: its address and what it asked for are kept.
+    void loaded(const QUrl &pageUrl);
+    // One address now; done gets the cached file's Windows path, "" when nothing was stored.
+    void keep(const QUrl &url, std::function<void(const QString &localFile)> done = {});
+    // Reads under way.
+    int pending() const { return m_pending; }
+
+private:
+    void keepWaiting();
+
+    BrowserPage *m_page = nullptr;
+    QStringList m_waiting;
+    QSet<QString> m_kept;  // since the page began to load
+    QTimer *m_later = nullptr;
+    bool m_loading = false;
+    int m_pending = 0;
+};
+
+} // namespace Web
