@@ -28,6 +28,8 @@ install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure_and_build <dir> [cmake options...]; $build_target, when set, is the one target built.
+build_target=""
 configure_and_build() {
     local dir="$1"; shift
     if [ ! -f "$dir/build.ninja" ]; then
@@ -35,7 +37,7 @@ configure_and_build() {
     else
         cmake "$dir" "$@" >/dev/null
     fi
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" ${build_target:+--target "$build_target"}
 }
 
 cmd="${1:-}"
@@ -91,7 +93,7 @@ fuzz)
     install_packages
     seconds="${2:-5}"
     fuzzdir="$here/build-fuzz"
-    CC=clang CXX=clang++ configure_and_build "$fuzzdir" -DTOVREL_BUILD_FUZZ=ON -DTOVREL_BUILD_TESTS=OFF
+    build_target=fuzz-all CC=clang CXX=clang++ configure_and_build "$fuzzdir" -DTOVREL_BUILD_FUZZ=ON -DTOVREL_BUILD_TESTS=OFF
     artifacts="$fuzzdir/fuzz-artifacts"
     mkdir -p "$artifacts"
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
