@@ -87,6 +87,10 @@ public:
     // when the engine kept no copy (another origin, a response not to be stored, a form's answer).
     using Received = std::function<void(bool found, const QByteArray &bytes, const QByteArray &contentType)>;
     virtual void received(const QUrl &url, Received done) = 0;
+    // The shown page as the engine archives it (MIME multipart/related, Web::archiveParts): its
+    // pictures of every origin as received, documents and style sheets as the engine rebuilds
+    // them; later, on the GUI thread; empty when it could not be made.
+    virtual void archive(std::function<void(const QByteArray &archive)> done) = 0;
     // Print, print preview (a printer dialog first) and the page's properties.
     virtual void print(QWidget *dialogParent) = 0;
     virtual void printPreview(QWidget *dialogParent) = 0;

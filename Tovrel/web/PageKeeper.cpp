@@ -1,7 +1,9 @@
 #include "Tovrel/web/PageKeeper.h"
 
 #include "Tovrel/web/BrowserEngine.h"
+#include "Tovrel/web/PageArchive.h"
 #include "Tovrel/web/PageRecorder.h"
+#include "Tovrel/web/WebRules.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +21,13 @@ bool webAddress(const QUrl &url)
 QString addressOf(const QUrl &url)
 {
     return url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    const int port = a.scheme().toLower() == QLatin1String("https") ? 443 : 80;
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(port) == b.port(port);
 }
 
 } // namespace
@@ -68,8 +77,39 @@ void PageKeeper::keepWaiting()
 {
     m_later->stop();
     const QStringList waiting = std::exchange(m_waiting, {});
-    for (const QString &address : waiting)
-        keep(QUrl(address));
+    const QUrl shown = m_page ? m_page->url() : QUrl();
+    for (const QString &address : waiting) {
+        if (sameOrigin(QUrl(address), shown)) {
+            keep(QUrl(address));
+        } else {
+            m_others.insert(address);
+            m_kept.insert(address);
+        }
+    }
+    // The archive is made once the reads are through: making it cuts reads under way short.
+    if (m_pending == 0 && !m_others.isEmpty())
+        keepPictures(std::exchange(m_others, {}));
+}
+
+void PageKeeper::keepPictures(const QSet<QString> &addresses)
+{
+    if (!m_page)
+        return;
+    ++m_pending;
+    QPointer<PageKeeper> self(this);
+    m_page->archive([self, addresses](const QByteArray &archive) {
+        if (!self)
+            return;
+        --self->m_pending;
+        for (const ArchivePart &part : archiveParts(archive)) {
+            const QString address = addressOf(QUrl(part.location));
+            if (addresses.contains(address) && part.contentType.toLower().startsWith("image/") &&
+                WebRules::CachedFile(address).isEmpty())
+                PageRecorder::store(address, part.bytes, part.contentType);
+        }
+        if (self->m_pending == 0 && !self->m_others.isEmpty())
+            self->keepPictures(std::exchange(self->m_others, {}));
+    });
 }
 
 void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done)
@@ -91,6 +131,8 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             return;
         --self->m_pending;
         answer(found ? PageRecorder::store(address, bytes, type) : QString());
+        if (self && self->m_pending == 0 && !self->m_others.isEmpty())
+            self->keepPictures(std::exchange(self->m_others, {}));
     });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Keeps what a browser window shows in the URL cache, so that the cache view lists what was
 // browsed and page saving finds the files: the page's document, its frames and the files it
-// loaded, each as the engine received it (read back from the engine's own cache, so nothing is
-// asked of the server a second time). Only http and https addresses are kept; what the engine
-// kept no copy of is not stored.
+// loaded, each as the engine received it, so nothing is asked of the server a second time. What
+// is of the page's own origin is read back from the engine's own cache; pictures of other
+// origins come from the engine's archive of the page (their bytes as received), when the cache
+// has no copy yet. Only http and https addresses are kept; what the engine kept no copy of is
+// not stored.
 
 #include <QHash>
 #include <QObject>
@@ -39,10 +41,12 @@ public:
 
 private:
     void keepWaiting();
+    void keepPictures(const QSet<QString> &addresses);
 
     BrowserPage *m_page = nullptr;
     QStringList m_waiting;
     QSet<QString> m_kept;  // since the page began to load
+    QSet<QString> m_others;  // of other origins, for the next archive
     QTimer *m_later = nullptr;
     bool m_loading = false;
     int m_pending = 0;

@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QWebEngineDownloadRequest>
 #include <QEventLoop>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -26,6 +28,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -73,6 +77,14 @@ public:
     }
 };
 
+// An archive of a page asked for and not yet written.
+struct PendingArchive {
+    std::shared_ptr<QTemporaryDir> folder;
+    std::function<void(const QByteArray &)> done;
+};
+
+void archiveRequested(QWebEngineDownloadRequest *download);
+
 QWebEngineProfile *browserProfile()
 {
     static QWebEngineProfile *profile = [] {
@@ -97,6 +109,8 @@ QWebEngineProfile *browserProfile()
         auto *offline = new OfflineSchemeHandler(p);
         p->installUrlSchemeHandler(Html::kOfflineHttpScheme, offline);
         p->installUrlSchemeHandler(Html::kOfflineHttpsScheme, offline);
+        // Only the page archives the window asks for are written; other downloads are not taken.
+        QObject::connect(p, &QWebEngineProfile::downloadRequested, p, &archiveRequested);
         return p;
     }();
     return profile;
@@ -112,6 +126,7 @@ public:
     BrowserHost *host = nullptr;
     // Addresses the engine reads back from its own cache for the window: not the page's requests.
     QSet<QString> ownReads;
+    QList<PendingArchive> archives;
     bool silent = false;
     bool typed = false;  // the next navigation is the window's own
     QPointer<QWebEngineView> view;
@@ -144,6 +159,27 @@ protected:
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int, const QString &) override {}
 };
+
+void archiveRequested(QWebEngineDownloadRequest *download)
+{
+    auto *page = dynamic_cast<EnginePage *>(download->page());
+    if (!download->isSavePageDownload() || !page || page->archives.isEmpty())
+        return;
+    auto pending = std::make_shared<PendingArchive>(page->archives.takeFirst());
+    QObject::connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download, [download, pending] {
+        if (!download->isFinished() || !pending->done)
+            return;
+        QByteArray bytes;
+        QFile file(QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
+        if (download->state() == QWebEngineDownloadRequest::DownloadCompleted && file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        file.close();
+        const auto done = std::exchange(pending->done, nullptr);
+        pending->folder.reset();  // the archive's file goes with its folder
+        done(bytes);
+    });
+    download->accept();
+}
 
 RequestFilter::RequestFilter(EnginePage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
 
@@ -307,6 +343,17 @@ public:
         m_page->runJavaScript(QString::fromLatin1(kReadScript).arg(jsQuoted(address), key, QString::number(kMaxRead)),
                               QWebEngineScript::ApplicationWorld);
         take(address, key, std::move(done), 0);
+    }
+
+    void archive(std::function<void(const QByteArray &)> done) override
+    {
+        auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tovrel-page-XXXXXX"));
+        if (!folder->isValid()) {
+            QTimer::singleShot(0, m_view, [done] { done({}); });
+            return;
+        }
+        m_page->archives.append({folder, std::move(done)});
+        m_page->save(folder->filePath(QStringLiteral("page.mhtml")), QWebEngineDownloadRequest::MimeHtmlSaveFormat);
     }
 
     void print(QWidget *dialogParent) override

@@ -376,8 +376,9 @@ TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPictures
     cQuenta::instance().SetGlobalOnline();
 }
 
-// Offline the URL cache answers for every site it holds: a picture and a link of another site
-// (another port) come from it, and neither server is asked for anything.
+// A picture of another site (another port) is kept as received, asked for once; offline the URL
+// cache answers for every site it holds: pictures and a link of the other site come from it,
+// and neither server is asked for anything.
 TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
 {
     QProcess far;
@@ -385,12 +386,13 @@ TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
     TestEnv::writeFile(QStringLiteral("far/page.html"),
                        "<html><head><meta charset=\"utf-8\"><title>Дальняя</title></head><body><img src=\"pic.png\"></body></html>");
     TestEnv::writeFile(QStringLiteral("far/pic.png"), png(Qt::cyan));
+    TestEnv::writeFile(QStringLiteral("far/only.png"), png(Qt::magenta));
     const int farPort = startServer(far, QStringLiteral("far"), &farRequests);
     ASSERT_NE(farPort, 0);
     const QString farSite = QStringLiteral("http://127.0.0.1:%1/").arg(farPort);
     TestEnv::writeFile(QStringLiteral("site/cross.html"),
                        ("<html><head><meta charset=\"utf-8\"><title>Через сайты</title></head><body>"
-                        "<img src=\"pics/a.png\"><img src=\"" + farSite + "pic.png\">"
+                        "<img src=\"pics/a.png\"><img src=\"" + farSite + "pic.png\"><img src=\"" + farSite + "only.png\">"
                         "<a id=\"away\" href=\"" + farSite + "page.html\">туда</a></body></html>").toUtf8());
 
     Web::frmWebBrowser *w = Web::frmWebBrowser::open(farSite + QStringLiteral("page.html"));
@@ -400,6 +402,12 @@ TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
     ASSERT_TRUE(titled(w, QStringLiteral("Через сайты")));
     ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("cross.html")).isEmpty(); }));
     ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("pics/a.png")).isEmpty(); }));
+    const QString only = farSite + QStringLiteral("only.png");
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(only).isEmpty(); }));
+    QFile kept(WinPath::toNative(WebRules::CachedFile(only)));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), png(Qt::magenta));
+    EXPECT_EQ(farRequests.value(QStringLiteral("/only.png")), 1);
     ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
 
     ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
@@ -409,6 +417,7 @@ TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
     auto answer = [offline](const QString &script) { return evaluate(offline, script); };
     EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[1].naturalWidth)")) == QLatin1String("16"); }));
     EXPECT_EQ(answer(QStringLiteral("String(document.images[0].naturalWidth)")), QStringLiteral("16"));
+    EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[2].naturalWidth)")) == QLatin1String("16"); }));
     run(offline, QStringLiteral("document.getElementById('away').click()"));
     ASSERT_TRUE(titled(offline, QStringLiteral("Дальняя")));
     EXPECT_EQ(offline->cboAddress()->currentText(), farSite + QStringLiteral("page.html"));

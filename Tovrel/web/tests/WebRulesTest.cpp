@@ -3,6 +3,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/web/PageArchive.h"
 #include "Tovrel/web/WebRules.h"
 #include "tests/support/TestEnv.h"
 
@@ -199,3 +200,49 @@ TEST(WebRules, OnlyWebPagesHaveAnOfflineAddressAndItLeadsBack)
 }
 
 } // namespace
+
+// The engine's page archive gives each part with its address, type and decoded bytes; an
+// archive cut short gives what came before the cut.
+TEST(PageArchive, PartsAreDecodedByTheirTransferEncoding)
+{
+    const QByteArray png("\x89PNG\r\n\x1a\n\x00\x01\xff", 11);
+    const QByteArray archive =
+        "From: <Saved by the engine>\r\n"
+        "MIME-Version: 1.0\r\n"
+        "Content-Type: multipart/related;\r\n"
+        "\ttype=\"text/html\";\r\n"
+        "\tboundary=\"----Boundary--x----\"\r\n"
+        "\r\n"
+        "------Boundary--x----\r\n"
+        "Content-Type: text/html\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n"
+        "Content-Location: http://a.test/index.html\r\n"
+        "\r\n"
+        "<p class=3D\"x\">long=\r\n line</p>\r\n"
+        "------Boundary--x----\r\n"
+        "Content-Type: image/png\r\n"
+        "Content-Transfer-Encoding: base64\r\n"
+        "Content-Location: http://b.test:81/p%20q.png\r\n"
+        "\r\n"
+        + png.toBase64().insert(8, "\r\n") + "\r\n"
+        "------Boundary--x----\r\n"
+        "Content-Type: text/css\r\n"
+        "Content-Transfer-Encoding: binary\r\n"
+        "Content-Location: http://a.test/s.css\r\n"
+        "\r\n"
+        "p { }\r\n"
+        "------Boundary--x------\r\n";
+    const QList<Web::ArchivePart> parts = Web::archiveParts(archive);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].location, QStringLiteral("http://a.test/index.html"));
+    EXPECT_EQ(parts[0].bytes, QByteArray("<p class=\"x\">long line</p>"));
+    EXPECT_EQ(parts[1].location, QStringLiteral("http://b.test:81/p%20q.png"));
+    EXPECT_EQ(parts[1].contentType, QByteArray("image/png"));
+    EXPECT_EQ(parts[1].bytes, png);
+    EXPECT_EQ(parts[2].bytes, QByteArray("p { }"));
+
+    const QList<Web::ArchivePart> cut = Web::archiveParts(archive.left(archive.indexOf("Content-Type: text/css")));
+    ASSERT_EQ(cut.size(), 2);
+    EXPECT_EQ(cut[1].bytes, png);
+    EXPECT_TRUE(Web::archiveParts("no archive at all").isEmpty());
+}
