@@ -6,6 +6,7 @@
 #include "Platform/Html/HtmlEngine.h"
 #include "Tovrel/web/BrowserEngine.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -240,8 +242,16 @@ const char kTakeScript[] = R"(
 })('%1'))";
 
 constexpr qint64 kMaxRead = 32 * 1024 * 1024;
+// The answer is asked for after 20 ms, then less often (a page of many files reads them all at
+// once), for 30 s at most.
 constexpr int kReadPollMs = 20;
-constexpr int kReadPolls = 1500;  // 30 s
+constexpr int kReadPollMaxMs = 250;
+constexpr int kReadWaitMs = 30000;
+
+int pollDelay(int polls)
+{
+    return std::min(kReadPollMs * (1 + polls / 5), kReadPollMaxMs);
+}
 
 QString jsQuoted(QString text)
 {
@@ -342,7 +352,7 @@ public:
         m_page->ownReads.insert(address);
         m_page->runJavaScript(QString::fromLatin1(kReadScript).arg(jsQuoted(address), key, QString::number(kMaxRead)),
                               QWebEngineScript::ApplicationWorld);
-        take(address, key, std::move(done), 0);
+        take(address, key, std::move(done), 0, QDeadlineTimer(kReadWaitMs));
     }
 
     void archive(std::function<void(const QByteArray &)> done) override
@@ -378,20 +388,20 @@ public:
 
 private:
     // Asks for the answer of a read until it is there, the document is gone, or time runs out.
-    void take(const QString &address, const QString &key, Received done, int polls)
+    void take(const QString &address, const QString &key, Received done, int polls, QDeadlineTimer deadline)
     {
         QPointer<EnginePage> page(m_page);
-        QTimer::singleShot(kReadPollMs, m_view, [this, page, address, key, done, polls] {
+        QTimer::singleShot(pollDelay(polls), m_view, [this, page, address, key, done, polls, deadline] {
             if (!page)
                 return;
             page->runJavaScript(QString::fromLatin1(kTakeScript).arg(key), QWebEngineScript::ApplicationWorld,
-                                [this, page, address, key, done, polls](const QVariant &answer) {
+                                [this, page, address, key, done, polls, deadline](const QVariant &answer) {
                 // Without an answer the page is going away (or the script did not run).
                 if (!page || !answer.isValid())
                     return;
                 const QString state = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
-                if (state == QLatin1String("wait") && polls < kReadPolls) {
-                    take(address, key, done, polls + 1);
+                if (state == QLatin1String("wait") && !deadline.hasExpired()) {
+                    take(address, key, done, polls + 1, deadline);
                     return;
                 }
                 page->ownReads.remove(address);
