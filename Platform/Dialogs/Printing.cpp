@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
@@ -98,6 +99,24 @@ bool printText(QPrinter &printer, const QString &text, double pointSize)
         }
     }
     return painter.end();
+}
+
+void registerPreviewWindow()
+{
+    Boxes::registerDialog(kPreviewName, [](const QVariantMap &arguments) {
+        const PagePainter paint = arguments.value(QLatin1String(kPreviewPainter)).value<PagePainter>();
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+        const QString title = arguments.value(QLatin1String(kPreviewTitle)).toString();
+        if (!title.isEmpty())
+            preview.setWindowTitle(title);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [paint](QPrinter *p) {
+            if (paint && p)
+                paint(*p);
+        });
+        preview.exec();
+        return QVariantMap();
+    });
 }
 
 } // namespace Printing

@@ -4,6 +4,9 @@
 
 #include "Platform/Core/Boxes.h"
 
+#include <QMetaType>
+
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -29,4 +32,15 @@ std::unique_ptr<QPrinter> printerFor(const Boxes::FileDialogAnswer &answer);
 // printer cannot start or finish the document.
 bool printText(QPrinter &printer, const QString &text, double pointSize);
 
+// The print preview window, a named dialog of the box layer: "Title" and "Painter" (a
+// PagePainter that prints the document on the printer it is given, again for each change of the
+// page set-up) in; nothing out. A program that offers a preview registers it at start-up.
+using PagePainter = std::function<void(QPrinter &)>;
+inline const QString kPreviewName = QStringLiteral("frmPrintPreview");
+inline constexpr const char *kPreviewTitle = "Title";
+inline constexpr const char *kPreviewPainter = "Painter";
+void registerPreviewWindow();
+
 } // namespace Printing
+
+Q_DECLARE_METATYPE(Printing::PagePainter)

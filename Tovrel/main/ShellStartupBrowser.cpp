@@ -3,6 +3,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
@@ -159,6 +160,8 @@ QString siteAddress(const QString &address)
 void installBrowser(Form1 &form, ShellInstance *instance)
 {
     Web::setBrowserShell(std::make_unique<FormBrowserShell>(form));
+    // The browser's "Предварительный просмотр".
+    Printing::registerPreviewWindow();
     // Web pages asked for by the address book (here, and from the other programs through the
     // shell's service) open in the shell's own browser.
     Lomdex::setShellRequest([](const QString &, const QString &, const QByteArray &data) {

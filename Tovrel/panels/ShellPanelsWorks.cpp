@@ -20,7 +20,6 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/works/NewWorks.h"
 #include "Tovrel/works/WorksMenuView.h"
-#include "Tovrel/works/frmWork.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/main/ShellHelpers.h"
@@ -276,46 +275,8 @@ void ShellPanels::mnuWorksEdit_Click()
 {
     if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
         return;
-    ShellState &st = state();
     try {
-        frmWork::Host host;
-        host.open = [this](int k) {
-            Works_mnu();
-            mnuWorksList_Click(k - 1);
-        };
-        host.add = [this] { return NewWork(); };
-        host.properties = [](WorkEntry &w) {
-            const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
-            WorkEntry changed = w;
-            if (!PanelProps::applyWorkDialog(answer, changed))
-                return false;
-            const QString bad = Works::UnwritableField(changed);
-            if (!bad.isEmpty()) {
-                Boxes::MsgBox(QStringLiteral("Рабочий каталог не сохранён: в списке Рабочих каталогов нельзя записать ") + bad,
-                              Boxes::vbCritical);
-                return false;
-            }
-            w = changed;
-            return true;
-        };
-        host.changed = [this] { Works_mnu(); };
-        host.moved = [this, &st](int what) {
-            // The view window lists its folder again: the works' rows follow the file.
-            if (what > 0 && !st.Par_dir.isEmpty())
-                return;
-            bool ok = false;
-            const int wn = st.WN.toInt(&ok);
-            const bool reorder = what == 0;
-            Navigate(st.Path1, st.Template, 1, reorder && ok && wn >= 0 ? wn + 1 : 0, QString(),
-                     reorder ? panel[1].altFolders : ShellHelpers::PathCollection());
-            FindTwoDots(1);
-        };
-        host.wn = &st.WN;
-        host.wn4 = &st.WN4;
-        frmWork editor(st.DirPath, host, &m_form);
-        if (!editor.prepare())
-            return;
-        editor.exec();
+        Boxes::Dialog(QStringLiteral("frmWork"), {{QStringLiteral("Path"), state().DirPath}});
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка в модуле mnuWorksEdit_Click \r\n") + QString::number(e.number()) + QLatin1Char(' ') +
                       e.description());

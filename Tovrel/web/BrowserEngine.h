@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace Web {
@@ -91,9 +92,8 @@ public:
     // pictures of every origin as received, documents and style sheets as the engine rebuilds
     // them; later, on the GUI thread; empty when it could not be made.
     virtual void archive(std::function<void(const QByteArray &archive)> done) = 0;
-    // Print, print preview (a printer dialog first) and the page's properties.
-    virtual void print(QWidget *dialogParent) = 0;
-    virtual void printPreview(QWidget *dialogParent) = 0;
+    // Prints the page on the printer and returns once it is printed.
+    virtual void print(QPrinter &printer) = 0;
 };
 
 using BrowserEngineFactory = BrowserPage *(*)(int version, BrowserHost *host, QWidget *parent);

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PopupMenu.h"
@@ -30,6 +31,8 @@
 #include <QLibrary>
 #include <QLocale>
 #include <QPainter>
+#include <QPointer>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTime>
@@ -731,14 +734,27 @@ void frmWebBrowser::HTMLProperties()
 
 void frmWebBrowser::HTMLPreviewPrint()
 {
-    if (m_page)
-        m_page->printPreview(this);
+    if (!m_page)
+        return;
+    // The preview prints the page anew for each page set-up; the window may be gone by then.
+    QPointer<frmWebBrowser> self(this);
+    const Printing::PagePainter paint = [self](QPrinter &printer) {
+        if (self && self->m_page)
+            self->m_page->print(printer);
+    };
+    Boxes::Dialog(Printing::kPreviewName, {{QLatin1String(Printing::kPreviewTitle), m_title},
+                                           {QLatin1String(Printing::kPreviewPainter), QVariant::fromValue(paint)}});
 }
 
 void frmWebBrowser::HTMLPrint()
 {
-    if (m_page)
-        m_page->print(this);
+    if (!m_page)
+        return;
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Print;
+    const std::unique_ptr<QPrinter> printer = Printing::printerFor(Boxes::FileDialog(request));
+    if (printer && m_page)
+        m_page->print(*printer);
 }
 
 } // namespace Web

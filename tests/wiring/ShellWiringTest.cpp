@@ -52,7 +52,7 @@ TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
     // The scan finds the windows of each layer the shell links.
     for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
-                             "OpenFolderDlg", "frmSelectOrg"})
+                             "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");

@@ -192,6 +192,7 @@ TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
     });
     watch.start(20);
     ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [](QWidget &) {});
     TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
     click("Work");
     // The editor of the folder's works asks the folder browser for a first work, as there is none.

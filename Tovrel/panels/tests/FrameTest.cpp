@@ -16,6 +16,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
@@ -472,6 +473,8 @@ TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAWorkChosen
     Works::WorksAppend(home, {drawings});
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/лист.txt"), "sheet");
     auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
+    ShellStartup::install(*form);
+    const TestEnv::RealWindow editorWindow(QStringLiteral("frmWork"), [](QWidget &) {});
     ShellPanels &p = form->panels();
     Forms::Menu *apps = form->Menus(QStringLiteral("mnuViewAppList"));
     Forms::Menu *work = form->Menus(QStringLiteral("mnuViewWork"));

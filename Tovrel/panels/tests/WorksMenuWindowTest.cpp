@@ -13,6 +13,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/dialogs/frmBrowse.h"
@@ -82,6 +83,15 @@ protected:
         QApplication::processEvents();
         return form;
     }
+    // The main window with the program's start-up; the works list editor opens for real.
+    std::unique_ptr<Form1> started()
+    {
+        auto form = load();
+        ShellStartup::install(*form);
+        m_editor = std::make_unique<TestEnv::RealWindow>(QStringLiteral("frmWork"), [](QWidget &) {});
+        return form;
+    }
+    std::unique_ptr<TestEnv::RealWindow> m_editor;
     // The submenu as the user sees it when "Правая" opens.
     static QList<QAction *> shownWorks(Form1 &form)
     {
@@ -302,7 +312,7 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
 TEST_F(WorksMenuWindowTest, TheEditorOfAProjectWithoutWorksAsksTheFolderBrowserForTheFirst)
 {
     QFile::remove(WinPath::toNative(m_home) + QStringLiteral("/work.lst"));
-    auto form = load();
+    auto form = started();
     const QString picked = m_home + QStringLiteral("\\Тексты");
     Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
     boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
@@ -328,7 +338,7 @@ TEST_F(WorksMenuWindowTest, TheEditorOfAProjectWithoutWorksAsksTheFolderBrowserF
 
 TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
 {
-    auto form = load();
+    auto form = started();
     Works::WorksAppend(m_home, {work("Третий", {m_home + QStringLiteral("\\Старое")}, "*.*")});
     QStringList steps;
     auto *timer = new QTimer(form.get());
@@ -365,6 +375,40 @@ TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
     EXPECT_EQ(form->state().WN4, QStringLiteral("0"));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("письмо")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
     EXPECT_EQ(shownWorks(*form).size(), 2);
+}
+
+// The editor is the start-up's named window: "Редактирование списка Рабочих каталогов" and
+// "Рабочий Каталог" ask the box layer for it with the view window's folder, and an answer
+// scripted there opens no window and leaves work.lst alone.
+TEST_F(WorksMenuWindowTest, TheListEditorIsAskedForByNameWithTheEditedFolder)
+{
+    auto form = load();
+    ShellStartup::install(*form);
+    WorkList before;
+    ASSERT_TRUE(Works::Works_read(m_home, before));
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    bool windowShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            windowShown = true;
+            w->close();
+        }
+    });
+    watch.start(10);
+    boxes.answerDialog(QStringLiteral("frmWork"), {});
+    form->Menus(QStringLiteral("mnuWorksEdit"))->Click();
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmWork")).value(QStringLiteral("Path")).toString(), m_home);
+    boxes.clear();
+    boxes.answerDialog(QStringLiteral("frmWork"), {});
+    form->wFlag = false;
+    form->panels().mnuViewWork_Click();
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmWork")).value(QStringLiteral("Path")).toString(), m_home);
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
+    EXPECT_FALSE(windowShown);
+    WorkList after;
+    ASSERT_TRUE(Works::Works_read(m_home, after));
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)

@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QWebEngineDownloadRequest>
 #include <QEventLoop>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QWebEngineFullScreenRequest>
@@ -366,21 +364,13 @@ public:
         m_page->save(folder->filePath(QStringLiteral("page.mhtml")), QWebEngineDownloadRequest::MimeHtmlSaveFormat);
     }
 
-    void print(QWidget *dialogParent) override
+    void print(QPrinter &printer) override
     {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, dialogParent);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        printNow(printer);
-    }
-    void printPreview(QWidget *dialogParent) override
-    {
-        QPrinter printer;
-        QPrintPreviewDialog preview(&printer, dialogParent);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [this](QPrinter *p) { printNow(*p); });
-        preview.exec();
+        // The engine prints later; the printer lives on the caller's frame, so wait for it.
+        QEventLoop loop;
+        QObject::connect(m_view, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
+        m_view->print(&printer);
+        loop.exec();
     }
 
     EnginePage *page() const { return m_page; }
@@ -414,15 +404,6 @@ private:
                 done(true, QByteArray::fromBase64(data.toString().toLatin1()), r.value(QStringLiteral("type")).toString().toLatin1());
             });
         });
-    }
-
-    // The engine prints later; the printer lives on this frame, so wait for it.
-    void printNow(QPrinter &printer)
-    {
-        QEventLoop loop;
-        QObject::connect(m_view, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
-        m_view->print(&printer);
-        loop.exec();
     }
 
     QWebEngineView *m_view = nullptr;

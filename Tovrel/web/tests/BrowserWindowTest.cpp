@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PopupMenu.h"
@@ -32,6 +33,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QThread>
@@ -479,6 +481,39 @@ TEST_F(BrowserWindowTest, MenusKeysAndToggles)
     EXPECT_EQ(w->NoQ, 1);
     w->tbToolBar()->ClickButton(QStringLiteral("NoQ"));
     EXPECT_EQ(w->NoQ, 0);
+}
+
+// "Напечатать страницу" asks the box layer's printer dialog and prints the page on the printer
+// it answers; "Предварительный просмотр" is the named preview window, given the page's title
+// and a painter that prints the page on the printer the preview hands it.
+TEST_F(BrowserWindowTest, PrintAndPreviewAskTheBoxLayer)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    const QString printed = TestEnv::home() + QStringLiteral("/printed.pdf");
+    boxes.answerFile(TestEnv::printToPdf(printed));
+    w->tbToolBar()->ClickButton(QStringLiteral("Print"));
+    EXPECT_TRUE(TestEnv::readFile(printed).startsWith("%PDF"));
+    // A cancelled printer dialog prints nothing.
+    QFile::remove(printed);
+    boxes.answerFile({});
+    w->tbToolBar()->ClickButton(QStringLiteral("Print"));
+    EXPECT_FALSE(QFileInfo::exists(printed));
+
+    boxes.answerDialog(QStringLiteral("frmPrintPreview"), {});
+    w->tbToolBar()->ClickButton(QStringLiteral("Preview"));
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmPrintPreview"));
+    EXPECT_EQ(asked.value(QLatin1String(Printing::kPreviewTitle)).toString(), QStringLiteral("Вторая"));
+    const auto paint = asked.value(QLatin1String(Printing::kPreviewPainter)).value<Printing::PagePainter>();
+    ASSERT_TRUE(paint);
+    const QString previewed = TestEnv::home() + QStringLiteral("/preview.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewed);
+    paint(printer);
+    EXPECT_TRUE(TestEnv::readFile(previewed).startsWith("%PDF"));
+    EXPECT_EQ(boxes.pendingAnswers(), 0);
 }
 
 TEST_F(BrowserWindowTest, AWebShortcutOfTheShownPageAndOpeningOne)

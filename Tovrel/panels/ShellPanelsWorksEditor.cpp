@@ -1,0 +1,71 @@
+#include "Tovrel/panels/ShellPanelsWorksEditor.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/panels/PanelProps.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/works/frmWork.h"
+
+#include <QPointer>
+
+namespace {
+
+// What the editor asks of the main window: opening a work in the right panel, the new-work
+// dialogs, the work properties window, the Works menu and the view window after a change.
+frmWork::Host hostOver(ShellPanels &panels)
+{
+    ShellState &st = panels.state();
+    frmWork::Host host;
+    host.open = [&panels](int k) {
+        panels.Works_mnu();
+        panels.mnuWorksList_Click(k - 1);
+    };
+    host.add = [&panels] { return panels.NewWork(); };
+    host.properties = [](WorkEntry &w) {
+        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
+        WorkEntry changed = w;
+        if (!PanelProps::applyWorkDialog(answer, changed))
+            return false;
+        const QString bad = Works::UnwritableField(changed);
+        if (!bad.isEmpty()) {
+            Boxes::MsgBox(QStringLiteral("Рабочий каталог не сохранён: в списке Рабочих каталогов нельзя записать ") + bad,
+                          Boxes::vbCritical);
+            return false;
+        }
+        w = changed;
+        return true;
+    };
+    host.changed = [&panels] { panels.Works_mnu(); };
+    host.moved = [&panels, &st](int what) {
+        // The view window lists its folder again: the works' rows follow the file.
+        if (what > 0 && !st.Par_dir.isEmpty())
+            return;
+        bool ok = false;
+        const int wn = st.WN.toInt(&ok);
+        const bool reorder = what == 0;
+        panels.Navigate(st.Path1, st.Template, 1, reorder && ok && wn >= 0 ? wn + 1 : 0, QString(),
+                 reorder ? panels.panel[1].altFolders : ShellHelpers::PathCollection());
+        panels.FindTwoDots(1);
+    };
+    host.wn = &st.WN;
+    host.wn4 = &st.WN4;
+    return host;
+}
+
+} // namespace
+
+void registerWorksEditor(Form1 &form)
+{
+    QPointer<Form1> window(&form);
+    Boxes::registerDialog(QStringLiteral("frmWork"), [window](const QVariantMap &arguments) {
+        if (!window)
+            return QVariantMap();
+        frmWork editor(arguments.value(QStringLiteral("Path")).toString(), hostOver(window->panels()), window);
+        // A folder without work.lst gets the new-work dialogs in place of the editor.
+        if (editor.prepare())
+            editor.exec();
+        return QVariantMap();
+    });
+}
