@@ -35,9 +35,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 #include <QDir>
 #include <QFileInfo>
 
@@ -269,6 +271,34 @@ TEST_F(ShellStartupTest, ServicePlanOpensTheChooserForASecondPlan)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmSprj"))
             w->close();
+}
+
+// The plan window (Ctrl+P) is a window of the main window's: it comes up centred on it and goes
+// with it.
+TEST_F(ShellStartupTest, ThePlanWindowOpensCentredOverTheMainWindow)
+{
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проект")));
+    PlanModel plan;
+    PlanFile::write(folder + QStringLiteral("\subprj.dat"), plan, QStringLiteral("Главный"));
+    form->show();
+    form->setGeometry(70, 90, 700, 480);
+    QApplication::processEvents();
+    form->panels().state().DirPath = folder;
+    form->panels().MenuCommands.value(QStringLiteral("mnuSrvSubprj"))();
+    QWidget *planWindow = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSprj") && w->isVisible())
+            planWindow = w;
+    ASSERT_NE(planWindow, nullptr);
+    QApplication::processEvents();
+    ASSERT_NE(planWindow->windowHandle(), nullptr);
+    EXPECT_EQ(planWindow->windowHandle()->transientParent(), form->windowHandle());
+    const QPoint centre = planWindow->frameGeometry().center(), owner = form->frameGeometry().center();
+    EXPECT_LE((centre - owner).manhattanLength(), 4) << centre.x() << ',' << centre.y() << " over " << owner.x() << ','
+                                                     << owner.y();
+    const QPointer<QWidget> alive(planWindow);
+    form.reset();
+    EXPECT_TRUE(alive.isNull());
 }
 
 // A navigator that renames or deletes folder "from" on disk and is then cancelled.
