@@ -15,6 +15,7 @@
 #include "Quenta/LAN.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/ProjectComments.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -867,12 +868,7 @@ void FolderBrowser::saveComments()
         const QString F = kind == QLatin1String("Relative") ? q.PathAndSlash(Root) + N->Tag().toString() : GetNodePath(N);
         if (!folderExists(F))
             return;
-        QString text = m_comments->text();
-        // The file holds the text with CR LF line breaks, followed by one more.
-        if (!text.isEmpty())
-            text = text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QLatin1String("\r\n"))
-                   + QStringLiteral("\r\n");
-        q.SaveTextFile(q.PathAndSlash(F) + QStringLiteral("dirinfo"), text);
+        ProjectComments::write(q.PathAndSlash(F) + QStringLiteral("dirinfo"), m_comments->text());
         if (m_profile.rememberSavedComment)
             m_shownComment = m_comments->text();
     }

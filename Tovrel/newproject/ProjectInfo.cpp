@@ -1,6 +1,7 @@
 #include "Tovrel/newproject/ProjectInfo.h"
 
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Quenta/ProjectComments.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
 
@@ -42,7 +43,7 @@ QString readComments(const QString &fPath, int typeObject)
     switch (typeObject) {
     case Folder:
     case Relative:
-        return cQuenta::instance().ReadTextFile(fPath);
+        return ProjectComments::commentsOf(cQuenta::instance().ReadTextFile(fPath));
     case Shortcut:
         return ReadCommentsFromLnk(fPath);
     case UrlProject:
@@ -57,7 +58,7 @@ bool storeComments(const QString &fPath, int typeObject, const QString &text)
     switch (typeObject) {
     case Folder:
     case Relative:
-        cQuenta::instance().SaveTextFile(fPath, text);
+        ProjectComments::write(fPath, text);
         return true;
     case UrlProject:
         WriteUrlComments(text, fPath);

@@ -4,6 +4,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/ProjectComments.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/Works.h"
 
@@ -275,7 +276,7 @@ NewFolder makeCompoundProject(const QString &parent, const QString &typed, const
         Vb::raise(75, QStringLiteral("Не удаётся создать папку ") + cache);
     Files::SetAttr(cache, Files::vbHidden);
     if (!comments.isEmpty())
-        q.SaveTextFile(join(folder, QStringLiteral("dirinfo")), comments);
+        ProjectComments::write(join(folder, QStringLiteral("dirinfo")), comments);
     return made;
 }
 

@@ -56,7 +56,8 @@ TEST_F(NavigatorCommandsTest, NewCompoundProjectWithItsCacheCommentsAndDisplayNa
         const QString info = project + QStringLiteral("/dirinfo");
         EXPECT_EQ(QFileInfo::exists(info), *c.comments != 0) << c.typed;
         if (*c.comments) {
-            EXPECT_EQ(CodePage::fromAnsi(TestEnv::readFile(info)), QString::fromUtf8(c.comments));
+            // The comments and one CR LF after them.
+            EXPECT_EQ(TestEnv::readFile(info), CodePage::toAnsi(QString::fromUtf8(c.comments) + QStringLiteral("\r\n")));
             EXPECT_EQ(Files::GetAttr(WinPath::fromNative(info)) & Files::vbHidden, Files::vbHidden);
         }
         NameTable names;

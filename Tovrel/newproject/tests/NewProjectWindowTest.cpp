@@ -167,9 +167,16 @@ TEST(ProjectInformationWindow, CommentsAreStoredWhereTheirKindKeepsThem)
     EXPECT_EQ(edit(dirinfo, 0, QString(), true), QString());
     EXPECT_FALSE(QFileInfo::exists(native(dirinfo)));
     edit(dirinfo, 0, QStringLiteral("Дом у реки"), true);
+    EXPECT_EQ(TestEnv::readFile(native(dirinfo)), CodePage::toAnsi(QStringLiteral("Дом у реки\r\n")));
     EXPECT_EQ(edit(dirinfo, 0, QStringLiteral("другое"), false), QStringLiteral("Дом у реки"));
     EXPECT_EQ(edit(dirinfo, 2, QString(), true), QStringLiteral("Дом у реки"));
     EXPECT_FALSE(QFileInfo::exists(native(dirinfo)));
+    // Lines of the text are parted by CR LF in the file; shown and stored again, the file stays.
+    edit(dirinfo, 0, QStringLiteral("Дом\nу реки"), true);
+    const QByteArray twoLines = CodePage::toAnsi(QStringLiteral("Дом\r\nу реки\r\n"));
+    EXPECT_EQ(TestEnv::readFile(native(dirinfo)), twoLines);
+    EXPECT_EQ(edit(dirinfo, 0, QStringLiteral("Дом\nу реки"), true), QStringLiteral("Дом\nу реки"));
+    EXPECT_EQ(TestEnv::readFile(native(dirinfo)), twoLines);
 
     // A shortcut's description is shown and never written.
     const QByteArray link = TestEnv::readFile(native(lnk));

@@ -434,7 +434,7 @@ TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)
     const QString project = native + QLatin1Char('/') + made.first();
     EXPECT_TRUE(QFileInfo(project + QStringLiteral("/Cache")).isDir());
     EXPECT_EQ(Files::GetAttr(WinPath::fromNative(project + QStringLiteral("/Cache"))) & Files::vbHidden, Files::vbHidden);
-    EXPECT_EQ(CodePage::fromAnsi(TestEnv::readFile(project + QStringLiteral("/dirinfo"))), QStringLiteral("Грядки"));
+    EXPECT_EQ(TestEnv::readFile(project + QStringLiteral("/dirinfo")), CodePage::toAnsi(QStringLiteral("Грядки\r\n")));
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, WinPath::fromNative(project))) << form->state().DirPath.toStdString();
     // The typed name, which the disk cannot carry, is the project's display name.
     EXPECT_NE(made.first(), QStringLiteral("Огород: весна"));
