@@ -16,7 +16,6 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
-#include "Tovrel/dialogs/frmBrowse.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -505,15 +504,13 @@ void frmFind::cmdBrowse_Click()
     ShellVars &v = s.vars();
     const int noted = v.Ind_listview == 4 ? 4 : 1;
     const QString oldStart = StartPlace.Path;
-    frmBrowse &b = frmBrowse::instance();
-    b.setCaption(QStringLiteral("Выбор Составного проекта, в котором начать поиск"));
-    b.ShowHidden = true;
-    b.Path = oldStart;
-    b.Root.clear();
     Hide();
-    b.Show(Forms::vbModal, s.mainWindow());
-    if (b.OKFlag) {
-        QString S = b.Path;
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"),
+                                             {{QStringLiteral("title"), QStringLiteral("Выбор Составного проекта, в котором начать поиск")},
+                                              {QStringLiteral("Path"), oldStart},
+                                              {QStringLiteral("showHidden"), true}});
+    if (answer.value(QStringLiteral("OKFlag")).toBool()) {
+        QString S = answer.value(QStringLiteral("Path")).toString();
         if (S.isEmpty())
             S = noted == 4 ? v.Path4 : v.Path1;
         StartPlace.Path = S;
@@ -540,9 +537,6 @@ void frmFind::cmdBrowse_Click()
             txtStartPath->setText(S);
         }
     }
-    b.OKFlag = false;
-    b.cFlag = false;
-    Forms::Unload(&b);
     Show(Forms::vbModeless);
 }
 

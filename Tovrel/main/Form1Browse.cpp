@@ -46,7 +46,7 @@ void filterFromAnswer(panelFiltr &filter, const QVariantMap &a)
 }
 
 #if defined(TOVREL_HAS_BROWSER)
-// The window behind the named dialog: "title", "Path", "panel", "showArchives" in; "OKFlag",
+// The window behind the named dialog: "title", "Path", "panel", "showArchives", "showHidden" in; "OKFlag",
 // "Path" and, for a panel, the filter buttons and "Template" out.
 QVariantMap showBrowser(const QVariantMap &args)
 {
@@ -54,7 +54,7 @@ QVariantMap showBrowser(const QVariantMap &args)
     browser.setCaption(args.value(QStringLiteral("title")).toString());
     browser.ShowFiles = false;
     browser.ShowArchives = args.value(QStringLiteral("showArchives")).toBool();
-    browser.ShowHidden = false;
+    browser.ShowHidden = args.value(QStringLiteral("showHidden")).toBool();
     browser.Path = args.value(QStringLiteral("Path")).toString();
     browser.Root.clear();
     browser.cFlag = false;

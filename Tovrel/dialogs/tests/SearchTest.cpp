@@ -436,22 +436,26 @@ TEST(frmFind, StartFolderChosenInTheFolderBrowser)
     setShellLink(&fake);
     frmFind f;
     Forms::Load(&f);
-    // The user types a folder under the projects root into the path box and presses OK.
+    // The folder browser (the box layer's "frmBrowse", hidden folders shown) answers a folder
+    // under the projects root.
     auto choose = [](const QString &path) {
-        QTimer::singleShot(0, [path] {
-            frmBrowse &b = frmBrowse::instance();
-            b.txtPath->setText(path);
-            b.cmdOK->click();
-        });
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), path}});
     };
     choose(start + QStringLiteral("\\Projects\\Cache"));
     f.cmdBrowse_Click();
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+    EXPECT_EQ(asked.value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Составного проекта, в котором начать поиск"));
+    EXPECT_TRUE(asked.value(QStringLiteral("showHidden")).toBool());
     EXPECT_EQ(f.StartPlace.Path, start + QStringLiteral("\\Projects\\Cache"));
     EXPECT_EQ(f.txtStartPath->Text(), QStringLiteral("Projects\\Cache"));
     EXPECT_EQ(f.StartPlace.Root, fake.v.prj);
     EXPECT_EQ(f.StartPlace.WN, -1);
-    EXPECT_FALSE(frmBrowse::instance().OKFlag);
-    EXPECT_TRUE(frmBrowse::instance().ShowHidden);
+    // Cancelled: the start stays.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
+    f.cmdBrowse_Click();
+    EXPECT_EQ(f.StartPlace.Path, start + QStringLiteral("\\Projects\\Cache"));
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString(),
+              start + QStringLiteral("\\Projects\\Cache"));
 
     // A start under neither root becomes a place shaped like a work.
     choose(start);
