@@ -197,13 +197,14 @@ void frmInputURL::build(const QVariantMap &args)
     Text2->setText(shownAddress(URL));
     LocalName.clear();
     setToolbarImages();
+    // The themed look where the program has it; its failures are of no matter.
     try {
         if (Dialogs::shell().themed())
             makeThemed();
-        Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
-        Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);
     } catch (...) {
     }
+    Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
+    Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);
 
     setCaption(args.value(QStringLiteral("caption"),
                           download ? QStringLiteral("Загрузка файла") : QStringLiteral("Ввод Адреса")).toString());
