@@ -82,6 +82,14 @@ void MakeGlimra::MakeXPButtonEx(QWidget *c, int imageAlignment, int textAlignmen
     GlimraPainters::instance().watch(c, "Button");
 }
 
+void MakeGlimra::SetButtonPicture(QWidget *c, const QPixmap &picture)
+{
+    if (c && kindOf(c) == QLatin1String("Button")) {
+        c->setProperty("GlimraPicture", picture);
+        c->update();
+    }
+}
+
 void MakeGlimra::MakeXPUpDown(QWidget *c)
 {
     auto *upDown = qobject_cast<Forms::UpDown *>(c);

@@ -14,6 +14,7 @@
 // the kind; "ImageAlign", "TextAlign", "Hot" ... as the painters need); there is no list of
 // controls, and a registration ends with the widget.
 
+#include <QPixmap>
 #include <QString>
 
 class QObject;
@@ -40,6 +41,8 @@ public:
     // the picture box that stands in for the button's picture without a visual style: its
     // picture becomes the button's and the box is hidden.
     void MakeXPButtonEx(QWidget *button, int imageAlignment = 0, int textAlignment = 0, QWidget *pictureBox = nullptr);
+    // The picture a registered button draws from now on (its picture box changed).
+    void SetButtonPicture(QWidget *button, const QPixmap &picture);
     void MakeXPUpDown(QWidget *upDown);
     // A list view's border and its column header.
     void MakeXPListview(QWidget *listView);

@@ -2,8 +2,12 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/DataObject.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Quenta/IconExtract.h"
+#include "Tovrel/dialogs/ShellLink.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +29,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -36,19 +41,19 @@ QLineEdit *edit(QWidget *parent, const char *name)
     return e;
 }
 
+// Buttons and check boxes of the window's controls, so that the themed drawing takes them.
 QCheckBox *check(QWidget *parent, const char *name, const QString &text)
 {
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QLatin1String(name));
+    auto *c = new Forms::CheckBox(parent, QLatin1String(name));
+    c->setText(text);
     return c;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
+    auto *b = new Forms::CommandButton(parent, QLatin1String(name));
+    b->setText(text);
     b->setToolTip(tip);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -186,8 +191,8 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     for (auto [box, pic, name] : {std::tuple{chkChild, &Picture2, "Picture2"}, std::tuple{chkInChild, &Picture3, "Picture3"},
                                   std::tuple{chkTransp, &Picture4, "Picture4"}}) {
         lg->addWidget(box, row++, 0, 1, 3);
-        *pic = new QLabel(box);
-        (*pic)->setObjectName(QLatin1String(name));
+        *pic = new Forms::PictureBox(box, QLatin1String(name));
+        (*pic)->setBorderStyle(0);
         (*pic)->setFixedSize(16, 16);
         (*pic)->installEventFilter(this);
         box->installEventFilter(this);
@@ -260,7 +265,36 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     setForm(FtpWorkProps::Form::design());
     for (QCheckBox *flag : {chkChild, chkInChild, chkTransp})
         showFlagPicture(flag);
+    makeThemed();
     resize(sizeHint().expandedTo(QSize(480, 420)));
+}
+
+void frmFTPprop::makeThemed()
+{
+    m_themed = Dialogs::shell().themed();
+    if (!m_themed)
+        return;
+    // Each step on its own: a failure leaves the rest to be done.
+    MakeGlimra &g = MakeGlimra::instance();
+    auto attempt = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    for (QWidget *c : std::initializer_list<QWidget *>{cmdCopy, cmdPaste, cmdSys, cmdAdd, cmdDel, cmdUp, cmdDown, cmdAddTemplate,
+                                                       cmdDeleteTemplate, chkPassive, chkShowFold, chkUseTemplSubFold})
+        attempt([&g, c] { g.MakeXPButton(c); });
+    attempt([&g, this] { g.MakeXPSStab(SSTab1); });
+    // The flags draw their pictures themselves; the picture boxes go out of sight.
+    for (auto [box, pic] : {std::pair{chkChild, Picture2}, std::pair{chkInChild, Picture3}, std::pair{chkTransp, Picture4}}) {
+        QCheckBox *flag = box;
+        Forms::PictureBox *picture = pic;
+        attempt([&g, flag, picture] {
+            picture->hide();
+            g.MakeXPButtonEx(flag, MakeGlimra::MiddleLeft, MakeGlimra::MiddleLeft, picture);
+        });
+    }
 }
 
 void frmFTPprop::setForm(const FtpWorkProps::Form &f)
@@ -422,11 +456,14 @@ void frmFTPprop::showFlagPicture(QCheckBox *box)
     static const FlagPictures kChild{"CloseFold", "NoFolders"}, kInChild{"UseTemplateforSubFolders", "NoTemplate"},
         kTransp{"TransparentFolder", "MyDoc"};
     const FlagPictures &p = box == chkChild ? kChild : box == chkInChild ? kInChild : kTransp;
-    QLabel *pic = box == chkChild ? Picture2 : box == chkInChild ? Picture3 : Picture4;
+    Forms::PictureBox *pic = box == chkChild ? Picture2 : box == chkInChild ? Picture3 : Picture4;
     const QString key = QString::fromLatin1(box->checkState() == Qt::Checked ? p.checked : p.unchecked);
-    pic->clear();
-    pic->setPixmap(picture(key));
+    pic->Cls();
+    pic->setPicture(Forms::Picture(picture(key)));
     pic->setProperty("pictureKey", key);
+    // The themed flag shows the picture in place of its hidden box.
+    if (m_themed)
+        MakeGlimra::instance().SetButtonPicture(box, picture(key));
 }
 
 bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
@@ -441,7 +478,7 @@ bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
         if ((k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_C || k->key() == Qt::Key_V))
             return true;
     }
-    for (QLabel *pic : {Picture2, Picture3, Picture4}) {
+    for (Forms::PictureBox *pic : {Picture2, Picture3, Picture4}) {
         if (!pic)
             continue;
         auto *box = static_cast<QCheckBox *>(pic->parentWidget());

@@ -8,9 +8,12 @@
 #include <QDialog>
 #include <QPixmap>
 
+namespace Forms {
+class PictureBox;
+}
+
 class QAction;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -36,7 +39,7 @@ public:
     QPushButton *cmdSys, *cmdCopy, *cmdPaste;
     QPushButton *cmdAdd, *cmdDel, *cmdUp, *cmdDown, *cmdAddTemplate, *cmdDeleteTemplate, *cmdOK, *cmdCancel;
     // The state pictures beside chkChild, chkInChild and chkTransp; a click toggles the flag.
-    QLabel *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr;
+    Forms::PictureBox *Picture2 = nullptr, *Picture3 = nullptr, *Picture4 = nullptr;
     QTabWidget *SSTab1;
     // "Контекстное меню", never popped up: its items are the copy and paste commands.
     QMenu *mnuPop;
@@ -60,4 +63,7 @@ private:
     void pasteFolders();
     void folderProperties();
     void showFlagPicture(QCheckBox *box);
+    // The themed drawing of the buttons, the flags and the tabs, where the program has it.
+    void makeThemed();
+    bool m_themed = false;
 };

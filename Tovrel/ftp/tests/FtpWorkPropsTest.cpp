@@ -3,6 +3,7 @@
 #include "Tovrel/ftp/frmFTPprop.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -3,9 +3,11 @@
 // folder back up; Shift+F6 renames and F8 deletes on the server; the work's properties and the
 // site saved as a work go through the window frmFTPprop.
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/WinInet.h"
 #include "Platform/Forms/DataObject.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/CodePage.h"
@@ -27,7 +29,6 @@
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -232,7 +233,8 @@ QStringList folders(const QListWidget *list)
 
 // The work's window from the properties command: Ctrl+V in the folder list takes the folders of
 // a clipboard file list, Ctrl+C and the copy button put the selected folders there, Ctrl+Shift+C
-// does nothing, the flags' pictures follow them; OK writes the pasted folders into the work.
+// does nothing, the flags' pictures follow them in the themed look; OK writes the pasted folders
+// into the work.
 TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
 {
     const QString a = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Зеркало/первая")));
@@ -242,7 +244,7 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
     Forms::FileClipboard::SetFiles({a, file, gone, b});
 
     QStringList pasted, afterShiftC, afterCtrlC, afterButton, pastedAgain;
-    QStringList pictures;
+    QStringList pictures, themed;
     bool focusBack = false;
     TestEnv::RealWindow real(FtpWorkProps::kDialog, [&](QWidget &window) {
         auto &d = static_cast<frmFTPprop &>(window);
@@ -267,7 +269,12 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
         for (QPushButton *button : {d.cmdSys, d.cmdCopy, d.cmdPaste})
             pictures << button->toolTip() + (button->icon().isNull() ? QStringLiteral(" без рисунка") : QString());
         pictures << d.Picture4->property("pictureKey").toString();
-        QTest::mouseClick(d.Picture4, Qt::LeftButton);
+        // The main window is themed: so are the buttons, the flags (their pictures drawn by
+        // themselves, the boxes hidden) and the tabs.
+        MakeGlimra &g = MakeGlimra::instance();
+        themed << g.kindOf(d.cmdCopy) << g.kindOf(d.chkTransp) << g.kindOf(d.chkPassive) << g.kindOf(d.SSTab1)
+               << (d.Picture4->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+        d.chkTransp->click();
         pictures << d.Picture4->property("pictureKey").toString() + (d.chkTransp->isChecked() ? "+" : "-");
         d.chkChild->click();
         pictures << d.Picture2->property("pictureKey").toString();
@@ -289,6 +296,7 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
     EXPECT_EQ(pictures, (QStringList{QStringLiteral("Свойства папки"), QStringLiteral("Копировать в буфер Ctrl+C"),
                                      QStringLiteral("Вставить в буфер Ctrrl+V"), QStringLiteral("MyDoc"),
                                      QStringLiteral("TransparentFolder+"), QStringLiteral("NoFolders")}));
+    EXPECT_EQ(themed, (QStringList{"Button", "Button", "Button", "SStab", "hidden"}));
     const QString line = Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("LocalPath"), QString(), 4096,
                                                           WinPath::fromNative(work));
     EXPECT_TRUE(line.contains(a + u'*' + b + u'*' + b)) << line.toStdString();
