@@ -1,4 +1,5 @@
 #include "Tovrel/commands/ServiceLaunchers.h"
+#include "Tovrel/main/ShellHelpers.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
@@ -104,14 +105,7 @@ bool StartSysInfo()
 
 bool ShowHelp(const QString &appPath, const QString &topic)
 {
-    Q_UNUSED(topic);
-    const QString file = cQuenta::instance().PathAndSlash(appPath) + QStringLiteral("Tovrel.chm");
-    if (!isFile(file)) {
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return false;
-    }
-    // The desktop's viewer opens the file; it has no way to be told the topic.
-    return Proc::StartProgram(QStringLiteral("xdg-open"), {WinPath::toNative(file)}) > 0;
+    return ShellHelpers::Help(appPath, topic);
 }
 
 QString HomePage()

@@ -7,6 +7,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/VbFiles.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
 
@@ -300,15 +301,16 @@ qint16 IsOffFlag(const QVariant &value)
     return 0;
 }
 
-void Help(const QString &appPath, const QString &topic)
+bool Help(const QString &appPath, const QString &topic)
 {
     const QString file = cQuenta::instance().PathAndSlash(appPath) + QStringLiteral("Tovrel.chm");
     if (!QFileInfo(WinPath::toNative(file)).isFile()) {
         Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return;
+        return false;
     }
-    // No HTML Help viewer here: the help file is handed to the desktop.
+    // No HTML Help viewer here: the desktop's viewer opens the file, and cannot be told the topic.
     Q_UNUSED(topic);
+    return Proc::StartProgram(QStringLiteral("xdg-open"), {WinPath::toNative(file)}) > 0;
 }
 
 ClockTexts clockTexts(const QDateTime &now)

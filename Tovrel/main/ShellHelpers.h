@@ -57,8 +57,9 @@ QString GetProgIdServerPath(const QString &progId);
 
 // 0 for 1, 1 for 0, "" or a NUL, 0 for anything else.
 qint16 IsOffFlag(const QVariant &value);
-// Opens a help page; "Файл справки не найден!" when Tovrel.chm is missing from the program folder.
-void Help(const QString &appPath, const QString &topic);
+// Opens the help file Tovrel.chm of the program folder in the desktop's viewer (which cannot be
+// told the topic); "Файл справки не найден!" when it is missing. False unless the viewer started.
+bool Help(const QString &appPath, const QString &topic);
 
 // The three clock panels: the time (long format), the weekday ("Пн".."Вс"), the date.
 struct ClockTexts {

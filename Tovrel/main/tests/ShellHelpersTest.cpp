@@ -144,11 +144,23 @@ TEST(ShellHelpersTest, TheRootOfAProjectIsFoundOnWholeComponents)
     EXPECT_EQ(RootOfProject(inner + QStringLiteral("\\B"), prj, inner), inner);
 }
 
-TEST(ShellHelpersTest, HelpWithoutTheHelpFileSaysSo)
+TEST(ShellHelpersTest, HelpWithoutTheHelpFileSaysSoAndWithItTheDesktopOpensIt)
 {
+    auto recorder = std::make_unique<Proc::RecordingRunner>();
+    recorder->onPath << QStringLiteral("xdg-open");
+    Proc::RecordingRunner *runner = recorder.get();
+    auto previous = Proc::setRunner(std::move(recorder));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
-    Help(win(QStringLiteral("app")), QStringLiteral("Intro_1.htm"));
+    EXPECT_FALSE(Help(win(QStringLiteral("app")), QStringLiteral("Intro_1.htm")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(runner->requests.empty());
+
+    const QString file = TestEnv::writeFile(QStringLiteral("app/Tovrel.chm"), "ITSF");
+    EXPECT_TRUE(Help(win(QStringLiteral("app")), QStringLiteral("History.htm")));
+    ASSERT_EQ(runner->requests.size(), 1u);
+    EXPECT_TRUE(runner->requests.back().program.endsWith(QStringLiteral("xdg-open")));
+    EXPECT_EQ(runner->requests.back().arguments, QStringList{file});
+    Proc::setRunner(std::move(previous));
 }
 
 // --- power and session end ----------------------------------------------------------------
