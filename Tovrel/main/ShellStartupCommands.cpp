@@ -25,7 +25,6 @@
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/projects/PackageWindows.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"
@@ -373,7 +372,7 @@ void installMenus(Form1 &form)
     add("mnuProjNewRelative", newRelative);
     add("mnuProjNewPackage", [](Form1 &f) {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
-            Pkg::PackageWindows::newPackage(f.state().DirPath, &f);
+            Boxes::Dialog(QStringLiteral("frmPackage"), {{QStringLiteral("folder"), f.state().DirPath}});
     });
     // "Сервис".
     add("mnuProperties", [](Form1 &f) { f.AppProp(0); });

@@ -11,7 +11,6 @@
 #include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/projects/PackageWindows.h"
 
 #include <QPointer>
 #include <memory>
@@ -78,7 +77,7 @@ bool FormNewProjectHost::runKind(NewProject::Kind kind)
             return true;
         }
     if (kind == NewProject::Package) {
-        Pkg::PackageWindows::newPackage(viewFolder(), m_form);
+        Boxes::Dialog(QStringLiteral("frmPackage"), {{QStringLiteral("folder"), viewFolder()}});
         return true;
     }
     return false;

@@ -251,6 +251,20 @@ TEST_F(MenuCommandsTest, ProjectCommentAndOrganisationsOpenTheirWindows)
     EXPECT_EQ(shown.arguments.value(QStringLiteral("typeObject")).toInt(), 0);
 }
 
+// "Новый Пакет" is the start-up's named window "frmPackage" on the view window's folder: an answer
+// scripted there opens no window and writes no package.
+TEST_F(MenuCommandsTest, NewPackageAsksForThePackageWindowOnTheViewWindowsFolder)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
+    form->setDir1Path(garden);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPackage"), {});
+    command("mnuProjNewPackage");
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmPackage")).value(QStringLiteral("folder")).toString(), garden);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(QDir(WinPath::toNative(garden)).entryList({QStringLiteral("package*.dat")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(MenuCommandsTest, HelpWithoutItsFileSaysSoAndWithItOpensTheFile)
 {
     load();
