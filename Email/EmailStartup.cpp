@@ -1,5 +1,7 @@
 #include "Email/EmailStartup.h"
 
+#include "Email/MDIForm1.h"
+
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/ShellService.h"
 #include "Lomdex/windows/LomdexWindows.h"
@@ -7,6 +9,7 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
+#include "Platform/Core/Boxes.h"
 #include "Quenta/QuentaDialogs.h"
 
 #include <QApplication>
@@ -27,6 +30,13 @@ void installStartup(const QString &appPath)
     Lomdex::setShellRequest(&Lomdex::ShellService::request);
     // A letter's web links too, when the settings name the shell's own browser.
     Perivo::setWebLinkOpener(&Lomdex::ShellService::openInShellBrowser);
+    // "О программе" of the help button's menu.
+    Boxes::registerDialog(QStringLiteral("frmAbout"), [](const QVariantMap &) {
+        QWidget *owner = QApplication::activeWindow();
+        frmAbout about(owner);
+        about.Show(Forms::vbModal, owner);
+        return QVariantMap();
+    });
 }
 
 } // namespace Email

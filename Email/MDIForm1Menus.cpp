@@ -192,8 +192,7 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString 
         if (Fso::FileExists(report))
             Proc::ShellExecute({}, report);
     } else if (itemKey == u"About") {
-        frmAbout about(this);
-        about.Show(Forms::vbModal, this);
+        Boxes::Dialog(QStringLiteral("frmAbout"));
     }
 }
 

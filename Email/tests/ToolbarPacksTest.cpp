@@ -130,6 +130,24 @@ TEST_F(ToolbarPacksTest, NewPackTakesItsDefaultsFromTheSelectedInboxLetter)
     EXPECT_EQ(rows(QStringLiteral("SELECT Name FROM Packs WHERE Name='Май'"), {"Name"}), QStringLiteral("Май"));
 }
 
+// "О программе" is the start-up's named window: a scripted answer opens no window.
+TEST_F(ToolbarPacksTest, AboutAsksTheBoxLayerForItsWindow)
+{
+    bool windowShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            windowShown = true;
+            w->close();
+        }
+    });
+    watch.start(10);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmAbout"), {});
+    form->Toolbar1_ButtonMenuClick(QStringLiteral("Help"), QStringLiteral("About"), 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_FALSE(windowShown);
+}
+
 TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
 {
     Email::frmRuleProp w(p);
