@@ -197,7 +197,8 @@ void frmMailOptions::ChangeOptionsOf(const QString &appPath, int tab)
 {
     Perivo perivo;
     perivo.setAppPath(appPath);
-    ChangeOptions(perivo.GetDatabaseName(), tab, QApplication::activeWindow());
+    Boxes::Dialog(QStringLiteral("frmMailOptions"),
+                  {{QStringLiteral("DatabaseName"), perivo.GetDatabaseName()}, {QStringLiteral("TabIndex"), tab}});
 }
 
 void frmMailOptions::registerWindow()

@@ -428,6 +428,14 @@ TEST_F(ShellStartupTest, ANewRelativeLinksBothProjects)
 TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
 {
     ASSERT_TRUE(rootMoveHandlers().mailChangeOptions);
+    // The mail library's named window, on the mail database of the program folder.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMailOptions"), {});
+    rootMoveHandlers().mailChangeOptions(m_app, 1);
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmMailOptions"));
+    EXPECT_EQ(asked.value(QStringLiteral("TabIndex")).toInt(), 1);
+    EXPECT_FALSE(asked.value(QStringLiteral("DatabaseName")).toString().isEmpty());
+    // The window itself opens on that tab.
+    const TestEnv::RealWindow options(QStringLiteral("frmMailOptions"), [](QWidget &) {});
     int tab = -1;
     QTimer::singleShot(0, [&tab] {
         for (QWidget *top : QApplication::topLevelWidgets())
