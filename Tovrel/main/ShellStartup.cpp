@@ -31,6 +31,7 @@
 #include "Tovrel/main/ShellStartupWebCache.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/ShellPanelsFolderProp.h"
 #include "Tovrel/panels/ShellPanelsWorksEditor.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
@@ -123,6 +124,8 @@ void install(Form1 &form, ShellInstance *instance)
     installCommands(form);
     // "Редактирование списка Рабочих каталогов": the works list editor over this window.
     registerWorksEditor(form);
+    // "Вид папки": the folder's look on its panel.
+    registerFolderPropWindow(form);
     // The service tools: find, history, comparison, format, addresses, downloads, shortcuts, exit.
     installTools(form);
     // The browser cache in the panels (Ctrl+E) and its commands.

@@ -87,3 +87,9 @@ private:
     bool m_activated = false;
     bool m_closing = false;
 };
+
+class Form1;
+
+// The named dialog "frmFolderProp" over this main window: "panel" (1 or 4) and "Path" (the
+// folder the panel shows) in; "Stored" (OK stored the look) out.
+void registerFolderPropWindow(Form1 &form);

@@ -12,6 +12,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/FolderViewSettings.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
@@ -102,6 +103,8 @@ protected:
     {
         QuentaSettings::setAppPath(winDir(QStringLiteral("app")));
         m_form = std::make_unique<Form1>();
+        ShellStartup::install(*m_form);
+        m_window = std::make_unique<TestEnv::RealWindow>(QStringLiteral("frmFolderProp"), [](QWidget &) {});
         m_form->show();
         m_form->setWidth(12000);
         m_form->setHeight(8000);
@@ -117,6 +120,7 @@ protected:
     void TearDown() override
     {
         frmFolderProp::modalHook() = nullptr;
+        m_window.reset();
         m_form.reset();
         QuentaSettings::setAppPath(QString());
     }
@@ -128,8 +132,22 @@ protected:
     }
     QString ini() const { return WinPath::toNative(folder + QStringLiteral("\\desktop.ini")); }
     std::unique_ptr<Form1> m_form;
+    std::unique_ptr<TestEnv::RealWindow> m_window;
     QString folder, pic;
 };
+
+// "Вид папки" asks the box layer for the start-up's window with the active panel and its folder;
+// a scripted answer opens nothing and stores nothing.
+TEST_F(FolderViewWindow, TheWindowIsAskedForByNameWithThePanelAndItsFolder)
+{
+    m_window.reset();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmFolderProp"), {{QStringLiteral("Stored"), false}});
+    EXPECT_FALSE(run([](frmFolderProp &) { ADD_FAILURE() << "a window opened"; }));
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmFolderProp"));
+    EXPECT_EQ(asked.value(QStringLiteral("panel")).toInt(), 4);
+    EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), folder);
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+}
 
 TEST_F(FolderViewWindow, OpensWithTheStoredLookAndOkStoresAndRelists)
 {
