@@ -35,6 +35,7 @@
 #include "Tovrel/panels/ShellPanelsWorksEditor.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/plans/frmSprj.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -134,6 +135,8 @@ void install(Form1 &form, ShellInstance *instance)
     installFtp(form);
     // The shell's own browser: the service, the address book's web pages, the web commands.
     installBrowser(form, instance);
+    // The plan window's date and properties dialogs.
+    registerPlanWindows();
     // "План Работы" (Ctrl+P) opens the plan chooser when the folder holds several plans.
     form.panels().MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [&form] { form.panels().mnuSrvSubprj_Click(); });
 }

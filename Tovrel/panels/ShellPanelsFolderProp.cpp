@@ -456,23 +456,7 @@ void frmFolderProp::closeEvent(QCloseEvent *e)
     Forms::Form::closeEvent(e);
 }
 
-std::function<void(frmFolderProp &)> &frmFolderProp::modalHook()
-{
-    static std::function<void(frmFolderProp &)> hook;
-    return hook;
-}
-
 void frmFolderProp::run(QWidget *owner)
 {
-    if (modalHook()) {
-        show();
-        if (!m_activated) {
-            m_activated = true;
-            activationStep();
-        }
-        modalHook()(*this);
-        hide();
-    } else {
-        Show(Forms::vbModal, owner);
-    }
+    Show(Forms::vbModal, owner);
 }

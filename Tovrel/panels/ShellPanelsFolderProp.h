@@ -69,9 +69,8 @@ public:
     void cmdColor_Click(int button);
     void FileExt_Enter();
 
-    // Shows the dialog modally; tests answer it in the hook instead of a user.
+    // Shows the dialog modally.
     void run(QWidget *owner);
-    static std::function<void(frmFolderProp &)> &modalHook();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -529,16 +529,10 @@ const std::map<std::string, Opener> &windows()
          }},
         {"frmDate",
          [](CaptionsFit &t) {
-             frmDate::modalHook() = [&t](frmDate &d) {
-                 t.look(&d, QStringLiteral("frmDate"));
-                 d.cmdCancel->click();
-             };
-             DatePick p;
-             p.caption = QStringLiteral("Дата начала");
-             p.day = 31, p.month = 1, p.year = 2025, p.hour = 8, p.minute = 7, p.second = 0;
-             frmDate::pick(p, nullptr);
-             frmDate::modalHook() = nullptr;
-             EXPECT_EQ(t.looked, 1);
+             t.named(QStringLiteral("frmDate"),
+                     {{QStringLiteral("caption"), QStringLiteral("Дата начала")}, {QStringLiteral("day"), 31},
+                      {QStringLiteral("month"), 1}, {QStringLiteral("year"), 2025}, {QStringLiteral("hour"), 8},
+                      {QStringLiteral("minute"), 7}, {QStringLiteral("second"), 0}});
          }},
         // Panels.
         {"frmFolderProp",

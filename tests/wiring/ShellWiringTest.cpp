@@ -32,6 +32,7 @@ TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
 {
     const QList<QPair<QString, QString>> sources = {
         {"a/Literal.cpp", R"(Boxes::Dialog(QStringLiteral("frmA"), {}); Boxes::Dialog( "frmB" );)"},
+        {"a/Latin.cpp", R"(Boxes::Dialog(QLatin1String("frmL"), a);)"},
         {"a/Split.cpp", "const QVariantMap m = Boxes::Dialog(\n        QStringLiteral(\"frmC\"),\n args);"},
         {"a/frmD.cpp", R"(const QString frmD::kName = QStringLiteral("frmD");)"},
         {"a/UseD.cpp", R"(Boxes::Dialog(frmD::kName, a);)"},
@@ -42,7 +43,7 @@ TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
     };
     QStringList unresolved;
     const QSet<QString> names = Wiring::askedDialogNames(sources, &unresolved);
-    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmC", "frmD", "PickerDlg", "frmNs"}));
+    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmL", "frmC", "frmD", "PickerDlg", "frmNs"}));
     EXPECT_EQ(unresolved, QStringList{"Forward.cpp: dialog"});
 }
 
@@ -52,7 +53,7 @@ TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
     // The scan finds the windows of each layer the shell links.
     for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
-                             "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview"})
+                             "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview", "frmFolderProp", "frmDate", "frmSprjProp"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");

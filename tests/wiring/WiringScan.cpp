@@ -26,7 +26,7 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
     static const QRegularExpression constant(
         QStringLiteral(R"re(((?:\w+::)*)(k\w*Name)\s*=\s*QStringLiteral\(\s*"([^"]+)"\s*\))re"));
     static const QRegularExpression call(QStringLiteral(
-        R"re(Boxes::Dialog\(\s*(?:QStringLiteral\(\s*"([^"]+)"\s*\)|"([^"]+)"|((?:\w+::)*\w+)\s*[,)]))re"));
+        R"re(Boxes::Dialog\(\s*(?:(?:QStringLiteral|QLatin1String)\(\s*"([^"]+)"\s*\)|"([^"]+)"|((?:\w+::)*\w+)\s*[,)]))re"));
     QHash<QString, QString> constants;  // "Owner::kName" -> name
     for (const auto &[file, text] : sources) {
         const QString base = QFileInfo(file).completeBaseName();

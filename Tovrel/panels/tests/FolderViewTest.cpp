@@ -104,7 +104,6 @@ protected:
         QuentaSettings::setAppPath(winDir(QStringLiteral("app")));
         m_form = std::make_unique<Form1>();
         ShellStartup::install(*m_form);
-        m_window = std::make_unique<TestEnv::RealWindow>(QStringLiteral("frmFolderProp"), [](QWidget &) {});
         m_form->show();
         m_form->setWidth(12000);
         m_form->setHeight(8000);
@@ -119,20 +118,28 @@ protected:
     }
     void TearDown() override
     {
-        frmFolderProp::modalHook() = nullptr;
-        m_window.reset();
         m_form.reset();
         QuentaSettings::setAppPath(QString());
     }
     Forms::ListView *lv() { return m_form->ListView1(4); }
+    // Opens the start-up's window for real; answer acts on it as a user would.
     bool run(const std::function<void(frmFolderProp &)> &answer)
     {
-        frmFolderProp::modalHook() = answer;
-        return m_form->panels().FolderView();
+        return open(answer, [this] { return m_form->panels().FolderView(); });
+    }
+    bool open(const std::function<void(frmFolderProp &)> &answer, const std::function<bool()> &ask)
+    {
+        const TestEnv::RealWindow real(QStringLiteral("frmFolderProp"), [answer](QWidget &top) {
+            auto *d = qobject_cast<frmFolderProp *>(&top);
+            ASSERT_NE(d, nullptr);
+            answer(*d);
+        });
+        const bool stored = ask();
+        EXPECT_EQ(real.shown(), 1);
+        return stored;
     }
     QString ini() const { return WinPath::toNative(folder + QStringLiteral("\\desktop.ini")); }
     std::unique_ptr<Form1> m_form;
-    std::unique_ptr<TestEnv::RealWindow> m_window;
     QString folder, pic;
 };
 
@@ -140,9 +147,8 @@ protected:
 // a scripted answer opens nothing and stores nothing.
 TEST_F(FolderViewWindow, TheWindowIsAskedForByNameWithThePanelAndItsFolder)
 {
-    m_window.reset();
     TestEnv::boxes().answerDialog(QStringLiteral("frmFolderProp"), {{QStringLiteral("Stored"), false}});
-    EXPECT_FALSE(run([](frmFolderProp &) { ADD_FAILURE() << "a window opened"; }));
+    EXPECT_FALSE(m_form->panels().FolderView());
     const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmFolderProp"));
     EXPECT_EQ(asked.value(QStringLiteral("panel")).toInt(), 4);
     EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), folder);
@@ -153,7 +159,7 @@ TEST_F(FolderViewWindow, OpensWithTheStoredLookAndOkStoresAndRelists)
 {
     bool opened = false;
     ASSERT_TRUE(m_form->panels().PopMenu2Commands.contains(QStringLiteral("mnuPopFoldView")));
-    frmFolderProp::modalHook() = [&](frmFolderProp &d) {
+    const auto answer = [&](frmFolderProp &d) {
         opened = true;
         // A folder without desktop.ini: no picture, the system colours, tiled at its own size.
         EXPECT_EQ(d.folderPath->text(), folder);
@@ -173,7 +179,10 @@ TEST_F(FolderViewWindow, OpensWithTheStoredLookAndOkStoresAndRelists)
         QFile(WinPath::toNative(folder + QStringLiteral("\\later.txt"))).open(QIODevice::WriteOnly);
         d.OKButton_Click();
     };
-    m_form->panels().PopMenu2Commands.value(QStringLiteral("mnuPopFoldView"))();
+    EXPECT_TRUE(open(answer, [this] {
+        m_form->panels().PopMenu2Commands.value(QStringLiteral("mnuPopFoldView"))();
+        return true;
+    }));
     ASSERT_TRUE(opened);
     EXPECT_EQ(FolderViewSettings::read(folder), (Look{pic, 0x0000FF, 0x00FF00, 4 * 65536 + 1}));
     // The panel was listed again with the stored look.

@@ -3,6 +3,8 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 
+#include <QApplication>
+
 using namespace Forms;
 
 frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
@@ -96,39 +98,52 @@ void frmDate::cmdCancel_Click()
     Hide();
 }
 
-std::function<void(frmDate &)> &frmDate::modalHook()
+bool frmDate::pick(DatePick &p)
 {
-    static std::function<void(frmDate &)> hook;
-    return hook;
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmDate"),
+                                             {{QStringLiteral("caption"), p.caption},
+                                              {QStringLiteral("day"), p.day},
+                                              {QStringLiteral("month"), p.month},
+                                              {QStringLiteral("year"), p.year},
+                                              {QStringLiteral("hour"), p.hour},
+                                              {QStringLiteral("minute"), p.minute},
+                                              {QStringLiteral("second"), p.second}});
+    if (!answer.value(QStringLiteral("OK")).toBool())
+        return false;
+    p.year = answer.value(QStringLiteral("year")).toInt();
+    p.month = answer.value(QStringLiteral("month")).toInt();
+    p.day = answer.value(QStringLiteral("day")).toInt();
+    p.hourText = answer.value(QStringLiteral("hourText")).toString();
+    p.minuteText = answer.value(QStringLiteral("minuteText")).toString();
+    p.secondText = answer.value(QStringLiteral("secondText")).toString();
+    return true;
 }
 
-bool frmDate::pick(DatePick &p, QWidget *owner)
+void frmDate::registerWindow()
 {
-    frmDate dlg(owner);
-    dlg.setCaption(p.caption);
-    try {
-        dlg.Calendar1->setYear(p.year);
-        dlg.Calendar1->setMonth(p.month);
-        dlg.Calendar1->setDay(p.day);
-    } catch (const Vb::VbError &) {
-    }
-    dlg.UpDownHour->setValue(p.hour);
-    dlg.UpDownMin->setValue(p.minute);
-    dlg.UpDownSec->setValue(p.second);
-    if (modalHook()) {
-        dlg.show();
+    Boxes::registerDialog(QStringLiteral("frmDate"), [](const QVariantMap &a) {
+        QWidget *owner = QApplication::activeWindow();
+        frmDate dlg(owner);
+        dlg.setCaption(a.value(QStringLiteral("caption")).toString());
+        try {
+            dlg.Calendar1->setYear(a.value(QStringLiteral("year")).toInt());
+            dlg.Calendar1->setMonth(a.value(QStringLiteral("month")).toInt());
+            dlg.Calendar1->setDay(a.value(QStringLiteral("day")).toInt());
+        } catch (const Vb::VbError &) {
+        }
+        dlg.UpDownHour->setValue(a.value(QStringLiteral("hour")).toInt());
+        dlg.UpDownMin->setValue(a.value(QStringLiteral("minute")).toInt());
+        dlg.UpDownSec->setValue(a.value(QStringLiteral("second")).toInt());
         dlg.myDay = dlg.Calendar1->Day();
-        modalHook()(dlg);
-    } else {
         dlg.Show(vbModal, owner);
-    }
-    if (!dlg.OK)
-        return false;
-    p.year = dlg.Calendar1->Year();
-    p.month = dlg.Calendar1->Month();
-    p.day = dlg.Calendar1->Day();
-    p.hourText = dlg.txtHour->text();
-    p.minuteText = dlg.txtMin->text();
-    p.secondText = dlg.txtSec->text();
-    return true;
+        if (!dlg.OK)
+            return QVariantMap{{QStringLiteral("OK"), false}};
+        return QVariantMap{{QStringLiteral("OK"), true},
+                           {QStringLiteral("year"), dlg.Calendar1->Year()},
+                           {QStringLiteral("month"), dlg.Calendar1->Month()},
+                           {QStringLiteral("day"), dlg.Calendar1->Day()},
+                           {QStringLiteral("hourText"), dlg.txtHour->text()},
+                           {QStringLiteral("minuteText"), dlg.txtMin->text()},
+                           {QStringLiteral("secondText"), dlg.txtSec->text()}};
+    });
 }

@@ -30,8 +30,10 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    // The exchange of the plan window: fills the dialog, shows it modally, reads it back.
-    static bool pick(DatePick &pick, QWidget *owner);
-    // Runs between filling and reading (tests answer the dialog here instead of a user).
-    static std::function<void(frmDate &)> &modalHook();
+    // The exchange of the plan window: asks the box layer for the named dialog "frmDate" with
+    // "caption", "day", "month", "year", "hour", "minute", "second"; after "OK" it reads back
+    // "day", "month", "year" and the time fields' "hourText", "minuteText", "secondText".
+    static bool pick(DatePick &pick);
+    // The named dialog "frmDate" over the active window.
+    static void registerWindow();
 };

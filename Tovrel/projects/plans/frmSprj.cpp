@@ -5,6 +5,7 @@
 #include "Tovrel/projects/plans/frmTask.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
@@ -99,7 +100,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     buildMenus();
 
     m_ctl.setGridWidth(MSFlexGrid1->Width());
-    m_ctl.setDatePicker([this](DatePick &p) { return frmDate::pick(p, this); });
+    m_ctl.setDatePicker([](DatePick &p) { return frmDate::pick(p); });
     frmTask::attachToCard();
 
     connect(this, &Form::Load, this, [this] {
@@ -489,6 +490,20 @@ void frmSprj::LoadPriorityIcons()
 
 void frmSprj::mnuSprjProp_Click()
 {
-    frmSprjProp dlg(m_ctl, this);
-    dlg.Show(vbModal, this);
+    QString folder = m_ctl.host().Dir1Path();
+    while (folder.endsWith(u'\\'))
+        folder.chop(1);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSprjProp"),
+                                             {{QStringLiteral("Title"), m_ctl.plan().sTitle},
+                                              {QStringLiteral("Prj"), folder.section(u'\\', -1)},
+                                              {QStringLiteral("FileName"), m_ctl.plan().sFileName},
+                                              {QStringLiteral("Ver"), QString::number(m_ctl.plan().Ver)}});
+    if (answer.value(QStringLiteral("OK")).toBool())
+        m_ctl.setTitleFromProperties(answer.value(QStringLiteral("Title")).toString());
+}
+
+void registerPlanWindows()
+{
+    frmDate::registerWindow();
+    frmSprjProp::registerWindow();
 }

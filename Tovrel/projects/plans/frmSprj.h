@@ -70,3 +70,6 @@ private:
     bool m_themedPicturesSet = false;
     bool m_popMenuAttached = false;
 };
+
+// The plan window's named dialogs "frmDate" and "frmSprjProp", registered by the shell's start-up.
+void registerPlanWindows();

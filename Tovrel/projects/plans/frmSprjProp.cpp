@@ -1,10 +1,12 @@
 #include "Tovrel/projects/plans/frmSprjProp.h"
 
-#include "Tovrel/projects/plans/PlanController.h"
+#include "Platform/Core/Boxes.h"
+
+#include <QApplication>
 
 using namespace Forms;
 
-frmSprjProp::frmSprjProp(PlanController &plan, QWidget *owner) : Form(QStringLiteral("frmSprjProp"), owner), m_plan(plan)
+frmSprjProp::frmSprjProp(QWidget *owner) : Form(QStringLiteral("frmSprjProp"), owner)
 {
     setCaption(QStringLiteral("Свойства"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -41,21 +43,23 @@ frmSprjProp::frmSprjProp(PlanController &plan, QWidget *owner) : Form(QStringLit
     cmdHelp = new CommandButton(this, QStringLiteral("cmdHelp"));
     cmdHelp->setCaption(QStringLiteral("Справка"));
     cmdHelp->Move(6240, 780, 855, 315);
-    connect(this, &Form::Load, this, &frmSprjProp::Form_Load);
     connect(cmdOK, &CommandButton::Click, this, [this] {
-        m_plan.setTitleFromProperties(txtTitle->text());
+        OK = true;
         Hide();
     });
     connect(cmdCancel, &CommandButton::Click, this, [this] { Hide(); });
 }
 
-void frmSprjProp::Form_Load()
+void frmSprjProp::registerWindow()
 {
-    txtTitle->setText(m_plan.plan().sTitle);
-    QString folder = m_plan.host().Dir1Path();
-    while (folder.endsWith(u'\\'))
-        folder.chop(1);
-    txtPrj->setText(folder.section(u'\\', -1));
-    txtFileName->setText(m_plan.plan().sFileName);
-    txtVer->setText(QString::number(m_plan.plan().Ver));
+    Boxes::registerDialog(QStringLiteral("frmSprjProp"), [](const QVariantMap &a) {
+        QWidget *owner = QApplication::activeWindow();
+        frmSprjProp dlg(owner);
+        dlg.txtTitle->setText(a.value(QStringLiteral("Title")).toString());
+        dlg.txtPrj->setText(a.value(QStringLiteral("Prj")).toString());
+        dlg.txtFileName->setText(a.value(QStringLiteral("FileName")).toString());
+        dlg.txtVer->setText(a.value(QStringLiteral("Ver")).toString());
+        dlg.Show(vbModal, owner);
+        return QVariantMap{{QStringLiteral("OK"), dlg.OK}, {QStringLiteral("Title"), dlg.txtTitle->text()}};
+    });
 }

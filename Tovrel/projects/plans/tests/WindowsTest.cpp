@@ -6,6 +6,8 @@
 #include "Tovrel/projects/plans/frmTask.h"
 
 #include "Platform/Process/Process.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,6 +26,16 @@ void writeTwoTasks(StandaloneHost &host)
     c.Text1_Change(QStringLiteral("Вторая"));
     c.Form_QueryUnload();
 }
+
+// The shell's main window with its start-up, which registers the plan window's dialogs.
+struct StartedShell {
+    StartedShell()
+    {
+        form->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+        ShellStartup::install(*form);
+    }
+    std::unique_ptr<Form1> form = std::make_unique<Form1>();
+};
 
 } // namespace
 
@@ -117,12 +129,38 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     Proc::setRunner(std::move(previous));
 }
 
-TEST_F(PlanWindows, PropertiesDialogRetitlesThePlan)
+// "Свойства" asks the box layer for "frmSprjProp" with the plan's title, folder, file and format;
+// OK's title retitles the plan, Cancel leaves it.
+TEST_F(PlanWindows, PropertiesAreAskedForByNameAndOkRetitlesThePlan)
 {
     frmSprj w(host);
     w.Show();
-    QTimer::singleShot(0, [] {
-        auto *dlg = qobject_cast<frmSprjProp *>(QApplication::activeModalWidget());
+    const QString title = w.controller().plan().sTitle;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSprjProp"),
+                                  {{QStringLiteral("OK"), false}, {QStringLiteral("Title"), QStringLiteral("Не то")}});
+    w.mnuSprjProp->action()->trigger();
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmSprjProp"));
+    EXPECT_EQ(asked.value(QStringLiteral("Title")).toString(), title);
+    EXPECT_EQ(asked.value(QStringLiteral("Prj")).toString(), "B");
+    EXPECT_EQ(asked.value(QStringLiteral("FileName")).toString(), "SubPrj.dat");
+    EXPECT_EQ(asked.value(QStringLiteral("Ver")).toString(), "2");
+    EXPECT_EQ(w.controller().plan().sTitle, title);
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSprjProp"),
+                                  {{QStringLiteral("OK"), true}, {QStringLiteral("Title"), QStringLiteral("Новое имя")}});
+    w.mnuSprjProp->action()->trigger();
+    EXPECT_EQ(w.Caption(), QStringLiteral("Новое имя"));
+    EXPECT_EQ(w.controller().plan().sTitle, QStringLiteral("Новое имя"));
+}
+
+// The start-up's own properties window shows what it is given and answers the edited title.
+TEST_F(PlanWindows, PropertiesWindowOfTheStartUpRetitlesThePlan)
+{
+    const StartedShell shell;
+    frmSprj w(host);
+    w.Show();
+    TestEnv::RealWindow real(QStringLiteral("frmSprjProp"), [](QWidget &top) {
+        auto *dlg = qobject_cast<frmSprjProp *>(&top);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->txtPrj->text(), "B");
         EXPECT_EQ(dlg->txtFileName->text(), "SubPrj.dat");
@@ -131,36 +169,73 @@ TEST_F(PlanWindows, PropertiesDialogRetitlesThePlan)
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
     w.mnuSprjProp->action()->trigger();
+    EXPECT_EQ(real.shown(), 1);
     EXPECT_EQ(w.Caption(), QStringLiteral("Новое имя"));
     EXPECT_EQ(w.controller().plan().sTitle, QStringLiteral("Новое имя"));
 }
 
-TEST(DateDialog, KeepsTheDayAcrossMonthsAndAnswersTheChoice)
+// The date pick asks "frmDate" with the date and time it starts from and reads a scripted answer.
+TEST(DateDialog, IsAskedForByNameAndReadsTheAnswer)
 {
-    frmDate::modalHook() = [](frmDate &d) {
-        EXPECT_EQ(d.Calendar1->Day(), 31);
-        d.Calendar1->showMonth(2025, 4);
-        EXPECT_EQ(d.Calendar1->Day(), 30);
-        EXPECT_EQ(d.myDay, 30);
-        d.Calendar1->showMonth(2025, 2);
-        EXPECT_EQ(d.myDay, 28);
-        d.Calendar1->clickDay(5);
-        d.Calendar1->showMonth(2025, 3);
-        EXPECT_EQ(d.Calendar1->Day(), 5);
-        d.UpDownHour->StepUp();
-        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-    };
+    DatePick p;
+    p.caption = QStringLiteral("Дата начала");
+    p.day = 31; p.month = 1; p.year = 2025; p.hour = 8; p.minute = 7; p.second = 0;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmDate"), {{QStringLiteral("OK"), false}});
+    EXPECT_FALSE(frmDate::pick(p));
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmDate"));
+    EXPECT_EQ(asked.value(QStringLiteral("caption")).toString(), QStringLiteral("Дата начала"));
+    EXPECT_EQ(QDate(asked.value(QStringLiteral("year")).toInt(), asked.value(QStringLiteral("month")).toInt(),
+                    asked.value(QStringLiteral("day")).toInt()),
+              QDate(2025, 1, 31));
+    EXPECT_EQ(asked.value(QStringLiteral("hour")).toInt(), 8);
+    EXPECT_EQ(asked.value(QStringLiteral("minute")).toInt(), 7);
+    EXPECT_EQ(QDate(p.year, p.month, p.day), QDate(2025, 1, 31));
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmDate"),
+                                  {{QStringLiteral("OK"), true}, {QStringLiteral("year"), 2026}, {QStringLiteral("month"), 2},
+                                   {QStringLiteral("day"), 3}, {QStringLiteral("hourText"), "10"},
+                                   {QStringLiteral("minuteText"), "05"}, {QStringLiteral("secondText"), "0"}});
+    ASSERT_TRUE(frmDate::pick(p));
+    EXPECT_EQ(QDate(p.year, p.month, p.day), QDate(2026, 2, 3));
+    EXPECT_EQ(p.hourText, "10");
+    EXPECT_EQ(p.minuteText, "05");
+    EXPECT_EQ(p.secondText, "0");
+}
+
+// The start-up's own date window keeps the day across months and answers the choice.
+TEST(DateDialog, WindowOfTheStartUpKeepsTheDayAcrossMonthsAndAnswersTheChoice)
+{
+    const StartedShell shell;
     DatePick p;
     p.caption = "x";
     p.day = 31; p.month = 1; p.year = 2025; p.hour = 8; p.minute = 7; p.second = 0;
-    ASSERT_TRUE(frmDate::pick(p, nullptr));
+    {
+        TestEnv::RealWindow real(QStringLiteral("frmDate"), [](QWidget &top) {
+            auto *d = qobject_cast<frmDate *>(&top);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->Calendar1->Day(), 31);
+            d->Calendar1->showMonth(2025, 4);
+            EXPECT_EQ(d->Calendar1->Day(), 30);
+            EXPECT_EQ(d->myDay, 30);
+            d->Calendar1->showMonth(2025, 2);
+            EXPECT_EQ(d->myDay, 28);
+            d->Calendar1->clickDay(5);
+            d->Calendar1->showMonth(2025, 3);
+            EXPECT_EQ(d->Calendar1->Day(), 5);
+            d->UpDownHour->StepUp();
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        });
+        ASSERT_TRUE(frmDate::pick(p));
+        EXPECT_EQ(real.shown(), 1);
+    }
     EXPECT_EQ(QDate(p.year, p.month, p.day), QDate(2025, 3, 5));
     EXPECT_EQ(p.hourText, "9");
     EXPECT_EQ(p.minuteText, "7");
 
-    frmDate::modalHook() = [](frmDate &d) { QTest::mouseClick(d.cmdCancel, Qt::LeftButton); };
-    EXPECT_FALSE(frmDate::pick(p, nullptr));
-    frmDate::modalHook() = nullptr;
+    TestEnv::RealWindow real(QStringLiteral("frmDate"), [](QWidget &top) {
+        QTest::mouseClick(static_cast<frmDate &>(top).cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_FALSE(frmDate::pick(p));
 }
 
 TEST_F(PlanWindows, LayoutFollowsTheWindowSize)
