@@ -225,4 +225,17 @@ void frmPackItemProp::refresh()
     m_showing = false;
 }
 
+QVariantMap frmPackItemProp::ask(const QVariantMap &arguments)
+{
+    auto *window = qobject_cast<frmPackage *>(arguments.value(QStringLiteral("window")).value<QObject *>());
+    if (!window)
+        return {};
+    frmPackItemProp dialog(&window->editor(), window);
+    dialog.props().CurrentItemNumber = std::max(1, arguments.value(QStringLiteral("step")).toInt());
+    dialog.props().IsNew = arguments.value(QStringLiteral("IsNew")).toBool();
+    dialog.Show(Forms::vbModal, window);
+    dialog.props().IsNew = false;
+    return {};
+}
+
 } // namespace Pkg

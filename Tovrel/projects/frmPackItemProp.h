@@ -17,6 +17,10 @@ public:
 
     StepProperties &props() { return m_props; }
 
+    // The named dialog "frmPackItemProp": the step properties of the package window "window"
+    // (a frmPackage) from step "step", "IsNew" for a step just added; edits the window's list.
+    static QVariantMap ask(const QVariantMap &arguments);
+
     Forms::TextBox *txtName, *txtApp, *txtArg, *txtWork, *txtIconFile, *txtIconNumber, *txtComments, *txtItemNumber;
     Forms::Label *lblName, *lblApp, *lblArg, *lblWork, *lblIconFile, *lblIconNumber, *lblButtons, *lblWindow,
         *lblComments, *lblItemNumber;

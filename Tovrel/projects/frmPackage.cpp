@@ -1,5 +1,7 @@
 #include "Tovrel/projects/frmPackage.h"
 
+#include "Platform/Core/Boxes.h"
+
 #include "Tovrel/projects/frmPackItemProp.h"
 
 #include "Platform/Core/DoEvents.h"
@@ -562,13 +564,10 @@ void frmPackage::showItemProp(bool isNew)
 {
     if (m_editor.list().count() == 0)
         return;
-    frmPackItemProp dialog(&m_editor, this);
-    dialog.props().CurrentItemNumber = std::max(1, m_editor.list().selected());
-    dialog.props().IsNew = isNew;
-    m_itemProp = &dialog;
-    dialog.Show(vbModal, this);
-    m_itemProp = nullptr;
-    dialog.props().IsNew = false;
+    Boxes::Dialog(QStringLiteral("frmPackItemProp"),
+                  {{QStringLiteral("window"), QVariant::fromValue<QObject *>(this)},
+                   {QStringLiteral("step"), std::max(1, m_editor.list().selected())},
+                   {QStringLiteral("IsNew"), isNew}});
 }
 
 } // namespace Pkg

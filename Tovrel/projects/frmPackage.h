@@ -33,7 +33,6 @@ struct CellGeometry {
     void cellBox(int n, double &left, double &width) const;
 };
 
-class frmPackItemProp;
 
 class frmPackage : public Forms::Form {
     Q_OBJECT
@@ -73,7 +72,6 @@ public:
     // The rename command: edits the selected step's name and waits until the editor closes.
     void mnuEditRename_Click();
     // The step properties dialog while it is open (tests drive it).
-    frmPackItemProp *itemProp() const { return m_itemProp; }
 
     // The thirteen built-in pictures of the steps.
     static QPixmap stepPicture(const QString &key);
@@ -91,7 +89,6 @@ private:
     double m_minHeight = 0;
     bool m_syncing = false;
     int m_openItems = 0;
-    frmPackItemProp *m_itemProp = nullptr;
 };
 
 } // namespace Pkg

@@ -1,5 +1,7 @@
 #include "Tovrel/projects/frmSelect.h"
 
+#include "Tovrel/projects/frmPackItemProp.h"
+
 #include "Tovrel/projects/PackageWindows.h"
 
 #include "Platform/Core/Boxes.h"
@@ -168,6 +170,7 @@ void registerPackageDialogs()
 {
     Boxes::registerDialog(QStringLiteral("frmSelect"), &frmSelect::ask);
     Boxes::registerDialog(QStringLiteral("frmPackageProp"), &frmPackageProp::ask);
+    Boxes::registerDialog(QStringLiteral("frmPackItemProp"), &frmPackItemProp::ask);
     // A new package of "folder": its name asked, then its window until it closes; nothing out.
     Boxes::registerDialog(QStringLiteral("frmPackage"), [](const QVariantMap &args) {
         PackageWindows::newPackage(args.value(QStringLiteral("folder")).toString(), QApplication::activeWindow());

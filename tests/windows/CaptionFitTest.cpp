@@ -469,8 +469,8 @@ const std::map<std::string, Opener> &windows()
              // The step properties, step by step through "Next".
              form.editor().selectStep(1);
              t.modal([&] { form.editor().mnuEditProp_Click(); },
-                     [&](QWidget *) {
-                         Pkg::frmPackItemProp *dlg = form.itemProp();
+                     [&](QWidget *w) {
+                         auto *dlg = qobject_cast<Pkg::frmPackItemProp *>(w);
                          ASSERT_NE(dlg, nullptr);
                          for (int i = 1; i <= form.editor().list().count(); ++i) {
                              t.look(dlg, QStringLiteral("frmPackItemProp-%1").arg(i));

@@ -53,7 +53,8 @@ TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
     // The scan finds the windows of each layer the shell links.
     for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
-                             "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview", "frmFolderProp", "frmDate", "frmSprjProp"})
+                             "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview", "frmFolderProp", "frmDate", "frmSprjProp",
+                             "frmPackItemProp"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");

@@ -6,6 +6,8 @@
 #include "Tovrel/projects/PackageWindows.h"
 
 #include "Platform/Process/Process.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Twips.h"
@@ -219,16 +221,32 @@ TEST_F(Window, ViewMenusSwitchTheList)
     EXPECT_EQ(form.ListView1->View(), Forms::ListView::lvwList);
 }
 
+// "Свойства" asks the box layer for "frmPackItemProp" on this window from the selected step; a
+// scripted answer opens no window and leaves the list as it was.
+TEST_F(Window, StepPropertiesAreAskedForByNameFromTheSelectedStep)
+{
+    form.editor().selectStep(2);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPackItemProp"), {});
+    form.editor().mnuEditProp_Click();
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmPackItemProp"));
+    EXPECT_EQ(asked.value(QStringLiteral("window")).value<QObject *>(), &form);
+    EXPECT_EQ(asked.value(QStringLiteral("step")).toInt(), 2);
+    EXPECT_FALSE(asked.value(QStringLiteral("IsNew")).toBool());
+    EXPECT_EQ(form.editor().list().count(), 3);
+    EXPECT_EQ(form.editor().list().at(2).name, "Вопрос");
+}
+
 TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
 {
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
     form.editor().list().insert(3, step(kEnd, "End q"));
     form.editor().list().CorrectRef(3, PackageList::Inserted);
     form.editor().selectStep(2);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        frmPackItemProp *dlg = form.itemProp();
+    const TestEnv::RealWindow real(QStringLiteral("frmPackItemProp"), [](QWidget &top) {
+        auto *dlg = qobject_cast<frmPackItemProp *>(&top);
         ASSERT_NE(dlg, nullptr);
-        seen = true;
         EXPECT_EQ(dlg->txtName->Text(), "Вопрос");
         EXPECT_EQ(dlg->lblApp->Caption(), "Yes: Перейти к п.№");
         EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
@@ -243,8 +261,7 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         dlg->cmdClose->click();
     });
     form.editor().mnuEditProp_Click();
-    EXPECT_TRUE(seen);
-    EXPECT_EQ(form.itemProp(), nullptr);
+    EXPECT_EQ(real.shown(), 1);
     const PackageList &l = form.editor().list();
     ASSERT_EQ(l.count(), 6);
     EXPECT_EQ(l.at(2).v(7), "Продолжить?");
