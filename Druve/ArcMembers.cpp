@@ -286,7 +286,8 @@ struct ArcMembers::Block {
         if (used + more > capacity) {
             const size_t grown = std::max({used + more, 2 * capacity, size_t(4096)});
             std::unique_ptr<char[]> bigger(new char[grown]);
-            std::memcpy(bigger.get(), paths.get(), used);
+            if (used > 0)
+                std::memcpy(bigger.get(), paths.get(), used);
             paths = std::move(bigger);
             capacity = grown;
         }

@@ -386,8 +386,9 @@ private:
                 return;
             page->runJavaScript(QString::fromLatin1(kTakeScript).arg(key), QWebEngineScript::ApplicationWorld,
                                 [this, page, address, key, done, polls, deadline](const QVariant &answer) {
-                // Without an answer the page is going away (or the script did not run).
-                if (!page || !answer.isValid())
+                // Without an answer the page is going away (or the script did not run): the
+                // answer is looked at first, as a page being destroyed is no EnginePage any more.
+                if (!answer.isValid() || !page)
                     return;
                 const QString state = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
                 if (state == QLatin1String("wait") && !deadline.hasExpired()) {
