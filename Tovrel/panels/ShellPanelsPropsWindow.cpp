@@ -15,6 +15,7 @@
 #include "Tovrel/dialogs/modLAN.h"
 #endif
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -138,7 +139,7 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
 #ifdef TOVREL_HAS_BROWSER
 // "Добавить файлы...": the file picker on the folder of the line the cursor is on (else the first
 // line); the chosen names join the masks.
-void addFilesAsMasks(QPlainTextEdit *paths, QLineEdit *masks, QWidget *owner)
+void addFilesAsMasks(QPlainTextEdit *paths, QLineEdit *masks)
 {
     QString folder = paths->textCursor().block().text().trimmed();
     if (folder.isEmpty())
@@ -157,20 +158,30 @@ void addFilesAsMasks(QPlainTextEdit *paths, QLineEdit *masks, QWidget *owner)
     }
     if (folder.size() > 3 && folder.endsWith(u'\\'))
         folder.chop(1);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Path"), folder}});
+    if (answer.value(QStringLiteral("Cancel"), true).toBool())
+        return;
+    QStringList list;
+    for (const QString &m : masks->text().split(u','))
+        if (!m.trimmed().isEmpty())
+            list << m.trimmed();
+    for (const QString &name : answer.value(QStringLiteral("chosen")).toStringList())
+        if (!list.contains(name, Qt::CaseInsensitive))
+            list << name;
+    masks->setText(list.join(u','));
+}
+
+// The file picker "frmSelectFile" of the work window: "Path" in; "Cancel" and the "chosen" names
+// out.
+QVariantMap showWorkFilePicker(const QVariantMap &a)
+{
+    QWidget *owner = QApplication::activeWindow();
     Dialogs::frmSelectFile picker(nullptr, owner);
-    picker.Path = folder;
+    picker.Path = a.value(QStringLiteral("Path")).toString();
     picker.Show(Forms::vbModal, owner);
-    if (!picker.Cancel) {
-        QStringList list;
-        for (const QString &m : masks->text().split(u','))
-            if (!m.trimmed().isEmpty())
-                list << m.trimmed();
-        for (const QString &name : picker.chosen())
-            if (!list.contains(name, Qt::CaseInsensitive))
-                list << name;
-        masks->setText(list.join(u','));
-    }
+    const QVariantMap answer{{QStringLiteral("Cancel"), picker.Cancel}, {QStringLiteral("chosen"), picker.chosen()}};
     Forms::Unload(&picker);
+    return answer;
 }
 #endif
 
@@ -215,7 +226,7 @@ QVariantMap showWorkProperties(const QVariantMap &a)
         add->setObjectName(QStringLiteral("cmdAddFiles%1").arg(k + 1));
         QPlainTextEdit *from = paths[k];
         QLineEdit *into = masks[k];
-        QObject::connect(add, &QPushButton::clicked, &w, [from, into, &w] { addFilesAsMasks(from, into, &w); });
+        QObject::connect(add, &QPushButton::clicked, &w, [from, into] { addFilesAsMasks(from, into); });
         form->addRow(QString(), add);
 #endif
         tabs->addTab(page, tabNames[k]);
@@ -272,6 +283,9 @@ void ShellPanels::registerObjectPropertiesWindow()
         {"frmFileProp", &showFileProperties},
         {"frmRelativeProp", &showRelativeProperties},
         {"frmWorkProp", &showWorkProperties},
+#ifdef TOVREL_HAS_BROWSER
+        {"frmSelectWorkFiles", &showWorkFilePicker},
+#endif
     };
     for (const auto &[name, factory] : windows)
         if (!Boxes::registeredDialog(QString::fromLatin1(name)))

@@ -138,7 +138,10 @@ QString sourcePath(const QString &relative)
 
 class RealWindow::Provider : public Boxes::BoxProvider {
 public:
-    Provider(QString name, std::function<void(QWidget &)> drive) : m_name(std::move(name)), m_drive(std::move(drive)) {}
+    Provider(QString name, std::function<void(QWidget &)> drive, QString windowName)
+        : m_name(std::move(name)), m_window(windowName.isEmpty() ? m_name : std::move(windowName)), m_drive(std::move(drive))
+    {
+    }
     int msgBox(const QString &prompt, int style, const QString &title) override { return boxes().msgBox(prompt, style, title); }
     QString inputBox(const QString &prompt, const QString &title, const QString &text) override
     {
@@ -155,7 +158,7 @@ public:
         auto *timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, [this, timer] {
             for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->objectName() == m_name) {
+                if (top->isVisible() && top->objectName() == m_window) {
                     timer->stop();
                     timer->deleteLater();
                     m_drive(*top);
@@ -173,12 +176,13 @@ public:
 
 private:
     QString m_name;
+    QString m_window;
     std::function<void(QWidget &)> m_drive;
 };
 
-RealWindow::RealWindow(const QString &name, std::function<void(QWidget &)> drive)
+RealWindow::RealWindow(const QString &name, std::function<void(QWidget &)> drive, const QString &windowName)
 {
-    auto provider = std::make_unique<Provider>(name, std::move(drive));
+    auto provider = std::make_unique<Provider>(name, std::move(drive), windowName);
     m_provider = provider.get();
     m_previous = Boxes::setProvider(std::move(provider));
 }

@@ -39,6 +39,8 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
     TestEnv::writeFile(QStringLiteral("Работа/план.doc"), "x");
     Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmWorkProp"));
     ASSERT_TRUE(dialog);
+    // The picker is the box layer's named window, shown for real here.
+    const TestEnv::RealWindow real(QStringLiteral("frmSelectWorkFiles"), [](QWidget &) {}, QStringLiteral("frmSelectFile"));
     int step = 0;
     QString masksSeen;
     QTimer timer;
@@ -78,8 +80,44 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
                                        {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
     timer.stop();
     EXPECT_EQ(step, 3);
+    EXPECT_EQ(real.shown(), 1);
     EXPECT_EQ(masksSeen, QStringLiteral("*.txt,план.doc,смета.xls"));
     EXPECT_EQ(answer.value(QStringLiteral("LvwTemplates1")).toString(), QStringLiteral("*.txt,план.doc,смета.xls"));
     EXPECT_TRUE(answer.value(QStringLiteral("oFlag")).toBool());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// "Добавить файлы..." asks the box layer for the picker on the current line's folder; the answered
+// names join the masks once, whatever their case; Cancel leaves the masks.
+TEST(WorkFilePicker, AnsweredNamesJoinTheMasksOnce)
+{
+    ShellPanels::registerObjectPropertiesWindow();
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
+    Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmWorkProp"));
+    ASSERT_TRUE(dialog);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Cancel"), true}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"),
+                                  {{QStringLiteral("Cancel"), false},
+                                   {QStringLiteral("chosen"), QStringList{QStringLiteral("СМЕТА.XLS"), QStringLiteral("план.doc")}}});
+    QStringList seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QDialog *work = shown<QDialog>(QStringLiteral("frmWorkProp"));
+        if (!work)
+            return;
+        timer.stop();
+        auto *masks = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
+        auto *add = work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"));
+        add->click();
+        seen << masks->text();
+        EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectWorkFiles")).value(QStringLiteral("Path")).toString(), folder);
+        add->click();
+        seen << masks->text();
+        work->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    timer.start(20);
+    dialog({{QStringLiteral("txtName"), QStringLiteral("Работа")},
+            {QStringLiteral("LvwPath1"), QStringList{folder}},
+            {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt,смета.xls")}});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("*.txt,смета.xls"), QStringLiteral("*.txt,смета.xls,план.doc")}));
 }
