@@ -296,6 +296,7 @@ void MDIForm1::buildControls()
     Timer1->setEnabled(false);
     connect(Timer1, &Forms::Timer::Tick, this, [this] { Timer1_Tick(); });
     frmSelectMailFolder::registerWindow(*this);
+    ToolbarMenus::registerRuleList(*this);
 }
 
 void MDIForm1::loadWindow()

@@ -5,6 +5,8 @@
 #include "Email/MDIForm1.h"
 #include "Email/MDIForm1Menus.h"
 
+#include <QPointer>
+
 #include "Email/core/LetterImport.h"
 #include "Email/core/MailReceiveRun.h"
 #include "Email/core/MailSendRun.h"
@@ -140,12 +142,26 @@ void addressBook(MDIForm1 &main)
     book.ShowAddressBook();
 }
 
-void allRules(MDIForm1 &main)
+void allRules(MDIForm1 &)
 {
-    frmRuleProp rules(main.perivo(), &main);
-    rules.showAllRules();
-    rules.Show(Forms::vbModal, &main);
-    rules.runUnload(Forms::vbFormCode);
+    Boxes::Dialog(QStringLiteral("frmRuleProp"));
+}
+
+void registerRuleList(MDIForm1 &main)
+{
+    static QPointer<MDIForm1> owner;
+    owner = &main;
+    if (Boxes::registeredDialog(QStringLiteral("frmRuleProp")))
+        return;
+    Boxes::registerDialog(QStringLiteral("frmRuleProp"), [](const QVariantMap &) {
+        if (!owner)
+            return QVariantMap();
+        frmRuleProp rules(owner->perivo(), owner);
+        rules.showAllRules();
+        rules.Show(Forms::vbModal, owner);
+        rules.runUnload(Forms::vbFormCode);
+        return QVariantMap();
+    });
 }
 
 } // namespace ToolbarMenus

@@ -18,6 +18,8 @@ void letterManager(MDIForm1 &main);
 void packLetters(MDIForm1 &main);
 void addressBook(MDIForm1 &main);
 void allRules(MDIForm1 &main);
+// The named dialog "frmRuleProp" with every rule, over this main window.
+void registerRuleList(MDIForm1 &main);
 
 } // namespace ToolbarMenus
 } // namespace Email

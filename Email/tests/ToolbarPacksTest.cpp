@@ -148,6 +148,15 @@ TEST_F(ToolbarPacksTest, AboutAsksTheBoxLayerForItsWindow)
     EXPECT_FALSE(windowShown);
 }
 
+// "Все правила" asks the box layer for the main window's rule list: a scripted answer opens no
+// window.
+TEST_F(ToolbarPacksTest, AllRulesAsksTheBoxLayerForTheRuleList)
+{
+    TestEnv::boxes().answerDialog(QStringLiteral("frmRuleProp"), {});
+    form->Toolbar1_ButtonMenuClick(QStringLiteral("Sort"), QStringLiteral("AllRules"), 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
 TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
 {
     Email::frmRuleProp w(p);
@@ -202,14 +211,14 @@ TEST_F(ToolbarPacksTest, SortsRuleListOpensTheEditorModallyWithItsRuleButtons)
 {
     exec({R"(INSERT INTO Rules (RuleName) VALUES ("Первое"))"});
     QString seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *w = qobject_cast<Email::frmRuleProp *>(QApplication::activeModalWidget());
-        if (!w)
-            return;
+    const TestEnv::RealWindow real(QStringLiteral("frmRuleProp"), [&seen](QWidget &top) {
+        auto *w = qobject_cast<Email::frmRuleProp *>(&top);
+        ASSERT_NE(w, nullptr);
         seen = w->txtRuleName->Text() + u'|' + w->lblPosition->text() + u'|'
                + (w->cmdNewRule->isVisibleTo(w) && w->cmdDelRule->isVisibleTo(w) ? u'+' : u'-');
         w->cmdOK->click();
     });
     form->dropDownMenu(QStringLiteral("Sort"))->Choose(1);
+    EXPECT_EQ(real.shown(), 1);
     EXPECT_EQ(seen, QStringLiteral("Первое|1|+"));
 }
