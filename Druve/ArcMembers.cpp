@@ -283,7 +283,7 @@ struct ArcMembers::Block {
 
     char *room(size_t more)
     {
-        if (used + more > capacity) {
+        if (!paths || used + more > capacity) {
             const size_t grown = std::max({used + more, 2 * capacity, size_t(4096)});
             std::unique_ptr<char[]> bigger(new char[grown]);
             if (used > 0)
