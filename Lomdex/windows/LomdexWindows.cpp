@@ -4,6 +4,7 @@
 #include "Lomdex/windows/frmAddress.h"
 #include "Lomdex/windows/frmCompress.h"
 #include "Lomdex/windows/frmMain.h"
+#include "Lomdex/windows/frmResProp.h"
 #include "Lomdex/windows/frmSelectOrg.h"
 #include "Lomdex/windows/frmSelectUsers.h"
 
@@ -15,6 +16,7 @@ void registerWindows()
     frmSelectUsers::registerDialog();
     frmSelectOrg::registerDialog();
     frmMain::registerDialog();
+    frmResProp::registerDialog();
     Lomdex::setCompactProgress(&frmCompress::step);
 }
 

@@ -167,10 +167,18 @@ void frmResProp::FillOwnersList()
     Lvwscroll::instance().SetMaxColWidth(lvwOwners);
 }
 
-void frmResProp::open(qint32 resType, qint32 resId, QWidget *owner)
+void frmResProp::open(qint32 resType, qint32 resId)
 {
-    frmResProp window(owner ? owner : QApplication::activeWindow());
-    window.resType = resType;
-    window.Res_ID = resId;
-    window.Show(Forms::vbModal);
+    Boxes::Dialog(QStringLiteral("frmResProp"), {{QStringLiteral("resType"), resType}, {QStringLiteral("Res_ID"), resId}});
+}
+
+void frmResProp::registerDialog()
+{
+    Boxes::registerDialog(QStringLiteral("frmResProp"), [](const QVariantMap &a) {
+        frmResProp window(QApplication::activeWindow());
+        window.resType = a.value(QStringLiteral("resType")).toInt();
+        window.Res_ID = a.value(QStringLiteral("Res_ID")).toInt();
+        window.Show(Forms::vbModal);
+        return QVariantMap();
+    });
 }

@@ -29,8 +29,10 @@ public:
     // resource is not there (after the warning; the window then closes itself).
     bool loadResource();
     void FillOwnersList();
-    // Shows the window modally over owner.
-    static void open(qint32 resType, qint32 resId, QWidget *owner = nullptr);
+    // Asks the box layer for the named dialog "frmResProp" on the resource ("resType", "Res_ID").
+    static void open(qint32 resType, qint32 resId);
+    // The named dialog "frmResProp": the window shown modally over the active window.
+    static void registerDialog();
 
     Forms::Label *lblResType = nullptr, *lblResUse = nullptr;
     Forms::TextBox *txtResName = nullptr;

@@ -154,7 +154,7 @@ void frmSelectOrg::Toolbar1_ButtonClick(const QString &key)
     else if (key == u"Property") {
         Forms::ListItem *item = LvwJobs->SelectedItem();
         if (item && isResource(item->Icon()))
-            frmResProp::open(ResourceTypeOfKind(item->Icon()), item->Tag().toInt(), this);
+            frmResProp::open(ResourceTypeOfKind(item->Icon()), item->Tag().toInt());
     } else if (key == u"Rename")
         RenameSelectedItem();
     else if (key == u"Delete")

@@ -178,7 +178,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
         Lvwscroll::instance().FindListitem(LvwRooms, QStringLiteral("Phone"), number, &newTag);
     } else if (key == u"Property") {
         if (kind == u"Phone")
-            frmResProp::open(rsPhone, tag, this);
+            frmResProp::open(rsPhone, tag);
     } else if (key == u"Rename") {
         if (!item || kind == u"DirUp")
             return;

@@ -54,7 +54,7 @@ TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     // The scan finds the windows of each layer the shell links.
     for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
                              "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview", "frmFolderProp", "frmDate", "frmSprjProp",
-                             "frmPackItemProp", "frmSelectWorkFiles"})
+                             "frmPackItemProp", "frmSelectWorkFiles", "frmResProp"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");

@@ -318,24 +318,20 @@ TEST_F(SelectOrgCommands, DeletingAResourceRemovesTheOwnersLinkWithoutAQuestion)
     }
 }
 
+// "Свойства" asks the box layer for the resource window of a phone; a job title opens nothing.
 TEST_F(SelectOrgCommands, PropertiesOpenOnResourcesOnly)
 {
     frmSelectOrg w;
     openAt(w, alfa);
-    QList<std::pair<qint32, qint32>> opened;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmResProp"), {});
     for (const auto &[item, kind] : {std::pair{"100", "Phone"}, std::pair{"Директор", "JobTitle"}}) {
         ASSERT_TRUE(select(w.LvwJobs, QString::fromUtf8(item), QLatin1String(kind)));
-        QTimer::singleShot(0, [&opened] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *p = qobject_cast<frmResProp *>(top); p && p->isVisible()) {
-                    opened << std::pair{p->resType, p->Res_ID};
-                    p->Hide();
-                }
-        });
         w.Toolbar1_ButtonClick(QStringLiteral("Property"));
-        QApplication::processEvents();
     }
-    EXPECT_EQ(opened, (QList<std::pair<qint32, qint32>>{{0, alfaPhone}}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmResProp"));
+    EXPECT_EQ(asked.value(QStringLiteral("resType")).toInt(), 0);
+    EXPECT_EQ(asked.value(QStringLiteral("Res_ID")).toInt(), alfaPhone);
 }
 
 } // namespace
