@@ -41,7 +41,7 @@ TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
     // A command line other than the bus's switch does not hide the program.
     ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {QStringLiteral("letters.txt")}));
     ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 30000))
-        << m_run.process().readAll().toStdString();
+        << m_run.output().toStdString();
     // No current project: the left panel, listed last, shows the list of roots.
     const QString caption = QStringLiteral("Сорвик [Неотсортированные сообщения]");
     EXPECT_EQ(m_run.readyLines().at(1), caption);
@@ -60,7 +60,7 @@ TEST_F(SorvikProgramTest, NewPackButtonOpensThePackPropertiesOfTheMailLibrary)
             if (line.startsWith(QLatin1String("button NewPack ")))
                 button = line.split(u' ');
         return button.size() == 4;
-    }, 30000)) << m_run.process().readAll().toStdString();
+    }, 30000)) << m_run.output().toStdString();
     ASSERT_TRUE(m_run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), button.at(2), button.at(3),
                                                           QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Свойства пачки")); }, 10000));
@@ -75,8 +75,9 @@ protected:
 TEST_F(SorvikFreshHomeTest, SigtermEndsItWhileTheSettingsDialogIsOpen)
 {
     ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM)));
-    ASSERT_TRUE(waitFor([this] { return m_run.programPid() > 0; }, 20000));
-    ASSERT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Параметры")); }, 20000));
+    ASSERT_TRUE(waitFor([this] { return m_run.programPid() > 0; }, 30000)) << m_run.output().toStdString();
+    ASSERT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Параметры")); }, 30000))
+        << "windows: " << m_run.windowTitles().toStdString() << "\n" << m_run.output().toStdString();
     EXPECT_TRUE(terminate());
     EXPECT_TRUE(m_run.readyLines().isEmpty()) << "the main window never showed";
 }

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QFile>
@@ -49,12 +50,14 @@ void installShellEnd(Form1 &form, const bool &running)
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
 // window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
 // bar's title, or of an item of its open menu.
+// A window counts as shown once the X server has mapped and exposed it: a click sent before
+// that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
 {
     QList<QWidget *> tops{QApplication::activeModalWidget()};
     tops << QApplication::topLevelWidgets();
     for (QWidget *top : tops)
-        if (top && top->isVisible())
+        if (top && top->isVisible() && top->windowHandle() && top->windowHandle()->isExposed())
             for (QWidget *w : top->findChildren<QWidget *>(name))
                 if (w->isVisible())
                     return w;

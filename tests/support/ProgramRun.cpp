@@ -158,4 +158,27 @@ bool Run::windowShown(const QString &title) const
     return QString::fromUtf8(tree).contains(u'"' + title + u'"');
 }
 
+QString Run::windowTitles() const
+{
+    QByteArray tree;
+    if (!onDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree))
+        return QStringLiteral("(xwininfo failed)");
+    QStringList titles;
+    for (const QString &line : QString::fromUtf8(tree).split(u'\n')) {
+        const qsizetype open = line.indexOf(u'"');
+        const qsizetype close = line.indexOf(u'"', open + 1);
+        if (open >= 0 && close > open + 1)
+            titles << line.mid(open + 1, close - open - 1);
+    }
+    return titles.join(QStringLiteral(" | "));
+}
+
+QString Run::output()
+{
+    while (m_process.state() != QProcess::NotRunning && m_process.waitForReadyRead(200)) {
+    }
+    m_printed += m_process.readAll();
+    return QString::fromLocal8Bit(m_printed);
+}
+
 } // namespace ProgramRun

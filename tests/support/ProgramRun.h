@@ -49,10 +49,15 @@ public:
     bool onDisplay(const QString &tool, const QStringList &arguments, QByteArray *out = nullptr) const;
     // Whether a window with this title is on the program's X server (xwininfo).
     bool windowShown(const QString &title) const;
+    // For failure messages: the titles of the windows on the program's X server, and what the
+    // program has printed so far.
+    QString windowTitles() const;
+    QString output();
 
 private:
     QString m_program, m_ready, m_display;
     QProcess m_process;
+    QByteArray m_printed;
 };
 
 } // namespace ProgramRun

@@ -99,7 +99,7 @@ TEST(ShellOpenProgram, AMemberDoubleClickedInAZipIsExtractedAndOpened)
     extra.insert(QStringLiteral("TOVREL_TEST_PROBE"), QStringLiteral("1"));
     ProgramRun::Run run;
     ASSERT_TRUE(run.start(bin, {}, extra));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()); }, 60000)) << run.process().readAll().toStdString();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()); }, 60000)) << run.output().toStdString();
     ASSERT_TRUE(listsAll(1, {QStringLiteral("arc")})) << rowsOf(1).join(u'|').toStdString();
 
     ASSERT_TRUE(doubleClick(run, QStringLiteral("arc")));

@@ -81,7 +81,7 @@ TEST(ShellPackProgram, TheEngineLoadsWithTheFirstPackWindowAndTheProgramLives)
     EXPECT_TRUE(waitFor([&] { return hasChild(pid, "QtWebEngineProc"); }, 30000));
     QString caption;
     EXPECT_TRUE(ShellInstance::ask(QStringLiteral("caption"), caption, 5000)) << "the program no longer answers";
-    EXPECT_EQ(run.process().state(), QProcess::Running) << run.process().readAll().toStdString();
+    EXPECT_EQ(run.process().state(), QProcess::Running) << run.output().toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));

@@ -87,7 +87,7 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
     EXPECT_TRUE(waitFor([&] { return mapsOf(pid).contains("libQt6WebEngineCore"); }, 30000));
     QString caption;
     EXPECT_TRUE(ShellInstance::ask(QStringLiteral("caption"), caption, 5000)) << "the program no longer answers";
-    EXPECT_EQ(run.process().state(), QProcess::Running) << run.process().readAll().toStdString();
+    EXPECT_EQ(run.process().state(), QProcess::Running) << run.output().toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));
