@@ -91,7 +91,10 @@ TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
 
 TEST(FileNameWindow, ShowsThePromptAndTheObjectsPictureAndAnswersWhatWasTyped)
 {
-    registerWindows();
+    // The name window as the program's start-up registers it.
+    Form1 shell;
+    shell.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(shell);
     const auto ask = Boxes::registeredDialog(QStringLiteral("frmNewDoc"));
     ASSERT_TRUE(bool(ask));
     const QString file = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Дом/план.txt"), "x"));

@@ -12,6 +12,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/Works.h"
@@ -95,7 +96,10 @@ TEST(MoveShortcut, AnExistingLinkIsReplacedOnlyWhenTheUserSaysSo)
 
 TEST(MoveShortcut, TheNameWindowGivesWhatWasChosen)
 {
-    registerCreateLinkDialog();
+    // The name window as the program's start-up registers it.
+    Form1 shell;
+    shell.setAppPath(win(QStringLiteral("app")));
+    ShellStartup::install(shell);
     const auto ask = Boxes::registeredDialog(QStringLiteral("frmCreateLnkMode"));
     ASSERT_TRUE(bool(ask));
     const QString picked = QStringLiteral("%USERPROFILE%\\Иконки\\папка.png");

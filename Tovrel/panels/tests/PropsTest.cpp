@@ -9,8 +9,10 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -25,30 +27,31 @@
 #endif
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 namespace {
 
-// Runs the registered window of that name on the arguments; act works on it once it is open.
+// Runs the window of that name that the program's start-up registers on the arguments; act
+// works on it once it is open.
 QVariantMap runWindow(const char *name, const QVariantMap &arguments, const std::function<void(QDialog *)> &act)
 {
-    ShellPanels::registerObjectPropertiesWindow();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll.stop();
-            act(w);
-        }
+    Form1 form;
+    form.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(form);
+    const QString dialog = QString::fromLatin1(name);
+    const TestEnv::RealWindow real(dialog, [&act](QWidget &w) {
+        auto *d = qobject_cast<QDialog *>(&w);
+        ASSERT_NE(d, nullptr);
+        act(d);
     });
-    poll.start(20);
-    return Boxes::registeredDialog(QString::fromLatin1(name))(arguments);
+    const QVariantMap answer = Boxes::Dialog(dialog, arguments);
+    EXPECT_EQ(real.shown(), 1) << name;
+    return answer;
 }
 
 void clickOk(QDialog *w)

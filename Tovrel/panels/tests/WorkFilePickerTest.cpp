@@ -6,10 +6,12 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -18,7 +20,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// The main window with the program's start-up, which registers the work dialog and its picker.
+std::unique_ptr<Form1> startedShell()
+{
+    auto form = std::make_unique<Form1>();
+    form->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*form);
+    return form;
+}
 
 template <class T>
 T *shown(const QString &name)
@@ -33,7 +46,7 @@ T *shown(const QString &name)
 
 TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
 {
-    ShellPanels::registerObjectPropertiesWindow();
+    const auto shell = startedShell();
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
     TestEnv::writeFile(QStringLiteral("Работа/смета.xls"), "x");
     TestEnv::writeFile(QStringLiteral("Работа/план.doc"), "x");
@@ -44,6 +57,8 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
     int step = 0;
     QString masksSeen;
     QTimer timer;
+    // A run that never reaches its end closes the work dialog instead of hanging.
+    const QDeadlineTimer deadline(60000);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto *picker = shown<Dialogs::frmSelectFile>({})) {
             if (step != 1)
@@ -58,6 +73,7 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
         QDialog *work = shown<QDialog>(QStringLiteral("frmWorkProp"));
         if (!work)
             return;
+        auto *masks = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
         if (step == 0) {
             // A folder that is not there is named; then the real one.
             work->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->setPlainText(folder + QStringLiteral("\\нет"));
@@ -68,10 +84,15 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
             // Queued: the picker's own loop runs outside this handler.
             QMetaObject::invokeMethod(work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1")), "click",
                                       Qt::QueuedConnection);
-        } else if (step == 2) {
+        } else if (step == 2 && (masks->text() != QStringLiteral("*.txt") || deadline.hasExpired())) {
+            // The picker hides before its answer reaches the masks: the masks are read once they
+            // changed.
             step = 3;
-            masksSeen = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"))->text();
+            masksSeen = masks->text();
             work->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        } else if (deadline.hasExpired()) {
+            ADD_FAILURE() << "stopped at step " << step;
+            work->reject();
         }
     });
     timer.start(20);
@@ -91,33 +112,26 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
 // names join the masks once, whatever their case; Cancel leaves the masks.
 TEST(WorkFilePicker, AnsweredNamesJoinTheMasksOnce)
 {
-    ShellPanels::registerObjectPropertiesWindow();
+    const auto shell = startedShell();
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
-    Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("frmWorkProp"));
-    ASSERT_TRUE(dialog);
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Cancel"), true}});
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"),
                                   {{QStringLiteral("Cancel"), false},
                                    {QStringLiteral("chosen"), QStringList{QStringLiteral("СМЕТА.XLS"), QStringLiteral("план.doc")}}});
     QStringList seen;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QDialog *work = shown<QDialog>(QStringLiteral("frmWorkProp"));
-        if (!work)
-            return;
-        timer.stop();
-        auto *masks = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
-        auto *add = work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"));
+    const TestEnv::RealWindow real(QStringLiteral("frmWorkProp"), [&](QWidget &work) {
+        auto *masks = work.findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
+        auto *add = work.findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"));
         add->click();
         seen << masks->text();
         EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectWorkFiles")).value(QStringLiteral("Path")).toString(), folder);
         add->click();
         seen << masks->text();
-        work->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        work.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
-    timer.start(20);
-    dialog({{QStringLiteral("txtName"), QStringLiteral("Работа")},
-            {QStringLiteral("LvwPath1"), QStringList{folder}},
-            {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt,смета.xls")}});
+    Boxes::Dialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("txtName"), QStringLiteral("Работа")},
+                                                  {QStringLiteral("LvwPath1"), QStringList{folder}},
+                                                  {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt,смета.xls")}});
+    EXPECT_EQ(real.shown(), 1);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("*.txt,смета.xls"), QStringLiteral("*.txt,смета.xls,план.doc")}));
 }
