@@ -45,6 +45,7 @@ QVariantMap toArguments(const Form &form)
         m.insert(QString::fromLatin1(kFlags[i]), *flagField(f, i));
     m.insert(QStringLiteral("paths"), f.paths);
     m.insert(QStringLiteral("masks"), f.masks);
+    m.insert(QStringLiteral("cmbSort"), f.sort);
     return m;
 }
 
@@ -61,6 +62,8 @@ Form fromArguments(const QVariantMap &m)
         f.paths = m.value(QStringLiteral("paths")).toStringList();
     if (m.contains(QStringLiteral("masks")))
         f.masks = m.value(QStringLiteral("masks")).toStringList();
+    if (m.contains(QStringLiteral("cmbSort")))
+        f.sort = m.value(QStringLiteral("cmbSort")).toInt();
     return f;
 }
 
@@ -92,6 +95,7 @@ Form readWork(const QString &urlFile, const QString &shownName)
         f.child = w.ShowSubFolders;
         f.inChild = w.TemplateInSubFolders;
         f.transp = w.Transparent;
+        f.sort = w.Sort;
     }
     if (f.masks.isEmpty())
         f.masks = QStringList{QStringLiteral("*.*")};
@@ -127,6 +131,7 @@ WorkEntry localWork(const Form &f, bool typedName)
     w.ShowSubFolders = f.child;
     w.TemplateInSubFolders = f.inChild;
     w.Transparent = f.transp;
+    w.Sort = f.sort;
     return w;
 }
 

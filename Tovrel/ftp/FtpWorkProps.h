@@ -33,6 +33,7 @@ struct Form {
     bool child = true;
     bool inChild = true;
     bool transp = false;
+    int sort = 0;  // the local work's Sort, carried through unchanged
     // Closing state: OK or Cancel pressed (neither: the window was closed).
     bool okFlag = false;
     bool cancelFlag = false;

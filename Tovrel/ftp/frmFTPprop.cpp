@@ -4,13 +4,19 @@
 #include "Platform/Core/WinPath.h"
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/DataObject.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/Lvwscroll.h"
 #include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/panels/PanelPaintTemplates.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -74,11 +80,6 @@ void addPath(QListWidget *l, const QString &path, int row)
     it->setFlags(it->flags() | Qt::ItemIsEditable);
     it->setData(kAcceptedText, path);
     l->insertItem(row, it);
-}
-
-void addMask(QListWidget *l, const QString &mask)
-{
-    l->addItem(new QListWidgetItem(QIcon(frmFTPprop::picture(QStringLiteral("Any_File"))), mask));
 }
 
 // The names on the emptied clipboard as a file list; false when the clipboard did not take them.
@@ -171,7 +172,14 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     pathButtons->addStretch();
     lg->addLayout(pathButtons, 2, 2);
     lg->addWidget(new QLabel(QStringLiteral("Шаблон имён файлов:"), local), 3, 0, 1, 3);
-    LvwTemplates = list(local, "LvwTemplates");
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
+    ImageList2->Add(QStringLiteral("Any_File"), Forms::Picture(picture(QStringLiteral("Any_File")), Forms::Picture::vbPicTypeIcon));
+    LvwTemplates = new Forms::ListView(local, QStringLiteral("LvwTemplates"));
+    LvwTemplates->setView(Forms::ListView::lvwReport);
+    LvwTemplates->setHideColumnHeaders(true);
+    LvwTemplates->setMultiSelect(true);
+    LvwTemplates->setSmallIcons(ImageList2);
+    LvwTemplates->ColumnHeaders().Add(0, {}, QStringLiteral("Шаблон"), 3000);
     LvwTemplates->setMaximumHeight(80);
     lg->addWidget(LvwTemplates, 4, 0, 1, 2);
     auto *maskButtons = new QVBoxLayout;
@@ -181,6 +189,14 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     maskButtons->addWidget(cmdDeleteTemplate);
     maskButtons->addStretch();
     lg->addLayout(maskButtons, 4, 2);
+    Label4 = new QLabel(QStringLiteral("Сортировка:"), local);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    cmbSort = new QComboBox(local);
+    cmbSort->setObjectName(QStringLiteral("cmbSort"));
+    for (QWidget *w : std::initializer_list<QWidget *>{Label4, cmbSort}) {
+        w->setEnabled(false);
+        w->hide();
+    }
     const QString pad(8, u' ');
     chkChild = check(local, "chkChild", pad + QStringLiteral("Показывать вложенные каталоги"));
     chkInChild = check(local, "chkInChild", pad + QStringLiteral("Применить шаблон к файлам во вложенных каталогах"));
@@ -234,7 +250,9 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveFolder(1); });
     connect(cmdAddTemplate, &QPushButton::clicked, this, &frmFTPprop::addMasks);
     connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] {
-        qDeleteAll(LvwTemplates->selectedItems());
+        for (int n = LvwTemplates->ListItems().Count(); n >= 1; --n)
+            if (LvwTemplates->ListItems().Item(n)->Selected())
+                LvwTemplates->ListItems().Remove(n);
         LvwTemplates->setFocus();
     });
     connect(LvwPath, &QListWidget::itemChanged, this, [this](QListWidgetItem *it) {
@@ -316,9 +334,10 @@ void frmFTPprop::setForm(const FtpWorkProps::Form &f)
         addPath(LvwPath, p, LvwPath->count());
     if (LvwPath->count() > 0)
         LvwPath->setCurrentRow(0);
-    LvwTemplates->clear();
-    for (const QString &m : f.masks.isEmpty() ? QStringList{QStringLiteral("*.*")} : f.masks)
-        addMask(LvwTemplates, m);
+    // After the folders: the masks' icons come from the selected one.
+    LvwTemplates_Init(f.masks.join(u','), LvwTemplates);
+    cmbSort->clear();
+    cmbSort->addItem(QString::number(f.sort));
     chkChild->setChecked(f.child);
     chkInChild->setChecked(f.inChild);
     chkTransp->setChecked(f.transp);
@@ -343,14 +362,32 @@ FtpWorkProps::Form frmFTPprop::form() const
     f.localName = txtLocalName->text();
     for (int i = 0; i < LvwPath->count(); ++i)
         f.paths << LvwPath->item(i)->text();
-    for (int i = 0; i < LvwTemplates->count(); ++i)
-        f.masks << LvwTemplates->item(i)->text();
+    for (const Forms::ListItem *item : LvwTemplates->ListItems())
+        f.masks << item->Text();
+    f.sort = qint16(cmbSort->currentText().trimmed().toInt());
     f.child = chkChild->isChecked();
     f.inChild = chkInChild->isChecked();
     f.transp = chkTransp->isChecked();
     f.okFlag = OKFlag;
     f.cancelFlag = CancelFlag;
     return f;
+}
+
+void frmFTPprop::LvwTemplates_Init(const QString &masks, Forms::ListView *list)
+{
+    WorkProp::FillTemplateList(masks, list);
+    if (LvwPath->count() == 0)
+        return;
+    WorkProp::RefreshTemplateIcons(maskFolder(), list);
+    Lvwscroll::instance().SetMaxColWidth(list);
+}
+
+QString frmFTPprop::maskFolder() const
+{
+    if (LvwPath->count() == 0)
+        return {};
+    const QListWidgetItem *selected = LvwPath->currentItem();
+    return (selected ? selected : LvwPath->item(0))->text();
 }
 
 void frmFTPprop::showEvent(QShowEvent *event)
@@ -419,9 +456,12 @@ void frmFTPprop::addMasks()
 {
     const QString text = Boxes::InputBox(QStringLiteral("Введите шаблоны имён файлов через запятую"),
                                          QStringLiteral("Шаблон имён файлов"), QString());
+    const QString folder = maskFolder();
     for (const QString &m : text.split(u',', Qt::SkipEmptyParts))
-        if (!m.trimmed().isEmpty())
-            addMask(LvwTemplates, m.trimmed());
+        if (!m.trimmed().isEmpty()) {
+            LvwTemplates->ListItems().Add(0, {}, m.trimmed(), QStringLiteral("Any_File"), QStringLiteral("Any_File"));
+            WorkProp::SetItemFileIcon(LvwTemplates->ListItems().Count(), folder, LvwTemplates);
+        }
     LvwTemplates->setFocus();
 }
 

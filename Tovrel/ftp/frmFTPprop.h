@@ -9,11 +9,15 @@
 #include <QPixmap>
 
 namespace Forms {
+class ImageList;
+class ListView;
 class PictureBox;
-}
+} // namespace Forms
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -32,10 +36,21 @@ public:
     // Registers the window with the box layer under FtpWorkProps::kDialog.
     static void registerWindow();
 
+    // Fills the mask list from the comma-separated masks ("*.*" for none); when LvwPath holds a
+    // folder, the masks get their file icons from the selected one (else the first) and the
+    // column is widened to the widest mask.
+    void LvwTemplates_Init(const QString &masks, Forms::ListView *list);
+
     QLineEdit *txtPrjName, *txtServer, *txtPathRemote, *txtTemplate, *txtPort, *txtLogin, *txtPassword, *txtLocalName;
     QPlainTextEdit *txtComments;
     QCheckBox *chkPassive, *chkShowFold, *chkUseTemplSubFold, *chkChild, *chkInChild, *chkTransp;
-    QListWidget *LvwPath, *LvwTemplates;
+    QListWidget *LvwPath;
+    // The masks; their icons are kept in ImageList2, whose first picture is "Any_File".
+    Forms::ListView *LvwTemplates;
+    Forms::ImageList *ImageList2;
+    // "Сортировка:": hidden and disabled, they carry the local work's Sort number through.
+    QLabel *Label4;
+    QComboBox *cmbSort;
     QPushButton *cmdSys, *cmdCopy, *cmdPaste;
     QPushButton *cmdAdd, *cmdDel, *cmdUp, *cmdDown, *cmdAddTemplate, *cmdDeleteTemplate, *cmdOK, *cmdCancel;
     // The state pictures beside chkChild, chkInChild and chkTransp; a click toggles the flag.
@@ -55,6 +70,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The folder the mask icons are looked up in: the selected one of LvwPath, else its first;
+    // "" when it is empty.
+    QString maskFolder() const;
     void addFolder();
     void deleteFolders();
     void moveFolder(int step);

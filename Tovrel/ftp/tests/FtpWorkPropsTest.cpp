@@ -3,17 +3,24 @@
 #include "Tovrel/ftp/frmFTPprop.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/IconExtract.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -42,7 +49,8 @@ protected:
         p.user = QStringLiteral("user");
         p.password = QStringLiteral("секрет");
         p.templ = QStringLiteral("*.txt");
-        p.localPath = QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,0,1,0");
+        // Sort 5 in the flags: carried through the window unchanged.
+        p.localPath = QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,5,1,0");
         ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://srv:2121/pub"), p));
         item = list.ListItems().Add(0, QString(), QStringLiteral("сайт"));
         item->setTag(QStringLiteral("сайт.url"));
@@ -101,6 +109,7 @@ TEST_F(FtpWorkPropsTest, PropertiesReadAndWriteBack)
     EXPECT_EQ(f.masks, (QStringList{"*.txt", "*.doc"}));
     EXPECT_TRUE(f.child);
     EXPECT_FALSE(f.inChild);
+    EXPECT_EQ(f.sort, 5);
     f.comments = QStringLiteral("строка 1\r\nстрока 2");
     answerOk(f);
     QString path = work;
@@ -113,7 +122,7 @@ TEST_F(FtpWorkPropsTest, PropertiesReadAndWriteBack)
     FtpWork::WorkProps back;
     FtpWork::ReadFtpWorkProps(work, back);
     EXPECT_EQ(back.password, QStringLiteral("секрет"));
-    EXPECT_EQ(back.localPath, QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,0,True,False"));
+    EXPECT_EQ(back.localPath, QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,5,True,False"));
 }
 
 TEST_F(FtpWorkPropsTest, RenamesAskWhenTheNameIsTaken)
@@ -324,7 +333,10 @@ TEST(frmFTPprop, EditsItsFields)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.form().comments, QStringLiteral("раздва"));
 
-    frmFTPprop::registerWindow();
+    // The window as the program's start-up registers it.
+    Form1 shell;
+    shell.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(shell);
     QTimer::singleShot(0, [] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<frmFTPprop *>(top); d && d->isVisible())
@@ -336,4 +348,52 @@ TEST(frmFTPprop, EditsItsFields)
     EXPECT_FALSE(back.okFlag);
     EXPECT_FALSE(back.cancelFlag);
     EXPECT_EQ(back.server, QStringLiteral("s"));
+}
+
+// The masks take the icon of their extension from the selected local folder, a mask with
+// wildcards only none; without a local folder no mask gets one. "Сортировка:" stays out of
+// sight and carries the Sort number.
+TEST(frmFTPprop, MasksTakeTheIconOfTheirExtensionWhenALocalFolderIsSelected)
+{
+    // An extension registered with an icon of its own.
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(0xFFFF0000);
+    const QString ico = TestEnv::writeFile(QStringLiteral("icons/tvl.ico"), IconExtract::writeIco({red}));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral(".tvl"), QString(), QStringLiteral("tvl.File"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("tvl.File\\DefaultIcon"), QString(),
+                        WinPath::fromNative(ico) + QStringLiteral(",0"));
+    const QString a = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Первая")));
+    const QString b = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Вторая")));
+    struct Case {
+        const char *what;
+        QStringList paths;
+        QStringList shown;  // the image key each mask shows, "" the generic one
+    } const cases[] = {
+        {"two folders, the first selected", {a, b}, {".tvl", "", ".tvl"}},
+        {"no local folder", {}, {"", "", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFTPprop w;
+        FtpWorkProps::Form f = FtpWorkProps::Form::design();
+        f.paths = c.paths;
+        f.masks = QStringList{QStringLiteral("*.TVL"), QStringLiteral("*.*"), QStringLiteral("план.tvl")};
+        f.sort = 7;
+        w.setForm(f);
+        QStringList shown;
+        for (const Forms::ListItem *item : w.LvwTemplates->ListItems()) {
+            const int at = item->DisplayedImage();
+            shown << (at > 0 ? w.ImageList2->Item(at)->Key() : QString());
+            EXPECT_EQ(item->SmallIcon(), QStringLiteral("Any_File"));
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(w.ImageList2->Count(), c.paths.isEmpty() ? 1 : 2);
+        const FtpWorkProps::Form back = w.form();
+        EXPECT_EQ(back.masks, f.masks);
+        EXPECT_EQ(back.sort, 7);
+        EXPECT_EQ(w.Label4->text(), QStringLiteral("Сортировка:"));
+        EXPECT_FALSE(w.cmbSort->isEnabled());
+        EXPECT_TRUE(w.cmbSort->isHidden());
+        EXPECT_TRUE(w.Label4->isHidden());
+    }
 }
