@@ -5,16 +5,12 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Platform/Forms/Picture.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/PanelIcons.h"
 
 #include <QImage>
-#include <QPixmap>
 
 namespace {
-
-constexpr int errElementNotFound = 35601;
-const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
 bool untouched(const QString &key)
 {
@@ -29,9 +25,7 @@ namespace ExtensionIcons {
 
 QString extensionOfType(const QString &typeColumn)
 {
-    QString ext = typeColumn.toLower();
-    if (ext == kNoExtension)
-        return {};
+    QString ext = PanelIcons::extensionOfType(typeColumn).toLower();
     qsizetype cut = ext.indexOf(u'?');
     if (cut < 0)
         cut = ext.indexOf(u'&');
@@ -49,48 +43,37 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
     if (!images)
         return;
     const IconSize size = images->ImageWidth() == 32 ? IconSize::Icon32 : IconSize::Icon16;
+    // The view's own list, keyed by the bare extension; no cache beside it.
+    const PanelIcons::Store store = PanelIcons::listStore(images, nullptr, large);
     cQuenta &q = cQuenta::instance();
     const int count = list->ListItems().Count();
     for (int i = 1; i <= count; ++i) {
         try {
             Forms::ListItem *item = list->ListItems().Item(i);
-            const QString key = large ? item->Icon() : item->SmallIcon();
-            if (untouched(key))
+            if (untouched(large ? item->Icon() : item->SmallIcon()))
                 continue;
-            QString ext;
-            if (ieCache)
-                ext = lookup ? q.Ext_file(lookup(item->Tag())).toLower() : QString();
-            else
-                ext = extensionOfType(item->SubItems(1));
-            if (ieCache)
-                ext = extensionOfType(ext);
+            const QString ext = extensionOfType(ieCache ? (lookup ? q.Ext_file(lookup(item->Tag())) : QString())
+                                                        : item->SubItems(1));
             if (ext.isEmpty())
                 continue;
-            auto setKey = [&](const QString &k) {
-                if (large)
-                    item->setIcon(k);
-                else
-                    item->setSmallIcon(k);
-            };
+            QString key;
             try {
-                images->Item(ext);
-                setKey(ext);
-                continue;
-            } catch (const Vb::VbError &e) {
-                if (e.number() != errElementNotFound)
-                    continue;
-            }
-            QImage picture;
-            if (q.ExtractIconbyFileExtension2(ext, &picture, size) != 1)
-                continue;
-            try {
-                images->Add(ext, Forms::Picture(QPixmap::fromImage(picture)));
-                setKey(ext);
+                key = PanelIcons::extensionImage(ext, store, [&] {
+                    QImage picture;
+                    return q.ExtractIconbyFileExtension2(ext, &picture, size) == 1 ? picture : QImage();
+                });
             } catch (const Vb::VbError &e) {
                 Boxes::MsgBox(QString::number(e.number()) + u'\n' + e.description() + u'\n'
                                   + QStringLiteral("Иконка не добавилась!"),
                               Boxes::vbOKOnly);
+                continue;
             }
+            if (key.isEmpty())
+                continue;
+            if (large)
+                item->setIcon(key);
+            else
+                item->setSmallIcon(key);
         } catch (const Vb::VbError &) {
             // One failing item leaves the others their icons.
         }

@@ -56,11 +56,14 @@ Store listStore(Forms::ImageList *own, Forms::ImageList *cache, bool large)
     Store store;
     store.panelHas = [own](const QString &key) { return own->Exists(key); };
     store.cacheImage = [cache](const QString &key) {
-        const int i = cache->IndexOf(key);
+        const int i = cache ? cache->IndexOf(key) : 0;
         return i > 0 ? cache->Item(i)->Picture().pixmap().toImage() : QImage();
     };
     store.addPanel = [own, picture](const QString &key, const QImage &img) { own->Add(key, picture(img)); };
-    store.addCache = [cache, picture](const QString &key, const QImage &img) { cache->Add(key, picture(img)); };
+    store.addCache = [cache, picture](const QString &key, const QImage &img) {
+        if (cache)
+            cache->Add(key, picture(img));
+    };
     store.extract = [large](const QString &file, bool hiddenLook) {
         QImage img;
         if (!QFileInfo::exists(WinPath::toNative(file)))
@@ -87,7 +90,14 @@ QString resolve(const QString &fullPath, const QString &extension, bool hidden, 
         store.addPanel(key, img);
         return key;
     }
-    const QString key = extensionKey(extension, hidden);
+    const QString key = extensionImage(extensionKey(extension, hidden), store, [&] {
+        return fullPath.isEmpty() ? QImage() : store.extract(fullPath, hidden);
+    });
+    return key.isEmpty() ? generic : key;
+}
+
+QString extensionImage(const QString &key, const Store &store, const std::function<QImage()> &fetch)
+{
     if (store.panelHas(key))
         return key;
     const QImage cached = store.cacheImage(key);
@@ -95,11 +105,9 @@ QString resolve(const QString &fullPath, const QString &extension, bool hidden, 
         store.addPanel(key, cached);
         return key;
     }
-    if (fullPath.isEmpty())
-        return generic;
-    const QImage img = store.extract(fullPath, hidden);
+    const QImage img = fetch();
     if (img.isNull())
-        return generic;
+        return {};
     store.addPanel(key, img);
     store.addCache(key, img);
     return key;

@@ -44,8 +44,13 @@ struct Store {
 };
 
 // The store of a panel: its own list of the size in use (large: 32 pixels) and the extension
-// cache of that size the panels share; icons are read from the files themselves.
+// cache of that size the panels share (nullptr: none); icons are read from the files themselves.
 Store listStore(Forms::ImageList *own, Forms::ImageList *cache, bool large);
+
+// The key of an extension's image in the panel list, adding the image where it is missing: from
+// the cache, else the one fetch gives (stored in the panel list and the cache). "" when fetch
+// gives a null image. Errors of the image lists go to the caller.
+QString extensionImage(const QString &key, const Store &store, const std::function<QImage()> &fetch);
 
 // The key of the file's icon in the panel list, adding the image where it is missing: the
 // extension's image from the cache, else the image read from the file (stored in the panel
