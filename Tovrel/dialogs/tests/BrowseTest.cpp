@@ -17,6 +17,8 @@
 #include "Quenta/frmLogin.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -311,7 +313,10 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
 
 TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
 {
-    Quenta::registerLoginDialog();
+    // The password window as the program's start-up registers it.
+    Form1 shell;
+    shell.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(shell);
     const Boxes::DialogFactory factory = Boxes::registeredDialog(QStringLiteral("frmLogin"));
     ASSERT_TRUE(factory);
     QTimer::singleShot(0, [] {

@@ -8,6 +8,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,12 @@ using namespace Dialogs;
 
 namespace {
 
-// Runs the registered window and acts on it once it is shown.
+// Runs the window the program's start-up registers and acts on it once it is shown.
 QVariantMap askWith(const QVariantMap &arguments, const std::function<void(frmInputbox2 &)> &act)
 {
-    frmInputbox2::registerWindow();
+    Form1 shell;
+    shell.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(shell);
     const Boxes::DialogFactory dialog = Boxes::registeredDialog(QStringLiteral("InputNameAndComments"));
     bool acted = false;
     QTimer::singleShot(0, [&] {

@@ -2,7 +2,9 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -79,7 +81,10 @@ TEST(Form1BrowseTest, TheRegisteredBrowserAnswersTheChosenFolderOrNothing)
 {
     if (!BrowserBuiltIn())
         GTEST_SKIP() << "the folder browser is not configured";
-    RegisterFolderBrowser();
+    // The browser as the program's start-up registers it.
+    Form1 shell;
+    shell.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(shell);
     const Boxes::DialogFactory show = Boxes::registeredDialog(QStringLiteral("frmBrowse"));
     ASSERT_TRUE(show);
     const QString start = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Старт")));
