@@ -177,7 +177,6 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     LvwTemplates = new Forms::ListView(local, QStringLiteral("LvwTemplates"));
     LvwTemplates->setView(Forms::ListView::lvwReport);
     LvwTemplates->setHideColumnHeaders(true);
-    LvwTemplates->setMultiSelect(true);
     LvwTemplates->setSmallIcons(ImageList2);
     LvwTemplates->ColumnHeaders().Add(0, {}, QStringLiteral("Шаблон"), 3000);
     LvwTemplates->setMaximumHeight(80);
@@ -248,13 +247,9 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     connect(cmdDel, &QPushButton::clicked, this, &frmFTPprop::deleteFolders);
     connect(cmdUp, &QPushButton::clicked, this, [this] { moveFolder(-1); });
     connect(cmdDown, &QPushButton::clicked, this, [this] { moveFolder(1); });
-    connect(cmdAddTemplate, &QPushButton::clicked, this, &frmFTPprop::addMasks);
-    connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] {
-        for (int n = LvwTemplates->ListItems().Count(); n >= 1; --n)
-            if (LvwTemplates->ListItems().Item(n)->Selected())
-                LvwTemplates->ListItems().Remove(n);
-        LvwTemplates->setFocus();
-    });
+    connect(cmdAddTemplate, &QPushButton::clicked, this,
+            [this] { WorkProp::AddTemplateItem(maskFolder(), LvwTemplates, QString()); });
+    connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] { WorkProp::DeleteSelectedListItem(LvwTemplates); });
     connect(LvwPath, &QListWidget::itemChanged, this, [this](QListWidgetItem *it) {
         // A folder's text holds no ","; an edit that leaves nothing is taken back.
         const QString cleaned = QString(it->text()).remove(u',');
@@ -450,19 +445,6 @@ void frmFTPprop::moveFolder(int step)
         LvwPath->setCurrentRow(to);
     }
     LvwPath->setFocus();
-}
-
-void frmFTPprop::addMasks()
-{
-    const QString text = Boxes::InputBox(QStringLiteral("Введите шаблоны имён файлов через запятую"),
-                                         QStringLiteral("Шаблон имён файлов"), QString());
-    const QString folder = maskFolder();
-    for (const QString &m : text.split(u',', Qt::SkipEmptyParts))
-        if (!m.trimmed().isEmpty()) {
-            LvwTemplates->ListItems().Add(0, {}, m.trimmed(), QStringLiteral("Any_File"), QStringLiteral("Any_File"));
-            WorkProp::SetItemFileIcon(LvwTemplates->ListItems().Count(), folder, LvwTemplates);
-        }
-    LvwTemplates->setFocus();
 }
 
 QPixmap frmFTPprop::picture(const QString &key)

@@ -76,7 +76,6 @@ private:
     void addFolder();
     void deleteFolders();
     void moveFolder(int step);
-    void addMasks();
     void copyFolders();
     void pasteFolders();
     void folderProperties();

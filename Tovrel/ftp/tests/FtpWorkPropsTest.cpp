@@ -395,5 +395,18 @@ TEST(frmFTPprop, MasksTakeTheIconOfTheirExtensionWhenALocalFolderIsSelected)
         EXPECT_FALSE(w.cmbSort->isEnabled());
         EXPECT_TRUE(w.cmbSort->isHidden());
         EXPECT_TRUE(w.Label4->isHidden());
+
+        // "+" asks for masks and puts them after the selected one, with their icons; "X" removes
+        // the selected mask.
+        Forms::ListItem *first = w.LvwTemplates->ListItems().Item(1);
+        first->setSelected(true);
+        w.LvwTemplates->setSelectedItem(first);
+        TestEnv::boxes().answerInput(QStringLiteral(" *.x , отчёт.tvl"), QStringLiteral("Введите шаблон или имя файла:"));
+        w.cmdAddTemplate->click();
+        const Forms::ListItem *added = w.LvwTemplates->ListItems().Item(3);
+        EXPECT_EQ(added->Text(), QStringLiteral("отчёт.tvl"));
+        EXPECT_EQ(added->DisplayedImage() > 0, !c.paths.isEmpty());
+        w.cmdDeleteTemplate->click();
+        EXPECT_EQ(w.form().masks, (QStringList{"*.TVL", "*.x", "*.*", "план.tvl"}));
     }
 }
