@@ -154,11 +154,16 @@ public:
         if (!real)
             return boxes().dialog(name, arguments);
         ++shown;
-        // Driven once it shows (the window runs its own loop until it closes).
+        // Driven once it shows and is active, as a user first meets it: windows that fill
+        // themselves on activation are ready then. One that stays inactive is driven after a
+        // second. (The window runs its own loop until it closes.)
         auto *timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+        auto inactiveTicks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, inactiveTicks] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->isVisible() && top->objectName() == m_window) {
+                    if (!top->isActiveWindow() && ++*inactiveTicks < 100)
+                        return;
                     timer->stop();
                     timer->deleteLater();
                     m_drive(*top);
