@@ -1,6 +1,7 @@
 #include "Email/EmailStartup.h"
 
 #include "Email/MDIForm1.h"
+#include "Email/core/frmHeaderList.h"
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/ShellService.h"
@@ -37,6 +38,8 @@ void installStartup(const QString &appPath)
         about.Show(Forms::vbModal, owner);
         return QVariantMap();
     });
+    // The POP3 window of an account, over the session its opener lends it.
+    frmHeaderList::registerDialog();
 }
 
 } // namespace Email

@@ -15,7 +15,6 @@
 #include "Email/core/MailReceiveRun.h"
 #include "Email/core/MailSendRun.h"
 #include "Email/core/MailSocketEvents.h"
-#include "Email/core/frmHeaderList.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/MailSettings.h"
@@ -565,12 +564,6 @@ void MDIForm1::wireTransfer()
         TreeView1->setSelectedItem(TreeView1->Nodes().Item(QStringLiteral("Inbox")));
     };
     receive.windowOpen = [this](bool open) { m_pop3Open = open; };
-    receive.showWindow = [this](frmHeaderList &w) {
-        if (showPop3Window)
-            showPop3Window(w);
-        else
-            w.Show(Forms::vbModal);
-    };
     m_receive->setHooks(std::move(receive));
 }
 

@@ -20,7 +20,6 @@ class MailSendRun;
 class MailSocketEvents;
 class Perivo;
 class Winsock;
-class frmHeaderList;
 
 namespace Dao {
 class DataControl;
@@ -71,8 +70,6 @@ public:
     Winsock &socket() { return *m_winsock; }
     MailSendRun &sendRun() { return *m_send; }
     MailReceiveRun &receiveRun() { return *m_receive; }
-    // Shows the POP3 window and returns once it has closed; empty: shown modally.
-    std::function<void(frmHeaderList &)> showPop3Window;
     // Answers the sort review ("Принять" true); empty: the review panel in the tree's place.
     std::function<bool()> sortReview;
     // Milliseconds of silence before a wait for a server reply fails.

@@ -50,26 +50,20 @@ void MailReceiveRun::OpenAccountMailbox(int item)
         m_hooks.readMarking(false);
     call(m_hooks.releaseProgressBar);
     {
-        frmHeaderList window(m_perivo, m_sock);
-        Pop3Session &s = window.session();
-        s.User = account.User;
-        s.Password = account.Password;
-        s.POPserver = account.POPserver;
-        s.POPport = account.POPport;
-        s.strEmail = account.strEmail;
-        s.strBoxName = account.strBoxName;
-        s.setReplyTimeout(m_replyTimeoutMs);
-        window.isActivated = false;
-        window.beforeStoring = m_hooks.showUnsortedInbox;
-        window.clearMainStatusPicture = m_hooks.clearStatusPicture;
+        Pop3Session session(m_perivo, m_sock);
+        session.User = account.User;
+        session.Password = account.Password;
+        session.POPserver = account.POPserver;
+        session.POPport = account.POPport;
+        session.strEmail = account.strEmail;
+        session.strBoxName = account.strBoxName;
+        session.setReplyTimeout(m_replyTimeoutMs);
+        const Pop3WindowSession live{&session, m_hooks.showUnsortedInbox, m_hooks.clearStatusPicture};
         if (m_hooks.windowOpen)
             m_hooks.windowOpen(true);
-        if (m_hooks.showWindow)
-            m_hooks.showWindow(window);
-        else
-            window.Show(Forms::vbModal);
-        if (window.Loaded())
-            window.runUnload(Forms::vbFormCode);
+        Boxes::Dialog(frmHeaderList::kName, {{QStringLiteral("Account"), account.strEmail},
+                                             {QStringLiteral("strBoxName"), account.strBoxName},
+                                             {QStringLiteral("Session"), QVariant::fromValue(live)}});
         if (m_hooks.windowOpen)
             m_hooks.windowOpen(false);
     }

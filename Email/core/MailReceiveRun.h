@@ -10,7 +10,6 @@
 
 class Perivo;
 class Winsock;
-class frmHeaderList;
 
 // The values an account hands the POP3 window.
 struct Pop3Account {
@@ -40,8 +39,6 @@ public:
         std::function<void()> showUnsortedInbox;
         // The window's "? x" clears the picture of the main window's status panel.
         std::function<void()> clearStatusPicture;
-        // Shows the window and returns once it has closed. Empty: Show(vbModal).
-        std::function<void(frmHeaderList &window)> showWindow;
         // Whether the POP3 window is open now (for the socket events); set by the run.
         std::function<void(bool open)> windowOpen;
     };
@@ -54,7 +51,8 @@ public:
 
     // The account's values at position item (1-based); false when there is no such row.
     bool AccountAt(int item, Pop3Account &out) const;
-    // Opens the POP3 window for the account at position item and waits until it has closed.
+    // Opens the POP3 window for the account at position item (the named window
+    // "frmHeaderList" over a session of the account) and waits until it has closed.
     void OpenAccountMailbox(int item);
     // The toolbar's "Get": every account in turn, each window after the last one closed.
     void GetAll();

@@ -5,6 +5,7 @@
 #include "Lomdex/dbPhoto.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/PerivoHtml.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Forms/PictureBox.h"
@@ -19,6 +20,7 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
@@ -37,8 +39,37 @@ namespace {
 const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck");
 }
 
+const QString frmHeaderList::kName = QStringLiteral("frmHeaderList");
+
+void frmHeaderList::registerDialog()
+{
+    Boxes::registerDialog(kName, [](const QVariantMap &arguments) {
+        const auto live = arguments.value(QStringLiteral("Session")).value<Pop3WindowSession>();
+        if (!live.session)
+            return QVariantMap();
+        QWidget *owner = QApplication::activeWindow();
+        frmHeaderList window(*live.session, owner);
+        window.isActivated = false;
+        window.beforeStoring = live.beforeStoring;
+        window.clearMainStatusPicture = live.clearMainStatusPicture;
+        window.Show(Forms::vbModal, owner);
+        // Hidden without an unload: the session still ends.
+        if (window.Loaded())
+            window.runUnload(Forms::vbFormCode);
+        return QVariantMap();
+    });
+}
+
 frmHeaderList::frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner)
-    : Forms::Form(QStringLiteral("frmHeaderList"), owner), m_session(perivo, Winsock1)
+    : frmHeaderList(std::make_unique<Pop3Session>(perivo, Winsock1), nullptr, owner)
+{
+}
+
+frmHeaderList::frmHeaderList(Pop3Session &session, QWidget *owner) : frmHeaderList(nullptr, &session, owner) {}
+
+frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmHeaderList"), owner), m_ownSession(std::move(own)),
+      m_session(session ? *session : *m_ownSession)
 {
     setCaption(QStringLiteral("Список писем на сервере"));
     setWidth(10245);
@@ -254,7 +285,12 @@ void frmHeaderList::Form_KeyDown(int &KeyCode, int Shift)
     setWindowStateValue(WindowState() == Forms::vbMaximized ? Forms::vbNormal : Forms::vbMaximized);
 }
 
-frmHeaderList::~frmHeaderList() = default;
+frmHeaderList::~frmHeaderList()
+{
+    // An opener's session outlives the window: it reports to nobody any more.
+    m_session.setStatusPanel({});
+    m_session.setProgress({});
+}
 
 void frmHeaderList::ListView1_ItemClick(Forms::ListItem *row)
 {

@@ -6,6 +6,8 @@
 #include "Email/core/Pop3Session.h"
 #include "Platform/Forms/Form.h"
 
+#include <QMetaType>
+
 #include <functional>
 #include <memory>
 
@@ -22,9 +24,27 @@ class ProgressBar;
 class StatusBar;
 }
 
+// What the opener lends the named window "frmHeaderList" in its argument "Session": the session
+// it set up for the account, and its two hooks (see beforeStoring, clearMainStatusPicture).
+struct Pop3WindowSession {
+    Pop3Session *session = nullptr;
+    std::function<void()> beforeStoring;
+    std::function<void()> clearMainStatusPicture;
+};
+Q_DECLARE_METATYPE(Pop3WindowSession)
+
 class frmHeaderList : public Forms::Form {
 public:
+    // The box-layer name. Arguments: "Account" (the account's address), "strBoxName" and
+    // "Session" (a Pop3WindowSession); the window shows modally over the active window and the
+    // call returns once it has closed, the session ended.
+    static const QString kName;
+    static void registerDialog();
+
+    // A window with a session of its own.
     frmHeaderList(Perivo &perivo, Winsock &Winsock1, QWidget *owner = nullptr);
+    // A window over its opener's session, which outlives it.
+    explicit frmHeaderList(Pop3Session &session, QWidget *owner = nullptr);
     ~frmHeaderList() override;
 
     Pop3Session &session() { return m_session; }
@@ -69,10 +89,12 @@ public:
     bool statusError = false;  // panel 1 shows the "Error" picture
 
 private:
+    frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
     void fillList();
     void readMarks();
     void setButtons();
-    Pop3Session m_session;
+    std::unique_ptr<Pop3Session> m_ownSession;
+    Pop3Session &m_session;
     struct AddressBook;
     std::unique_ptr<AddressBook> m_book;  // made on first use
     qint32 m_photoPerson = 0;

@@ -1,16 +1,19 @@
 // The main window's "Send" and "Get" against real servers on loopback: an Outbox letter of the
 // account goes out through aiosmtpd and moves to "Sent"; the same letter, put into the
-// account's mailbox on dovecot, comes back through the POP3 window into the Inbox.
+// account's mailbox on dovecot, comes back through the POP3 window (the start-up's own, driven
+// for real) into the Inbox.
 
+#include "Email/EmailStartup.h"
 #include "Email/MDIForm1.h"
+#include "Email/tests/HeaderListDrive.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"
-#include "Email/core/frmHeaderList.h"
 #include "Email/core/tests/DovecotPeer.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
 #include "tests/support/Peers.h"
@@ -35,6 +38,7 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
           QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES "
                          "('Отчёт', 'box@example.org', 'box@example.org', 'Outbox', 'Текст письма', #1/1/2024#)")});
 
+    Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
     Email::MDIForm1 form;
     form.runLoad();
     form.prepareFilter();
@@ -49,14 +53,14 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
     EXPECT_EQ(pop.letterCount(), 0);
     pop.addLetter(smtp.letter(1));
 
-    form.showPop3Window = [](frmHeaderList &w) {
-        w.runLoad();
-        w.Form_Activate();
-        if (w.cmdOK->isEnabled())
-            w.cmdOK->click();
-    };
+    QString caption;
+    const auto window = HeaderListDrive::realWindow([&caption](frmHeaderList &w) {
+        caption = w.Caption();
+        w.cmdOK->click();
+    });
     ASSERT_EQ(form.Toolbar1->Buttons().Item(QStringLiteral("Get"))->ButtonMenus().Count(), 1);
     form.Toolbar1_ButtonMenuClick(QStringLiteral("Get"), QStringLiteral("g:box@example.org"), 1);
+    EXPECT_EQ(caption, QStringLiteral("Список писем в ящике Рабочий"));
     EXPECT_EQ(rows("SELECT Subject, MailFolder FROM Letters ORDER BY [key]", {"Subject", "MailFolder"}),
               QStringLiteral("Отчёт|Sent;Отчёт|Inbox"));
     EXPECT_EQ(rows("SELECT Message FROM Letters WHERE MailFolder='Inbox'", {"Message"}).trimmed(),

@@ -26,6 +26,7 @@
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/cPassw.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -45,9 +46,11 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -399,6 +402,56 @@ void databaseWithAccount(Perivo &p, int port)
     db.Close();
 }
 
+// While it lives, the box layer shows the POP3 window its own code registered, and drive runs on
+// it once it has listed (its first activation done, "Выполнить" enabled); between looks the
+// event loop runs, so the activation's waits go on. Nothing else is asked.
+class WindowBoxes {
+public:
+    explicit WindowBoxes(std::function<void(frmHeaderList &)> drive)
+    {
+        class Provider : public Boxes::BoxProvider {
+        public:
+            explicit Provider(std::function<void(frmHeaderList &)> drive) : m_drive(std::move(drive)) {}
+            int msgBox(const QString &, int, const QString &) override { return Boxes::vbOK; }
+            QString inputBox(const QString &, const QString &, const QString &) override { return {}; }
+            Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return {}; }
+            QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+            {
+                const Boxes::DialogFactory real = Boxes::registeredDialog(name);
+                if (name != frmHeaderList::kName || !real)
+                    return {};
+                QTimer look;
+                QElapsedTimer since;
+                since.start();
+                QObject::connect(&look, &QTimer::timeout, [this, &look, &since] {
+                    for (QWidget *top : QApplication::topLevelWidgets())
+                        if (auto *w = dynamic_cast<frmHeaderList *>(top); w && w->isVisible()) {
+                            w->Form_Activate();
+                            if (w->cmdOK->isEnabled() || since.hasExpired(120000)) {
+                                look.stop();
+                                m_drive(*w);
+                                if (w->Loaded())
+                                    w->runUnload(Forms::vbFormCode);
+                            }
+                            return;
+                        }
+                });
+                look.start(20);
+                return real(arguments);
+            }
+
+        private:
+            std::function<void(frmHeaderList &)> m_drive;
+        };
+        frmHeaderList::registerDialog();
+        m_previous = Boxes::setProvider(std::make_unique<Provider>(std::move(drive)));
+    }
+    ~WindowBoxes() { Boxes::setProvider(std::move(m_previous)); }
+
+private:
+    std::unique_ptr<Boxes::BoxProvider> m_previous;
+};
+
 void BM_ReceiveRun(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -415,18 +468,13 @@ void BM_ReceiveRun(benchmark::State &state)
         databaseWithAccount(p, peer.port());
         Winsock sock;
         MailReceiveRun run(p, sock);
-        MailReceiveRun::Hooks hooks;
         int rows = 0;
-        hooks.showWindow = [&](frmHeaderList &w) {
-            w.runLoad();
-            w.Form_Activate();
+        const WindowBoxes boxes([&rows](frmHeaderList &w) {
             rows = w.ListView1->ListItems().Count();
             for (int i = 1; i <= rows; ++i)
                 w.ListView1->ListItems().Item(i)->setSubItemReportIcon(4, QStringLiteral("UnCheck"));
-            if (w.cmdOK->isEnabled())
-                w.cmdOK->click();
-        };
-        run.setHooks(hooks);
+            w.cmdOK->click();
+        });
         run.setReplyTimeout(60000);
         ResidentPeak::reset();
         state.ResumeTiming();

@@ -227,3 +227,18 @@ TEST_F(frmHeaderList_, LayoutFollowsTheWindowsSize)
     }
     form.runUnload(Forms::vbFormControlMenu);
 }
+
+TEST_F(frmHeaderList_, AWindowOverItsOpenersSessionShowsItsReportsWhileItLives)
+{
+    Winsock sock;
+    Pop3Session session(p, sock);
+    {
+        frmHeaderList form(session);
+        EXPECT_EQ(&form.session(), &session);
+        session.Winsock_Error(10061, QStringLiteral("Connection refused"));
+        EXPECT_EQ(form.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Ошибка № 10061: Connection refused"));
+        EXPECT_TRUE(form.statusError);
+    }
+    // The session outlives the window and reports to nobody.
+    session.Winsock_Error(10054, QStringLiteral("Connection reset"));
+}

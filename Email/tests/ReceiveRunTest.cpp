@@ -1,11 +1,14 @@
-// Receiving by account through the POP3 window against a real dovecot on loopback.
+// Receiving by account through the POP3 window, the start-up's own driven for real, against a
+// real dovecot on loopback.
 
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"
+#include "Email/EmailStartup.h"
 #include "Email/core/MailReceiveRun.h"
-#include "Email/core/frmHeaderList.h"
 #include "Email/core/tests/DovecotPeer.h"
+#include "Email/tests/HeaderListDrive.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Jet/JetSql.h"
@@ -86,6 +89,7 @@ protected:
         MailDb::SetUp();
         if (!DovecotPeer::available())
             GTEST_SKIP() << "dovecot is not installed";
+        Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
     }
 
     // Starts the server; the socket trusts its certificate (the session takes STLS).
@@ -103,15 +107,6 @@ protected:
         exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport) "
                              "VALUES ('%1', 'box', 'example.org', %2, 1, '127.0.0.1', %3)")
                   .arg(box, JetSql::quote(cPassw::CodePassword(peer.password(), 1)), QString::number(port))});
-    }
-
-    // The window as the user drives it: the first activation lists, "Выполнить" receives.
-    static void executeAndClose(frmHeaderList &w)
-    {
-        w.runLoad();
-        w.Form_Activate();
-        if (w.cmdOK->isEnabled())
-            w.cmdOK->click();
     }
 
     DovecotPeer peer;
@@ -136,11 +131,11 @@ TEST_F(ReceiveRun_, ThousandLettersStoredOnceIntactAndTheListRefilledOncePerRun)
     hooks.refillList = [&] { calls << "refill"; };
     hooks.showUnsortedInbox = [&] { calls << "inbox"; };
     hooks.windowOpen = [&](bool open) { calls << (open ? "open" : "closed"); };
-    hooks.showWindow = [&](frmHeaderList &w) {
+    const auto window = HeaderListDrive::realWindow([&](frmHeaderList &w) {
         calls << "shown";
-        executeAndClose(w);
+        w.cmdOK->click();
         EXPECT_FALSE(w.Loaded()) << "the session ended with QUIT and the window unloaded";
-    };
+    });
     run.setHooks(hooks);
     run.setReplyTimeout(30000);
     run.OpenAccountMailbox(1);
@@ -183,13 +178,11 @@ TEST_F(ReceiveRun_, ConnectionCutMidTransferDeletesNothingOnTheServer)
     addAccount(proxy.port());
 
     MailReceiveRun run(p, sock);
-    MailReceiveRun::Hooks hooks;
-    hooks.showWindow = [&](frmHeaderList &w) {
-        executeAndClose(w);
+    const auto window = HeaderListDrive::realWindow([](frmHeaderList &w) {
+        w.cmdOK->click();
         EXPECT_TRUE(w.Loaded()) << "the session did not end with QUIT";
         w.runUnload(Forms::vbFormControlMenu);
-    };
-    run.setHooks(hooks);
+    });
     run.setReplyTimeout(10000);
     run.OpenAccountMailbox(1);
 
@@ -211,13 +204,11 @@ TEST_F(ReceiveRun_, ClosingTheWindowEndsTheSessionWithQuit)
     MailSettings::SaveMsgListCount(10);
 
     MailReceiveRun run(p, sock);
-    MailReceiveRun::Hooks hooks;
-    hooks.showWindow = [&](frmHeaderList &w) {
-        executeAndClose(w);  // the last page, 16 to 25: received and marked deleted
+    const auto window = HeaderListDrive::realWindow([](frmHeaderList &w) {
+        w.cmdOK->click();  // the last page, 16 to 25: received and marked deleted
         ASSERT_TRUE(w.Loaded()) << "pages before it remain: the window stays";
         w.runUnload(Forms::vbFormControlMenu);
-    };
-    run.setHooks(hooks);
+    });
     run.setReplyTimeout(10000);
     run.OpenAccountMailbox(1);
 
@@ -238,16 +229,12 @@ TEST_F(ReceiveRun_, EscCancelsWithoutMarkingAndEnterExecutes)
     } cases[] = {{Qt::Key_Escape, 0, 3}, {Qt::Key_Return, 3, 0}};
     for (const Case &c : cases) {
         MailReceiveRun run(p, sock);
-        MailReceiveRun::Hooks hooks;
-        hooks.showWindow = [&](frmHeaderList &w) {
-            w.Show();
-            w.Form_Activate();
+        const auto window = HeaderListDrive::realWindow([&](frmHeaderList &w) {
             ASSERT_TRUE(w.cmdOK->isEnabled());
             w.activateWindow();
             QTest::keyClick(&w, c.key);
             EXPECT_FALSE(w.Loaded()) << c.key;
-        };
-        run.setHooks(hooks);
+        });
         run.setReplyTimeout(10000);
         run.OpenAccountMailbox(1);
         EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), c.stored) << c.key;
@@ -281,8 +268,8 @@ TEST_F(ReceiveRun_, GetWithoutAccountsOnlyRefillsAndRestartsReadMarking)
     MailReceiveRun::Hooks hooks;
     hooks.readMarking = [&](bool on) { calls << (on ? "timer on" : "timer off"); };
     hooks.refillList = [&] { calls << "refill"; };
-    hooks.showWindow = [&](frmHeaderList &) { calls << "shown"; };
     run.setHooks(hooks);
     run.GetAll();
     EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,refill,timer on"));
+    EXPECT_TRUE(TestEnv::shownDialog(frmHeaderList::kName).isEmpty());
 }
