@@ -3,16 +3,18 @@
 // typed with the keyboard goes out through aiosmtpd,
 // SIGTERM closes the window with the database backed up and compacted, and the toolbar's Send
 // and Get, clicked with the mouse, send an Outbox letter through aiosmtpd and receive it back
-// from dovecot through the POP3 window.
+// from dovecot through the POP3 window, which SIGTERM ends with the program.
 
 #include "Email/tests/EmailProgramFixture.h"
 #include "Perivo/formats/cPassw.h"
 #include "Email/core/tests/DovecotPeer.h"
 #include "Platform/Jet/JetSql.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -134,6 +136,40 @@ TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Windo
                    {"Subject", "From", "MailFolder"}),
               QStringLiteral("Отчёт|box@example.org|Sent;Отчёт|box@example.org|Inbox"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Message FROM Letters WHERE MailFolder='Inbox'"), {"Message"}).trimmed(), body);
+}
+
+TEST_F(EmailProgramTest, SigtermWhileThePop3WindowIsOpenEndsEmailWithTheMailboxAndTheDatabaseKept)
+{
+    if (const QString tool = ProgramRun::missingXTool({QStringLiteral("xdotool"), QStringLiteral("xwininfo")});
+        !tool.isEmpty())
+        GTEST_SKIP() << "no " << tool.toStdString();
+    if (!DovecotPeer::available())
+        GTEST_SKIP() << "dovecot is not installed";
+    DovecotPeer pop;
+    pop.setTls(false);
+    pop.addLetter("From: anna@example.org\r\nTo: box@example.org\r\nSubject: Letter\r\n\r\nText\r\n");
+    ASSERT_TRUE(pop.start()) << pop.error().toStdString();
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], [Password], [Method], POP, POPport) "
+                         "VALUES ('Рабочий', 'box', 'example.org', %1, 6, '127.0.0.1', %2)")
+              .arg(JetSql::quote(cPassw::CodePassword(pop.password(), 6)), QString::number(pop.port()))});
+    addLetters(2);
+    ASSERT_TRUE(start());
+
+    ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Get"))));
+    ASSERT_TRUE(shown(QStringLiteral("Список писем в ящике Рабочий"), 30000)) << output();
+    ASSERT_TRUE(waitFor([&] { return pop.log().contains("Login: user=<box>"); }, 20000)) << pop.log().toStdString();
+    QElapsedTimer ending;
+    ending.start();
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_LT(ending.elapsed(), 10000);
+    EXPECT_TRUE(endedWell());
+    // The server's session ended and deleted nothing; the letters stored before are kept, and
+    // the close backed the database up as on any other close.
+    const QRegularExpression ended(QStringLiteral("pop3\\(box\\)[^\n]*Disconnected"));
+    EXPECT_TRUE(waitFor([&] { return QString::fromUtf8(pop.log()).contains(ended); }, 10000)) << pop.log().toStdString();
+    EXPECT_EQ(pop.letterCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 2);
+    EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb")));
 }
 
 class EmailFirstStart : public EmailProgramTest {
