@@ -615,7 +615,7 @@ void Form1::Form_Load()
         }
     };
     if (splashHold > 0)
-        QTimer::singleShot(splashHold, m_splash, unloadSplash);
+        QTimer::singleShot(splashHold, Qt::PreciseTimer, m_splash, unloadSplash);  // never early
     else
         unloadSplash();
 }
