@@ -32,13 +32,18 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 
 } // namespace
 
-PageKeeper::PageKeeper(QObject *parent) : QObject(parent), m_later(new QTimer(this))
+PageKeeper::PageKeeper(QObject *parent) : QObject(parent), m_later(new QTimer(this)), m_settle(new QTimer(this))
 {
     // Files a page asks for after it has loaded (late pictures, scripts' requests) are kept
     // together once their requests have settled.
     m_later->setSingleShot(true);
-    m_later->setInterval(400);
+    m_later->setInterval(kQuietMs);
     connect(m_later, &QTimer::timeout, this, &PageKeeper::keepWaiting);
+    // Making the archive cuts the page's loads under way short (a font the text waits for
+    // fails), so it waits until the page has asked for nothing for a while and its fonts are in.
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kQuietMs);
+    connect(m_settle, &QTimer::timeout, this, &PageKeeper::archiveWhenSettled);
 }
 
 void PageKeeper::setPage(BrowserPage *page)
@@ -49,6 +54,10 @@ void PageKeeper::setPage(BrowserPage *page)
 void PageKeeper::started()
 {
     keepWaiting();
+    // What is left of the page going away is taken now, before the next page replaces it.
+    if (m_pending == 0 && !m_others.isEmpty())
+        keepOthers(std::exchange(m_others, {}));
+    m_settle->stop();
     m_kept.clear();
     m_loading = true;
 }
@@ -63,6 +72,8 @@ void PageKeeper::requested(const QUrl &url)
     m_waiting.append(address);
     if (!m_loading)
         m_later->start();
+    if (m_settle->isActive())
+        m_settle->start();
 }
 
 void PageKeeper::loaded(const QUrl &pageUrl)
@@ -86,12 +97,37 @@ void PageKeeper::keepWaiting()
             m_kept.insert(address);
         }
     }
-    // The archive is made once the reads are through: making it cuts reads under way short.
-    if (m_pending == 0 && !m_others.isEmpty())
-        keepPictures(std::exchange(m_others, {}));
+    settleOthers();
 }
 
-void PageKeeper::keepPictures(const QSet<QString> &addresses)
+void PageKeeper::settleOthers()
+{
+    if (m_pending == 0 && !m_others.isEmpty() && !m_settle->isActive()) {
+        m_settleTries = 0;
+        m_settle->start();
+    }
+}
+
+void PageKeeper::archiveWhenSettled()
+{
+    // The reads go first: making the archive cuts them short as well.
+    if (!m_page || m_pending > 0 || m_others.isEmpty())
+        return;
+    QPointer<PageKeeper> self(this);
+    const QUrl shown = m_page->url();
+    m_page->query(QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"),
+                  [self, shown](const QVariant &settled) {
+        if (!self || !self->m_page || self->m_page->url() != shown || self->m_pending > 0 || self->m_others.isEmpty())
+            return;
+        if (!settled.toBool() && ++self->m_settleTries < kSettleTries) {
+            self->m_settle->start();
+            return;
+        }
+        self->keepOthers(std::exchange(self->m_others, {}));
+    });
+}
+
+void PageKeeper::keepOthers(const QSet<QString> &addresses)
 {
     if (!m_page)
         return;
@@ -101,14 +137,14 @@ void PageKeeper::keepPictures(const QSet<QString> &addresses)
         if (!self)
             return;
         --self->m_pending;
+        // Each part the page asked for, whatever it is (style sheet, picture, frame), with the
+        // content type the engine gives it.
         for (const ArchivePart &part : archiveParts(archive)) {
             const QString address = addressOf(QUrl(part.location));
-            if (addresses.contains(address) && part.contentType.toLower().startsWith("image/") &&
-                WebRules::CachedFile(address).isEmpty())
+            if (addresses.contains(address) && WebRules::CachedFile(address).isEmpty())
                 PageRecorder::store(address, part.bytes, part.contentType);
         }
-        if (self->m_pending == 0 && !self->m_others.isEmpty())
-            self->keepPictures(std::exchange(self->m_others, {}));
+        self->settleOthers();
     });
 }
 
@@ -131,8 +167,8 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             return;
         --self->m_pending;
         answer(found ? PageRecorder::store(address, bytes, type) : QString());
-        if (self && self->m_pending == 0 && !self->m_others.isEmpty())
-            self->keepPictures(std::exchange(self->m_others, {}));
+        if (self)
+            self->settleOthers();
     });
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Keeps what a browser window shows in the URL cache, so that the cache view lists what was
 // browsed and page saving finds the files: the page's document, its frames and the files it
-// loaded, each as the engine received it, so nothing is asked of the server a second time. What
-// is of the page's own origin is read back from the engine's own cache; pictures of other
-// origins come from the engine's archive of the page (their bytes as received), when the cache
-// has no copy yet. Only http and https addresses are kept; what the engine kept no copy of is
-// not stored.
+// loaded, from what the engine holds, so nothing is asked of the server a second time. What is
+// of the page's own origin is read back from the engine's own cache as received; what is of
+// other origins comes from the engine's archive of the page, when the cache has no copy yet:
+// pictures as received, style sheets and frames as the engine rebuilds them (the same rules and
+// text). The archive waits until the page has settled, as making it cuts loads under way short.
+// Only http and https addresses are kept; what neither holds (fonts and scripts of other
+// origins, answers the engine kept no copy of) is not stored.
 
 #include <QHash>
 #include <QObject>
@@ -40,14 +42,21 @@ public:
     int pending() const { return m_pending; }
 
 private:
+    static constexpr int kQuietMs = 400;
+    static constexpr int kSettleTries = 25;  // then the archive is made all the same
+
     void keepWaiting();
-    void keepPictures(const QSet<QString> &addresses);
+    void settleOthers();
+    void archiveWhenSettled();
+    void keepOthers(const QSet<QString> &addresses);
 
     BrowserPage *m_page = nullptr;
     QStringList m_waiting;
     QSet<QString> m_kept;  // since the page began to load
     QSet<QString> m_others;  // of other origins, for the next archive
     QTimer *m_later = nullptr;
+    QTimer *m_settle = nullptr;
+    int m_settleTries = 0;
     bool m_loading = false;
     int m_pending = 0;
 };

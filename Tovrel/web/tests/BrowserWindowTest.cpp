@@ -79,6 +79,17 @@ struct RecordingShell : Web::BrowserShell {
     void download(const QString &url) override { *calls << QStringLiteral("download ") + url; }
 };
 
+// The folder server of Python, its answers allowing reads from any origin.
+const char kCorsServer[] = R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Access-Control-Allow-Origin', '*')
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+server.serve_forever()
+)";
+
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,7 +128,7 @@ protected:
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
 
     // A web server on loopback for a folder of the test; the paths it was asked for are counted.
-    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests)
+    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false)
     {
         const int port = Peers::freePort();
         server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -130,9 +141,12 @@ protected:
             }
         });
         server.setReadChannel(QProcess::StandardError);
-        server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                                       QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                                       TestEnv::makeDir(folder)});
+        if (cors)  // cross-origin reads allowed, as fonts of other sites need
+            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(kCorsServer), QString::number(port), TestEnv::makeDir(folder)});
+        else
+            server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                                           QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                           TestEnv::makeDir(folder)});
         const bool up = waitUntil([port] {
             QTcpSocket s;
             s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
@@ -424,6 +438,72 @@ TEST_F(BrowserWindowTest, OfflineAnotherSitesCachedPictureAndPageAreShown)
     ASSERT_TRUE(titled(offline, QStringLiteral("Дальняя")));
     EXPECT_EQ(offline->cboAddress()->currentText(), farSite + QStringLiteral("page.html"));
     EXPECT_TRUE(waitUntil([&] { return answer(QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
+    EXPECT_EQ(m_requests, before);
+    EXPECT_EQ(farRequests, farBefore);
+    cQuenta::instance().SetGlobalOnline();
+    far.kill();
+    far.waitForFinished(5000);
+}
+
+// A page whose style sheet with the sheet's font and picture, and a frame added once the page has
+// loaded, live on another site (another port, answering cross-origin reads as fonts need): each
+// file is asked for once and a font the page does not use never, what the engine's archive of
+// the page holds is kept from it, the archive cuts none of the page's loads short (the font), and
+// offline the page shows from the URL cache with its style while no server is asked.
+TEST_F(BrowserWindowTest, AnotherSitesStyleSheetAndFrameAreKeptAndStyleThePageOffline)
+{
+    QProcess far;
+    QHash<QString, int> farRequests;
+    TestEnv::writeFile(QStringLiteral("far/style.css"), "body { color: rgb(1, 2, 3); font-family: Far, serif; }\n"
+                                                        "@font-face { font-family: Far; src: url(fonts/far.ttf); }\n"
+                                                        "@font-face { font-family: Unused; src: url(fonts/unused.ttf); }\n"
+                                                        "#box { height: 16px; background-image: url(pics/back.png); }\n");
+    TestEnv::writeFile(QStringLiteral("far/pics/back.png"), png(Qt::darkRed));
+    QFile font(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));  // of the windows' own face
+    ASSERT_TRUE(font.open(QIODevice::ReadOnly));
+    TestEnv::writeFile(QStringLiteral("far/fonts/far.ttf"), font.readAll());
+    TestEnv::writeFile(QStringLiteral("far/inner.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
+    const int farPort = startServer(far, QStringLiteral("far"), &farRequests, true);
+    ASSERT_NE(farPort, 0);
+    const QString farSite = QStringLiteral("http://127.0.0.1:%1/").arg(farPort);
+    TestEnv::writeFile(QStringLiteral("site/styled.html"),
+                       ("<html><head><meta charset=\"utf-8\"><title>Со стилем</title><link rel=\"stylesheet\" href=\"" +
+                        farSite + "style.css\"></head><body>текст<div id=\"box\"></div></body></html>").toUtf8());
+
+    Web::frmWebBrowser *w = openOn("styled.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Со стилем")));
+    auto kept = [&](const char *path, QByteArray *type) {
+        waitUntil([&] { return !WebRules::CachedFile(farSite + QLatin1String(path)).isEmpty(); });
+        QFile file(WinPath::toNative(WebRules::CachedFile(farSite + QLatin1String(path), type)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray type;
+    EXPECT_EQ(kept("pics/back.png", &type), png(Qt::darkRed));
+    EXPECT_EQ(type, QByteArray("image/png"));
+    // Style sheets and frames are in the archive as the engine rebuilds them: the same rules and text.
+    const QByteArray sheet = kept("style.css", &type);
+    EXPECT_TRUE(sheet.contains("body { color: rgb(1, 2, 3);")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("url(\"pics/back.png\")")) << sheet.toStdString();
+    EXPECT_EQ(type, QByteArray("text/css"));
+    EXPECT_EQ(evaluate(w, QStringLiteral("[...document.fonts].map(f => f.family + ' ' + f.status).join()")),
+              QStringLiteral("Far loaded,Unused unloaded"));
+    // A frame the page adds later is kept as well.
+    run(w, QStringLiteral("var f = document.createElement('iframe'); f.src = '%1inner.html'; document.body.appendChild(f)").arg(farSite));
+    EXPECT_TRUE(kept("inner.html", &type).contains("рамка"));
+    EXPECT_EQ(type, QByteArray("text/html"));
+    for (const char *path : {"style.css", "pics/back.png", "fonts/far.ttf", "inner.html"})
+        EXPECT_EQ(farRequests.value(u'/' + QLatin1String(path)), 1) << path;
+    EXPECT_EQ(farRequests.value(QStringLiteral("/fonts/unused.ttf")), 0);
+    EXPECT_EQ(m_requests.value(QStringLiteral("/styled.html")), 1);
+
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    const QHash<QString, int> before = m_requests, farBefore = farRequests;
+    Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("styled.html"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Со стилем")));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(offline, QStringLiteral("getComputedStyle(document.body).color")) == QLatin1String("rgb(1, 2, 3)");
+    }));
     EXPECT_EQ(m_requests, before);
     EXPECT_EQ(farRequests, farBefore);
     cQuenta::instance().SetGlobalOnline();
