@@ -1,9 +1,11 @@
 // The browser's rules without windows: the service's addresses, the address list, the site
-// icon's address, progress and status texts, the search engines, the current project's documents.
+// icon's address, progress and status texts, the search engines, the current project's documents,
+// the parts of page archives and what of them the URL cache takes.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/web/PageArchive.h"
+#include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebRules.h"
 #include "tests/support/TestEnv.h"
 
@@ -197,6 +199,41 @@ TEST(WebRules, OnlyWebPagesHaveAnOfflineAddressAndItLeadsBack)
             EXPECT_EQ(WebRules::OnlineUrl(offline), QUrl(QString::fromLatin1(c.online))) << c.online;
     }
     EXPECT_TRUE(WebRules::OnlineUrl(QUrl(QStringLiteral("http://example.org/"))).isEmpty());
+}
+
+// What the keeper hands over (an archive's part among them) is stored only for web addresses,
+// and a content type that would break the entry's header lines is left out.
+TEST(PageRecorder, OnlyWebAddressesAreStoredAndOnlySafeContentTypes)
+{
+    struct Case {
+        const char *address;
+        QByteArray type;
+        bool stored;
+        QByteArray keptType;
+    };
+    const Case cases[] = {
+        {"http://a.test/s.css", "text/css", true, "text/css"},
+        {"https://b.test:8443/f/far.woff2", "font/woff2", true, "font/woff2"},
+        {"http://a.test/frame.html", "text/html\r\nSet-Cookie: a=1", true, ""},
+        {"http://a.test/lone.html", "text/html\rX-Other: 1", true, ""},
+        {"http://a.test/line.css", "text/css\nX-Other: 1", true, ""},
+        {"ftp://a.test/pub/s.css", "text/css", false, ""},
+        {"file:///etc/hostname", "text/plain", false, ""},
+        {"cid:frame-1@mhtml.blink", "text/html", false, ""},
+        {"http:///s.css", "text/css", false, ""},
+    };
+    for (const Case &c : cases) {
+        const QString file = Web::PageRecorder::store(QLatin1String(c.address), "body", c.type);
+        EXPECT_EQ(!file.isEmpty(), c.stored) << c.address;
+        if (!c.stored)
+            continue;
+        QByteArray type = "unset";
+        EXPECT_EQ(WebRules::CachedFile(QLatin1String(c.address), &type), file) << c.address;
+        EXPECT_EQ(type, c.keptType) << c.address;
+        QFile kept(WinPath::toNative(file));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.address;
+        EXPECT_EQ(kept.readAll(), QByteArray("body")) << c.address;
+    }
 }
 
 } // namespace
