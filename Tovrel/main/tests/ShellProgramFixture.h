@@ -38,7 +38,7 @@ inline testing::AssertionResult startWithProbe(ProgramRun::Run &run, const QStri
     ProgramRun::waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
                         60000);
     if (!QFileInfo::exists(run.readyFile()))
-        return testing::AssertionFailure() << run.process().readAll().toStdString();
+        return testing::AssertionFailure() << run.output().toStdString();
     return testing::AssertionSuccess();
 }
 

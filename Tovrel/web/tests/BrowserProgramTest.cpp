@@ -50,13 +50,13 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     ASSERT_TRUE(run.start(bin));
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
                         60000));
-    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.process().readAll().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.output().toStdString();
 
     // A local file is refused; the loopback page opens.
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate file://") + TestEnv::home() + QStringLiteral("/secret.html"), 10000));
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate http://127.0.0.1:%1/index.html").arg(port), 10000));
     EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
-        << run.process().readAll().toStdString();
+        << run.output().toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
 
     ::kill(pid_t(run.programPid()), SIGTERM);
