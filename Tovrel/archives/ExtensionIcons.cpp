@@ -10,28 +10,40 @@
 
 #include <QImage>
 
+namespace ExtensionIcons {
+
 namespace {
 
-bool untouched(const QString &key)
+// Lower case, cut before the first "?" or, failing that, the first "&".
+QString cutKey(QString ext)
 {
-    static const QStringList keys = {QStringLiteral("CloseFold"), QStringLiteral("DirUp"), QStringLiteral("ComExe"),
-                                     QStringLiteral("lnk"), QStringLiteral("pif"), QStringLiteral("Root")};
-    return keys.contains(key);
+    ext = ext.toLower();
+    qsizetype cut = ext.indexOf(u'?');
+    if (cut < 0)
+        cut = ext.indexOf(u'&');
+    return cut >= 0 ? ext.left(cut) : ext;
 }
 
 } // namespace
 
-namespace ExtensionIcons {
-
 QString extensionOfType(const QString &typeColumn)
 {
-    QString ext = PanelIcons::extensionOfType(typeColumn).toLower();
-    qsizetype cut = ext.indexOf(u'?');
-    if (cut < 0)
-        cut = ext.indexOf(u'&');
-    if (cut >= 0)
-        ext = ext.left(cut);
-    return ext;
+    return cutKey(PanelIcons::extensionOfType(typeColumn));
+}
+
+QString extensionOfFile(const QString &localFile)
+{
+    const QString ext = cQuenta::instance().Ext_file(localFile);
+    if (ext.contains(u'/') || ext.contains(u'\\'))
+        return {};
+    return cutKey(ext);
+}
+
+bool keepsItsIcon(const QString &key)
+{
+    static const QStringList keys = {QStringLiteral("CloseFold"), QStringLiteral("DirUp"), QStringLiteral("ComExe"),
+                                     QStringLiteral("lnk"), QStringLiteral("pif"), QStringLiteral("Root")};
+    return keys.contains(key);
 }
 
 void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLookup &lookup)
@@ -50,10 +62,10 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
     for (int i = 1; i <= count; ++i) {
         try {
             Forms::ListItem *item = list->ListItems().Item(i);
-            if (untouched(large ? item->Icon() : item->SmallIcon()))
+            if (keepsItsIcon(large ? item->Icon() : item->SmallIcon()))
                 continue;
-            const QString ext = extensionOfType(ieCache ? (lookup ? q.Ext_file(lookup(item->Tag())) : QString())
-                                                        : item->SubItems(1));
+            const QString ext = ieCache ? (lookup ? extensionOfFile(lookup(item->Tag())) : QString())
+                                        : extensionOfType(item->SubItems(1));
             if (ext.isEmpty())
                 continue;
             QString key;

@@ -17,6 +17,10 @@ namespace ExtensionIcons {
 // The extension (without dot) of an item from its type column text: lower case, the
 // no-extension text gives "", cut before the first "?" or, failing that, the first "&".
 QString extensionOfType(const QString &typeColumn);
+// The same key from a local file's name ("" when the name has no extension).
+QString extensionOfFile(const QString &localFile);
+// Whether an item with this icon key keeps it (folders, "..", programs, links, roots).
+bool keepsItsIcon(const QString &key);
 
 // The local file of a browser-cache entry by the number an item keeps in its tag.
 using CacheFileLookup = std::function<QString(const QVariant &tag)>;

@@ -3,35 +3,12 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ExtensionIcons.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 
 namespace WebCache {
-
-namespace {
-
-bool untouched(const QString &key)
-{
-    static const QStringList keys = {QStringLiteral("CloseFold"), QStringLiteral("DirUp"), QStringLiteral("ComExe"),
-                                     QStringLiteral("lnk"), QStringLiteral("pif"), QStringLiteral("Root")};
-    return keys.contains(key);
-}
-
-// The extension as the panels key it: lower case, cut before a "?" or else an "&".
-QString extensionOf(const QString &localFile)
-{
-    QString ext = cQuenta::instance().Ext_file(localFile).toLower();
-    if (ext.contains(u'/') || ext.contains(u'\\'))
-        return {};
-    qsizetype cut = ext.indexOf(u'?');
-    if (cut < 0)
-        cut = ext.indexOf(u'&');
-    return cut >= 0 ? ext.left(cut) : ext;
-}
-
-} // namespace
 
 void AssignExtensionIcons(ShellPanels &panels, int panel, const CacheLists &lists)
 {
@@ -48,13 +25,13 @@ void AssignExtensionIcons(ShellPanels &panels, int panel, const CacheLists &list
     const PanelIcons::Store store = PanelIcons::listStore(own, cache, large);
     for (Forms::ListItem *item : lv->ListItems()) {
         try {
-            if (untouched(iconView ? item->Icon() : item->SmallIcon()))
+            if (ExtensionIcons::keepsItsIcon(iconView ? item->Icon() : item->SmallIcon()))
                 continue;
             const int n = item->Tag().toInt();
             if (n < 1 || n > lists.entryCount())
                 continue;
             const QString file = lists.entry(n).LocalFile;
-            const QString key = PanelIcons::resolve(file, extensionOf(file), false, store);
+            const QString key = PanelIcons::resolve(file, ExtensionIcons::extensionOfFile(file), false, store);
             if (!PanelIcons::isFileImageKey(key))
                 continue;
             if (iconView)
