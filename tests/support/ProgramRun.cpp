@@ -181,4 +181,21 @@ QString Run::output()
     return QString::fromLocal8Bit(m_printed);
 }
 
+QString Run::visibleWindow(const QString &title) const
+{
+    // xdotool matches a regular expression: every sign of the title stands for itself.
+    QString pattern = QStringLiteral("^");
+    for (const QChar c : title) {
+        if (c.unicode() < 128 && !c.isLetterOrNumber() && c != u' ')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'$';
+    QByteArray ids;
+    if (!onDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern},
+                   &ids))
+        return {};
+    return QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts).value(0);
+}
+
 } // namespace ProgramRun

@@ -53,6 +53,9 @@ public:
     // program has printed so far.
     QString windowTitles() const;
     QString output();
+    // The id of a mapped window of exactly this title (xdotool), "" when none is on the screen;
+    // a window hidden but kept has none.
+    QString visibleWindow(const QString &title) const;
 
 private:
     QString m_program, m_ready, m_display;
