@@ -106,7 +106,8 @@ int main(int argc, char **argv)
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
     // listed, holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
-    // of the toolbar's Send, Get and New buttons, for tests that drive the program with the mouse.
+    // of the toolbar's Send, Get, New, Sort, Adjustment and Help buttons, for tests that drive the
+    // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
     form.Show(Forms::vbModeless);
@@ -118,12 +119,17 @@ int main(int argc, char **argv)
             return;
         QFile f(ready);
         QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
-        for (const char *key : {"Send", "Get", "New"}) {
+        for (const char *key : {"Send", "Get", "New", "Sort", "Adjustment", "Help"}) {
             if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
                 continue;
-            const QWidget *w = form.Toolbar1->Buttons().Item(QLatin1String(key))->widget();
+            const Forms::Button *b = form.Toolbar1->Buttons().Item(QLatin1String(key));
+            const QWidget *w = b->widget();
             const QPoint p = w->mapToGlobal(w->rect().center());
             text += QByteArray(key) + ' ' + QByteArray::number(p.x()) + ' ' + QByteArray::number(p.y()) + '\n';
+            if (b->Style() == Forms::Button::tbrDropdown) {
+                const QPoint arrow = w->mapToGlobal(QPoint(w->width() - 4, w->height() / 2));
+                text += QByteArray(key) + "Menu " + QByteArray::number(arrow.x()) + ' ' + QByteArray::number(arrow.y()) + '\n';
+            }
         }
         if (probe)
             text += form.Text->probeLines();

@@ -99,6 +99,7 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(4245, 1700, 1260, 345);
     cmdOK->setDefaultButton(true);
+    cmdOK->setCancel(true);
     cmdSysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setCaption(QStringLiteral("&System Info..."));
     cmdSysInfo->Move(2850, 1700, 1260, 345);
@@ -115,7 +116,9 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
 
 void frmAbout::showProgress(const QString &caption)
 {
+    // Hidden, the button answers no Escape either.
     cmdOK->hide();
+    cmdOK->setCancel(false);
     cmdSysInfo->hide();
     setCaption(caption);
     if (!isVisible())
