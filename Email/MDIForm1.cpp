@@ -8,7 +8,6 @@
 #include "Perivo/windows/frmLetter2.h"
 #include "Email/frmFolders.h"
 #include "Email/frmList.h"
-#include "Perivo/windows/frmMailOptions.h"
 #include "Email/frmSelectMailFolder.h"
 #include "Email/frmText.h"
 #include "Email/core/LetterImport.h"
@@ -778,7 +777,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
     } else if (key == u"NewPack") {
         guarded([this] { ToolbarMenus::newPack(*this); });
     } else if (key == u"Adjustment") {
-        guarded([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 1, this); });
+        guarded([this] { m_perivo->ChangeOptions(1); });
         fillAccountMenus();
     } else if (key == u"Send") {
         guarded([this] { m_send->SendAll(); });
@@ -875,7 +874,7 @@ void MDIForm1::checkViruses()
     if (!List->letterKey(sel))
         return;
     const Antivirus::Scanner scanner =
-        Antivirus::findScanner([this] { frmMailOptions::ChangeOptions(m_perivo->GetDatabaseName(), 0, this); });
+        Antivirus::findScanner([this] { m_perivo->ChangeOptions(0); });
     if (scanner.program.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -8,7 +8,6 @@
 #include "Perivo/windows/CodePageMenus.h"
 #include "Email/MDIForm1.h"
 #include "Email/frmList.h"
-#include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/LetterProjects.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"
@@ -790,7 +789,7 @@ void frmText::mnuPopAttAVP_Click()
     if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
         return;
     const Antivirus::Scanner scanner =
-        Antivirus::findScanner([&] { frmMailOptions::ChangeOptions(p.GetDatabaseName(), 0, this); });
+        Antivirus::findScanner([&] { p.ChangeOptions(0); });
     if (scanner.program.isEmpty())
         return;
     // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
