@@ -385,6 +385,7 @@ void Toolbar::build(Button *b, int at)
     }
     auto *button = new DropButton(this, [this, b] { arrowPressed(b); });
     b->m_button = button;
+    button->setObjectName(b->m_key);  // found by its key among a window's controls
     button->setText(b->m_caption);
     button->setAutoRaise(true);
     button->setStyle(bandStyle());
