@@ -26,9 +26,9 @@ namespace {
 using ProgramRun::waitFor;
 
 // One step of a way in: a click at the point a probe question answers ("menuitem <name>",
-// "widget <name>"), moved by dx, dy pixels; "key <keys>" pressed; "type <text>" typed; "window <caption>" a click
-// at dx, dy in that window; "focus
-// <caption>" the keyboard given to that window; "fill <caption>" that window maximised.
+// "widget <name>"), moved by dx, dy pixels; "key <keys>" pressed; "type <text>" typed; and on
+// the window of a caption: "window <caption>" a click at dx, dy in it, "focus <caption>" the
+// keyboard given to it, "fill <caption>" it maximised.
 struct Step {
     QString action;
     int dx = 0, dy = 0;
@@ -48,8 +48,9 @@ testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &ques
     if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
         return testing::AssertionFailure() << "no point for " << question.toStdString();
     const QStringList xy = point.split(u' ');
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xy.value(0).toInt() + dx), QString::number(xy.value(1).toInt() + dy),
-                                                    QStringLiteral("click"), QStringLiteral("1")}))
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xy.value(0).toInt() + dx),
+                                                    QString::number(xy.value(1).toInt() + dy), QStringLiteral("click"),
+                                                    QStringLiteral("1")}))
         return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
     return testing::AssertionSuccess();
 }
@@ -67,24 +68,18 @@ testing::AssertionResult take(const ProgramRun::Run &run, const Step &s)
         return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), rest})
                    ? testing::AssertionSuccess()
                    : testing::AssertionFailure() << "xdotool type " << rest.toStdString();
-    if (what == QLatin1String("focus") || what == QLatin1String("fill")) {
-        // The keyboard to that window, or the window made as large as the screen above the
-        // bottom strip, as a window manager does when it maximises it.
+    if (what == QLatin1String("window") || what == QLatin1String("focus") || what == QLatin1String("fill")) {
         const QString id = run.visibleWindow(rest);
-        const QStringList args = what == QLatin1String("focus")
-                                     ? QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}
-                                     : QStringList{QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("0"),
-                                                   QStringLiteral("windowsize"), id, QStringLiteral("1280"), QStringLiteral("760")};
+        const QString x = QString::number(s.dx), y = QString::number(s.dy);
+        // "fill": the screen above its bottom strip, as a window manager maximises a window.
+        const QStringList args =
+            what == QLatin1String("window")  ? QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), id, x, y,
+                                                           QStringLiteral("click"), QStringLiteral("1")}
+            : what == QLatin1String("focus") ? QStringList{QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}
+                                             : QStringList{QStringLiteral("windowmove"), id, QStringLiteral("0"), QStringLiteral("0"),
+                                                           QStringLiteral("windowsize"), id, QStringLiteral("1280"), QStringLiteral("760")};
         if (id.isEmpty() || !run.onDisplay(QStringLiteral("xdotool"), args))
-            return testing::AssertionFailure() << "no window " << rest.toStdString();
-        return testing::AssertionSuccess();
-    }
-    if (what == QLatin1String("window")) {
-        const QString id = run.visibleWindow(rest);
-        if (id.isEmpty() || !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
-                                                                        QString::number(s.dx), QString::number(s.dy),
-                                                                        QStringLiteral("click"), QStringLiteral("1")}))
-            return testing::AssertionFailure() << "no window " << rest.toStdString();
+            return testing::AssertionFailure() << what.toStdString() << ": no window " << rest.toStdString();
         return testing::AssertionSuccess();
     }
     return clickAt(run, s.action, s.dx, s.dy);
@@ -107,10 +102,9 @@ testing::AssertionResult escapeFrom(const ProgramRun::Run &run, const QString &c
 testing::AssertionResult reachAll(const ProgramRun::Run &run, const std::vector<Reach> &reaches)
 {
     for (const Reach &reach : reaches) {
-        for (const Step &s : reach.steps) {
+        for (const Step &s : reach.steps)
             if (testing::AssertionResult taken = take(run, s); !taken)
                 return taken << " (" << reach.caption.toStdString() << ")";
-        }
         if (!waitFor([&] { return run.windowShown(reach.caption) && !run.visibleWindow(reach.caption).isEmpty(); }, 15000)) {
             QString modal;
             ShellInstance::ask(QStringLiteral("modal"), modal, 2000);
@@ -156,10 +150,10 @@ TEST(ShellWindowsProgram, EachWindowIsReachedShownAndClosedAndSigtermEndsTheProg
                                         project + QStringLiteral("\r\nWork=") + work.Path() +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
 
-    const QString works = QStringLiteral("Свойства Рабочего каталога"), find = QStringLiteral(
-                                                                              "Поиск проекта, файла или папки (Только по именам формата Windows)"),
-                  browse = QStringLiteral("Выбор Составного проекта, в котором начать поиск"), plan = QStringLiteral("План работы   [Дом]"),
-                  date = QStringLiteral("Ввод Даты начала Задачи Плана");
+    const QString works = QStringLiteral("Свойства Рабочего каталога");
+    const QString find = QStringLiteral("Поиск проекта, файла или папки (Только по именам формата Windows)");
+    const QString browse = QStringLiteral("Выбор Составного проекта, в котором начать поиск");
+    const QString plan = QStringLiteral("План работы   [Дом]"), date = QStringLiteral("Ввод Даты начала Задачи Плана");
     const std::vector<Reach> reaches = {
         {{{QStringLiteral("menuitem mnuWorks")}, {QStringLiteral("menuitem mnuWorksEdit")}}, QStringLiteral("Рабочие каталоги"),
          {QStringLiteral("Рабочие каталоги")}},
@@ -226,13 +220,16 @@ TEST(ShellWindowsProgram, AnOrganisationsPhoneShowsItsPropertiesFromTheOrganisat
         db.Close();
     }
     const QString organisations = QStringLiteral("Выбор Организации"), properties = QStringLiteral("Свойства ресурса");
-    // Into Альфа by Enter on its row, the first at the list's top left, then its phone, the first
-    // row below "..", and "Свойства ресурса".
+    // Into Альфа by Enter on its row, the first at the list's top left, then its phone, the row
+    // below "..", and the toolbar's "Свойства ресурса".
     const std::vector<Reach> reaches = {
         {{{QStringLiteral("menuitem mnuSrv")}, {QStringLiteral("menuitem mnuSrvAddrBook")}, {QStringLiteral("menuitem mnuSrvAddrBookOrg")}},
          organisations,
          {}},
-        {{{QStringLiteral("focus ") + organisations}, {QStringLiteral("window ") + organisations, 70, 46}, {QStringLiteral("key Return")}, {QStringLiteral("key Home Down")},
+        {{{QStringLiteral("focus ") + organisations},
+          {QStringLiteral("window ") + organisations, 70, 46},
+          {QStringLiteral("key Return")},
+          {QStringLiteral("key Home Down")},
           {QStringLiteral("widget Property")}},
          properties,
          {}},
@@ -280,7 +277,6 @@ TEST(ShellWindowsProgram, TheBrowsersPreviewButtonShowsThePagesPrintPreview)
     EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && !modal.isEmpty(); }, 20000));
     EXPECT_EQ(modal, QStringLiteral("QPrintPreviewDialog\t") + title);
     if (!modal.isEmpty()) {
-        QString id;
         run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
         EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && modal.isEmpty(); }, 10000))
             << "Escape left it open";
