@@ -99,7 +99,7 @@ testing::AssertionResult escapeFrom(const ProgramRun::Run &run, const QString &c
 }
 
 // Takes each reach in turn: its steps, its window on the screen, the windows it closes.
-testing::AssertionResult reachAll(const ProgramRun::Run &run, const std::vector<Reach> &reaches)
+testing::AssertionResult reachAll(ProgramRun::Run &run, const std::vector<Reach> &reaches)
 {
     for (const Reach &reach : reaches) {
         for (const Step &s : reach.steps)
@@ -108,10 +108,8 @@ testing::AssertionResult reachAll(const ProgramRun::Run &run, const std::vector<
         if (!waitFor([&] { return run.windowShown(reach.caption) && !run.visibleWindow(reach.caption).isEmpty(); }, 15000)) {
             QString modal;
             ShellInstance::ask(QStringLiteral("modal"), modal, 2000);
-            QByteArray tree;
-            run.onDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree);
             return testing::AssertionFailure() << "not shown: " << reach.caption.toStdString() << "; the modal window: "
-                                               << modal.toStdString() << "\n" << tree.toStdString();
+                                               << modal.toStdString() << "; the windows: " << run.windowTitles().toStdString();
         }
         for (const QString &caption : reach.closed)
             if (testing::AssertionResult closed = escapeFrom(run, caption); !closed)
