@@ -5,6 +5,7 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,11 +16,31 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
+
 namespace Peers {
 
-// A port nobody listens on right now.
+// A port nobody listens on right now, taken below the range the system hands out to the
+// local ends of connections: a port of that range, free when asked, can be taken by any
+// client's connection before the test's server binds it. Spread by process, so tests that run
+// at once seldom try the same one.
 inline int freePort()
 {
+    int low = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly))
+        low = range.readAll().simplified().split(' ').value(0).toInt();
+    static quint32 seed = quint32(QCoreApplication::applicationPid()) * 2654435761u;
+    if (low > 3024) {
+        const int span = std::min(low - 2024, 12000);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            seed = seed * 1103515245u + 12345u;
+            const int port = low - 1 - int((seed >> 8) % quint32(span));
+            QTcpServer s;
+            if (s.listen(QHostAddress::LocalHost, quint16(port)))
+                return port;
+        }
+    }
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();

@@ -2,6 +2,8 @@
 // Real peers on loopback for the internet tests: pyftpdlib and Python's http.server, each on a
 // free port, stopped when the object goes.
 
+#include "tests/support/Peers.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTcpServer>
@@ -46,13 +48,7 @@ public:
 
     int port() const { return m_port; }
 
-    static int freePort()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return 0;
-        return probe.serverPort();
-    }
+    static int freePort() { return Peers::freePort(); }
 
 private:
     template <class Args>

@@ -4,6 +4,8 @@
 // optionally with explicit TLS on a self-signed certificate) and the hostile server of this
 // folder.
 
+#include "tests/support/Peers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -98,13 +100,7 @@ public:
     QString user, password;
 
 private:
-    static int freePort()
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return 0;
-        return probe.serverPort();
-    }
+    static int freePort() { return Peers::freePort(); }
 
     bool start(const QString &program, const std::function<QStringList(int)> &args)
     {
