@@ -2,14 +2,11 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
-#include "Glimra/MakeGlimra.h"
-#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
-#include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
@@ -22,20 +19,16 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <tuple>
 
 namespace {
@@ -57,43 +50,16 @@ QCheckBox *check(QWidget *parent, const char *name, const QString &text)
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {
-    auto *b = new Forms::CommandButton(parent, QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    return b;
+    return WorkProp::Button(parent, name, text, tip);
 }
 
 QListWidget *list(QWidget *parent, const char *name)
 {
     auto *l = new QListWidget(parent);
     l->setObjectName(QLatin1String(name));
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    WorkProp::MakePathList(l);
     return l;
 }
-
-// The text a folder item had before an edit in place, to take it back.
-constexpr int kAcceptedText = Qt::UserRole;
-
-void addPath(QListWidget *l, const QString &path, int row)
-{
-    auto *it = new QListWidgetItem(QIcon(frmFTPprop::picture(QStringLiteral("CloseFold"))), path);
-    it->setFlags(it->flags() | Qt::ItemIsEditable);
-    it->setData(kAcceptedText, path);
-    l->insertItem(row, it);
-}
-
-// The names on the emptied clipboard as a file list; false when the clipboard did not take them.
-bool ClipboardPutFiles(const QStringList &names)
-{
-    Forms::FileClipboard::Clear();
-    Forms::FileClipboard::SetFiles(names);
-    return Forms::FileClipboard::HasFiles() && Forms::FileClipboard::GetFiles() == names;
-}
-
-// The picture of a flag's state: checked, unchecked.
-struct FlagPictures {
-    const char *checked, *unchecked;
-};
 
 } // namespace
 
@@ -206,11 +172,7 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     for (auto [box, pic, name] : {std::tuple{chkChild, &Picture2, "Picture2"}, std::tuple{chkInChild, &Picture3, "Picture3"},
                                   std::tuple{chkTransp, &Picture4, "Picture4"}}) {
         lg->addWidget(box, row++, 0, 1, 3);
-        *pic = new Forms::PictureBox(box, QLatin1String(name));
-        (*pic)->setBorderStyle(0);
-        (*pic)->setFixedSize(16, 16);
-        (*pic)->installEventFilter(this);
-        box->installEventFilter(this);
+        *pic = WorkProp::AddFlagPicture(box, QLatin1String(name));
         QCheckBox *flag = box;
         connect(box, &QCheckBox::stateChanged, this, [this, flag] { showFlagPicture(flag); });
     }
@@ -250,13 +212,6 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     connect(cmdAddTemplate, &QPushButton::clicked, this,
             [this] { WorkProp::AddTemplateItem(maskFolder(), LvwTemplates, QString()); });
     connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] { WorkProp::DeleteSelectedListItem(LvwTemplates); });
-    connect(LvwPath, &QListWidget::itemChanged, this, [this](QListWidgetItem *it) {
-        // A folder's text holds no ","; an edit that leaves nothing is taken back.
-        const QString cleaned = QString(it->text()).remove(u',');
-        const QSignalBlocker quiet(LvwPath);
-        it->setText(cleaned.isEmpty() ? it->data(kAcceptedText).toString() : cleaned);
-        it->setData(kAcceptedText, it->text());
-    });
     mnuPop = new QMenu(QStringLiteral("Контекстное меню"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     mnuPopCopy = mnuPop->addAction(QStringLiteral("Копировать"));
@@ -285,29 +240,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
 void frmFTPprop::makeThemed()
 {
     m_themed = Dialogs::shell().themed();
-    if (!m_themed)
-        return;
-    // Each step on its own: a failure leaves the rest to be done.
-    MakeGlimra &g = MakeGlimra::instance();
-    auto attempt = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-    for (QWidget *c : std::initializer_list<QWidget *>{cmdCopy, cmdPaste, cmdSys, cmdAdd, cmdDel, cmdUp, cmdDown, cmdAddTemplate,
-                                                       cmdDeleteTemplate, chkPassive, chkShowFold, chkUseTemplSubFold})
-        attempt([&g, c] { g.MakeXPButton(c); });
-    attempt([&g, this] { g.MakeXPSStab(SSTab1); });
-    // The flags draw their pictures themselves; the picture boxes go out of sight.
-    for (auto [box, pic] : {std::pair{chkChild, Picture2}, std::pair{chkInChild, Picture3}, std::pair{chkTransp, Picture4}}) {
-        QCheckBox *flag = box;
-        Forms::PictureBox *picture = pic;
-        attempt([&g, flag, picture] {
-            picture->hide();
-            g.MakeXPButtonEx(flag, MakeGlimra::MiddleLeft, MakeGlimra::MiddleLeft, picture);
-        });
-    }
+    if (m_themed)
+        WorkProp::MakeThemed({cmdCopy, cmdPaste, cmdSys, cmdAdd, cmdDel, cmdUp, cmdDown, cmdAddTemplate, cmdDeleteTemplate, chkPassive,
+                              chkShowFold, chkUseTemplSubFold},
+                             SSTab1, {{chkChild, Picture2}, {chkInChild, Picture3}, {chkTransp, Picture4}});
 }
 
 void frmFTPprop::setForm(const FtpWorkProps::Form &f)
@@ -326,7 +262,7 @@ void frmFTPprop::setForm(const FtpWorkProps::Form &f)
     txtLocalName->setText(f.localName);
     LvwPath->clear();
     for (const QString &p : f.paths)
-        addPath(LvwPath, p, LvwPath->count());
+        WorkProp::AddPathItem(LvwPath, p, LvwPath->count());
     if (LvwPath->count() > 0)
         LvwPath->setCurrentRow(0);
     // After the folders: the masks' icons come from the selected one.
@@ -355,8 +291,7 @@ FtpWorkProps::Form frmFTPprop::form() const
     f.useTemplSubFolders = chkUseTemplSubFold->isChecked();
     f.comments = txtComments->toPlainText();
     f.localName = txtLocalName->text();
-    for (int i = 0; i < LvwPath->count(); ++i)
-        f.paths << LvwPath->item(i)->text();
+    f.paths = WorkProp::PathTexts(LvwPath);
     for (const Forms::ListItem *item : LvwTemplates->ListItems())
         f.masks << item->Text();
     f.sort = qint16(cmbSort->currentText().trimmed().toInt());
@@ -379,10 +314,7 @@ void frmFTPprop::LvwTemplates_Init(const QString &masks, Forms::ListView *list)
 
 QString frmFTPprop::maskFolder() const
 {
-    if (LvwPath->count() == 0)
-        return {};
-    const QListWidgetItem *selected = LvwPath->currentItem();
-    return (selected ? selected : LvwPath->item(0))->text();
+    return WorkProp::SelectedPath(LvwPath);
 }
 
 void frmFTPprop::showEvent(QShowEvent *event)
@@ -408,84 +340,34 @@ void frmFTPprop::addFolder()
     const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
     if (!a.cancelled && !a.fileName.isEmpty()) {
         const QString folder = a.fileName;
-        int row = 0;
         if (LvwPath->count() == 0) {
             const QFileInfo fi(WinPath::toNative(folder));
             if (fi.isDir() && !fi.fileName().isEmpty() && txtLocalName->text().trimmed().isEmpty())
                 txtLocalName->setText(fi.fileName());
-        } else {
-            row = qMax(0, LvwPath->currentRow()) + 1;
-            LvwPath->clearSelection();
         }
-        addPath(LvwPath, folder, row);
-        LvwPath->setCurrentRow(row);
+        WorkProp::InsertPathAfterCurrent(LvwPath, folder);
     }
     LvwPath->setFocus();
 }
 
 void frmFTPprop::deleteFolders()
 {
-    for (int i = LvwPath->count() - 1; i >= 0; --i)
-        if (LvwPath->item(i)->isSelected())
-            delete LvwPath->takeItem(i);
-    if (LvwPath->count() > 0 && LvwPath->currentItem())
-        LvwPath->currentItem()->setSelected(true);
-    LvwPath->setFocus();
+    WorkProp::DeleteSelectedPaths(LvwPath, 0);
 }
 
 void frmFTPprop::moveFolder(int step)
 {
-    const int row = LvwPath->count() > 0 ? qMax(0, LvwPath->currentRow()) : -1;
-    const int to = row + step;
-    if (row >= 0 && to >= 0 && to < LvwPath->count()) {
-        const QString a = LvwPath->item(row)->text();
-        LvwPath->item(row)->setText(LvwPath->item(to)->text());
-        LvwPath->item(to)->setText(a);
-        LvwPath->clearSelection();
-        LvwPath->setCurrentRow(to);
-    }
-    LvwPath->setFocus();
+    WorkProp::MoveCurrentPath(LvwPath, step);
 }
 
 QPixmap frmFTPprop::picture(const QString &key)
 {
-    // The theme's pictures, as the shell's other windows take theirs; a lettered square where
-    // the theme has none.
-    static const QHash<QString, std::pair<const char *, const char *>> kPictures = {
-        {QStringLiteral("CloseFold"), {"folder", "F"}},
-        {QStringLiteral("UseTemplateforSubFolders"), {"folder-saved-search edit-find", "T"}},
-        {QStringLiteral("NoFolders"), {"action-unavailable dialog-cancel process-stop", "N"}},
-        {QStringLiteral("NoTemplate"), {"edit-clear process-stop", "X"}},
-        {QStringLiteral("TransparentFolder"), {"folder-open folder-visiting", "O"}},
-        {QStringLiteral("MyDoc"), {"folder-documents folder", "D"}},
-        {QStringLiteral("Any_File"), {"unknown text-x-generic", "F"}},
-        {QStringLiteral("Properties"), {"document-properties preferences-other", "P"}},
-        {QStringLiteral("Copy"), {"edit-copy", "C"}},
-        {QStringLiteral("Paste"), {"edit-paste", "V"}},
-    };
-    static QHash<QString, QPixmap> made;
-    if (const auto it = made.constFind(key); it != made.cend())
-        return *it;
-    const auto def = kPictures.value(key, {"", "?"});
-    const QPixmap p = QPixmap::fromImage(
-        IconExtract::themeIconOrLetter(QString::fromLatin1(def.first), QString::fromLatin1(def.second), 16));
-    made.insert(key, p);
-    return p;
+    return WorkProp::Picture(key);
 }
 
 void frmFTPprop::showFlagPicture(QCheckBox *box)
 {
-    static const FlagPictures kChild{"CloseFold", "NoFolders"}, kInChild{"UseTemplateforSubFolders", "NoTemplate"},
-        kTransp{"TransparentFolder", "MyDoc"};
-    const FlagPictures &p = box == chkChild ? kChild : box == chkInChild ? kInChild : kTransp;
-    Forms::PictureBox *pic = box == chkChild ? Picture2 : box == chkInChild ? Picture3 : Picture4;
-    const QString key = QString::fromLatin1(box->checkState() == Qt::Checked ? p.checked : p.unchecked);
-    pic->Cls();
-    pic->setPicture(Forms::Picture(picture(key)));
-    pic->setProperty("pictureKey", key);
-    // The themed flag shows the picture in place of its hidden box.
-    if (m_themed)
-        MakeGlimra::instance().SetButtonPicture(box, picture(key));
+    WorkProp::ShowFlagPicture(box, box == chkChild ? Picture2 : box == chkInChild ? Picture3 : Picture4, m_themed);
 }
 
 bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
@@ -500,50 +382,17 @@ bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
         if ((k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_C || k->key() == Qt::Key_V))
             return true;
     }
-    for (Forms::PictureBox *pic : {Picture2, Picture3, Picture4}) {
-        if (!pic)
-            continue;
-        auto *box = static_cast<QCheckBox *>(pic->parentWidget());
-        if (watched == box && event->type() == QEvent::Resize) {
-            const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
-                               box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + 4;
-            pic->move(indent, std::max(0, (box->height() - pic->height()) / 2));
-        }
-        if (watched != pic)
-            continue;
-        if (event->type() == QEvent::MouseButtonPress) {
-            // Unchecked and checked change places; a grey flag stays grey.
-            if (box->checkState() != Qt::PartiallyChecked)
-                box->setChecked(box->checkState() != Qt::Checked);
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick)
-            return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 
 void frmFTPprop::copyFolders()
 {
-    QStringList names;
-    for (int i = 0; i < LvwPath->count(); ++i)
-        if (LvwPath->item(i)->isSelected())
-            names << LvwPath->item(i)->text();
-    if (names.isEmpty()) {
-        Forms::FileClipboard::Clear();
-        return;
-    }
-    if (!ClipboardPutFiles(names))
-        Boxes::MsgBox(QStringLiteral("При копировании в буфер произошла ошибка"), Boxes::vbOKOnly);
+    WorkProp::CopySelectedPaths(LvwPath);
 }
 
 void frmFTPprop::pasteFolders()
 {
-    if (!Forms::FileClipboard::HasFiles())
-        return;
-    for (const QString &name : Forms::FileClipboard::GetFiles())
-        if (QFileInfo(WinPath::toNative(name)).isDir())
-            addPath(LvwPath, name, LvwPath->count());
+    WorkProp::PasteFolders(LvwPath);
 }
 
 void frmFTPprop::folderProperties()

@@ -4,13 +4,27 @@
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Glimra/MakeGlimra.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHash>
+#include <QListWidget>
 #include <QPixmap>
+#include <QStyle>
+#include <QTabWidget>
+
+#include <functional>
 
 namespace WorkProp {
 
@@ -37,6 +51,42 @@ void show(Forms::ListView *list, int n, int position)
 {
     list->ListItems().Item(n)->setDisplayedImage(position);
 }
+
+// The text a folder item had before an edit in place, to take it back.
+constexpr int kAcceptedText = Qt::UserRole;
+
+// Keeps a flag's picture over the start of its caption and toggles the flag on a click.
+class FlagPictureFilter : public QObject {
+public:
+    FlagPictureFilter(QCheckBox *flag, Forms::PictureBox *picture) : QObject(flag), m_flag(flag), m_picture(picture) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_flag && event->type() == QEvent::Resize) {
+            QStyle *style = m_flag->style();
+            const int indent = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_flag) +
+                               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_flag) + 4;
+            m_picture->move(indent, std::max(0, (m_flag->height() - m_picture->height()) / 2));
+        }
+        if (watched != m_picture)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (m_flag->checkState() != Qt::PartiallyChecked)
+                m_flag->setChecked(m_flag->checkState() != Qt::Checked);
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QCheckBox *m_flag;
+    Forms::PictureBox *m_picture;
+};
 
 } // namespace
 
@@ -201,6 +251,190 @@ void DeleteSelectedListItem(Forms::ListView *list)
     next->setSelected(true);
     list->setSelectedItem(next);
     next->EnsureVisible();
+}
+
+QPixmap Picture(const QString &key)
+{
+    static const QHash<QString, std::pair<const char *, const char *>> kPictures = {
+        {QStringLiteral("CloseFold"), {"folder", "F"}},
+        {QStringLiteral("UseTemplateforSubFolders"), {"folder-saved-search edit-find", "T"}},
+        {QStringLiteral("NoFolders"), {"action-unavailable dialog-cancel process-stop", "N"}},
+        {QStringLiteral("NoTemplate"), {"edit-clear process-stop", "X"}},
+        {QStringLiteral("TransparentFolder"), {"folder-open folder-visiting", "O"}},
+        {QStringLiteral("MyDoc"), {"folder-documents folder", "D"}},
+        {QStringLiteral("Any_File"), {"unknown text-x-generic", "F"}},
+        {QStringLiteral("Properties"), {"document-properties preferences-other", "P"}},
+        {QStringLiteral("Copy"), {"edit-copy", "C"}},
+        {QStringLiteral("Paste"), {"edit-paste", "V"}},
+        {QStringLiteral("Help"), {"help-contents help-browser", "?"}},
+    };
+    static QHash<QString, QPixmap> made;
+    if (const auto it = made.constFind(key); it != made.cend())
+        return *it;
+    const auto def = kPictures.value(key, {"", "?"});
+    const QPixmap p =
+        QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(def.first), QString::fromLatin1(def.second), 16));
+    made.insert(key, p);
+    return p;
+}
+
+Forms::PictureBox *AddFlagPicture(QCheckBox *flag, const QString &pictureName)
+{
+    auto *picture = new Forms::PictureBox(flag, pictureName);
+    picture->setBorderStyle(0);
+    picture->setFixedSize(16, 16);
+    auto *filter = new FlagPictureFilter(flag, picture);
+    flag->installEventFilter(filter);
+    picture->installEventFilter(filter);
+    return picture;
+}
+
+void ShowFlagPicture(QCheckBox *flag, Forms::PictureBox *picture, bool themed)
+{
+    struct Keys {
+        const char *flag, *checked, *unchecked;
+    };
+    static const Keys kKeys[] = {{"chkChild", "CloseFold", "NoFolders"},
+                                 {"chkInChild", "UseTemplateforSubFolders", "NoTemplate"},
+                                 {"chkTransp", "TransparentFolder", "MyDoc"}};
+    for (const Keys &k : kKeys) {
+        if (flag->objectName() != QLatin1String(k.flag))
+            continue;
+        const QString key = QString::fromLatin1(flag->checkState() == Qt::Checked ? k.checked : k.unchecked);
+        picture->Cls();
+        picture->setPicture(Forms::Picture(Picture(key)));
+        picture->setProperty("pictureKey", key);
+        if (themed)
+            MakeGlimra::instance().SetButtonPicture(flag, Picture(key));
+    }
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = new Forms::CommandButton(parent, QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+
+void MakeThemed(std::initializer_list<QWidget *> buttons, QTabWidget *tabs,
+                std::initializer_list<std::pair<QCheckBox *, Forms::PictureBox *>> flags)
+{
+    MakeGlimra &g = MakeGlimra::instance();
+    auto attempt = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    for (QWidget *c : buttons)
+        attempt([&g, c] { g.MakeXPButton(c); });
+    attempt([&g, tabs] { g.MakeXPSStab(tabs); });
+    for (const auto &[flag, picture] : flags) {
+        QCheckBox *f = flag;
+        Forms::PictureBox *p = picture;
+        attempt([&g, f, p] {
+            p->hide();
+            g.MakeXPButtonEx(f, MakeGlimra::MiddleLeft, MakeGlimra::MiddleLeft, p);
+        });
+    }
+}
+
+void MakePathList(QListWidget *list)
+{
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QObject::connect(list, &QListWidget::itemChanged, list, [list](QListWidgetItem *it) {
+        const QString cleaned = QString(it->text()).remove(QLatin1Char(','));
+        const QSignalBlocker quiet(list);
+        it->setText(cleaned.isEmpty() ? it->data(kAcceptedText).toString() : cleaned);
+        it->setData(kAcceptedText, it->text());
+    });
+}
+
+void AddPathItem(QListWidget *list, const QString &path, int row)
+{
+    auto *it = new QListWidgetItem(QIcon(Picture(QStringLiteral("CloseFold"))), path);
+    it->setFlags(it->flags() | Qt::ItemIsEditable);
+    it->setData(kAcceptedText, path);
+    const QSignalBlocker quiet(list);
+    list->insertItem(row, it);
+}
+
+void InsertPathAfterCurrent(QListWidget *list, const QString &path)
+{
+    const int row = list->count() == 0 ? 0 : std::max(0, list->currentRow()) + 1;
+    list->clearSelection();
+    AddPathItem(list, path, row);
+    list->setCurrentRow(row);
+}
+
+void DeleteSelectedPaths(QListWidget *list, int minimum)
+{
+    for (int i = list->count() - 1; i >= 0; --i)
+        if (list->item(i)->isSelected() && list->count() > minimum)
+            delete list->takeItem(i);
+    if (list->count() > 0 && list->currentItem())
+        list->currentItem()->setSelected(true);
+    list->setFocus();
+}
+
+void MoveCurrentPath(QListWidget *list, int step)
+{
+    const int row = list->count() > 0 ? std::max(0, list->currentRow()) : -1;
+    const int to = row + step;
+    if (row >= 0 && to >= 0 && to < list->count()) {
+        QListWidgetItem *a = list->item(row), *b = list->item(to);
+        const QString text = a->text();
+        const QSignalBlocker quiet(list);
+        a->setText(b->text());
+        a->setData(kAcceptedText, a->text());
+        b->setText(text);
+        b->setData(kAcceptedText, text);
+        list->clearSelection();
+        list->setCurrentRow(to);
+    }
+    list->setFocus();
+}
+
+QStringList PathTexts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QString SelectedPath(const QListWidget *list)
+{
+    if (list->count() == 0)
+        return {};
+    const QListWidgetItem *current = list->currentItem();
+    return (current ? current : list->item(0))->text();
+}
+
+bool CopySelectedPaths(const QListWidget *list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            names << list->item(i)->text();
+    Forms::FileClipboard::Clear();
+    if (names.isEmpty())
+        return true;
+    Forms::FileClipboard::SetFiles(names);
+    if (Forms::FileClipboard::HasFiles() && Forms::FileClipboard::GetFiles() == names)
+        return true;
+    Boxes::MsgBox(QStringLiteral("При копировании в буфер произошла ошибка"), Boxes::vbOKOnly);
+    return false;
+}
+
+void PasteFolders(QListWidget *list)
+{
+    if (!Forms::FileClipboard::HasFiles())
+        return;
+    for (const QString &name : Forms::FileClipboard::GetFiles())
+        if (QFileInfo(WinPath::toNative(name)).isDir())
+            AddPathItem(list, name, list->count());
 }
 
 } // namespace WorkProp

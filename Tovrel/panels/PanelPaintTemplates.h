@@ -10,10 +10,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 namespace Forms {
 class ImageList;
 class ListView;
+class PictureBox;
 } // namespace Forms
+
+class QCheckBox;
+class QListWidget;
+class QPixmap;
+class QPushButton;
+class QTabWidget;
+class QWidget;
 
 namespace WorkProp {
 
@@ -50,5 +61,48 @@ QString JoinListItems(Forms::ListView *list);
 void AddTemplateItem(const QString &folder, Forms::ListView *list, const QString &preset);
 // Removes the selected item; the item that takes its place is selected and shown.
 void DeleteSelectedListItem(Forms::ListView *list);
+
+// The pictures of the work windows by image key ("CloseFold", "NoFolders", "NoTemplate",
+// "UseTemplateforSubFolders", "TransparentFolder", "MyDoc", "Any_File", "Properties", "Copy",
+// "Paste", "Help"): the theme's, or a lettered square where the theme has none.
+QPixmap Picture(const QString &key);
+
+// The flags chkChild, chkInChild and chkTransp with a picture of their state over the blanks
+// that open their caption. A click on the picture toggles the flag (a grey one stays grey).
+Forms::PictureBox *AddFlagPicture(QCheckBox *flag, const QString &pictureName);
+// The picture of the flag's state ("CloseFold"/"NoFolders", "UseTemplateforSubFolders"/
+// "NoTemplate", "TransparentFolder"/"MyDoc"), also as the flag's own picture when themed.
+void ShowFlagPicture(QCheckBox *flag, Forms::PictureBox *picture, bool themed);
+
+// A button of the work windows, of the kind the themed drawing takes.
+QPushButton *Button(QWidget *parent, const char *name, const QString &text, const QString &tip);
+// Hands the buttons and the tabs to the themed drawing, and the flags as buttons that draw the
+// picture of their picture box, now hidden; each step on its own, a failure leaving the plain
+// control.
+void MakeThemed(std::initializer_list<QWidget *> buttons, QTabWidget *tabs,
+                std::initializer_list<std::pair<QCheckBox *, Forms::PictureBox *>> flags);
+
+// Path lists: one folder an item with the picture "CloseFold", several selectable, edited in
+// place (commas dropped; an edit that leaves nothing is taken back).
+void MakePathList(QListWidget *list);
+void AddPathItem(QListWidget *list, const QString &path, int row);
+// Inserts the folder after the current item (at the top of an empty list) as the only
+// selected one.
+void InsertPathAfterCurrent(QListWidget *list, const QString &path);
+// Removes the selected folders from the last on while more than minimum remain; the current
+// one is then selected. The list gets the focus.
+void DeleteSelectedPaths(QListWidget *list, int minimum);
+// Exchanges the current folder with the one step (-1, 1) away, which becomes current; nothing
+// at the ends. The list gets the focus.
+void MoveCurrentPath(QListWidget *list, int step);
+QStringList PathTexts(const QListWidget *list);
+// The selected folder, else the first; "" for an empty list.
+QString SelectedPath(const QListWidget *list);
+// The selected folders, in list order, as the clipboard's file list (the clipboard only
+// emptied when none is selected). False, after the message, when the clipboard refused them.
+bool CopySelectedPaths(const QListWidget *list);
+// Appends the existing folders of the clipboard's file list; files and missing folders are
+// skipped.
+void PasteFolders(QListWidget *list);
 
 } // namespace WorkProp
