@@ -23,6 +23,7 @@
 #include "Tovrel/main/ShellStartupBrowser.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/main/ShellStartupFtp.h"
+#include "Tovrel/main/ShellStartupWorks.h"
 #include "Tovrel/main/ShellStartupLinks.h"
 #include "Tovrel/main/ShellStartupNavigator.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
@@ -125,6 +126,8 @@ void install(Form1 &form, ShellInstance *instance)
     installCommands(form);
     // "Редактирование списка Рабочих каталогов": the works list editor over this window.
     registerWorksEditor(form);
+    // "Свойства Рабочего каталога": the work properties window.
+    installWorks();
     // "Вид папки": the folder's look on its panel.
     registerFolderPropWindow(form);
     // The service tools: find, history, comparison, format, addresses, downloads, shortcuts, exit.

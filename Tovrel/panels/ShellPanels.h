@@ -562,8 +562,8 @@ public:
     // window (a project, relative, package, shortcut or URL file).
     void mnuPopAboutSelPrj_Click();
     // The windows of a file's or folder's properties ("frmFileProp"), of a relative link
-    // ("frmRelativeProp"), of a project's comment ("frmAboutPrj") and the work dialog
-    // ("frmWorkProp"), registered once.
+    // ("frmRelativeProp"), of a project's comment ("frmAboutPrj") and the file picker of the
+    // work properties window ("frmSelectWorkFiles"), registered once.
     static void registerObjectPropertiesWindow();
     // (rename and properties: further members here)
 

@@ -64,6 +64,7 @@
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
+#include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/works/frmWork.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/ShellPanels.h"
@@ -406,6 +407,16 @@ const std::map<std::string, Opener> &windows()
              frmWork win(t.projects, {});
              ASSERT_TRUE(win.prepare());
              t.modal(QStringLiteral("frmWork"), [&] { win.exec(); });
+         }},
+        {"frmWorkProp",
+         [](CaptionsFit &t) {
+             WorkEntry w;
+             w.Name = QStringLiteral("Отчёты за квартал");
+             w.Paths = {t.projects + QStringLiteral("\\Дом"), t.projects + QStringLiteral("\\Дом\\Сад")};
+             w.AddPaths = {t.projects};
+             w.Template = QStringLiteral("*.txt,*.doc");
+             w.ShowSubFolders = true;
+             t.named(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
          }},
         // Tools.
         {"frmInputURL",

@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
@@ -289,11 +290,12 @@ TEST(PropsWindows, TheWorkDialogCleansTheNameAndKeepsAMainFolder)
     w.Template = QStringLiteral("*.doc");
     const QVariantMap answer = runWindow("frmWorkProp", PanelProps::workDialog(w), [](QDialog *d) {
         d->findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(QStringLiteral("Сметы, \"итоги\";"));
-        d->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->clear();
-        clickOk(d);
+        d->findChild<QListWidget *>(QStringLiteral("LvwPath1"))->selectAll();
+        d->findChild<QPushButton *>(QStringLiteral("cmdDel"))->click();
+        d->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
     });
     ASSERT_TRUE(PanelProps::applyWorkDialog(answer, w));
-    EXPECT_EQ(w.Name, QStringLiteral("Сметы  ''итоги''"));
+    EXPECT_EQ(w.Name, QStringLiteral("Сметы  ''итоги'' "));
     EXPECT_EQ(w.Paths, QStringList{QStringLiteral("C:\\a")});
     EXPECT_EQ(w.AddTemplate, QStringLiteral("*.doc"));
 }

@@ -1,5 +1,6 @@
-// The work dialog's "Добавить файлы...": the file picker opens on the folder of the current line
-// and the chosen names join the masks; a missing folder is named and opens nothing.
+// The work properties window's "Добавить файлы": the file picker opens on the selected folder of
+// the tab and the chosen names join the masks after the selected one; a missing folder is named
+// and opens nothing.
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
@@ -8,14 +9,14 @@
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/works/frmWorkProp.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,26 +71,29 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
             QTimer::singleShot(0, picker, [picker] { picker->cmdOK_Click(); });
             return;
         }
-        QDialog *work = shown<QDialog>(QStringLiteral("frmWorkProp"));
+        auto *work = shown<frmWorkProp>(QStringLiteral("frmWorkProp"));
         if (!work)
             return;
-        auto *masks = work->findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
+        Forms::ListView *masks = work->LvwTemplates[0];
+        QListWidgetItem *path = work->LvwPath[0]->item(0);
         if (step == 0) {
             // A folder that is not there is named; then the real one.
-            work->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->setPlainText(folder + QStringLiteral("\\нет"));
+            Forms::ListItem *first = masks->ListItems().Item(1);
+            first->setSelected(true);
+            masks->setSelectedItem(first);
+            path->setText(folder + QStringLiteral("\\нет"));
             TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
-            work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"))->click();
-            work->findChild<QPlainTextEdit *>(QStringLiteral("LvwPath1"))->setPlainText(folder);
+            work->cmdAddFiles->click();
+            path->setText(folder);
             step = 1;
             // Queued: the picker's own loop runs outside this handler.
-            QMetaObject::invokeMethod(work->findChild<QPushButton *>(QStringLiteral("cmdAddFiles1")), "click",
-                                      Qt::QueuedConnection);
-        } else if (step == 2 && (masks->text() != QStringLiteral("*.txt") || deadline.hasExpired())) {
+            QMetaObject::invokeMethod(work->cmdAddFiles, "click", Qt::QueuedConnection);
+        } else if (step == 2 && (WorkProp::JoinListItems(masks) != QStringLiteral("*.txt") || deadline.hasExpired())) {
             // The picker hides before its answer reaches the masks: the masks are read once they
             // changed.
             step = 3;
-            masksSeen = masks->text();
-            work->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+            masksSeen = WorkProp::JoinListItems(masks);
+            work->cmdOK->click();
         } else if (deadline.hasExpired()) {
             ADD_FAILURE() << "stopped at step " << step;
             work->reject();
@@ -108,30 +112,36 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
-// "Добавить файлы..." asks the box layer for the picker on the current line's folder; the answered
-// names join the masks once, whatever their case; Cancel leaves the masks.
-TEST(WorkFilePicker, AnsweredNamesJoinTheMasksOnce)
+// "Добавить файлы" asks the box layer for the picker on the selected folder without its
+// trailing "\\"; the answered names go after the selected mask in order, a name with a comma
+// as two masks, names already there again; Cancel leaves the masks.
+TEST(WorkFilePicker, AnsweredNamesGoAfterTheSelectedMask)
 {
     const auto shell = startedShell();
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Cancel"), true}});
-    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectWorkFiles"),
-                                  {{QStringLiteral("Cancel"), false},
-                                   {QStringLiteral("chosen"), QStringList{QStringLiteral("СМЕТА.XLS"), QStringLiteral("план.doc")}}});
+    TestEnv::boxes().answerDialog(
+        QStringLiteral("frmSelectWorkFiles"),
+        {{QStringLiteral("Cancel"), false},
+         {QStringLiteral("chosen"), QStringList{QStringLiteral("СМЕТА.XLS"), QStringLiteral("а,б.doc"), QStringLiteral("план.doc")}}});
     QStringList seen;
-    const TestEnv::RealWindow real(QStringLiteral("frmWorkProp"), [&](QWidget &work) {
-        auto *masks = work.findChild<QLineEdit *>(QStringLiteral("LvwTemplates1"));
-        auto *add = work.findChild<QPushButton *>(QStringLiteral("cmdAddFiles1"));
-        add->click();
-        seen << masks->text();
+    const TestEnv::RealWindow real(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto &work = static_cast<frmWorkProp &>(window);
+        Forms::ListView *masks = work.LvwTemplates[0];
+        Forms::ListItem *first = masks->ListItems().Item(1);
+        first->setSelected(true);
+        masks->setSelectedItem(first);
+        work.cmdAddFiles->click();
+        seen << WorkProp::JoinListItems(masks);
         EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectWorkFiles")).value(QStringLiteral("Path")).toString(), folder);
-        add->click();
-        seen << masks->text();
-        work.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        work.cmdAddFiles->click();
+        seen << WorkProp::JoinListItems(masks) << masks->SelectedItem()->Text();
+        work.cmdOK->click();
     });
     Boxes::Dialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("txtName"), QStringLiteral("Работа")},
-                                                  {QStringLiteral("LvwPath1"), QStringList{folder}},
-                                                  {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt,смета.xls")}});
+                                                  {QStringLiteral("LvwPath1"), QStringList{folder + QStringLiteral("\\")}},
+                                                  {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt,план.doc")}});
     EXPECT_EQ(real.shown(), 1);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("*.txt,смета.xls"), QStringLiteral("*.txt,смета.xls,план.doc")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("*.txt,план.doc"), QStringLiteral("*.txt,СМЕТА.XLS,а,б.doc,план.doc,план.doc"),
+                                 QStringLiteral("план.doc")}));
 }
