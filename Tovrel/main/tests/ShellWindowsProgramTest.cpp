@@ -156,9 +156,10 @@ TEST(ShellWindowsProgram, EachWindowIsReachedShownAndClosedAndSigtermEndsTheProg
         {{{QStringLiteral("menuitem mnuWorks")}, {QStringLiteral("menuitem mnuWorksEdit")}}, QStringLiteral("Рабочие каталоги"),
          {QStringLiteral("Рабочие каталоги")}},
         {{{QStringLiteral("menuitem mnuWorks")}, {QStringLiteral("menuitem mnuRighAddCurWork")}}, works, {}},
-        {{{QStringLiteral("widget cmdAddFiles1")}}, QStringLiteral("Выбор файлов"), {QStringLiteral("Выбор файлов"), works}},
-        {{{QStringLiteral("menuitem mnuView")}, {QStringLiteral("menuitem mnuFoldView")}}, QStringLiteral("Настройка вида Папки"),
-         {QStringLiteral("Настройка вида Папки")}},
+        // The work properties window takes no Escape: its "Отмена" closes it.
+        {{{QStringLiteral("widget cmdAddFiles")}}, QStringLiteral("Выбор файлов"), {QStringLiteral("Выбор файлов")}},
+        {{{QStringLiteral("widget cmdCancel")}, {QStringLiteral("menuitem mnuView")}, {QStringLiteral("menuitem mnuFoldView")}},
+         QStringLiteral("Настройка вида Папки"), {QStringLiteral("Настройка вида Папки")}},
         // The about window carries the program's title.
         {{{QStringLiteral("menuitem mnuHelp")}, {QStringLiteral("menuitem mnuHelpAbout")}}, QStringLiteral("Товрель"),
          {QStringLiteral("Товрель")}},

@@ -135,8 +135,8 @@ void editMask(Forms::ListView *list, int n, const QString &text)
 
 // A stored work with two folders: both path lists with the folder picture, the masks with the
 // icons of the selected folder (the additional panel's the main ones when it has none), the
-// flags with their pictures, the sort number hidden. The close box is Cancel and gives the
-// caller nothing to store.
+// flags with their pictures, the sort number hidden; the folder properties of the selected
+// folder, no help file named. The close box is Cancel and gives the caller nothing to store.
 TEST_F(WorkPropWindow, AStoredWorkIsLoadedAndTheCloseBoxCancels)
 {
     WorkEntry w;
@@ -167,6 +167,13 @@ TEST_F(WorkPropWindow, AStoredWorkIsLoadedAndTheCloseBoxCancels)
         EXPECT_FALSE(d.cmbSort->isEnabled());
         EXPECT_TRUE(d.cmdOK->isDefault());
         EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Отмена"));
+        // The properties sheet of the selected folder; the help file is not there.
+        d.LvwPath[0]->setCurrentRow(1);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmFileProp"), {});
+        d.cmdSys->click();
+        EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmFileProp")).value(QStringLiteral("Path")).toString(), b);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+        d.cmdHelp->click();
         // Esc is not Cancel.
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
