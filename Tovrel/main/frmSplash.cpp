@@ -1,9 +1,12 @@
 #include "Tovrel/main/frmSplash.h"
 
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/main/frmAbout.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
 #include <QScreen>
 
 frmSplash::frmSplash(QWidget *owner) : Forms::Form(QStringLiteral("frmSplash"), owner)
@@ -13,6 +16,10 @@ frmSplash::frmSplash(QWidget *owner) : Forms::Form(QStringLiteral("frmSplash"), 
     setHeight(4770);
     auto *frame = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
     frame->Move(150, 60, 7380, 4500);
+    auto *image = AddControl<Forms::Image>(QStringLiteral("Image1"), frame);
+    image->Move(300, 400, 1900, 1900);
+    image->setStretch(true);
+    image->setPicture(Forms::Picture(QIcon(QStringLiteral(":/icons/tovrel.png")).pixmap(128, 128)));
     m_product = AddControl<Forms::Label>(QStringLiteral("lblProductName"), frame);
     m_product->Move(2500, 600, 4600, 600);
     QFont big = m_product->font();
@@ -45,6 +52,8 @@ frmSplash::frmSplash(QWidget *owner) : Forms::Form(QStringLiteral("frmSplash"), 
     m_label2->setCaption(QStringLiteral("Дождитесь окончания загрузки ..."));
     auto *company = AddControl<Forms::Label>(QStringLiteral("lblCompany"), frame);
     company->hide();
+    // A click on the frame closes the splash; the start-up's later captions go nowhere.
+    frame->installEventFilter(this);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
         move(r.center() - rect().center());
@@ -55,4 +64,15 @@ void frmSplash::setStatus(const QString &text)
 {
     m_label2->setCaption(text);
     m_label2->repaint();
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched->objectName() == QLatin1String("Frame1") && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Forms::Unload(this);
+        deleteLater();
+        return true;
+    }
+    return Forms::Form::eventFilter(watched, event);
 }

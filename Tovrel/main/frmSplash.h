@@ -19,6 +19,9 @@ public:
     // Writes a caption into the status label and repaints it.
     void setStatus(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Forms::Label *m_label2;
     Forms::Label *m_product;

@@ -25,6 +25,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -343,6 +345,29 @@ TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
     EXPECT_FALSE(splash());
     EXPECT_GE(shown.elapsed(), form.quickLaunchNoticeMs / 2);
     EXPECT_GE(t.elapsed(), form.quickLaunchNoticeMs);
+}
+
+// The splash shows the program's picture; a click on its frame closes it, a click beside the
+// frame does not.
+TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
+{
+    QPointer<frmSplash> splash = new frmSplash();
+    splash->Show(Forms::vbModeless);
+    auto *image = splash->findChild<Forms::Image *>(QStringLiteral("Image1"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->Picture().pixmap().isNull());
+    auto click = [](QWidget *w, QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(w, &release);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    click(splash, QPoint(2, 2));
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());
+    click(splash->findChild<QWidget *>(QStringLiteral("Frame1")), QPoint(40, 40));
+    EXPECT_FALSE(splash);
 }
 
 TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
