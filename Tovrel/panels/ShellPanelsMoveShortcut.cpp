@@ -225,7 +225,7 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
                     w.Name = ShellHelpers::SeparatorsToBlanks(name);
                     w.Paths = wp.value(QStringLiteral("LvwPath")).toStringList();
                     w.Template = wp.value(QStringLiteral("Template"), QStringLiteral("*.*")).toString();
-                    w.AddTemplate = wp.value(QStringLiteral("AddTemplate")).toString();
+                    w.AddTemplate = wp.value(QStringLiteral("LvwTemplates2")).toString();
                     w.ShowSubFolders = wp.value(QStringLiteral("chkChild")).toBool();
                     w.TemplateInSubFolders = wp.value(QStringLiteral("chkInChild")).toBool();
                 }

@@ -252,6 +252,30 @@ TEST_F(MoveShortcutWindow, FoldersOfTheRightPanelBecomeWorksOfTheViewWindowsFold
     EXPECT_EQ(works.at(0).Name, QStringLiteral("Data"));
     EXPECT_EQ(works.at(0).Paths, (QStringList{win(QStringLiteral("R/Data")), win(QStringLiteral("R2/Data"))}));
     EXPECT_FALSE(exists(QStringLiteral("V/Data.lnk")));
+
+    // Named by hand: the work dialog's answer is the work, its second panel's masks too.
+    TestEnv::makeDir(QStringLiteral("R/Docs"));
+    row(4, QStringLiteral("Docs"), QStringLiteral("CloseFold"));
+    QVariantMap second = name(QStringLiteral("Docs"));
+    second.insert(QStringLiteral("optWork"), true);
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmCreateLnkMode"), second)
+        .answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), true},
+                                                      {QStringLiteral("cFlag"), false},
+                                                      {QStringLiteral("txtName"), QStringLiteral("Тексты")},
+                                                      {QStringLiteral("LvwPath"), QStringList{win(QStringLiteral("R/Docs"))}},
+                                                      {QStringLiteral("Template"), QStringLiteral("*.doc")},
+                                                      {QStringLiteral("LvwTemplates2"), QStringLiteral("*.txt,*.md")},
+                                                      {QStringLiteral("chkChild"), true},
+                                                      {QStringLiteral("chkInChild"), false}});
+    panels().KeyShortcuts(c);
+    expectNoStrayBoxes();
+    ASSERT_TRUE(Works::Works_read(win(QStringLiteral("V")), works));
+    ASSERT_EQ(works.size(), 2);
+    EXPECT_EQ(works.at(1).Name, QStringLiteral("Тексты"));
+    EXPECT_EQ(works.at(1).Template, QStringLiteral("*.doc"));
+    EXPECT_EQ(works.at(1).AddTemplate, QStringLiteral("*.txt,*.md"));
+    EXPECT_FALSE(works.at(1).TemplateInSubFolders);
 }
 
 TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)

@@ -5,24 +5,35 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-frmCDLG::frmCDLG(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmCDLG::frmCDLG(QWidget *owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
+    // No border and no task-bar entry: a strip of three centred lines and a bar over its owner.
     setObjectName(QStringLiteral("frmCDLG"));
-    setWindowTitle(QStringLiteral("Сохранение"));
+    setWindowTitle(QStringLiteral("frmCDLG"));
     setModal(false);
-    m_stat = new QLabel(this);
-    m_file = new QLabel(this);
+    m_stat = new QLabel(QStringLiteral("Идёт сохранение файла"), this);
+    m_file = new QLabel(QStringLiteral("File"), this);
     m_file->setWordWrap(true);
     m_file->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_progr = new QLabel(this);
+    m_progr = new QLabel(QStringLiteral("%"), this);
+    for (QLabel *label : {m_stat, m_file, m_progr})
+        label->setAlignment(Qt::AlignCenter);
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, 100);
     m_bar->setVisible(false);
     auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
     for (QWidget *w : {static_cast<QWidget *>(m_stat), static_cast<QWidget *>(m_file), static_cast<QWidget *>(m_progr),
                        static_cast<QWidget *>(m_bar)})
         l->addWidget(w);
-    setMinimumWidth(480);
+    setMinimumWidth(7620 / 15);
+}
+
+void frmCDLG::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QWidget *owner = parentWidget())
+        move(owner->window()->geometry().center() - rect().center());
 }
 
 void frmCDLG::status(const QString &text)

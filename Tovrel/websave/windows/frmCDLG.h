@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of page saving and of saving cache pages: what is done (lblStat), which
-// address (lblFile), the share done (lblProgr) and its bar. Shown modeless inside its owner.
+// address (lblFile), the share done (lblProgr) and its bar. Shown modeless over its owner,
+// without a border.
 
 #include "Tovrel/websave/PageSaver.h"
 
@@ -25,6 +26,10 @@ public:
     void pump() override;
     // "выполнено 38 %" and the bar.
     void showProgress(const QString &text, int value);
+
+protected:
+    // Centred on its owner's window each time it shows.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QLabel *m_stat;
