@@ -1,9 +1,13 @@
 #include "Quenta/frmLogin.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QStyle>
 
 namespace Quenta {
 
@@ -12,6 +16,13 @@ frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), own
     setCaption(QStringLiteral("Получение доступа к ресурсу"));
     setWidth(5880);
     setHeight(1815);
+    // The built-in picture: the desktop's password icon, else the style's own.
+    auto *picture = new Forms::PictureBox(this, QStringLiteral("Picture1"));
+    picture->setBorderStyle(0);
+    picture->Move(120, 60, 530, 530);
+    const QIcon key = QIcon::fromTheme(QStringLiteral("dialog-password"),
+                                       QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    picture->setPicture(Forms::Picture(key.pixmap(32, 32)));
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
     lblComments->setCaption(QStringLiteral("Доступ к ресурсу ограничен. Необходимо ввести пароль"));
     lblComments->Move(720, 60, 5115, 555);
