@@ -156,16 +156,16 @@ UrlMade makeUrlProject(Host &host, int panel)
         f.address = a.value(QStringLiteral("address")).toString();
         f.iconFile = a.value(QStringLiteral("iconFile")).toString();
         f.iconIndex = a.value(QStringLiteral("iconIndex")).toInt();
-        if (a.value(QStringLiteral("FTPurl")).toBool()) {
-            f.ftp.user = a.value(QStringLiteral("User")).toString();
-            f.ftp.password = a.value(QStringLiteral("Password")).toString();
-            f.ftp.passiveMode = a.value(QStringLiteral("PassiveMode")).toBool();
-            f.ftp.showFolders = a.value(QStringLiteral("ShowFolders"), true).toBool();
-            f.ftp.useTemplForSubFolders = a.value(QStringLiteral("UseTemplforSubFolders"), true).toBool();
-            f.ftp.templ = a.value(QStringLiteral("Template"), QStringLiteral("*.*")).toString();
-            f.ftp.comments = a.value(QStringLiteral("Comments")).toString();
-            f.ftp.localPath = a.value(QStringLiteral("LocalPath")).toString();
-        }
+        // The FTP side as the window left it: its load defaults, or what its FTP button set.
+        const FtpSettings defaults;
+        f.ftp.user = a.value(QStringLiteral("User"), defaults.user).toString();
+        f.ftp.password = a.value(QStringLiteral("Password"), defaults.password).toString();
+        f.ftp.passiveMode = a.value(QStringLiteral("PassiveMode"), defaults.passiveMode).toBool();
+        f.ftp.showFolders = a.value(QStringLiteral("ShowFolders"), defaults.showFolders).toBool();
+        f.ftp.useTemplForSubFolders = a.value(QStringLiteral("UseTemplforSubFolders"), defaults.useTemplForSubFolders).toBool();
+        f.ftp.templ = a.value(QStringLiteral("Template"), defaults.templ).toString();
+        f.ftp.comments = a.value(QStringLiteral("Comments")).toString();
+        f.ftp.localPath = a.value(QStringLiteral("LocalPath")).toString();
         const UrlOutcome o = writeUrlProject(host.panelFolder(panel), f);
         if (o.result == UrlWrite::Written) {
             host.relist(panel, o.iconKey, o.name);
@@ -175,9 +175,10 @@ UrlMade makeUrlProject(Host &host, int panel)
         }
         if (o.result == UrlWrite::Cancelled)
             return made;
-        // The window stays: shown again with what was typed.
-        args.insert(QStringLiteral("name"), f.name);
-        args.insert(QStringLiteral("address"), f.address);
+        // The window stays: shown again as it was left (name, address, icon and FTP settings).
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            if (it.key() != QLatin1String("CancelDlg"))
+                args.insert(it.key(), it.value());
     }
     return made;
 }

@@ -30,6 +30,10 @@
 #include <QPlainTextEdit>
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "Quenta/IconExtract.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
+#include "Platform/Forms/PictureBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,11 +82,9 @@ TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
     ASSERT_NE(choice.optAuto(), nullptr);
     EXPECT_TRUE(choice.optManual()->isChecked());
     EXPECT_EQ(choice.optManual()->text(), QStringLiteral("Корректировать  параметры вручную"));
-    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Отмена"}));
+    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Cancel"}));
     choice.optAuto()->setChecked(true);
-    for (QPushButton *b : choice.findChildren<QPushButton *>())
-        if (b->text() == QLatin1String("OK"))
-            b->click();
+    choice.OKButton()->click();
     const QVariantMap a = choice.answer();
     EXPECT_FALSE(a.value("CancelDlg").toBool());
     EXPECT_TRUE(a.value("optAuto").toBool());
@@ -333,4 +335,161 @@ TEST_F(ChooserInShell, AWorkMadeThroughTheChooserOpensFromTheRightMenu)
         right << item->Text();
     EXPECT_TRUE(right.contains(QStringLiteral("план сада"))) << right.join(u',').toStdString();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+namespace {
+
+QString urlKey(const QString &file, const char *section, const char *key)
+{
+    return Profile::GetPrivateProfileString(QString::fromLatin1(section), QString::fromLatin1(key), QString(), file);
+}
+
+} // namespace
+
+// The link window the start-up registered, reached through "Выбрать ...": Cancel makes nothing,
+// and a web link keeps the icon chosen through its picture.
+TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNothing)
+{
+    auto form = load();
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    const QString icon = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("icons/red.ico"), IconExtract::writeIco({red})));
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = icon;
+    const QStringList before = QDir(WinPath::toNative(m_home)).entryList(QDir::Files);
+
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}}).answerFile(picked, QString());
+        bool driven = false;
+        const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+            auto *w = qobject_cast<frmNewURLPrj *>(&top);
+            ASSERT_NE(w, nullptr);
+            driven = true;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)"));
+            EXPECT_EQ(w->Picture1()->ToolTipText(), QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
+            EXPECT_EQ(w->Command1(2)->toolTip(), QStringLiteral("Ввести параметры FTP-соединения"));
+            EXPECT_TRUE(w->Command1(2)->isVisible());
+            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Cancel"));
+            w->Text1()->setText(QStringLiteral("Новости: дом"));
+            w->Text2()->setText(QStringLiteral("https://example.org/news"));
+            QTest::mouseClick(w->Picture1(), Qt::RightButton);
+            EXPECT_EQ(w->Picture1()->Picture().pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
+            (ok ? w->OKButton() : w->CancelButton())->click();
+        });
+        form->mnuProjNewSample_Click();
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(real.shown(), 1);
+        if (!ok) {
+            EXPECT_EQ(QDir(WinPath::toNative(m_home)).entryList(QDir::Files), before);
+            continue;
+        }
+        const QString file = m_home + QStringLiteral("\\Новости  дом.url");
+        ASSERT_TRUE(QFileInfo::exists(WinPath::toNative(file)));
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "URL"), QStringLiteral("https://example.org/news"));
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "IconFile"), icon);
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "IconIndex"), QStringLiteral("0"));
+        EXPECT_FALSE(TestEnv::readFile(WinPath::toNative(file)).contains("[Tovrel]"));
+        Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->Text(), QStringLiteral("Новости: дом"));
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The FTP button takes the address and the work's settings from the FTP properties window;
+// the link made of them is an FTP work file the view window selects.
+TEST_F(ChooserInShell, TheLinkWindowMakesAnFtpWorkFromTheFtpPropertiesWindow)
+{
+    auto form = load();
+    const QString local = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом/Отчёты")));
+    struct Case {
+        const char *what;
+        const char *typedName, *typedAddress;
+        const char *server, *folder, *port;
+        bool ok;
+        const char *address, *name, *user, *password;
+    } const cases[] = {
+        {"server with a trailing slash, folder without a leading one, a port", "", "", "ftp.example.org/", "pub", "2121", true,
+         "ftp://ftp.example.org:2121/pub", "ftp.example.org", "ivan", "секрет"},
+        {"no port", "Архив", "", "files.example.org", "/in", "", true, "ftp://files.example.org/in", "Архив", "ivan", "секрет"},
+        {"port 0, no folder", "Зеркало", "", "mirror.example.org", "", "0", true, "ftp://mirror.example.org", "Зеркало", "ivan",
+         "секрет"},
+        {"cancelled: the account is what the button cleared", "Ручной", "ftp://hand.example.org/", "other.example.org", "x", "21", false,
+         "ftp://hand.example.org/", "Ручной", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpWorkProps::Form answer = FtpWorkProps::Form::design();
+        answer.server = QString::fromUtf8(c.server);
+        answer.folder = QString::fromUtf8(c.folder);
+        answer.port = QString::fromUtf8(c.port);
+        answer.login = QStringLiteral("ivan");
+        answer.password = QStringLiteral("секрет");
+        answer.templ = QStringLiteral("*.txt");
+        answer.passive = true;
+        answer.showFolders = false;
+        answer.comments = QStringLiteral("Отчёты\r\nза год");  // its line breaks are dropped
+        answer.localName = QStringLiteral("Отчёты");
+        answer.paths = {local, m_home};
+        answer.masks = {QStringLiteral("*.doc"), QStringLiteral("*.xls")};
+        answer.child = false;
+        answer.transp = true;
+        answer.okFlag = c.ok;
+        answer.cancelFlag = !c.ok;
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}})
+            .answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(answer));
+        const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+            auto *w = qobject_cast<frmNewURLPrj *>(&top);
+            ASSERT_NE(w, nullptr);
+            w->Text1()->setText(QString::fromUtf8(c.typedName));
+            w->Text2()->setText(QString::fromUtf8(c.typedAddress));
+            w->Command1(2)->click();
+            EXPECT_EQ(w->Text2()->text(), QString::fromUtf8(c.address));
+            EXPECT_EQ(w->Text1()->text(), QString::fromUtf8(c.name));
+            EXPECT_EQ(w->FTPurl, c.ok);
+            w->OKButton()->click();
+        });
+        form->mnuProjNewSample_Click();
+        ASSERT_EQ(real.shown(), 1);
+        // The FTP window starts with one "*.*" mask and both nested-folder flags ticked.
+        const FtpWorkProps::Form asked = FtpWorkProps::fromArguments(TestEnv::shownDialog(FtpWorkProps::kDialog));
+        EXPECT_EQ(asked.masks, QStringList{"*.*"});
+        EXPECT_TRUE(asked.child && asked.inChild);
+        EXPECT_FALSE(asked.transp);
+
+        const QString file = m_home + QLatin1Char('\\') + QString::fromUtf8(c.name) + QStringLiteral(".url");
+        ASSERT_TRUE(QFileInfo::exists(WinPath::toNative(file)));
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "URL"), QString::fromUtf8(c.address));
+        EXPECT_EQ(urlKey(file, "Tovrel", "User"), QString::fromUtf8(c.user));
+        EXPECT_EQ(urlKey(file, "Tovrel", "Method"), QStringLiteral("1"));
+        EXPECT_EQ(urlKey(file, "Tovrel", "Password"), FtpWork::EncodeFtpPassword(QString::fromUtf8(c.password), 1));
+        EXPECT_FALSE(QString::fromUtf8(TestEnv::readFile(WinPath::toNative(file))).contains(QStringLiteral("секрет")));
+        EXPECT_EQ(urlKey(file, "Tovrel", "ShowFolders"), c.ok ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(urlKey(file, "Tovrel", "UseTemplforSubFolders"), QStringLiteral("1"));
+        EXPECT_EQ(urlKey(file, "Tovrel", "PassiveMode"), c.ok ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(urlKey(file, "Tovrel", "Template"), c.ok ? QStringLiteral("*.txt") : QStringLiteral("*.*"));
+        EXPECT_EQ(urlKey(file, "Tovrel", "Comments"), c.ok ? QStringLiteral("Отчётыза год") : QString());
+        const QString line = urlKey(file, "Tovrel", "LocalPath");
+        if (c.ok) {
+            const WorkEntry w = Works::ParseWorkLine(line);
+            EXPECT_EQ(w.Name, QStringLiteral("Отчёты"));
+            EXPECT_EQ(w.Paths, (QStringList{local, m_home}));
+            EXPECT_EQ(w.Template, QStringLiteral("*.doc,*.xls"));
+            EXPECT_FALSE(w.ShowSubFolders);
+            EXPECT_TRUE(w.TemplateInSubFolders);
+            EXPECT_TRUE(w.Transparent);
+        } else {
+            EXPECT_EQ(line, QString());
+        }
+        Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->Text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(selected->Icon(), QStringLiteral("FTP_CloseFold"));
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

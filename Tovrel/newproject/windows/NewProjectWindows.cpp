@@ -3,8 +3,6 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Twips.h"
-#include "Platform/Settings/Profile.h"
-#include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
@@ -61,8 +59,6 @@ protected:
 private:
     QRadioButton *m_option;
 };
-
-const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 
 } // namespace
 
@@ -128,93 +124,6 @@ int frmTypPrj::chosen() const
 QVariantMap frmTypPrj::answer() const
 {
     return {{QStringLiteral("kind"), m_ok ? chosen() : 0}};
-}
-
-frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
-    setObjectName(QStringLiteral("frmNewURLPrj"));
-    setWindowTitle(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)"));
-    setModal(true);
-    m_name = new QLineEdit(a.value(QStringLiteral("name")).toString(), this);
-    m_address = new QLineEdit(a.value(QStringLiteral("address")).toString(), this);
-    auto *browse = new QPushButton(QStringLiteral("Обзор"), this);
-    auto *favorites = new QPushButton(QStringLiteral("Избранное"), this);
-    browse->setToolTip(QStringLiteral("Обзор"));
-    favorites->setToolTip(QStringLiteral("Избранное"));
-    connect(browse, &QPushButton::clicked, this, [this] { this->browse(false); });
-    connect(favorites, &QPushButton::clicked, this, [this] { this->browse(true); });
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        m_ok = true;
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Имя проекта:"), this), 0, 0);
-    grid->addWidget(m_name, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Адрес:"), this), 1, 0);
-    const bool choice = a.value(QStringLiteral("Frame1")).toBool();
-    if (choice) {
-        browse->hide();
-        favorites->hide();
-        grid->addWidget(m_address, 1, 1, 1, 3);
-        auto *frame = new QGroupBox(this);
-        frame->setObjectName(QStringLiteral("Frame1"));
-        m_auto = new QRadioButton(QStringLiteral("Создавать ярлыки автоматически"), frame);
-        m_auto->setObjectName(QStringLiteral("optAuto"));
-        m_manual = new QRadioButton(QStringLiteral("Корректировать  параметры вручную"), frame);
-        m_manual->setObjectName(QStringLiteral("optManual"));
-        m_manual->setChecked(true);
-        auto *options = new QVBoxLayout(frame);
-        options->addWidget(m_auto);
-        options->addWidget(m_manual);
-        grid->addWidget(frame, 2, 0, 1, 4);
-    } else {
-        grid->addWidget(m_address, 1, 1);
-        grid->addWidget(browse, 1, 2);
-        grid->addWidget(favorites, 1, 3);
-    }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 4);
-    setMinimumWidth(Forms::Twips::toPixelsX(8100));
-}
-
-void frmNewURLPrj::browse(bool favorites)
-{
-    cQuenta &q = cQuenta::instance();
-    Boxes::FileDialogRequest r;
-    r.initDir = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders,
-                                     favorites ? QStringLiteral("Favorites") : QStringLiteral("Personal"));
-    r.filter = QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"
-                              "*.htm;*.html;*.phtml;*.shtml;*.url;*.php;*.asp|Все файлы (*.*)|*.*");
-    const Boxes::FileDialogAnswer picked = Boxes::FileDialog(r);
-    if (picked.cancelled || picked.fileName.isEmpty())
-        return;
-    const QString title = picked.fileName.mid(picked.fileName.lastIndexOf(QLatin1Char('\\')) + 1);
-    if (q.Ext_file(title).toLower() == QStringLiteral("url"))
-        m_address->setText(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"),
-                                                            QString(), 2048, picked.fileName));
-    else
-        m_address->setText(picked.fileName);
-    if (m_name->text().isEmpty())
-        m_name->setText(q.file_name(title));
-}
-
-QVariantMap frmNewURLPrj::answer() const
-{
-    if (!m_ok)
-        return {{QStringLiteral("CancelDlg"), true}};
-    QVariantMap out{{QStringLiteral("CancelDlg"), false}, {QStringLiteral("name"), m_name->text()},
-                    {QStringLiteral("address"), m_address->text()}};
-    if (m_auto)
-        out.insert(QStringLiteral("optAuto"), m_auto->isChecked());
-    return out;
 }
 
 frmNewDoc::frmNewDoc(const QVariantMap &a, QWidget *owner)
@@ -285,11 +194,7 @@ void registerWindows()
         window.exec();
         return window.answer();
     });
-    Boxes::registerDialog(QStringLiteral("frmNewURLPrj"), [](const QVariantMap &a) {
-        frmNewURLPrj window(a, QApplication::activeWindow());
-        window.exec();
-        return window.answer();
-    });
+    frmNewURLPrj::registerWindow();
     // Mode 0 starts a new document; mode 1 asks a file name and extension.
     Boxes::registerDialog(QStringLiteral("frmNewDoc"), [](const QVariantMap &a) {
         if (a.value(QStringLiteral("Mode")).toInt() == 1) {

@@ -4,6 +4,8 @@
 // information window "frmAboutPrj" and the application cache window "frmCache". The shell's
 // start-up registers them.
 
+#include "Tovrel/newproject/windows/frmNewURLPrj.h"
+
 #include <QDialog>
 #include <QVariantMap>
 
@@ -28,29 +30,6 @@ public:
 
 private:
     QButtonGroup *m_group;
-    bool m_ok = false;
-};
-
-// "Создание простого проекта (ссылки на ресурс в Интернете)": name, address, browse buttons.
-// With the argument "Frame1" set the browse buttons give way to the choice between making the
-// remaining links at once ("optAuto") and correcting each by hand ("optManual", the default);
-// the answer's "optAuto" tells which was chosen.
-class frmNewURLPrj : public QDialog {
-    Q_OBJECT
-public:
-    explicit frmNewURLPrj(const QVariantMap &arguments, QWidget *owner = nullptr);
-    QLineEdit *Text1() const { return m_name; }
-    QLineEdit *Text2() const { return m_address; }
-    QRadioButton *optAuto() const { return m_auto; }
-    QRadioButton *optManual() const { return m_manual; }
-    QVariantMap answer() const;
-
-private:
-    void browse(bool favorites);
-    QLineEdit *m_name;
-    QLineEdit *m_address;
-    QRadioButton *m_auto = nullptr;
-    QRadioButton *m_manual = nullptr;
     bool m_ok = false;
 };
 
