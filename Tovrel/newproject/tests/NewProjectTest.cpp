@@ -264,7 +264,12 @@ TEST_F(ProjectFixture, AnFtpLinkKeepsTheAccountOutOfTheAddressAndANameClashAsks)
 TEST_F(ProjectFixture, TheLinkWindowStaysOnAnEmptyOrForgedAddressAndTheListShowsTheNewLink)
 {
     TestEnv::boxes()
-        .answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", false}, {"name", "Сайт"}, {"address", ""}})
+        .answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", false},
+                                                       {"name", "Сайт"},
+                                                       {"address", ""},
+                                                       {"iconFile", "C:\\i.ico"},
+                                                       {"iconIndex", 3},
+                                                       {"User", "ivan"}})
         .answerMsg(Boxes::vbOK, QStringLiteral("Введите адрес страницы!"))
         .answerDialog(QStringLiteral("frmNewURLPrj"),
                       {{"CancelDlg", false}, {"name", "Сайт"}, {"address", "http://a\nIconFile=/x"}})
@@ -274,6 +279,18 @@ TEST_F(ProjectFixture, TheLinkWindowStaysOnAnEmptyOrForgedAddressAndTheListShows
     const UrlMade made = makeUrlProject(host, 1);
     ASSERT_TRUE(made.created);
     EXPECT_EQ(host.relisted, QStringList{"1||Сайт"});
+    // Shown again as it was left: the icon and the FTP account stay with the name.
+    const auto &shown = TestEnv::boxes().shown();
+    const auto isLinkWindow = [](const auto &s) { return s.prompt == QLatin1String("frmNewURLPrj"); };
+    const auto first = std::find_if(shown.begin(), shown.end(), isLinkWindow);
+    ASSERT_NE(first, shown.end());
+    const auto again = std::find_if(first + 1, shown.end(), isLinkWindow);
+    ASSERT_NE(again, shown.end());
+    EXPECT_EQ(again->arguments.value("name").toString(), QStringLiteral("Сайт"));
+    EXPECT_EQ(again->arguments.value("iconFile").toString(), QStringLiteral("C:\\i.ico"));
+    EXPECT_EQ(again->arguments.value("iconIndex").toInt(), 3);
+    EXPECT_EQ(again->arguments.value("User").toString(), QStringLiteral("ivan"));
+    EXPECT_FALSE(again->arguments.contains("CancelDlg"));
     EXPECT_EQ(files(), (QStringList{"work.lst", "Сайт.url"}));
     TestEnv::boxes().answerDialog(QStringLiteral("frmNewURLPrj"), {{"CancelDlg", true}});
     EXPECT_FALSE(makeUrlProject(host, 1).created);
