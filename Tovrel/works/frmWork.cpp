@@ -1,14 +1,65 @@
 #include "Tovrel/works/frmWork.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/panels/PanelPaintTemplates.h"
 
+#include <QEvent>
+#include <QHash>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The indicator's buttons: key, tooltip, the picture when the flag is set and when it is not.
+struct FlagButton {
+    const char *key, *tip, *on, *off;
+    bool WorkEntry::*flag;
+};
+constexpr FlagButton kFlagButtons[] = {
+    {"ShowFolders", "Показывать вложенные каталоги", "CloseFold", "NoFolders", &WorkEntry::ShowSubFolders},
+    {"UseTemplateforSubFolders", "Использовать шаблон для вложенных каталогов", "UseTemplateforSubFolders", "NoTemplate",
+     &WorkEntry::TemplateInSubFolders},
+    {"TransparentFolder", "\"Прозрачные\" вложенные каталоги", "TransparentFolder", "MyDoc", &WorkEntry::Transparent},
+};
+
+// The window's own pictures; the flags' and the common ones come from the work windows' set.
+QPixmap picture(const QString &key)
+{
+    static const QHash<QString, std::pair<const char *, const char *>> kOwn = {
+        {QStringLiteral("Work"), {"folder-bookmark folder-favorites folder", "W"}},
+        {QStringLiteral("GoUp"), {"go-up", "↑"}},
+        {QStringLiteral("GoDown"), {"go-down", "↓"}},
+        {QStringLiteral("lt"), {"view-list-details view-list-text", "L"}},
+        {QStringLiteral("Open"), {"document-open folder-open", "O"}},
+        {QStringLiteral("New"), {"folder-new document-new list-add", "+"}},
+        {QStringLiteral("Close"), {"window-close dialog-close", "X"}},
+    };
+    const auto it = kOwn.constFind(key);
+    if (it == kOwn.cend())
+        return WorkProp::Picture(key);
+    return QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromUtf8(it->first), QString::fromUtf8(it->second), 16));
+}
+
+} // namespace
 
 frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     : QDialog(owner)
@@ -26,42 +77,107 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Имя"), QStringLiteral("Пути в Активной панели"), QStringLiteral("Шаблон"),
                                 QStringLiteral("Сортировка"), QStringLiteral("Каталоги"), QStringLiteral("Шаблон для вложенных"),
-                                QStringLiteral("\"Прозрачные\" папки")});
+                                QStringLiteral("\"Прозрачные\" папки"), QStringLiteral("Пути в Дополнительной панели")});
     ListView1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
     ListView2 = new QListWidget(this);
+    ListView2->setObjectName(QStringLiteral("ListView2"));
     ListView2->setSelectionMode(QAbstractItemView::NoSelection);
-    ListView2->setMaximumHeight(110);
-    auto button = [this](const char *text, const char *tip) {
-        auto *b = new QPushButton(QString::fromUtf8(text), this);
-        b->setToolTip(QString::fromUtf8(tip));
+    ListView2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    for (const char *key : {"GoUp", "GoDown", "Work", "CloseFold", "UseTemplateforSubFolders", "NoFolders", "NoTemplate",
+                            "TransparentFolder", "MyDoc", "lt"})
+        ImageList1->Add(QLatin1String(key), Forms::Picture(picture(QLatin1String(key)), Forms::Picture::vbPicTypeIcon));
+    Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
+    Toolbar1 = new Forms::Toolbar(Picture1, QStringLiteral("Toolbar1"));
+    Toolbar1->setOrientation(Qt::Vertical);
+    Toolbar1->setImageList(ImageList1);
+    for (const FlagButton &f : kFlagButtons)
+        Toolbar1->Buttons()
+            .Add(0, QLatin1String(f.key), {}, Forms::Button::tbrDefault, QLatin1String(f.off))
+            ->setToolTipText(QString::fromUtf8(f.tip));
+    auto *indicator = new QVBoxLayout(Picture1);
+    indicator->setContentsMargins(0, 0, 0, 0);
+    indicator->addWidget(Toolbar1);
+    auto button = [this](const char *name, const char *text, const char *tip, const char *pictureKey = nullptr) {
+        QPushButton *b = WorkProp::Button(this, name, QString::fromUtf8(text), QString::fromUtf8(tip));
+        if (pictureKey)
+            b->setIcon(QIcon(picture(QLatin1String(pictureKey))));
         return b;
     };
-    cmdOK = button("Открыть", "Открыть выделенный каталог");
+    cmdOK = button("cmdOK", "", "Открыть выделенный каталог", "Open");
     cmdOK->setDefault(true);
-    cmdProp = button("Свойства", "Свойства выбранного рабочего каталога");
-    cmdAdd = button("Новый", "Новый Рабочий каталог");
-    cmdDel = button("X", "Удалить выделенный Рабочий каталог");
-    cmdUp = button("↑", "Вверх по списку");
-    cmdDown = button("↓", "Вниз по списку");
-    cmdSort = button("Авто", "Упорядочить по алфавиту");
-    cmdClose = button("Закрыть", "Закрыть");
+    cmdProp = button("cmdProp", "", "Свойства выбранного рабочего каталога", "Properties");
+    cmdList = button("cmdList", "", "Таблица", "lt");
+    cmdAdd = button("cmdAdd", "", "Новый Рабочий каталог", "New");
+    cmdDel = button("cmdDel", "X", "Удалить выделенный Рабочий каталог");
+    cmdUp = button("cmdUp", "↑", "Вверх по списку");
+    cmdDown = button("cmdDown", "↓", "Вниз по списку");
+    cmdSort = button("cmdSort", "Авто", "Упорядочить по алфавиту");
+    cmdClose = button("cmdClose", "", "Закрыть", "Close");
+    cmdHelp = button("cmdHelp", "", "Справка", "Help");
+    for (QPushButton *b : {cmdOK, cmdProp, cmdList, cmdAdd, cmdDel, cmdUp, cmdDown, cmdSort, cmdClose, cmdHelp})
+        if (b != cmdOK)
+            b->setAutoDefault(false);
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {cmdOK, cmdProp, cmdAdd, cmdDel})
+    for (QPushButton *b : {cmdOK, cmdProp, cmdList, cmdAdd, cmdDel})
         buttons->addWidget(b);
     auto *arrows = new QHBoxLayout;
+    arrows->setSpacing(1);
     arrows->addWidget(cmdUp);
     arrows->addWidget(cmdDown);
     buttons->addLayout(arrows);
     buttons->addWidget(cmdSort);
     buttons->addStretch();
     buttons->addWidget(cmdClose);
-    auto *lists = new QVBoxLayout;
-    lists->addWidget(ListView1, 1);
-    lists->addWidget(ListView2);
-    auto *top = new QHBoxLayout(this);
-    top->addLayout(lists, 1);
-    top->addLayout(buttons);
-    resize(640, 380);
+    buttons->addWidget(cmdHelp);
+    // The works list beside the button column; under both the paths and the indicator.
+    auto *top = new QGridLayout(this);
+    top->addWidget(ListView1, 0, 0);
+    top->addLayout(buttons, 0, 1);
+    top->addWidget(ListView2, 1, 0);
+    top->addWidget(Picture1, 1, 1, Qt::AlignRight);
+    top->setRowStretch(0, 1);
+    top->setColumnStretch(0, 1);
+    ListView2->setFixedHeight(Toolbar1->sizeHint().height());
+    Picture1->setFixedSize(Toolbar1->sizeHint());
+    // 6945 twips of inner width at the least.
+    setMinimumWidth(463);
+    resize(640, 420);
+
+    mnuPop = new QMenu(QStringLiteral("Контекстное меню"), this);
+    mnuPop->setObjectName(QStringLiteral("mnuPop"));
+    mnuPopView = mnuPop->addMenu(QStringLiteral("Вид"));
+    mnuPopView->setObjectName(QStringLiteral("mnuPopView"));
+    mnuPopViewList = mnuPopView->addAction(QStringLiteral("Список    Alt+L"));
+    mnuPopViewList->setObjectName(QStringLiteral("mnuPopViewList"));
+    mnuPopViewTable = mnuPopView->addAction(QStringLiteral("Таблица  Alt+T"));
+    mnuPopViewTable->setObjectName(QStringLiteral("mnuPopViewTable"));
+    for (QAction *a : {mnuPopViewList, mnuPopViewTable})
+        a->setCheckable(true);
+    mnuPop->addSeparator();
+    mnuPopWindowState = mnuPop->addAction(QString());
+    mnuPopWindowState->setObjectName(QStringLiteral("mnuPopWindowState"));
+    mnuPopWindowState->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuPopWindowState->setShortcutContext(Qt::WidgetShortcut);
+    showWindowState();
+    connect(mnuPopViewList, &QAction::triggered, this, &frmWork::mnuPopViewList_Click);
+    connect(mnuPopViewTable, &QAction::triggered, this, &frmWork::mnuPopViewTable_Click);
+    connect(mnuPopWindowState, &QAction::triggered, this, &frmWork::mnuPopWindowState_Click);
+    connect(mnuPop, &QMenu::aboutToShow, this, &frmWork::showWindowState);
+    // F11 anywhere in the window.
+    auto *f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    f11->setContext(Qt::WindowShortcut);
+    connect(f11, &QShortcut::activated, this, &frmWork::mnuPopWindowState_Click);
+    connect(cmdList, &QPushButton::clicked, this, &frmWork::cmdList_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmWork::cmdHelp_Click);
+    // The list starts with names only.
+    setTableView(false);
+    makeThemed();
 
     connect(cmdOK, &QPushButton::clicked, this, &frmWork::cmdOK_Click);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
@@ -114,6 +230,7 @@ void frmWork::fill()
     ListView1->clear();
     for (int k = 1; k <= m_editor.count(); ++k) {
         auto *item = new QTreeWidgetItem(ListView1, m_editor.columns(k));
+        item->setIcon(0, QIcon(picture(QStringLiteral("Work"))));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     m_filling = false;
@@ -133,8 +250,128 @@ void frmWork::selectRow(int k)
 
 void frmWork::showWork(int k)
 {
+    if (k < 1 || k > m_editor.count())
+        return;
     ListView2->clear();
-    ListView2->addItems(m_editor.pathRows(k));
+    for (const QString &row : m_editor.pathRows(k))
+        new QListWidgetItem(QIcon(picture(QStringLiteral("CloseFold"))), row, ListView2);
+    showFlags(k);
+}
+
+void frmWork::showFlags(int k)
+{
+    const WorkEntry none;
+    const WorkEntry &w = k >= 1 && k <= m_editor.count() ? m_editor.works().at(k - 1) : none;
+    for (const FlagButton &f : kFlagButtons) {
+        Forms::Button *b = Toolbar1->Buttons().Item(QLatin1String(f.key));
+        const QString image = QLatin1String(w.*f.flag ? f.on : f.off);
+        if (b->Image() != image)
+            b->setImage(image);
+    }
+}
+
+bool frmWork::tableView() const
+{
+    return !ListView1->isHeaderHidden();
+}
+
+void frmWork::setTableView(bool table)
+{
+    ListView1->setHeaderHidden(!table);
+    for (int c = 1; c < ListView1->columnCount(); ++c)
+        ListView1->setColumnHidden(c, !table);
+    mnuPopViewList->setChecked(!table);
+    mnuPopViewTable->setChecked(table);
+    cmdList->setToolTip(table ? QStringLiteral("Список") : QStringLiteral("Таблица"));
+}
+
+void frmWork::mnuPopViewList_Click()
+{
+    setTableView(false);
+}
+
+void frmWork::mnuPopViewTable_Click()
+{
+    setTableView(true);
+}
+
+void frmWork::cmdList_Click()
+{
+    setTableView(!tableView());
+    ListView1->setFocus();
+}
+
+void frmWork::mnuPopWindowState_Click()
+{
+    if (isMinimized())
+        return;
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+    showWindowState();
+}
+
+void frmWork::showWindowState()
+{
+    mnuPopWindowState->setText(isMaximized() ? QStringLiteral("Восстановить размер") : QStringLiteral("Развернуть"));
+}
+
+void frmWork::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        showWindowState();
+}
+
+bool frmWork::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+        if ((mods == Qt::AltModifier || mods == Qt::ControlModifier) && (key->key() == Qt::Key_L || key->key() == Qt::Key_T)) {
+            setTableView(key->key() == Qt::Key_T);
+            return true;
+        }
+    }
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        mnuPop->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmWork::makeThemed()
+{
+    if (!Dialogs::shell().themed())
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    auto attempt = [](const std::function<void()> &step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    for (QPushButton *b : {cmdOK, cmdProp, cmdList, cmdAdd, cmdClose, cmdHelp})
+        attempt([&g, b] { g.MakeXPButton(b); });
+    attempt([&g, this] { g.MakeXPListview(ListView1); });
+    attempt([&g, this] { g.MakeXPToolbar(Toolbar1); });
+}
+
+void frmWork::cmdHelp_Click()
+{
+    try {
+        cQuenta &q = cQuenta::instance();
+        const QString help = q.PathAndSlash(q.AppPath()) + QStringLiteral("Tovrel.chm");
+        if (Fso::FileExists(help))
+            Proc::ShellOpen(help);
+        else
+            Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
+    } catch (const std::exception &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmWork.cmdHelp_click \r\n0  ") + QString::fromUtf8(e.what()),
+                      Boxes::vbCritical);
+    }
 }
 
 void frmWork::moveTo(int row)

@@ -1,7 +1,9 @@
 #pragma once
 // The window "Рабочие каталоги": the Works of one folder with their paths, renamed in place,
 // added, deleted, moved and sorted, each change written to work.lst at once; OK opens the
-// chosen work in the right panel. What it asks of the main window comes through Host.
+// chosen work in the right panel. The list shows names only or a table ("Таблица"); the
+// indicator at the bottom shows the selected work's three flags. What it asks of the main
+// window comes through Host.
 
 #include "Tovrel/works/WorksEditor.h"
 
@@ -9,7 +11,15 @@
 
 #include <functional>
 
+namespace Forms {
+class ImageList;
+class PictureBox;
+class Toolbar;
+} // namespace Forms
+
+class QAction;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,12 +42,36 @@ public:
     int selectedRow() const;
     void selectRow(int k);
 
+    // Names only, or every column.
+    bool tableView() const;
+    void mnuPopViewList_Click();
+    void mnuPopViewTable_Click();
+    void cmdList_Click();
+    // Maximised from normal and back; a minimised window stays.
+    void mnuPopWindowState_Click();
+    void cmdHelp_Click();
+
     QTreeWidget *ListView1 = nullptr;
     QListWidget *ListView2 = nullptr;
-    QPushButton *cmdOK = nullptr, *cmdProp = nullptr, *cmdAdd = nullptr, *cmdDel = nullptr, *cmdUp = nullptr,
-                *cmdDown = nullptr, *cmdSort = nullptr, *cmdClose = nullptr;
+    QPushButton *cmdOK = nullptr, *cmdProp = nullptr, *cmdList = nullptr, *cmdAdd = nullptr, *cmdDel = nullptr,
+                *cmdUp = nullptr, *cmdDown = nullptr, *cmdSort = nullptr, *cmdClose = nullptr, *cmdHelp = nullptr;
+    Forms::ImageList *ImageList1 = nullptr;
+    // The flags of the selected work: "ShowFolders", "UseTemplateforSubFolders", "TransparentFolder".
+    Forms::PictureBox *Picture1 = nullptr;
+    Forms::Toolbar *Toolbar1 = nullptr;
+    // "Контекстное меню" of the works list.
+    QMenu *mnuPop = nullptr, *mnuPopView = nullptr;
+    QAction *mnuPopViewList = nullptr, *mnuPopViewTable = nullptr, *mnuPopWindowState = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void setTableView(bool table);
+    void showFlags(int k);
+    void showWindowState();
+    void makeThemed();
     void fill();
     void showWork(int k);
     void guarded(const std::function<void()> &step);

@@ -1,0 +1,259 @@
+// The works list editor "Рабочие каталоги" as the shell's start-up opens it from "Правая" >
+// "Редактирование списка Рабочих каталогов": the flag indicator follows the selected work, the
+// list switches between names and table by button, menu and keys, F11 maximises and restores.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/works/frmWork.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class frmWorkWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        for (const char *f : {"Дом/Чертежи/фасад.dwg", "Дом/Тексты/смета.txt", "Дом/Старое/письмо.txt"})
+            TestEnv::writeFile(QStringLiteral("Проекты/") + QString::fromUtf8(f), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+        WorkEntry all = work("Все флаги", {QStringLiteral("Чертежи"), QStringLiteral("Тексты")}, true, true, true);
+        all.AddPaths = {m_home + QStringLiteral("\\Старое")};
+        Works::WorksWrite(m_home, {all, work("Без флагов", {QStringLiteral("Тексты")}, false, false, false),
+                                   work("Шаблон", {QStringLiteral("Старое")}, false, true, false)});
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    WorkEntry work(const QString &name, const QStringList &folders, bool sub, bool inSub, bool transparent) const
+    {
+        WorkEntry w;
+        w.Name = name;
+        for (const QString &f : folders)
+            w.Paths << m_home + u'\\' + f;
+        w.Template = QStringLiteral("*.txt");
+        w.ShowSubFolders = sub;
+        w.TemplateInSubFolders = inSub;
+        w.Transparent = transparent;
+        return w;
+    }
+    // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
+    // opens the real editor, drive acts in it, then its close box closes it.
+    void edit(const std::function<void(frmWork &)> &drive)
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
+        f.close();
+        Form1 form;
+        form.setAppPath(m_app);
+        form.unloadWaitMs = 300;
+        form.quickLaunchNoticeMs = 0;
+        form.runLoad();
+        form.show();
+        ShellStartup::install(form);
+        bool driven = false;
+        const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
+            auto *window = qobject_cast<frmWork *>(&w);
+            ASSERT_NE(window, nullptr);
+            driven = true;
+            drive(*window);
+            if (window->isVisible())
+                window->close();
+        });
+        form.Menus(QStringLiteral("mnuWorksEdit"))->Click();
+        EXPECT_TRUE(driven);
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+    }
+    static QStringList images(frmWork &w)
+    {
+        QStringList out;
+        for (const char *key : {"ShowFolders", "UseTemplateforSubFolders", "TransparentFolder"})
+            out << w.Toolbar1->Buttons().Item(QLatin1String(key))->Image();
+        return out;
+    }
+    static void click(frmWork &w, int row, Qt::KeyboardModifiers mods = {})
+    {
+        QTreeWidgetItem *item = w.ListView1->topLevelItem(row - 1);
+        QTest::mouseClick(w.ListView1->viewport(), Qt::LeftButton, mods, w.ListView1->visualItemRect(item).center());
+    }
+    QString m_app, m_projects, m_home;
+};
+
+TEST_F(frmWorkWindowTest, TheFlagIndicatorFollowsTheSelectedWork)
+{
+    edit([&](frmWork &w) {
+        const QStringList tips = {"Показывать вложенные каталоги", "Использовать шаблон для вложенных каталогов",
+                                  "\"Прозрачные\" вложенные каталоги"};
+        for (int b = 1; b <= 3; ++b)
+            EXPECT_EQ(w.Toolbar1->Buttons().Item(b)->ToolTipText(), tips[b - 1]);
+        // The first work is selected on opening.
+        EXPECT_EQ(images(w), (QStringList{"CloseFold", "UseTemplateforSubFolders", "TransparentFolder"}));
+        const struct {
+            int row;
+            Qt::KeyboardModifiers mods;
+            QStringList images;
+        } clicks[] = {
+            {2, {}, {"NoFolders", "NoTemplate", "MyDoc"}},
+            {3, {}, {"NoFolders", "UseTemplateforSubFolders", "MyDoc"}},
+            {1, {}, {"CloseFold", "UseTemplateforSubFolders", "TransparentFolder"}},
+            // Ctrl and Shift select no second work: the last one clicked is the selected work.
+            {3, Qt::ControlModifier, {"NoFolders", "UseTemplateforSubFolders", "MyDoc"}},
+            {2, Qt::ShiftModifier, {"NoFolders", "NoTemplate", "MyDoc"}},
+        };
+        for (const auto &c : clicks) {
+            click(w, c.row, c.mods);
+            EXPECT_EQ(w.selectedRow(), c.row);
+            EXPECT_EQ(w.ListView1->selectedItems().size(), 1) << c.row;
+            EXPECT_EQ(images(w), c.images) << c.row;
+        }
+        // The indicator is no command.
+        w.Toolbar1->ClickButton(QStringLiteral("ShowFolders"));
+        EXPECT_EQ(images(w), clicks[4].images);
+        // No selected work: what was shown stays.
+        w.ListView1->setCurrentItem(nullptr);
+        EXPECT_EQ(images(w), clicks[4].images);
+        EXPECT_EQ(w.ListView2->count(), 1);
+        // The paths of the first work with its template; the additional panel's column stays empty.
+        click(w, 1);
+        ASSERT_EQ(w.ListView2->count(), 2);
+        EXPECT_EQ(w.ListView2->item(1)->text(), m_home + QStringLiteral("\\Тексты\\*.txt"));
+        EXPECT_FALSE(w.ListView2->item(0)->icon().isNull());
+        EXPECT_EQ(w.ListView1->headerItem()->text(7), QStringLiteral("Пути в Дополнительной панели"));
+        EXPECT_EQ(w.ListView1->topLevelItem(0)->text(7), QString());
+        EXPECT_EQ(w.ListView1->topLevelItem(0)->text(1),
+                  m_home + QStringLiteral("\\Чертежи , ") + m_home + QStringLiteral("\\Тексты"));
+        EXPECT_FALSE(w.ListView1->topLevelItem(0)->icon(0).isNull());
+    });
+}
+
+TEST_F(frmWorkWindowTest, TheListSwitchesBetweenNamesAndTable)
+{
+    edit([&](frmWork &w) {
+        auto key = [&w](QWidget *target, Qt::Key k, Qt::KeyboardModifiers mods) {
+            return [&w, target, k, mods] {
+                target->setFocus();
+                QTest::keyClick(target, k, mods);
+            };
+        };
+        const struct {
+            const char *step;
+            std::function<void()> act;
+            bool table;
+        } steps[] = {
+            {"cmdList", [&w] { w.cmdList->click(); }, true},
+            {"cmdList again", [&w] { w.cmdList->click(); }, false},
+            {"menu Таблица", [&w] { w.mnuPopViewTable->trigger(); }, true},
+            {"menu Список", [&w] { w.mnuPopViewList->trigger(); }, false},
+            {"Alt+T", key(w.ListView1, Qt::Key_T, Qt::AltModifier), true},
+            {"Ctrl+L", key(w.ListView1, Qt::Key_L, Qt::ControlModifier), false},
+            {"Ctrl+T", key(w.ListView1, Qt::Key_T, Qt::ControlModifier), true},
+            {"Alt+L", key(w.ListView1, Qt::Key_L, Qt::AltModifier), false},
+            {"Ctrl+Alt+T", key(w.ListView1, Qt::Key_T, Qt::AltModifier | Qt::ControlModifier), false},
+            {"Alt+Shift+T", key(w.ListView1, Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier), false},
+            {"Alt+T in the paths list", key(w.ListView2, Qt::Key_T, Qt::AltModifier), false},
+        };
+        // Names only on opening.
+        EXPECT_TRUE(w.ListView1->isHeaderHidden());
+        EXPECT_EQ(w.cmdList->toolTip(), QStringLiteral("Таблица"));
+        for (const auto &s : steps) {
+            s.act();
+            EXPECT_EQ(!w.ListView1->isHeaderHidden(), s.table) << s.step;
+            for (int c = 1; c <= 7; ++c)
+                EXPECT_EQ(w.ListView1->isColumnHidden(c), !s.table) << s.step << " column " << c;
+            EXPECT_EQ(w.mnuPopViewTable->isChecked(), s.table) << s.step;
+            EXPECT_EQ(w.mnuPopViewList->isChecked(), !s.table) << s.step;
+            EXPECT_EQ(w.cmdList->toolTip(), s.table ? QStringLiteral("Список") : QStringLiteral("Таблица")) << s.step;
+        }
+        // The button leaves the focus in the works list.
+        w.ListView2->setFocus();
+        w.cmdList->click();
+        EXPECT_TRUE(w.ListView1->hasFocus());
+        // Pictures in place of captions.
+        for (QPushButton *b : {w.cmdOK, w.cmdProp, w.cmdList, w.cmdAdd, w.cmdClose, w.cmdHelp}) {
+            EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+            EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        }
+    });
+}
+
+TEST_F(frmWorkWindowTest, TheContextMenuAndF11MaximiseAndRestore)
+{
+    edit([&](frmWork &w) {
+        // Released over the paths list: no menu; over the works list: the menu.
+        QTest::mouseRelease(w.ListView2->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(w.mnuPop->isVisible());
+        QTest::mouseRelease(w.ListView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(w.mnuPop->isVisible());
+        const QList<QAction *> entries = w.mnuPop->actions();
+        ASSERT_EQ(entries.size(), 3);
+        EXPECT_EQ(entries[0]->text(), QStringLiteral("Вид"));
+        EXPECT_TRUE(entries[1]->isSeparator());
+        EXPECT_EQ(entries[2]->text(), QStringLiteral("Развернуть"));
+        EXPECT_EQ(entries[2]->shortcut(), QKeySequence(Qt::Key_F11));
+        QStringList views;
+        for (QAction *a : w.mnuPopView->actions())
+            views << a->text() + (a->isChecked() ? u'*' : u' ');
+        EXPECT_EQ(views, (QStringList{"Список    Alt+L*", "Таблица  Alt+T "}));
+        w.mnuPop->hide();
+
+        const QSize before = w.size();
+        // F11 anywhere in the window; Shift+F11 is no F11.
+        QTest::keyClick(w.ListView2, Qt::Key_F11, Qt::ShiftModifier);
+        EXPECT_FALSE(w.isMaximized());
+        QTest::keyClick(w.ListView2, Qt::Key_F11);
+        EXPECT_TRUE(w.isMaximized());
+        EXPECT_EQ(w.mnuPopWindowState->text(), QStringLiteral("Восстановить размер"));
+        QTest::keyClick(w.ListView1, Qt::Key_F11);
+        EXPECT_FALSE(w.isMaximized());
+        EXPECT_EQ(w.mnuPopWindowState->text(), QStringLiteral("Развернуть"));
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), before);
+        w.mnuPopWindowState->trigger();
+        EXPECT_TRUE(w.isMaximized());
+        w.mnuPopWindowState->trigger();
+        EXPECT_FALSE(w.isMaximized());
+    });
+}
+
+TEST_F(frmWorkWindowTest, HelpWithoutTheHelpFileSaysSo)
+{
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    edit([&](frmWork &w) {
+        EXPECT_EQ(w.cmdHelp->toolTip(), QStringLiteral("Справка"));
+        w.cmdHelp->click();
+    });
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
