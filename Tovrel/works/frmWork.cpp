@@ -322,6 +322,11 @@ void frmWork::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         showWindowState();
+    // Active again (back from the other dialogs too): the works list has the focus.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && ListView1->topLevelItemCount() > 0) {
+        ListView1->setFocus();
+        showWork(selectedRow());
+    }
 }
 
 bool frmWork::eventFilter(QObject *watched, QEvent *event)

@@ -117,6 +117,17 @@ TEST_F(frmWorkWindowTest, TheFlagIndicatorFollowsTheSelectedWork)
                                   "\"Прозрачные\" вложенные каталоги"};
         for (int b = 1; b <= 3; ++b)
             EXPECT_EQ(w.Toolbar1->Buttons().Item(b)->ToolTipText(), tips[b - 1]);
+        // Active again, as after the other dialogs: the works list has the focus.
+        w.cmdSort->setFocus();
+        {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QTest::qWaitForWindowActive(&other);
+        }
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.ListView1->hasFocus());
         // The first work is selected on opening.
         EXPECT_EQ(images(w), (QStringList{"CloseFold", "UseTemplateforSubFolders", "TransparentFolder"}));
         const struct {
