@@ -9,6 +9,7 @@
 #include "Email/frmFolders.h"
 #include "Email/frmList.h"
 #include "Email/frmSelectMailFolder.h"
+#include "Email/frmSortOk.h"
 #include "Email/frmText.h"
 #include "Email/core/LetterImport.h"
 #include "Email/core/MailReceiveRun.h"
@@ -977,33 +978,19 @@ void MDIForm1::redistributePack()
 
 bool MDIForm1::reviewSort()
 {
-    if (sortReview)
-        return sortReview();
-    // The review panel takes the folder tree's place until it is answered.
-    QWidget panel(client());
-    panel.setObjectName(QStringLiteral("frmSortOk"));
+    // The result panel takes the folder tree's place until it is answered; the window's end
+    // counts as "Отмена".
+    frmSortOk panel(client(), [this] { MaximizeForm(); });
     panel.setGeometry(TreeView1->geometry());
-    panel.setAutoFillBackground(true);
-    auto *label = new QLabel(QStringLiteral("Ознакомьтесь с результатами Сортировки"), &panel);
-    label->setWordWrap(true);
-    label->setGeometry(8, 8, panel.width() - 16, 60);
-    auto *ok = new QPushButton(QStringLiteral("Принять"), &panel);
-    ok->setGeometry(8, 76, 90, 26);
-    auto *cancel = new QPushButton(QStringLiteral("Отмена"), &panel);
-    cancel->setGeometry(104, 76, 90, 26);
-    bool accepted = false;
     QEventLoop loop;
-    connect(ok, &QPushButton::clicked, &loop, [&] {
-        accepted = true;
-        loop.quit();
-    });
-    connect(cancel, &QPushButton::clicked, &loop, &QEventLoop::quit);
+    connect(&panel, &frmSortOk::answered, &loop, &QEventLoop::quit);
     connect(this, &Forms::Form::hidden, &loop, &QEventLoop::quit);
     TreeView1->hide();
     panel.show();
+    panel.setFocus();
     loop.exec();
     TreeView1->show();
-    return accepted;
+    return panel.OK;
 }
 
 void MDIForm1::sortLetters()

@@ -70,8 +70,6 @@ public:
     Winsock &socket() { return *m_winsock; }
     MailSendRun &sendRun() { return *m_send; }
     MailReceiveRun &receiveRun() { return *m_receive; }
-    // Answers the sort review ("Принять" true); empty: the review panel in the tree's place.
-    std::function<bool()> sortReview;
     // Milliseconds of silence before a wait for a server reply fails.
     void setReplyTimeout(int ms);
     bool themed = false;

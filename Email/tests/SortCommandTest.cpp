@@ -3,12 +3,16 @@
 // rule's tree), while a cancelled one stores nothing and keeps the selection.
 
 #include "Email/MDIForm1.h"
+#include "Email/frmSortOk.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/TreeView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -36,16 +40,40 @@ protected:
     std::unique_ptr<Email::MDIForm1> form;
 };
 
+// Presses a button of the result panel once it shows, as a user would; counts the panels.
+struct PanelAnswer {
+    PanelAnswer(Email::MDIForm1 &form, const QString &button)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this, &form, button] {
+            auto *panel = form.findChild<Email::frmSortOk *>(QStringLiteral("frmSortOk"));
+            if (!panel || panel->isHidden() || panel == last)
+                return;
+            last = panel;
+            ++shown;
+            // The panel stands where the folder tree stood, its notice in the tooltip colours.
+            EXPECT_TRUE(form.TreeView1->isHidden());
+            EXPECT_EQ(panel->Label1->text(), QStringLiteral("Ознакомьтесь с результатами Сортировки"));
+            if (button == u"Esc") {
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(panel, &esc);
+            } else {
+                panel->findChild<QPushButton *>(button)->click();
+            }
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QPointer<QWidget> last;
+    int shown = 0;
+};
+
 TEST_F(SortCommandTest, AcceptedRunFilesEachMarkedLetterOnce)
 {
-    int reviews = 0;
-    form->sortReview = [&] {
-        ++reviews;
-        return true;
-    };
+    const PanelAnswer accept(*form, QStringLiteral("cmdOK"));
     form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
     form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
-    EXPECT_EQ(reviews, 2);
+    EXPECT_EQ(accept.shown, 2);
+    EXPECT_FALSE(form->TreeView1->isHidden());
     EXPECT_EQ(rows("SELECT Pack_N, Msg_N FROM PackItems", {"Pack_N", "Msg_N"}), QStringLiteral("1|2"));
     EXPECT_EQ(rows("SELECT [Obj ID], Project, InsArcPrj FROM Projects", {"Obj ID", "Project", "InsArcPrj"}),
               QStringLiteral("1|Проекты\\Alpha|T"));
@@ -54,23 +82,22 @@ TEST_F(SortCommandTest, AcceptedRunFilesEachMarkedLetterOnce)
 
 TEST_F(SortCommandTest, CancelledRunStoresNothingAndOtherFoldersAreLeftAlone)
 {
-    // The review panel answered as a user would.
-    QTimer::singleShot(0, [this] {
-        for (QPushButton *b : form->findChildren<QPushButton *>())
-            if (b->text() == u"Отмена")
-                b->click();
-    });
-    form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
-    EXPECT_EQ(count(QStringLiteral("SELECT Msg_N FROM PackItems")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT [Obj ID] FROM Projects")), 0);
-    EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2);
+    // "Отмена", then Esc: neither stores anything.
+    for (const char *button : {"cmdCancel", "Esc"}) {
+        const PanelAnswer cancel(*form, QString::fromLatin1(button));
+        form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+        EXPECT_EQ(cancel.shown, 1) << button;
+        EXPECT_EQ(count(QStringLiteral("SELECT Msg_N FROM PackItems")), 1) << button;
+        EXPECT_EQ(count(QStringLiteral("SELECT [Obj ID] FROM Projects")), 0) << button;
+        EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << button;
+    }
 
-    form->sortReview = [] {
-        ADD_FAILURE() << "no review in the recycle bin";
-        return true;
-    };
+    // No run, so no panel, in the recycle bin.
+    const PanelAnswer none(*form, QStringLiteral("cmdOK"));
     Forms::Node *bin = form->TreeView1->Nodes().Item(QStringLiteral("RecycleBin"));
     form->TreeView1->setSelectedItem(bin);
     form->NodeClick(bin);
     form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+    QApplication::processEvents();
+    EXPECT_EQ(none.shown, 0);
 }
