@@ -8,6 +8,7 @@
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/frmProgress.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -417,33 +418,44 @@ QList<FtpPanels::Picked> FtpPanels::selection(int panel) const
     return out;
 }
 
-TransferHooks FtpPanels::hooks(qint64 total, qint64 &doneBefore)
+frmProgress *FtpPanels::loadProgress(int panel)
+{
+    unloadProgress();
+    Forms::ListView *lv = m_host.panelList(panel);
+    m_progress = new frmProgress(lv ? lv->window() : nullptr);
+    return m_progress;
+}
+
+void FtpPanels::unloadProgress()
+{
+    if (m_progress) {
+        m_progress->Timer1.stop();
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    m_progress = nullptr;
+}
+
+TransferHooks FtpPanels::hooks(frmProgress *window, qint64 total, qint64 &doneBefore, qint64 &fileSize)
 {
     TransferHooks h;
+    const QPointer<frmProgress> w(window);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    auto lastShown = std::make_shared<qint64>(-1000);
     auto paused = std::make_shared<qint64>(0);  // time spent in questions, left out of the speed
-    h.progress = [this, total, &doneBefore, clock, lastShown, paused](qint64 done) {
-        if (clock->elapsed() - *lastShown >= 250) {
-            *lastShown = clock->elapsed();
-            const qint64 all = doneBefore + done;
-            const int percent = total > 0 ? int(all * 100 / total) : 100;
-            const qint64 seconds = (clock->elapsed() - *paused) / 1000;
-            const QLocale ru(QLocale::Russian);
-            QString text = QStringLiteral("Передано %1 из %2 байт (%3%), прошло %4")
-                               .arg(ru.toString(all), ru.toString(total))
-                               .arg(percent)
-                               .arg(FtpTransferAsk::durationText(seconds));
-            if (seconds > 0) {
-                const double speed = double(all) / double(seconds);
-                text += QStringLiteral(", ") + FtpTransferAsk::speedText(speed) + QStringLiteral(", ") +
-                        FtpTransferAsk::remainingText(total - all, speed);
-            }
-            m_host.statusText(text);
-            QCoreApplication::processEvents();
+    auto resumeBase = std::make_shared<qint64>(0);
+    h.begin = [w, resumeBase](qint64 offset) {
+        *resumeBase = offset;
+        if (w)
+            w->startTimer1();
+    };
+    h.progress = [w, total, &doneBefore, &fileSize, clock, paused, resumeBase](qint64 done) {
+        if (w) {
+            TransferProgress p{fileSize, total, done, doneBefore + done};
+            w->update(p, clock->elapsed() - *paused, doneBefore + *resumeBase);
         }
-        return true;
+        QCoreApplication::processEvents();
+        return w && !w->CancelTransfer && !ProgramEnd::stopping();
     };
     h.conflict = [clock, paused](const ConflictAsk &a) {
         const qint64 from = clock->elapsed();
@@ -496,24 +508,31 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
-    qint64 doneBefore = 0;
-    const TransferHooks h = hooks(total, doneBefore);
+    qint64 doneBefore = 0, fileSize = 0;
+    TransferResult r = TransferResult::Done;
+    frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
+    const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     for (qsizetype i = 0; i < tree.files.size(); ++i) {
         const QString rel = tree.files.at(i);
         if (!FtpNames::isSafeRelativePath(rel))
             continue;
         const QString local = WinPath::fromNative(QDir(nativeTarget).filePath(rel));
-        const TransferResult r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local,
-                                                   qint64(tree.sizes.at(i)), batch, h, &e);
-        doneBefore += qint64(tree.sizes.at(i));
+        fileSize = qint64(tree.sizes.at(i));
+        if (m_progress)
+            m_progress->startFile(rel, fileSize);
+        r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
+        doneBefore += fileSize;
         if (r == TransferResult::Failed) {
+            unloadProgress();
             ErrorOut(e, panel);
             break;
         }
         if (r == TransferResult::Cancelled)
             break;
     }
-    m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    unloadProgress();
+    m_host.statusText(r == TransferResult::Cancelled ? QStringLiteral("Загрузка файла прервана")
+                                                     : QStringLiteral("Загрузка файла завершена"));
     m_host.relistLocal(other);
 }
 
@@ -556,22 +575,33 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     TransferBatch batch;
     batch.answer = files.size() > 1 ? 1 : 0;
     batch.resumeOK = FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST 0"));
-    qint64 doneBefore = 0;
-    const TransferHooks h = hooks(total, doneBefore);
+    qint64 doneBefore = 0, fileSize = 0;
+    TransferResult r = TransferResult::Done;
+    // An upload shows its window at once.
+    frmProgress *window = files.isEmpty() ? nullptr : loadProgress(ftpPanel);
+    if (window)
+        window->show();
+    const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     FtpError e;
     for (const auto &[native, rel] : files) {
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
-        const TransferResult r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote,
-                                                 FtpSite::remoteFileSize(s.hConnect, remote), batch, h, &e);
-        doneBefore += QFileInfo(native).size();
+        fileSize = QFileInfo(native).size();
+        if (m_progress)
+            m_progress->startFile(rel, fileSize);
+        r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
+                            batch, h, &e);
+        doneBefore += fileSize;
         if (r == TransferResult::Failed) {
+            unloadProgress();
             ErrorOut(e, ftpPanel);
             break;
         }
         if (r == TransferResult::Cancelled)
             break;
     }
-    m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    unloadProgress();
+    m_host.statusText(r == TransferResult::Cancelled ? QStringLiteral("Загрузка файла прервана")
+                                                     : QStringLiteral("Загрузка файла завершена"));
     if (isFtpPanel(ftpPanel))
         FtpNavigate(s.CurrentDir, ftpPanel);
 }

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPointer>
+
 #include <array>
+
+class frmProgress;
 
 namespace Forms {
 class ListView;
@@ -75,9 +79,13 @@ private:
     QList<Picked> selection(int panel) const;
     bool openSite(int panel, const QString &address, const QString &urlFile);
     void leaveSite(int panel);
-    TransferHooks hooks(qint64 total, qint64 &doneBefore);
+    // The progress window of a batch (owned by the main window) and the hooks that drive it.
+    frmProgress *loadProgress(int panel);
+    TransferHooks hooks(frmProgress *window, qint64 total, qint64 &doneBefore, qint64 &fileSize);
+    void unloadProgress();
 
     FtpPanelHost &m_host;
     std::array<PanelFtpState, 5> m_state;
     std::array<bool, 5> m_busy{};
+    QPointer<frmProgress> m_progress;
 };

@@ -362,6 +362,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         writeError(out->errorString());
         return TransferResult::Failed;
     }
+    if (hooks.begin)
+        hooks.begin(offset);
     std::vector<char> buffer(kBlock);
     qint64 done = offset;
     bool writeFailed = false;
@@ -404,9 +406,9 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             result = TransferResult::Failed;
         }
         direct.close();
-        // A broken-off download keeps what came, for a later resume; a failed write or nothing
-        // received leaves no file.
-        if (writeFailed || (result != TransferResult::Done && done == 0))
+        // A broken-off download keeps what came, for a later resume; a failed write, a cancel or
+        // nothing received leaves no file.
+        if (writeFailed || result == TransferResult::Cancelled || (result != TransferResult::Done && done == 0))
             return result;
         direct.setPermissions(newFilePermissions());
         if (!direct.rename(native)) {
@@ -474,6 +476,8 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
         setError(error, QStringLiteral("Downloading"));
         return TransferResult::Failed;
     }
+    if (hooks.begin)
+        hooks.begin(offset);
     std::vector<char> buffer(kBlock);
     qint64 done = offset;
     TransferResult result = TransferResult::Done;
@@ -503,6 +507,10 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
+    // Closing the channel ends the upload where it stopped; a part from the start would pass for
+    // the whole file.
+    if (result == TransferResult::Cancelled && offset == 0)
+        FtpDeleteFile(connection, remotePath);
     return result;
 }
 

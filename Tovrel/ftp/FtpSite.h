@@ -65,7 +65,9 @@ struct ConflictReply {
 };
 
 struct TransferHooks {
-    // Bytes of the current file done so far; false cancels.
+    // The data of the current file begins to move, `offset` bytes of it already at the target.
+    std::function<void(qint64 offset)> begin;
+    // Bytes of the current file done so far; false cancels after the block in progress.
     std::function<bool(qint64 done)> progress;
     std::function<ConflictReply(const ConflictAsk &)> conflict;
 };
@@ -109,10 +111,12 @@ struct RemoteTree {
 bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, const QString &folder,
                            RemoteTree &tree, FtpError *error, int maxEntries = 1000000);
 
-// One file from the server into localPath (a Windows path).
+// One file from the server into localPath (a Windows path). A cancelled download of a new file
+// leaves nothing; one over an existing file leaves that file as it was.
 TransferResult download(WinInet::HINTERNET connection, const QString &remotePath, const QString &localPath,
                         qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error);
-// One local file to remotePath; remoteSize < 0 when no file of that name is on the server.
+// One local file to remotePath; remoteSize < 0 when no file of that name is on the server. A
+// cancelled upload from the file's start deletes what reached the server.
 TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, const QString &remotePath,
                       qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error);
 // The size of a remote file, or -1 when there is none (a folder of that name gives -1 too).

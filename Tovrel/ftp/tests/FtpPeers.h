@@ -77,6 +77,17 @@ public:
         });
     }
 
+    // A pyftpdlib server whose data connections carry at most `bytesPerSecond` each way.
+    bool startSlow(const QString &root, int bytesPerSecond)
+    {
+        user = QStringLiteral("user");
+        password = QStringLiteral("pass");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/slow_ftp.py"), QString::number(port), root, user, password,
+                               QString::number(bytesPerSecond)};
+        });
+    }
+
     bool startHostile(const QString &mode)
     {
         user = QStringLiteral("u");
