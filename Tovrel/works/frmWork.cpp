@@ -213,6 +213,23 @@ bool frmWork::prepare()
     return true;
 }
 
+int frmWork::exec()
+{
+    // Hiding a modal dialog ends its loop; shown again, it goes on.
+    int result = Rejected;
+    do {
+        m_done = false;
+        result = QDialog::exec();
+    } while (!m_done && isVisible());
+    return result;
+}
+
+void frmWork::done(int result)
+{
+    m_done = true;
+    QDialog::done(result);
+}
+
 void frmWork::guarded(const std::function<void()> &step)
 {
     try {

@@ -40,6 +40,10 @@ public:
     // False when the folder has no work.lst (the new-work dialogs ran instead).
     bool prepare();
     int selectedRow() const;
+    // Modal until OK, Close, the close box or the last work deleted: hiding for the other
+    // dialogs (adding a work) does not end it.
+    int exec() override;
+    void done(int result) override;
     void selectRow(int k);
 
     // Names only, or every column.
@@ -86,4 +90,5 @@ private:
     Host m_host;
     QString m_spareWn, m_spareWn4;
     bool m_filling = false;
+    bool m_done = false;
 };

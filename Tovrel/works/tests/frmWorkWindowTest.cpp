@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ protected:
         return w;
     }
     // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
-    // opens the real editor, drive acts in it, then its close box closes it.
-    void edit(const std::function<void(frmWork &)> &drive)
+    // opens the real editor, drive acts in it, then its close box closes it (or drive does).
+    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true)
     {
         const QString native = WinPath::toNative(ShellSettings::IniPath());
         QDir().mkpath(QFileInfo(native).path());
@@ -88,7 +89,7 @@ protected:
             ASSERT_NE(window, nullptr);
             driven = true;
             drive(*window);
-            if (window->isVisible())
+            if (closeAfter && window->isVisible())
                 window->close();
         });
         form.Menus(QStringLiteral("mnuWorksEdit"))->Click();
@@ -265,6 +266,40 @@ TEST_F(frmWorkWindowTest, HelpWithoutTheHelpFileSaysSo)
         w.cmdHelp->click();
     });
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Hidden while the new-work dialogs run, shown again after them, a work added or not.
+TEST_F(frmWorkWindowTest, TheEditorStaysOpenAfterTheNewWorkDialogs)
+{
+    for (const bool add : {false, true}) {
+        const QString picked = m_home + QStringLiteral("\\Старое");
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), add}, {QStringLiteral("Path"), picked}});
+        TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"),
+                                      {{QStringLiteral("oFlag"), true}, {QStringLiteral("txtName"), QStringLiteral("Новый")},
+                                       {QStringLiteral("LvwPath1"), QStringList{picked}}, {QStringLiteral("LvwTemplates1"), QStringLiteral("*.*")},
+                                       {QStringLiteral("chkTransp"), true}});
+        QStringList after;
+        edit(
+            [&](frmWork &w) {
+                w.cmdAdd->click();
+                QTimer::singleShot(300, &w, [&w, &after] {
+                    after << QString::number(w.isVisible()) << QString::number(w.ListView1->topLevelItemCount())
+                          << QString::number(w.selectedRow()) << w.Toolbar1->Buttons().Item(3)->Image();
+                    w.close();
+                });
+            },
+            false);
+        const QStringList expected = add ? QStringList{"1", "4", "4", "TransparentFolder"} : QStringList{"1", "3", "1", "TransparentFolder"};
+        EXPECT_EQ(after, expected) << (add ? "added" : "cancelled");
+        WorkList works;
+        ASSERT_TRUE(Works::Works_read(m_home, works));
+        EXPECT_EQ(works.size(), add ? 4 : 3);
+    }
 }
 
 } // namespace
