@@ -2,6 +2,7 @@
 
 #include "Email/MDIForm1.h"
 #include "Email/core/frmHeaderList.h"
+#include "Email/frmHTMLReport.h"
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/ShellService.h"
@@ -40,6 +41,8 @@ void installStartup(const QString &appPath)
     });
     // The POP3 window of an account, over the session its opener lends it.
     frmHeaderList::registerDialog();
+    // The sort report of the "Sort" button's menu, modeless over the main window.
+    frmHTMLReport::registerDialog();
 }
 
 } // namespace Email

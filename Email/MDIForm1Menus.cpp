@@ -20,7 +20,6 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
-#include "Platform/Files/Fso.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -28,7 +27,6 @@
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Jet/DataControl.h"
-#include "Platform/Process/Process.h"
 
 #include <memory>
 
@@ -204,9 +202,10 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString 
     } else if (itemKey == u"AllRules") {
         guarded([this] { ToolbarMenus::allRules(*this); });
     } else if (itemKey == u"SortReport") {
-        const QString report = SortRun::ReportPath();
-        if (Fso::FileExists(report))
-            Proc::ShellExecute({}, report);
+        Boxes::Dialog(QStringLiteral("frmHTMLReport"),
+                      {{QStringLiteral("FileName"), SortRun::ReportPath()},
+                       {QStringLiteral("isSortReport"), true},
+                       {QStringLiteral("Owner"), QVariant::fromValue<QWidget *>(this)}});
     } else if (itemKey == u"About") {
         Boxes::Dialog(QStringLiteral("frmAbout"));
     }

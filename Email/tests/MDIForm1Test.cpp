@@ -4,6 +4,7 @@
 
 #include "Email/MDIForm1.h"
 #include "Email/EmailClose.h"
+#include "Email/core/SortRun.h"
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/ListItem.h"
@@ -153,9 +154,13 @@ TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
     ASSERT_EQ(help->Count(), 1);
     EXPECT_EQ(help->Caption(1), QStringLiteral("О программе"));
     EXPECT_EQ(help->ItemIcon(1), form->ImageList2->IndexOf(QStringLiteral("Info")) - 1);
-    // Item n of a menu stands for button menu n; the report item without a report does nothing.
+    // Item n of a menu stands for button menu n; the report item asks for the report window
+    // over the report's path (which says itself when there is no report).
+    TestEnv::boxes().answerDialog(QStringLiteral("frmHTMLReport"), {});
     form->dropDownMenu(QStringLiteral("Sort"))->Choose(2);
-    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmHTMLReport"));
+    EXPECT_EQ(asked.value(QStringLiteral("FileName")).toString(), SortRun::ReportPath());
+    EXPECT_TRUE(asked.value(QStringLiteral("isSortReport")).toBool());
 }
 
 TEST_F(MailDb, EmailFilterKeepsItsOwnPicturesWithoutTheIconLibrary)

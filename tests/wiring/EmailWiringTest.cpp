@@ -19,7 +19,7 @@ TEST(EmailWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
 {
     const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES));
     for (const char *name : {"frmMailOptions", "frmSelectMailFolder", "frmSelectPack", "frmOptions", "frmAbout", "frmRuleProp",
-                             "frmHeaderList"})
+                             "frmHeaderList", "frmHTMLReport"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
     // The mail folder chooser belongs to the main window, which registers it over itself.
