@@ -15,6 +15,7 @@
 #include "Platform/Html/HtmlView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,18 @@ TEST_F(SortReportViewerTest, SortMenuShowsTheReportOfTheLastRunWithoutAContextMe
     EXPECT_LE(w->cmdOK->geometry().bottom(), w->client()->height());
     EXPECT_LE(w->DHTMLEdit1->geometry().bottom(), w->cmdOK->geometry().top());
     EXPECT_GT(w->StatusBar1->width(), 0);
+
+    // A second opening reads the file afresh into the one viewer.
+    {
+        QFile report(WinPath::toNative(SortRun::ReportPath()));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        report.write("<html><body><p>\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2 2</p></body></html>");
+    }
+    const QPointer<frmHTMLReport> first(w);
+    w = openReport();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->DHTMLEdit1->renderedText(), QStringLiteral("Результат 2"));
+    QTRY_VERIFY(first.isNull());
 
     w->cmdOK->click();
     closedBy("Закрыть");
