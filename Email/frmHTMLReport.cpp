@@ -205,7 +205,7 @@ void frmHTMLReport::registerDialog()
             Boxes::MsgBox(QStringLiteral("Отчёт о Сортировке не найден: нет файла \"%1\" или его не удалось прочитать.\r\n"
                                          "Отчёт составляется, когда Сортировка находит письма по правилам.")
                               .arg(file),
-                          Boxes::vbExclamation, QStringLiteral("Отчёт о последней Сортировке"));
+                          Boxes::vbExclamation, QStringLiteral("Отчёт о Сортировке"));
             return QVariantMap{{QStringLiteral("shown"), false}};
         }
         // One viewer: a second opening takes the place of the first.

@@ -1,9 +1,13 @@
 // The program under a virtual X server: the settings, the list of sorting rules and the about
 // window reached from the main window's toolbar, a button or the drop-down of one, as a user
 // reaches them; each shows by its caption and closes by Escape, and SIGTERM ends the program
-// while the last is open.
+// while the last is open. The sort report from the Sort button's menu: a missing one says so,
+// a written one shows in its viewer beside the main window.
 
+#include "Email/core/SortRun.h"
 #include "Email/tests/EmailProgramFixture.h"
+
+#include <QFile>
 
 #include <QThread>
 
@@ -53,6 +57,41 @@ TEST_F(EmailDialogsProgramTest, ToolbarWindowsShowAndCloseAndSigtermEndsTheProgr
         ASSERT_TRUE(keys({QStringLiteral("Escape")}));
         EXPECT_TRUE(ProgramRun::waitFor([&] { return m_run.visibleWindow(w.caption).isEmpty(); }, 10000)) << "Escape left it open";
     }
+    EXPECT_TRUE(endBySigterm());
+}
+
+TEST_F(EmailDialogsProgramTest, SortReportFromTheSortMenuSaysWhenMissingAndShowsWhenWritten)
+{
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(visible(QStringLiteral("Почта"), 15000).isEmpty());
+    const auto chooseReport = [this] {
+        ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("SortMenu"))));
+        QThread::msleep(500);
+        ASSERT_TRUE(keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    };
+    chooseReport();
+    const QString box = visible(QStringLiteral("Отчёт о Сортировке"), 15000);
+    ASSERT_FALSE(box.isEmpty()) << "no word of the missing report";
+    focus(box);
+    ASSERT_TRUE(keys({QStringLiteral("Return")}));
+    EXPECT_TRUE(ProgramRun::waitFor([&] { return m_run.visibleWindow(QStringLiteral("Отчёт о Сортировке")).isEmpty(); }, 10000));
+
+    {
+        QFile report(WinPath::toNative(SortRun::ReportPath()));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("<html><head><meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\"></head>"
+                     "<body><p>\xCE\xF2\xF7\xB8\xF2</p></body></html>");
+    }
+    const QString caption = QStringLiteral("Отчёт о последней Сортировке");
+    chooseReport();
+    const QString viewer = visible(caption, 15000);
+    ASSERT_FALSE(viewer.isEmpty()) << output();
+    focus(viewer);
+    ASSERT_TRUE(keys({QStringLiteral("Escape")}));
+    EXPECT_TRUE(ProgramRun::waitFor([&] { return m_run.visibleWindow(caption).isEmpty(); }, 10000)) << "Escape left it open";
+    // Open again, and the program ends over it.
+    chooseReport();
+    ASSERT_FALSE(visible(caption, 15000).isEmpty());
     EXPECT_TRUE(endBySigterm());
 }
 
