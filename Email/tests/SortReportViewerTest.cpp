@@ -8,6 +8,7 @@
 #include "Email/MDIForm1.h"
 #include "Email/core/SortRun.h"
 #include "Email/frmHTMLReport.h"
+#include "Email/frmSortOk.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -117,8 +119,15 @@ protected:
 
 TEST_F(SortReportViewerTest, SortMenuShowsTheReportOfTheLastRunWithoutAContextMenu)
 {
-    form->sortReview = [] { return true; };
+    // The run's result panel accepted as a user does.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [this] {
+        if (auto *panel = form->findChild<Email::frmSortOk *>(QStringLiteral("frmSortOk")); panel && panel->isVisible())
+            panel->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    });
+    accept.start(10);
     form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
+    accept.stop();
     ASSERT_TRUE(QFile::exists(WinPath::toNative(SortRun::ReportPath())));
 
     frmHTMLReport *w = openReport();
