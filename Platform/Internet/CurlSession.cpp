@@ -1,5 +1,7 @@
 #include "Platform/Internet/CurlSession.h"
 
+#include "Platform/Core/ProgramEnd.h"
+
 namespace {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -76,6 +78,12 @@ bool CurlSession::drive(const std::function<bool()> &until)
         }
         if (until && until())
             return false;
+        if (ProgramEnd::stopping()) {
+            dropConnections();
+            m_done = true;
+            m_result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
     }
     return true;

@@ -23,7 +23,9 @@ public:
     void prepare();
     // Starts the prepared operation.
     void start();
-    // Runs until `until` holds (false) or the operation ends (true).
+    // Runs until `until` holds (false) or the operation ends (true). The end of the program,
+    // looked at between polls, ends the operation with CURLE_ABORTED_BY_CALLBACK and drops its
+    // connection, so no wait on a silent server holds the program up.
     bool drive(const std::function<bool()> &until = {});
     // Runs a whole operation: start, drive to its end; the result.
     CURLcode perform();

@@ -531,8 +531,8 @@ void FtpPanels::FTP_GetFiles(int panel)
             break;
     }
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled ? QStringLiteral("Загрузка файла прервана")
-                                                     : QStringLiteral("Загрузка файла завершена"));
+    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
+                                                                                    : QStringLiteral("Загрузка файла завершена"));
     m_host.relistLocal(other);
 }
 
@@ -600,8 +600,8 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
             break;
     }
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled ? QStringLiteral("Загрузка файла прервана")
-                                                     : QStringLiteral("Загрузка файла завершена"));
+    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
+                                                                                    : QStringLiteral("Загрузка файла завершена"));
     if (isFtpPanel(ftpPanel))
         FtpNavigate(s.CurrentDir, ftpPanel);
 }

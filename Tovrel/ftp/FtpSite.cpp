@@ -371,8 +371,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     for (;;) {
         DWORD read = 0;
         if (!InternetReadFile(data, buffer.data(), kBlock, &read)) {
+            result = GetLastError() == ERROR_INTERNET_OPERATION_CANCELLED ? TransferResult::Cancelled : TransferResult::Failed;
             setError(error, QStringLiteral("Downloading"));
-            result = TransferResult::Failed;
             break;
         }
         if (read == 0)
@@ -493,8 +493,8 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
             break;
         DWORD written = 0;
         if (!InternetWriteFile(data, buffer.data(), DWORD(n), &written) || written != DWORD(n)) {
+            result = GetLastError() == ERROR_INTERNET_OPERATION_CANCELLED ? TransferResult::Cancelled : TransferResult::Failed;
             setError(error, QStringLiteral("Downloading"));
-            result = TransferResult::Failed;
             break;
         }
         done += n;

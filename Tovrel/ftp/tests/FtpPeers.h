@@ -77,14 +77,15 @@ public:
         });
     }
 
-    // A pyftpdlib server whose data connections carry at most `bytesPerSecond` each way.
-    bool startSlow(const QString &root, int bytesPerSecond)
+    // A pyftpdlib server whose data connections carry at most `bytesPerSecond` each way; with
+    // `stallAfter`, a download falls silent once that many bytes have gone.
+    bool startSlow(const QString &root, int bytesPerSecond, int stallAfter = 0)
     {
         user = QStringLiteral("user");
         password = QStringLiteral("pass");
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
             return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/slow_ftp.py"), QString::number(port), root, user, password,
-                               QString::number(bytesPerSecond)};
+                               QString::number(bytesPerSecond), QString::number(stallAfter)};
         });
     }
 

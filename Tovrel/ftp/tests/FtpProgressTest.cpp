@@ -20,6 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <unistd.h>
+
 namespace {
 
 class Host : public FtpPanelHost {
@@ -170,6 +176,30 @@ TEST_F(FtpProgressTest, ProgramEndStopsADownloadAndLeavesNoFile)
     EXPECT_LT(watch.clock.elapsed(), 3000);
     EXPECT_EQ(localEntries(), QStringList{});
     EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+    ProgramEnd::reset();
+}
+
+// SIGTERM while the server has fallen silent in the middle of a download: the wait ends at once
+// (not at the time-out), and what came is not left behind.
+TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
+{
+    ASSERT_TRUE(peer.startSlow(root, kRate, 256 * 1024));
+    FtpPanels view(host);
+    open(view);
+    pick(QStringLiteral("big"));
+    ProgramEnd::installSignalHandlers(0);
+    std::thread signal([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(::getpid(), SIGTERM);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    view.FTP_GetFiles(1);
+    signal.join();
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(localEntries(), QStringList{});
+    EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     ProgramEnd::reset();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """An FTP server whose data connections carry at most RATE bytes a second each way, evenly (a
 pause after every small piece), so that a transfer of a few megabytes lasts several seconds.
-Usage: slow_ftp.py PORT ROOT USER PASSWORD RATE"""
+With STALL, a download falls silent for good once that many bytes have gone.
+Usage: slow_ftp.py PORT ROOT USER PASSWORD RATE [STALL]"""
 import sys
 import time
 
@@ -15,12 +16,17 @@ PIECE = 16384
 
 class SlowDTPHandler(DTPHandler):
     rate = 0
+    stall = 0
+    sent = 0
 
     def use_sendfile(self):
         return False
 
     def send(self, data):
+        if self.stall and self.sent >= self.stall:
+            time.sleep(3600)
         sent = super().send(data[:PIECE])
+        self.sent += sent
         time.sleep(sent / self.rate)
         return sent
 
@@ -35,6 +41,7 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm='elradfmwMT')
     SlowDTPHandler.rate = rate
+    SlowDTPHandler.stall = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.dtp_handler = SlowDTPHandler
