@@ -1,6 +1,7 @@
 #include "Tovrel/panels/ShellPanelsWorksEditor.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/Menu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -48,6 +49,13 @@ frmWork::Host hostOver(ShellPanels &panels)
         panels.Navigate(st.Path1, st.Template, 1, reorder && ok && wn >= 0 ? wn + 1 : 0, QString(),
                  reorder ? panels.panel[1].altFolders : ShellHelpers::PathCollection());
         panels.FindTwoDots(1);
+    };
+    // "Закрыть" empties the right panel's folder and unchecks "Рабочий Каталог"; the close box
+    // leaves both.
+    host.closed = [&panels, &st] {
+        st.Path4.clear();
+        if (Forms::Menu *viewWork = panels.form().Menus(QStringLiteral("mnuViewWork")))
+            viewWork->setChecked(false);
     };
     host.wn = &st.WN;
     host.wn4 = &st.WN4;

@@ -198,7 +198,11 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
             moveTo(m_editor.count() > 0 ? 1 : 0);
         });
     });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        if (m_host.closed)
+            m_host.closed();
+        reject();
+    });
 }
 
 bool frmWork::prepare()

@@ -33,6 +33,7 @@ public:
         std::function<bool(WorkEntry &)> properties; // the work properties window; true after OK
         std::function<void()> changed;               // work.lst was written
         std::function<void(int)> moved;              // the works were reordered (0), one deleted (-1), work k renamed
+        std::function<void()> closed;                // "Закрыть": the right panel leaves its work
         QString *wn = nullptr;                       // the works the two panels show
         QString *wn4 = nullptr;
     };

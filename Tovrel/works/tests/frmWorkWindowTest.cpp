@@ -67,7 +67,9 @@ protected:
     }
     // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
     // opens the real editor, drive acts in it, then its close box closes it (or drive does).
-    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true)
+    // around sees the main window before the editor opens (true) and after it closed (false).
+    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true,
+              const std::function<void(Form1 &, bool)> &around = {})
     {
         const QString native = WinPath::toNative(ShellSettings::IniPath());
         QDir().mkpath(QFileInfo(native).path());
@@ -92,7 +94,11 @@ protected:
             if (closeAfter && window->isVisible())
                 window->close();
         });
+        if (around)
+            around(form, true);
         form.Menus(QStringLiteral("mnuWorksEdit"))->Click();
+        if (around)
+            around(form, false);
         EXPECT_TRUE(driven);
         EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
     }
@@ -302,4 +308,30 @@ TEST_F(frmWorkWindowTest, TheEditorStaysOpenAfterTheNewWorkDialogs)
     }
 }
 
+// "Закрыть" empties the right panel's folder and unchecks "Рабочий Каталог"; the close box
+// leaves both as they were.
+TEST_F(frmWorkWindowTest, CloseEmptiesTheRightPanelsFolderAndTheCloseBoxDoesNot)
+{
+    for (const bool button : {true, false}) {
+        const QString right = m_home + QStringLiteral("\\Тексты");
+        edit(
+            [&](frmWork &w) {
+                if (button)
+                    w.cmdClose->click();
+            },
+            true,
+            [&](Form1 &form, bool before) {
+                Forms::Menu *viewWork = form.Menus(QStringLiteral("mnuViewWork"));
+                if (before) {
+                    form.state().Path4 = right;
+                    viewWork->setChecked(true);
+                    return;
+                }
+                EXPECT_EQ(form.state().Path4, button ? QString() : right) << button;
+                EXPECT_EQ(viewWork->Checked(), !button) << button;
+            });
+    }
+}
+
 } // namespace
+
