@@ -523,15 +523,21 @@ TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAWorkChosen
     EXPECT_FALSE(form->Chk_work);
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
-    // The editor closed without a choice leaves the application list where it was.
+    // The editor closed by "Закрыть": the work mode took the list's check mark, and the list
+    // stays on screen without it.
     choose = false;
     p.mnuViewWork_Click();
     EXPECT_EQ(editors, 3);
     EXPECT_FALSE(work->Checked());
-    EXPECT_TRUE(apps->Checked());
+    EXPECT_FALSE(apps->Checked());
+    EXPECT_TRUE(form->state().Path4.isEmpty());
     EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
-    // Switching the list off hides the frame and gives its room to the view window.
+    // The list's switch brings its check back; once more, it hides the frame and gives its room
+    // to the view window.
+    p.mnuViewAppList_Click();
+    EXPECT_TRUE(apps->Checked());
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     p.mnuViewAppList_Click();
     EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_FALSE(apps->Checked());
