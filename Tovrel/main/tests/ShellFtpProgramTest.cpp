@@ -1,6 +1,7 @@
 // The program under a virtual X server: an FTP work of the current project opens in the view
 // window against a loopback FTP server; F5 there copies a remote file into the right panel's
-// folder, and F5 in the right panel sends a local file up to the site.
+// folder, and F5 in the right panel sends a local file up to the site. A long download shows its
+// progress window, and SIGTERM during it ends the program without leaving a part of the file.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -11,11 +12,14 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <csignal>
 
 namespace {
 
@@ -58,6 +62,49 @@ bool copyRow(ProgramRun::Run &run, int n, const QString &text, const std::functi
     return false;
 }
 
+// Starts the program with an FTP work "сайт" of the server's "pub" in the current project and
+// `work` as the right panel's folder, and opens the work in the view window until it lists `rows`.
+testing::AssertionResult startOnSite(ProgramRun::Run &run, const QString &bin, const FtpPeer &peer, const QString &work,
+                                     const QStringList &rows)
+{
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString url = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    if (!FtpWork::WriteFtpWorkProps(WinPath::fromNative(url), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props))
+        return testing::AssertionFailure() << "work file";
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(work) +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
+                                                       "[MainWindow]\r\nView=3\r\n")));
+    if (const testing::AssertionResult started = ShellProgramFixture::startWithProbe(run, bin); !started)
+        return started;
+    if (!listsAll(1, {QStringLiteral("сайт")}))
+        return testing::AssertionFailure() << rowsOf(1).join(u'|').toStdString();
+    // The work opens in the view window and lists the remote folder.
+    if (const testing::AssertionResult clicked = clickRow(run, 1, QStringLiteral("сайт")); !clicked)
+        return clicked;
+    if (!key(run, QStringLiteral("Return")) || !listsAll(1, rows, {QStringLiteral("сайт")}))
+        return testing::AssertionFailure() << rowsOf(1).join(u'|').toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The title of the mapped window whose title holds `part`, "" when none is on the screen.
+QString shownTitle(const ProgramRun::Run &run, const QString &part)
+{
+    QByteArray ids;
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), part}, &ids))
+        return {};
+    const QByteArray id = ids.split('\n').value(0).trimmed();
+    QByteArray title;
+    if (id.isEmpty() || !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)}, &title))
+        return {};
+    return QString::fromUtf8(title).trimmed();
+}
+
 TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
@@ -70,31 +117,11 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(serverRoot));
 
-    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     const QString work = TestEnv::makeDir(QStringLiteral("Приёмка"));
     TestEnv::writeFile(QStringLiteral("Приёмка/местный.txt"), "local bytes\n");
-    const QString url = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
-    FtpWork::WorkProps props;
-    props.user = peer.user;
-    props.password = peer.password;
-    props.passiveMode = true;
-    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(url),
-                                           QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(work) +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
-                                                       "[MainWindow]\r\nView=3\r\n")));
     ProgramRun::Run run;
-    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("сайт")})) << rowsOf(1).join(u'|').toStdString();
+    ASSERT_TRUE(startOnSite(run, bin, peer, work, {QStringLiteral("отчёт"), QStringLiteral("docs"), QStringLiteral("..")}));
     ASSERT_TRUE(listsAll(4, {QStringLiteral("местный")})) << rowsOf(4).join(u'|').toStdString();
-
-    // The work opens in the view window and lists the remote folder.
-    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("сайт")));
-    ASSERT_TRUE(key(run, QStringLiteral("Return")));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("отчёт"), QStringLiteral("docs"), QStringLiteral("..")}, {QStringLiteral("сайт")}))
-        << rowsOf(1).join(u'|').toStdString();
 
     // Down: the remote file into the right panel's folder.
     const QString copied = work + QStringLiteral("/отчёт.txt");
@@ -110,6 +137,38 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+// F5 of a file that takes many seconds: the progress window shows with its percent growing;
+// SIGTERM then ends the program within seconds and no part of the file stays in the folder.
+TEST(ShellFtpProgram, LongDownloadShowsProgressAndSigtermEndsIt)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString serverRoot = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/архив.bin"), QByteArray(16 << 20, 'z'));
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startSlow(serverRoot, 1 << 20));
+    const QString work = TestEnv::makeDir(QStringLiteral("Приёмка"));
+    ProgramRun::Run run;
+    ASSERT_TRUE(startOnSite(run, bin, peer, work, {QStringLiteral("архив"), QStringLiteral("..")}));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("архив")));
+    ASSERT_TRUE(key(run, QStringLiteral("F5")));
+    const QString caption = QStringLiteral("Загрузка файлов:  Выполнено   ");
+    QString first;
+    ASSERT_TRUE(waitFor([&] { return !(first = shownTitle(run, caption)).isEmpty(); }, 10000)) << run.windowTitles().toStdString();
+    const auto percent = [&](const QString &title) { return title.mid(caption.size()).section(u' ', 0, 0).toInt(); };
+    QString later;
+    EXPECT_TRUE(waitFor([&] { later = shownTitle(run, caption); return percent(later) > percent(first); }, 5000))
+        << first.toStdString() << " / " << later.toStdString();
+    EXPECT_LT(percent(later), 100);
+
+    const qint64 pid = run.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return ProgramRun::processEnded(pid); }, 5000));
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 } // namespace
