@@ -297,3 +297,19 @@ TEST(FrmProgressTest, CancelAndDelayedShow)
         EXPECT_FALSE(w.isVisible());
     }
 }
+
+// Never over a question: while a modal window is open the window waits, and shows about a
+// second after it closes.
+TEST(FrmProgressTest, WaitsForAnOpenQuestion)
+{
+    frmProgress w;
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    w.startTimer1();
+    QTest::qWait(1500);
+    EXPECT_FALSE(w.isVisible());
+    question.hide();
+    QTest::qWait(1200);
+    EXPECT_TRUE(w.isVisible());
+}
