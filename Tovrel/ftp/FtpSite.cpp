@@ -406,9 +406,9 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             result = TransferResult::Failed;
         }
         direct.close();
-        // A broken-off download keeps what came, for a later resume; a failed write, a cancel or
-        // nothing received leaves no file.
-        if (writeFailed || result == TransferResult::Cancelled || (result != TransferResult::Done && done == 0))
+        // A broken-off or cancelled download keeps what came, for a later "Докачать"; a failed
+        // write or nothing received leaves no file.
+        if (writeFailed || (result != TransferResult::Done && done == 0))
             return result;
         direct.setPermissions(newFilePermissions());
         if (!direct.rename(native)) {
@@ -507,10 +507,7 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    // Closing the channel ends the upload where it stopped; a part from the start would pass for
-    // the whole file.
-    if (result == TransferResult::Cancelled && offset == 0)
-        FtpDeleteFile(connection, remotePath);
+    // Closing the channel ends the upload where it stopped; the part sent stays for a resume.
     return result;
 }
 

@@ -125,6 +125,17 @@ protected:
     {
         return QDir(local).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+    // What a stopped download left: only the part that came, under the file's name, for a
+    // later "Докачать"; its size in bytes.
+    qint64 keptPart() const
+    {
+        EXPECT_EQ(localEntries(), QStringList{QStringLiteral("big.bin")});
+        const QByteArray part = TestEnv::readFile(local + QStringLiteral("/big.bin"));
+        EXPECT_GT(part.size(), 0);
+        EXPECT_LT(part.size(), kBig);
+        EXPECT_EQ(part, QByteArray(part.size(), 'x'));
+        return part.size();
+    }
 
     static constexpr int kBig = 4 << 20;
     static constexpr int kRate = 1 << 20;  // bytes a second: the big file takes four seconds
@@ -136,8 +147,8 @@ protected:
 } // namespace
 
 // F5 of a large file: the window shows after its delay with the numbers growing; "Отмена" stops
-// the download between blocks and leaves no part of the file behind.
-TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelLeavesNoFile)
+// the download between blocks and keeps the part that came, for a resume.
+TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelKeepsThePartThatCame)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate));
     FtpPanels view(host);
@@ -154,7 +165,7 @@ TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelLeavesNoFile)
     EXPECT_LT(watch.done.last(), kBig);
     EXPECT_TRUE(watch.texts.last().contains(QStringLiteral("Б/с"))) << watch.texts.last().toStdString();
     EXPECT_LT(took, 3500);  // stopped well before the whole file could come
-    EXPECT_EQ(localEntries(), QStringList{});
+    EXPECT_GE(keptPart(), watch.done.last());
     EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
     EXPECT_EQ(shownProgress(), nullptr);
 
@@ -165,7 +176,7 @@ TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelLeavesNoFile)
 }
 
 // The end of the program asked during a download stops it as "Отмена" does.
-TEST_F(FtpProgressTest, ProgramEndStopsADownloadAndLeavesNoFile)
+TEST_F(FtpProgressTest, ProgramEndStopsADownloadAsCancelDoes)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate));
     FtpPanels view(host);
@@ -174,13 +185,13 @@ TEST_F(FtpProgressTest, ProgramEndStopsADownloadAndLeavesNoFile)
     Watch watch(1, [](frmProgress *) { ProgramEnd::request(ProgramEnd::Reason::Signal); });
     view.FTP_GetFiles(1);
     EXPECT_LT(watch.clock.elapsed(), 3000);
-    EXPECT_EQ(localEntries(), QStringList{});
+    keptPart();
     EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
     ProgramEnd::reset();
 }
 
 // SIGTERM while the server has fallen silent in the middle of a download: the wait ends at once
-// (not at the time-out), and what came is not left behind.
+// (not at the time-out), and what came is kept.
 TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate, 256 * 1024));
@@ -197,14 +208,14 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     view.FTP_GetFiles(1);
     signal.join();
     EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_EQ(localEntries(), QStringList{});
+    keptPart();
     EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     ProgramEnd::reset();
 }
 
-// An upload shows its window at once; "Отмена" stops it and no part stays on the server.
-TEST_F(FtpProgressTest, CancelledUploadLeavesNoPartOnTheServer)
+// An upload shows its window at once; "Отмена" stops it, the part sent stays on the server.
+TEST_F(FtpProgressTest, CancelledUploadStopsAndKeepsThePartSent)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate));
     TestEnv::writeFile(QStringLiteral("local/up.bin"), QByteArray(kBig, 'u'));
@@ -215,7 +226,8 @@ TEST_F(FtpProgressTest, CancelledUploadLeavesNoPartOnTheServer)
     ASSERT_GE(watch.done.size(), 3);
     EXPECT_LT(watch.firstShownMs, 900);
     EXPECT_LT(watch.done.last(), kBig);
-    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/up.bin")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root + QStringLiteral("/up.bin")); }, 5000));
+    EXPECT_LT(QFileInfo(root + QStringLiteral("/up.bin")).size(), kBig);
     EXPECT_EQ(shownProgress(), nullptr);
 }
 

@@ -140,7 +140,7 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
 }
 
 // F5 of a file that takes many seconds: the progress window shows with its percent growing;
-// SIGTERM then ends the program within seconds and no part of the file stays in the folder.
+// SIGTERM then ends the program within seconds, the part that came kept for a resume.
 TEST(ShellFtpProgram, LongDownloadShowsProgressAndSigtermEndsIt)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
@@ -168,7 +168,11 @@ TEST(ShellFtpProgram, LongDownloadShowsProgressAndSigtermEndsIt)
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
     EXPECT_TRUE(waitFor([&] { return ProgramRun::processEnded(pid); }, 5000));
-    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(left.size(), 1) << left.join(u',').toStdString();
+    const QByteArray part = TestEnv::readFile(work + u'/' + left.first());
+    EXPECT_LT(part.size(), 16 << 20);
+    EXPECT_EQ(part, QByteArray(part.size(), 'z'));
 }
 
 } // namespace
