@@ -36,9 +36,11 @@ TEST_F(EmailAttachProgramTest, TheViewersFilesTabListsTheStoredParts)
     // viewer shows.
     ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Inbox")), 1));
     bool viewer = false;
+    // The viewer's first opening loads the HTML engine, which under the sanitizers on a loaded
+    // machine takes many seconds.
     for (int attempt = 0; attempt < 4 && !viewer; ++attempt) {
         ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Letter")), 2));
-        viewer = shown(QStringLiteral("Просмотр письма"), 6000);
+        viewer = shown(QStringLiteral("Просмотр письма"), attempt == 0 ? 30000 : 10000);
     }
     ASSERT_TRUE(viewer);
     const QStringList probe = waitForProbe(QStringLiteral("frmLetter2"), QStringLiteral("Part"), 15000);
