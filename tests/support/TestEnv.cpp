@@ -173,8 +173,11 @@ public:
         timer->start(10);
         const QPointer<QTimer> guard(timer);
         const QVariantMap answer = real(arguments);
-        if (guard)
+        // Stopped at once: the provider may be gone before the deferred delete runs.
+        if (guard) {
+            guard->stop();
             guard->deleteLater();
+        }
         return answer;
     }
     int shown = 0;

@@ -62,7 +62,13 @@ TEST(WorkFilePicker, ChosenFilesBecomeMasksOfTheTab)
     const QDeadlineTimer deadline(60000);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto *picker = shown<Dialogs::frmSelectFile>({})) {
-            if (step != 1)
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "the picker stayed open at step " << step;
+                picker->cmdCancel_Click();
+                return;
+            }
+            // Acted on once it lists the folder's two files.
+            if (step != 1 || picker->ListView1->ListItems().Count() < 2)
                 return;
             step = 2;
             for (Forms::ListItem *item : picker->ListView1->ListItems())
