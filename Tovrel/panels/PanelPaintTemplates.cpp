@@ -267,13 +267,21 @@ QPixmap Picture(const QString &key)
         {QStringLiteral("Copy"), {"edit-copy", "C"}},
         {QStringLiteral("Paste"), {"edit-paste", "V"}},
         {QStringLiteral("Help"), {"help-contents help-browser", "?"}},
+        // The works list editor's.
+        {QStringLiteral("Work"), {"folder-bookmark folder-favorites folder", "W"}},
+        {QStringLiteral("GoUp"), {"go-up", "↑"}},
+        {QStringLiteral("GoDown"), {"go-down", "↓"}},
+        {QStringLiteral("lt"), {"view-list-details view-list-text", "L"}},
+        {QStringLiteral("Open"), {"document-open folder-open", "O"}},
+        {QStringLiteral("New"), {"folder-new document-new list-add", "+"}},
+        {QStringLiteral("Close"), {"window-close dialog-close", "X"}},
     };
     static QHash<QString, QPixmap> made;
     if (const auto it = made.constFind(key); it != made.cend())
         return *it;
     const auto def = kPictures.value(key, {"", "?"});
     const QPixmap p =
-        QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(def.first), QString::fromLatin1(def.second), 16));
+        QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromUtf8(def.first), QString::fromUtf8(def.second), 16));
     made.insert(key, p);
     return p;
 }

@@ -64,7 +64,8 @@ void DeleteSelectedListItem(Forms::ListView *list);
 
 // The pictures of the work windows by image key ("CloseFold", "NoFolders", "NoTemplate",
 // "UseTemplateforSubFolders", "TransparentFolder", "MyDoc", "Any_File", "Properties", "Copy",
-// "Paste", "Help"): the theme's, or a lettered square where the theme has none.
+// "Paste", "Help", and the works list editor's "Work", "GoUp", "GoDown", "lt", "Open", "New",
+// "Close"): the theme's, or a lettered square where the theme has none; each made once.
 QPixmap Picture(const QString &key);
 
 // The flags chkChild, chkInChild and chkTransp with a picture of their state over the blanks

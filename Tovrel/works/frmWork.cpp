@@ -3,18 +3,15 @@
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
-#include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Platform/Process/Process.h"
-#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
+#include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,24 +37,6 @@ constexpr FlagButton kFlagButtons[] = {
      &WorkEntry::TemplateInSubFolders},
     {"TransparentFolder", "\"Прозрачные\" вложенные каталоги", "TransparentFolder", "MyDoc", &WorkEntry::Transparent},
 };
-
-// The window's own pictures; the flags' and the common ones come from the work windows' set.
-QPixmap picture(const QString &key)
-{
-    static const QHash<QString, std::pair<const char *, const char *>> kOwn = {
-        {QStringLiteral("Work"), {"folder-bookmark folder-favorites folder", "W"}},
-        {QStringLiteral("GoUp"), {"go-up", "↑"}},
-        {QStringLiteral("GoDown"), {"go-down", "↓"}},
-        {QStringLiteral("lt"), {"view-list-details view-list-text", "L"}},
-        {QStringLiteral("Open"), {"document-open folder-open", "O"}},
-        {QStringLiteral("New"), {"folder-new document-new list-add", "+"}},
-        {QStringLiteral("Close"), {"window-close dialog-close", "X"}},
-    };
-    const auto it = kOwn.constFind(key);
-    if (it == kOwn.cend())
-        return WorkProp::Picture(key);
-    return QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromUtf8(it->first), QString::fromUtf8(it->second), 16));
-}
 
 } // namespace
 
@@ -90,7 +69,7 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const char *key : {"GoUp", "GoDown", "Work", "CloseFold", "UseTemplateforSubFolders", "NoFolders", "NoTemplate",
                             "TransparentFolder", "MyDoc", "lt"})
-        ImageList1->Add(QLatin1String(key), Forms::Picture(picture(QLatin1String(key)), Forms::Picture::vbPicTypeIcon));
+        ImageList1->Add(QLatin1String(key), Forms::Picture(WorkProp::Picture(QLatin1String(key)), Forms::Picture::vbPicTypeIcon));
     Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
     Picture1->setBorderStyle(0);
     Toolbar1 = new Forms::Toolbar(Picture1, QStringLiteral("Toolbar1"));
@@ -106,7 +85,7 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     auto button = [this](const char *name, const char *text, const char *tip, const char *pictureKey = nullptr) {
         QPushButton *b = WorkProp::Button(this, name, QString::fromUtf8(text), QString::fromUtf8(tip));
         if (pictureKey)
-            b->setIcon(QIcon(picture(QLatin1String(pictureKey))));
+            b->setIcon(QIcon(WorkProp::Picture(QLatin1String(pictureKey))));
         return b;
     };
     cmdOK = button("cmdOK", "", "Открыть выделенный каталог", "Open");
@@ -251,7 +230,7 @@ void frmWork::fill()
     ListView1->clear();
     for (int k = 1; k <= m_editor.count(); ++k) {
         auto *item = new QTreeWidgetItem(ListView1, m_editor.columns(k));
-        item->setIcon(0, QIcon(picture(QStringLiteral("Work"))));
+        item->setIcon(0, QIcon(WorkProp::Picture(QStringLiteral("Work"))));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     m_filling = false;
@@ -275,7 +254,7 @@ void frmWork::showWork(int k)
         return;
     ListView2->clear();
     for (const QString &row : m_editor.pathRows(k))
-        new QListWidgetItem(QIcon(picture(QStringLiteral("CloseFold"))), row, ListView2);
+        new QListWidgetItem(QIcon(WorkProp::Picture(QStringLiteral("CloseFold"))), row, ListView2);
     showFlags(k);
 }
 
@@ -387,17 +366,7 @@ void frmWork::makeThemed()
 
 void frmWork::cmdHelp_Click()
 {
-    try {
-        cQuenta &q = cQuenta::instance();
-        const QString help = q.PathAndSlash(q.AppPath()) + QStringLiteral("Tovrel.chm");
-        if (Fso::FileExists(help))
-            Proc::ShellOpen(help);
-        else
-            Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-    } catch (const std::exception &e) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmWork.cmdHelp_click \r\n0  ") + QString::fromUtf8(e.what()),
-                      Boxes::vbCritical);
-    }
+    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Edit"));
 }
 
 void frmWork::moveTo(int row)

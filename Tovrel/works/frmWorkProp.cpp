@@ -8,11 +8,11 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
-#include "Platform/Process/Process.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
 #include "Tovrel/works/frmWork.h"
 
@@ -427,17 +427,7 @@ void frmWorkProp::cmdSys_Click()
 
 void frmWorkProp::cmdHelp_Click()
 {
-    try {
-        cQuenta &q = cQuenta::instance();
-        const QString help = q.PathAndSlash(q.AppPath()) + QStringLiteral("Tovrel.chm");
-        if (Fso::FileExists(help))
-            Proc::ShellOpen(help);
-        else
-            Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-    } catch (const std::exception &e) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmWorkProp.cmdHelp_click \r\n0  ") + QString::fromUtf8(e.what()),
-                      Boxes::vbCritical);
-    }
+    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Prop"));
     currentPaths()->setFocus();
 }
 

@@ -31,29 +31,40 @@ bool keys(ProgramRun::Run &run, const QStringList &names)
     return true;
 }
 
-TEST(NewProjectProgram, CtrlNMakesAnInternetLinkInTheCurrentProject)
+// A home whose current project "Дом" holds one file; the shell is started on it and Ctrl+N
+// leads through the chooser, down its left column, to the Internet link window.
+testing::AssertionResult openLinkWindow(ProgramRun::Run &run, const QString &bin)
 {
-    const QString bin = ShellProgramFixture::programWithXdotool();
-    if (bin.isEmpty())
-        GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
-    ProgramRun::Run run;
-    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
-
-    ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
-    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000));
+    if (auto started = ShellProgramFixture::startWithProbe(run, bin); !started)
+        return started;
+    if (!listsAll(1, {QStringLiteral("план")}))
+        return testing::AssertionFailure() << rowsOf(1).join(u'|').toStdString();
+    if (!keys(run, {QStringLiteral("ctrl+n")}) ||
+        !waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000))
+        return testing::AssertionFailure() << "no chooser: " << run.windowTitles().toStdString();
     QThread::msleep(300);
     // From "Ярлык существующего документа " down the left column to the Internet link.
-    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                           QStringLiteral("Return")}));
-    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)")); },
-                        15000));
+    if (!keys(run, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
+                    QStringLiteral("Return")}) ||
+        !waitFor([&] { return run.windowShown(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)")); },
+                 15000))
+        return testing::AssertionFailure() << "no link window: " << run.windowTitles().toStdString();
     QThread::msleep(300);
+    return testing::AssertionSuccess();
+}
+
+TEST(NewProjectProgram, CtrlNMakesAnInternetLinkInTheCurrentProject)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    ProgramRun::Run run;
+    ASSERT_TRUE(openLinkWindow(run, bin));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("Site")}));
     ASSERT_TRUE(keys(run, {QStringLiteral("Tab")}));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("https://example.org/")}));
@@ -77,23 +88,8 @@ TEST(NewProjectProgram, TheLinkWindowsFtpButtonMakesAnFtpWork)
     const QString bin = ShellProgramFixture::programWithXdotool();
     if (bin.isEmpty())
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
-    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
-    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
     ProgramRun::Run run;
-    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
-    ASSERT_TRUE(listsAll(1, {QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
-
-    ASSERT_TRUE(keys(run, {QStringLiteral("ctrl+n")}));
-    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Выбор типа проекта")); }, 15000));
-    QThread::msleep(300);
-    ASSERT_TRUE(keys(run, {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                           QStringLiteral("Return")}));
-    ASSERT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Создание простого проекта (ссылки на ресурс в Интернете)")); },
-                        15000));
-    QThread::msleep(300);
+    ASSERT_TRUE(openLinkWindow(run, bin));
     // Name, address, "Обзор", "Избранное", then the FTP button.
     ASSERT_TRUE(keys(run, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                            QStringLiteral("space")}));

@@ -222,12 +222,9 @@ void frmNewURLPrj::askFtp()
 
 void frmNewURLPrj::pickIcon()
 {
-    QString file = IcFile;
-    int index = IconIndex;
-    if (!IconChoice::pick(file, index))
+    // A cancelled choice leaves both as they were.
+    if (!IconChoice::pick(IcFile, IconIndex))
         return;
-    IcFile = file;
-    IconIndex = index;
     showIcon();
     m_picture->show();
 }
