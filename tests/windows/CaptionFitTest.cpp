@@ -13,6 +13,7 @@
 #include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/windows/frmMsg.h"
 #include "Email/frmSelectMailFolder.h"
+#include "Email/frmSortOk.h"
 #include "Perivo/windows/frmPack.h"
 #include "Perivo/windows/frmPackProp.h"
 #include "Perivo/windows/frmSelectPack.h"
@@ -28,6 +29,7 @@
 #include "NewNameTable/DlgFO.h"
 #include "NewNameTable/frmDlgFO.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/ftp/frmProgress.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
@@ -359,6 +361,16 @@ const std::map<std::string, Opener> &windows()
              f.comments = QStringLiteral("Обмен отчётами");
              t.named(FtpWorkProps::kDialog, FtpWorkProps::toArguments(f));
          }},
+        {"frmProgress",
+         [](CaptionsFit &t) {
+             Form1 form;
+             form.show();
+             frmProgress w(&form);
+             w.startFile(QStringLiteral("pub/отчёты/годовой отчёт за 2026 год.pdf"), 123456789);
+             w.update({123456789, 987654321, 45678901, 345678901}, 61000, 0);
+             w.show();
+             t.look(&w, QStringLiteral("frmProgress"));
+         }},
         // New projects.
         {"frmTypPrj",
          [](CaptionsFit &t) {
@@ -685,6 +697,16 @@ const std::map<std::string, Opener> &windows()
          [](CaptionsFit &t) {
              PerivoWindows::frmLetter2 w;
              t.shown(w, QStringLiteral("frmLetter2"));
+         }},
+        {"frmSortOk",
+         [](CaptionsFit &t) {
+             QWidget owner;
+             owner.resize(800, 600);
+             owner.show();
+             Email::frmSortOk w(&owner, {});
+             w.resize(184, 147);
+             w.show();
+             t.look(&w, QStringLiteral("frmSortOk"));
          }},
         {"frmHeaderList",
          [](CaptionsFit &t) {
