@@ -95,4 +95,26 @@ TEST_F(EmailDialogsProgramTest, SortReportFromTheSortMenuSaysWhenMissingAndShows
     EXPECT_TRUE(endBySigterm());
 }
 
+// "Sort" with a rule that files the boss's letter into a pack: the result panel takes the folder
+// tree's place, and its "Принять", reached from the keyboard, files the letter.
+TEST_F(EmailDialogsProgramTest, TheSortButtonsResultPanelIsAcceptedFromTheKeyboard)
+{
+    exec({QStringLiteral("INSERT INTO Packs (N, Name) VALUES (1, \"Счета\")"),
+          QStringLiteral("INSERT INTO Letters (Subject, [From], MailFolder, DateReceived) VALUES (\"bill\", \"boss@x.org\", "
+                         "\"Inbox\", #1/2/2024#)"),
+          QStringLiteral("INSERT INTO Letters (Subject, [From], MailFolder, DateReceived) VALUES (\"other\", \"y@x.org\", "
+                         "\"Inbox\", #1/3/2024#)"),
+          QStringLiteral("INSERT INTO Rules (N, Sender2, Flags, Action, Pack_N) VALUES (1, \"boss@x.org\", 8, 1, 1)")});
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(visible(QStringLiteral("Почта"), 15000).isEmpty());
+    ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Sort"))));
+    QThread::msleep(1000);
+    // The panel has the keyboard: Tab to "Принять", then Space.
+    ASSERT_TRUE(keys({QStringLiteral("Tab"), QStringLiteral("space")}));
+    EXPECT_TRUE(ProgramRun::waitFor([&] { return count(QStringLiteral("SELECT Msg_N FROM PackItems")) == 1; }, 15000))
+        << output();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Pack_N FROM PackItems"), {"Pack_N"}), QStringLiteral("1"));
+    EXPECT_TRUE(endBySigterm());
+}
+
 } // namespace
