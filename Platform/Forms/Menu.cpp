@@ -17,7 +17,13 @@ Menu::Menu(Form *form, const QString &name, const QString &caption, Menu *parent
     setObjectName(name);
     applyCaption();
     m_action->setObjectName(name);
-    connect(m_action, &QAction::triggered, this, &Menu::Click);
+    // A check mark is the program's to set: Qt flips a checkable action before it reports the
+    // trigger, so the mark is put back first and the Click handler decides.
+    connect(m_action, &QAction::triggered, this, [this](bool checked) {
+        if (m_action->isCheckable())
+            m_action->setChecked(!checked);
+        emit Click();
+    });
     if (parent)
         parent->subMenu()->addAction(m_action);
 }
