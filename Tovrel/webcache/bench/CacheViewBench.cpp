@@ -74,10 +74,14 @@ struct Setup {
     }
 };
 
+// Made by the first benchmark, ended by main() while the application object still lives.
+std::unique_ptr<Setup> theSetup;
+
 Setup &setup()
 {
-    static auto s = std::make_unique<Setup>();
-    return *s;
+    if (!theSetup)
+        theSetup = std::make_unique<Setup>();
+    return *theSetup;
 }
 
 void BM_CacheViewFirstRows(benchmark::State &state)
@@ -151,5 +155,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theSetup.reset();
     return 0;
 }
