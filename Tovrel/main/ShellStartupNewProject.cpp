@@ -1,6 +1,9 @@
 #include "Tovrel/main/ShellStartupNewProject.h"
 
+#include "Lomdex/cAddressbook.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Jet/DataControl.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -80,7 +83,63 @@ bool FormNewProjectHost::runKind(NewProject::Kind kind)
         Boxes::Dialog(QStringLiteral("frmPackage"), {{QStringLiteral("folder"), viewFolder()}});
         return true;
     }
-    return false;
+    ShellPanels &p = m_form->panels();
+    // The mail and address-book kinds belong to the current project (none outside both roots).
+    const QString project = p.GetrProject(currentProject());
+    const bool inArchive = p.IsInsArcPrj();
+    switch (kind) {
+    case NewProject::Mail: {
+        Perivo mail;
+        mail.setAppPath(m_form->appPath());
+        mail.NewLetter2(mail.GetDefaultDocType(), project, CurPrj, inArchive);
+        return true;
+    }
+    case NewProject::Pack: {
+        Perivo mail;
+        mail.setAppPath(m_form->appPath());
+        mail.NewPack(nullptr, project, inArchive, false, nullptr);
+        p.mnuPopRefresh_Click();
+        return true;
+    }
+    case NewProject::Addr: {
+        cAddressbook &book = cAddressbook::instance();
+        book.setAppPath(m_form->appPath());
+        book.setRProject(project);
+        book.setInsArcPrj(inArchive);
+        book.AddNewPerson();
+        p.mnuPopRefresh_Click();
+        return true;
+    }
+    case NewProject::Org:
+        newOrganisation(project, inArchive);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A new organisation, added to the view window's list and selected there.
+void FormNewProjectHost::newOrganisation(const QString &project, bool inArchive)
+{
+    cAddressbook &book = cAddressbook::instance();
+    book.setAppPath(m_form->appPath());
+    Dao::DataControl organisations, projects;
+    qint32 parent = 0, id = 0;
+    QString icon;
+    const QString name =
+        book.AddNewOfficeObject(organisations, Org, &parent, &icon, &id, &projects, project, inArchive);
+    Forms::ListView *lv = m_form->ListView1(1);
+    if (!lv || name.trimmed().isEmpty())
+        return;
+    const QString text = name == QLatin1String("?") ? QString() : name;
+    Forms::ListItem *item = lv->ListItems().Add(0, QString(), text, icon, icon);
+    if (lv->ColumnHeaders().Count() > 1) {
+        item->setSubItems(1, QStringLiteral(" Организация"));
+        item->setSubItemTag(1, parent);
+    }
+    item->setTag(id);
+    const QVariant tag(id);
+    Lvwscroll::instance().FindListitem(lv, QStringLiteral("Org"), text, &tag);
 }
 
 void FormNewProjectHost::refreshCache()

@@ -22,6 +22,8 @@ public:
     void refreshCache() override;
 
 private:
+    void newOrganisation(const QString &project, bool inArchive);
+
     QPointer<Form1> m_form;
 };
 

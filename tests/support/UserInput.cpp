@@ -3,6 +3,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -65,7 +69,17 @@ void doubleClick(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers)
 
 void press(QWidget *widget, Qt::MouseButton button)
 {
-    click(widget, widget->rect().center(), button);
+    // A check box or an option takes clicks on its mark and caption only: aim at the mark.
+    QPoint at = widget->rect().center();
+    const bool radio = qobject_cast<QRadioButton *>(widget) != nullptr;
+    if (radio || qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(widget);
+        at = widget->style()
+                 ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, widget)
+                 .center();
+    }
+    click(widget, at, button);
 }
 
 namespace {

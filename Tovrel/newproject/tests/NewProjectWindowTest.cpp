@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 #include "Quenta/IconExtract.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
@@ -490,6 +491,56 @@ TEST_F(ChooserInShell, TheLinkWindowMakesAnFtpWorkFromTheFtpPropertiesWindow)
         EXPECT_EQ(selected->Text(), QString::fromUtf8(c.name));
         EXPECT_EQ(selected->Icon(), QStringLiteral("FTP_CloseFold"));
     }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The letter, the person and the organisation chosen in the real chooser from the menu: each
+// is made for the current project, and the organisation is listed and selected.
+TEST_F(ChooserInShell, TheMailAndAddressBookKindsMakeTheirObjectsForTheCurrentProject)
+{
+    auto form = load();
+    form->panels().UpdateMenuVisibility();
+    auto chooseKind = [&](const QString &caption) {
+        const TestEnv::RealWindow real(QStringLiteral("frmTypPrj"), [caption](QWidget &top) {
+            for (QRadioButton *option : top.findChildren<QRadioButton *>())
+                if (option->text().trimmed() == caption)
+                    UserInput::press(option);
+            UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
+        });
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                          QStringLiteral("Выбрать ...")}),
+                  QString());
+        EXPECT_EQ(real.shown(), 1) << caption.toStdString();
+    };
+
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    chooseKind(QStringLiteral("Письмо"));
+    const QString project = TestEnv::shownDialog(QStringLiteral("NewLetter2")).value(QStringLiteral("Project")).toString();
+    EXPECT_TRUE(project.endsWith(QStringLiteral("Дом"))) << project.toStdString();
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {});
+    chooseKind(QStringLiteral("Персона Адресной книги"));
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmMain")).value(QStringLiteral("rProject")).toString(), project);
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmMain")).value(QStringLiteral("AddRecord")).toBool());
+
+    // The pack is stored for the project; the letter manager that would show it is not running.
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmPackProp"), {{"txtName", "Счета"}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("Менеджер писем недоступен"));
+    chooseKind(QStringLiteral("Пачка писем"));
+    const QVariantList packProjects = TestEnv::shownDialog(QStringLiteral("frmPackProp")).value(QStringLiteral("LvwPrj")).toList();
+    ASSERT_EQ(packProjects.size(), 1);
+    EXPECT_EQ(packProjects.first().toMap().value(QStringLiteral("Project")).toString(), project);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    TestEnv::boxes().answerInput(QStringLiteral("Рога и копыта"), QStringLiteral("организации"));
+    chooseKind(QStringLiteral("Организация"));
+    Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Text(), QStringLiteral("Рога и копыта"));
+    EXPECT_EQ(selected->SubItems(1), QStringLiteral(" Организация"));
+    EXPECT_GT(selected->Tag().toInt(), 0);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
