@@ -41,6 +41,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -542,5 +543,45 @@ TEST_F(ChooserInShell, TheMailAndAddressBookKindsMakeTheirObjectsForTheCurrentPr
     EXPECT_EQ(selected->SubItems(1), QStringLiteral(" Организация"));
     EXPECT_GT(selected->Tag().toInt(), 0);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Новый документ" chosen by Ctrl+N and the real new-document window: the name typed, the
+// cache's application picked from the list (which holds only the applications), and the
+// program started with the document's path.
+TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
+{
+    const QString said = TestEnv::home() + QStringLiteral("/started.txt");
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/editor"),
+                                               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said.toUtf8() + "'\n");
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(m_home + QStringLiteral("\\Cache\\editor.lnk"), WinPath::fromNative(program), QString(),
+                                      QStringLiteral("--new"), QString(), 0, cShell::SHOWNORMAL));
+    auto form = load();
+    int applicationRows = -1;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}});
+    const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
+        auto *apps = top.findChild<QComboBox *>();
+        applicationRows = apps->count();
+        const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
+        UserInput::press(boxes.value(0));
+        UserInput::type(QStringLiteral("Итоги"));
+        UserInput::press(boxes.value(1));
+        UserInput::type(QStringLiteral("txt"));
+        apps->setFocus();
+        UserInput::key(Qt::Key_Down);
+        for (QPushButton *b : top.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK"))
+                UserInput::press(b);
+    });
+    form->ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(document.shown(), 1);
+    EXPECT_EQ(applicationRows, 1);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(said).size() > 0; }, 10000));
+    EXPECT_EQ(TestEnv::readFile(said),
+              (WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n--new\n")).toUtf8());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

@@ -135,13 +135,14 @@ frmNewDoc::frmNewDoc(const QVariantMap &a, QWidget *owner)
     m_name = new QLineEdit(this);
     m_extension = new QLineEdit(this);
     m_apps = new QComboBox(this);
-    m_apps->addItem(QString());
     const QStringList apps = a.value(QStringLiteral("applications")).toStringList();
     const QStringList icons = a.value(QStringLiteral("icons")).toStringList();
     for (int i = 0; i < apps.size(); ++i) {
         const QImage img = IconExtract::fileTypeIcon(icons.value(i), 16, false);
         m_apps->addItem(QPixmap::fromImage(img), apps[i]);
     }
+    // None chosen until the user picks one: the document is then opened by its type.
+    m_apps->setCurrentIndex(-1);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
@@ -181,7 +182,7 @@ QVariantMap frmNewDoc::answer() const
         return {{QStringLiteral("OKFlag"), false}};
     return {{QStringLiteral("OKFlag"), true}, {QStringLiteral("name"), m_name->text()},
             {QStringLiteral("extension"), m_extension->text()},
-            {QStringLiteral("application"), m_apps->currentIndex() - 1}};
+            {QStringLiteral("application"), m_apps->currentIndex()}};
 }
 
 void registerWindows()
