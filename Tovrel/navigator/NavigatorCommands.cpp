@@ -83,7 +83,10 @@ QVariantMap NavigatorCommands::workDialog(int work) const
 {
     if (work < 1 || work > m_nav.m_works.size())
         return {};
-    return PanelProps::workDialog(m_nav.m_works[work - 1]);
+    // The navigator edits the main panel's side of a work only.
+    QVariantMap dialog = PanelProps::workDialog(m_nav.m_works[work - 1]);
+    dialog.insert(QStringLiteral("LvwPath2"), QStringList());
+    return dialog;
 }
 
 bool NavigatorCommands::applyWorkDialog(int work, const QVariantMap &answer)
@@ -91,8 +94,10 @@ bool NavigatorCommands::applyWorkDialog(int work, const QVariantMap &answer)
     if (work < 1 || work > m_nav.m_works.size())
         return false;
     WorkList works = m_nav.m_works;
+    const QStringList additional = works[work - 1].AddPaths;
     if (!PanelProps::applyWorkDialog(answer, works[work - 1]))
         return false;
+    works[work - 1].AddPaths = additional;
     // The file first; the lists take the work once it is written.
     Works::WorksWrite(m_nav.Path, works);
     m_nav.changes.touch(m_nav.Path);

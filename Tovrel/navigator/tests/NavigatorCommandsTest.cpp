@@ -109,6 +109,7 @@ TEST_F(NavigatorCommandsTest, PropertiesByKind)
     w.Name = QStringLiteral("Сборка");
     w.Paths = QStringList{m_p};
     w.Template = QStringLiteral("*.txt");
+    w.AddPaths = QStringList{QStringLiteral("C:\\Правая")};
     Works::WorksAppend(m_p, {w});
     Navigator n = nav(Navigator::ChooseObject);
     NavigatorCommands cmd(n);
@@ -142,6 +143,8 @@ TEST_F(NavigatorCommandsTest, PropertiesByKind)
     const int work = cmd.properties(1, n.find(QStringLiteral("Work"), QStringLiteral("Сборка"))).work;
     QVariantMap answer = cmd.workDialog(work);
     EXPECT_EQ(answer.value(QStringLiteral("txtName")).toString(), QStringLiteral("Сборка"));
+    // The additional panel's paths are neither shown nor changed here.
+    EXPECT_TRUE(answer.value(QStringLiteral("LvwPath2")).toStringList().isEmpty());
     answer[QStringLiteral("txtName")] = QStringLiteral("Выпуск");
     answer[QStringLiteral("oFlag")] = false;
     EXPECT_FALSE(cmd.applyWorkDialog(work, answer));
@@ -152,6 +155,7 @@ TEST_F(NavigatorCommandsTest, PropertiesByKind)
     ASSERT_EQ(works.size(), 1);
     EXPECT_EQ(works[0].Name, QStringLiteral("Выпуск"));
     EXPECT_EQ(works[0].Template, QStringLiteral("*.txt"));
+    EXPECT_EQ(works[0].AddPaths, QStringList{QStringLiteral("C:\\Правая")});
     EXPECT_GT(n.find(QStringLiteral("Work"), QStringLiteral("Выпуск")), 0);
     EXPECT_TRUE(n.changes.affects(m_p));
 }
