@@ -4,6 +4,8 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/Printing.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
@@ -18,6 +20,7 @@
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/web/WebOptions.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
 #include "Tovrel/web/frmWebBrowser.h"
 
@@ -27,6 +30,29 @@
 namespace ShellStartup {
 
 namespace {
+
+// The offline state where the shell shows it: the main toolbar's button and every browser
+// window's, the picture and the check mark of the menu item, and the status panel "Size".
+void showOffline(Form1 &form, bool offline)
+{
+    const QString picture = offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+    if (Forms::Button *b = form.Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
+        b->setImage(picture);
+    for (Web::frmWebBrowser *w : Web::frmWebBrowser::windows())
+        w->showOfflineButton(offline);
+    ShellPanels &p = form.panels();
+    if (Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline")))
+        item->setChecked(offline);
+    if (p.PopMenu1 && p.PopMenu1->ItemExists(QStringLiteral("mnuHTMLOffline"))) {
+        try {
+            p.PopMenu1->setItemIcon(QStringLiteral("mnuHTMLOffline"), p.ToolbarImageIndex(picture) - 1);
+        } catch (const Vb::VbError &) {
+            // A picture list without that picture leaves the item as it was.
+        }
+    }
+    if (Forms::Panel *size = form.StatusBar1()->Panels().Item(QStringLiteral("Size")))
+        size->setText(offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
+}
 
 // What the save command reads of a browser window.
 class WindowSaveHost : public WebSave::PageSaveHost {
@@ -120,10 +146,8 @@ public:
     }
     void offlineChanged(bool offline) override
     {
-        if (!m_form)
-            return;
-        if (Forms::Button *b = m_form->Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
-            b->setImage(offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        if (m_form)
+            showOffline(*m_form, offline);
     }
     // The shown page with its files into a folder the user picks (the Save button and "Сохранить
     // как") or into the web-site archive (1), with a shortcut to the saved copy.
@@ -213,14 +237,16 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLFile"), [] { WebCommands::OpenHtmlFile(); });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLOffline"), [window] {
-        QString size;
-        const bool offline = WebCommands::ToggleOffline(&size);
-        if (!window)
-            return;
-        if (Forms::Panel *p = window->StatusBar1()->Panels().Item(QStringLiteral("Size")))
-            p->setText(size);
-        if (Forms::Button *b = window->Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
-            b->setImage(offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        const bool offline = WebCommands::ToggleOffline(nullptr);
+        if (window)
+            showOffline(*window, offline);
+    });
+    // The stored state is shown from the window's first activation on.
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(&form, &Forms::Form::Activate, &form, [window, shown] {
+        QObject::disconnect(*shown);
+        if (window)
+            showOffline(*window, WebOptions::IsOffline());
     });
 }
 

@@ -680,9 +680,14 @@ void frmWebBrowser::clock()
 void frmWebBrowser::showOffline()
 {
     const bool offline = WinInet::InetIsOffline(0) != 0;
+    showOfflineButton(offline);
+    browserShell().offlineChanged(offline);
+}
+
+void frmWebBrowser::showOfflineButton(bool offline)
+{
     m_toolbar->Buttons().Item(QStringLiteral("Offline"))->setImage(offline ? QStringLiteral("Disconnect")
                                                                            : QStringLiteral("Connect"));
-    browserShell().offlineChanged(offline);
 }
 
 void frmWebBrowser::resizeEvent(QResizeEvent *event)

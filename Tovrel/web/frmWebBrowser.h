@@ -55,6 +55,8 @@ public:
     static frmWebBrowser *open(const QString &startingAddress = {}, bool popups = false, qint16 noQ = 0);
     // The open windows, in the order they were loaded; the shell's default window (made on first use).
     static QList<frmWebBrowser *> windows();
+    // The toolbar's "Offline" button showing the state.
+    void showOfflineButton(bool offline);
     static frmWebBrowser *defaultWindow();
     // Why pages cannot be shown ("" when the engine module runs).
     static QString engineError();

@@ -17,6 +17,8 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Forms/Menu.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
@@ -30,6 +32,7 @@
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -446,6 +449,57 @@ TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
     });
     rootMoveHandlers().mailChangeOptions(m_app, 1);
     EXPECT_EQ(tab, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The stored offline state shown at start, and the menu item that switches it, chosen with the
+// mouse: the toolbar button, the item's check mark and the "Size" panel follow in every step.
+TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
+{
+    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    QuentaSettings::setAppPath(app);
+    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    const QString ini = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(ini).path());
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")) +
+                             QStringLiteral("\r\nCurrentProject=") + projects + QStringLiteral("\r\n")));
+    f.close();
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        form.setAppPath(app);
+        form.quickLaunchNoticeMs = 0;
+        ShellStartup::install(form, &instance);
+        form.runLoad();
+        form.show();
+        form.activateWindow();
+        Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline"));
+        auto shows = [&](bool offline) {
+            return item->Checked() == offline &&
+                   form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() ==
+                       (offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect")) &&
+                   form.StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text() ==
+                       (offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
+        };
+        EXPECT_TRUE(UserInput::waitUntil([&] { return shows(true); }));
+        const QStringList path{QStringLiteral("Окно Просмотра"), QStringLiteral("Автономный/Подключённый режим")};
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), path), QString());
+        EXPECT_FALSE(WebOptions::IsOffline());
+        EXPECT_TRUE(shows(false));
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), path), QString());
+        EXPECT_TRUE(WebOptions::IsOffline());
+        EXPECT_TRUE(shows(true));
+        form.unloadWaitMs = 300;
+        Forms::Unload(&form);
+    }
+    cQuenta::instance().SetGlobalOnline();
+    QuentaSettings::setAppPath(QString());
 }
 
 } // namespace
