@@ -247,8 +247,19 @@ bool openWebPage(LaunchHost &host, const QString &address, bool isFile)
     if (browser.trimmed().isEmpty())
         return desktopOpen(address, isFile ? folderOf(address) : QString());
     const QString argument = isFile ? WinPath::toNative(address) : address;
-    return Proc::StartProgram(browser, {QString(argument).replace(u'"', QStringLiteral("%22"))}, {},
-                              Proc::SW_SHOWNORMAL) > 0;
+    if (Proc::StartProgram(browser, {QString(argument).replace(u'"', QStringLiteral("%22"))}, {},
+                           Proc::SW_SHOWNORMAL) > 0)
+        return true;
+    host.inform(QStringLiteral("Не удалось запустить браузер, выбранный в настройках:\r\n") + browser);
+    return false;
+}
+
+// A local path (drive or network) that names nothing on disk.
+bool missingPath(const QString &target)
+{
+    const bool local = (target.size() > 2 && target.at(1) == u':' && target.at(2) == u'\\') ||
+                       target.startsWith(QStringLiteral("\\\\"));
+    return local && !QFileInfo::exists(WinPath::toNative(target));
 }
 
 bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork)
@@ -258,6 +269,10 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
         return openWebPage(host, file, true);
     case Kind::InternetShortcut: {
         const QString address = PanelListing::ReadUrlFile(file);
+        if (address == PanelListing::kUrlReadError) {
+            host.inform(address + QStringLiteral(":\r\n") + file);
+            return false;
+        }
         if (address.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) {
             // An address from anywhere would connect with what it stores: only the user's own
             // FTP works go without a question.
@@ -302,10 +317,16 @@ bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel)
     if (panel > 0 && folder) {
         if ((panel == 1 || panel == 4) && host.openLinkFolder(panel, target))
             return true;
-        return desktopOpen(target);
+        return host.openInShellBrowser(target) || desktopOpen(target);
     }
+    // A web page opens in the shell's own window, whatever browser the settings choose.
     if (isWebTarget(target))
-        return desktopOpen(target);
+        return host.openInShellBrowser(target) || desktopOpen(target);
+    if (missingPath(target)) {
+        host.inform(QStringLiteral("Объект, на который указывает ярлык, не найден:\r\n") + target +
+                    QStringLiteral("\r\nЯрлык: ") + lnkFile);
+        return false;
+    }
     // The link's own program with its arguments, split as Windows splits a command line.
     if (!folder && !Proc::resolveProgram(target).isEmpty()) {
         QString program;

@@ -38,6 +38,13 @@ public:
         Q_UNUSED(address);
         return false;
     }
+    // Shows a page, an address or a folder in the shell's own browser window whatever the
+    // settings choose; false when it cannot.
+    virtual bool openInShellBrowser(const QString &address)
+    {
+        Q_UNUSED(address);
+        return false;
+    }
     // Shows an FTP work (its ".url" file) in a panel; false when the shell cannot.
     virtual bool openFtpSite(int panel, const QString &file)
     {

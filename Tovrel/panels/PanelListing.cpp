@@ -681,8 +681,7 @@ QString ReadPlanTitle(const QString &file)
 
 QString ReadUrlFile(const QString &file)
 {
-    const QString error = QStringLiteral("Ошибка чтения URL - файла");
-    return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), error, file);
+    return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), kUrlReadError, file);
 }
 
 QString SizeText(qint64 bytes)

@@ -161,6 +161,8 @@ void ReadPackageTitle(const QString &file, QString &title, QString &comments);
 QString ReadPlanTitle(const QString &file);
 // The address of a ".url" file, or "Ошибка чтения URL - файла".
 QString ReadUrlFile(const QString &file);
+// What ReadUrlFile answers for a file without an address.
+inline const QString kUrlReadError = QStringLiteral("Ошибка чтения URL - файла");
 // The size text of the table view (no decimals, digit grouping).
 QString SizeText(qint64 bytes);
 // The last path component of a root (its name in the root rows).

@@ -15,6 +15,7 @@
 #include "Quenta/LAN.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellState.h"
@@ -76,7 +77,21 @@ public:
     }
     bool openInBrowser(const QString &address) override
     {
-        return p.state().webViewFlag == 0 && ShellLaunchers::OpenInShellBrowser(address);
+        return p.state().webViewFlag == 0 && openInShellBrowser(address);
+    }
+    bool openInShellBrowser(const QString &address) override
+    {
+        if (!ShellLaunchers::OpenInShellBrowser(address))
+            return false;
+        // The view window's page buttons let go: the page shows in the browser.
+        Form1 &f = p.form();
+        for (const char *key : {"HTML_PRJ", "Path1Visible"})
+            if (f.Toolbar1() && f.Toolbar1()->Buttons().Exists(QLatin1String(key))) {
+                Forms::Button *b = f.Toolbar1()->Buttons().Item(QLatin1String(key));
+                b->setValue(Forms::Button::tbrUnpressed);
+                f.ToolbarButtonValues[size_t(b->Index())] = 0;
+            }
+        return true;
     }
 
 private:

@@ -9,6 +9,8 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,9 +82,12 @@ bool HistoryFixture::activate(int n, const QString &text)
     for (int i = 1; i <= list->ListItems().Count(); ++i) {
         Forms::ListItem *it = list->ListItems().Item(i);
         if (it->Text() == text) {
-            list->setSelectedItem(it);
-            panels().ListView1_DblClick(n);
+            // A double-click where the row is drawn, as the user gives it.
+            it->EnsureVisible();
             QApplication::processEvents();
+            if (!list->isVisible())
+                return false;
+            UserInput::doubleClick(list->widget(), list->ItemRect(it, Forms::ListView::lvirLabel).center());
             return true;
         }
     }

@@ -29,7 +29,8 @@ protected:
     QString project(const QString &relative) const;
     // The texts of a panel's rows in their order.
     QStringList texts(int n);
-    // Selects the row with that text and activates it as a double-click does.
+    // Double-clicks the row with that text where it is drawn; false when the panel shows no
+    // such row.
     bool activate(int n, const QString &text);
 
     QString m_app;

@@ -7,7 +7,10 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Quenta/Relatives.h"
+#include "Quenta/cShell.h"
+#include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/ShellPanels.h"
@@ -15,8 +18,10 @@
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/projects/plans/frmSprj.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -186,6 +191,9 @@ TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
     ListingFixture::file(quick, QStringLiteral("srv.url"), "[InternetShortcut]\r\nURL=" + address + "\r\n");
     panels().Navigate2(quick, QStringLiteral("*.*"));
     ASSERT_NE(row(2, QStringLiteral("srv")), nullptr);
+    // Quick Launch is in the side frame, which the user shows first.
+    if (!lv(2)->isVisible())
+        ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Сервисная")}), QString());
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("FTP"));
     ASSERT_TRUE(activate(2, QStringLiteral("srv")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
@@ -372,6 +380,71 @@ TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(runner->requests.empty()) << started().join(u'\n').toStdString();
     panels().LeaveArchive(1, true);
+}
+
+} // namespace
+
+namespace {
+
+// Shortcuts and pages that cannot open say why, double-clicked in the view window: an Internet
+// shortcut without an address, a shortcut whose folder is gone, a page for another browser
+// that cannot start. Nothing is started for any of them.
+TEST_F(OpenWindow, ShortcutsAndPagesThatCannotOpenSayWhy)
+{
+    ListingFixture::file(fx.alpha, QStringLiteral("пусто.url"), "[InternetShortcut]\r\n");
+    const QString gone = TestEnv::makeDir(QStringLiteral("gone"));
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(fx.alpha + QStringLiteral("\\к папке.lnk"), WinPath::fromNative(gone), QString(),
+                                      QString(), QString(), 0, cShell::SHOWNORMAL));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    ListingFixture::file(fx.alpha, QStringLiteral("стр.html"), "<p>");
+    state().webViewFlag = 2;
+    state().extWebPath = WinPath::fromNative(TestEnv::home() + QStringLiteral("/bin/нет-такого"));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    const struct {
+        const char *row, *box;
+    } cases[] = {
+        {"пусто", "Ошибка чтения URL - файла"},
+        {"к папке", "не найден"},
+        {"стр", "Не удалось запустить браузер"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QString::fromUtf8(c.box));
+        ASSERT_TRUE(activate(1, QString::fromUtf8(c.row)));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+// With another browser chosen, a page goes to it as one argument; a shortcut to a page opens in
+// the shell's own window whatever the setting, and the view window's page buttons let go.
+TEST_F(OpenWindow, AnotherBrowserGetsThePageAndAWebShortcutOpensTheShellsWindow)
+{
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFileDevice::ExeOwner);
+    const QString page = ListingFixture::file(fx.alpha, QStringLiteral("с пробелом.html"), "<p>");
+    QStringList opened;
+    ShellLaunchers::setShellBrowser([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(fx.alpha + QStringLiteral("\\страница.lnk"), page, QString(), QString(), QString(), 0,
+                                      cShell::SHOWNORMAL));
+    state().webViewFlag = 2;
+    state().extWebPath = WinPath::fromNative(browser);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    ASSERT_TRUE(activate(1, QStringLiteral("с пробелом")));
+    EXPECT_EQ(started(), QStringList{browser + u'|' + nativeOf(page)});
+    runner->requests.clear();
+    ASSERT_TRUE(activate(1, QStringLiteral("страница")));
+    EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    EXPECT_EQ(opened, QStringList{page});
+    for (const char *key : {"HTML_PRJ", "Path1Visible"})
+        EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QLatin1String(key))->Value(), Forms::Button::tbrUnpressed) << key;
+    ShellLaunchers::setShellBrowser(nullptr);
 }
 
 } // namespace
