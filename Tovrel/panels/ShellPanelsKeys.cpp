@@ -6,6 +6,7 @@
 #include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Tovrel/main/ShellLaunchers.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -307,18 +308,28 @@ void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
     const QString file = PanelKeys::diskFileName(r);
     QString address = cQuenta::instance().PathAndSlash(folder) + file;
     SetStatusText(QStringLiteral("Status"), QString());
-    if (file.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
-        address = PanelListing::ReadUrlFile(address);
+    if (file.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
+        const QString shortcut = address;
+        address = PanelListing::ReadUrlFile(shortcut);
+        if (address == PanelListing::kUrlReadError) {
+            Boxes::MsgBox(address + QStringLiteral(":\r\n") + shortcut, Boxes::vbInformation);
+            return;
+        }
+    }
     const ShellState &st = state();
-    // The other browser is a program given the address; every other setting opens it with the
-    // desktop's browser (a local file as its native path).
     const bool local = !address.contains(QLatin1String("://"));
+    // The built-in browser: the shell's own window; the other browser: its program with the
+    // address as one argument; otherwise the desktop's browser (a local file as its native path).
+    if (st.webViewFlag == 0 && ShellLaunchers::OpenInShellBrowser(address))
+        return;
     const QString shown = local ? WinPath::toNative(address) : address;
     if (st.webViewFlag == 2 && !st.extWebPath.isEmpty()) {
-        Proc::StartProgram(st.extWebPath, {shown});
-    } else {
-        Proc::ShellOpen(address);
+        if (Proc::StartProgram(st.extWebPath, {QString(shown).replace(u'"', QStringLiteral("%22"))}) <= 0)
+            Boxes::MsgBox(QStringLiteral("Не удалось запустить браузер, выбранный в настройках:\r\n") + st.extWebPath,
+                          Boxes::vbInformation);
+        return;
     }
+    Proc::ShellOpen(address);
 }
 
 void ShellPanels::keyFolderMenu(const KeyCommandContext &c)

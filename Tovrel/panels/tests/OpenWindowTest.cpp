@@ -448,3 +448,43 @@ TEST_F(OpenWindow, AnotherBrowserGetsThePageAndAWebShortcutOpensTheShellsWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Alt+Enter on a row chosen with the mouse: with the built-in browser chosen the page and the
+// address of an Internet shortcut open in the shell's own window; with another browser the
+// shortcut's address goes to it as one argument.
+TEST_F(OpenWindow, AltEnterOpensThePageInTheBrowserTheSettingsChoose)
+{
+    const QString page = ListingFixture::file(fx.alpha, QStringLiteral("стр.html"), "<p>");
+    ListingFixture::file(fx.alpha, QStringLiteral("сайт.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:9/a b\r\n");
+    QStringList opened;
+    ShellLaunchers::setShellBrowser([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFileDevice::ExeOwner);
+    state().extWebPath = WinPath::fromNative(browser);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    auto altEnter = [&](const QString &text) {
+        Forms::ListItem *it = row(1, text);
+        ASSERT_NE(it, nullptr) << text.toStdString();
+        it->EnsureVisible();
+        UserInput::click(lv(1)->widget(), lv(1)->ItemRect(it, Forms::ListView::lvirLabel).center());
+        UserInput::key(Qt::Key_Return, Qt::AltModifier);
+    };
+    state().webViewFlag = 0;
+    altEnter(QStringLiteral("стр"));
+    altEnter(QStringLiteral("сайт"));
+    EXPECT_EQ(opened, (QStringList{page, QStringLiteral("http://127.0.0.1:9/a b")}));
+    EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    state().webViewFlag = 2;
+    altEnter(QStringLiteral("сайт"));
+    EXPECT_EQ(started(), QStringList{browser + QStringLiteral("|http://127.0.0.1:9/a b")});
+    EXPECT_EQ(opened.size(), 2);
+    ShellLaunchers::setShellBrowser(nullptr);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+} // namespace
