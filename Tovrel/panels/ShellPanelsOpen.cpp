@@ -20,6 +20,7 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/PanelLaunch.h"
+#include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 #ifdef TOVREL_PANELS_MAIL
@@ -419,6 +420,22 @@ bool ShellPanels::openArchiveMember(int index, const QString &extracted)
     const PanelLaunch::Kind k = PanelLaunch::kindOf(extracted);
     if (k == PanelLaunch::Kind::Archive || k == PanelLaunch::Kind::Other)
         return PanelLaunch::ShellOpenFile(extracted);
+    // A page or an Internet shortcut of an archive shows in the shell's own browser window,
+    // whatever browser the settings choose.
+    if (k == PanelLaunch::Kind::WebPage || k == PanelLaunch::Kind::InternetShortcut) {
+        LaunchAdapter host(*this);
+        QString address = extracted;
+        if (k == PanelLaunch::Kind::InternetShortcut) {
+            address = PanelListing::ReadUrlFile(extracted);
+            if (address == PanelListing::kUrlReadError) {
+                host.inform(address + QStringLiteral(":\r\n") + extracted);
+                return false;
+            }
+        }
+        SetStatusText(QStringLiteral("Command"), QString());
+        if (ShellLaunchers::OpenInShellBrowser(address))
+            return true;
+    }
     return ExecuteEx(extracted, 1, 0);
 }
 

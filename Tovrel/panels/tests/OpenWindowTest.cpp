@@ -488,3 +488,39 @@ TEST_F(OpenWindow, AltEnterOpensThePageInTheBrowserTheSettingsChoose)
 }
 
 } // namespace
+
+namespace {
+
+// A page and an Internet shortcut inside an archive, double-clicked: both show in the shell's
+// own browser window although another browser is chosen.
+TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
+{
+    TestEnv::writeFile(QStringLiteral("Z/стр.html"), "<p>");
+    TestEnv::writeFile(QStringLiteral("Z/сайт.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
+    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("стр.html"), QStringLiteral("сайт.url")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::permissions(browser) | QFileDevice::ExeOwner);
+    state().webViewFlag = 2;
+    state().extWebPath = WinPath::fromNative(browser);
+    QStringList opened;
+    ShellLaunchers::setShellBrowser([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    ASSERT_TRUE(activate(1, QStringLiteral("стр"))) << texts(1).join(u'|').toStdString();
+    ASSERT_TRUE(activate(1, QStringLiteral("сайт")));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("\\стр.html"))) << opened[0].toStdString();
+    EXPECT_EQ(opened[1], QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_TRUE(started().isEmpty()) << started().join(u'\n').toStdString();
+    ShellLaunchers::setShellBrowser(nullptr);
+    panels().LeaveArchive(1, true);
+}
+
+} // namespace
