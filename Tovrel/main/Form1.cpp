@@ -547,10 +547,13 @@ void Form1::Form_Load()
         if (!WinPath::samePath(cur, m_state.DirPath) || m_state.DirPath.isEmpty()) {
             if (folderExists(cur)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
+                // The folder model lists its new root first, then the project: the history
+                // holds both, so Back steps from the project to its root.
                 const QString root = ShellHelpers::RootOfProject(cur, m_state.prj, m_state.ArcPrj);
-                if (!root.isEmpty())
-                    m_state.DirRoot = root;
-                setDir1Path(cur);
+                if (!root.isEmpty() && !WinPath::samePath(root, m_state.DirRoot))
+                    setDir1Root(root);
+                if (!WinPath::samePath(cur, m_state.DirPath))
+                    setDir1Path(cur);
             } else if (folderExists(m_state.prj)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
                 setDir1Root(m_state.prj);

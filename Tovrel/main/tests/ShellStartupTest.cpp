@@ -455,30 +455,45 @@ TEST_F(ShellStartupTest, TheSettingsWindowOpensTheMailSettings)
 
 namespace {
 
+// A settings file with the projects root "Проекты" of the test's home and its project "Дом"
+// as the current one; the program folder's path.
+QString writeShellSettings()
+{
+    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    QuentaSettings::setAppPath(app);
+    const QString project = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    const QString ini = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(ini).path());
+    QFile f(ini);
+    f.open(QIODevice::WriteOnly);
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")) +
+                             QStringLiteral("\r\nCurrentProject=") + project + QStringLiteral("\r\n")));
+    return app;
+}
+
+// The main window as the program starts it, shown and active.
+void startShell(Form1 &form, ShellInstance &instance, const QString &app)
+{
+    form.setAppPath(app);
+    form.quickLaunchNoticeMs = 0;
+    form.unloadWaitMs = 300;
+    ShellStartup::install(form, &instance);
+    form.runLoad();
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+}
+
 // The stored offline state shown at start, and the menu item that switches it, chosen with the
 // mouse: the toolbar button, the item's check mark and the "Size" panel follow in every step.
 TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
 {
-    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-    QuentaSettings::setAppPath(app);
-    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
-    const QString ini = WinPath::toNative(ShellSettings::IniPath());
-    QDir().mkpath(QFileInfo(ini).path());
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")) +
-                             QStringLiteral("\r\nCurrentProject=") + projects + QStringLiteral("\r\n")));
-    f.close();
+    const QString app = writeShellSettings();
     ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
     {
         ShellInstance instance;
         Form1 form(&instance);
-        form.setAppPath(app);
-        form.quickLaunchNoticeMs = 0;
-        ShellStartup::install(form, &instance);
-        form.runLoad();
-        form.show();
-        form.activateWindow();
+        startShell(form, instance, app);
         Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline"));
         auto shows = [&](bool offline) {
             return item->Checked() == offline &&
@@ -495,10 +510,29 @@ TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
         EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), path), QString());
         EXPECT_TRUE(WebOptions::IsOffline());
         EXPECT_TRUE(shows(true));
-        form.unloadWaitMs = 300;
         Forms::Unload(&form);
     }
     cQuenta::instance().SetGlobalOnline();
+    QuentaSettings::setAppPath(QString());
+}
+
+// Right after start Back steps from the current project to the projects root it was opened
+// from, and Forward returns: both are in the view window's history.
+TEST(ShellStartHistory, BackRightAfterStartStepsToTheProjectsRoot)
+{
+    const QString app = writeShellSettings();
+    ShellInstance instance;
+    Form1 form(&instance);
+    startShell(form, instance, app);
+    const QString project = form.state().DirPath;
+    ASSERT_TRUE(project.endsWith(QStringLiteral("\\Дом"))) << project.toStdString();
+    form.ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(WinPath::samePath(form.panels().Get_Path(1), WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты"))))
+        << form.panels().Get_Path(1).toStdString();
+    UserInput::key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(WinPath::samePath(form.panels().Get_Path(1), project)) << form.panels().Get_Path(1).toStdString();
+    Forms::Unload(&form);
     QuentaSettings::setAppPath(QString());
 }
 
