@@ -17,7 +17,10 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/LAN.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpPanels.h"
@@ -25,7 +28,9 @@
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelMenu.h"
+#include "Tovrel/works/WorksMenu.h"
 #include "Tovrel/works/WorksMenuView.h"
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"
@@ -698,20 +703,13 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
         if (!m_form.Frame2()->isVisibleTo(&m_form))
             return;
+        // The Work mode's own switch leaves it.
+        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
+        mnuViewWork_Click();
+        setWorksCloseEnabled(false);
         if (mnuWorksList)
             mnuWorksList->checkOnly(-1);
         m_form.Chk_work = false;
-        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
-        m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
-        state().ViewWork = false;
-        state().View_App = 0;
-        if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
-            b->setValue(Forms::Button::tbrUnpressed);
-            m_form.ToolbarButtonValues[size_t(b->Index())] = 0;
-        }
-        m_form.Frame2()->setVisible(false);
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
-        View(0, state().View_Srv, 0);
     });
     MenuCommands.insert(QStringLiteral("mnuUserProp"), [this] {
         m_form.AppProp(0);
@@ -963,134 +961,237 @@ void ShellPanels::ShowPanelMenu()
 
 // ---- The frames' commands ----
 
+namespace {
+
+// A switch of the right or side frame is kept in the settings file at once.
+void storeViewKey(const char *key, bool on)
+{
+    QuentaSettings::IniWrite(QStringLiteral("View"), QString::fromLatin1(key), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool isNetworkPath(const QString &path)
+{
+    return path.startsWith(QStringLiteral("\\\\"));
+}
+
+} // namespace
+
+void ShellPanels::setFrameButton(const char *key, bool pressed)
+{
+    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Exists(QString::fromLatin1(key))
+                               ? m_form.Toolbar1()->Buttons().Item(QString::fromLatin1(key))
+                               : nullptr) {
+        b->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+        m_form.ToolbarButtonValues[size_t(b->Index())] = qint16(b->Value() == Forms::Button::tbrPressed);
+    }
+}
+
+void ShellPanels::setWorksCloseEnabled(bool on)
+{
+    if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
+        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
+    else if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
+        close->setEnabled(on);
+}
+
 void ShellPanels::mnuViewSrv_Click()
 {
     Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewSrv"));
+    Forms::Frame *frame2 = m_form.Frame2();
+    // A right frame that is hidden or pushed off the window keeps no mode.
+    if (!frame2->isVisibleTo(&m_form) || frame2->Left() >= m_form.ScaleWidth()) {
+        m_form.Menus(QStringLiteral("mnuViewAppList"))->setChecked(false);
+        m_form.Chk_work = false;
+        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+        state().ViewWork = false;
+    }
     const bool on = !item->Checked();
     item->setChecked(on);
-    state().View_Srv = on ? 1 : 0;
     m_form.Frame1()->setVisible(on);
-    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("Service"))) {
-        b->setValue(on ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-        m_form.ToolbarButtonValues[b->Index()] = qint16(on);
-    }
+    setFrameButton("Service", on);
+    state().View_Srv = on ? 1 : 0;
     View(state().View_App, state().View_Srv, 0);
+    storeViewKey("Srv", on);
 }
 
 void ShellPanels::mnuViewAppList_Click()
 {
+    ShellState &st = state();
     Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewAppList"));
-    const bool on = !item->Checked();
+    Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
+    Forms::Frame *frame2 = m_form.Frame2();
+    frame2->setToolTipText(QString());
+    // The Work mode is left first.
+    if (work->Checked())
+        if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
+            close();
+    work->setChecked(false);
+    st.ViewWork = false;
+    const bool wasOn = item->Checked();
+    st.Root_dir4 = st.AppList;
+    const bool listExists = !st.AppList.isEmpty() && QFileInfo(WinPath::toNative(st.AppList)).isDir();
+    if (listExists && !wasOn) {
+        st.WN4 = QStringLiteral("-1");
+        st.Par_dir4 = st.DirPath;
+        frame2->setCaption(QStringLiteral("Список Приложений"));
+        PanelState &ps = panel[4];
+        const bool relist = st.Path4 != st.AppList || list(4)->ListItems().Count() == 0;
+        if (st.Path4 != st.AppList) {
+            ps.altPath.clear();
+            ShellHelpers::ClearCollection(ps.altFolders);
+            ps.filter.ShowFiles = true;
+            ps.filter.ShowFolders = true;
+            ps.filter.ShowHidden = false;
+            ps.filter.Template = QStringLiteral("*.*");
+            if (m_form.Ind_listview == 4)
+                Toolbar2_init(4);
+        }
+        if (relist) {
+            st.Template4 = QStringLiteral("*.*");
+            st.Path4 = st.AppList;
+            if (ps.ieCache && cacheView)
+                cacheView->left(4);
+            ps.ieCache = false;
+            Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+        }
+        if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
+            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
+    } else if (list(1)->isVisibleTo(&m_form)) {
+        list(1)->setFocus();
+    }
+    const bool on = !wasOn;
     item->setChecked(on);
-    state().View_App = on ? 1 : 0;
-    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"))) {
-        b->setValue(on ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-        m_form.ToolbarButtonValues[b->Index()] = qint16(on);
-    }
-    // "Скрыть Правую панель" hides a folder or work, not the application list.
-    if (PopMenu1)
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
+    setFrameButton("App", on);
     if (on) {
-        // The application list takes the right panel from a work or folder.
+        setFrameButton("Work", false);
+        frame2->setVisible(true);
         m_form.Chk_work = false;
-        state().ViewWork = false;
-        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
-        m_form.Frame2()->setCaption(QStringLiteral("Список Приложений"));
-        state().WN4 = QStringLiteral("-1");
-        state().Template4 = QStringLiteral("*.*");
-        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
-        state().Path4 = apps;
-        m_form.Frame2()->setVisible(true);
-        Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+    } else {
+        frame2->setVisible(false);
     }
-    View(state().View_App, state().View_Srv, 0);
+    st.View_App = on ? 1 : 0;
+    View(st.View_App, st.View_Srv, 0);
+    panel[4].statusText = panel[4].rootStatusText = QStringLiteral("Список Приложений");
+    ListView1_Click(m_form.Ind_listview);
+    Lvwscroll::instance().SetMaxColWidth(list(4));
+    Lvwscroll::instance().FindListitem(list(4), QStringLiteral("DirUp"), QStringLiteral(".."));
+    storeViewKey("App", on);
 }
 
 void ShellPanels::mnuViewWork_Click()
 {
     // A running icon extraction of the right panel ends first.
     panel[4].iconStop = true;
+    if (m_form.ProgressBar1())
+        m_form.ProgressBar1()->setVisible(false);
+    panel[4].iconDone = true;
     Vb::DoEvents();
     ShellState &st = state();
+    Forms::Frame *frame2 = m_form.Frame2();
+    frame2->setToolTipText(QString());
+    SetStatusText(QStringLiteral("Status"), QString());
     Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewWork"));
     Forms::Menu *appList = m_form.Menus(QStringLiteral("mnuViewAppList"));
-    Forms::Button *appButton = m_form.Toolbar1()->Buttons().Item(QStringLiteral("App"));
-    auto setAppButton = [&](bool pressed) {
-        if (!appButton)
-            return;
-        appButton->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-        m_form.ToolbarButtonValues[size_t(appButton->Index())] = qint16(pressed);
-    };
-    const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
     const bool on = !item->Checked();
     item->setChecked(on);
     st.ViewWork = on;
+    PanelState &ps = panel[4];
     if (!on) {
-        m_form.Chk_work = false;
-        if (PopMenu1)
-            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
-        if (mnuWorksList)
-            mnuWorksList->checkOnly(-1);
+        setFrameButton("Work", false);
+        setWorksCloseEnabled(false);
+        Toolbar2_init(1);
+        if (!st.Par_dir4.isEmpty() && isNetworkPath(st.Root_dir4))
+            LAN().Disconnect(st.Root_dir4, false);
         st.Par_dir4.clear();
         st.Root_dir4.clear();
-        if (QFileInfo(WinPath::toNative(apps)).isDir()) {
+        if (mnuWorksList)
+            mnuWorksList->checkOnly(-1);
+        m_form.Chk_work = false;
+        if (!st.AppList.isEmpty() && QFileInfo(WinPath::toNative(st.AppList)).isDir()) {
+            frame2->setCaption(QStringLiteral("Список Приложений"));
             if (AppListWasShown) {
                 // The application list comes back in the right frame.
+                appList->setChecked(true);
+                setFrameButton("App", true);
+                st.Template4 = QStringLiteral("*.*");
+                st.WN4 = QStringLiteral("-1");
+                ps.altPath.clear();
+                ShellHelpers::ClearCollection(ps.altFolders);
+                st.Path4 = st.AppList;
+                if (ps.ieCache && cacheView)
+                    cacheView->left(4);
+                ps.ieCache = false;
+                Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+                ps.statusText = ps.rootStatusText = QStringLiteral("Список Приложений");
+                st.View_App = 1;
+                View(1, st.View_Srv, 0);
+            } else {
+                setFrameButton("App", false);
                 appList->setChecked(false);
-                mnuViewAppList_Click();
-                return;
+                AppListWasShown = true;
+                st.View_App = 0;
+                View(0, st.View_Srv, 0);
+                frame2->setVisible(false);
+                if (ps.ieCache && cacheView)
+                    cacheView->left(4);
+                ps.ieCache = false;
             }
-            AppListWasShown = true;
+            storeViewKey("App", st.View_App == 1);
         }
-        View(0, st.View_Srv, 0);
+        storeViewKey("Work", item->Checked());
         return;
     }
-    const bool appsShown = appList->Checked() && m_form.Frame2()->isVisibleTo(&m_form);
-    AppListWasShown = appsShown;
+    AppListWasShown = appList->Checked() && frame2->isVisibleTo(&m_form);
+    setFrameButton("App", false);
     appList->setChecked(false);
-    setAppButton(false);
     st.View_App = 0;
+    storeViewKey("App", false);
     // Switched on by the user, the right panel has no work of its own yet: the list editor
-    // chooses one (its OK lists the chosen work).
+    // chooses one (its OK switches the mode on again for the chosen work).
     if (!m_form.wFlag) {
         m_form.Chk_work = false;
         mnuWorksEdit_Click();
-        if (!item->Checked())
-            return;
-        if (m_form.Chk_work) {
-            // The editor opened its work in the right panel.
-            View(st.View_App, st.View_Srv, 0);
-            return;
-        }
+        // A work the editor opened came on with the list already unchecked.
+        if (item->Checked() && m_form.Chk_work)
+            AppListWasShown = false;
     }
-    QString path = st.Path4;
-    if (WinPath::samePath(path, apps))
-        path.clear();
-    if (path.isEmpty() && panel[4].altFolders.value_or(QStringList()).isEmpty()) {
-        // Nothing chosen and nothing to list: the frame stays as it was.
-        item->setChecked(false);
-        st.ViewWork = false;
-        if (appsShown) {
-            appList->setChecked(true);
-            setAppButton(true);
-            st.View_App = 1;
-        }
+    if (st.Path4.isEmpty() && ps.altFolders.value_or(QStringList()).isEmpty() && !ps.ieCache) {
+        // Nothing chosen and nothing to list.
+        storeViewKey("Work", item->Checked());
         return;
     }
-    m_form.Chk_work = true;
-    if (PopMenu1)
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
-    if (!st.WorkCaption.isEmpty())
-        m_form.Frame2()->setCaption(st.WorkCaption);
-    st.Path4 = path;
-    m_form.Frame2()->setVisible(true);
     bool ok = false;
     const int wn = st.WN4.trimmed().toInt(&ok);
-    const QString tmpl = st.Template4.isEmpty() ? QStringLiteral("*.*") : st.Template4;
-    if (!panel[4].ieCache)
-        Navigate(path, tmpl, 4, ok && wn >= 0 ? wn + 1 : 0, QString(), panel[4].altFolders);
+    const WorkEntry *w = ok && wn >= 0 && wn < Works.size() ? &Works[wn] : nullptr;
+    if (w) {
+        ps.filter.ShowFolders = w->ShowSubFolders;
+        ps.filter.UseTemplateForSubfolders = w->TemplateInSubFolders;
+        ps.filter.Template = w->Template;
+        st.Template4 = w->Template;
+    } else {
+        ps.filter.Template = st.Template4;
+    }
+    if (isNetworkPath(st.Path4))
+        LAN().Connect(st.Path4);
+    if (!ps.ieCache) {
+        if (w) {
+            ps.altFolders = WorksMenu::BuildWorkPathList(*w, false);
+            ps.filter.ShowFolders = WorksMenu::showFolders(*w);
+        }
+        const QString tmpl = st.Template4.isEmpty() ? QStringLiteral("*.*") : st.Template4;
+        Navigate(st.Path4, tmpl, 4, w ? wn + 1 : 0, ps.altPath, ps.altFolders);
+    }
+    ps.statusText = ps.rootStatusText = w ? w->Name : st.Path4;
+    m_form.Chk_work = true;
+    frame2->setVisible(true);
+    setFrameButton("Work", true);
+    setWorksCloseEnabled(true);
+    if (!st.WorkCaption.isEmpty() && frame2->Caption().isEmpty())
+        frame2->setCaption(st.WorkCaption);
     View(st.View_App, st.View_Srv, 0);
+    storeViewKey("Work", item->Checked());
     FindTwoDots(4);
+    Lvwscroll::instance().SetMaxColWidth(list(4));
 }
 
 void ShellPanels::mnExit_Click(int ItemNumber)

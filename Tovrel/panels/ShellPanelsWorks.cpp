@@ -30,9 +30,7 @@
 void ShellPanels::Clear_mnuWorks()
 {
     try {
-        // "Скрыть Правую панель" stays: a hidden item is a disabled one, and the right frame's
-        // other modes rely on it.
-        for (const char *name : {"mnuWork0", "line5"})
+        for (const char *name : {"mnuWork0", "line5", "mnuWorksClose"})
             m_form.Menus(QString::fromLatin1(name))->setVisible(false);
         if (mnuWorksList)
             mnuWorksList->clear();
@@ -51,7 +49,7 @@ void ShellPanels::Works_mnu()
     if (listed)
         Works::Works_read(folder, Works);
     if (listed && !Works.isEmpty() && mnuWorksList) {
-        for (const char *name : {"mnuWork0", "line5"})
+        for (const char *name : {"mnuWork0", "line5", "mnuWorksClose"})
             m_form.Menus(QString::fromLatin1(name))->setVisible(true);
         mnuWorksList->fill(WorksMenu::items(Works));
         // The work the right panel shows keeps its mark while its folder's menu is shown.

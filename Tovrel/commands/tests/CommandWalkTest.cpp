@@ -12,6 +12,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/startmenu/frmMenu.h"
 
 #include <QHash>
@@ -139,6 +140,12 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     dir(QStringLiteral("Проекты/Сад/Грядки"));
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/План посадок.txt"), "x");
     dir(QStringLiteral("Архив/Старый"));
+    // A work of the project: the works menu and "Скрыть Правую панель" show for it.
+    WorkEntry bedsWork;
+    bedsWork.Name = QStringLiteral("Грядки");
+    bedsWork.Paths = {project + QStringLiteral("\\Грядки")};
+    bedsWork.Template = QStringLiteral("*.*");
+    Works::WorksAppend(project, {bedsWork});
     const QString right = dir(QStringLiteral("Правая"));
     TestEnv::writeFile(QStringLiteral("Правая/Записка.txt"), "x");
     // The programs the service menu starts, the web-site archive, the quick-launch folder.

@@ -12,6 +12,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
@@ -21,6 +22,7 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -580,10 +582,48 @@ TEST_F(FrameStartTest, WebArchiveItemsShowWhileTheFolderExistsAndListIt)
     p.UpdateMenuVisibility();
     for (const char *name : {"mnuLeftWebArc", "mnuRightWebArc"})
         EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
-    // Without its folder the command leaves a hidden right panel hidden.
+    // Without its folder the command leaves a hidden right panel hidden. Leaving the archive
+    // brings back the application list, which its own switch then hides.
     form->Menus(QStringLiteral("mnuWorksClose"))->Click();
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    p.mnuViewAppList_Click();
     ASSERT_FALSE(form->Frame2()->isVisibleTo(form.get()));
     p.MenuCommands.value(QStringLiteral("mnuRightWebArc"))();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+}
+
+} // namespace
+
+namespace {
+
+// The frames' switches chosen from the "Вид" menu: each is kept in the settings file at once,
+// and the application list is the folder the settings name, with its status text.
+TEST_F(FrameStartTest, EachSwitchIsKeptAtOnceAndTheListIsTheFolderTheSettingsName)
+{
+    TestEnv::writeFile(QStringLiteral("Программы/редактор.desktop"), "[Desktop Entry]\n");
+    const QString programs = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Программы"));
+    auto form = load(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") + m_projects +
+                     QStringLiteral("\\Дом\r\nApplications=") + programs + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=0\r\n"));
+    ShellStartup::install(*form);
+    auto key = [](const char *name) {
+        return Profile::GetPrivateProfileString(QStringLiteral("View"), QString::fromLatin1(name), QStringLiteral("?"),
+                                                ShellSettings::IniPath());
+    };
+    auto choose = [&](const char *item) {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QString::fromUtf8(item)}), QString()) << item;
+    };
+    choose("Сервисная");
+    EXPECT_FALSE(form->Frame1()->isVisibleTo(form.get()));
+    EXPECT_EQ(key("Srv"), QStringLiteral("0"));
+    choose("Список приложений");
+    EXPECT_EQ(key("App"), QStringLiteral("1"));
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("редактор")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
+    EXPECT_EQ(form->panels().panel[4].statusText, QStringLiteral("Список Приложений"));
+    choose("Список приложений");
+    EXPECT_EQ(key("App"), QStringLiteral("0"));
     EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
 }
 

@@ -141,8 +141,11 @@ TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMar
     EXPECT_TRUE(items[0]->isChecked());
     EXPECT_FALSE(items[1]->isChecked());
 
+    // The application list that was on screen before the work comes back.
     form->Menus(QStringLiteral("mnuWorksClose"))->Click();
-    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
     EXPECT_FALSE(form->Chk_work);
     for (QAction *a : shownWorks(*form))
         EXPECT_FALSE(a->isChecked());
@@ -204,7 +207,9 @@ TEST_F(WorksMenuWindowTest, F9ShowsAndHidesTheRightPanelFoldersOfTheViewWindowsW
         p.ListView1_KeyDown(1, key, shift);
         if (noRow)
             continue;
-        EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+        // The work's folders give way to the application list that was shown before.
+        EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+        EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty());
         key = 120;
         shift = 0;
         p.ListView1_KeyDown(1, key, shift);
