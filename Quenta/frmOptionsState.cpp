@@ -6,6 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/QuentaHooks.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
@@ -564,18 +565,11 @@ void frmOptionsState::cmdEmailOpt()
                   Boxes::vbExclamation);
 }
 
-QString frmOptionsState::helpTopicPath() const
+bool frmOptionsState::showHelp() const
 {
-    const QString file = cQuenta::instance().PathAndSlash(QuentaSettings::appPath()) + QStringLiteral("Tovrel.chm");
-    const QFileInfo fi(WinPath::toNative(file));
-    if (!fi.isFile() || fi.fileName().startsWith(u'.')) {
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return {};
-    }
     static const char *topics[] = {"Intro_1.htm", "User_menu.htm", "Intro_1.htm", "WebProp.HTM"};
-    if (Tab < 0 || Tab > 3)
-        return {};
-    return file + QStringLiteral("::/") + QLatin1String(topics[Tab]);
+    const QString topic = Tab >= 0 && Tab <= 3 ? QLatin1String(topics[Tab]) : QString();
+    return HelpPages::Show(QuentaSettings::appPath(), QStringLiteral("Tovrel"), topic);
 }
 
 // --- user menu tab ----------------------------------------------------------------------------
