@@ -126,7 +126,8 @@ install)
     prefix="${2:-/usr/local}"
     install_packages
     configure_and_build "$build"
-    cmake --install "$build" --prefix "$prefix"
+    # Stripped: the debug information stays in the build tree.
+    cmake --install "$build" --prefix "$prefix" --strip
     # The list of installed files (without DESTDIR) stays with the installation, for uninstall.
     list="${DESTDIR:-}$prefix/share/tovrel/installed-files.txt"
     sed "s|^${DESTDIR:-}||" "$build/install_manifest.txt" >"$list"

@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QThread>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -33,17 +34,29 @@ using ShellProgramFixture::listsAll;
 using ShellProgramFixture::mapsOf;
 using ShellProgramFixture::rowsOf;
 
+// One installation for every case, outside the cases' own homes.
 class Installed : public testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        m_prefix = TestEnv::home() + QStringLiteral("/prefix");
+        s_folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tovrel-install-XXXXXX"));
+        s_prefix = s_folder->path() + QStringLiteral("/usr");
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(TOVREL_CMAKE), {QStringLiteral("--install"), QStringLiteral(TOVREL_BINARY_DIR),
-                                               QStringLiteral("--prefix"), m_prefix, QStringLiteral("--strip")});
-        ASSERT_TRUE(p.waitForFinished(240000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+                                               QStringLiteral("--prefix"), s_prefix, QStringLiteral("--strip")});
+        if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            s_failure = QString::fromUtf8(p.readAll());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_folder;
+        s_folder = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_failure.isEmpty()) << s_failure.toStdString();
+        m_prefix = s_prefix;
     }
 
     QString under(const char *dir, const QString &path) const
@@ -65,6 +78,8 @@ protected:
     }
 
     QString m_prefix;
+    static inline QTemporaryDir *s_folder = nullptr;
+    static inline QString s_prefix, s_failure;
 };
 
 testing::AssertionResult key(const ProgramRun::Run &run, const QString &window, const QString &keys)
@@ -204,7 +219,7 @@ TEST_F(Installed, EmailGivesItsHelpPageToTheDesktopsBrowserAndSorvikShowsItsWind
     EXPECT_EQ(QRegularExpression(QStringLiteral("<title>(.*)</title>")).match(html).captured(1),
               QStringLiteral("Почта — Справка почты"));
     email.stop();
-    // The next program writes its own ready and display files.
+    // Sorvik writes its own ready and display files.
     QFile::remove(email.readyFile());
     QFile::remove(email.displayFile());
 
