@@ -27,6 +27,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 using ProgramRun::waitFor;
@@ -231,6 +234,56 @@ TEST_F(Installed, EmailGivesItsHelpPageToTheDesktopsBrowserAndSorvikShowsItsWind
     EXPECT_TRUE(sorvik.windowShown(sorvik.readyLines().at(1)));
     EXPECT_TRUE(fromThePrefix(sorvik.programPid()));
     sorvik.stop();
+}
+
+TEST_F(Installed, AnOrdinaryUserRunsTheShellFromThePrefixWithTheSettingsInTheHome)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the other cases run as an ordinary user already";
+    const passwd *user = ::getpwnam("nobody");
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (!user || setpriv.isEmpty() || !ProgramRun::missingXTool().isEmpty())
+        GTEST_SKIP() << "no user nobody, setpriv or X tools";
+    writeHome();
+    // The home becomes the user's; the installation is readable by all, as under /usr/local.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(user->pw_uid).arg(user->pw_gid),
+                                                           TestEnv::home()}),
+              0);
+    QFile::setPermissions(QFileInfo(m_prefix).path(), QFile::permissions(m_prefix));
+    const auto before = QDir(m_prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    // The program under the user's ids, with a copy of the X server's cookie it may read.
+    const QString wrapper = TestEnv::writeFile(
+        QStringLiteral("as-user"),
+        QStringLiteral("#!/bin/sh\ncp \"$XAUTHORITY\" \"$HOME/.Xauthority\" && chown %1 \"$HOME/.Xauthority\" || exit 1\n"
+                       "exec %2 --reuid=%1 --regid=%3 --clear-groups -- env XAUTHORITY=\"$HOME/.Xauthority\" \"$INSTALLED_PROGRAM\"\n")
+            .arg(user->pw_uid)
+            .arg(setpriv)
+            .arg(user->pw_gid)
+            .toUtf8());
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("INSTALLED_PROGRAM"), program(QStringLiteral("Tovrel")));
+
+    ProgramRun::Run run;
+    ASSERT_TRUE(run.start(wrapper, {}, extra));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; }, 60000));
+    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.output().toStdString();
+    const qint64 pid = run.readyLines().value(0).toLongLong();
+    EXPECT_EQ(QFileInfo(QStringLiteral("/proc/%1").arg(pid)).ownerId(), user->pw_uid);
+    EXPECT_TRUE(fromThePrefix(pid));
+    QString main;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QString &title : run.windowTitles().split(QStringLiteral(" | ")))
+            if (title.startsWith(QStringLiteral("Товрель")))
+                main = title;
+        return !main.isEmpty();
+    }, 15000)) << run.windowTitles().toStdString();
+    ASSERT_TRUE(key(run, main, QStringLiteral("F1")));
+    EXPECT_TRUE(showsPage(run, QStringLiteral("Основные понятия — Справка Tovrel")));
+    run.stop();
+    // What it wrote stayed in the home.
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/.config/Tovrel/Tovrel.ini")).isFile());
+    EXPECT_EQ(QDir(m_prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
 TEST_F(Installed, DesktopEntriesValidateAndNameWhatWasInstalled)
