@@ -5,8 +5,8 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
-#include "Quenta/QuentaHooks.h"
 #include "Quenta/HelpPages.h"
+#include "Quenta/QuentaHooks.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
@@ -118,12 +118,14 @@ void frmOptionsState::load()
     const QString app = QuentaSettings::appPath();
     cQuenta::instance().setAppPath(app);
     OldIE = QuentaSettings::IsOldIE();
-    // The suite's mail program, "email.exe" in the program folder (any letter case).
+    // The suite's mail program in the program folder (any letter case): "email.exe", or "Email"
+    // as built and installed.
     bool email = false;
     if (!app.isEmpty()) {
         const QDir dir(WinPath::toNative(app));
         for (const QString &f : dir.entryList(QDir::Files))
-            if (f.compare(QStringLiteral("email.exe"), Qt::CaseInsensitive) == 0)
+            if (f.compare(QStringLiteral("email.exe"), Qt::CaseInsensitive) == 0 ||
+                f.compare(QStringLiteral("email"), Qt::CaseInsensitive) == 0)
                 email = true;
     }
     OptMail1Enabled = email;
