@@ -131,6 +131,11 @@ install)
     # The list of installed files (without DESTDIR) stays with the installation, for uninstall.
     list="${DESTDIR:-}$prefix/share/tovrel/installed-files.txt"
     sed "s|^${DESTDIR:-}||" "$build/install_manifest.txt" >"$list"
+    # The desktop's caches of entries (the mail handler) and icons, for an installation in place.
+    if [ -z "${DESTDIR:-}" ]; then
+        command -v update-desktop-database >/dev/null && update-desktop-database -q "$prefix/share/applications" || true
+        command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+    fi
     echo "Installed under ${DESTDIR:-}$prefix (the list of files: $list)"
     ;;
 uninstall)
@@ -151,6 +156,9 @@ uninstall)
     for d in "${folders[@]}"; do
         [ -d "$d" ] && find "$d" -depth -type d -empty -delete
     done
+    if [ -z "${DESTDIR:-}" ] && [ -d "$prefix/share/applications" ]; then
+        command -v update-desktop-database >/dev/null && update-desktop-database -q "$prefix/share/applications" || true
+    fi
     echo "Removed the installation under ${DESTDIR:-}$prefix"
     ;;
 *)

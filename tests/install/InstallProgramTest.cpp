@@ -16,6 +16,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -284,6 +285,32 @@ TEST_F(Installed, AnOrdinaryUserRunsTheShellFromThePrefixWithTheSettingsInTheHom
     // What it wrote stayed in the home.
     EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/.config/Tovrel/Tovrel.ini")).isFile());
     EXPECT_EQ(QDir(m_prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// scripts/dev.sh uninstall removes what the installation's list names, and the program's own
+// folders with it, and leaves what others put there.
+TEST_F(Installed, UninstallRemovesTheListedFilesAndKeepsTheOthers)
+{
+    const QString copy = TestEnv::home() + QStringLiteral("/copy");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), m_prefix, copy}), 0);
+    QStringList listed;
+    QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        listed << it.next();
+    ASSERT_FALSE(listed.isEmpty());
+    const QString other = TestEnv::writeFile(QStringLiteral("copy/share/applications/other.desktop"), "[Desktop Entry]\n");
+    TestEnv::writeFile(QStringLiteral("copy/share/tovrel/installed-files.txt"), listed.join(u'\n').toUtf8() + '\n');
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), {QStringLiteral(TOVREL_SOURCE_DIR "/scripts/dev.sh"), QStringLiteral("uninstall"), copy});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    for (const QString &file : listed)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/share/tovrel")));
+    EXPECT_FALSE(QFileInfo::exists(under(TOVREL_INSTALL_LIBDIR, QStringLiteral("tovrel")).replace(m_prefix, copy)));
+    EXPECT_TRUE(QFileInfo::exists(other));
 }
 
 TEST_F(Installed, DesktopEntriesValidateAndNameWhatWasInstalled)
