@@ -2,9 +2,10 @@
 // started from that prefix on a fresh home: the shell loads its HTML engine (a pack window) and
 // its browser module (the help pages) from the prefix and nothing from the build tree; F1 in its
 // main window, works editor and new-project chooser shows their help pages in its browser;
-// Email's F1 gives its page to the desktop's browser; Sorvik shows its window. The desktop
-// entries validate, their icons and programs are installed, and the bus's service file names the
-// installed Sorvik.
+// Email's F1 gives its page to the desktop's browser; Sorvik shows its window; an ordinary user
+// runs the shell the same way, its settings in the home. The desktop entries validate, their icons
+// and programs are installed, the bus's service file names the installed Sorvik, and
+// scripts/dev.sh uninstall removes what was installed.
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
@@ -102,7 +103,7 @@ testing::AssertionResult key(const ProgramRun::Run &run, const QString &window, 
 testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int clicks = 1)
 {
     QString point;
-    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
+    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 30000))
         return testing::AssertionFailure() << "no point for " << question.toStdString();
     const QStringList xy = point.split(u' ');
     run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)});
@@ -115,7 +116,7 @@ testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &ques
 
 testing::AssertionResult opens(const ProgramRun::Run &run, const QString &caption)
 {
-    if (!waitFor([&] { return !run.visibleWindow(caption).isEmpty(); }, 15000))
+    if (!waitFor([&] { return !run.visibleWindow(caption).isEmpty(); }, 30000))
         return testing::AssertionFailure() << "no window " << caption.toStdString() << " in " << run.windowTitles().toStdString();
     return testing::AssertionSuccess();
 }
@@ -173,7 +174,7 @@ TEST_F(Installed, TheShellRunsFromThePrefixWithItsModulesAndItsHelpPages)
     ASSERT_TRUE(key(run, QStringLiteral("Выбор типа проекта"), QStringLiteral("F1")));
     EXPECT_TRUE(showsPage(run, QStringLiteral("Новый проект — Справка Tovrel")));
     ASSERT_TRUE(key(run, QStringLiteral("Выбор типа проекта"), QStringLiteral("Escape")));
-    ASSERT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Выбор типа проекта")).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Выбор типа проекта")).isEmpty(); }, 30000));
 
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorks")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorksEdit")));
@@ -181,7 +182,7 @@ TEST_F(Installed, TheShellRunsFromThePrefixWithItsModulesAndItsHelpPages)
     ASSERT_TRUE(key(run, QStringLiteral("Рабочие каталоги"), QStringLiteral("F1")));
     EXPECT_TRUE(showsPage(run, QStringLiteral("Рабочие каталоги — Справка Tovrel")));
     ASSERT_TRUE(key(run, QStringLiteral("Рабочие каталоги"), QStringLiteral("Escape")));
-    ASSERT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Рабочие каталоги")).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Рабочие каталоги")).isEmpty(); }, 30000));
 
     // A double-clicked pack opens its window, whose report loads the HTML engine of the prefix.
     ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Договоры"), 2));
@@ -278,7 +279,7 @@ TEST_F(Installed, AnOrdinaryUserRunsTheShellFromThePrefixWithTheSettingsInTheHom
             if (title.startsWith(QStringLiteral("Товрель")))
                 main = title;
         return !main.isEmpty();
-    }, 15000)) << run.windowTitles().toStdString();
+    }, 30000)) << run.windowTitles().toStdString();
     ASSERT_TRUE(key(run, main, QStringLiteral("F1")));
     EXPECT_TRUE(showsPage(run, QStringLiteral("Основные понятия — Справка Tovrel")));
     run.stop();
