@@ -3,7 +3,8 @@
 // its browser module (the help pages) from the prefix and nothing from the build tree; F1 in its
 // main window, works editor and new-project chooser shows their help pages in its browser;
 // Email's F1 gives its page to the desktop's browser; Sorvik shows its window; an ordinary user
-// runs the shell the same way, its settings in the home. The desktop entries validate, their icons
+// runs the shell the same way, its settings in the home; without the help folder F1 says the help
+// is missing. The desktop entries validate, their icons
 // and programs are installed, the bus's service file names the installed Sorvik, and
 // scripts/dev.sh uninstall removes what was installed.
 
@@ -286,6 +287,28 @@ TEST_F(Installed, AnOrdinaryUserRunsTheShellFromThePrefixWithTheSettingsInTheHom
     // What it wrote stayed in the home.
     EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/.config/Tovrel/Tovrel.ini")).isFile());
     EXPECT_EQ(QDir(m_prefix).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// An installation whose help folder was removed: F1 in the main window says so in a box and opens
+// no page.
+TEST_F(Installed, WithoutItsHelpFolderF1InTheMainWindowSaysTheHelpIsMissing)
+{
+    if (const QString tool = ProgramRun::missingXTool(); !tool.isEmpty())
+        GTEST_SKIP() << "no " << tool.toStdString();
+    const QString copy = TestEnv::home() + QStringLiteral("/copy");
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), m_prefix, copy}), 0);
+    ASSERT_TRUE(QDir(copy + QStringLiteral("/" TOVREL_INSTALL_DATADIR "/tovrel/help")).removeRecursively());
+    writeHome();
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, copy + QStringLiteral("/" TOVREL_INSTALL_BINDIR "/Tovrel")));
+    QString caption;
+    ASSERT_TRUE(ShellInstance::ask(QStringLiteral("caption"), caption, 5000));
+    ASSERT_TRUE(key(run, caption.section(u'\t', 0, 0), QStringLiteral("F1")));
+    QString modal;
+    EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && !modal.isEmpty(); }, 30000));
+    EXPECT_EQ(modal, QStringLiteral("QMessageBox\tTovrel"));
+    EXPECT_FALSE(run.windowShown(QStringLiteral("Основные понятия — Справка Tovrel")));
+    run.stop();
 }
 
 // scripts/dev.sh uninstall removes what the installation's list names, and the program's own
