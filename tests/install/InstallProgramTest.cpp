@@ -4,9 +4,8 @@
 // main window, works editor and new-project chooser shows their help pages in its browser;
 // Email's F1 gives its page to the desktop's browser; Sorvik shows its window; an ordinary user
 // runs the shell the same way, its settings in the home; without the help folder F1 says the help
-// is missing. The desktop entries validate, their icons
-// and programs are installed, the bus's service file names the installed Sorvik, and
-// scripts/dev.sh uninstall removes what was installed.
+// is missing. The desktop entries validate, their icons and programs are installed, the bus's
+// service file names the installed Sorvik, and scripts/dev.sh uninstall removes what was installed.
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
