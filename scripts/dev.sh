@@ -156,8 +156,11 @@ uninstall)
     for d in "${folders[@]}"; do
         [ -d "$d" ] && find "$d" -depth -type d -empty -delete
     done
-    if [ -z "${DESTDIR:-}" ] && [ -d "$prefix/share/applications" ]; then
-        command -v update-desktop-database >/dev/null && update-desktop-database -q "$prefix/share/applications" || true
+    if [ -z "${DESTDIR:-}" ]; then
+        [ -d "$prefix/share/applications" ] && command -v update-desktop-database >/dev/null &&
+            update-desktop-database -q "$prefix/share/applications" || true
+        [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null &&
+            gtk-update-icon-cache -q -t -f "$prefix/share/icons/hicolor" || true
     fi
     echo "Removed the installation under ${DESTDIR:-}$prefix"
     ;;
