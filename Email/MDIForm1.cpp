@@ -40,6 +40,7 @@
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Socket/Winsock.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 
@@ -142,6 +143,7 @@ MDIForm1::MDIForm1(QWidget *owner)
     // activation to the window that had the focus.
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); }, Qt::QueuedConnection);
     connect(this, &Forms::Form::Resize, this, [this] { layout(); });
+    HelpPages::bindF1(this, [this] { Toolbar1_ButtonClick(QStringLiteral("Help")); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &Cancel, int) {
         Cancel = 0;
         closeWindow();
@@ -803,9 +805,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
     } else if (key == u"Del" || key == u"Del1" || key == u"Restore") {
         deleteOrRestore(key);
     } else if (key == u"Help") {
-        cQuenta &q = cQuenta::instance();
-        Proc::ShellExecute({}, q.PathAndSlash(WinPath::fromNative(QCoreApplication::applicationDirPath())) +
-                                   QStringLiteral("Perivo.chm"));
+        HelpPages::Show(WinPath::fromNative(QCoreApplication::applicationDirPath()), QStringLiteral("Perivo"), {});
     } else if (key == u"Exit") {
         m_perivo->rqStat = ErrRq;
         runUnload(Forms::vbFormCode);

@@ -426,7 +426,7 @@ void frmOptions::browseWebArchive()
 void frmOptions::help()
 {
     m_state.Tab = m_tab->Tab();
-    m_state.helpTopicPath();  // no help viewer on this platform: only the missing file is reported
+    m_state.showHelp();
     if (m_state.Tab == 1)
         m_list->SetFocus();
     else

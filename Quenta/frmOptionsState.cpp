@@ -5,6 +5,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
@@ -117,12 +118,14 @@ void frmOptionsState::load()
     const QString app = QuentaSettings::appPath();
     cQuenta::instance().setAppPath(app);
     OldIE = QuentaSettings::IsOldIE();
-    // The suite's mail program, "email.exe" in the program folder (any letter case).
+    // The suite's mail program in the program folder (any letter case): "email.exe", or "Email"
+    // as built and installed.
     bool email = false;
     if (!app.isEmpty()) {
         const QDir dir(WinPath::toNative(app));
         for (const QString &f : dir.entryList(QDir::Files))
-            if (f.compare(QStringLiteral("email.exe"), Qt::CaseInsensitive) == 0)
+            if (f.compare(QStringLiteral("email.exe"), Qt::CaseInsensitive) == 0 ||
+                f.compare(QStringLiteral("email"), Qt::CaseInsensitive) == 0)
                 email = true;
     }
     OptMail1Enabled = email;
@@ -564,18 +567,11 @@ void frmOptionsState::cmdEmailOpt()
                   Boxes::vbExclamation);
 }
 
-QString frmOptionsState::helpTopicPath() const
+bool frmOptionsState::showHelp() const
 {
-    const QString file = cQuenta::instance().PathAndSlash(QuentaSettings::appPath()) + QStringLiteral("Tovrel.chm");
-    const QFileInfo fi(WinPath::toNative(file));
-    if (!fi.isFile() || fi.fileName().startsWith(u'.')) {
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return {};
-    }
     static const char *topics[] = {"Intro_1.htm", "User_menu.htm", "Intro_1.htm", "WebProp.HTM"};
-    if (Tab < 0 || Tab > 3)
-        return {};
-    return file + QStringLiteral("::/") + QLatin1String(topics[Tab]);
+    const QString topic = Tab >= 0 && Tab <= 3 ? QLatin1String(topics[Tab]) : QString();
+    return HelpPages::Show(QuentaSettings::appPath(), QStringLiteral("Tovrel"), topic);
 }
 
 // --- user menu tab ----------------------------------------------------------------------------

@@ -91,9 +91,8 @@ public:
     void optMailClick(int k);
     bool RefreshOptMailCaption();
     void cmdEmailOpt();
-    // Help of the open tab: the help file's path and topic; empty when the file is missing
-    // (the message was shown).
-    QString helpTopicPath() const;
+    // Help of the open tab: its topic of the shell's help pages (HelpPages).
+    bool showHelp() const;
     // User menu tab.
     void itemClick(int row);
     void nameEnter();

@@ -20,6 +20,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Process/Process.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 
 #include <QCoreApplication>
@@ -279,9 +280,10 @@ void frmView::cmdConnect_Click()
 void frmView::cmdHelp_Click()
 {
     setFocus();
-    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sorvik.chm"));
-    if (QFileInfo::exists(help))
-        Proc::ShellOpen(WinPath::fromNative(help));
+    // A missing help is not reported here.
+    const QString app = QCoreApplication::applicationDirPath();
+    if (!HelpPages::topicAddress(app, QStringLiteral("Sorvik"), {}).isEmpty())
+        HelpPages::Show(app, QStringLiteral("Sorvik"), {});
 }
 
 bool frmView::eventFilter(QObject *watched, QEvent *event)

@@ -8,6 +8,9 @@
 #                                    --build only builds them
 #   scripts/dev.sh fuzz [seconds]   builds the fuzz targets with clang (build-fuzz/) and runs each
 #                                   on its seed corpus for a few seconds (default 5)
+#   scripts/dev.sh install [PREFIX]    builds and installs the programs, their modules and data
+#                                      under PREFIX (default /usr/local; DESTDIR is honoured)
+#   scripts/dev.sh uninstall [PREFIX]  removes what install put under PREFIX
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -119,8 +122,50 @@ fuzz)
     export fuzzdir seconds artifacts here
     grep -v '^$' "$fuzzdir/fuzz-targets.txt" | xargs -r -P "$jobs" -I{} bash -c 'run_one "$@"' _ {}
     ;;
+install)
+    prefix="${2:-/usr/local}"
+    install_packages
+    configure_and_build "$build"
+    # Stripped: the debug information stays in the build tree.
+    cmake --install "$build" --prefix "$prefix" --strip
+    # The list of installed files (without DESTDIR) stays with the installation, for uninstall.
+    list="${DESTDIR:-}$prefix/share/tovrel/installed-files.txt"
+    sed "s|^${DESTDIR:-}||" "$build/install_manifest.txt" >"$list"
+    # The desktop's caches of entries (the mail handler) and icons, for an installation in place.
+    if [ -z "${DESTDIR:-}" ]; then
+        command -v update-desktop-database >/dev/null && update-desktop-database -q "$prefix/share/applications" || true
+        command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+    fi
+    echo "Installed under ${DESTDIR:-}$prefix (the list of files: $list)"
+    ;;
+uninstall)
+    prefix="${2:-/usr/local}"
+    list="${DESTDIR:-}$prefix/share/tovrel/installed-files.txt"
+    if [ ! -f "$list" ]; then
+        echo "No installation under ${DESTDIR:-}$prefix ($list is missing)." >&2
+        exit 1
+    fi
+    folders=()
+    while IFS= read -r f; do
+        [ -n "$f" ] || continue
+        rm -f -- "${DESTDIR:-}$f"
+        case "$f" in */tovrel/*) folders+=("${DESTDIR:-}${f%%/tovrel/*}/tovrel") ;; esac
+    done <"$list"
+    rm -f -- "$list"
+    # The program's own folders (share/tovrel, lib/tovrel), when nothing else is left in them.
+    for d in "${folders[@]}"; do
+        [ -d "$d" ] && find "$d" -depth -type d -empty -delete
+    done
+    if [ -z "${DESTDIR:-}" ]; then
+        [ -d "$prefix/share/applications" ] && command -v update-desktop-database >/dev/null &&
+            update-desktop-database -q "$prefix/share/applications" || true
+        [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null &&
+            gtk-update-icon-cache -q -t -f "$prefix/share/icons/hicolor" || true
+    fi
+    echo "Removed the installation under ${DESTDIR:-}$prefix"
+    ;;
 *)
-    echo "usage: scripts/dev.sh run | test [--sanitize] | bench [--build] | fuzz [seconds]" >&2
+    echo "usage: scripts/dev.sh run | test [--sanitize] | bench [--build] | fuzz [seconds] | install [PREFIX] | uninstall [PREFIX]" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/DataBar.h"
@@ -25,6 +26,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
@@ -1052,11 +1054,15 @@ void frmMain::cmdCancel_Click()
 void frmMain::cmdHelp_Click()
 {
     SSTab1->setFocus();
-    const QString file = cQuenta::instance().PathAndSlash(AppPath) + QStringLiteral("Lomdex.chm");
-    if (Fso::FileExists(file))
-        Proc::ShellOpen(file);  // the help viewer opens the file at the window's topic
+    // The card alone and the full window have a page each.
+    const QString topic = ShowMode == 1 ? QStringLiteral("Card.htm") : QStringLiteral("index.htm");
+    const QString app = WinPath::toNative(AppPath);
+    if (HelpPages::topicAddress(app, QStringLiteral("Lomdex"), topic).isEmpty())
+        Boxes::MsgBox(QStringLiteral("Файл справки \n") + WinPath::fromNative(HelpPages::bookFolder(app, QStringLiteral("Lomdex"))) +
+                          QStringLiteral("\nне найден"),
+                      Boxes::vbExclamation);
     else
-        Boxes::MsgBox(QStringLiteral("Файл справки \n") + file + QStringLiteral("\nне найден"), Boxes::vbExclamation);
+        HelpPages::Show(AppPath, QStringLiteral("Lomdex"), topic);
 }
 
 void frmMain::guarded(const QString &where, const std::function<void()> &command)

@@ -213,11 +213,9 @@ public:
     void buildProjectTabs();
     // Keeps the toolbar of the project or pack tab at the tab's right edge.
     void placeProjectToolbar(int tab);
-    // F1 without Shift, Ctrl or Alt hands the mail library's help file to the desktop; the key
-    // is consumed.
+    // F1 without Shift, Ctrl or Alt opens the composer's help page (the status bar says when the
+    // pages are missing); the key is consumed.
     void helpKey(int &KeyCode, int Shift);
-    // The help file of the mail library (empty when it is missing).
-    QString helpFile() const;
     // Themed drawing of the controls and the antivirus program's picture (at load).
     void applyLook();
 

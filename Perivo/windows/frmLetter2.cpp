@@ -17,6 +17,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/HelpPages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +61,9 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     setCaption(QStringLiteral("Просмотр письма"));
     setClientSize(9600, 6600);
     setKeyPreview(true);
+    HelpPages::bindF1(this, [this] {
+        HelpPages::Show(m_perivo.AppPath(), QStringLiteral("Perivo"), QStringLiteral("ShowLetter.htm"));
+    });
     const struct { Forms::Label *&label; Forms::TextBox *&box; const char *name, *box_name, *caption; } rows[] = {
         {lblSender, txtSender, "lblSender", "txtSender", "Отправитель:"},
         {lblTO, txtTO, "lblTO", "txtTO", "Получатели:"},

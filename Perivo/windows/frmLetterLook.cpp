@@ -18,6 +18,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
@@ -82,24 +83,17 @@ void frmLetter::applyLook()
         mirvane.AddListview(lvwPhoto);
 }
 
-QString frmLetter::helpFile() const
-{
-    const QString file = cQuenta::instance().PathAndSlash(m_perivo.AppPath()) + QStringLiteral("Perivo.chm");
-    return QFileInfo(WinPath::toNative(file)).isFile() ? file : QString();
-}
-
 void frmLetter::helpKey(int &KeyCode, int Shift)
 {
     if (KeyCode != Forms::vbKeyF1 || Shift != 0)
         return;
     KeyCode = 0;
-    // No help viewer opens a topic here: the file goes to the desktop, which opens it at its
-    // start (the composer's topic is "NewLetter.HTM").
-    const QString file = helpFile();
-    if (file.isEmpty())
-        setStatus(QStringLiteral("Файл справки Perivo.chm не найден"), QStringLiteral("No"));
+    // A missing help shows in the status bar, not in a box over the letter.
+    const QString app = WinPath::toNative(m_perivo.AppPath());
+    if (HelpPages::topicAddress(app, QStringLiteral("Perivo"), QStringLiteral("NewLetter.HTM")).isEmpty())
+        setStatus(QStringLiteral("Файл справки не найден"), QStringLiteral("No"));
     else
-        Proc::ShellOpen(file);
+        HelpPages::Show(app, QStringLiteral("Perivo"), QStringLiteral("NewLetter.HTM"));
 }
 
 } // namespace PerivoWindows

@@ -19,6 +19,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>
@@ -60,6 +61,9 @@ frmPack::frmPack(QWidget *owner)
 {
     setCaption(QStringLiteral("Просмотр Пачки"));
     setClientSize(8415, 4980);
+    HelpPages::bindF1(this, [this] {
+        HelpPages::Show(m_perivo.AppPath(), QStringLiteral("Perivo"), QStringLiteral("WhilePack.HTM"));
+    });
     setKeyPreview(true);
 
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);

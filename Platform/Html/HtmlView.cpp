@@ -1,6 +1,7 @@
 #include "Platform/Html/HtmlView.h"
 
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/InstallLayout.h"
 #include "Platform/Forms/KeyCodes.h"
 
 #include <QCoreApplication>
@@ -32,8 +33,8 @@ QString numericReferences(const QString &s)
     return out;
 }
 
-// The engine module: beside the program (the build's bin folder, an installed bin/), in
-// ../lib/tovrel from there, or where the installation put it. Loaded once, never unloaded.
+// The engine module: beside the program (the build's bin folder) or in the installation's
+// modules' folder. Loaded once, never unloaded.
 struct EngineModule {
     EngineFactory factory = nullptr;
     bool (*prepare)() = nullptr;
@@ -61,11 +62,9 @@ const EngineModule &engineModule()
 
 QString findEngineModule(const QString &name, const char *symbol, QString *error)
 {
+    // Beside the program in the build tree, in the modules' folder of an installation.
     const QString app = QCoreApplication::applicationDirPath();
-    QStringList dirs{app, app + QStringLiteral("/../lib/tovrel")};
-#ifdef TOVREL_HTML_ENGINE_DIR
-    dirs << QStringLiteral(TOVREL_HTML_ENGINE_DIR);
-#endif
+    const QStringList dirs{app, InstallLayout::moduleFolder(app)};
     const QString file = QStringLiteral("lib") + name + QStringLiteral(".so");
     QStringList errors;
     for (const QString &dir : std::as_const(dirs)) {

@@ -152,8 +152,8 @@ private:
     quint64 m_generation = 0;
 };
 
-// An engine module of the program, lib<name>.so beside the program, in ../lib/tovrel from there
-// or where the installation put it, that loads and has symbol: its path, the library left loaded;
+// An engine module of the program, lib<name>.so beside the program or in the installation's
+// modules' folder (InstallLayout), that loads and has symbol: its path, the library left loaded;
 // "" when none does, with the reasons in *error.
 QString findEngineModule(const QString &name, const char *symbol, QString *error);
 

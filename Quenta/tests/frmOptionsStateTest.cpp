@@ -374,13 +374,18 @@ TEST_F(OptionsState, MailChoiceFollowsTheSuitesProgram)
         EXPECT_EQ(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), {}),
                   QStringLiteral("2"));
     }
-    TestEnv::writeFile(QStringLiteral("app/Email.exe"), "MZ");
-    frmOptionsState s = filled();
-    EXPECT_TRUE(s.OptMail1Enabled);
-    EXPECT_EQ(s.OptMail, 1);
-    s.optMailClick(2);
-    s.apply();
-    EXPECT_EQ(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), {}), QStringLiteral("0"));
+    // The program as the Windows suite names it, and as built and installed here.
+    for (const char *program : {"app/Email.exe", "app/Email"}) {
+        QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("2"));
+        const QString file = TestEnv::writeFile(QString::fromLatin1(program), "MZ");
+        frmOptionsState s = filled();
+        EXPECT_TRUE(s.OptMail1Enabled) << program;
+        EXPECT_EQ(s.OptMail, 1) << program;
+        s.optMailClick(2);
+        s.apply();
+        EXPECT_EQ(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), {}), QStringLiteral("0"));
+        QFile::remove(file);
+    }
 }
 
 } // namespace

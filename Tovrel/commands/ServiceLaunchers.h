@@ -39,8 +39,8 @@ bool GetKeyValue(quint32 root, const QString &key, const QString &name, QString 
 // ("Service"/"SystemMonitor", by default gnome-system-monitor). False when none started.
 bool StartSysInfo();
 
-// The help file of the program folder and a topic: opened with the desktop's viewer; false,
-// after the message "Файл справки не найден!", when the file is missing.
+// A topic of the shell's help pages (ShellHelpers::Help); false, after the message
+// "Файл справки не найден!", when the pages are missing.
 bool ShowHelp(const QString &appPath, const QString &topic);
 
 // The maker's web page (the setting HomePage of section Service, else the product's site) and

@@ -14,6 +14,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 
@@ -542,12 +543,7 @@ void frmFind::cmdBrowse_Click()
 
 void frmFind::cmdHelp_Click()
 {
-    cQuenta &q = cQuenta::instance();
-    const QString file = q.PathAndSlash(q.AppPath()) + QStringLiteral("Tovrel.chm");
-    if (Fso::FileExists(file))
-        Proc::ShellOpen(file);  // the help viewer opens the file; topic "Find.htm"
-    else
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
+    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Find.htm"));
 }
 
 } // namespace Dialogs

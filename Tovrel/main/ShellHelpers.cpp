@@ -9,6 +9,7 @@
 #include "Platform/Files/VbFiles.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDir>
@@ -303,14 +304,7 @@ qint16 IsOffFlag(const QVariant &value)
 
 bool Help(const QString &appPath, const QString &topic)
 {
-    const QString file = cQuenta::instance().PathAndSlash(appPath) + QStringLiteral("Tovrel.chm");
-    if (!QFileInfo(WinPath::toNative(file)).isFile()) {
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return false;
-    }
-    // No HTML Help viewer here: the desktop's viewer opens the file, and cannot be told the topic.
-    Q_UNUSED(topic);
-    return Proc::StartProgram(QStringLiteral("xdg-open"), {WinPath::toNative(file)}) > 0;
+    return HelpPages::Show(appPath, QStringLiteral("Tovrel"), topic);
 }
 
 ClockTexts clockTexts(const QDateTime &now)

@@ -57,8 +57,8 @@ QString GetProgIdServerPath(const QString &progId);
 
 // 0 for 1, 1 for 0, "" or a NUL, 0 for anything else.
 qint16 IsOffFlag(const QVariant &value);
-// Opens the help file Tovrel.chm of the program folder in the desktop's viewer (which cannot be
-// told the topic); "Файл справки не найден!" when it is missing. False unless the viewer started.
+// Opens a topic of the shell's help pages (HelpPages, book "Tovrel") for programs in appPath;
+// "Файл справки не найден!" when they are missing. False unless a browser took the page.
 bool Help(const QString &appPath, const QString &topic);
 
 // The three clock panels: the time (long format), the weekday ("Пн".."Вс"), the date.

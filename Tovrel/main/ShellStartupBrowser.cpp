@@ -9,6 +9,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1WebModes.h"
@@ -204,6 +205,10 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     ShellLaunchers::setWebBrowser([window](const QString &address) {
         return window && WebCommands::OpenAddress(window->state().webViewFlag, window->state().extWebPath, address);
     });
+    // The help pages of every window too.
+    HelpPages::setBrowser([window](const QString &address) {
+        return window && WebCommands::OpenAddress(window->state().webViewFlag, window->state().extWebPath, address);
+    });
     // A letter's web links open in the browser of the settings.
     Perivo::setWebLinkOpener([](const QString &address) { return ShellLaunchers::OpenWebAddress(address); });
     // Web pages and shortcuts opened from the panels.
@@ -211,6 +216,7 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     QObject::connect(&form, &QObject::destroyed, [] {
         ShellLaunchers::setWebBrowser(nullptr);
         ShellLaunchers::setShellBrowser(nullptr);
+        HelpPages::setBrowser(nullptr);
         Perivo::setWebLinkOpener(nullptr);
     });
     ShellPanels &panels = form.panels();

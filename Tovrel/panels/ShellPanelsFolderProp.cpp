@@ -8,6 +8,7 @@
 #include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Process/Process.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/DesktopIni.h"
@@ -417,11 +418,7 @@ void frmFolderProp::cmdBrowse_Click()
 void frmFolderProp::cmdHelp_Click()
 {
     try {
-        const QString chm = cQuenta::instance().PathAndSlash(QuentaSettings::appPath()) + QStringLiteral("Tovrel.chm");
-        if (exists(chm))
-            Proc::ShellExecute({}, chm);
-        else
-            Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
+        HelpPages::Show(QuentaSettings::appPath(), QStringLiteral("Tovrel"), QStringLiteral("Folder_view.htm"));
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(errorText(QStringLiteral("cmdHelp_click"), e), Boxes::vbCritical);
     }

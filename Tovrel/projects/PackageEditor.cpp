@@ -10,6 +10,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
@@ -702,11 +703,7 @@ void PackageEditor::mnuProp_Click()
 
 void PackageEditor::mnuHelp_Click()
 {
-    const QString help = cQuenta::instance().PathAndSlash(cQuenta::instance().AppPath()) + QStringLiteral("Tovrel.chm");
-    if (fileExists(help))
-        Proc::ShellOpen(help);
-    else
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation, kProgramTitle);
+    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Package.htm"));
 }
 
 void PackageEditor::mnuExit_Click()

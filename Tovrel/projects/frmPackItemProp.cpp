@@ -5,6 +5,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 
 #include <QFile>
@@ -136,11 +137,7 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     for (int i = 0; i < 3; ++i)
         connect(cmdBrowse(i), &CommandButton::Click, this, [this, i] { m_props.cmdBrowse_Click(i); });
     connect(cmdHelp, &CommandButton::Click, this, [] {
-        const QString help = cQuenta::instance().PathAndSlash(cQuenta::instance().AppPath()) + "Tovrel.chm";
-        if (QFile::exists(WinPath::toNative(help)))
-            Proc::ShellOpen(help);
-        else
-            Boxes::MsgBox("Файл справки не найден!", Boxes::vbInformation, "Tovrel");
+        HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Package.htm#ItemProp"));
     });
     connect(&m_props, &StepProperties::changed, this, &frmPackItemProp::refresh);
     connect(&m_props, &StepProperties::closeRequested, this, [this] { Hide(); });

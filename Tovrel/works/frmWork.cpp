@@ -6,6 +6,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/ShellHelpers.h"
@@ -154,6 +155,7 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     connect(f11, &QShortcut::activated, this, &frmWork::mnuPopWindowState_Click);
     connect(cmdList, &QPushButton::clicked, this, &frmWork::cmdList_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmWork::cmdHelp_Click);
+    HelpPages::bindF1(this, [this] { cmdHelp_Click(); });
     // The list starts with names only.
     setTableView(false);
     makeThemed();

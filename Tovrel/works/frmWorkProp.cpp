@@ -8,6 +8,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -197,6 +198,7 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkProp::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWorkProp::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmWorkProp::cmdHelp_Click);
+    HelpPages::bindF1(this, [this] { cmdHelp_Click(); });
     connect(cmdSys, &QPushButton::clicked, this, &frmWorkProp::cmdSys_Click);
     connect(cmdCopy, &QPushButton::clicked, this, [this] {
         mnuPopCopy->trigger();

@@ -278,13 +278,14 @@ TEST_F(AddressBookWindow, TheFrameKeepsTheCardWhole)
     person(QStringLiteral("Иванов"));
     frmMain w;
     open(w);
-    // Help without its file: the warning names the full path.
+    // Help without its pages: the warning names the folder they belong in, beside the program's.
     w.AppPath = AbFixture::winOf(TestEnv::makeDir(QStringLiteral("prog")));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки"));
     w.cmdHelp_Click();
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
-              QStringLiteral("Файл справки \n") + w.AppPath + QStringLiteral("\\Lomdex.chm\nне найден"));
+              QStringLiteral("Файл справки \n") + AbFixture::winOf(TestEnv::home() + QStringLiteral("/share/tovrel/help/Lomdex")) +
+                  QStringLiteral("\nне найден"));
     EXPECT_EQ(TestEnv::boxes().shown().back().style, int(Boxes::vbExclamation));
 
     // A right click on empty space of the list leaves only "Вид" in the popup.

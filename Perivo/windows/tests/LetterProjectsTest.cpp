@@ -5,6 +5,7 @@
 #include "Perivo/windows/LetterProjects.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Perivo/windows/frmLetter2.h"
+#include "Perivo/windows/frmPack.h"
 #include "Perivo/windows/tests/PackListFixture.h"
 
 #include "Glimra/MakeGlimra.h"
@@ -17,6 +18,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,7 +28,9 @@
 #include <QKeyEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 using PerivoWindows::frmLetter;
 using PerivoWindows::frmLetter2;
@@ -324,24 +328,26 @@ TEST_F(LetterProjectsTest, StopEndsASendWhoseServerNeverAnswers)
     EXPECT_FALSE(w.Message_key.isEmpty());
 }
 
-TEST_F(LetterProjectsTest, F1HandsTheHelpFileOverAndOtherKeysPassOn)
+TEST_F(LetterProjectsTest, F1OpensTheComposersHelpPageAndOtherKeysPassOn)
 {
     auto recorder = std::make_unique<Proc::RecordingRunner>();
+    recorder->onPath << QStringLiteral("xdg-open");
     Proc::RecordingRunner *runner = recorder.get();
     auto previous = Proc::setRunner(std::move(recorder));
     const QString appPath = p.AppPath();
-    p.setAppPath(WinPath::fromNative(TestEnv::home()));
+    p.setAppPath(WinPath::fromNative(TestEnv::home() + QStringLiteral("/bin")));
     frmLetter w;
     w.show();
     const auto press = [&](QWidget *target, Qt::KeyboardModifiers mods) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_F1, mods);
         QApplication::sendEvent(target, &e);
     };
-    // Without the file the status bar says so.
+    // Without the help pages the status bar says so.
     press(w.DHTMLEdit1, Qt::NoModifier);
-    EXPECT_TRUE(w.StatusBar1->Panels().Item(1)->Text().contains(QStringLiteral("Perivo.chm")));
+    EXPECT_EQ(w.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Файл справки не найден"));
     EXPECT_TRUE(runner->requests.empty());
-    const QString chm = TestEnv::writeFile(QStringLiteral("Perivo.chm"), "ITSF");
+    // The pages in the data folder beside the program folder.
+    const QString page = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Perivo/NewLetter.htm"), "<title>x</title>");
     // Outside the editor F1 with Shift, Ctrl or Alt does nothing.
     for (Qt::KeyboardModifiers mods : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
         press(w.txtSubject, mods);
@@ -351,7 +357,38 @@ TEST_F(LetterProjectsTest, F1HandsTheHelpFileOverAndOtherKeysPassOn)
         runner->requests.clear();
         press(target, Qt::NoModifier);
         ASSERT_EQ(runner->requests.size(), 1u) << target->objectName().toStdString();
-        EXPECT_EQ(runner->requests[0].arguments, QStringList{chm});
+        EXPECT_EQ(runner->requests[0].arguments, QStringList{QUrl::fromLocalFile(page).toString()});
+    }
+    p.setAppPath(appPath);
+    Proc::setRunner(std::move(previous));
+}
+
+// F1 in the letter viewer and in the pack window opens each one's help page.
+TEST_F(LetterProjectsTest, F1InTheViewerAndThePackWindowOpensTheirHelpPages)
+{
+    auto recorder = std::make_unique<Proc::RecordingRunner>();
+    recorder->onPath << QStringLiteral("xdg-open");
+    Proc::RecordingRunner *runner = recorder.get();
+    auto previous = Proc::setRunner(std::move(recorder));
+    const QString appPath = p.AppPath();
+    p.setAppPath(WinPath::fromNative(TestEnv::home() + QStringLiteral("/bin")));
+    const QString viewer = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Perivo/ShowLetter.htm"), "<title>1</title>");
+    const QString pack = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Perivo/WhilePack.htm"), "<title>2</title>");
+    const auto pressF1 = [&](QWidget &window) {
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        runner->requests.clear();
+        UserInput::key(Qt::Key_F1);
+        return runner->requests.size() == 1 ? runner->requests.front().arguments.value(0) : QString();
+    };
+    {
+        frmLetter2 w;
+        EXPECT_EQ(pressF1(w), QUrl::fromLocalFile(viewer).toString());
+    }
+    {
+        PerivoWindows::frmPack w;
+        EXPECT_EQ(pressF1(w), QUrl::fromLocalFile(pack).toString());
     }
     p.setAppPath(appPath);
     Proc::setRunner(std::move(previous));

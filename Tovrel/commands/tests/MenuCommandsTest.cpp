@@ -265,7 +265,7 @@ TEST_F(MenuCommandsTest, NewPackageAsksForThePackageWindowOnTheViewWindowsFolder
     EXPECT_TRUE(QDir(WinPath::toNative(garden)).entryList({QStringLiteral("package*.dat")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(MenuCommandsTest, HelpWithoutItsFileSaysSoAndWithItOpensTheFile)
+TEST_F(MenuCommandsTest, HelpWithoutItsPagesSaysSoAndWithThemOpensEachItemsPage)
 {
     load();
     for (const char *item : {"mnuHelpTopics", "mnuHelpShortcut"}) {
@@ -274,9 +274,14 @@ TEST_F(MenuCommandsTest, HelpWithoutItsFileSaysSoAndWithItOpensTheFile)
     }
     EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);
     EXPECT_TRUE(calls().isEmpty());
-    const QString help = TestEnv::writeFile(QStringLiteral("app/Tovrel.chm"), "ITSF");
+    // The pages in the data folder beside the program folder "app", shown by the desktop's browser
+    // of the settings.
+    form->state().webViewFlag = 1;
+    const QString intro = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Intro_1.htm"), "<title>1</title>");
+    const QString keys = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Keyboard.htm"), "<title>2</title>");
     command("mnuHelpTopics");
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + help});
+    command("mnuHelpShortcut");
+    EXPECT_EQ(calls(), QStringList({QStringLiteral("xdg-open|") + intro, QStringLiteral("xdg-open|") + keys}));
 }
 
 TEST_F(MenuCommandsTest, TheLetterToTheMakerOpensTheComposerOnItsAddress)

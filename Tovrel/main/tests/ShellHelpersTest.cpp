@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVariant>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -144,22 +145,41 @@ TEST(ShellHelpersTest, TheRootOfAProjectIsFoundOnWholeComponents)
     EXPECT_EQ(RootOfProject(inner + QStringLiteral("\\B"), prj, inner), inner);
 }
 
-TEST(ShellHelpersTest, HelpWithoutTheHelpFileSaysSoAndWithItTheDesktopOpensIt)
+TEST(ShellHelpersTest, HelpWithoutItsPagesSaysSoAndWithThemTheDesktopOpensTheTopicsPage)
 {
     auto recorder = std::make_unique<Proc::RecordingRunner>();
     recorder->onPath << QStringLiteral("xdg-open");
     Proc::RecordingRunner *runner = recorder.get();
     auto previous = Proc::setRunner(std::move(recorder));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
-    EXPECT_FALSE(Help(win(QStringLiteral("app")), QStringLiteral("Intro_1.htm")));
+    EXPECT_FALSE(Help(win(QStringLiteral("bin")), QStringLiteral("Intro_1.htm")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(runner->requests.empty());
 
-    const QString file = TestEnv::writeFile(QStringLiteral("app/Tovrel.chm"), "ITSF");
-    EXPECT_TRUE(Help(win(QStringLiteral("app")), QStringLiteral("History.htm")));
-    ASSERT_EQ(runner->requests.size(), 1u);
-    EXPECT_TRUE(runner->requests.back().program.endsWith(QStringLiteral("xdg-open")));
-    EXPECT_EQ(runner->requests.back().arguments, QStringList{file});
+    // The pages lie in the data folder beside the programs' folder.
+    const QString book = TestEnv::home() + QStringLiteral("/share/tovrel/help/Tovrel/");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/index.htm"), "<title>Справка</title>");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Work.htm"), "<title>Рабочие каталоги</title>");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/WebProp.htm"), "<title>Web</title>");
+    const struct {
+        const char *topic;
+        QString address;
+    } rows[] = {
+        {"Work.htm#Work_Prop", QUrl::fromLocalFile(book + QStringLiteral("Work.htm")).toString() + QStringLiteral("#Work_Prop")},
+        // The topic's letter case is not the page's.
+        {"WebProp.HTM", QUrl::fromLocalFile(book + QStringLiteral("WebProp.htm")).toString()},
+        // A topic without its page, or none, shows the book's first page.
+        {"History.htm", QUrl::fromLocalFile(book + QStringLiteral("index.htm")).toString()},
+        {"", QUrl::fromLocalFile(book + QStringLiteral("index.htm")).toString()},
+        {"../Tovrel/Work.htm", QUrl::fromLocalFile(book + QStringLiteral("index.htm")).toString()},
+    };
+    for (const auto &r : rows) {
+        EXPECT_TRUE(Help(win(QStringLiteral("bin")), QString::fromUtf8(r.topic))) << r.topic;
+        ASSERT_FALSE(runner->requests.empty());
+        EXPECT_TRUE(runner->requests.back().program.endsWith(QStringLiteral("xdg-open")));
+        EXPECT_EQ(runner->requests.back().arguments, QStringList{r.address}) << r.topic;
+    }
+    EXPECT_EQ(runner->requests.size(), std::size(rows));
     Proc::setRunner(std::move(previous));
 }
 

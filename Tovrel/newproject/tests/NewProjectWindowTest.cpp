@@ -31,6 +31,10 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Platform/Process/Process.h"
+#include "Platform/Core/Boxes.h"
+#include "Quenta/cQuenta.h"
+#include <QUrl>
 #include "Quenta/IconExtract.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
@@ -584,4 +588,36 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
     EXPECT_EQ(TestEnv::readFile(said),
               (WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n--new\n")).toUtf8());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The chooser's help: F1 and its help button open the chooser's page of the help pages in the
+// desktop's browser, and say "Файл справки не найден!" while the pages are missing.
+TEST(NewProjectWindow, F1AndTheHelpButtonOpenTheChoosersPageOrSayItIsMissing)
+{
+    auto recorder = std::make_unique<Proc::RecordingRunner>();
+    recorder->onPath << QStringLiteral("xdg-open");
+    Proc::RecordingRunner *runner = recorder.get();
+    auto previous = Proc::setRunner(std::move(recorder));
+    const QString appPath = cQuenta::instance().AppPath();
+    cQuenta::instance().setAppPath(WinPath::fromNative(TestEnv::home() + QStringLiteral("/bin")));
+
+    frmTypPrj window(true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+    UserInput::key(Qt::Key_F1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(runner->requests.empty());
+
+    const QString page = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Sproject.htm"), "<title>Новый проект</title>");
+    UserInput::key(Qt::Key_F1);
+    UserInput::press(window.findChild<QPushButton *>(QStringLiteral("cmdHelp")));
+    ASSERT_EQ(runner->requests.size(), 2u);
+    for (const Proc::StartRequest &r : runner->requests)
+        EXPECT_EQ(r.arguments, QStringList{QUrl::fromLocalFile(page).toString()});
+    EXPECT_TRUE(window.isVisible());  // help leaves the chooser open
+
+    cQuenta::instance().setAppPath(appPath);
+    Proc::setRunner(std::move(previous));
 }

@@ -3,6 +3,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Twips.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace NewProject {
@@ -102,10 +104,21 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *help = new QPushButton(this);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setToolTip(QStringLiteral("Помощь"));
+    help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser"), style()->standardIcon(QStyle::SP_DialogHelpButton)));
+    help->setAutoDefault(false);
+    const auto showHelp = [] {
+        HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Sproject.htm"));
+    };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    HelpPages::bindF1(this, showHelp);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(buttons);

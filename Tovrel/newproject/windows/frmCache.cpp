@@ -2,7 +2,9 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Twips.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -119,6 +121,7 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *o
         {"Unselect", "Отменить выделение", "edit-select-none edit-clear"},
         {"Rename", "Переименовать выделенные", "edit-rename accessories-text-editor"},
         {"Delete", "Удалить выделенные", "edit-delete"},
+        {"Help", "Помощь", "help-contents help-browser"},
     };
     addTools(m_appFrame, appBar, appButtons, [this](const QString &key) { appCommand(key); });
     auto *appLayout = new QVBoxLayout(m_appFrame);
@@ -158,6 +161,7 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *o
 
     m_cache->installEventFilter(this);
     m_apps->installEventFilter(this);
+    HelpPages::bindF1(this, [this] { appCommand(QStringLiteral("Help")); });
     connect(m_apps, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (m_model.open(m_apps->indexOfTopLevelItem(item)))
             fill();
@@ -258,6 +262,10 @@ void frmCache::cacheCommand(const QString &key)
 
 void frmCache::appCommand(const QString &key)
 {
+    if (key == QLatin1String("Help")) {
+        HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Cache.htm"));
+        return;
+    }
     if (key == QLatin1String("Unselect"))
         m_apps->clearSelection();
     else if (key == QLatin1String("Other"))

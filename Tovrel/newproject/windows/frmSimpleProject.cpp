@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/cQuenta.h"
@@ -129,7 +130,7 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     connect(ok, &QPushButton::clicked, this, &Form3::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
-            [] { Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation); });
+            [] { HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Sproject.htm#Lnk_new_doc")); });
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Имя проекта:"), this), 0, 0);

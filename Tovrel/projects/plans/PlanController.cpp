@@ -14,6 +14,7 @@
 #include "Platform/Files/Fso.h"
 #include "Platform/Files/VbFiles.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/TypedAddress.h"
 
@@ -951,12 +952,7 @@ void PlanController::mnuSprjSaveRez_Click()
 
 void PlanController::mnuSprjHelp_Click()
 {
-    const QString help = Q().PathAndSlash(m_host.AppPath()) + QStringLiteral("Tovrel.chm");
-    if (m_host.AppPath().isEmpty() || !Fso::FileExists(help)) {
-        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
-        return;
-    }
-    m_host.ExecuteEx(help, 1, 0);
+    HelpPages::Show(m_host.AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Plan.htm"));
 }
 
 void PlanController::setTitleFromProperties(const QString &title)

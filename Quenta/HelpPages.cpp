@@ -1,0 +1,90 @@
+#include "Quenta/HelpPages.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/InstallLayout.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/wOptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
+#include <QUrl>
+#include <QWidget>
+
+namespace HelpPages {
+
+namespace {
+
+std::function<bool(const QString &)> &browser()
+{
+    static std::function<bool(const QString &)> b;
+    return b;
+}
+
+// The file of name in folder, its letter case aside; "" when there is none.
+QString pageIn(const QDir &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(u'/'))
+        return {};
+    if (QFileInfo(folder.filePath(name)).isFile())
+        return folder.filePath(name);
+    for (const QString &entry : folder.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return {};
+}
+
+} // namespace
+
+QString bookFolder(const QString &appPath, const QString &book)
+{
+    return QDir(InstallLayout::dataFolder(appPath)).filePath(QStringLiteral("help/") + book);
+}
+
+QString topicAddress(const QString &appPath, const QString &book, const QString &topic)
+{
+    const QDir folder(bookFolder(appPath, book));
+    if (!folder.exists())
+        return {};
+    const qsizetype hash = topic.indexOf(u'#');
+    QString page = pageIn(folder, hash < 0 ? topic : topic.left(hash));
+    QUrl url;
+    if (page.isEmpty()) {
+        url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("index.htm")));
+    } else {
+        url = QUrl::fromLocalFile(page);
+        if (hash >= 0)
+            url.setFragment(topic.mid(hash + 1));
+    }
+    return url.toString(QUrl::FullyEncoded);
+}
+
+bool Show(const QString &appPath, const QString &book, const QString &topic)
+{
+    const QString address = topicAddress(WinPath::toNative(appPath), book, topic);
+    if (address.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
+        return false;
+    }
+    if (browser())
+        return browser()(address);
+    const wOptions web;
+    if (web.BrowserType() == BrowserTypes::brOther && !web.OtherBrowserPath().trimmed().isEmpty())
+        return Proc::StartProgram(WinPath::toNative(web.OtherBrowserPath().trimmed()), {address}) > 0;
+    return Proc::StartProgram(QStringLiteral("xdg-open"), {address}) > 0;
+}
+
+void setBrowser(std::function<bool(const QString &address)> b)
+{
+    browser() = std::move(b);
+}
+
+void bindF1(QWidget *window, std::function<void()> help)
+{
+    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    key->setContext(Qt::WindowShortcut);
+    QObject::connect(key, &QShortcut::activated, window, std::move(help));
+}
+
+} // namespace HelpPages
