@@ -416,7 +416,7 @@ TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMon
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     // No system monitor either.
     m_runner->failing << QStringLiteral("gnome-system-monitor");
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
     StartSysInfo();
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }
