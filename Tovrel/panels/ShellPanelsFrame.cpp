@@ -102,6 +102,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuLeftPath1", "Показать текущую папку", "mnuLeft", "Ctrl+F2"},
     {"mnuLeftWeb", "Показать Окно Web", "mnuLeft", "Ctrl+F3"},
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
+    {"mnuLeftIECache", "Показать Кэш Internet Explorer Ctrl+E", "mnuLeft", ""},
     {"mnuURL", "Ввод Адреса", "mnuLeft", "Ctrl+U"},
     {"mnuHTMLBack", "Назад", "mnuLeft", ""},
     {"mnuHTMLForward", "Вперёд", "mnuLeft", ""},
@@ -139,6 +140,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuRightDesktop", "Рабочий стол", "mnuWorks", ""},
     {"mnuRightQuickLaunch", "Быстрый Запуск", "mnuWorks", ""},
     {"mnuRightMyDoc", "Мои документы", "mnuWorks", ""},
+    {"mnuRightIECache", "Показать Кэш Internet Explorer Ctrl+E", "mnuWorks", ""},
     {"mnuRightWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuWorks", ""},
     {"mnuRightCopytoLeft", "Копировать в Окно Просмотра", "mnuWorks", ""},
     {"mnuRightCopytoLeft2", "Копировать с размножением в Окно Просмотра F12", "mnuWorks", ""},
@@ -1066,7 +1068,7 @@ void ShellPanels::mnuViewWork_Click()
     QString path = st.Path4;
     if (WinPath::samePath(path, apps))
         path.clear();
-    if (path.isEmpty() && panel[4].altFolders.value_or(QStringList()).isEmpty()) {
+    if (path.isEmpty() && panel[4].altFolders.value_or(QStringList()).isEmpty() && !panel[4].ieCache) {
         // Nothing chosen and nothing to list: the frame stays as it was.
         item->setChecked(false);
         st.ViewWork = false;
