@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -370,6 +371,39 @@ struct Checker {
                        .arg(full.height());
     }
 
+    // Column headers: each shown column's title (and the sort mark on the sorted column) within
+    // the width the column has.
+    void header(const QHeaderView *h)
+    {
+        if (h->orientation() != Qt::Horizontal || !h->isVisible() || !h->model())
+            return;
+        const QWidget *owner = h->parentWidget() ? h->parentWidget() : h;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+        const QFontMetrics fm(h->font());
+        for (int logical = 0; logical < h->count(); ++logical) {
+            const int has = h->sectionSize(logical);
+            if (h->isSectionHidden(logical) || has <= 0)
+                continue;
+            // The last column stretched to the edge shows what the view has left.
+            if (h->stretchLastSection() && h->visualIndex(logical) == h->count() - 1 - h->hiddenSectionCount())
+                continue;
+            const QString text = h->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            int need = fm.horizontalAdvance(text) + 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == logical)
+                need += mark + margin;
+            if (need > has)
+                out << QStringLiteral("%1.%2 column %3 \"%4\": needs %5 px, has %6")
+                           .arg(windowName(root), nameOf(owner))
+                           .arg(logical)
+                           .arg(text)
+                           .arg(need)
+                           .arg(has);
+        }
+    }
+
     void visit(const QWidget *w)
     {
         if (!shownWith(w, root))
@@ -395,6 +429,8 @@ struct Checker {
             frame(g);
         } else if (const auto *bar = qobject_cast<const QTabBar *>(w)) {
             tabs(bar);
+        } else if (const auto *h = qobject_cast<const QHeaderView *>(w)) {
+            header(h);
         }
     }
 };
@@ -425,6 +461,25 @@ QStringList misfits(QWidget *window)
         c.visit(w);
     }
     return c.out;
+}
+
+QStringList englishButtons(QWidget *window)
+{
+    static const QStringList words = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Yes"),
+                                      QStringLiteral("No"),     QStringLiteral("Help"),  QStringLiteral("Apply"),
+                                      QStringLiteral("Browse"), QStringLiteral("System Info")};
+    QStringList out;
+    for (const QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->window() != window || !shownWith(b, window))
+            continue;
+        QString text = b->text();
+        text.remove(u'&');
+        while (text.endsWith(u'.'))
+            text.chop(1);
+        if (words.contains(text.trimmed(), Qt::CaseInsensitive))
+            out << QStringLiteral("%1.%2 \"%3\"").arg(windowName(window), nameOf(b), b->text());
+    }
+    return out;
 }
 
 } // namespace CaptionFit
