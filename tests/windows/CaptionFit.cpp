@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -404,6 +405,38 @@ struct Checker {
         }
     }
 
+    // A grid that draws its column titles in its first rows (the property "titleRows" says how
+    // many): each title, wrapped at word ends, within its cell.
+    void titleRows(const QTableView *t)
+    {
+        const int rows = t->property("titleRows").toInt();
+        if (rows <= 0 || !t->model() || !t->isVisible())
+            return;
+        const QFontMetrics fm(t->font());
+        // The item's text margins (QCommonStyle: the focus frame margin plus one, each side).
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        for (int r = 0; r < rows && r < t->model()->rowCount(); ++r)
+            for (int c = 0; c < t->model()->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || t->columnWidth(c) <= 0)
+                    continue;
+                const QString text = t->model()->index(r, c).data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                const int width = t->columnWidth(c) - margin;
+                const QRect need = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, text);
+                if (need.width() > width || need.height() > t->rowHeight(r))
+                    out << QStringLiteral("%1.%2 title (%3,%4) \"%5\": needs %6×%7 px, has %8×%9")
+                               .arg(windowName(root), nameOf(t))
+                               .arg(r)
+                               .arg(c)
+                               .arg(text)
+                               .arg(need.width())
+                               .arg(need.height())
+                               .arg(width)
+                               .arg(t->rowHeight(r));
+            }
+    }
+
     void visit(const QWidget *w)
     {
         if (!shownWith(w, root))
@@ -431,6 +464,8 @@ struct Checker {
             tabs(bar);
         } else if (const auto *h = qobject_cast<const QHeaderView *>(w)) {
             header(h);
+        } else if (const auto *table = qobject_cast<const QTableView *>(w)) {
+            titleRows(table);
         }
     }
 };

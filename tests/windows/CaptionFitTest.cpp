@@ -578,7 +578,16 @@ const std::map<std::string, Opener> &windows()
              t.named(QStringLiteral("frmLogin"),
                      {{QStringLiteral("Comments"), QStringLiteral("\\\\SERVER\\docs")}, {QStringLiteral("UserName"), QStringLiteral("user")}});
          }},
-        {"frmFind", [](CaptionsFit &t) { Dialogs::frmFind w; t.shown(w, QStringLiteral("frmFind")); }},
+        {"frmFind",
+         [](CaptionsFit &t) {
+             Dialogs::frmFind w;
+             t.shown(w, QStringLiteral("frmFind"));
+             // The found files as a table: its column titles.
+             w.Show();
+             QTest::mouseClick(w.cmdReport, Qt::LeftButton);
+             t.look(&w, QStringLiteral("frmFind-table"));
+             w.Hide();
+         }},
         {"frmInputbox2",
          [](CaptionsFit &t) {
              t.named(QStringLiteral("InputNameAndComments"),
