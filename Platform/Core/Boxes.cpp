@@ -88,18 +88,36 @@ DialogFactory registeredDialog(const QString &name)
     return factories().value(name);
 }
 
+namespace {
+QString &programTitleText()
+{
+    static QString title;
+    return title;
+}
+} // namespace
+
+void setProgramTitle(const QString &title)
+{
+    programTitleText() = title;
+}
+
+QString programTitle()
+{
+    return programTitleText();
+}
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
     if (refusedAtEnd("box", prompt))
         return safestAnswer(style);
-    return provider().msgBox(prompt, style, title);
+    return provider().msgBox(prompt, style, title.isEmpty() ? programTitleText() : title);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     if (refusedAtEnd("input box", prompt))
         return {};
-    return provider().inputBox(prompt, title, defaultText);
+    return provider().inputBox(prompt, title.isEmpty() ? programTitleText() : title, defaultText);
 }
 
 FileDialogAnswer FileDialog(const FileDialogRequest &request)

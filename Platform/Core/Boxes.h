@@ -80,6 +80,10 @@ DialogFactory registeredDialog(const QString &name);
 // VB-shaped front doors. Once the program is asked to end (ProgramEnd) they show nothing:
 // the text goes to stderr and the answer is that of a box nobody answers (Cancel, No, Abort or
 // OK; an empty text, a cancelled dialog, an empty map).
+// A box or input box that gives no title of its own carries the program's title once the
+// program has set one (else the provider's default, the program's name).
+void setProgramTitle(const QString &title);
+QString programTitle();
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 FileDialogAnswer FileDialog(const FileDialogRequest &request);

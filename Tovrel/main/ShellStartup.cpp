@@ -6,6 +6,7 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaDialogs.h"
@@ -30,6 +31,7 @@
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/ShellStartupTools.h"
 #include "Tovrel/main/ShellStartupWebCache.h"
+#include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
@@ -85,6 +87,8 @@ void installLinks(Form1 &form)
 void install(Form1 &form, ShellInstance *instance)
 {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovrel.png")));
+    // The shell's boxes without a title of their own carry the program's title.
+    Boxes::setProgramTitle(ProgramTitle());
     const QString appPath = form.appPath();
     // The common library's settings dialog first: the shell's least one only stands in for it.
     registerQuentaDialogs();

@@ -230,8 +230,8 @@ void upOneLevel(Form1 &form)
 void toProjectsRoot(Form1 &form)
 {
     ShellPanels &p = form.panels();
-    if (p.panel[1].ieCache)
-        return;
+    // The cache view is left for the projects root.
+    const bool leavesCache = p.panel[1].ieCache;
     ShellState &st = form.state();
     form.fold = form.fold_old = st.prj;
     st.Par_dir.clear();
@@ -255,6 +255,12 @@ void toProjectsRoot(Form1 &form)
     }
     if (!listed || !WinPath::samePath(st.DirPath, st.prj))
         form.setDir1Path(st.prj);
+    if (leavesCache && p.panel[1].ieCache) {
+        // The root was the view window's folder already: it is listed again here.
+        st.Path1 = st.prj;
+        p.SelectNavigate(1);
+        p.FindTwoDots(1);
+    }
     Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
 }
 

@@ -1,5 +1,7 @@
 #include "Tovrel/main/ShellStartupWebCache.h"
 
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellLaunchers.h"
@@ -21,6 +23,22 @@ void installWebCache(Form1 &form)
     panels.cacheView = view.get();
     form.mnuLeftIECache_Click = [view] { view->show(1); };
     form.mnuRightIECache_Click = [view] { view->show(4); };
+    // The items of the menus "Окно Просмотра" and "Правая" (Ctrl+E is the main window's key).
+    panels.MenuCommands.insert(QStringLiteral("mnuLeftIECache"), [view] { view->show(1); });
+    QPointer<Form1> window(&form);
+    panels.MenuCommands.insert(QStringLiteral("mnuRightIECache"), [view, window] {
+        if (!window)
+            return;
+        // The right panel gets the cache; a hidden one is shown then, with no folder listed.
+        view->show(4);
+        window->Chk_work = true;
+        if (!window->Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+            window->wFlag = true;
+            window->panels().mnuViewWork_Click();
+            window->wFlag = false;
+        }
+        window->Frame2()->setCaption(QStringLiteral("Кэш Internet Explorer"));
+    });
     if (Forms::PopupMenu *menu = panels.mnIECache) {
         QPointer<Forms::PopupMenu> m(menu);
         QObject::connect(menu, &Forms::PopupMenu::Click, menu, [view, m](int item) {

@@ -46,8 +46,8 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     m_description->Move(1050, 1125, 5000, 1800);
     m_description->setWordWrap(true);
     m_description->setCaption(QStringLiteral(
-        "Товрель для Windows 98/Me/2000/XP. Изменяет идеологию работы Windows. Акцент смещается от "
-        "Приложений к Проектам и Документам"));
+        "Товрель для Linux (рабочие столы X11). Изменяет идеологию работы с компьютером. Акцент смещается "
+        "от Приложений к Проектам и Документам"));
     auto *update = AddControl<Forms::Label>(QStringLiteral("lblUpdate"));
     update->Move(1050, 3100, 3000, 255);
     update->setCaption(QStringLiteral("Обновления:"));
@@ -63,17 +63,17 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     link("Label2", 3400, ServiceLaunchers::HomePage(), nullptr);
     link("lblRecl", 5700, ServiceLaunchers::HomePage() + QStringLiteral("download/"), nullptr);
     m_ok = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
-    m_ok->Move(5000, 4200, 1260, 345);
+    m_ok->Move(4300, 4200, 1960, 345);
     m_ok->setCaption(QStringLiteral("OK"));
     m_ok->setDefaultButton(true);
     m_ok->setCancel(true);
     connect(m_ok, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
     m_sysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
-    m_sysInfo->Move(5000, 4650, 1260, 345);
-    m_sysInfo->setCaption(QStringLiteral("&System Info..."));
+    m_sysInfo->Move(4300, 4650, 1960, 345);
+    m_sysInfo->setCaption(QStringLiteral("&Сведения о системе..."));
     connect(m_sysInfo, &Forms::CommandButton::Click, this, [] { StartSysInfo(); });
     m_comp = AddControl<Forms::CommandButton>(QStringLiteral("cmdComp"));
-    m_comp->Move(5000, 5100, 1260, 345);
+    m_comp->Move(4300, 5100, 1960, 345);
     m_comp->setCaption(QStringLiteral("&Компоненты..."));
     connect(m_comp, &Forms::CommandButton::Click, this, [this] {
         Boxes::MsgBox(ComponentVersions(appPath), Boxes::vbOKOnly, QStringLiteral("Версии компонентов"));
@@ -121,7 +121,7 @@ QString ComponentVersions(const QString &appPath)
 void StartSysInfo()
 {
     if (!ServiceLaunchers::StartSysInfo())
-        Boxes::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"));
+        Boxes::MsgBox(QStringLiteral("Сведения о системе сейчас недоступны"));
 }
 
 void frmAbout::followLink(const QString &address)

@@ -6,6 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/SubPrj.h"
 
@@ -259,7 +260,8 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
     QStringList files;
     ShellHelpers::List_Files(files, folder, masks, false);
     for (qsizetype i = 1; i < files.size(); ++i)
-        addFile(items, folder, files[i]);
+        if (PanelListing::isProjectObjectFile(folder, files[i], m_shell.prj))
+            addFile(items, folder, files[i]);
     sortByText(items);
 }
 

@@ -243,8 +243,10 @@ void setDiskDelete(DiskDelete disk)
 
 FileOperation::Result engineDelete(const QStringList &paths, bool toTrash)
 {
+    // The user has answered the shell's own question (or asked for no question): the file
+    // operation asks nothing more.
     FileOperation fo(FileOperation::FO_DELETE, paths, {},
-                     toTrash ? FileOperation::FOF_ALLOWUNDO : FileOperation::FOF_NOCONFIRMATION);
+                     FileOperation::FOF_NOCONFIRMATION | (toTrash ? FileOperation::FOF_ALLOWUNDO : 0));
     return fo.run();
 }
 

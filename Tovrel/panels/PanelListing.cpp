@@ -282,6 +282,11 @@ bool isDatabaseSideFile(const QString &name)
     return false;
 }
 
+bool isProjectObjectFile(const QString &folder, const QString &name, const QString &projectsRoot)
+{
+    return !isDatabaseSideFile(name) || projectsRoot.isEmpty() || !Vb::TextEquals(slash(folder), slash(projectsRoot));
+}
+
 int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
              std::vector<PanelRow> &rows)
 {
@@ -305,7 +310,7 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     for (const DirEntry *e : names) {
         if ((++handled & 1023) == 0 && ProgramEnd::stopping())
             break;
-        if (projectsRoot && isDatabaseSideFile(e->name)) {
+        if (projectsRoot && !isProjectObjectFile(folder, e->name, request.prj)) {
             ++skipped;
             continue;
         }

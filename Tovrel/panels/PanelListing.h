@@ -137,6 +137,10 @@ int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool fold
 // The databases' working and backup files beside them in the projects root ("Email.mdb-wal",
 // "Email.mdb-shm", "Email.mdb-journal", "Email~.mdb"): no objects of a project.
 bool isDatabaseSideFile(const QString &name);
+// The one rule of every list of project objects (the panels, the project navigator, the folder
+// menus): a file of the folder is listed unless it is one of the databases' side files and the
+// folder is the projects root.
+bool isProjectObjectFile(const QString &folder, const QString &name, const QString &projectsRoot);
 // File rows of names of one folder (AddFiles); in the projects root without the databases'
 // side files.
 int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,

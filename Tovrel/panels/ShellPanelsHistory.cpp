@@ -23,6 +23,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
+#include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "Tovrel/panels/PanelNav.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
@@ -475,8 +476,9 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.filter.ShowFolders = true;
         ps.filter.UseTemplateForSubfolders = true;
         st.Path1 = path;
-        if (ps.ieCache)
-            ps.ieCache = false;  // the cache view is left; the folder is listed below
+        if (ps.ieCache && cacheView)
+            cacheView->left(1);  // the cache view is left; the folder is listed below
+        ps.ieCache = false;
         Navigate(path, st.Template, 1, 0, QString(), std::nullopt);
         ps.statusText = path;
         ps.rootStatusText = path;
@@ -498,6 +500,8 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.WN4 = QStringLiteral("-1");
         ps.ftpConnected = false;
         ps.ftpShown = false;
+        if (ps.ieCache && cacheView)
+            cacheView->left(4);
         ps.ieCache = false;
         Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
         if (!work || work->Checked())

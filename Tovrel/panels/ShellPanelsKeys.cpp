@@ -121,12 +121,13 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
             return;
         }
         // Keys of no row, the rows that do nothing and the commands that act on the panel
-        // itself need no selected row: a freshly listed root has none.
+        // itself need no selected row; the others do nothing without one (a freshly listed
+        // panel has no current row).
         const Command command = PanelKeys::commandOf(KeyCode, Shift);
         if (command == Command::None || command == Command::Nothing)
             return;
         if (!lv->SelectedItem() && PanelKeys::needsSelectedRow(command))
-            throw Vb::VbError(91, QStringLiteral("Объект не выбран"));
+            return;
         keyCommand(command, KeyContext(Index), KeyCode, Shift);
     } catch (const Vb::VbError &e) {
         if (e.number() == 91 && lv->ListItems().Count() == 0)

@@ -64,7 +64,7 @@ public:
         ok->setDefaultButton(true);
         ok->Move(4560, 420, 1260, 390);
         auto *cancel = new Forms::CommandButton(this, QStringLiteral("cmdCancel"));
-        cancel->setCaption(QStringLiteral("Cancel"));
+        cancel->setCaption(QStringLiteral("Отмена"));
         cancel->setCancel(true);
         cancel->Move(4560, 900, 1260, 390);
         connect(ok, &Forms::CommandButton::Click, this, [this] {

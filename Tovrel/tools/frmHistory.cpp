@@ -47,8 +47,8 @@ frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
     ListView1->setFullRowSelect(true);
     ListView1->setHideSelection(false);
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 2400);
-    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Путь"), 2800);
-    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Альтернативные пути"), 1700);
+    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Путь"), 2680);
+    ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Альтернативные пути"), 1820);
     auto button = [this](const QString &name, double top, const QString &tip, const char *icon, const char *letter) {
         auto *b = AddControl<Forms::CommandButton>(name);
         b->Move(6900, top, 375, 375);

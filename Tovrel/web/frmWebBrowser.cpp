@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -171,6 +173,12 @@ frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("frmWebBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
+    // The window opens maximised. Its normal size is the whole work area as well, so a window
+    // manager that maps it before maximising it, or the user restoring it, shows no small window
+    // in a corner.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 }
 
 frmWebBrowser::~frmWebBrowser()

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -370,6 +372,71 @@ struct Checker {
                        .arg(full.height());
     }
 
+    // Column headers: each shown column's title (and the sort mark on the sorted column) within
+    // the width the column has.
+    void header(const QHeaderView *h)
+    {
+        if (h->orientation() != Qt::Horizontal || !h->isVisible() || !h->model())
+            return;
+        const QWidget *owner = h->parentWidget() ? h->parentWidget() : h;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+        const QFontMetrics fm(h->font());
+        for (int logical = 0; logical < h->count(); ++logical) {
+            const int has = h->sectionSize(logical);
+            if (h->isSectionHidden(logical) || has <= 0)
+                continue;
+            // The last column stretched to the edge shows what the view has left.
+            if (h->stretchLastSection() && h->visualIndex(logical) == h->count() - 1 - h->hiddenSectionCount())
+                continue;
+            const QString text = h->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            int need = fm.horizontalAdvance(text) + 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == logical)
+                need += mark + margin;
+            if (need > has)
+                out << QStringLiteral("%1.%2 column %3 \"%4\": needs %5 px, has %6")
+                           .arg(windowName(root), nameOf(owner))
+                           .arg(logical)
+                           .arg(text)
+                           .arg(need)
+                           .arg(has);
+        }
+    }
+
+    // A grid that draws its column titles in its first rows (the property "titleRows" says how
+    // many): each title, wrapped at word ends, within its cell.
+    void titleRows(const QTableView *t)
+    {
+        const int rows = t->property("titleRows").toInt();
+        if (rows <= 0 || !t->model() || !t->isVisible())
+            return;
+        const QFontMetrics fm(t->font());
+        // The item's text margins (QCommonStyle: the focus frame margin plus one, each side).
+        const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        for (int r = 0; r < rows && r < t->model()->rowCount(); ++r)
+            for (int c = 0; c < t->model()->columnCount(); ++c) {
+                if (t->isColumnHidden(c) || t->columnWidth(c) <= 0)
+                    continue;
+                const QString text = t->model()->index(r, c).data(Qt::DisplayRole).toString();
+                if (text.isEmpty())
+                    continue;
+                const int width = t->columnWidth(c) - margin;
+                const QRect need = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, text);
+                if (need.width() > width || need.height() > t->rowHeight(r))
+                    out << QStringLiteral("%1.%2 title (%3,%4) \"%5\": needs %6×%7 px, has %8×%9")
+                               .arg(windowName(root), nameOf(t))
+                               .arg(r)
+                               .arg(c)
+                               .arg(text)
+                               .arg(need.width())
+                               .arg(need.height())
+                               .arg(width)
+                               .arg(t->rowHeight(r));
+            }
+    }
+
     void visit(const QWidget *w)
     {
         if (!shownWith(w, root))
@@ -395,6 +462,10 @@ struct Checker {
             frame(g);
         } else if (const auto *bar = qobject_cast<const QTabBar *>(w)) {
             tabs(bar);
+        } else if (const auto *h = qobject_cast<const QHeaderView *>(w)) {
+            header(h);
+        } else if (const auto *table = qobject_cast<const QTableView *>(w)) {
+            titleRows(table);
         }
     }
 };
@@ -425,6 +496,25 @@ QStringList misfits(QWidget *window)
         c.visit(w);
     }
     return c.out;
+}
+
+QStringList englishButtons(QWidget *window)
+{
+    static const QStringList words = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Yes"),
+                                      QStringLiteral("No"),     QStringLiteral("Help"),  QStringLiteral("Apply"),
+                                      QStringLiteral("Browse"), QStringLiteral("System Info")};
+    QStringList out;
+    for (const QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (b->window() != window || !shownWith(b, window))
+            continue;
+        QString text = b->text();
+        text.remove(u'&');
+        while (text.endsWith(u'.'))
+            text.chop(1);
+        if (words.contains(text.trimmed(), Qt::CaseInsensitive))
+            out << QStringLiteral("%1.%2 \"%3\"").arg(windowName(window), nameOf(b), b->text());
+    }
+    return out;
 }
 
 } // namespace CaptionFit

@@ -1,7 +1,7 @@
 #pragma once
 // Captions that do not fit their controls: labels, buttons, check boxes, option buttons,
-// frame titles, tabs and the window's title, measured with each control's own font against
-// the rectangle its style draws the caption into.
+// frame titles, tabs, column headers and the window's title, measured with each control's own
+// font against the rectangle its style draws the caption into.
 
 #include <QString>
 #include <QStringList>
@@ -17,5 +17,9 @@ namespace CaptionFit {
 // has w×h". Controls count when they show with the window (a page of a tab control counts
 // whichever tab is open); hidden controls do not.
 QStringList misfits(QWidget *window);
+
+// The shown buttons of the window whose caption is one of the usual English button words
+// ("Cancel", "Close", "Yes", "No", "Help", "Apply", "Browse", "System Info"): one line each.
+QStringList englishButtons(QWidget *window);
 
 } // namespace CaptionFit

@@ -170,6 +170,7 @@ public:
             QApplication::processEvents();
         }
         found << CaptionFit::misfits(w);
+        foreign << CaptionFit::englishButtons(w);
         ++looked;
         const QString shots = qEnvironmentVariable("TOVREL_WINDOW_SHOTS");
         if (!shots.isEmpty()) {
@@ -220,6 +221,7 @@ public:
 
     QString appPath, projects, archive;
     QStringList found;
+    QStringList foreign;  // buttons left with an English caption
     int looked = 0;
     std::unique_ptr<Proc::Runner> runner;
     std::unique_ptr<Form1> shellWindow;
@@ -576,7 +578,16 @@ const std::map<std::string, Opener> &windows()
              t.named(QStringLiteral("frmLogin"),
                      {{QStringLiteral("Comments"), QStringLiteral("\\\\SERVER\\docs")}, {QStringLiteral("UserName"), QStringLiteral("user")}});
          }},
-        {"frmFind", [](CaptionsFit &t) { Dialogs::frmFind w; t.shown(w, QStringLiteral("frmFind")); }},
+        {"frmFind",
+         [](CaptionsFit &t) {
+             Dialogs::frmFind w;
+             t.shown(w, QStringLiteral("frmFind"));
+             // The found files as a table: its column titles.
+             w.Show();
+             QTest::mouseClick(w.cmdReport, Qt::LeftButton);
+             t.look(&w, QStringLiteral("frmFind-table"));
+             w.Hide();
+         }},
         {"frmInputbox2",
          [](CaptionsFit &t) {
              t.named(QStringLiteral("InputNameAndComments"),
@@ -747,3 +758,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, CaptionsFit, testing::ValuesIn(windowNames()),
                                      c = '_';
                              return n;
                          });
+
+// The shell's own windows whose buttons were once left in English speak Russian.
+class ShellButtons : public CaptionsFit {};
+
+TEST_P(ShellButtons, SpeakRussian)
+{
+    windows().at(GetParam())(*this);
+    EXPECT_GT(looked, 0);
+    EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShellButtons,
+                         testing::Values("frmAbout", "frmFTPprop", "frmCreateLnkMode", "frmNewURLPrj", "frmInputURL"));

@@ -70,12 +70,13 @@ TEST_F(MenuCommandsTest, UpGoesToTheParentProjectAndTheRootCommandToTheProjectsR
     EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
     EXPECT_EQ(form->ListView1(3)->ListItems().Count(), 0);
     EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
-    // Refused while the view window shows the browser's cache.
+    // While the view window shows the browser's cache, the view is left for the root.
     form->setDir1Path(garden);
     form->panels().panel[1].ieCache = true;
     command("Projects");
-    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden));
-    form->panels().panel[1].ieCache = false;
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
+    EXPECT_FALSE(form->panels().panel[1].ieCache);
+    EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
 }
 
 // "Открыть Составной проект...": the project chosen in the folder browser opens in the view
@@ -421,7 +422,7 @@ TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMon
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     // No system monitor either.
     m_runner->failing << QStringLiteral("gnome-system-monitor");
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
     StartSysInfo();
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }

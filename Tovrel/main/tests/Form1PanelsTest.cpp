@@ -367,14 +367,13 @@ TEST_F(Form1PanelsTest, MoveAndDeleteTakeEveryRowTakenByClicksAndNothingWithoutO
         EXPECT_EQ(texts(1).contains(QStringLiteral("b")), false) << c.key;
         TestEnv::boxes().clear();
 
-        // With every row let go, the key copies nothing and names the missing row.
+        // With every row let go, the key copies nothing and shows nothing.
         for (Forms::ListItem *item : lv(1)->ListItems())
             if (item->Selected())
                 click(1, item->Text(), Qt::ControlModifier);
         ASSERT_TRUE(selected(1).isEmpty()) << c.key;
-        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Listviw1_KeyDown"));
         key(1, Qt::Key_F5);
-        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << c.key;
+        EXPECT_TRUE(TestEnv::boxes().shown().empty()) << c.key;
         EXPECT_FALSE(isFile(QStringLiteral("Правая/d.txt"))) << c.key;
         TestEnv::boxes().clear();
         m_form.reset();

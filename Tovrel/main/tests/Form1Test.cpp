@@ -23,6 +23,12 @@
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "Platform/Process/Process.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -557,6 +563,40 @@ TEST_F(Form1Test, ComponentListOfTheAboutWindow)
     EXPECT_EQ(lines[2], QStringLiteral("perivo.dll\t: v.") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(".0"));
     EXPECT_EQ(lines[7], QStringLiteral("tamsil.ocx\t: v.0.0.0.0"));
     EXPECT_EQ(lines[8], QStringLiteral("vcard.dll\t\t: v.0.0.0.0"));
+}
+
+TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor)
+{
+    auto recording = std::make_unique<Proc::RecordingRunner>();
+    Proc::RecordingRunner *runner = recording.get();
+    auto saved = Proc::setRunner(std::move(recording));
+    runner->onPath << QStringLiteral("gnome-system-monitor");
+    {
+        frmAbout about;
+        about.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        QStringList texts;
+        for (const QLabel *l : about.findChildren<QLabel *>())
+            texts << l->text();
+        for (const QAbstractButton *b : about.findChildren<QAbstractButton *>())
+            texts << b->text();
+        const QString all = texts.join(u'|');
+        EXPECT_TRUE(all.contains(QStringLiteral("Linux"))) << all.toStdString();
+        for (const char *foreign : {"Windows 98", "System Info"})
+            EXPECT_FALSE(all.contains(QLatin1String(foreign))) << foreign;
+        auto *sysInfo = about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
+        ASSERT_TRUE(sysInfo);
+        EXPECT_EQ(sysInfo->text(), QStringLiteral("&Сведения о системе..."));
+        UserInput::press(sysInfo);
+        ASSERT_EQ(runner->requests.size(), 1u);
+        EXPECT_TRUE(runner->requests.front().program.endsWith(QStringLiteral("gnome-system-monitor")));
+        // Without a system monitor the user is told so, in Russian.
+        runner->failing << QStringLiteral("gnome-system-monitor");
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
+        UserInput::press(sysInfo);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    }
+    Proc::setRunner(std::move(saved));
 }
 
 } // namespace

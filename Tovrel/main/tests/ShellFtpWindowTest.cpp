@@ -5,6 +5,7 @@
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/PictureBox.h"
@@ -23,6 +24,8 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "Tovrel/webcache/CacheLists.h"
 
 #include <QApplication>
 #include <QDir>
@@ -300,4 +303,25 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
     const QString line = Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("LocalPath"), QString(), 4096,
                                                           WinPath::fromNative(work));
     EXPECT_TRUE(line.contains(a + u'*' + b + u'*' + b)) << line.toStdString();
+}
+
+// Ctrl+E over a panel that shows the site: the panel leaves the site for the cache, so a
+// double-click on a cache folder opens it there and nothing goes to the server.
+TEST_F(ShellFtpWindow, TheCacheViewOverTheSiteLeavesIt)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/docs/a.htm"), QByteArray("<p>a</p>")));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(form->panels().panel[1].ftpConnected);
+    form->activateWindow();
+    view->currentView()->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_FALSE(form->panels().panel[1].ftpConnected);
+    QAbstractItemView *v = view->currentView();
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("site.test")));
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs"})) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
+    WebCache::CacheLists::shared().clear();
 }

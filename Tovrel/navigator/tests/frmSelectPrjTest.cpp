@@ -139,6 +139,35 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
     }
 }
 
+// The databases' side files in the projects root are no objects of a project: the navigator
+// lists them as the panels do (not at all), and a file of the same name elsewhere is listed.
+TEST_F(frmSelectPrjTest, TheProjectsRootListsNoDatabaseSideFiles)
+{
+    for (const char *f : {"Projects/Email.mdb", "Projects/Email.mdb-wal", "Projects/Email.mdb-shm",
+                          "Projects/Email~.mdb", "Projects/Смета.xls", "Projects/P/Email.mdb-wal"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    Files::SetAttr(m_root + QStringLiteral("\\Email.mdb"), Files::vbHidden);
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    frmSelectPrj w(shell);
+    w.navigator().action = Navigator::ChooseObject;
+    w.navigator().Path = m_root;
+    w.Form_Load();
+    w.show();
+    QStringList texts;
+    for (int i = 0; i < w.list(1)->topLevelItemCount(); ++i)
+        texts << w.list(1)->topLevelItem(i)->text(0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Смета"))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("P")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Email"))) << texts.join(u',').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Email~")));
+    w.navigator().Path = m_root + QStringLiteral("\\P");
+    w.Form_Load();
+    texts.clear();
+    for (int i = 0; i < w.list(1)->topLevelItemCount(); ++i)
+        texts << w.list(1)->topLevelItem(i)->text(0);
+    EXPECT_EQ(texts.count(QStringLiteral("Email")), 1) << texts.join(u',').toStdString();
+}
+
 // The object task's buttons as a user presses them: a new compound project through the name
 // dialog, the properties of a folder, and two rows deleted with one question; the answer tells
 // the main window what changed, also after Cancel.

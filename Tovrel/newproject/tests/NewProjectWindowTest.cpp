@@ -88,7 +88,7 @@ TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
     ASSERT_NE(choice.optAuto(), nullptr);
     EXPECT_TRUE(choice.optManual()->isChecked());
     EXPECT_EQ(choice.optManual()->text(), QStringLiteral("Корректировать  параметры вручную"));
-    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Cancel"}));
+    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Отмена"}));
     choice.optAuto()->setChecked(true);
     choice.OKButton()->click();
     const QVariantMap a = choice.answer();
@@ -377,7 +377,7 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
             EXPECT_EQ(w->Picture1()->ToolTipText(), QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
             EXPECT_EQ(w->Command1(2)->toolTip(), QStringLiteral("Ввести параметры FTP-соединения"));
             EXPECT_TRUE(w->Command1(2)->isVisible());
-            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Cancel"));
+            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Отмена"));
             w->Text1()->setText(QStringLiteral("Новости: дом"));
             w->Text2()->setText(QStringLiteral("https://example.org/news"));
             QTest::mouseClick(w->Picture1(), Qt::RightButton);

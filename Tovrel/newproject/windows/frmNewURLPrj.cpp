@@ -106,7 +106,7 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("Отмена"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(m_ok, &QPushButton::clicked, this, &frmNewURLPrj::OKButton_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewURLPrj::CancelButton_Click);

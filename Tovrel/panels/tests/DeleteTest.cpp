@@ -151,17 +151,16 @@ TEST_F(DeleteRun, LinksFollowOnlyWhatIsReallyGone)
     struct Case {
         const char *what;
         int shift;
-        QList<int> answers;  // the program's question, then the engine's confirmation
+        QList<int> answers;  // the program's question (the engine asks nothing more)
         Disk disk;
         bool gone;
         bool workGone;       // the work row names no object on disk: only No and Cancel keep it
         const char *dbCall;  // "" none
     } cases[] = {
         {"No to the question", 0, {Boxes::vbNo}, Disk::Engine, false, false, ""},
-        {"the confirmation cancelled", 0, {Boxes::vbYes, Boxes::vbNo}, Disk::Engine, false, false, ""},
         {"a delete for good that failed", 1, {}, Disk::Fails, false, true, ""},
         {"a plain Delete whose move into the Trash failed", 0, {Boxes::vbYes}, Disk::Fails, false, true, ""},
-        {"into the Trash", 0, {Boxes::vbYes, Boxes::vbYes}, Disk::Engine, true, true, "folder prj\\A 0 0"},
+        {"into the Trash after the one question", 0, {Boxes::vbYes}, Disk::Engine, true, true, "folder prj\\A 0 0"},
         {"for good", 1, {}, Disk::Engine, true, true, "folder prj\\A 0 1"},
     };
     for (const Case &c : cases) {

@@ -8,6 +8,10 @@
 #include "Tovrel/main/ShellState.h"
 #include "Tovrel/panels/tests/DeleteFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
 
 
 namespace {
@@ -30,7 +34,7 @@ TEST_F(DeleteWindow, TheSelectionGoesWithItsCompanionFolderAndThePanelShowsWhatI
         {"No keeps everything", 0, {Boxes::vbNo}, "a", false},
         {"Ctrl is no delete", 2, {}, "a", false},
         {"an FTP site's rows are no local files", 1, {}, "a", false},
-        {"into the Trash", 0, {Boxes::vbYes, Boxes::vbYes}, "a", true},
+        {"into the Trash after one question", 0, {Boxes::vbYes}, "a", true},
         {"Shift: for good, no question", 1, {}, "page", true},
     };
     for (const Case &c : cases) {
@@ -87,13 +91,45 @@ TEST_F(DeleteWindow, TheMenuItemsSendF8IntoTheTrash)
         row(4, QString::fromLatin1(item), QStringLiteral("Any_File"), QStringLiteral("txt"));
         m_form->Ind_listview = 4;
         TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
-        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("корзину"));
         const auto &commands = QString::fromLatin1(item) == u"mnuPopDel" ? panels().PopMenu2Commands : panels().MenuCommands;
         ASSERT_TRUE(commands.contains(QString::fromLatin1(item)));
         commands.value(QString::fromLatin1(item))();
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
         EXPECT_FALSE(there(QStringLiteral("M/") + QString::fromLatin1(item) + QStringLiteral(".txt")));
     }
+}
+
+TEST_F(DeleteWindow, F8OfSeveralRowsAsksOnceAndSendsThemAllToTheTrash)
+{
+    for (const char *f : {"S/a.txt", "S/b.txt", "S/c.txt", "S/d/inner.txt"})
+        TestEnv::writeFile(QString::fromUtf8(f), "1");
+    m_form->state().Template4 = QStringLiteral("*.*");
+    panels().panel[4].filter.ShowFiles = panels().panel[4].filter.ShowFolders = true;
+    place(4, QStringLiteral("S"));
+    lv(4)->ListItems().Clear();
+    row(4, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+    row(4, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    row(4, QStringLiteral("b"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    row(4, QStringLiteral("c"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    row(4, QStringLiteral("d"), QStringLiteral("CloseFold"), {}, 0, 0, false);
+    lv(4)->setMultiSelect(true);
+    m_form->activateWindow();
+    QAbstractItemView *view = lv(4)->currentView();
+    // The user picks a, then c and d with Ctrl, and presses F8.
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("a")));
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("c")), Qt::ControlModifier);
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("d")), Qt::ControlModifier);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+    UserInput::key(Qt::Key_F8);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u) << "one question for the whole selection";
+    EXPECT_FALSE(there(QStringLiteral("S/a.txt")));
+    EXPECT_FALSE(there(QStringLiteral("S/c.txt")));
+    EXPECT_FALSE(there(QStringLiteral("S/d")));
+    EXPECT_TRUE(there(QStringLiteral("S/b.txt")));
+    const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash/files/");
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("a.txt")));
+    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("d/inner.txt")));
 }
 
 } // namespace

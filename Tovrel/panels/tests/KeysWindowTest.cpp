@@ -1,5 +1,5 @@
-// The panels' one key handler on a real main window: Home, the error path of a panel without a
-// selected row, the selection keys, F4, Space, Alt+F5, Ctrl+PgDn and Enter in an archive, the
+// The panels' one key handler on a real main window: Home, the keys of a panel without a
+// current row, the selection keys, F4, Space, Alt+F5, Ctrl+PgDn and Enter in an archive, the
 // menu items that send keys, and the refresh of the active panel.
 
 #include "Platform/Core/WinPath.h"
@@ -13,6 +13,7 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,26 +62,32 @@ TEST_F(KeysWindow, HomeSelectsDotDotAloneWhateverTheShift)
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
-TEST_F(KeysWindow, AKeyWithoutASelectedRowIsSilentOnlyInAnEmptyPanel)
+TEST_F(KeysWindow, KeysOfARowDoNothingWithoutACurrentRow)
 {
     place(1, QStringLiteral("A"));
     m_form->Ind_listview = 4;
     EXPECT_EQ(press(1, 115), 115);
     EXPECT_EQ(m_form->Ind_listview, 1);
     EXPECT_EQ(panels().LastKeyCode, 115);
-    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 
+    // A listed panel whose rows are none of them current: Enter, Delete, F5, F6, F8 and the
+    // keys of no row or of the panel itself, pressed by the user, show nothing and change nothing.
+    TestEnv::writeFile(QStringLiteral("A/a.txt"), "a");
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
     row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
     lv(1)->setSelectedItem(nullptr);
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Listviw1_KeyDown \r\n91 "));
-    press(1, 115);
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
-    EXPECT_EQ(TestEnv::boxes().shown().front().style, Boxes::vbOKOnly);
-    // Keys of no row, the rows that do nothing and Num - need no selected row.
-    for (const auto &[code, shift] : {std::pair{13, 2}, {65, 0}, {40, 1}, {114, 0}, {109, 0}})
-        EXPECT_EQ(press(1, code, shift), code);
-    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+    m_form->activateWindow();
+    lv(1)->currentView()->setFocus();
+    ASSERT_TRUE(UserInput::waitUntil([this] { return lv(1)->currentView()->hasFocus(); }));
+    for (const auto &[key, mods] : {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier},
+                                    {Qt::Key_F5, Qt::NoModifier}, {Qt::Key_F6, Qt::NoModifier},
+                                    {Qt::Key_F8, Qt::NoModifier}, {Qt::Key_Return, Qt::ControlModifier},
+                                    {Qt::Key_A, Qt::NoModifier}, {Qt::Key_Minus, Qt::KeypadModifier}}) {
+        UserInput::key(key, mods);
+        EXPECT_TRUE(TestEnv::boxes().shown().empty()) << key;
+    }
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("A/a.txt"))));
+    EXPECT_EQ(lv(1)->ListItems().Count(), 2);
 }
 
 TEST_F(KeysWindow, APanelShowingAnFtpSiteHandsItsKeysToTheFtpKeys)

@@ -11,6 +11,10 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "Tovrel/main/ShellStartup.h"
+
+#include <QAbstractItemView>
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +206,33 @@ TEST_F(MoveWindow, F6RefusesCachesPacksAndTwoArchives)
         EXPECT_FALSE(exists(QStringLiteral("B/a.txt")));
     }
     expectNoStrayBoxes();
+}
+
+} // namespace
+namespace {
+
+// F6 of a file the other panel's folder already holds, kept by the user: the report that not
+// everything moved carries the program's title, as every box of the shell without one of its own.
+TEST_F(MoveWindow, TheNameClashOfF6SpeaksAsTheProgram)
+{
+    ShellStartup::install(*m_form);
+    TestEnv::writeFile(QStringLiteral("S/a.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("T/a.txt"), "2");
+    place(1, QStringLiteral("S"));
+    place(4, QStringLiteral("T"));
+    row(1, QStringLiteral("a"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
+    m_form->activateWindow();
+    QAbstractItemView *view = lv(1)->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("a")));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже содержит файл"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не все объекты были перемещены"));
+    UserInput::key(Qt::Key_F6);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+    EXPECT_EQ(TestEnv::boxes().shown().front().title, QStringLiteral("Подтверждение замены файла"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Товрель"));
+    EXPECT_EQ(bytes(QStringLiteral("T/a.txt")), QByteArray("2"));
+    EXPECT_EQ(bytes(QStringLiteral("S/a.txt")), QByteArray("1"));
 }
 
 } // namespace

@@ -46,6 +46,8 @@ MSFlexGrid::MSFlexGrid(QWidget *parent, const QString &name, int index)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(true);
+    // Row 0 holds the column titles (the fixed row).
+    setProperty("titleRows", 1);
 }
 
 void MSFlexGrid::setGridModel(FlexGridModel *model)

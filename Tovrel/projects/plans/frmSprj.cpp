@@ -10,8 +10,11 @@
 #include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/Twips.h"
 
+#include <QFontMetrics>
 #include <QMenu>
+#include <QStyle>
 #include <QPainter>
 
 using namespace Forms;
@@ -129,6 +132,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     });
     connect(&m_ctl, &PlanController::frameChanged, this, &frmSprj::refresh);
     connect(&m_ctl, &PlanController::gridReset, this, [this] {
+        fitTitleColumns();
         MSFlexGrid1->syncGeometry();
         MSFlexGrid1->syncCurrent();
     });
@@ -379,6 +383,22 @@ void frmSprj::refresh()
     m_filling = false;
     MSFlexGrid1->syncCurrent();
     MSFlexGrid1->viewport()->update();
+}
+
+// The narrow columns before the task's name are at least as wide as the longest word of
+// their titles (the fixed row wraps a title over its two lines); the name column keeps the rest.
+void frmSprj::fitTitleColumns()
+{
+    const QFontMetrics fm(MSFlexGrid1->font());
+    const int margin = 2 * (MSFlexGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MSFlexGrid1) + 1) + 2;
+    for (int c = 0; c <= 3 && c < MSFlexGrid1->Cols(); ++c) {
+        int widest = 0;
+        for (const QString &word : MSFlexGrid1->TextMatrix(0, c).split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        const double need = Forms::Twips::fromPixelsX(widest + margin);
+        if (MSFlexGrid1->ColWidth(c) < need)
+            MSFlexGrid1->setColWidth(c, need);
+    }
 }
 
 void frmSprj::Form_Resize()

@@ -51,6 +51,7 @@ public:
     void refresh();
     void rebuildPlanMenu();
     void Form_Resize();
+    void fitTitleColumns();
     void mnuSprjProp_Click();
     // Puts the plan chosen in the project navigator into the window and shows it.
     void OpenPlan(ProjectChoice &choice);

@@ -1,6 +1,6 @@
 // The running shell opens an address another program sends through its service in its own
 // browser: the page of a loopback server shows with its title; a local file is refused; SIGTERM
-// still ends the program with the browser open.
+// still ends the program with the browser open. The browser opens over the whole screen.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTcpSocket>
 
@@ -58,6 +59,19 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
         << run.output().toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
+    // The browser fills the screen (1280x800), also where no window manager maximises it.
+    const QString id = run.visibleWindow(QStringLiteral("Tovrel loopback page"));
+    ASSERT_FALSE(id.isEmpty()) << run.windowTitles().toStdString();
+    QByteArray geometry;
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id},
+                              &geometry));
+    QMap<QString, int> g;
+    for (const QByteArray &line : geometry.split('\n'))
+        if (const int eq = line.indexOf('='); eq > 0)
+            g.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toInt());
+    EXPECT_GE(g.value(QStringLiteral("WIDTH")), 1200) << geometry.toStdString();
+    EXPECT_GE(g.value(QStringLiteral("HEIGHT")), 700) << geometry.toStdString();
+    EXPECT_LE(g.value(QStringLiteral("X")), 40) << geometry.toStdString();
 
     ::kill(pid_t(run.programPid()), SIGTERM);
     EXPECT_TRUE(run.process().waitForFinished(30000)) << "the program did not end";

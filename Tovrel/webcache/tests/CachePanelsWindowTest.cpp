@@ -23,6 +23,9 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Tovrel/panels/PanelDrives.h"
 
 #include <QApplication>
 #include <QDir>
@@ -324,4 +327,60 @@ TEST_F(CacheInShell, FileRowsShowTheIconsOfTheirExtensions)
     EXPECT_EQ(p.LargeImages(1)->Item(picture->Icon())->Picture().size(), QSize(32, 32));
     EXPECT_TRUE(p.panel[1].ieCache);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The menus show the cache as Ctrl+E does; the home button and the drive menu leave it for a
+// folder, as ".." at its root does.
+TEST_F(CacheInShell, TheMenusShowTheCacheAndTheHomeButtonAndTheDriveMenuLeaveIt)
+{
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"),
+                                                      QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "other.test", "site.test"}));
+
+    // "Корневой проект" on the main toolbar.
+    Forms::Button *home = form->Toolbar1()->Buttons().Item(QStringLiteral("Projects"));
+    ASSERT_TRUE(home && home->widget());
+    UserInput::press(home->widget());
+    EXPECT_FALSE(form->panels().panel[1].ieCache);
+    EXPECT_FALSE(texts(lv).contains(QStringLiteral("site.test"))) << texts(lv).join(u' ').toStdString();
+    EXPECT_TRUE(texts(lv).contains(QStringLiteral("Дом"))) << texts(lv).join(u' ').toStdString();
+    EXPECT_FALSE(WebCache::CacheLists::shared().loaded());
+
+    // The drive menu of "Показать текущую папку".
+    const QList<PanelDrives::Entry> drives = PanelDrives::entries(PanelDrives::probes(PanelDrives::mounts()));
+    ASSERT_FALSE(drives.isEmpty());
+    lv->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    Forms::Button *path = form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"));
+    ASSERT_TRUE(path && path->widget());
+    QWidget *button = path->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [button] { UserInput::click(button, QPoint(button->width() - 3, button->height() / 2)); },
+        {drives.first().menuText});
+    ASSERT_EQ(why, QString());
+    EXPECT_FALSE(form->panels().panel[1].ieCache);
+    EXPECT_FALSE(texts(lv).contains(QStringLiteral("site.test"))) << texts(lv).join(u' ').toStdString();
+    EXPECT_FALSE(WebCache::CacheLists::shared().loaded()) << "the cache mode ends with the view";
+    EXPECT_NE(form->panels().panel[1].statusText, QStringLiteral("http://"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The right panel's menu item shows the cache in the right panel, shown for it when hidden.
+TEST_F(CacheInShell, TheRightPanelsMenuItemShowsTheCacheThere)
+{
+    auto form = load();
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"),
+                                                      QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
+    EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    ASSERT_TRUE(form->panels().panel[4].ieCache);
+    EXPECT_FALSE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(texts(form->ListView1(4)), (QStringList{".", "..", "other.test", "site.test"}));
 }
