@@ -1,9 +1,9 @@
-// Every button of the mail client's toolbars and every item of their drop-downs, pressed and
-// chosen in the running window as a user does (the face or the arrow clicked where it is drawn,
-// the item clicked in the drop-down), with the program's own start-up: each one acts (a box or
-// a window shown, a program started, or a change of what the window shows), the filter buttons
-// leave exactly their own button pressed, and a plain button keeps the pressed state the
-// program gave it.
+// Every button of the mail client's toolbars, every item of their drop-downs and of the letter
+// list's context menus, pressed and chosen in the running window as a user does (the face or the
+// arrow clicked where it is drawn, a row right-clicked, the item clicked in the menu), with the
+// program's own start-up: each one acts (a box or a window shown, a program started, or a
+// change of what the window shows), the filter buttons leave exactly their own button pressed,
+// and a plain button keeps the pressed state the program gave it.
 
 #include "Email/EmailStartup.h"
 #include "Email/frmSortOk.h"
@@ -108,7 +108,8 @@ protected:
     {
         const Forms::Node *node = form->TreeView1->SelectedItem();
         return QStringList{form->statusText(), column(1).join(u'|'), node ? node->Text() : QString(),
-                           buttons(form->Toolbar1), buttons(form->tbPrj), form->txtPrj->Text()}
+                           buttons(form->Toolbar1), buttons(form->tbPrj), form->txtPrj->Text(),
+                           rows(QStringLiteral("SELECT * FROM Projects ORDER BY ObjType, [Obj ID]"), {"ObjType", "Obj ID", "Project"})}
             .join(u'\n');
     }
     // Runs an activation; true when it showed or started something or changed the window.
@@ -225,6 +226,69 @@ TEST_F(EmailCommandWalk, EveryToolbarButtonAndDropDownItemActs)
     start();
     press(form->Toolbar1, "Exit");
     EXPECT_TRUE(UserInput::waitUntil([&] { return !form->Loaded(); }, 30000));
+}
+
+TEST_F(EmailCommandWalk, EveryItemOfTheListsContextMenusActs)
+{
+    // A letter and a pack of the project on view, so that they can be sent to the archive and
+    // the letter marked unsorted again.
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    const auto link = [this] {
+        exec({R"(DELETE FROM Projects WHERE ([Obj ID] = 2 AND ObjType = 0) OR ([Obj ID] = 1 AND ObjType = 1))",
+              R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (2, 0, "Проекты\Дом"))",
+              R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 1, "Проекты\Дом"))"});
+    };
+    start();
+    UserInput::click(form->txtPrj, form->txtPrj->rect().center());
+    UserInput::type(QStringLiteral("Проекты\\Дом"));
+    UserInput::key(Qt::Key_Return);
+    // The letters are shown in their own code page already.
+    const QSet<QString> sameAsShown = {QStringLiteral("cpWIN")};
+    // The letter and the pack each menu is for, right-clicked where they are drawn.
+    const struct {
+        Forms::PopupMenu *menu;
+        QString folder;
+        QString row;
+    } menus[] = {{form->List->mnPop, QStringLiteral("Входящие"), QStringLiteral("Акт сверки")},
+                 {form->List->mnPopPack, QStringLiteral("Пачки"), QStringLiteral("Счета")}};
+    // Only a pack's own letters leave it.
+    const QSet<QString> disabledHere = {QStringLiteral("NoPack")};
+    QStringList idle, notChosen;
+    for (const auto &m : menus) {
+        for (int i = 1; i <= m.menu->Count(); ++i) {
+            const QString key = m.menu->ItemKey(i);
+            const bool parent = [&] {
+                for (int j = 1; j <= m.menu->Count(); ++j)
+                    if (m.menu->ParentIndex(j) == i)
+                        return true;
+                return false;
+            }();
+            if (m.menu->Caption(i) == QLatin1String("-") || parent || disabledHere.contains(key))
+                continue;
+            SCOPED_TRACE(key.toStdString());
+            QStringList path{m.menu->Caption(i)};
+            if (const int up = m.menu->ParentIndex(i))
+                path.prepend(m.menu->Caption(up));
+            link();
+            start(m.folder);
+            QAbstractItemView *list = form->ListView1->currentView();
+            const QModelIndex row = UserInput::rowWithText(list, m.row);
+            ASSERT_TRUE(row.isValid()) << m.row.toStdString();
+            QString why;
+            const bool acted = acts([&] {
+                why = UserInput::chooseInPopupOpenedBy(
+                    [&] { UserInput::clickRow(list, row, Qt::NoModifier, Qt::RightButton); }, path);
+            });
+            if (!why.isEmpty())
+                notChosen << path.join(QStringLiteral(" ▸ ")) + QStringLiteral(": ") + why;
+            else if (!acted && !sameAsShown.contains(key))
+                idle << path.join(QStringLiteral(" ▸ "));
+        }
+    }
+    EXPECT_TRUE(notChosen.isEmpty()) << notChosen.join(u'\n').toStdString();
+    EXPECT_TRUE(idle.isEmpty()) << "did nothing: " << idle.join(u'|').toStdString();
+    for (const QString &prompt : m_boxes->shown)
+        EXPECT_FALSE(prompt.startsWith(QStringLiteral("Ошибка"))) << prompt.toStdString();
 }
 
 TEST_F(EmailCommandWalk, TheFilterButtonsPressOnlyTheirOwnAndPlainButtonsStayUp)
