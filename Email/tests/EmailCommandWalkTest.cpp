@@ -146,6 +146,8 @@ protected:
     // The folder chosen in the tree and the first letter of the list, by mouse.
     void start(const QString &folder = QStringLiteral("Входящие"))
     {
+        // A menu still closing would take the click.
+        ASSERT_TRUE(UserInput::waitUntil([] { return !QApplication::activePopupWidget(); }));
         form->activateWindow();
         const QModelIndex node = UserInput::rowWithText(form->TreeView1, folder);
         ASSERT_TRUE(node.isValid()) << folder.toStdString();
@@ -244,13 +246,15 @@ TEST_F(EmailCommandWalk, EveryItemOfTheListsContextMenusActs)
     UserInput::key(Qt::Key_Return);
     // The letters are shown in their own code page already.
     const QSet<QString> sameAsShown = {QStringLiteral("cpWIN")};
-    // The letter and the pack each menu is for, right-clicked where they are drawn.
+    // The letter (2) and the pack (1) each menu is for, right-clicked where they are drawn; found
+    // by number, since a code page chosen for the list stays for its next listing.
     const struct {
         Forms::PopupMenu *menu;
         QString folder;
-        QString row;
-    } menus[] = {{form->List->mnPop, QStringLiteral("Входящие"), QStringLiteral("Акт сверки")},
-                 {form->List->mnPopPack, QStringLiteral("Пачки"), QStringLiteral("Счета")}};
+        std::function<bool(const Forms::ListItem *)> row;
+    } menus[] = {{form->List->mnPop, QStringLiteral("Входящие"), [this](const Forms::ListItem *i) { return form->List->letterKey(i) == 2; }},
+                 {form->List->mnPopPack, QStringLiteral("Пачки"),
+                  [](const Forms::ListItem *i) { return i->Icon() == QLatin1String("Pack") && i->Tag().toInt() == 1; }}};
     // Only a pack's own letters leave it.
     const QSet<QString> disabledHere = {QStringLiteral("NoPack")};
     QStringList idle, notChosen;
@@ -271,13 +275,15 @@ TEST_F(EmailCommandWalk, EveryItemOfTheListsContextMenusActs)
                 path.prepend(m.menu->Caption(up));
             link();
             start(m.folder);
-            QAbstractItemView *list = form->ListView1->currentView();
-            const QModelIndex row = UserInput::rowWithText(list, m.row);
-            ASSERT_TRUE(row.isValid()) << m.row.toStdString();
+            Forms::ListItem *row = nullptr;
+            for (int n = 1; n <= form->ListView1->ListItems().Count() && !row; ++n)
+                if (m.row(form->ListView1->ListItems().Item(n)))
+                    row = form->ListView1->ListItems().Item(n);
+            ASSERT_TRUE(row) << column(1).join(u'|').toStdString();
+            const QPoint at = form->ListView1->ItemRect(row, Forms::ListView::lvirLabel).center();
             QString why;
             const bool acted = acts([&] {
-                why = UserInput::chooseInPopupOpenedBy(
-                    [&] { UserInput::clickRow(list, row, Qt::NoModifier, Qt::RightButton); }, path);
+                why = UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form->ListView1, at, Qt::RightButton); }, path);
             });
             if (!why.isEmpty())
                 notChosen << path.join(QStringLiteral(" ▸ ")) + QStringLiteral(": ") + why;
