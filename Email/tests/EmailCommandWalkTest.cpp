@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QSet>
-#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        closeOthers();
         form.reset();
         Proc::setRunner(std::move(m_previousRunner));
         Boxes::setProvider(std::move(m_previousBoxes));
@@ -80,20 +78,6 @@ protected:
         Lomdex::setShellRequest({});
     }
 
-    QSet<QWidget *> others() const
-    {
-        QSet<QWidget *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != form.get() && w->isVisible() && !w->inherits("QMenu"))
-                out << w;
-        return out;
-    }
-    void closeOthers()
-    {
-        for (QWidget *w : others())
-            w->close();
-        QApplication::processEvents();
-    }
     static QString buttons(Forms::Toolbar *bar)
     {
         QStringList out;
@@ -118,28 +102,15 @@ protected:
         const qsizetype boxes = m_boxes->shown.size();
         const size_t starts = m_runner->requests.size();
         const QString before = fingerprint();
-        const QSet<QWidget *> shownBefore = others();
-        bool windowShown = false;
-        // A window that runs its own modal loop is seen and closed from inside it.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                windowShown = true;
-                modal->close();
-            }
-            // The sort run's result panel waits in the window for its answer.
+        // The sort run's result panel waits in the window for its answer.
+        const bool windowShown = UserInput::closeWindowsShownBy(activation, [this] {
             for (Email::frmSortOk *panel : form->findChildren<Email::frmSortOk *>())
                 if (panel->isVisible()) {
-                    windowShown = true;
                     UserInput::press(panel->cmdCancel);
+                    return true;
                 }
+            return false;
         });
-        watch.start(50);
-        activation();
-        QApplication::processEvents();
-        watch.stop();
-        windowShown = windowShown || !(others() - shownBefore).isEmpty();
-        closeOthers();
         return windowShown || m_boxes->shown.size() != boxes || m_runner->requests.size() != starts ||
                fingerprint() != before;
     }

@@ -21,7 +21,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -120,25 +119,13 @@ protected:
         const int boxes = m_boxes->shown;
         const size_t starts = m_runner->requests.size();
         const QString before = fingerprint();
-        bool windowShown = false;
-        // A window that runs its own modal loop is seen and closed from inside it.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                windowShown = true;
-                modal->close();
+        const bool windowShown = UserInput::closeWindowsShownBy([&] {
+            try {
+                activation();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "raised " << e.what();
             }
         });
-        watch.start(50);
-        const QSet<QWidget *> shownBefore = others();
-        try {
-            activation();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "raised " << e.what();
-        }
-        QApplication::processEvents();
-        watch.stop();
-        windowShown = windowShown || !(others() - shownBefore).isEmpty();
         closeOthers();
         return windowShown || m_boxes->shown != boxes || m_runner->requests.size() != starts || fingerprint() != before;
     }
