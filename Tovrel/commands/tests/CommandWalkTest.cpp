@@ -127,6 +127,8 @@ protected:
             }
         });
         closeOthers();
+        // One choice starts its program once.
+        EXPECT_LE(m_runner->requests.size(), starts + 1) << calls().join(u' ').toStdString();
         return windowShown || m_boxes->shown != boxes || m_runner->requests.size() != starts || fingerprint() != before;
     }
 
