@@ -13,6 +13,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "tests/support/UserInput.h"
 
@@ -357,6 +358,59 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     const QString why = UserInput::chooseMenu(form->menuBar(), exitPath);
     EXPECT_TRUE(why.isEmpty()) << why.toStdString();
     EXPECT_TRUE(UserInput::waitUntil([&] { return !form->Loaded(); }));
+    EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A work of the project chosen from "Правая ▸ Рабочие каталоги" by mouse: the right panel lists
+// its folder and only its item is marked; chosen again it stays marked; "Скрыть Правую панель"
+// hides the panel and takes the mark off.
+TEST_F(CommandWalkTest, AWorkChosenFromTheMenuBarKeepsItsMarkUntilThePanelIsHidden)
+{
+    const QString project = dir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/фасад.txt"), "x");
+    WorkList works;
+    for (const char *name : {"Тексты", "Чертежи"}) {
+        WorkEntry w;
+        w.Name = QString::fromUtf8(name);
+        w.Paths = {project + u'\\' + w.Name};
+        w.Template = QStringLiteral("*.*");
+        works.push_back(w);
+    }
+    Works::WorksWrite(project, works);
+    load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n"));
+    wide();
+    const auto marks = [&] {
+        QStringList out;
+        for (QAction *a : form->Menus(QStringLiteral("mnuWork0"))->subMenu()->actions())
+            if (a->isChecked())
+                out << a->text();
+        return out;
+    };
+    const auto rightRows = [&] {
+        QStringList out;
+        for (int i = 1; i <= form->ListView1(4)->ListItems().Count(); ++i)
+            out << form->ListView1(4)->ListItems().Item(i)->Text();
+        return out.join(u'|');
+    };
+    for (const char *name : {"Чертежи", "Чертежи", "Тексты"}) {
+        SCOPED_TRACE(name);
+        const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
+                                                                    QString::fromUtf8(name)});
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        EXPECT_EQ(marks(), QStringList{QString::fromUtf8(name)});
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+        EXPECT_TRUE(rightRows().contains(QString::fromUtf8(qstrcmp(name, "Тексты") == 0 ? "смета" : "фасад")))
+            << rightRows().toStdString();
+    }
+    const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Скрыть Правую панель")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(marks().isEmpty());
     EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
 }
 
