@@ -398,6 +398,10 @@ void Toolbar::build(Button *b, int at)
 
 void Toolbar::buttonClicked(Button *b)
 {
+    // Only a check or group button keeps a pressed state of its own: the pressed state of any
+    // other button is the program's (setValue), so Qt's flip of it is put back first.
+    if (b->m_button && b->m_button->isCheckable() && b->m_style != Button::tbrCheck && b->m_style != Button::tbrButtonGroup)
+        b->m_button->setChecked(!b->m_button->isChecked());
     if (b->m_style == Button::tbrButtonGroup && b->m_button) {
         // A button group is the run of group buttons around b: one of them is pressed.
         const int i = b->Index();

@@ -49,7 +49,8 @@ void installShellEnd(Form1 &form, const bool &running)
 // modal window first; "rows <name>" the first column of the shown tree list of that name,
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
 // window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
-// bar's title, or of an item of its open menu.
+// bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
+// else "0".
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -121,6 +122,10 @@ QString probeAnswer(Form1 &form, const QString &question)
             }
         }
         return {};
+    }
+    if (words.value(0) == QLatin1String("checked")) {
+        const Forms::Menu *m = form.Menus(words.value(1));
+        return m ? QString::number(int(m->Checked())) : QString();
     }
     if (words.value(0) == QLatin1String("menus")) {
         QStringList levels;

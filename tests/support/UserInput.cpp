@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -263,6 +264,45 @@ void closePopups()
 {
     for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
         key(Qt::Key_Escape);
+}
+
+namespace {
+
+// The windows shown (menus aside).
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->inherits("QMenu"))
+            out << w;
+    return out;
+}
+
+} // namespace
+
+bool closeWindowsShownBy(const std::function<void()> &what, const std::function<bool()> &eachTick)
+{
+    const QSet<QWidget *> before = shownWindows();
+    bool shown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown = true;
+            modal->close();
+        }
+        if (eachTick && eachTick())
+            shown = true;
+    });
+    watch.start(50);
+    what();
+    QApplication::processEvents();
+    watch.stop();
+    for (QWidget *w : shownWindows() - before) {
+        shown = true;
+        w->close();
+    }
+    QApplication::processEvents();
+    return shown;
 }
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)

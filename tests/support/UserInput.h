@@ -62,6 +62,12 @@ QStringList popupCaptions();
 // Closes every open popup with Escape.
 void closePopups();
 
+// Runs what (a click, a key) and closes, as a user does, every window it shows: a modal one from
+// inside its own loop, the others once it returns. eachTick runs meanwhile too, for a window
+// that waits for an answer of its own (it returns true when it answered one). True when a
+// window was shown.
+bool closeWindowsShownBy(const std::function<void()> &what, const std::function<bool()> &eachTick = {});
+
 // Waits (handling events) until done holds; false when timeoutMs passed first.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 

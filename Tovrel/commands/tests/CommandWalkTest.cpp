@@ -1,7 +1,8 @@
-// Every item of the main window's menus and every button of its toolbar, walked in the running
-// window as the program wires it: none is hidden for want of a command, and each one acts (a
+// Every item of the main window's menus and every button of its toolbar, chosen in the running
+// window as a user does (the item by mouse from the menu bar, the button pressed where it is
+// drawn), with the program's own wiring: none is hidden for want of a command, each one acts (a
 // start recorded by the process runner, a box or a window shown, or a change of the window's
-// state).
+// state), and a check mark ends showing what it stands for.
 
 #include "CommandsFixture.h"
 
@@ -14,11 +15,14 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/startmenu/frmMenu.h"
+#include "tests/support/UserInput.h"
 
+#include <QAction>
 #include <QHash>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSet>
-#include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -38,6 +42,15 @@ public:
     Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &) override { return ++shown, Boxes::FileDialogAnswer(); }
     QVariantMap dialog(const QString &, const QVariantMap &) override { return ++shown, QVariantMap(); }
 };
+
+// The captions from the menu bar's title down to the item.
+QStringList captionPath(const Forms::Menu *m)
+{
+    QStringList path;
+    for (; m; m = m->ParentMenu())
+        path.prepend(m->Caption());
+    return path;
+}
 
 class CommandWalkTest : public CommandsFixture {
 protected:
@@ -107,27 +120,26 @@ protected:
         const int boxes = m_boxes->shown;
         const size_t starts = m_runner->requests.size();
         const QString before = fingerprint();
-        bool windowShown = false;
-        // A window that runs its own modal loop is seen and closed from inside it.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                windowShown = true;
-                modal->close();
+        const bool windowShown = UserInput::closeWindowsShownBy([&] {
+            try {
+                activation();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "raised " << e.what();
             }
         });
-        watch.start(50);
-        const QSet<QWidget *> shownBefore = others();
-        try {
-            activation();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "raised " << e.what();
-        }
-        QApplication::processEvents();
-        watch.stop();
-        windowShown = windowShown || !(others() - shownBefore).isEmpty();
         closeOthers();
+        // One choice starts its program once.
+        EXPECT_LE(m_runner->requests.size(), starts + 1) << calls().join(u' ').toStdString();
         return windowShown || m_boxes->shown != boxes || m_runner->requests.size() != starts || fingerprint() != before;
+    }
+
+    // Wide enough for every menu title and toolbar button to be drawn, none in an overflow.
+    void wide()
+    {
+        form->setWidth(22000);
+        QApplication::processEvents();
+        form->Form_Resize();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
 
     CountingBoxes *m_boxes = nullptr;
@@ -158,6 +170,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
                         QStringLiteral("AppData"), appData);
     // The maker's page on loopback, where nothing listens: the walk reaches no outside page.
     load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n[Service]\r\nHomePage=http://127.0.0.1:9/\r\n"));
+    wide();
     form->state().SaveHTMLPath = dir(QStringLiteral("Архив Web-сайтов"));
     m_runner->onPath << QStringLiteral("nm-connection-editor");
     form->setDir1Path(project);
@@ -182,6 +195,10 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         for (int i = 1; i <= rightList->ListItems().Count(); ++i)
             if (rightList->ListItems().Item(i)->Text().startsWith(QStringLiteral("Записка")))
                 rightList->setSelectedItem(rightList->ListItems().Item(i));
+        // The toolbar shown, the window active.
+        if (!form->Menus(QStringLiteral("mnuViewInstr"))->Checked())
+            form->panels().mnuViewInstr_Click();
+        form->activateWindow();
         // The toolbar's pressed states as its record has them, so that putting them back after
         // a click does not count as the click's effect.
         ShellStartup::ToolbarClick(*form, QString());
@@ -204,6 +221,41 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         // The current project after the folder list was shown.
         {QStringLiteral("HTML_PRJ"), [&] { form->panels().MenuCommands.value(QStringLiteral("mnuLeftPath1"))(); }},
     };
+
+    // What the check marks stand for after their item is chosen: a toggle turns over, an item of
+    // a group of modes ends marked.
+    struct Mark {
+        enum Kind { Toggle, Radio, Either } kind;
+        // Each of them shown when the mark is on, hidden when it is off.
+        std::vector<std::function<bool()>> shows;
+    };
+    const auto active = [&] { return form->ListView1(form->Ind_listview); };
+    const auto button = [&](const char *key) {
+        return form->Toolbar1()->Buttons().Item(QLatin1String(key))->Value() == Forms::Button::tbrPressed;
+    };
+    const QHash<QString, Mark> marks = {
+        {QStringLiteral("mnuViewInstr"), {Mark::Toggle, {[&] { return form->Toolbar1()->isVisibleTo(form.get()); }}}},
+        {QStringLiteral("mnuViewSrv"),
+         {Mark::Toggle,
+          {[&] { return form->Frame1()->isVisibleTo(form.get()); }, [&] { return button("Service"); },
+           [&] { return form->state().View_Srv == 1; }}}},
+        {QStringLiteral("mnuViewAppList"),
+         {Mark::Toggle, {[&] { return form->state().View_App == 1; }, [&] { return button("App"); }}}},
+        // Without a work chosen in the works editor (cancelled here) the right panel shows none.
+        {QStringLiteral("mnuViewWork"), {Mark::Either, {[&] { return form->state().ViewWork; }}}},
+        {QStringLiteral("mnuViewGridlines"), {Mark::Toggle, {[&] { return active()->GridLines(); }}}},
+        {QStringLiteral("mnuViewLarge"), {Mark::Radio, {[&] { return active()->View() == 0; }}}},
+        {QStringLiteral("mnuViewSmall"), {Mark::Radio, {[&] { return active()->View() == 1; }}}},
+        {QStringLiteral("mnuViewList"), {Mark::Radio, {[&] { return active()->View() == 2; }}}},
+        {QStringLiteral("mnuViewList2"), {Mark::Radio, {[&] { return active()->View() == 2; }}}},
+        {QStringLiteral("mnuViewTable"), {Mark::Radio, {[&] { return active()->View() == 3; }}}},
+        {QStringLiteral("mnuViewTable2"), {Mark::Radio, {[&] { return active()->View() == 3; }}}},
+        {QStringLiteral("mnuViewArrLeft"), {Mark::Radio, {[&] { return active()->Arrange() == 1; }}}},
+        {QStringLiteral("mnuViewArrTop"), {Mark::Radio, {[&] { return active()->Arrange() == 2; }}}},
+        {QStringLiteral("mnuViewTransp"), {Mark::Radio, {[&] { return active()->TextBackground() == 0; }}}},
+        {QStringLiteral("mnuViewOpague"), {Mark::Radio, {[&] { return active()->TextBackground() == 1; }}}},
+    };
+    QSet<QString> marked(marks.keyBegin(), marks.keyEnd());
 
     // Every leaf of the menus (the works list and the user commands are lists of their own).
     QHash<Forms::Menu *, int> children;
@@ -232,9 +284,26 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
             more.value(name)();
         SCOPED_TRACE(name.toStdString());
         m_boxes->current = name;
-        if (!acts([this, m] { emit m->Click(); }))
+        const bool markBefore = m->Checked();
+        QString why;
+        if (!acts([&] { why = UserInput::chooseMenu(form->menuBar(), captionPath(m)); }))
             idle << name;
+        EXPECT_TRUE(why.isEmpty()) << name.toStdString() << ": " << why.toStdString();
+        if (marks.contains(name)) {
+            const Mark &mark = marks.value(name);
+            for (size_t i = 0; i < mark.shows.size(); ++i)
+                EXPECT_EQ(m->Checked(), mark.shows[i]()) << name.toStdString() << ": the mark is not what it stands for (" << i << ")";
+            if (mark.kind == Mark::Toggle)
+                EXPECT_NE(m->Checked(), markBefore) << name.toStdString() << ": the mark did not turn over";
+            else if (mark.kind == Mark::Radio)
+                EXPECT_TRUE(m->Checked()) << name.toStdString();
+        } else {
+            EXPECT_FALSE(m->action()->isCheckable() && m->Checked() != markBefore)
+                << name.toStdString() << ": a mark turned over that stands for nothing";
+        }
+        marked.remove(name);
     }
+    EXPECT_TRUE(marked.isEmpty()) << "marks never chosen: " << QStringList(marked.begin(), marked.end()).join(u' ').toStdString();
     EXPECT_TRUE(hidden.isEmpty()) << "hidden for want of a command: " << hidden.join(u' ').toStdString();
     EXPECT_TRUE(idle.isEmpty()) << "did nothing: " << idle.join(u' ').toStdString();
 
@@ -261,8 +330,25 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         const bool exit = key == QLatin1String("Exit");
         SCOPED_TRACE(key.toStdString());
         m_boxes->current = key;
-        if (!acts([this, b] { emit form->Toolbar1()->ButtonClick(b); }) && !(exit && !form->Loaded()))
+        QWidget *face = b->widget();
+        if (!face || !face->isVisible()) {
+            ADD_FAILURE() << key.toStdString() << " is not drawn on the toolbar";
+            continue;
+        }
+        const bool service = form->Frame1()->isVisibleTo(form.get());
+        const int apps = form->state().View_App;
+        if (!acts([face] { UserInput::press(face); }) && !(exit && !form->Loaded()))
             idle << key;
+        // The check buttons of the frames turn their frame over, the menu's marks with them.
+        if (key == QLatin1String("Service")) {
+            EXPECT_NE(form->Frame1()->isVisibleTo(form.get()), service);
+            EXPECT_EQ(b->Value() == Forms::Button::tbrPressed, !service);
+            EXPECT_EQ(form->Menus(QStringLiteral("mnuViewSrv"))->Checked(), !service);
+        } else if (key == QLatin1String("App")) {
+            EXPECT_NE(form->state().View_App, apps);
+            EXPECT_EQ(b->Value() == Forms::Button::tbrPressed, apps == 0);
+            EXPECT_EQ(form->Menus(QStringLiteral("mnuViewAppList"))->Checked(), apps == 0);
+        }
         if (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current())
             level->close();
     }
@@ -271,10 +357,66 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     EXPECT_FALSE(form->Loaded());
     // "Выход" of the menu closes a window made afresh.
     ASSERT_TRUE(exitItem);
+    const QStringList exitPath = captionPath(exitItem);
     load();
+    wide();
     ASSERT_TRUE(form->Loaded());
-    emit form->Menus(QStringLiteral("mnuExit"))->Click();
-    EXPECT_FALSE(form->Loaded());
+    const QString why = UserInput::chooseMenu(form->menuBar(), exitPath);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !form->Loaded(); }));
+    EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A work of the project chosen from "Правая ▸ Рабочие каталоги" by mouse: the right panel lists
+// its folder and only its item is marked; chosen again it stays marked; "Скрыть Правую панель"
+// hides the panel and takes the mark off.
+TEST_F(CommandWalkTest, AWorkChosenFromTheMenuBarKeepsItsMarkUntilThePanelIsHidden)
+{
+    const QString project = dir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/фасад.txt"), "x");
+    WorkList works;
+    for (const char *name : {"Тексты", "Чертежи"}) {
+        WorkEntry w;
+        w.Name = QString::fromUtf8(name);
+        w.Paths = {project + u'\\' + w.Name};
+        w.Template = QStringLiteral("*.*");
+        works.push_back(w);
+    }
+    Works::WorksWrite(project, works);
+    load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n"));
+    wide();
+    const auto marks = [&] {
+        QStringList out;
+        for (QAction *a : form->Menus(QStringLiteral("mnuWork0"))->subMenu()->actions())
+            if (a->isChecked())
+                out << a->text();
+        return out;
+    };
+    const auto rightRows = [&] {
+        QStringList out;
+        for (int i = 1; i <= form->ListView1(4)->ListItems().Count(); ++i)
+            out << form->ListView1(4)->ListItems().Item(i)->Text();
+        return out.join(u'|');
+    };
+    for (const char *name : {"Чертежи", "Чертежи", "Тексты"}) {
+        SCOPED_TRACE(name);
+        const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
+                                                                    QString::fromUtf8(name)});
+        ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+        EXPECT_EQ(marks(), QStringList{QString::fromUtf8(name)});
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+        EXPECT_TRUE(rightRows().contains(QString::fromUtf8(qstrcmp(name, "Тексты") == 0 ? "смета" : "фасад")))
+            << rightRows().toStdString();
+    }
+    const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Скрыть Правую панель")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
+    EXPECT_TRUE(marks().isEmpty());
     EXPECT_TRUE(m_boxes->errors.isEmpty()) << m_boxes->errors.join(u'\n').toStdString();
 }
 
