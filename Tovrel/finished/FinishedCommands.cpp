@@ -102,6 +102,40 @@ void relist(Form1 &form, const Selection &sel)
     }
 }
 
+// The objects that stayed where they were, and why.
+void reportRefused(const Finished::Outcome &out, const QString &heading)
+{
+    if (out.refused.isEmpty())
+        return;
+    QStringList lines{heading, QString()};
+    for (const Finished::Refusal &r : out.refused)
+        lines << r.source.section(u'\\', -1) + QStringLiteral(": ") + r.why;
+    Boxes::MsgBox(lines.join(u'\n'), Boxes::vbExclamation, QStringLiteral("Архив законченных проектов"));
+}
+
+// The right panel lists again what the move took from it or brought into it; a folder it shows
+// that moved is followed to its new place.
+void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcome &out)
+{
+    ShellState &s = form.state();
+    PanelState &right = form.panels().panel[4];
+    if (s.Path4.isEmpty())
+        return;
+    const auto follow = [&](QString &path) {
+        for (const Finished::Pair &p : plan.disk)
+            if (p.folder && out.moved.contains(p.source) && WinPath::isAtOrUnder(path, p.source)) {
+                path = p.target + path.mid(p.source.size());
+                return;
+            }
+    };
+    follow(s.Path4);
+    if (right.altFolders)
+        for (QString &folder : *right.altFolders)
+            follow(folder);
+    if (QFileInfo(WinPath::toNative(s.Path4)).isDir())
+        form.panels().SelectNavigate(4);
+}
+
 Finished::Context contextOf(Form1 &form, const Selection &sel)
 {
     ShellPanels &p = form.panels();
@@ -126,8 +160,10 @@ void mnuPopArc_click(Form1 &form)
     if (sel.panel == 0)
         return;
     const Finished::Roots roots{s.prj, s.ArcPrj};
-    const Finished::Direction d = Finished::directionOf(s.DirPath, s.DirRoot, roots);
-    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+    const bool noProject = cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    const Finished::Direction d =
+        Finished::directionOf(noProject ? QString() : s.DirPath, s.DirRoot, roots);
+    if (sel.panel == 1 && noProject) {
         // Both whole trees chosen: the user picks one.
         int prj = -1, arc = -1;
         for (int i = 0; i < sel.rows.size(); ++i) {
@@ -158,10 +194,13 @@ void mnuPopArc_click(Form1 &form)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
-    Finished::move(plan, contextOf(form, sel), d);
+    const Finished::Outcome out = Finished::move(plan, contextOf(form, sel), d);
     relist(form, sel);
+    relistRight(form, plan, out);
     hideArchiveRoot(s.ArcPrj);
     p.FindTwoDots(sel.panel);
+    reportRefused(out, d == Finished::Direction::Restore ? QStringLiteral("Не восстановлены из Архива:")
+                                                         : QStringLiteral("Не отправлены в Архив:"));
 }
 
 void mnuPopRez_click(Form1 &form)
@@ -172,6 +211,8 @@ void mnuPopRez_click(Form1 &form)
     Selection sel = selection(form);
     if (sel.panel == 0)
         return;
+    Forms::ListView *lv = p.list(sel.panel);
+    const int remembered = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const Finished::Roots roots{s.prj, s.ArcPrj};
     if (sel.panel == 1 && s.DirPath.isEmpty()) {
         QString root = s.prj;
@@ -190,13 +231,17 @@ void mnuPopRez_click(Form1 &form)
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
     status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
-    Finished::backup(plan, contextOf(form, sel));
+    const Finished::Outcome out = Finished::backup(plan, contextOf(form, sel));
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);
     if (sel.panel == 1 && s.DirPath.isEmpty())
         relist(form, sel);
-    status(form, QStringLiteral("Резервное копирование завершено"));
+    else if (Forms::ListItem *again = remembered > 0 && remembered <= lv->ListItems().Count() ? lv->ListItems().Item(remembered) : nullptr)
+        lv->setSelectedItem(again);
+    status(form, out.refused.isEmpty() ? QStringLiteral("Резервное копирование завершено")
+                                       : QStringLiteral("Резервное копирование не завершено"));
+    reportRefused(out, QStringLiteral("Не скопированы в Архив:"));
 }
 
 void install(Form1 &form)

@@ -7,6 +7,7 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelCopy.h"
@@ -54,11 +55,18 @@ QString joined(const QString &folder, const QString &name)
     return cQuenta::instance().PathAndSlash(folder) + name;
 }
 
+// The databases stay in the projects root with their side files (an open database's log and
+// shared memory): a database is never moved while it may be open.
 bool isDatabaseFile(const QString &name)
 {
     static const QStringList kept{QStringLiteral("email.mdb"), QStringLiteral("email~.mdb"),
                                   QStringLiteral("addressbook.mdb"), QStringLiteral("~addressbook.mdb")};
-    return kept.contains(name.toLower());
+    static const QStringList sides{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    QString lower = name.toLower();
+    for (const QString &side : sides)
+        if (lower.endsWith(side))
+            lower.chop(side.size());
+    return kept.contains(lower);
 }
 
 // Every object of a root (its databases stay), each to the same name under target.
@@ -75,13 +83,13 @@ void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
     }
 }
 
-// The works of the list that the plan names.
+// The works of the list that the plan names (numbered from 1, as the panel's rows are).
 WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 {
     WorkList out;
     for (int i : numbers)
-        if (i >= 0 && i < works.size())
-            out << works.at(i);
+        if (i >= 1 && i <= works.size())
+            out << works.at(i - 1);
     return out;
 }
 
@@ -118,69 +126,6 @@ void hide(const QString &winPath)
             Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
     } catch (const Vb::VbError &) {
     }
-}
-
-// Whether a file (or link) lies anywhere below the folder; links are not followed.
-bool holdsFile(const QString &winFolder)
-{
-    QDirIterator it(WinPath::toNative(winFolder), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    return it.hasNext();
-}
-
-// Removes a folder tree that holds nothing but empty folders.
-void removeEmptyTree(const QString &native)
-{
-    QDir dir(native);
-    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        removeEmptyTree(dir.filePath(sub));
-    QDir().rmdir(native);
-}
-
-// A folder to a place where nothing is: renamed, or across devices copied whole and renamed
-// into place before the source goes. False when it was not done this way (the pair is left to
-// the file operation).
-bool moveWhole(const Pair &p)
-{
-    if (!p.folder || existsAny(p.target) || !isDir(p.source))
-        return false;
-    const QString from = WinPath::toNative(p.source), to = WinPath::toNative(p.target);
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EXDEV || !TreeCopy::copyTree(from, to))
-        return false;
-    TreeCopy::removeTree(from);
-    return true;
-}
-
-// One system move or copy of the pairs; a folder onto an existing folder merges file by file.
-FileOperation::Result runDisk(FileOperation::Function f, const QList<Pair> &pairs)
-{
-    QStringList sources{QString()}, targets{QString()};
-    for (const Pair &p : pairs) {
-        sources << p.source;
-        targets << p.target;
-    }
-    QString fromList, toList;
-    ShellHelpers::Concat(sources, targets, fromList, toList);
-    const QStringList from = FileOperation::splitList(fromList);
-    const QStringList to = FileOperation::splitList(toList);
-    if (from.isEmpty())
-        return {};
-    FileOperation op(f, from, to, FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
-    return op.run();
-}
-
-// After a move: the object left its source and is in its target.
-bool arrived(const Pair &p)
-{
-    if (!existsAny(p.target))
-        return false;
-    if (!existsAny(p.source))
-        return true;
-    return p.folder && isDir(p.source) && !holdsFile(p.source);
 }
 
 // The address book's links at or under from follow to `to`, in one transaction.
@@ -245,6 +190,34 @@ void repointWorks(const QString &folder, const QString &from, const QString &to)
     }
     if (changed)
         Works::WorksWrite(folder, works);
+}
+
+// The Works, plans and packages of one folder that name places at or under from.
+void repointFolder(const QString &folder, const QString &from, const QString &to)
+{
+    try {
+        repointWorks(folder, from, to);
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
+    }
+    try {
+        repointPlansAndPackages(folder, from, to);
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
+    }
+}
+
+// The Works, plans and packages of every folder of the tree at folder that name places at or
+// under from are pointed at to.
+void repointTree(const QString &folder, const QString &from, const QString &to)
+{
+    QStringList folders{folder};
+    QDirIterator it(WinPath::toNative(folder), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << WinPath::fromNative(it.next());
+    for (const QString &f : folders)
+        repointFolder(f, from, to);
 }
 
 } // namespace
@@ -363,28 +336,19 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
-    // The moved folder itself and the folders above its old and its new place.
-    QStringList lists{to};
-    for (QString above : {from, to}) {
-        above = cQuenta::instance().Dir_parent(above);
-        bool known = above.isEmpty();
-        for (const QString &l : lists)
-            known |= WinPath::samePath(l, above);
+    // Every folder of the moved tree, and the folders above its old and its new place.
+    repointTree(to, from, to);
+    QStringList above;
+    for (QString folder : {from, to}) {
+        folder = cQuenta::instance().Dir_parent(folder);
+        bool known = folder.isEmpty();
+        for (const QString &l : above)
+            known |= WinPath::samePath(l, folder);
         if (!known)
-            lists << above;
+            above << folder;
     }
-    for (const QString &folder : lists) {
-        try {
-            repointWorks(folder, from, to);
-        } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
-        }
-        try {
-            repointPlansAndPackages(folder, from, to);
-        } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
-        }
-    }
+    for (const QString &folder : above)
+        repointFolder(folder, from, to);
 }
 
 int appendWorksOnce(const QString &folder, const WorkList &works)
@@ -410,34 +374,60 @@ int appendWorksOnce(const QString &folder, const WorkList &works)
     return int(fresh.size());
 }
 
+namespace {
+
+// Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
+void transferAll(const QList<Pair> &pairs, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
+{
+    for (const Pair &p : pairs) {
+        if (out.cancelled) {
+            out.stayed << p.source;
+            out.refused << Refusal{p.source, QStringLiteral("отменено")};
+            continue;
+        }
+        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask);
+        if (r.done) {
+            out.moved << p.source;
+            continue;
+        }
+        out.stayed << p.source;
+        out.refused << Refusal{p.source, r.why};
+        out.cancelled |= r.cancelled;
+        *undoFailed |= r.undoFailed;
+    }
+}
+
+// Plans go under their own names; one of the same name there goes to the Trash.
+void transferPlans(const QStringList &names, const Context &c, const QString &target, DiskMove::Mode mode, Outcome &out)
+{
+    for (const QString &name : names) {
+        const QString source = joined(c.base, name);
+        if (!existsAny(source))
+            continue;
+        const DiskMove::Result r = DiskMove::transfer(source, joined(target, name), mode, DiskMove::Clash::Replace);
+        if (!r.done)
+            out.refused << Refusal{source, r.why};
+    }
+}
+
+} // namespace
+
 Outcome move(const Plan &plan, const Context &c, Direction d)
 {
     Outcome out;
     if (d == Direction::Neither && plan.disk.isEmpty())
         return out;
-    // The disk, with the journal beside it until the links have followed.
+    // The disk, with the journal beside it until every object is in one of its two places and
+    // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
         writeJournal(plan.disk);
-        QList<Pair> rest;
-        for (const Pair &p : plan.disk)
-            if (!moveWhole(p))
-                rest << p;
-        const FileOperation::Result r = runDisk(FileOperation::FO_MOVE, rest);
-        out.cancelled = r.aborted;
-        for (const Pair &p : plan.disk) {
-            if (!arrived(p)) {
-                out.stayed << p.source;
-                continue;
-            }
-            out.moved << p.source;
-            // A merged folder the move emptied goes, unless it is hidden or a system folder.
-            if (p.folder && isDir(p.source) && !(Files::GetAttr(p.source) & (Files::vbHidden | Files::vbSystem)))
-                removeEmptyTree(WinPath::toNative(p.source));
-        }
+        bool undoFailed = false;
+        transferAll(plan.disk, DiskMove::Mode::Move, out, &undoFailed);
         for (const Pair &p : plan.disk)
             if (p.folder && out.moved.contains(p.source))
                 followFolder(c.appPath, p.source, p.target, c.roots);
-        dropJournal();
+        if (!undoFailed)
+            dropJournal();
     }
     if (d == Direction::Neither)
         return out;
@@ -454,25 +444,8 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
         }
     }
-    // Plans move under their own names; one of the same name there is replaced.
-    if (!plan.plans.isEmpty() && !target.isEmpty()) {
-        QList<Pair> files;
-        for (const QString &name : plan.plans)
-            files << Pair{joined(c.base, name), joined(target, name), false};
-        QDir().mkpath(WinPath::toNative(target));
-        QStringList from, to;
-        for (const Pair &p : files)
-            if (existsAny(p.source)) {
-                from << p.source;
-                to << p.target;
-            }
-        if (!from.isEmpty()) {
-            FileOperation op(FileOperation::FO_MOVE, from, to,
-                             FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
-                                 FileOperation::FOF_NOCONFIRMMKDIR);
-            op.run();
-        }
-    }
+    if (!plan.plans.isEmpty() && !target.isEmpty())
+        transferPlans(plan.plans, c, target, DiskMove::Mode::Move, out);
     // Letters, packs and address-book objects of the current project go to its mirror.
     const QString key = projectKey(c.base, c.roots);
     const bool arc = PanelMail::InArchive(c.base, c.roots.archive);
@@ -509,24 +482,15 @@ Outcome backup(const Plan &plan, const Context &c)
     Outcome out;
     const Roots &roots = c.roots;
     if (!plan.disk.isEmpty()) {
-        // A folder not yet in the archive is copied whole; one there merges file by file, asking
-        // before it replaces a file of an earlier backup.
-        QList<Pair> rest;
-        for (const Pair &p : plan.disk)
-            if (!p.folder || existsAny(p.target) || !isDir(p.source) ||
-                !TreeCopy::copyTree(WinPath::toNative(p.source), WinPath::toNative(p.target), false))
-                rest << p;
-        const FileOperation::Result r = runDisk(FileOperation::FO_COPY, rest);
-        out.cancelled = r.aborted;
+        // Each object is copied whole or not at all; only a complete copy gets links.
+        bool undoFailed = false;
+        transferAll(plan.disk, DiskMove::Mode::Copy, out, &undoFailed);
         for (const Pair &p : plan.disk) {
-            if (!existsAny(p.target)) {
-                out.stayed << p.source;
+            if (!p.folder || !out.moved.contains(p.source))
                 continue;
-            }
-            out.moved << p.source;
-            if (p.folder)
-                PanelCopy::copyProjectLinks(c.appPath, p.source, p.target, projectKey(p.source, roots),
-                                            projectKey(p.target, roots), false, true);
+            PanelCopy::copyProjectLinks(c.appPath, p.source, p.target, projectKey(p.source, roots),
+                                        projectKey(p.target, roots), false, true);
+            repointTree(p.target, p.source, p.target);
         }
     }
     const QString target = plan.targetFolder;
@@ -538,21 +502,8 @@ Outcome backup(const Plan &plan, const Context &c)
             Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
         }
     }
-    if (!plan.plans.isEmpty() && !target.isEmpty()) {
-        QDir().mkpath(WinPath::toNative(target));
-        QStringList from, to;
-        for (const QString &name : plan.plans)
-            if (existsAny(joined(c.base, name))) {
-                from << joined(c.base, name);
-                to << joined(target, name);
-            }
-        if (!from.isEmpty()) {
-            FileOperation op(FileOperation::FO_COPY, from, to,
-                             FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
-                                 FileOperation::FOF_NOCONFIRMMKDIR);
-            op.run();
-        }
-    }
+    if (!plan.plans.isEmpty() && !target.isEmpty())
+        transferPlans(plan.plans, c, target, DiskMove::Mode::Copy, out);
     const QString archiveKey = projectKey(target, roots);
     if (!archiveKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)

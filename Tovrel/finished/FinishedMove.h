@@ -3,12 +3,12 @@
 // mirror each other, an object keeping its path below its root. Sending to the archive and
 // restoring move the selected objects into the other tree; a backup copies them there.
 //
-// Order of a move: a journal of the folder moves is written, the disk moves, then the links of
-// what arrived are written (mail database and address book, one transaction each; relatives;
-// Works, plans and packages naming the folder), then the journal goes. A run cut short is
-// finished at the next start by repairPending(): a folder found only in its target gets its
-// links there, one found in its source keeps them. Nothing is deleted for good; a Work line the target already holds
-// is not written again.
+// Order of a move: a journal of the folder moves is written, each object moves whole or not at
+// all (DiskMove), then the links of what arrived are written (mail database and address book,
+// one transaction each; relatives; Works, plans and packages naming the folder), then the journal
+// goes. A run cut short is finished at the next start by repairPending(): a folder found only in
+// its target gets its links there, one found in its source keeps them. What a move replaces goes
+// to the Trash; a Work line the target already holds is not written again.
 
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
@@ -50,7 +50,7 @@ struct Pair {
 
 struct Plan {
     QList<Pair> disk;       // folders and files, one system move or copy
-    QList<int> works;       // 0-based numbers into the works list
+    QList<int> works;       // numbers into the works list, from 1 (the rows' tags)
     QStringList plans;      // plan file names of the base folder
     QList<qint32> packs, letters;
     QList<std::pair<qint32, int>> book;  // address-book object and its owner kind
@@ -63,10 +63,17 @@ struct Plan {
 Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots &roots, Direction d,
           const NameTable &table);
 
+// An object that stayed where it was, and why.
+struct Refusal {
+    QString source;  // Windows path
+    QString why;
+};
+
 // What a run did, for the caller's report.
 struct Outcome {
-    QStringList moved;      // sources that are now in their target
-    QStringList stayed;     // sources left in place (cancelled, skipped, failed)
+    QStringList moved;      // sources that are now whole in their target
+    QStringList stayed;     // sources left whole in place (cancelled, declined, failed)
+    QList<Refusal> refused; // why each stayed, plans included
     int worksWritten = 0;
     bool cancelled = false;
 };

@@ -11,11 +11,15 @@ namespace TreeCopy {
 // The temporary name of a copy to target (native paths).
 QString partOf(const QString &target);
 
-// Copies the folder source to target (native; target must not exist). False, with nothing left
-// at target or at its temporary name, when a part could not be copied. durable: the copy is on
+// Copies the folder (or file, or link) source to target (native; target must not exist). False,
+// with nothing left at target or at its temporary name and the reason in message, when a part
+// could not be copied. durable: the copy is on
 // the disk before it takes its name (a move, whose source goes next); a backup, whose original
 // stays, passes false.
 bool copyTree(const QString &source, const QString &target, bool durable = true, QString *message = nullptr);
+
+// Why a file call failed, as the user is told (errno value).
+QString reason(int error);
 
 // Removes a tree without following links (native). False when something stayed.
 bool removeTree(const QString &path);

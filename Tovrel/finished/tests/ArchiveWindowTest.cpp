@@ -1,0 +1,312 @@
+// The archive commands under a user's hands: the main window as the program loads it, rows
+// clicked in the view window, "Проекты" > "Отправить в архив" and "Резервное копирование"
+// chosen from the menu bar, the questions answered through the box layer. A full archive disk
+// is a small file system mounted over the archive root.
+
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Tovrel/finished/tests/FinishedFixture.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDirIterator>
+#include <QtTest/QTest>
+
+namespace {
+
+class ArchiveWindow : public FinishedMove {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        FinishedMove::TearDown();
+    }
+    // The shell loaded with the view window on folder (the current project).
+    void load(const QString &current)
+    {
+        form.reset();
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + roots.projects + QStringLiteral("\r\nArcProjects=") +
+                                 roots.archive + QStringLiteral("\r\nCurrentProject=") + current + QStringLiteral("\r\n")));
+        f.close();
+        form = std::make_unique<Form1>();
+        form->setAppPath(app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        form->setWidth(12000);
+        form->setHeight(8000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Form_Resize();
+        QApplication::processEvents();
+    }
+    QAbstractItemView *view() const { return form->ListView1(1)->currentView(); }
+    // The rows clicked: the first plainly, the others with Ctrl.
+    void pick(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            const QModelIndex row = UserInput::rowWithText(view(), texts[i]);
+            ASSERT_TRUE(row.isValid()) << texts[i].toStdString();
+            UserInput::clickRow(view(), row, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        }
+    }
+    void choose(const QString &item)
+    {
+        ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), item}), QString());
+    }
+    // The boxes shown since the last call whose prompt holds text.
+    static QStringList boxesWith(const QString &text)
+    {
+        QStringList out;
+        for (const Boxes::ScriptedBoxes::Shown &s : TestEnv::boxes().shown())
+            if (s.prompt.contains(text))
+                out << s.prompt;
+        return out;
+    }
+    static QByteArray bytes(int n, char c) { return QByteArray(n, c); }
+    // A project of files of the given size, linked in both databases.
+    void bigProject(const QString &name, int files, int size)
+    {
+        for (int i = 0; i < files; ++i)
+            write(prj(name + QStringLiteral("\\f%1.bin").arg(i)), bytes(size, char('a' + i)));
+        link(1, QStringLiteral("Проекты\\") + name, false);
+    }
+    // Every file below a native folder, relative, with its bytes' size.
+    static QStringList tree(const QString &native)
+    {
+        QStringList out;
+        QDirIterator it(native, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            out << QDir(native).relativeFilePath(it.filePath()) + u':' + QString::number(it.fileInfo().size());
+        }
+        out.sort();
+        return out;
+    }
+    // Every file of every Trash folder on the machine's test places, by content.
+    QStringList trashed() const
+    {
+        QStringList out;
+        for (const QString &top : {QDir::homePath(), native(roots.archive), native(roots.projects)}) {
+            QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (file.contains(QStringLiteral("/Trash/files/")) || file.contains(QStringLiteral("/.Trash-")))
+                    if (file.contains(QStringLiteral("/files/")))
+                        out << QString::fromUtf8(TestEnv::readFile(file));
+            }
+        }
+        return out;
+    }
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(ArchiveWindow, OnAFullArchiveDiskEachProjectArrivesWholeOrStaysWholeAndTheUserIsTold)
+{
+    SmallDisk disk(native(roots.archive), 400);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system (needs root)";
+    const QStringList names{"P1", "P2", "P3", "P4", "P5", "P6"};
+    for (const QString &n : names)
+        bigProject(n, 4, 40 * 1024);
+    QMap<QString, QStringList> before;
+    for (const QString &n : names)
+        before[n] = tree(native(prj(n)));
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick(names));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+
+    QStringList arrived, stayed;
+    for (const QString &n : names) {
+        const QStringList inArchive = tree(native(arc(n)));
+        const QStringList inProjects = tree(native(prj(n)));
+        if (inProjects.isEmpty()) {
+            EXPECT_EQ(inArchive, before[n]) << n.toStdString();
+            arrived << n;
+        } else {
+            EXPECT_EQ(inProjects, before[n]) << n.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(native(arc(n)))) << n.toStdString();
+            stayed << n;
+        }
+    }
+    EXPECT_FALSE(arrived.isEmpty());
+    ASSERT_FALSE(stayed.isEmpty());
+    // Nothing half-copied is left in the archive.
+    for (const QString &entry : QDir(native(roots.archive)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(names.contains(entry) || entry == QLatin1String(".filler")) << entry.toStdString();
+    // The links follow exactly the projects that moved.
+    const QStringList now = links();
+    for (const QString &n : arrived)
+        EXPECT_TRUE(now.contains(QStringLiteral("1:Архив законченных проектов\\") + n + QStringLiteral(":A"))) << n.toStdString();
+    for (const QString &n : stayed)
+        EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\") + n + QStringLiteral(":P"))) << n.toStdString();
+    // The user is told which did not move and why.
+    const QStringList told = boxesWith(QStringLiteral("Не отправлены в Архив"));
+    ASSERT_EQ(told.size(), 1);
+    for (const QString &n : stayed)
+        EXPECT_TRUE(told[0].contains(n + QStringLiteral(": "))) << told[0].toStdString();
+    for (const QString &n : arrived)
+        EXPECT_FALSE(told[0].contains(n + QStringLiteral(": "))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("недостаточно места на диске"))) << told[0].toStdString();
+    // Every object is in one place: the next start has nothing to finish.
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
+    EXPECT_EQ(Finished::repairPending(app), 0);
+    EXPECT_EQ(links(), now);
+}
+
+TEST_F(ArchiveWindow, ABackupOnAFullDiskKeepsNoPartialCopyAndTwinsNoLinkOfIt)
+{
+    SmallDisk disk(native(roots.archive), 400);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system (needs root)";
+    const QStringList names{"P1", "P2", "P3", "P4"};
+    for (const QString &n : names)
+        bigProject(n, 5, 30 * 1024);
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick(names));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не скопированы в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
+
+    const QStringList now = links();
+    int copied = 0;
+    for (const QString &n : names) {
+        const QStringList original = tree(native(prj(n)));
+        EXPECT_EQ(original.size(), 5) << n.toStdString();
+        const bool twin = now.contains(QStringLiteral("1:Архив законченных проектов\\") + n + QStringLiteral(":A"));
+        if (QFileInfo::exists(native(arc(n)))) {
+            EXPECT_EQ(tree(native(arc(n))), original) << n.toStdString();
+            EXPECT_TRUE(twin) << n.toStdString();
+            ++copied;
+        } else {
+            EXPECT_FALSE(twin) << n.toStdString();
+        }
+    }
+    EXPECT_GT(copied, 0);
+    EXPECT_LT(copied, names.size());
+    EXPECT_EQ(boxesWith(QStringLiteral("Не скопированы в Архив")).size(), 1);
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(1)->Text(), QStringLiteral("Резервное копирование не завершено"));
+}
+
+TEST_F(ArchiveWindow, TheSelectedWorkIsTheOneSentToTheArchive)
+{
+    // Rows are the Works by their names; each case selects some and sends them.
+    struct Case {
+        QStringList selected;
+        QStringList left;
+    } const cases[] = {
+        {{"Первая"}, {"Вторая", "Третья"}},
+        {{"Третья"}, {"Первая", "Вторая"}},
+        {{"Первая", "Третья"}, {"Вторая"}},
+    };
+    for (const Case &c : cases) {
+        const QString base = prj(QStringLiteral("Alpha"));
+        QDir(native(base)).removeRecursively();
+        QDir(native(arc(QStringLiteral("Alpha")))).removeRecursively();
+        QDir().mkpath(native(base));
+        WorkList works;
+        for (const char *name : {"Первая", "Вторая", "Третья"}) {
+            WorkEntry w;
+            w.Name = QString::fromUtf8(name);
+            w.Paths = {base};
+            w.Template = QStringLiteral("*.") + QString::number(works.size());
+            works << w;
+        }
+        Works::WorksAppend(base, works);
+        ASSERT_NO_FATAL_FAILURE(load(base));
+        ASSERT_NO_FATAL_FAILURE(pick(c.selected));
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+        WorkList left, sent;
+        Works::Works_read(base, left);
+        Works::Works_read(arc(QStringLiteral("Alpha")), sent);
+        QStringList leftNames, sentNames;
+        for (const WorkEntry &w : left)
+            leftNames << w.Name;
+        for (const WorkEntry &w : sent)
+            sentNames << w.Name;
+        EXPECT_EQ(leftNames, c.left) << c.selected.join(u',').toStdString();
+        EXPECT_EQ(sentNames, c.selected) << c.selected.join(u',').toStdString();
+        form.reset();
+    }
+}
+
+TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(prj(QStringLiteral("Alpha\\subprj.dat")), "new plan");
+    // An earlier archived Alpha with its own plan and a file the project lacks.
+    write(arc(QStringLiteral("Alpha\\subprj.dat")), "old plan");
+    write(arc(QStringLiteral("Alpha\\old.txt")), "old");
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha")}));
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("subprj.dat"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\subprj.dat")))), QByteArray("new plan"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\old.txt")))), QByteArray("old"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
+    EXPECT_FALSE(QFileInfo::exists(native(prj(QStringLiteral("Alpha")))));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+
+    // Declining a replacement leaves the whole project where it was, the archive as it was.
+    makeProject(QStringLiteral("Beta"));
+    write(arc(QStringLiteral("Beta\\doc.txt")), "older");
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Beta")}));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("doc.txt")).answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены"));
+    const QStringList before = tree(native(prj(QStringLiteral("Beta"))));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), before);
+    EXPECT_EQ(tree(native(arc(QStringLiteral("Beta")))), QStringList{QStringLiteral("doc.txt:5")});
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Beta:P")));
+}
+
+TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedOrCopiedTreeNameTheNewPlace)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")}) {
+        write(prj(name + QStringLiteral("\\Sub\\Deeper\\x.txt")), "x");
+        writePlan(prj(name + QStringLiteral("\\Sub\\Deeper\\subprj.dat")), {prj(name + QStringLiteral("\\Sub\\Deeper\\x.txt"))});
+        WorkEntry w;
+        w.Name = QStringLiteral("Глубоко");
+        w.Paths = {prj(name + QStringLiteral("\\Sub\\Deeper"))};
+        w.Template = QStringLiteral("*.*");
+        Works::WorksAppend(prj(name + QStringLiteral("\\Sub")), {w});
+    }
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(planTargets(arc(QStringLiteral("Alpha\\Sub\\Deeper\\subprj.dat"))), QStringList{arc(QStringLiteral("Alpha\\Sub\\Deeper\\x.txt"))});
+    WorkList works;
+    Works::Works_read(arc(QStringLiteral("Alpha\\Sub")), works);
+    EXPECT_EQ(works.value(0).Path(), arc(QStringLiteral("Alpha\\Sub\\Deeper")));
+
+    // A backup copy names its own places; the original keeps naming its own.
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Beta")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
+    EXPECT_EQ(planTargets(arc(QStringLiteral("Beta\\Sub\\Deeper\\subprj.dat"))), QStringList{arc(QStringLiteral("Beta\\Sub\\Deeper\\x.txt"))});
+    EXPECT_EQ(planTargets(prj(QStringLiteral("Beta\\Sub\\Deeper\\subprj.dat"))), QStringList{prj(QStringLiteral("Beta\\Sub\\Deeper\\x.txt"))});
+    Works::Works_read(arc(QStringLiteral("Beta\\Sub")), works);
+    EXPECT_EQ(works.value(0).Path(), arc(QStringLiteral("Beta\\Sub\\Deeper")));
+    Works::Works_read(prj(QStringLiteral("Beta\\Sub")), works);
+    EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Beta\\Sub\\Deeper")));
+    // The row chosen before the backup is chosen again.
+    ASSERT_TRUE(form->ListView1(1)->SelectedItem());
+    EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Beta"));
+}
+
+} // namespace
