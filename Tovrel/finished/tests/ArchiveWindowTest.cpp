@@ -309,4 +309,39 @@ TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedOrCopiedTreeNameTheNewPlace)
     EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Beta"));
 }
 
+TEST_F(ArchiveWindow, WithBothRootsSelectedTheUserChoosesOneWholeTreeAndTheOpenDatabasesStay)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(arc(QStringLiteral("Old\\a.txt")), "a");
+    // The mail database open and written: its log and shared memory are beside it.
+    Dao::Database open = Dao::DBEngine::OpenDatabase(mailFile);
+    open.Execute(QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (9, 1, 'Проекты', False)"));
+    const QString mdb = native(mailFile);
+    ASSERT_TRUE(QFileInfo::exists(mdb + QStringLiteral("-wal")));
+    const QStringList rows{roots.projects.section(u'\\', -1), roots.archive.section(u'\\', -1)};
+
+    ASSERT_NO_FATAL_FAILURE(load(QString()));
+    ASSERT_NO_FATAL_FAILURE(pick(rows));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"), {{QStringLiteral("Cancel"), true}});
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Old\\a.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Old"))));
+
+    // "Отправить в Архив" (the second option): the projects tree goes, the archive stays.
+    ASSERT_NO_FATAL_FAILURE(pick(rows));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Old\\a.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Old"))));
+    for (const QString &file : {mdb, mdb + QStringLiteral("-wal"), mdb + QStringLiteral("-shm")}) {
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(native(arc(WinPath::fromNative(file).section(u'\\', -1))))) << file.toStdString();
+    }
+    open.Close();
+}
+
 } // namespace
