@@ -2,6 +2,7 @@
 #include "Tovrel/finished/MovedPaths.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
@@ -28,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -293,16 +295,18 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
             continue;
         QString name;
         bool folder = false;
+        PanelFileOp::Names n;
         if (k == QLatin1String("Package")) {
             name = r.tag.toString();
         } else {
-            const PanelFileOp::Names n = PanelFileOp::namesOf(r, table);
+            n = PanelFileOp::namesOf(r, table);
             folder = PanelFileOp::isFolderKind(k);
             name = folder ? n.winName : n.fileName();
         }
         if (name.isEmpty())
             continue;
-        p.disk << Pair{joined(base, name), joined(p.targetFolder, name), folder};
+        p.disk << Pair{joined(base, name), joined(p.targetFolder, name), folder,
+                       k != QLatin1String("Package") && r.tableIndex >= 1, n};
     }
     return p;
 }
@@ -376,6 +380,45 @@ int appendWorksOnce(const QString &folder, const WorkList &works)
 
 namespace {
 
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'\\'));
+}
+
+// Display names go with the objects that arrived: the target folder's table gains their
+// records; after a move the source folder's table drops them.
+void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved)
+{
+    QMap<QString, QList<Pair>> left;
+    for (const Pair &p : pairs) {
+        if (!p.named || !arrived.contains(p.source))
+            continue;
+        const PanelFileOp::Names &n = p.names;
+        const QString shownExtension = n.newExtension == PanelFileOp::kNoExtension ? QString() : n.newExtension;
+        try {
+            ShellNames::nnAppendRecord(folderOf(p.target), n.winName, n.winExtension, n.newName, shownExtension, n.iconType);
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("nnAppendRecord"), e.description());
+            continue;
+        }
+        if (moved)
+            left[folderOf(p.source)] << p;
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        NameTable table;
+        ShellNames::nnReadTable(joined(it.key(), QStringLiteral("Newname.dat")), table, 0);
+        for (NameRecord &r : table)
+            for (const Pair &p : it.value())
+                r.Skipped |= r.IconType == p.names.iconType && Vb::TextEquals(r.WinName, p.names.winName) &&
+                             Vb::TextEquals(r.WinExtension, p.names.winExtension);
+        try {
+            ShellNames::nnSaveTable(table, 0, it.key());
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("nnSaveTable"), e.description());
+        }
+    }
+}
+
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
 void transferAll(const QList<Pair> &pairs, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
 {
@@ -423,6 +466,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         writeJournal(plan.disk);
         bool undoFailed = false;
         transferAll(plan.disk, DiskMove::Mode::Move, out, &undoFailed);
+        carryNames(plan.disk, out.moved, true);
         for (const Pair &p : plan.disk)
             if (p.folder && out.moved.contains(p.source))
                 followFolder(c.appPath, p.source, p.target, c.roots);
@@ -485,6 +529,7 @@ Outcome backup(const Plan &plan, const Context &c)
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
         transferAll(plan.disk, DiskMove::Mode::Copy, out, &undoFailed);
+        carryNames(plan.disk, out.moved, false);
         for (const Pair &p : plan.disk) {
             if (!p.folder || !out.moved.contains(p.source))
                 continue;

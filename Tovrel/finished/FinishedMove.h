@@ -46,6 +46,8 @@ QString projectKey(const QString &folder, const Roots &roots);
 struct Pair {
     QString source, target;  // Windows paths
     bool folder = false;
+    bool named = false;       // a display-name record of the source folder goes along
+    PanelFileOp::Names names;
 };
 
 struct Plan {

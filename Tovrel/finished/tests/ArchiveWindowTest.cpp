@@ -10,6 +10,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "tests/support/SmallDisk.h"
@@ -96,7 +97,8 @@ protected:
         out.sort();
         return out;
     }
-    // Every file of every Trash folder on the machine's test places, by content.
+    // Every file of every Trash folder on the test's places, by content; info files give the
+    // "Path=" line of what was trashed.
     QStringList trashed() const
     {
         QStringList out;
@@ -104,9 +106,13 @@ protected:
             QDirIterator it(top, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();
-                if (file.contains(QStringLiteral("/Trash/files/")) || file.contains(QStringLiteral("/.Trash-")))
-                    if (file.contains(QStringLiteral("/files/")))
-                        out << QString::fromUtf8(TestEnv::readFile(file));
+                if (!file.contains(QStringLiteral("/Trash/")) && !file.contains(QStringLiteral("/.Trash-")))
+                    continue;
+                const QString text = QString::fromUtf8(TestEnv::readFile(file));
+                if (file.contains(QStringLiteral("/files/")))
+                    out << text;
+                else if (file.endsWith(QStringLiteral(".trashinfo")))
+                    out << text.section(u'\n', 1, 1);
             }
         }
         return out;
@@ -257,8 +263,13 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\subprj.dat")))), QByteArray("new plan"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\old.txt")))), QByteArray("old"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
-    EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
+    const QStringList trash = trashed();
+    EXPECT_TRUE(trash.contains(QStringLiteral("old plan"))) << trash.join(u'|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(native(prj(QStringLiteral("Alpha")))));
+    // The emptied source folder is in the Trash too.
+    EXPECT_TRUE(std::any_of(trash.begin(), trash.end(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("Path=")) && t.endsWith(QStringLiteral("/Alpha"));
+    })) << trash.join(u'|').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 
     // Declining a replacement leaves the whole project where it was, the archive as it was.
@@ -342,6 +353,33 @@ TEST_F(ArchiveWindow, WithBothRootsSelectedTheUserChoosesOneWholeTreeAndTheOpenD
         EXPECT_FALSE(QFileInfo::exists(native(arc(WinPath::fromNative(file).section(u'\\', -1))))) << file.toStdString();
     }
     open.Close();
+}
+
+TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndWithItsBackupCopy)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    ShellNames::nnAppendRecord(roots.projects, QStringLiteral("Alpha"), QString(), QStringLiteral("Альфа: итог"), QString(), 1);
+    ShellNames::nnAppendRecord(roots.projects, QStringLiteral("Beta"), QString(), QStringLiteral("Бета?"), QString(), 1);
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Альфа: итог")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    ASSERT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
+    QString shown, extension;
+    qint32 icon = 0;
+    EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.archive, QStringLiteral("Alpha"), QString(), shown, extension, icon));
+    EXPECT_EQ(shown, QStringLiteral("Альфа: итог"));
+    EXPECT_FALSE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Alpha"), QString(), shown, extension, icon));
+    // The other project keeps its name where it is.
+    EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Beta"), QString(), shown, extension, icon));
+    EXPECT_EQ(shown, QStringLiteral("Бета?"));
+
+    // A backup copy takes the name along and leaves it at the original too.
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Бета?")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
+    EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.archive, QStringLiteral("Beta"), QString(), shown, extension, icon));
+    EXPECT_EQ(shown, QStringLiteral("Бета?"));
+    EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Beta"), QString(), shown, extension, icon));
 }
 
 } // namespace
