@@ -1,6 +1,7 @@
 #include "Tovrel/finished/FinishedCommands.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -15,7 +16,9 @@
 #include "Tovrel/panels/ShellPanelsRows.h"
 #include "Tovrel/panels/Works.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileInfo>
 
 namespace FinishedCommands {
@@ -136,6 +139,52 @@ void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcom
         form.panels().SelectNavigate(4);
 }
 
+// While a run goes on: its progress on the status bar; Escape stops it before the next object.
+// Other input to the main window waits for its end (the panels must not change under the run);
+// the run's own questions take theirs.
+class RunProgress : public QObject {
+public:
+    explicit RunProgress(Form1 &form) : m_form(form) { qApp->installEventFilter(this); }
+    ~RunProgress() override
+    {
+        qApp->removeEventFilter(this);
+        m_form.panels().HideProgress();
+    }
+    bool next(const QString &source, int done, int total)
+    {
+        m_form.panels().ShowProgress(source.section(u'\\', -1), done, total);
+        QCoreApplication::processEvents();
+        return !m_stopped && !ProgramEnd::requested();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != &m_form)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                m_stopped = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Form1 &m_form;
+    bool m_stopped = false;
+};
+
 Finished::Context contextOf(Form1 &form, const Selection &sel)
 {
     ShellPanels &p = form.panels();
@@ -147,6 +196,16 @@ Finished::Context contextOf(Form1 &form, const Selection &sel)
     c.works = p.Works;
     c.packNumber = p.panel[size_t(sel.panel)].packNumber;
     return c;
+}
+
+// Runs a move or a backup on the selection with its progress shown and Escape heard.
+template <typename Run>
+Finished::Outcome withProgress(Form1 &form, const Selection &sel, Run run)
+{
+    RunProgress progress(form);
+    Finished::Context c = contextOf(form, sel);
+    c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
+    return run(c);
 }
 
 } // namespace
@@ -194,7 +253,8 @@ void mnuPopArc_click(Form1 &form)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
-    const Finished::Outcome out = Finished::move(plan, contextOf(form, sel), d);
+    const Finished::Outcome out =
+        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
     relist(form, sel);
     relistRight(form, plan, out);
     hideArchiveRoot(s.ArcPrj);
@@ -231,7 +291,8 @@ void mnuPopRez_click(Form1 &form)
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
     status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
-    const Finished::Outcome out = Finished::backup(plan, contextOf(form, sel));
+    const Finished::Outcome out =
+        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);

@@ -420,9 +420,12 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 }
 
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
-void transferAll(const QList<Pair> &pairs, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
+void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
 {
+    int done = 0;
     for (const Pair &p : pairs) {
+        if (!out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
+            out.cancelled = true;
         if (out.cancelled) {
             out.stayed << p.source;
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
@@ -465,7 +468,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     if (!plan.disk.isEmpty()) {
         writeJournal(plan.disk);
         bool undoFailed = false;
-        transferAll(plan.disk, DiskMove::Mode::Move, out, &undoFailed);
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
         carryNames(plan.disk, out.moved, true);
         for (const Pair &p : plan.disk)
             if (p.folder && out.moved.contains(p.source))
@@ -528,7 +531,7 @@ Outcome backup(const Plan &plan, const Context &c)
     if (!plan.disk.isEmpty()) {
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
-        transferAll(plan.disk, DiskMove::Mode::Copy, out, &undoFailed);
+        transferAll(plan.disk, c, DiskMove::Mode::Copy, out, &undoFailed);
         carryNames(plan.disk, out.moved, false);
         for (const Pair &p : plan.disk) {
             if (!p.folder || !out.moved.contains(p.source))

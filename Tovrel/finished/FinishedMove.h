@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace Finished {
@@ -87,6 +88,9 @@ struct Context {
     QString appPath;              // the program folder (databases)
     WorkList works;               // the works list of base (for plan.works)
     qint32 packNumber = 0;        // the pack the panel's letters are listed from
+    // Told before each object (its source, how many are done, of how many); false stops the run
+    // there: that object and the later ones stay where they are.
+    std::function<bool(const QString &source, int done, int total)> progress;
 };
 
 // Sends or restores: disk first, links of what arrived after it.

@@ -5,6 +5,7 @@
 
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
@@ -13,12 +14,15 @@
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -380,6 +384,46 @@ TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndWithItsBackupCopy)
     EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.archive, QStringLiteral("Beta"), QString(), shown, extension, icon));
     EXPECT_EQ(shown, QStringLiteral("Бета?"));
     EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Beta"), QString(), shown, extension, icon));
+}
+
+TEST_F(ArchiveWindow, EscapeStopsTheMoveBeforeTheNextProjectAndEachStaysWholeInOnePlace)
+{
+    const QStringList names{"P1", "P2", "P3", "P4", "P5", "P6"};
+    for (const QString &n : names)
+        bigProject(n, 3, 4096);
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick(names));
+    // Escape once the status bar shows the third project's turn (or a later one).
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString now = form->panels().StatusPanel(QStringLiteral("Status"))->Text();
+        if (!pressed && QRegularExpression(QStringLiteral("^P[3-6]$")).match(now).hasMatch()) {
+            pressed = true;
+            UserInput::key(Qt::Key_Escape);
+        }
+    });
+    watch.start(0);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    watch.stop();
+    ASSERT_TRUE(pressed);
+    const QStringList now = links();
+    for (const QString &n : names) {
+        const bool sent = QFileInfo::exists(native(arc(n)));
+        EXPECT_NE(sent, QFileInfo::exists(native(prj(n)))) << n.toStdString();
+        EXPECT_EQ(tree(native(sent ? arc(n) : prj(n))).size(), 3) << n.toStdString();
+        EXPECT_TRUE(now.contains(sent ? QStringLiteral("1:Архив законченных проектов\\") + n + QStringLiteral(":A")
+                                      : QStringLiteral("1:Проекты\\") + n + QStringLiteral(":P")))
+            << n.toStdString();
+    }
+    EXPECT_TRUE(there(arc(QStringLiteral("P1"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("P2"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("P6"))));
+    const QStringList told = boxesWith(QStringLiteral("Не отправлены в Архив"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("P6: отменено"))) << told[0].toStdString();
+    EXPECT_FALSE(form->ProgressBar1()->isVisible());
 }
 
 } // namespace
