@@ -289,6 +289,40 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Beta:P")));
 }
 
+TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndTakenBackWhenDeclined)
+{
+    SmallDisk disk(native(roots.archive), 2048);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system (needs root)";
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    write(prj(QStringLiteral("Alpha\\subprj.dat")), "new plan");
+    write(arc(QStringLiteral("Alpha\\subprj.dat")), "old plan");
+    write(arc(QStringLiteral("Beta\\doc.txt")), "older");
+    write(arc(QStringLiteral("Beta\\Sub\\mine.txt")), "mine");
+    const QStringList beta = tree(native(prj(QStringLiteral("Beta"))));
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    TestEnv::boxes()
+        .answerMsg(Boxes::vbYes, QStringLiteral("subprj.dat"))
+        .answerMsg(Boxes::vbNo, QStringLiteral("doc.txt"))
+        .answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\subprj.dat")))), QByteArray("new plan"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
+    // Beta: declined, so neither tree changed and no staged copy is left.
+    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), beta);
+    EXPECT_EQ(tree(native(arc(QStringLiteral("Beta")))), (QStringList{QStringLiteral("Sub/mine.txt:4"), QStringLiteral("doc.txt:5")}));
+    for (const QString &entry : QDir(native(roots.archive)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(entry.endsWith(u'~')) << entry.toStdString();
+    const QStringList now = links();
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Архив законченных проектов\\Alpha:A")));
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Beta:P")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedOrCopiedTreeNameTheNewPlace)
 {
     makeProject(QStringLiteral("Alpha"));
