@@ -33,6 +33,10 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -209,17 +213,62 @@ void repointFolder(const QString &folder, const QString &from, const QString &to
     }
 }
 
-// The Works, plans and packages of every folder of the tree at folder that name places at or
-// under from are pointed at to.
-void repointTree(const QString &folder, const QString &from, const QString &to)
+// A Works list, a plan or a package, by its name on disk.
+bool isListName(const char *name)
 {
-    QStringList folders{folder};
-    QDirIterator it(WinPath::toNative(folder), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        folders << WinPath::fromNative(it.next());
-    for (const QString &f : folders)
-        repointFolder(f, from, to);
+    const size_t n = std::strlen(name);
+    const auto endsDat = [&] { return n >= 4 && strcasecmp(name + n - 4, ".dat") == 0; };
+    return strcasecmp(name, "work.lst") == 0 || (strncasecmp(name, "subprj", 6) == 0 && endsDat()) ||
+           (strncasecmp(name, "package", 7) == 0 && endsDat());
+}
+
+// The folders of the tree at folder (native) that hold a Works list, a plan or a package, and
+// whether one holds relatives. Only the directories are read: the entries' types come with
+// them, no file is looked at by itself.
+struct TreeLists {
+    QList<QByteArray> folders;
+    bool relatives = false;
+};
+
+void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
+{
+    DIR *dir = depth > 256 ? nullptr : ::opendir(folder.constData());
+    if (!dir)
+        return;
+    bool holds = false;
+    QList<QByteArray> subs;
+    while (const dirent *e = ::readdir(dir)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = folder + '/' + e->d_name;
+            type = ::lstat(full.constData(), &st) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type == DT_DIR)
+            subs << folder + '/' + e->d_name;
+        else if (type == DT_REG && !holds)
+            holds = isListName(e->d_name);
+        if (type == DT_REG && !out.relatives)
+            out.relatives = strcasecmp(e->d_name, "Relatives.dat") == 0;
+    }
+    ::closedir(dir);
+    if (holds)
+        out.folders << folder;
+    for (const QByteArray &sub : subs)
+        foldersWithLists(sub, out, depth + 1);
+}
+
+// The Works, plans and packages anywhere in the tree at folder that name places at or under
+// from are pointed at to; whether the tree holds relatives.
+bool repointTree(const QString &folder, const QString &from, const QString &to)
+{
+    TreeLists lists;
+    foldersWithLists(QFile::encodeName(WinPath::toNative(folder)), lists);
+    for (const QByteArray &f : lists.folders)
+        repointFolder(WinPath::fromNative(QFile::decodeName(f)), from, to);
+    return lists.relatives;
 }
 
 } // namespace
@@ -322,7 +371,10 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
     const QString newKey = projectKey(to, roots);
     const bool oldArc = PanelMail::InArchive(from, roots.archive);
     const bool newArc = PanelMail::InArchive(to, roots.archive);
-    PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
+    // The relatives of the moved tree follow only where it holds some (the walk is not repeated
+    // for a tree without them).
+    if (repointTree(to, from, to))
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     if (!oldKey.isEmpty() && !newKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)
         try {
@@ -340,8 +392,7 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
-    // Every folder of the moved tree, and the folders above its old and its new place.
-    repointTree(to, from, to);
+    // The folders above its old and its new place.
     QStringList above;
     for (QString folder : {from, to}) {
         folder = cQuenta::instance().Dir_parent(folder);
