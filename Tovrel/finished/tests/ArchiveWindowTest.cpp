@@ -34,8 +34,9 @@ protected:
         form.reset();
         FinishedMove::TearDown();
     }
-    // The shell loaded with the view window on folder (the current project).
-    void load(const QString &current)
+    // The shell loaded with the view window on folder (the current project); extra: further
+    // settings lines.
+    void load(const QString &current, const QString &extra = {})
     {
         form.reset();
         const QString native = WinPath::toNative(ShellSettings::IniPath());
@@ -43,7 +44,7 @@ protected:
         QFile f(native);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + roots.projects + QStringLiteral("\r\nArcProjects=") +
-                                 roots.archive + QStringLiteral("\r\nCurrentProject=") + current + QStringLiteral("\r\n")));
+                                 roots.archive + QStringLiteral("\r\nCurrentProject=") + current + QStringLiteral("\r\n") + extra));
         f.close();
         form = std::make_unique<Form1>();
         form->setAppPath(app);
@@ -287,6 +288,40 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), before);
     EXPECT_EQ(tree(native(arc(QStringLiteral("Beta")))), QStringList{QStringLiteral("doc.txt:5")});
     EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Beta:P")));
+}
+
+TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)
+{
+    const QString base = prj(QStringLiteral("Alpha"));
+    QDir().mkpath(native(base));
+    writePlan(base + QStringLiteral("\\subprj.dat"), {base + QStringLiteral("\\x.txt")});
+    write(arc(QStringLiteral("Alpha\\subprj.dat")), "old plan");
+    ASSERT_NO_FATAL_FAILURE(load(base));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("План")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_FALSE(there(base + QStringLiteral("\\subprj.dat")));
+    EXPECT_EQ(planTargets(arc(QStringLiteral("Alpha\\subprj.dat"))), QStringList{base + QStringLiteral("\\x.txt")});
+    EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
+}
+
+TEST_F(ArchiveWindow, TheRightPanelNoLongerListsWhatWasSent)
+{
+    makeProject(QStringLiteral("Alpha"));
+    makeProject(QStringLiteral("Beta"));
+    // The right panel shows the projects root too.
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects, QStringLiteral("Work=") + roots.projects + QStringLiteral("\r\n[View]\r\nWork=1\r\n")));
+    const auto rightRows = [this] {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(4)->ListItems())
+            out << item->Text();
+        return out;
+    };
+    ASSERT_TRUE(rightRows().contains(QStringLiteral("Alpha"))) << rightRows().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    ASSERT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_FALSE(rightRows().contains(QStringLiteral("Alpha"))) << rightRows().join(u'|').toStdString();
+    EXPECT_TRUE(rightRows().contains(QStringLiteral("Beta"))) << rightRows().join(u'|').toStdString();
 }
 
 TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndTakenBackWhenDeclined)
