@@ -178,6 +178,12 @@ bool hiddenOrSystem(const QString &native)
 
 } // namespace
 
+QString stageOf(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".merge~");
+}
+
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash)
 {
     Result r;
@@ -203,7 +209,7 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
             r.done = true;
             return r;
         }
-        stage = QFileInfo(to).absolutePath() + QStringLiteral("/.") + QFileInfo(to).fileName() + QStringLiteral(".merge~");
+        stage = stageOf(to);
         TreeCopy::removeTree(stage);
         if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why)) {
             r.why = QStringLiteral("«%1»: %2").arg(nameOf(from), r.why);

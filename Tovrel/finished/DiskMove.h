@@ -26,6 +26,9 @@ struct Result {
     QString why;               // for the user, when not done
 };
 
+// The hidden name beside target (native) under which a merge from another device is staged.
+QString stageOf(const QString &target);
+
 // source and target are Windows paths; target is the object's own new path.
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash);
 

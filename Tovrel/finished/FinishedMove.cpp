@@ -661,6 +661,9 @@ int repairPending(const QString &appPath)
         const QStringList parts = QString::fromUtf8(line).split(u'\t');
         if (parts.size() < 2)
             continue;
+        // A merge cut short leaves its staged copy; the source still holds what it held.
+        if (parts.value(2) == QLatin1String("merge") && existsAny(parts[0]))
+            TreeCopy::removeTree(DiskMove::stageOf(WinPath::toNative(parts[1])));
         if (parts.value(2) == QLatin1String("whole")) {
             // A copy cut short goes; a complete copy in place means the source was going.
             TreeCopy::removeTree(TreeCopy::partOf(WinPath::toNative(parts[1])));

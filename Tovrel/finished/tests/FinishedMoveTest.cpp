@@ -10,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/PlanFile.h"
@@ -167,27 +168,37 @@ TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart
 {
     makeProject(QStringLiteral("Alpha"));
     makeProject(QStringLiteral("Beta"));
+    makeProject(QStringLiteral("Gamma"));
     // Alpha: killed while copying (only the temporary copy is there); Beta: killed while its
-    // source was going after the complete copy took its name.
+    // source was going after the complete copy took its name; Gamma: killed while merging into
+    // an archived Gamma, its staged copy beside it.
     const QString part = TreeCopy::partOf(native(arc(QStringLiteral("Alpha"))));
     QDir().mkpath(part + QStringLiteral("/Sub"));
     ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
     QFile::remove(native(prj(QStringLiteral("Beta\\doc.txt"))));
+    write(arc(QStringLiteral("Gamma\\old.txt")), "old");
+    const QString stage = DiskMove::stageOf(native(arc(QStringLiteral("Gamma"))));
+    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Gamma"))), stage));
     QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
     QFile j(Finished::journalFile());
     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
     for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
         j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\twhole\n")).toUtf8());
+    j.write((prj(QStringLiteral("Gamma")) + u'\t' + arc(QStringLiteral("Gamma")) + QStringLiteral("\tmerge\n")).toUtf8());
     j.close();
 
     EXPECT_EQ(Finished::repairPending(app), 1);
     EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(QFileInfo::exists(stage));
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Gamma\\doc.txt")))), QByteArray("doc"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Gamma\\old.txt")))), QByteArray("old"));
     EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
     EXPECT_FALSE(there(prj(QStringLiteral("Beta"))));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("doc"));
     const QStringList now = links();
     EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Alpha:P")));
     EXPECT_TRUE(now.contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Gamma:P")));
 }
 
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
