@@ -176,6 +176,15 @@ bool hiddenOrSystem(const QString &native)
     }
 }
 
+// A copy that did not complete: stopped by the user, or why it failed.
+Result refused(Result r, const QString &native)
+{
+    r.cancelled = r.why == TreeCopy::kStopped;
+    if (!r.cancelled)
+        r.why = QStringLiteral("«%1»: %2").arg(nameOf(native), r.why);
+    return r;
+}
+
 } // namespace
 
 QString stageOf(const QString &target)
@@ -184,7 +193,7 @@ QString stageOf(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".merge~");
 }
 
-Result transfer(const QString &source, const QString &target, Mode mode, Clash clash)
+Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing)
 {
     Result r;
     const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
@@ -200,10 +209,8 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         QDir().mkpath(QFileInfo(to).absolutePath());
         if (!present(to)) {
             // A whole copy takes its name only when complete.
-            if (!TreeCopy::copyTree(from, to, mode == Mode::Move, &r.why)) {
-                r.why = QStringLiteral("«%1»: %2").arg(nameOf(from), r.why);
-                return r;
-            }
+            if (!TreeCopy::copyTree(from, to, mode == Mode::Move, &r.why, keepGoing))
+                return refused(r, from);
             if (mode == Mode::Move)
                 TreeCopy::removeTree(from);
             r.done = true;
@@ -211,10 +218,8 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         }
         stage = stageOf(to);
         TreeCopy::removeTree(stage);
-        if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why)) {
-            r.why = QStringLiteral("«%1»: %2").arg(nameOf(from), r.why);
-            return r;
-        }
+        if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
+            return refused(r, from);
     }
     Placer placer(from, stage, clash);
     if (!placer.place(stage, to)) {

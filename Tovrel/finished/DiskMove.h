@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace DiskMove {
 
 enum class Mode { Move, Copy };
@@ -29,7 +31,9 @@ struct Result {
 // The hidden name beside target (native) under which a merge from another device is staged.
 QString stageOf(const QString &target);
 
-// source and target are Windows paths; target is the object's own new path.
-Result transfer(const QString &source, const QString &target, Mode mode, Clash clash);
+// source and target are Windows paths; target is the object's own new path. keepGoing is asked
+// between the files of a copy: false takes the object back whole (cancelled).
+Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
+                const std::function<bool()> &keepGoing = {});
 
 } // namespace DiskMove

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFileInfo>
 
@@ -154,6 +155,17 @@ public:
     {
         m_form.panels().ShowProgress(source.section(u'\\', -1), done, total);
         QCoreApplication::processEvents();
+        m_shown.invalidate();
+        return !m_stopped && !ProgramEnd::requested();
+    }
+    // Between the files of one object: the window and Escape are heard at its first file and
+    // then at most every 50 ms.
+    bool stillGoing()
+    {
+        if (!m_shown.isValid() || m_shown.elapsed() >= 50) {
+            QCoreApplication::processEvents();
+            m_shown.start();
+        }
         return !m_stopped && !ProgramEnd::requested();
     }
 
@@ -183,6 +195,7 @@ protected:
 private:
     Form1 &m_form;
     bool m_stopped = false;
+    QElapsedTimer m_shown;
 };
 
 Finished::Context contextOf(Form1 &form, const Selection &sel)
@@ -205,6 +218,7 @@ Finished::Outcome withProgress(Form1 &form, const Selection &sel, Run run)
     RunProgress progress(form);
     Finished::Context c = contextOf(form, sel);
     c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
+    c.stillGoing = [&progress] { return progress.stillGoing(); };
     return run(c);
 }
 

@@ -482,7 +482,7 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
             continue;
         }
-        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask);
+        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing);
         if (r.done) {
             out.moved << p.source;
             continue;

@@ -91,6 +91,8 @@ struct Context {
     // Told before each object (its source, how many are done, of how many); false stops the run
     // there: that object and the later ones stay where they are.
     std::function<bool(const QString &source, int done, int total)> progress;
+    // Asked between the files of a copy; false takes that object back whole and stops the run.
+    std::function<bool()> stillGoing;
 };
 
 // Sends or restores: disk first, links of what arrived after it.

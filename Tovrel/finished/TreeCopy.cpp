@@ -61,8 +61,9 @@ bool copyFile(const QByteArray &from, const QByteArray &to, const struct stat &s
     return ok && left == 0;
 }
 
-// Copies below an existing folder pair; depth bounds a runaway tree.
-bool copyBelow(const QString &from, const QString &to, int depth, QString *message)
+// Copies below an existing folder pair; depth bounds a runaway tree. keepGoing is asked
+// before each entry.
+bool copyBelow(const QString &from, const QString &to, int depth, QString *message, const KeepGoing &keepGoing)
 {
     if (depth > 256) {
         if (message)
@@ -76,6 +77,12 @@ bool copyBelow(const QString &from, const QString &to, int depth, QString *messa
     while (struct dirent *e = ::readdir(dir)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
             continue;
+        if (keepGoing && !keepGoing()) {
+            if (message)
+                *message = kStopped;
+            ok = false;
+            break;
+        }
         const QString name = QFile::decodeName(e->d_name);
         const QString src = from + u'/' + name, dst = to + u'/' + name;
         const QByteArray s = enc(src), d = enc(dst);
@@ -89,7 +96,7 @@ bool copyBelow(const QString &from, const QString &to, int depth, QString *messa
             const ssize_t n = ::readlink(s.constData(), link.data(), size_t(link.size()));
             ok = n >= 0 && ::symlink(link.left(n).constData(), d.constData()) == 0;
         } else if (S_ISDIR(st.st_mode)) {
-            ok = ::mkdir(d.constData(), 0700) == 0 && copyBelow(src, dst, depth + 1, message);
+            ok = ::mkdir(d.constData(), 0700) == 0 && copyBelow(src, dst, depth + 1, message, keepGoing);
         } else if (S_ISREG(st.st_mode)) {
             ok = copyFile(s, d, st);
         } else {
@@ -127,7 +134,7 @@ QString partOf(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part~");
 }
 
-bool copyTree(const QString &source, const QString &target, bool durable, QString *message)
+bool copyTree(const QString &source, const QString &target, bool durable, QString *message, const KeepGoing &keepGoing)
 {
     const QString part = partOf(target);
     removeTree(part);
@@ -154,7 +161,7 @@ bool copyTree(const QString &source, const QString &target, bool durable, QStrin
     } else if (S_ISDIR(st.st_mode)) {
         if (::mkdir(enc(part).constData(), 0700) != 0)
             return refused(errno);
-        ok = copyBelow(source, part, 0, message);
+        ok = copyBelow(source, part, 0, message, keepGoing);
     } else {
         return refused(EINVAL);
     }

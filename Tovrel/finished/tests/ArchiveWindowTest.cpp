@@ -9,6 +9,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
+#include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
@@ -493,6 +494,42 @@ TEST_F(ArchiveWindow, EscapeStopsTheMoveBeforeTheNextProjectAndEachStaysWholeInO
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(QStringLiteral("P6: отменено"))) << told[0].toStdString();
     EXPECT_FALSE(form->ProgressBar1()->isVisible());
+}
+
+TEST_F(ArchiveWindow, EscapeDuringTheCopyOfALargeProjectTakesItBackWhole)
+{
+    SmallDisk disk(native(roots.archive), 8192);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system (needs root)";
+    bigProject(QStringLiteral("P1"), 50, 4096);
+    bigProject(QStringLiteral("P2"), 2, 4096);
+    const QStringList before = tree(native(prj(QStringLiteral("P1"))));
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("P1"), QStringLiteral("P2")}));
+    // Escape once the copy of P1 has begun in the archive.
+    const QString part = TreeCopy::partOf(native(arc(QStringLiteral("P1"))));
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!pressed && QFileInfo::exists(part)) {
+            pressed = true;
+            UserInput::key(Qt::Key_Escape);
+        }
+    });
+    watch.start(0);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    watch.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(tree(native(prj(QStringLiteral("P1")))), before);
+    EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(there(arc(QStringLiteral("P1"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("P2"))));
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\P1:P")));
+    const QStringList told = boxesWith(QStringLiteral("Не отправлены в Архив"));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("P1: отменено"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("P2: отменено"))) << told[0].toStdString();
 }
 
 } // namespace
