@@ -288,12 +288,14 @@ void mnuPopRez_click(Form1 &form)
     Forms::ListView *lv = p.list(sel.panel);
     const int remembered = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const Finished::Roots roots{s.prj, s.ArcPrj};
-    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+    // The two-root view: no current project (the folder control keeps its last folder).
+    const bool twoRoots = sel.panel == 1 && cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    if (twoRoots) {
         QString root = s.prj;
         sel.base = cQuenta::instance().Dir_parent(root);
     }
     // Only what lies in the projects tree has a place in the archive tree.
-    if (!WinPath::isAtOrUnder(sel.base, s.prj) && !(sel.panel == 1 && s.DirPath.isEmpty()))
+    if (!WinPath::isAtOrUnder(sel.base, s.prj) && !twoRoots)
         return;
     Finished::Plan plan;
     try {
@@ -310,7 +312,7 @@ void mnuPopRez_click(Form1 &form)
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);
-    if (sel.panel == 1 && s.DirPath.isEmpty())
+    if (twoRoots)
         relist(form, sel);
     else if (Forms::ListItem *again = remembered > 0 && remembered <= lv->ListItems().Count() ? lv->ListItems().Item(remembered) : nullptr)
         lv->setSelectedItem(again);

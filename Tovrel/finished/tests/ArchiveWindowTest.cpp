@@ -429,6 +429,24 @@ TEST_F(ArchiveWindow, WithBothRootsSelectedTheUserChoosesOneWholeTreeAndTheOpenD
     open.Close();
 }
 
+TEST_F(ArchiveWindow, ABackupOfTheWholeProjectsTreeFromTheTwoRootsCopiesAllButTheDatabases)
+{
+    makeProject(QStringLiteral("Alpha"));
+    // The user goes from the archive to the two roots (". .." double-clicked): the folder
+    // control keeps its last folder, one in the archive.
+    ASSERT_NO_FATAL_FAILURE(load(roots.archive));
+    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+    ASSERT_TRUE(up.isValid());
+    UserInput::doubleClickRow(view(), up);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), roots.archive.section(u'\\', -1)).isValid(); }));
+    ASSERT_NO_FATAL_FAILURE(pick({roots.projects.section(u'\\', -1)}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(arc(WinPath::fromNative(QFileInfo(native(mailFile)).fileName()))));
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Архив законченных проектов\\Alpha:A")));
+}
+
 TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndWithItsBackupCopy)
 {
     makeProject(QStringLiteral("Alpha"));
