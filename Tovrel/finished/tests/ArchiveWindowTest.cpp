@@ -123,6 +123,24 @@ protected:
         }
         return out;
     }
+    // "Отправить в архив" chosen, Escape pressed once seen() holds while the run goes on (its
+    // box of what stayed answered); whether Escape was pressed.
+    bool sendPressingEscapeWhen(const std::function<bool()> &seen)
+    {
+        bool pressed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!pressed && seen()) {
+                pressed = true;
+                UserInput::key(Qt::Key_Escape);
+            }
+        });
+        watch.start(0);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+        const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Отправить в архив")});
+        EXPECT_EQ(why, QString());
+        return pressed;
+    }
     std::unique_ptr<Form1> form;
 };
 
@@ -482,20 +500,10 @@ TEST_F(ArchiveWindow, EscapeStopsTheMoveBeforeTheNextProjectAndEachStaysWholeInO
     ASSERT_NO_FATAL_FAILURE(load(roots.projects));
     ASSERT_NO_FATAL_FAILURE(pick(names));
     // Escape once the status bar shows the third project's turn (or a later one).
-    bool pressed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    ASSERT_TRUE(sendPressingEscapeWhen([this] {
         const QString now = form->panels().StatusPanel(QStringLiteral("Status"))->Text();
-        if (!pressed && QRegularExpression(QStringLiteral("^P[3-6]$")).match(now).hasMatch()) {
-            pressed = true;
-            UserInput::key(Qt::Key_Escape);
-        }
-    });
-    watch.start(0);
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
-    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
-    watch.stop();
-    ASSERT_TRUE(pressed);
+        return QRegularExpression(QStringLiteral("^P[3-6]$")).match(now).hasMatch();
+    }));
     const QStringList now = links();
     for (const QString &n : names) {
         const bool sent = QFileInfo::exists(native(arc(n)));
@@ -526,19 +534,7 @@ TEST_F(ArchiveWindow, EscapeDuringTheCopyOfALargeProjectTakesItBackWhole)
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("P1"), QStringLiteral("P2")}));
     // Escape once the copy of P1 has begun in the archive.
     const QString part = TreeCopy::partOf(native(arc(QStringLiteral("P1"))));
-    bool pressed = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!pressed && QFileInfo::exists(part)) {
-            pressed = true;
-            UserInput::key(Qt::Key_Escape);
-        }
-    });
-    watch.start(0);
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
-    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
-    watch.stop();
-    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(sendPressingEscapeWhen([&] { return QFileInfo::exists(part); }));
     EXPECT_EQ(tree(native(prj(QStringLiteral("P1")))), before);
     EXPECT_FALSE(QFileInfo::exists(part));
     EXPECT_FALSE(there(arc(QStringLiteral("P1"))));
