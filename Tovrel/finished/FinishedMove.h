@@ -97,7 +97,8 @@ struct Context {
 
 // Sends or restores: disk first, links of what arrived after it.
 Outcome move(const Plan &plan, const Context &c, Direction d);
-// Copies into the archive tree; the copies' links twin the originals'.
+// Copies into the archive tree, each object whole or not at all; only a whole copy gets links
+// twinned from the original's and its own Works, plans and packages pointed at itself.
 Outcome backup(const Plan &plan, const Context &c);
 
 // The journal of a move in progress (in the settings folder).
@@ -107,8 +108,8 @@ int repairPending(const QString &appPath);
 
 // Links of a folder moved from one key to another: mail database, address book (each in one
 // transaction) and the relatives of the moved tree; the Works of work.lst files, the plans and
-// the packages in the moved folder and in the folders above its old and its new place that
-// name the old place are pointed at the new one.
+// the packages anywhere in the moved tree and in the folders above its old and its new place
+// that name the old place are pointed at the new one.
 void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots);
 
 // Appends the works to folder's work.lst (made when missing), leaving out a work whose line it
