@@ -57,10 +57,74 @@ bool renamed(const QString &from, const QString &to)
     return ::renameat2(AT_FDCWD, enc(from).constData(), AT_FDCWD, enc(to).constData(), RENAME_NOREPLACE) == 0;
 }
 
-// Places a staged tree into the target, each step noted so that all can be taken back.
+// One step of a merge, as it is taken back.
+struct Step {
+    enum Kind { Renamed, Trashed, MadeFolder } kind;
+    QString from, to, info;
+};
+
+// Takes the steps back, the last first; false when one could not be. A step noted before it was
+// done and never done fails here harmlessly: what it would return is not there.
+bool undoSteps(const QList<Step> &steps)
+{
+    bool ok = true;
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        switch (it->kind) {
+        case Step::Renamed: ok &= renamed(it->to, it->from); break;
+        case Step::Trashed:
+            ok &= renamed(it->from, it->to);
+            QFile::remove(it->info);
+            break;
+        case Step::MadeFolder: ::rmdir(enc(it->to).constData()); break;
+        }
+    }
+    return ok;
+}
+
+// The steps' log: a line a step, its kind and its paths percent-encoded between tabs.
+QByteArray logLine(const Step &s)
+{
+    static const char kinds[] = {'R', 'T', 'M'};
+    return QByteArray(1, kinds[s.kind]) + '\t' + s.from.toUtf8().toPercentEncoding() + '\t' + s.to.toUtf8().toPercentEncoding() +
+           '\t' + s.info.toUtf8().toPercentEncoding() + '\n';
+}
+
+QList<Step> readLog(const QString &file)
+{
+    QFile f(file);
+    QList<Step> steps;
+    if (!f.open(QIODevice::ReadOnly))
+        return steps;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> part = line.split('\t');
+        if (part.size() != 4 || part[0].size() != 1)
+            continue;
+        const int kind = QByteArray("RTM").indexOf(part[0][0]);
+        if (kind < 0)
+            continue;
+        const auto text = [](const QByteArray &b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b)); };
+        steps << Step{Step::Kind(kind), text(part[1]), text(part[2]), text(part[3])};
+    }
+    return steps;
+}
+
+// Places a staged tree into the target, each step noted (and, with a log, written down before it
+// is taken) so that all can be taken back, also at the next start.
 class Placer {
 public:
-    Placer(const QString &source, const QString &stage, Clash clash) : m_source(source), m_stage(stage), m_clash(clash) {}
+    Placer(const QString &source, const QString &stage, Clash clash, const QString &log)
+        : m_source(source), m_stage(stage), m_clash(clash), m_log(log)
+    {
+        if (!m_log.fileName().isEmpty())
+            m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+    ~Placer()
+    {
+        if (m_log.isOpen()) {
+            m_log.close();
+            m_log.remove();
+        }
+    }
 
     bool place(const QString &from, const QString &to)
     {
@@ -70,9 +134,9 @@ public:
                 return fail(to, errno);
             if (!makeParents(QFileInfo(to).absolutePath()))
                 return false;
+            note({Step::Renamed, from, to, {}});
             if (!renamed(from, to))
                 return fail(to, errno);
-            m_steps << Step{Step::Renamed, from, to, {}};
             return true;
         }
         if (!present(from, &fs))
@@ -95,27 +159,17 @@ public:
             why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
             return false;
         }
-        m_steps << Step{Step::Trashed, old.filesPath, to, old.infoPath};
+        note({Step::Trashed, old.filesPath, to, old.infoPath});
+        note({Step::Renamed, from, to, {}});
         if (!renamed(from, to))
             return fail(to, errno);
-        m_steps << Step{Step::Renamed, from, to, {}};
         return true;
     }
 
     // Takes every step back, the last first; false when one could not be.
     bool undo()
     {
-        bool ok = true;
-        for (auto it = m_steps.crbegin(); it != m_steps.crend(); ++it) {
-            switch (it->kind) {
-            case Step::Renamed: ok &= renamed(it->to, it->from); break;
-            case Step::Trashed:
-                ok &= renamed(it->from, it->to);
-                QFile::remove(it->info);
-                break;
-            case Step::MadeFolder: ::rmdir(enc(it->to).constData()); break;
-            }
-        }
+        const bool ok = undoSteps(m_steps);
         m_steps.clear();
         return ok;
     }
@@ -124,10 +178,12 @@ public:
     bool cancelled = false;
 
 private:
-    struct Step {
-        enum Kind { Renamed, Trashed, MadeFolder } kind;
-        QString from, to, info;
-    };
+    void note(const Step &step)
+    {
+        m_steps << step;
+        if (m_log.isOpen())
+            m_log.write(logLine(step));
+    }
 
     bool fail(const QString &native, int error)
     {
@@ -141,9 +197,9 @@ private:
             return true;
         if (!makeParents(QFileInfo(folder).absolutePath()))
             return false;
+        note({Step::MadeFolder, {}, folder, {}});
         if (::mkdir(enc(folder).constData(), 0755) != 0)
             return fail(folder, errno);
-        m_steps << Step{Step::MadeFolder, {}, folder, {}};
         return true;
     }
 
@@ -164,6 +220,7 @@ private:
 
     QString m_source, m_stage;
     Clash m_clash;
+    QFile m_log;
     QList<Step> m_steps;
 };
 
@@ -193,7 +250,17 @@ QString stageOf(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".merge~");
 }
 
-Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing)
+bool takeBack(const QString &logFile)
+{
+    if (!QFileInfo::exists(logFile))
+        return false;
+    undoSteps(readLog(logFile));
+    QFile::remove(logFile);
+    return true;
+}
+
+Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
+                const QString &logFile)
 {
     Result r;
     const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
@@ -221,15 +288,18 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
             return refused(r, from);
     }
-    Placer placer(from, stage, clash);
-    if (!placer.place(stage, to)) {
-        r.undoFailed = !placer.undo();
-        if (stage != from)
-            TreeCopy::removeTree(stage);
-        r.cancelled = placer.cancelled;
-        r.why = placer.why;
-        return r;
+    {
+        Placer placer(from, stage, clash, logFile);
+        if (!placer.place(stage, to)) {
+            r.undoFailed = !placer.undo();
+            if (stage != from)
+                TreeCopy::removeTree(stage);
+            r.cancelled = placer.cancelled;
+            r.why = placer.why;
+            return r;
+        }
     }
+    // Placed: the log is gone, what is left is clearing up.
     if (stage != from)
         TreeCopy::removeTree(stage);  // what is left of it: empty folders
     if (mode == Mode::Move && present(from)) {

@@ -32,8 +32,14 @@ struct Result {
 QString stageOf(const QString &target);
 
 // source and target are Windows paths; target is the object's own new path. keepGoing is asked
-// between the files of a copy: false takes the object back whole (cancelled).
+// between the files of a copy: false takes the object back whole (cancelled). logFile (native):
+// where the steps of a merge are written down before each is taken, gone once the merge is
+// placed or taken back.
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
-                const std::function<bool()> &keepGoing = {});
+                const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
+
+// Takes back the steps of a merge cut short, from its log (which then goes); false when there
+// was no log.
+bool takeBack(const QString &logFile);
 
 } // namespace DiskMove

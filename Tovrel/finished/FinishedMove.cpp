@@ -6,6 +6,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
+#include "Platform/FileOperation/Trash.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/DiskMove.h"
@@ -118,6 +119,20 @@ void writeJournal(const QList<Pair> &pairs)
         f.write(text);
         f.commit();
     }
+}
+
+// The steps of the merge under way, beside the journal.
+QString stepsFile()
+{
+    return journalFile() + QStringLiteral(".steps");
+}
+
+// Whether a file (or link) lies anywhere below the folder; links are not followed.
+bool holdsFile(const QString &winFolder)
+{
+    QDirIterator it(WinPath::toNative(winFolder), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    return it.hasNext();
 }
 
 void dropJournal()
@@ -482,7 +497,8 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
             continue;
         }
-        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing);
+        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing,
+                                                      mode == DiskMove::Mode::Move ? stepsFile() : QString());
         if (r.done) {
             out.moved << p.source;
             continue;
@@ -654,6 +670,8 @@ int repairPending(const QString &appPath)
         return 0;
     const QList<QByteArray> lines = f.readAll().split('\n');
     f.close();
+    // A merge cut short while its entries were being placed goes back to its source first.
+    DiskMove::takeBack(stepsFile());
     cQuenta &q = cQuenta::instance();
     const Roots roots{q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
     int followed = 0;
@@ -670,6 +688,11 @@ int repairPending(const QString &appPath)
             if (isDir(parts[1]) && existsAny(parts[0]))
                 TreeCopy::removeTree(WinPath::toNative(parts[0]));
         }
+        // A merge placed whole but cut short before its emptied source went.
+        const bool emptied = parts.value(2) == QLatin1String("merge") && isDir(parts[0]) && !holdsFile(parts[0]) &&
+                             !(Files::GetAttr(parts[0]) & (Files::vbHidden | Files::vbSystem));
+        if (emptied && isDir(parts[1]))
+            Trash::put(WinPath::toNative(parts[0]));
         // Only a folder that left its source has its links in the target.
         if (!existsAny(parts[0]) && isDir(parts[1])) {
             followFolder(appPath, parts[0], parts[1], roots);

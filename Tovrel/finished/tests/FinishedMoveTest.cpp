@@ -10,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Platform/FileOperation/Trash.h"
 #include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/projects/PackageFile.h"
@@ -199,6 +200,48 @@ TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart
     EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Alpha:P")));
     EXPECT_TRUE(now.contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
     EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Gamma:P")));
+}
+
+TEST_F(FinishedMove, AMergeCutShortGoesBackToItsSourceOrIsFinishedWhenItWasPlacedWhole)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(arc(QStringLiteral("Alpha\\doc.txt")), "older");
+    write(arc(QStringLiteral("Alpha\\old.txt")), "old");
+    const QString from = native(prj(QStringLiteral("Alpha"))), to = native(arc(QStringLiteral("Alpha")));
+    // Beta was placed whole, the run killed before its emptied folder went.
+    makeProject(QStringLiteral("Beta"));
+    ASSERT_TRUE(QDir().rename(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
+    QDir().mkpath(native(prj(QStringLiteral("Beta\\Sub"))));
+    // Alpha: killed after Sub went over and the older doc.txt went to the Trash, before the new
+    // doc.txt took its place; its steps were written down before each was taken.
+    ASSERT_TRUE(QDir().rename(from + QStringLiteral("/Sub"), to + QStringLiteral("/Sub")));
+    const Trash::Entry older = Trash::put(to + QStringLiteral("/doc.txt"));
+    ASSERT_TRUE(older.ok) << older.error.toStdString();
+    const auto field = [](const QString &s) { return s.toUtf8().toPercentEncoding(); };
+    QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
+    QFile steps(Finished::journalFile() + QStringLiteral(".steps"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+    steps.write("R\t" + field(from + QStringLiteral("/Sub")) + '\t' + field(to + QStringLiteral("/Sub")) + "\t\n");
+    steps.write("T\t" + field(older.filesPath) + '\t' + field(to + QStringLiteral("/doc.txt")) + '\t' + field(older.infoPath) + '\n');
+    steps.write("R\t" + field(from + QStringLiteral("/doc.txt")) + '\t' + field(to + QStringLiteral("/doc.txt")) + "\t\n");
+    steps.close();
+    QFile j(Finished::journalFile());
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
+        j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\tmerge\n")).toUtf8());
+    j.close();
+
+    EXPECT_EQ(Finished::repairPending(app), 1);
+    EXPECT_FALSE(there(prj(QStringLiteral("Beta"))));
+    EXPECT_TRUE(links().contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
+    EXPECT_EQ(TestEnv::readFile(from + QStringLiteral("/Sub/deep.txt")), QByteArray("deep"));
+    EXPECT_EQ(TestEnv::readFile(from + QStringLiteral("/doc.txt")), QByteArray("doc"));
+    EXPECT_EQ(TestEnv::readFile(to + QStringLiteral("/doc.txt")), QByteArray("older"));
+    EXPECT_EQ(TestEnv::readFile(to + QStringLiteral("/old.txt")), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(to + QStringLiteral("/Sub")));
+    EXPECT_FALSE(QFileInfo::exists(older.infoPath));
+    EXPECT_FALSE(QFileInfo::exists(steps.fileName()));
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P")));
 }
 
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
