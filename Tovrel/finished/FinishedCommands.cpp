@@ -1,6 +1,7 @@
 #include "Tovrel/finished/FinishedCommands.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -15,7 +16,10 @@
 #include "Tovrel/panels/ShellPanelsRows.h"
 #include "Tovrel/panels/Works.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QFileInfo>
 
 namespace FinishedCommands {
@@ -102,6 +106,98 @@ void relist(Form1 &form, const Selection &sel)
     }
 }
 
+// The objects that stayed where they were, and why.
+void reportRefused(const Finished::Outcome &out, const QString &heading)
+{
+    if (out.refused.isEmpty())
+        return;
+    QStringList lines{heading, QString()};
+    for (const Finished::Refusal &r : out.refused)
+        lines << r.source.section(u'\\', -1) + QStringLiteral(": ") + r.why;
+    Boxes::MsgBox(lines.join(u'\n'), Boxes::vbExclamation, QStringLiteral("Архив законченных проектов"));
+}
+
+// The right panel lists again what the move took from it or brought into it; a folder it shows
+// that moved is followed to its new place.
+void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcome &out)
+{
+    ShellState &s = form.state();
+    PanelState &right = form.panels().panel[4];
+    if (s.Path4.isEmpty())
+        return;
+    const auto follow = [&](QString &path) {
+        for (const Finished::Pair &p : plan.disk)
+            if (p.folder && out.moved.contains(p.source) && WinPath::isAtOrUnder(path, p.source)) {
+                path = p.target + path.mid(p.source.size());
+                return;
+            }
+    };
+    follow(s.Path4);
+    if (right.altFolders)
+        for (QString &folder : *right.altFolders)
+            follow(folder);
+    if (QFileInfo(WinPath::toNative(s.Path4)).isDir())
+        form.panels().SelectNavigate(4);
+}
+
+// While a run goes on: its progress on the status bar; Escape stops it before the next object.
+// Other input to the main window waits for its end (the panels must not change under the run);
+// the run's own questions take theirs.
+class RunProgress : public QObject {
+public:
+    explicit RunProgress(Form1 &form) : m_form(form) { qApp->installEventFilter(this); }
+    ~RunProgress() override
+    {
+        qApp->removeEventFilter(this);
+        m_form.panels().HideProgress();
+    }
+    bool next(const QString &source, int done, int total)
+    {
+        m_form.panels().ShowProgress(source.section(u'\\', -1), done, total);
+        QCoreApplication::processEvents();
+        m_shown.invalidate();
+        return !m_stopped && !ProgramEnd::requested();
+    }
+    // Between the files of one object: the window and Escape are heard at its first file and
+    // then at most every 50 ms.
+    bool stillGoing()
+    {
+        if (!m_shown.isValid() || m_shown.elapsed() >= 50) {
+            QCoreApplication::processEvents();
+            m_shown.start();
+        }
+        return !m_stopped && !ProgramEnd::requested();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != &m_form)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+                m_stopped = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Form1 &m_form;
+    bool m_stopped = false;
+    QElapsedTimer m_shown;
+};
+
 Finished::Context contextOf(Form1 &form, const Selection &sel)
 {
     ShellPanels &p = form.panels();
@@ -115,6 +211,17 @@ Finished::Context contextOf(Form1 &form, const Selection &sel)
     return c;
 }
 
+// Runs a move or a backup on the selection with its progress shown and Escape heard.
+template <typename Run>
+Finished::Outcome withProgress(Form1 &form, const Selection &sel, Run run)
+{
+    RunProgress progress(form);
+    Finished::Context c = contextOf(form, sel);
+    c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
+    c.stillGoing = [&progress] { return progress.stillGoing(); };
+    return run(c);
+}
+
 } // namespace
 
 void mnuPopArc_click(Form1 &form)
@@ -126,8 +233,10 @@ void mnuPopArc_click(Form1 &form)
     if (sel.panel == 0)
         return;
     const Finished::Roots roots{s.prj, s.ArcPrj};
-    const Finished::Direction d = Finished::directionOf(s.DirPath, s.DirRoot, roots);
-    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+    const bool noProject = cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    const Finished::Direction d =
+        Finished::directionOf(noProject ? QString() : s.DirPath, s.DirRoot, roots);
+    if (sel.panel == 1 && noProject) {
         // Both whole trees chosen: the user picks one.
         int prj = -1, arc = -1;
         for (int i = 0; i < sel.rows.size(); ++i) {
@@ -158,10 +267,14 @@ void mnuPopArc_click(Form1 &form)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
-    Finished::move(plan, contextOf(form, sel), d);
+    const Finished::Outcome out =
+        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
     relist(form, sel);
+    relistRight(form, plan, out);
     hideArchiveRoot(s.ArcPrj);
     p.FindTwoDots(sel.panel);
+    reportRefused(out, d == Finished::Direction::Restore ? QStringLiteral("Не восстановлены из Архива:")
+                                                         : QStringLiteral("Не отправлены в Архив:"));
 }
 
 void mnuPopRez_click(Form1 &form)
@@ -172,13 +285,17 @@ void mnuPopRez_click(Form1 &form)
     Selection sel = selection(form);
     if (sel.panel == 0)
         return;
+    Forms::ListView *lv = p.list(sel.panel);
+    const int remembered = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const Finished::Roots roots{s.prj, s.ArcPrj};
-    if (sel.panel == 1 && s.DirPath.isEmpty()) {
+    // The two-root view: no current project (the folder control keeps its last folder).
+    const bool twoRoots = sel.panel == 1 && cQuenta::instance().GetCurrentProjectFolder().isEmpty();
+    if (twoRoots) {
         QString root = s.prj;
         sel.base = cQuenta::instance().Dir_parent(root);
     }
     // Only what lies in the projects tree has a place in the archive tree.
-    if (!WinPath::isAtOrUnder(sel.base, s.prj) && !(sel.panel == 1 && s.DirPath.isEmpty()))
+    if (!WinPath::isAtOrUnder(sel.base, s.prj) && !twoRoots)
         return;
     Finished::Plan plan;
     try {
@@ -190,13 +307,18 @@ void mnuPopRez_click(Form1 &form)
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
     status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
-    Finished::backup(plan, contextOf(form, sel));
+    const Finished::Outcome out =
+        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);
-    if (sel.panel == 1 && s.DirPath.isEmpty())
+    if (twoRoots)
         relist(form, sel);
-    status(form, QStringLiteral("Резервное копирование завершено"));
+    else if (Forms::ListItem *again = remembered > 0 && remembered <= lv->ListItems().Count() ? lv->ListItems().Item(remembered) : nullptr)
+        lv->setSelectedItem(again);
+    status(form, out.refused.isEmpty() ? QStringLiteral("Резервное копирование завершено")
+                                       : QStringLiteral("Резервное копирование не завершено"));
+    reportRefused(out, QStringLiteral("Не скопированы в Архив:"));
 }
 
 void install(Form1 &form)

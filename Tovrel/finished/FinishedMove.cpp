@@ -2,11 +2,14 @@
 #include "Tovrel/finished/MovedPaths.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
+#include "Platform/FileOperation/Trash.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelCopy.h"
@@ -27,9 +30,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -54,11 +62,18 @@ QString joined(const QString &folder, const QString &name)
     return cQuenta::instance().PathAndSlash(folder) + name;
 }
 
+// The databases stay in the projects root with their side files (an open database's log and
+// shared memory): a database is never moved while it may be open.
 bool isDatabaseFile(const QString &name)
 {
     static const QStringList kept{QStringLiteral("email.mdb"), QStringLiteral("email~.mdb"),
                                   QStringLiteral("addressbook.mdb"), QStringLiteral("~addressbook.mdb")};
-    return kept.contains(name.toLower());
+    static const QStringList sides{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    QString lower = name.toLower();
+    for (const QString &side : sides)
+        if (lower.endsWith(side))
+            lower.chop(side.size());
+    return kept.contains(lower);
 }
 
 // Every object of a root (its databases stay), each to the same name under target.
@@ -75,13 +90,13 @@ void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
     }
 }
 
-// The works of the list that the plan names.
+// The works of the list that the plan names (numbered from 1, as the panel's rows are).
 WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 {
     WorkList out;
     for (int i : numbers)
-        if (i >= 0 && i < works.size())
-            out << works.at(i);
+        if (i >= 1 && i <= works.size())
+            out << works.at(i - 1);
     return out;
 }
 
@@ -106,6 +121,20 @@ void writeJournal(const QList<Pair> &pairs)
     }
 }
 
+// The steps of the merge under way, beside the journal.
+QString stepsFile()
+{
+    return journalFile() + QStringLiteral(".steps");
+}
+
+// Whether a file (or link) lies anywhere below the folder; links are not followed.
+bool holdsFile(const QString &winFolder)
+{
+    QDirIterator it(WinPath::toNative(winFolder), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
 void dropJournal()
 {
     QFile::remove(journalFile());
@@ -118,69 +147,6 @@ void hide(const QString &winPath)
             Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
     } catch (const Vb::VbError &) {
     }
-}
-
-// Whether a file (or link) lies anywhere below the folder; links are not followed.
-bool holdsFile(const QString &winFolder)
-{
-    QDirIterator it(WinPath::toNative(winFolder), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    return it.hasNext();
-}
-
-// Removes a folder tree that holds nothing but empty folders.
-void removeEmptyTree(const QString &native)
-{
-    QDir dir(native);
-    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        removeEmptyTree(dir.filePath(sub));
-    QDir().rmdir(native);
-}
-
-// A folder to a place where nothing is: renamed, or across devices copied whole and renamed
-// into place before the source goes. False when it was not done this way (the pair is left to
-// the file operation).
-bool moveWhole(const Pair &p)
-{
-    if (!p.folder || existsAny(p.target) || !isDir(p.source))
-        return false;
-    const QString from = WinPath::toNative(p.source), to = WinPath::toNative(p.target);
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EXDEV || !TreeCopy::copyTree(from, to))
-        return false;
-    TreeCopy::removeTree(from);
-    return true;
-}
-
-// One system move or copy of the pairs; a folder onto an existing folder merges file by file.
-FileOperation::Result runDisk(FileOperation::Function f, const QList<Pair> &pairs)
-{
-    QStringList sources{QString()}, targets{QString()};
-    for (const Pair &p : pairs) {
-        sources << p.source;
-        targets << p.target;
-    }
-    QString fromList, toList;
-    ShellHelpers::Concat(sources, targets, fromList, toList);
-    const QStringList from = FileOperation::splitList(fromList);
-    const QStringList to = FileOperation::splitList(toList);
-    if (from.isEmpty())
-        return {};
-    FileOperation op(f, from, to, FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
-    return op.run();
-}
-
-// After a move: the object left its source and is in its target.
-bool arrived(const Pair &p)
-{
-    if (!existsAny(p.target))
-        return false;
-    if (!existsAny(p.source))
-        return true;
-    return p.folder && isDir(p.source) && !holdsFile(p.source);
 }
 
 // The address book's links at or under from follow to `to`, in one transaction.
@@ -245,6 +211,79 @@ void repointWorks(const QString &folder, const QString &from, const QString &to)
     }
     if (changed)
         Works::WorksWrite(folder, works);
+}
+
+// The Works, plans and packages of one folder that name places at or under from.
+void repointFolder(const QString &folder, const QString &from, const QString &to)
+{
+    try {
+        repointWorks(folder, from, to);
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
+    }
+    try {
+        repointPlansAndPackages(folder, from, to);
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
+    }
+}
+
+// A Works list, a plan or a package, by its name on disk.
+bool isListName(const char *name)
+{
+    const size_t n = std::strlen(name);
+    const auto endsDat = [&] { return n >= 4 && strcasecmp(name + n - 4, ".dat") == 0; };
+    return strcasecmp(name, "work.lst") == 0 || (strncasecmp(name, "subprj", 6) == 0 && endsDat()) ||
+           (strncasecmp(name, "package", 7) == 0 && endsDat());
+}
+
+// The folders of the tree at folder (native) that hold a Works list, a plan or a package, and
+// whether one holds relatives. Only the directories are read: the entries' types come with
+// them, no file is looked at by itself.
+struct TreeLists {
+    QList<QByteArray> folders;
+    bool relatives = false;
+};
+
+void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
+{
+    DIR *dir = depth > 256 ? nullptr : ::opendir(folder.constData());
+    if (!dir)
+        return;
+    bool holds = false;
+    QList<QByteArray> subs;
+    while (const dirent *e = ::readdir(dir)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+            continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            const QByteArray full = folder + '/' + e->d_name;
+            type = ::lstat(full.constData(), &st) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+        }
+        if (type == DT_DIR)
+            subs << folder + '/' + e->d_name;
+        else if (type == DT_REG && !holds)
+            holds = isListName(e->d_name);
+        if (type == DT_REG && !out.relatives)
+            out.relatives = strcasecmp(e->d_name, "Relatives.dat") == 0;
+    }
+    ::closedir(dir);
+    if (holds)
+        out.folders << folder;
+    for (const QByteArray &sub : subs)
+        foldersWithLists(sub, out, depth + 1);
+}
+
+// The Works, plans and packages anywhere in the tree at folder that name places at or under
+// from are pointed at to; whether the tree holds relatives.
+bool repointTree(const QString &folder, const QString &from, const QString &to)
+{
+    TreeLists lists;
+    foldersWithLists(QFile::encodeName(WinPath::toNative(folder)), lists);
+    for (const QByteArray &f : lists.folders)
+        repointFolder(WinPath::fromNative(QFile::decodeName(f)), from, to);
+    return lists.relatives;
 }
 
 } // namespace
@@ -320,16 +359,18 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
             continue;
         QString name;
         bool folder = false;
+        PanelFileOp::Names n;
         if (k == QLatin1String("Package")) {
             name = r.tag.toString();
         } else {
-            const PanelFileOp::Names n = PanelFileOp::namesOf(r, table);
+            n = PanelFileOp::namesOf(r, table);
             folder = PanelFileOp::isFolderKind(k);
             name = folder ? n.winName : n.fileName();
         }
         if (name.isEmpty())
             continue;
-        p.disk << Pair{joined(base, name), joined(p.targetFolder, name), folder};
+        p.disk << Pair{joined(base, name), joined(p.targetFolder, name), folder,
+                       k != QLatin1String("Package") && r.tableIndex >= 1, n};
     }
     return p;
 }
@@ -345,7 +386,10 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
     const QString newKey = projectKey(to, roots);
     const bool oldArc = PanelMail::InArchive(from, roots.archive);
     const bool newArc = PanelMail::InArchive(to, roots.archive);
-    PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
+    // The relatives of the moved tree follow only where it holds some (the walk is not repeated
+    // for a tree without them).
+    if (repointTree(to, from, to))
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     if (!oldKey.isEmpty() && !newKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)
         try {
@@ -363,28 +407,18 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
-    // The moved folder itself and the folders above its old and its new place.
-    QStringList lists{to};
-    for (QString above : {from, to}) {
-        above = cQuenta::instance().Dir_parent(above);
-        bool known = above.isEmpty();
-        for (const QString &l : lists)
-            known |= WinPath::samePath(l, above);
+    // The folders above its old and its new place.
+    QStringList above;
+    for (QString folder : {from, to}) {
+        folder = cQuenta::instance().Dir_parent(folder);
+        bool known = folder.isEmpty();
+        for (const QString &l : above)
+            known |= WinPath::samePath(l, folder);
         if (!known)
-            lists << above;
+            above << folder;
     }
-    for (const QString &folder : lists) {
-        try {
-            repointWorks(folder, from, to);
-        } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
-        }
-        try {
-            repointPlansAndPackages(folder, from, to);
-        } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
-        }
-    }
+    for (const QString &folder : above)
+        repointFolder(folder, from, to);
 }
 
 int appendWorksOnce(const QString &folder, const WorkList &works)
@@ -410,34 +444,104 @@ int appendWorksOnce(const QString &folder, const WorkList &works)
     return int(fresh.size());
 }
 
+namespace {
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'\\'));
+}
+
+// Display names go with the objects that arrived: the target folder's table gains their
+// records; after a move the source folder's table drops them.
+void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved)
+{
+    QMap<QString, QList<Pair>> left;
+    for (const Pair &p : pairs) {
+        if (!p.named || !arrived.contains(p.source))
+            continue;
+        const PanelFileOp::Names &n = p.names;
+        const QString shownExtension = n.newExtension == PanelFileOp::kNoExtension ? QString() : n.newExtension;
+        try {
+            ShellNames::nnAppendRecord(folderOf(p.target), n.winName, n.winExtension, n.newName, shownExtension, n.iconType);
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("nnAppendRecord"), e.description());
+            continue;
+        }
+        if (moved)
+            left[folderOf(p.source)] << p;
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        NameTable table;
+        ShellNames::nnReadTable(joined(it.key(), QStringLiteral("Newname.dat")), table, 0);
+        for (NameRecord &r : table)
+            for (const Pair &p : it.value())
+                r.Skipped |= r.IconType == p.names.iconType && Vb::TextEquals(r.WinName, p.names.winName) &&
+                             Vb::TextEquals(r.WinExtension, p.names.winExtension);
+        try {
+            ShellNames::nnSaveTable(table, 0, it.key());
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("nnSaveTable"), e.description());
+        }
+    }
+}
+
+// Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
+void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
+{
+    int done = 0;
+    for (const Pair &p : pairs) {
+        if (!out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
+            out.cancelled = true;
+        if (out.cancelled) {
+            out.stayed << p.source;
+            out.refused << Refusal{p.source, QStringLiteral("отменено")};
+            continue;
+        }
+        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing,
+                                                      mode == DiskMove::Mode::Move ? stepsFile() : QString());
+        if (r.done) {
+            out.moved << p.source;
+            continue;
+        }
+        out.stayed << p.source;
+        out.refused << Refusal{p.source, r.why};
+        out.cancelled |= r.cancelled;
+        *undoFailed |= r.undoFailed;
+    }
+}
+
+// Plans go under their own names; one of the same name there goes to the Trash.
+void transferPlans(const QStringList &names, const Context &c, const QString &target, DiskMove::Mode mode, Outcome &out)
+{
+    for (const QString &name : names) {
+        const QString source = joined(c.base, name);
+        if (!existsAny(source))
+            continue;
+        const DiskMove::Result r = DiskMove::transfer(source, joined(target, name), mode, DiskMove::Clash::Replace);
+        if (!r.done)
+            out.refused << Refusal{source, r.why};
+    }
+}
+
+} // namespace
+
 Outcome move(const Plan &plan, const Context &c, Direction d)
 {
     Outcome out;
     if (d == Direction::Neither && plan.disk.isEmpty())
         return out;
-    // The disk, with the journal beside it until the links have followed.
+    // The disk, with the journal beside it until every object is in one of its two places and
+    // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
         writeJournal(plan.disk);
-        QList<Pair> rest;
-        for (const Pair &p : plan.disk)
-            if (!moveWhole(p))
-                rest << p;
-        const FileOperation::Result r = runDisk(FileOperation::FO_MOVE, rest);
-        out.cancelled = r.aborted;
-        for (const Pair &p : plan.disk) {
-            if (!arrived(p)) {
-                out.stayed << p.source;
-                continue;
-            }
-            out.moved << p.source;
-            // A merged folder the move emptied goes, unless it is hidden or a system folder.
-            if (p.folder && isDir(p.source) && !(Files::GetAttr(p.source) & (Files::vbHidden | Files::vbSystem)))
-                removeEmptyTree(WinPath::toNative(p.source));
-        }
+        bool undoFailed = false;
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
+        carryNames(plan.disk, out.moved, true);
         for (const Pair &p : plan.disk)
             if (p.folder && out.moved.contains(p.source))
                 followFolder(c.appPath, p.source, p.target, c.roots);
-        dropJournal();
+        if (!undoFailed)
+            dropJournal();
     }
     if (d == Direction::Neither)
         return out;
@@ -454,25 +558,8 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
         }
     }
-    // Plans move under their own names; one of the same name there is replaced.
-    if (!plan.plans.isEmpty() && !target.isEmpty()) {
-        QList<Pair> files;
-        for (const QString &name : plan.plans)
-            files << Pair{joined(c.base, name), joined(target, name), false};
-        QDir().mkpath(WinPath::toNative(target));
-        QStringList from, to;
-        for (const Pair &p : files)
-            if (existsAny(p.source)) {
-                from << p.source;
-                to << p.target;
-            }
-        if (!from.isEmpty()) {
-            FileOperation op(FileOperation::FO_MOVE, from, to,
-                             FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
-                                 FileOperation::FOF_NOCONFIRMMKDIR);
-            op.run();
-        }
-    }
+    if (!plan.plans.isEmpty() && !target.isEmpty())
+        transferPlans(plan.plans, c, target, DiskMove::Mode::Move, out);
     // Letters, packs and address-book objects of the current project go to its mirror.
     const QString key = projectKey(c.base, c.roots);
     const bool arc = PanelMail::InArchive(c.base, c.roots.archive);
@@ -509,24 +596,16 @@ Outcome backup(const Plan &plan, const Context &c)
     Outcome out;
     const Roots &roots = c.roots;
     if (!plan.disk.isEmpty()) {
-        // A folder not yet in the archive is copied whole; one there merges file by file, asking
-        // before it replaces a file of an earlier backup.
-        QList<Pair> rest;
-        for (const Pair &p : plan.disk)
-            if (!p.folder || existsAny(p.target) || !isDir(p.source) ||
-                !TreeCopy::copyTree(WinPath::toNative(p.source), WinPath::toNative(p.target), false))
-                rest << p;
-        const FileOperation::Result r = runDisk(FileOperation::FO_COPY, rest);
-        out.cancelled = r.aborted;
+        // Each object is copied whole or not at all; only a complete copy gets links.
+        bool undoFailed = false;
+        transferAll(plan.disk, c, DiskMove::Mode::Copy, out, &undoFailed);
+        carryNames(plan.disk, out.moved, false);
         for (const Pair &p : plan.disk) {
-            if (!existsAny(p.target)) {
-                out.stayed << p.source;
+            if (!p.folder || !out.moved.contains(p.source))
                 continue;
-            }
-            out.moved << p.source;
-            if (p.folder)
-                PanelCopy::copyProjectLinks(c.appPath, p.source, p.target, projectKey(p.source, roots),
-                                            projectKey(p.target, roots), false, true);
+            PanelCopy::copyProjectLinks(c.appPath, p.source, p.target, projectKey(p.source, roots),
+                                        projectKey(p.target, roots), false, true);
+            repointTree(p.target, p.source, p.target);
         }
     }
     const QString target = plan.targetFolder;
@@ -538,21 +617,8 @@ Outcome backup(const Plan &plan, const Context &c)
             Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
         }
     }
-    if (!plan.plans.isEmpty() && !target.isEmpty()) {
-        QDir().mkpath(WinPath::toNative(target));
-        QStringList from, to;
-        for (const QString &name : plan.plans)
-            if (existsAny(joined(c.base, name))) {
-                from << joined(c.base, name);
-                to << joined(target, name);
-            }
-        if (!from.isEmpty()) {
-            FileOperation op(FileOperation::FO_COPY, from, to,
-                             FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
-                                 FileOperation::FOF_NOCONFIRMMKDIR);
-            op.run();
-        }
-    }
+    if (!plan.plans.isEmpty() && !target.isEmpty())
+        transferPlans(plan.plans, c, target, DiskMove::Mode::Copy, out);
     const QString archiveKey = projectKey(target, roots);
     if (!archiveKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)
@@ -604,6 +670,8 @@ int repairPending(const QString &appPath)
         return 0;
     const QList<QByteArray> lines = f.readAll().split('\n');
     f.close();
+    // A merge cut short while its entries were being placed goes back to its source first.
+    DiskMove::takeBack(stepsFile());
     cQuenta &q = cQuenta::instance();
     const Roots roots{q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
     int followed = 0;
@@ -611,12 +679,20 @@ int repairPending(const QString &appPath)
         const QStringList parts = QString::fromUtf8(line).split(u'\t');
         if (parts.size() < 2)
             continue;
+        // A merge cut short leaves its staged copy; the source still holds what it held.
+        if (parts.value(2) == QLatin1String("merge") && existsAny(parts[0]))
+            TreeCopy::removeTree(DiskMove::stageOf(WinPath::toNative(parts[1])));
         if (parts.value(2) == QLatin1String("whole")) {
             // A copy cut short goes; a complete copy in place means the source was going.
             TreeCopy::removeTree(TreeCopy::partOf(WinPath::toNative(parts[1])));
             if (isDir(parts[1]) && existsAny(parts[0]))
                 TreeCopy::removeTree(WinPath::toNative(parts[0]));
         }
+        // A merge placed whole but cut short before its emptied source went.
+        const bool emptied = parts.value(2) == QLatin1String("merge") && isDir(parts[0]) && !holdsFile(parts[0]) &&
+                             !(Files::GetAttr(parts[0]) & (Files::vbHidden | Files::vbSystem));
+        if (emptied && isDir(parts[1]))
+            Trash::put(WinPath::toNative(parts[0]));
         // Only a folder that left its source has its links in the target.
         if (!existsAny(parts[0]) && isDir(parts[1])) {
             followFolder(appPath, parts[0], parts[1], roots);

@@ -3,12 +3,12 @@
 // mirror each other, an object keeping its path below its root. Sending to the archive and
 // restoring move the selected objects into the other tree; a backup copies them there.
 //
-// Order of a move: a journal of the folder moves is written, the disk moves, then the links of
-// what arrived are written (mail database and address book, one transaction each; relatives;
-// Works, plans and packages naming the folder), then the journal goes. A run cut short is
-// finished at the next start by repairPending(): a folder found only in its target gets its
-// links there, one found in its source keeps them. Nothing is deleted for good; a Work line the target already holds
-// is not written again.
+// Order of a move: a journal of the folder moves is written, each object moves whole or not at
+// all (DiskMove), then the links of what arrived are written (mail database and address book,
+// one transaction each; relatives; Works, plans and packages naming the folder), then the journal
+// goes. A run cut short is finished at the next start by repairPending(): a folder found only in
+// its target gets its links there, one found in its source keeps them. What a move replaces goes
+// to the Trash; a Work line the target already holds is not written again.
 
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace Finished {
@@ -46,11 +47,13 @@ QString projectKey(const QString &folder, const Roots &roots);
 struct Pair {
     QString source, target;  // Windows paths
     bool folder = false;
+    bool named = false;       // a display-name record of the source folder goes along
+    PanelFileOp::Names names;
 };
 
 struct Plan {
     QList<Pair> disk;       // folders and files, one system move or copy
-    QList<int> works;       // 0-based numbers into the works list
+    QList<int> works;       // numbers into the works list, from 1 (the rows' tags)
     QStringList plans;      // plan file names of the base folder
     QList<qint32> packs, letters;
     QList<std::pair<qint32, int>> book;  // address-book object and its owner kind
@@ -63,10 +66,17 @@ struct Plan {
 Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots &roots, Direction d,
           const NameTable &table);
 
+// An object that stayed where it was, and why.
+struct Refusal {
+    QString source;  // Windows path
+    QString why;
+};
+
 // What a run did, for the caller's report.
 struct Outcome {
-    QStringList moved;      // sources that are now in their target
-    QStringList stayed;     // sources left in place (cancelled, skipped, failed)
+    QStringList moved;      // sources that are now whole in their target
+    QStringList stayed;     // sources left whole in place (cancelled, declined, failed)
+    QList<Refusal> refused; // why each stayed, plans included
     int worksWritten = 0;
     bool cancelled = false;
 };
@@ -78,11 +88,17 @@ struct Context {
     QString appPath;              // the program folder (databases)
     WorkList works;               // the works list of base (for plan.works)
     qint32 packNumber = 0;        // the pack the panel's letters are listed from
+    // Told before each object (its source, how many are done, of how many); false stops the run
+    // there: that object and the later ones stay where they are.
+    std::function<bool(const QString &source, int done, int total)> progress;
+    // Asked between the files of a copy; false takes that object back whole and stops the run.
+    std::function<bool()> stillGoing;
 };
 
 // Sends or restores: disk first, links of what arrived after it.
 Outcome move(const Plan &plan, const Context &c, Direction d);
-// Copies into the archive tree; the copies' links twin the originals'.
+// Copies into the archive tree, each object whole or not at all; only a whole copy gets links
+// twinned from the original's and its own Works, plans and packages pointed at itself.
 Outcome backup(const Plan &plan, const Context &c);
 
 // The journal of a move in progress (in the settings folder).
@@ -92,8 +108,8 @@ int repairPending(const QString &appPath);
 
 // Links of a folder moved from one key to another: mail database, address book (each in one
 // transaction) and the relatives of the moved tree; the Works of work.lst files, the plans and
-// the packages in the moved folder and in the folders above its old and its new place that
-// name the old place are pointed at the new one.
+// the packages anywhere in the moved tree and in the folders above its old and its new place
+// that name the old place are pointed at the new one.
 void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots);
 
 // Appends the works to folder's work.lst (made when missing), leaving out a work whose line it

@@ -23,6 +23,14 @@ QByteArray enc(const QString &s)
     return QFile::encodeName(s);
 }
 
+void setTimesAndMode(const QString &from, const QString &to, const struct stat &st)
+{
+    Files::copyNativeMetadata(from, to);
+    ::chmod(enc(to).constData(), st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, enc(to).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 bool copyFile(const QByteArray &from, const QByteArray &to, const struct stat &st)
 {
     const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -53,8 +61,9 @@ bool copyFile(const QByteArray &from, const QByteArray &to, const struct stat &s
     return ok && left == 0;
 }
 
-// Copies below an existing folder pair; depth bounds a runaway tree.
-bool copyBelow(const QString &from, const QString &to, int depth, QString *message)
+// Copies below an existing folder pair; depth bounds a runaway tree. keepGoing is asked
+// before each entry.
+bool copyBelow(const QString &from, const QString &to, int depth, QString *message, const KeepGoing &keepGoing)
 {
     if (depth > 256) {
         if (message)
@@ -68,6 +77,12 @@ bool copyBelow(const QString &from, const QString &to, int depth, QString *messa
     while (struct dirent *e = ::readdir(dir)) {
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
             continue;
+        if (keepGoing && !keepGoing()) {
+            if (message)
+                *message = kStopped;
+            ok = false;
+            break;
+        }
         const QString name = QFile::decodeName(e->d_name);
         const QString src = from + u'/' + name, dst = to + u'/' + name;
         const QByteArray s = enc(src), d = enc(dst);
@@ -81,7 +96,7 @@ bool copyBelow(const QString &from, const QString &to, int depth, QString *messa
             const ssize_t n = ::readlink(s.constData(), link.data(), size_t(link.size()));
             ok = n >= 0 && ::symlink(link.left(n).constData(), d.constData()) == 0;
         } else if (S_ISDIR(st.st_mode)) {
-            ok = ::mkdir(d.constData(), 0700) == 0 && copyBelow(src, dst, depth + 1, message);
+            ok = ::mkdir(d.constData(), 0700) == 0 && copyBelow(src, dst, depth + 1, message, keepGoing);
         } else if (S_ISREG(st.st_mode)) {
             ok = copyFile(s, d, st);
         } else {
@@ -89,20 +104,29 @@ bool copyBelow(const QString &from, const QString &to, int depth, QString *messa
         }
         if (!ok)
             break;
-        if (!S_ISLNK(st.st_mode)) {
-            Files::copyNativeMetadata(src, dst);
-            ::chmod(d.constData(), st.st_mode & 07777);
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ::utimensat(AT_FDCWD, d.constData(), times, AT_SYMLINK_NOFOLLOW);
-        }
+        if (!S_ISLNK(st.st_mode))
+            setTimesAndMode(src, dst, st);
     }
     if (!ok && message && message->isEmpty())
-        *message = QString::fromLocal8Bit(std::strerror(errno));
+        *message = reason(errno);
     ::closedir(dir);
     return ok;
 }
 
 } // namespace
+
+QString reason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("недостаточно места на диске");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет доступа");
+    case EROFS: return QStringLiteral("диск только для чтения");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 QString partOf(const QString &target)
 {
@@ -110,30 +134,49 @@ QString partOf(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part~");
 }
 
-bool copyTree(const QString &source, const QString &target, bool durable, QString *message)
+bool copyTree(const QString &source, const QString &target, bool durable, QString *message, const KeepGoing &keepGoing)
 {
     const QString part = partOf(target);
     removeTree(part);
     QDir().mkpath(QFileInfo(target).absolutePath());
     struct stat st;
-    if (::lstat(enc(source).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || ::mkdir(enc(part).constData(), 0700) != 0)
+    const auto refused = [message](int error) {
+        if (message && message->isEmpty())
+            *message = reason(error);
         return false;
-    bool ok = copyBelow(source, part, 0, message);
-    if (ok) {
-        Files::copyNativeMetadata(source, part);
-        ::chmod(enc(part).constData(), st.st_mode & 07777);
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        ::utimensat(AT_FDCWD, enc(part).constData(), times, AT_SYMLINK_NOFOLLOW);
+    };
+    if (::lstat(enc(source).constData(), &st) != 0)
+        return refused(errno);
+    bool ok = false;
+    if (S_ISREG(st.st_mode)) {
+        ok = copyFile(enc(source), enc(part), st);
+        if (!ok)
+            refused(errno);
+    } else if (S_ISLNK(st.st_mode)) {
+        QByteArray link(st.st_size + 1, '\0');
+        const ssize_t n = ::readlink(enc(source).constData(), link.data(), size_t(link.size()));
+        ok = n >= 0 && ::symlink(link.left(n).constData(), enc(part).constData()) == 0;
+        if (!ok)
+            return refused(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        if (::mkdir(enc(part).constData(), 0700) != 0)
+            return refused(errno);
+        ok = copyBelow(source, part, 0, message, keepGoing);
+    } else {
+        return refused(EINVAL);
+    }
+    if (ok && !S_ISLNK(st.st_mode)) {
+        setTimesAndMode(source, part, st);
         // Everything on the target's device reaches the disk before the copy takes its name.
         if (durable) {
-            const int fd = ::open(enc(part).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int fd = ::open(enc(part).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
             ok = fd >= 0 && ::syncfs(fd) == 0;
             if (fd >= 0)
                 ::close(fd);
         }
     }
     if (ok && ::renameat2(AT_FDCWD, enc(part).constData(), AT_FDCWD, enc(target).constData(), RENAME_NOREPLACE) != 0)
-        ok = false;
+        ok = refused(errno);
     if (!ok) {
         removeTree(part);
         return false;

@@ -10,6 +10,8 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Platform/FileOperation/Trash.h"
+#include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/PlanFile.h"
@@ -20,6 +22,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/finished/tests/FinishedFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -33,119 +36,6 @@
 namespace {
 
 using Finished::Direction;
-
-class FinishedMove : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-        QuentaSettings::setAppPath(app);
-        cQuenta &q = cQuenta::instance();
-        q.setAppPath(app);
-        roots = {q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
-        QDir().mkpath(native(roots.projects));
-        QDir().mkpath(native(roots.archive));
-        Perivo mail;
-        mail.setAppPath(app);
-        mailFile = mail.GetDatabaseName();
-        QDir().mkpath(QFileInfo(native(mailFile)).absolutePath());
-        mail.CorrectDB(mailFile);
-        cAddressbook &book = cAddressbook::instance();
-        book.setAppPath(app);
-        bookFile = book.GetDatabasename();
-        book.CorrectDB(bookFile);
-    }
-    void TearDown() override { QuentaSettings::setAppPath(QString()); }
-
-    static QString native(const QString &win) { return WinPath::toNative(win); }
-    QString prj(const QString &rel) const { return roots.projects + u'\\' + rel; }
-    QString arc(const QString &rel) const { return roots.archive + u'\\' + rel; }
-    static bool there(const QString &win) { return QFileInfo::exists(native(win)); }
-    static void write(const QString &win, const QByteArray &bytes)
-    {
-        QDir().mkpath(QFileInfo(native(win)).absolutePath());
-        QFile f(native(win));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    // A project with its lists and a sub-project, linked in both databases.
-    void makeProject(const QString &name)
-    {
-        const QString root = prj(name);
-        write(root + QStringLiteral("\\doc.txt"), "doc");
-        write(root + QStringLiteral("\\Sub\\deep.txt"), "deep");
-        write(root + QStringLiteral("\\Newname.dat"), "names");
-        write(root + QStringLiteral("\\Relatives.dat"), "rel");
-        WorkEntry w;
-        w.Name = QStringLiteral("Тексты");
-        w.Paths = {root + QStringLiteral("\\Sub")};
-        w.Template = QStringLiteral("*.txt");
-        Works::WorksAppend(root, {w});
-        const QString key = QStringLiteral("Проекты\\") + name;
-        link(1, key, false);
-        link(2, key + QStringLiteral("\\Sub"), false);
-        link(3, QStringLiteral("Проекты\\Other"), false);
-    }
-    void link(int id, const QString &key, bool arcFlag)
-    {
-        for (const auto &[file, insert] :
-             {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
-              std::pair{bookFile,
-                        QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            QString quoted = key;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
-            db.Close();
-        }
-    }
-    // "id:key:archive flag" of every row of both databases, sorted; the two must agree.
-    QStringList links() const
-    {
-        QStringList both[2];
-        int k = 0;
-        for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id),
-                                                 Dao::dbOpenSnapshot);
-            while (!rs.EOF_()) {
-                both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
-                               (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
-                rs.MoveNext();
-            }
-            rs.Close();
-            db.Close();
-            both[k++].sort();
-        }
-        EXPECT_EQ(both[0], both[1]);
-        return both[0];
-    }
-    static PanelFileOp::Row folderRow(const QString &name)
-    {
-        PanelFileOp::Row r;
-        r.kind = QStringLiteral("CloseFold");
-        r.text = name;
-        return r;
-    }
-    Finished::Context context(const QString &base) const
-    {
-        Finished::Context c;
-        c.roots = roots;
-        c.base = base;
-        c.appPath = app;
-        Works::Works_read(base, c.works);
-        return c;
-    }
-    Finished::Outcome run(const QList<PanelFileOp::Row> &rows, const QString &base, Direction d)
-    {
-        NameTable table;
-        return Finished::move(Finished::plan(rows, base, roots, d, table), context(base), d);
-    }
-
-    QString app, mailFile, bookFile;
-    Finished::Roots roots;
-};
 
 TEST_F(FinishedMove, MirrorAndDirectionFollowTheRoots)
 {
@@ -279,27 +169,79 @@ TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart
 {
     makeProject(QStringLiteral("Alpha"));
     makeProject(QStringLiteral("Beta"));
+    makeProject(QStringLiteral("Gamma"));
     // Alpha: killed while copying (only the temporary copy is there); Beta: killed while its
-    // source was going after the complete copy took its name.
+    // source was going after the complete copy took its name; Gamma: killed while merging into
+    // an archived Gamma, its staged copy beside it.
     const QString part = TreeCopy::partOf(native(arc(QStringLiteral("Alpha"))));
     QDir().mkpath(part + QStringLiteral("/Sub"));
     ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
     QFile::remove(native(prj(QStringLiteral("Beta\\doc.txt"))));
+    write(arc(QStringLiteral("Gamma\\old.txt")), "old");
+    const QString stage = DiskMove::stageOf(native(arc(QStringLiteral("Gamma"))));
+    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Gamma"))), stage));
     QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
     QFile j(Finished::journalFile());
     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
     for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
         j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\twhole\n")).toUtf8());
+    j.write((prj(QStringLiteral("Gamma")) + u'\t' + arc(QStringLiteral("Gamma")) + QStringLiteral("\tmerge\n")).toUtf8());
     j.close();
 
     EXPECT_EQ(Finished::repairPending(app), 1);
     EXPECT_FALSE(QFileInfo::exists(part));
+    EXPECT_FALSE(QFileInfo::exists(stage));
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Gamma\\doc.txt")))), QByteArray("doc"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Gamma\\old.txt")))), QByteArray("old"));
     EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
     EXPECT_FALSE(there(prj(QStringLiteral("Beta"))));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("doc"));
     const QStringList now = links();
     EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Alpha:P")));
     EXPECT_TRUE(now.contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Gamma:P")));
+}
+
+TEST_F(FinishedMove, AMergeCutShortGoesBackToItsSourceOrIsFinishedWhenItWasPlacedWhole)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(arc(QStringLiteral("Alpha\\doc.txt")), "older");
+    write(arc(QStringLiteral("Alpha\\old.txt")), "old");
+    const QString from = native(prj(QStringLiteral("Alpha"))), to = native(arc(QStringLiteral("Alpha")));
+    // Beta was placed whole, the run killed before its emptied folder went.
+    makeProject(QStringLiteral("Beta"));
+    ASSERT_TRUE(QDir().rename(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
+    QDir().mkpath(native(prj(QStringLiteral("Beta\\Sub"))));
+    // Alpha: killed after Sub went over and the older doc.txt went to the Trash, before the new
+    // doc.txt took its place; its steps were written down before each was taken.
+    ASSERT_TRUE(QDir().rename(from + QStringLiteral("/Sub"), to + QStringLiteral("/Sub")));
+    const Trash::Entry older = Trash::put(to + QStringLiteral("/doc.txt"));
+    ASSERT_TRUE(older.ok) << older.error.toStdString();
+    const auto field = [](const QString &s) { return s.toUtf8().toPercentEncoding(); };
+    QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
+    QFile steps(Finished::journalFile() + QStringLiteral(".steps"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+    steps.write("R\t" + field(from + QStringLiteral("/Sub")) + '\t' + field(to + QStringLiteral("/Sub")) + "\t\n");
+    steps.write("T\t" + field(older.filesPath) + '\t' + field(to + QStringLiteral("/doc.txt")) + '\t' + field(older.infoPath) + '\n');
+    steps.write("R\t" + field(from + QStringLiteral("/doc.txt")) + '\t' + field(to + QStringLiteral("/doc.txt")) + "\t\n");
+    steps.close();
+    QFile j(Finished::journalFile());
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    for (const QString &name : {QStringLiteral("Alpha"), QStringLiteral("Beta")})
+        j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\tmerge\n")).toUtf8());
+    j.close();
+
+    EXPECT_EQ(Finished::repairPending(app), 1);
+    EXPECT_FALSE(there(prj(QStringLiteral("Beta"))));
+    EXPECT_TRUE(links().contains(QStringLiteral("2:Архив законченных проектов\\Beta\\Sub:A")));
+    EXPECT_EQ(TestEnv::readFile(from + QStringLiteral("/Sub/deep.txt")), QByteArray("deep"));
+    EXPECT_EQ(TestEnv::readFile(from + QStringLiteral("/doc.txt")), QByteArray("doc"));
+    EXPECT_EQ(TestEnv::readFile(to + QStringLiteral("/doc.txt")), QByteArray("older"));
+    EXPECT_EQ(TestEnv::readFile(to + QStringLiteral("/old.txt")), QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(to + QStringLiteral("/Sub")));
+    EXPECT_FALSE(QFileInfo::exists(older.infoPath));
+    EXPECT_FALSE(QFileInfo::exists(steps.fileName()));
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P")));
 }
 
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
@@ -323,7 +265,7 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
         PanelFileOp::Row r;
         r.kind = QStringLiteral("Work");
         r.text = works[i].Name;
-        r.tag = i;
+        r.tag = i + 1;  // the panel numbers its Work rows from 1
         rows << r;
     }
     const Finished::Outcome out = run(rows, base, Direction::Send);
@@ -339,29 +281,7 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
 }
 
-// Targets of plans (column tcTarget) and values of package steps as written, and as read back.
-void writePlan(const QString &file, const QStringList &targets)
-{
-    PlanModel m;
-    m.grid().setRows(int(targets.size()) + 1);
-    m.redimTags(Plan::kStandardCols, int(targets.size()));
-    for (int r = 1; r <= targets.size(); ++r) {
-        m.grid().setTextMatrix(r, Plan::colName, QStringLiteral("Задача %1").arg(r));
-        m.grid().setTextMatrix(r, Plan::colTarget, targets[r - 1]);
-        m.setTag(Plan::colTarget, r, targets[r - 1]);
-        m.setTag(Plan::colKind, r, int(Plan::kindWeb));
-    }
-    PlanFile::write(file, m, QStringLiteral("План"));
-}
-QStringList planTargets(const QString &file)
-{
-    PlanModel m;
-    PlanFile::read(file, m);
-    QStringList out;
-    for (int r = 1; r < m.grid().Rows(); ++r)
-        out << m.grid().TextMatrix(r, Plan::colTarget);
-    return out;
-}
+// Values of package steps as read back.
 QStringList packageValues(const QString &file)
 {
     Pkg::PackageData d;
@@ -474,6 +394,7 @@ protected:
     // The view window in folder (within root) with these rows, the selected ones marked.
     void view(const QString &folder, const QString &root, const QList<std::pair<QString, bool>> &rows)
     {
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), folder);
         ShellState &s = form->state();
         s.DirPath = folder;
         s.DirRoot = root;
@@ -558,6 +479,7 @@ TEST_F(FinishedWindow, TheApplicationCacheGoesToTheHiddenCacheOfTheMirrorProject
     write(prj(QStringLiteral("Alpha\\Cache\\Writer.lnk")), "lnk");
     write(prj(QStringLiteral("Alpha\\Cache\\Calc.lnk")), "lnk");
     ShellState &s = form->state();
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), prj(QStringLiteral("Alpha")));
     s.DirPath = prj(QStringLiteral("Alpha"));
     s.DirRoot = roots.projects;
     Forms::ListView *lv = form->ListView1(3);

@@ -1,0 +1,315 @@
+#include "Tovrel/finished/DiskMove.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/FileOperation/Trash.h"
+#include "Tovrel/finished/TreeCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DiskMove {
+
+namespace {
+
+QByteArray enc(const QString &s)
+{
+    return QFile::encodeName(s);
+}
+
+bool present(const QString &native, struct stat *st = nullptr)
+{
+    struct stat local;
+    return ::lstat(enc(native).constData(), st ? st : &local) == 0;
+}
+
+// The device of the object, or of the nearest folder above it that exists.
+dev_t deviceOf(QString native)
+{
+    struct stat st;
+    while (::lstat(enc(native).constData(), &st) != 0) {
+        const QString up = QFileInfo(native).absolutePath();
+        if (up == native)
+            return 0;
+        native = up;
+    }
+    return st.st_dev;
+}
+
+QString nameOf(const QString &native)
+{
+    return WinPath::nameFromNative(QFileInfo(native).fileName());
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return ::renameat2(AT_FDCWD, enc(from).constData(), AT_FDCWD, enc(to).constData(), RENAME_NOREPLACE) == 0;
+}
+
+// One step of a merge, as it is taken back.
+struct Step {
+    enum Kind { Renamed, Trashed, MadeFolder } kind;
+    QString from, to, info;
+};
+
+// Takes the steps back, the last first; false when one could not be. A step noted before it was
+// done and never done fails here harmlessly: what it would return is not there.
+bool undoSteps(const QList<Step> &steps)
+{
+    bool ok = true;
+    for (auto it = steps.crbegin(); it != steps.crend(); ++it) {
+        switch (it->kind) {
+        case Step::Renamed: ok &= renamed(it->to, it->from); break;
+        case Step::Trashed:
+            ok &= renamed(it->from, it->to);
+            QFile::remove(it->info);
+            break;
+        case Step::MadeFolder: ::rmdir(enc(it->to).constData()); break;
+        }
+    }
+    return ok;
+}
+
+// The steps' log: a line a step, its kind and its paths percent-encoded between tabs.
+QByteArray logLine(const Step &s)
+{
+    static const char kinds[] = {'R', 'T', 'M'};
+    return QByteArray(1, kinds[s.kind]) + '\t' + s.from.toUtf8().toPercentEncoding() + '\t' + s.to.toUtf8().toPercentEncoding() +
+           '\t' + s.info.toUtf8().toPercentEncoding() + '\n';
+}
+
+QList<Step> readLog(const QString &file)
+{
+    QFile f(file);
+    QList<Step> steps;
+    if (!f.open(QIODevice::ReadOnly))
+        return steps;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> part = line.split('\t');
+        if (part.size() != 4 || part[0].size() != 1)
+            continue;
+        const int kind = QByteArray("RTM").indexOf(part[0][0]);
+        if (kind < 0)
+            continue;
+        const auto text = [](const QByteArray &b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b)); };
+        steps << Step{Step::Kind(kind), text(part[1]), text(part[2]), text(part[3])};
+    }
+    return steps;
+}
+
+// Places a staged tree into the target, each step noted (and, with a log, written down before it
+// is taken) so that all can be taken back, also at the next start.
+class Placer {
+public:
+    Placer(const QString &source, const QString &stage, Clash clash, const QString &log)
+        : m_source(source), m_stage(stage), m_clash(clash), m_log(log)
+    {
+        if (!m_log.fileName().isEmpty())
+            m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+    ~Placer()
+    {
+        if (m_log.isOpen()) {
+            m_log.close();
+            m_log.remove();
+        }
+    }
+
+    bool place(const QString &from, const QString &to)
+    {
+        struct stat ts, fs;
+        if (!present(to, &ts)) {
+            if (errno != ENOENT)
+                return fail(to, errno);
+            if (!makeParents(QFileInfo(to).absolutePath()))
+                return false;
+            note({Step::Renamed, from, to, {}});
+            if (!renamed(from, to))
+                return fail(to, errno);
+            return true;
+        }
+        if (!present(from, &fs))
+            return fail(from, errno);
+        if (S_ISDIR(fs.st_mode) && S_ISDIR(ts.st_mode)) {
+            const QStringList names = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &name : names)
+                if (!place(from + u'/' + name, to + u'/' + name))
+                    return false;
+            return true;
+        }
+        if (S_ISDIR(fs.st_mode) || S_ISDIR(ts.st_mode)) {
+            why = QStringLiteral("«%1»: на его месте уже есть объект другого вида").arg(nameOf(to));
+            return false;
+        }
+        if (m_clash == Clash::Ask && !replaceAllowed(from, to))
+            return false;
+        const Trash::Entry old = Trash::put(to);
+        if (!old.ok) {
+            why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
+            return false;
+        }
+        note({Step::Trashed, old.filesPath, to, old.infoPath});
+        note({Step::Renamed, from, to, {}});
+        if (!renamed(from, to))
+            return fail(to, errno);
+        return true;
+    }
+
+    // Takes every step back, the last first; false when one could not be.
+    bool undo()
+    {
+        const bool ok = undoSteps(m_steps);
+        m_steps.clear();
+        return ok;
+    }
+
+    QString why;
+    bool cancelled = false;
+
+private:
+    void note(const Step &step)
+    {
+        m_steps << step;
+        if (m_log.isOpen())
+            m_log.write(logLine(step));
+    }
+
+    bool fail(const QString &native, int error)
+    {
+        why = QStringLiteral("«%1»: %2").arg(nameOf(native), TreeCopy::reason(error));
+        return false;
+    }
+
+    bool makeParents(const QString &folder)
+    {
+        if (present(folder))
+            return true;
+        if (!makeParents(QFileInfo(folder).absolutePath()))
+            return false;
+        note({Step::MadeFolder, {}, folder, {}});
+        if (::mkdir(enc(folder).constData(), 0755) != 0)
+            return fail(folder, errno);
+        return true;
+    }
+
+    // The user's word on replacing a file of the target (the source named as it lies now).
+    bool replaceAllowed(const QString &from, const QString &to)
+    {
+        const QString original = WinPath::fromNative(m_source + from.mid(m_stage.size()));
+        const QString target = WinPath::fromNative(to);
+        const QString prompt = QStringLiteral("Эта папка уже содержит файл \"%1\".\n\nЗаменить имеющийся файл\n%2\nфайлом\n%3?")
+                                   .arg(nameOf(to), target, original);
+        const int a = Boxes::MsgBox(prompt, Boxes::vbYesNoCancel | Boxes::vbQuestion, QStringLiteral("Подтверждение замены файла"));
+        if (a == Boxes::vbYes)
+            return true;
+        cancelled = a != Boxes::vbNo;
+        why = cancelled ? QStringLiteral("отменено") : QStringLiteral("файл «%1» не заменён").arg(nameOf(to));
+        return false;
+    }
+
+    QString m_source, m_stage;
+    Clash m_clash;
+    QFile m_log;
+    QList<Step> m_steps;
+};
+
+bool hiddenOrSystem(const QString &native)
+{
+    try {
+        return Files::GetAttr(WinPath::fromNative(native)) & (Files::vbHidden | Files::vbSystem);
+    } catch (...) {
+        return true;
+    }
+}
+
+// A copy that did not complete: stopped by the user, or why it failed.
+Result refused(Result r, const QString &native)
+{
+    r.cancelled = r.why == TreeCopy::kStopped;
+    if (!r.cancelled)
+        r.why = QStringLiteral("«%1»: %2").arg(nameOf(native), r.why);
+    return r;
+}
+
+} // namespace
+
+QString stageOf(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".merge~");
+}
+
+bool takeBack(const QString &logFile)
+{
+    if (!QFileInfo::exists(logFile))
+        return false;
+    undoSteps(readLog(logFile));
+    QFile::remove(logFile);
+    return true;
+}
+
+Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
+                const QString &logFile)
+{
+    Result r;
+    const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
+    struct stat st;
+    if (!present(from, &st)) {
+        r.why = QStringLiteral("«%1»: нет на месте").arg(nameOf(from));
+        return r;
+    }
+    const bool folder = S_ISDIR(st.st_mode);
+    const bool sameDevice = deviceOf(from) == deviceOf(QFileInfo(to).absolutePath());
+    QString stage = from;
+    if (mode == Mode::Copy || !sameDevice) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!present(to)) {
+            // A whole copy takes its name only when complete.
+            if (!TreeCopy::copyTree(from, to, mode == Mode::Move, &r.why, keepGoing))
+                return refused(r, from);
+            if (mode == Mode::Move)
+                TreeCopy::removeTree(from);
+            r.done = true;
+            return r;
+        }
+        stage = stageOf(to);
+        TreeCopy::removeTree(stage);
+        if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
+            return refused(r, from);
+    }
+    {
+        Placer placer(from, stage, clash, logFile);
+        if (!placer.place(stage, to)) {
+            r.undoFailed = !placer.undo();
+            if (stage != from)
+                TreeCopy::removeTree(stage);
+            r.cancelled = placer.cancelled;
+            r.why = placer.why;
+            return r;
+        }
+    }
+    // Placed: the log is gone, what is left is clearing up.
+    if (stage != from)
+        TreeCopy::removeTree(stage);  // what is left of it: empty folders
+    if (mode == Mode::Move && present(from)) {
+        if (stage != from)
+            TreeCopy::removeTree(from);
+        else if (folder && !hiddenOrSystem(from))
+            Trash::put(from);
+    }
+    r.done = true;
+    return r;
+}
+
+} // namespace DiskMove

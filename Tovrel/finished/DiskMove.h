@@ -1,0 +1,45 @@
+#pragma once
+// One object (folder, file or link) moved or copied to its place in the other tree so that it
+// either arrives whole or is left as it was.
+//
+// To a place where nothing is, a folder is renamed, or across devices copied whole under a
+// temporary name and renamed into place. Onto a folder that exists, the object is first staged
+// on the target's device (across devices, or for a copy: a whole copy under a hidden name), then
+// its entries are renamed into the target one by one; a file the target already holds goes to
+// the Trash of its device before the new one takes its place. When a step fails, or the user
+// declines a replacement, every step done is taken back: the renamed entries return, the
+// replaced files come back from the Trash, the staged copy goes. A source folder a merge has
+// emptied goes to the Trash, unless it is hidden or a system folder (it stays, empty).
+
+#include <QString>
+
+#include <functional>
+
+namespace DiskMove {
+
+enum class Mode { Move, Copy };
+// A file of the same name at the target: the user is asked, or it is replaced (to the Trash).
+enum class Clash { Ask, Replace };
+
+struct Result {
+    bool done = false;
+    bool cancelled = false;    // the user cancelled at a question
+    bool undoFailed = false;   // a step could not be taken back: both places hold parts
+    QString why;               // for the user, when not done
+};
+
+// The hidden name beside target (native) under which a merge from another device is staged.
+QString stageOf(const QString &target);
+
+// source and target are Windows paths; target is the object's own new path. keepGoing is asked
+// between the files of a copy: false takes the object back whole (cancelled). logFile (native):
+// where the steps of a merge are written down before each is taken, gone once the merge is
+// placed or taken back.
+Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
+                const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
+
+// Takes back the steps of a merge cut short, from its log (which then goes); false when there
+// was no log.
+bool takeBack(const QString &logFile);
+
+} // namespace DiskMove
