@@ -91,7 +91,8 @@ bool SaveFile::writtenOut()
 {
     if (!flush())
         return false;
-    if (::fsync(handle()) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+    const int fd = handle();
+    if (fd < 0 || ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
         return true;
     setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
     return false;
