@@ -188,6 +188,15 @@ TEST(ListingWorksTest, ADamagedLineIsKeptAsItStandsByEveryWriter)
     WorksDeleteAt(f, works, 2);
     EXPECT_EQ(fileBytes(f), bad + "\r\n");
 
+    // The damaged line first: deleting it keeps the work after it (the list is never one long).
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), bad + "\r\nC,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    ASSERT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 2);
+    WorksDeleteAt(f, works, 1);
+    EXPECT_EQ(fileBytes(f), "C,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), bad + "\r\n");
+
     // Renamed, the work is written with its new name and flags 0.
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
     ASSERT_TRUE(Works_read(f, works));
