@@ -165,7 +165,9 @@ void ArcFileTable::FindHeader(const QString &filePath, qint32 &offset, Archive &
             window = file.read(kWindow);
     }
     const qsizetype read = window.size();
-    window.append(QByteArray(kWindow - window.size() + 16, '\0'));  // zeros past the end
+    // Zeros past the end for the reads beside a hit; no signature begins with one, so a short
+    // file is searched in its own bytes only.
+    window.append(QByteArray(16, '\0'));
     const char *w = window.constData();
     const bool exe = Ext_file(filePath).toLower() == u"exe";
 

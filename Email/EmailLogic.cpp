@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <cctype>
+
 namespace EmailLogic {
 
 namespace {
@@ -21,6 +23,24 @@ const QString kSubject = QStringLiteral("?subject=");
 QString field(Perivo &perivo, Dao::Recordset &rs, const char *name)
 {
     return perivo.NullConvStr(rs.field(QLatin1String(name)).Value());
+}
+
+// The desktop hands mail links over percent-encoded in UTF-8: "%" and two hexadecimal digits
+// give a byte, a "%" without them stays as written.
+QString decodedSubject(const QString &text)
+{
+    const QByteArray in = text.toUtf8();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && isxdigit(uchar(in[i + 1])) && isxdigit(uchar(in[i + 2]))) {
+            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return QString::fromUtf8(out);
 }
 
 } // namespace
@@ -34,7 +54,7 @@ CommandLine parseCommandLine(const QString &line)
     out.composer = true;
     const qsizetype at = trimmed.indexOf(kSubject, 0, Qt::CaseInsensitive);
     if (at >= 0)
-        out.subject = trimmed.mid(at + kSubject.size());
+        out.subject = decodedSubject(trimmed.mid(at + kSubject.size()));
     if (trimmed.startsWith(kMailto, Qt::CaseInsensitive)) {
         const QString head = Vb::Trim(at >= 0 ? trimmed.left(at) : trimmed);
         out.address = head.mid(kMailto.size());

@@ -214,9 +214,10 @@ void Relatives::Save()
         if (!f.open(QIODevice::WriteOnly))
             Vb::raise(QFileInfo(QFileInfo(native).path()).isDir() ? Vb::errPermissionDenied : Vb::errPathNotFound);
         if (f.write(image) != image.size())
-            Vb::raise(Vb::errDiskFull);
+            Vb::raise(Vb::errDiskFull, f.errorString());
+        // A write refused at the end (a full disk) fails here too, with the system's reason.
         if (!f.commit())
-            Vb::raise(Vb::errPermissionDenied);
+            Vb::raise(f.error() == QFileDevice::RenameError ? Vb::errPermissionDenied : Vb::errDiskFull, f.errorString());
         // Hidden, and no other attribute; a file system that keeps no attributes still has the file.
         Files::setNativeAttributes(native, Files::vbHidden);
     } catch (const Vb::VbError &e) {
@@ -258,8 +259,9 @@ void Relatives::RemoveItem(qint32 ItemNumber, bool dualFlag)
         return;
     const QString root = projectsRoot();
     cQuenta &q = quenta();
-    if (dualFlag) {
-        Relatives other = child(q.PathAndSlash(root) + m_List[ItemNumber - 1].Path);
+    const QString linked = dualFlag ? linkedFolder(root, m_List[ItemNumber - 1].Path) : QString();
+    if (!linked.isEmpty()) {
+        Relatives other = child(linked);
         const qint32 back = other.FindRelativeByPath(q.Rel_Path(m_Path, root));
         // A linked file that could not be read whole is left as it is.
         if (back > 0 && !other.ReadFailed())
@@ -272,6 +274,22 @@ void Relatives::RemoveItem(qint32 ItemNumber, bool dualFlag)
     }
     m_List.removeAt(ItemNumber - 1);
     Save();
+}
+
+QString Relatives::linkedFolder(const QString &root, const QString &relPath) const
+{
+    if (relPath.startsWith(u'\\') || relPath.startsWith(u'/') || (relPath.size() >= 2 && relPath.at(1) == u':'))
+        return {};
+    int depth = 0;
+    for (const QString &part : QString(relPath).replace(u'/', u'\\').split(u'\\')) {
+        if (part == u"..") {
+            if (--depth < 0)
+                return {};
+        } else if (!part.isEmpty() && part != u".") {
+            ++depth;
+        }
+    }
+    return quenta().PathAndSlash(root) + relPath;
 }
 
 QStringList Relatives::subFolderNames() const
@@ -310,7 +328,10 @@ void Relatives::BeforeMoveFolder(const QString &NewPath)
     const QString oldRel = q.Rel_Path(m_Path, root);
     const QString newRel = q.Rel_Path(NewPath, root);
     for (qint32 i = ListCount(); i >= 1; --i) {
-        Relatives other = child(q.PathAndSlash(root) + m_List[i - 1].Path);
+        const QString linked = linkedFolder(root, m_List[i - 1].Path);
+        if (linked.isEmpty())
+            continue;
+        Relatives other = child(linked);
         bool changed = false;
         for (qint32 k = other.ListCount(); k >= 1; --k) {
             Relative &link = other.m_List[k - 1];
@@ -336,7 +357,10 @@ void Relatives::BeforeCopyFolder(const QString &NewPath)
     const QString oldRel = q.Rel_Path(m_Path, root);
     const QString newRel = q.Rel_Path(NewPath, root);
     for (qint32 i = ListCount(); i >= 1; --i) {
-        Relatives other = child(q.PathAndSlash(root) + m_List[i - 1].Path);
+        const QString linked = linkedFolder(root, m_List[i - 1].Path);
+        if (linked.isEmpty())
+            continue;
+        Relatives other = child(linked);
         const qint32 last = other.ListCount();
         bool changed = false;
         for (qint32 k = 1; k <= last; ++k) {

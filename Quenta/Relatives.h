@@ -77,6 +77,9 @@ private:
     cQuenta &quenta() const;
     QString filePath() const;
     QString projectsRoot();
+    // The folder a link names under the projects root; empty for a link that is absolute or
+    // climbs out of the root, which no upkeep step follows.
+    QString linkedFolder(const QString &root, const QString &relPath) const;
     // Names of the sub-folders, as the file system lists them (directory links left out).
     QStringList subFolderNames() const;
     // A Relatives object for another folder; it carries this object's AppPath on.

@@ -1,11 +1,22 @@
 #include "Email/core/Pop3SeenIds.h"
 
 #include "Perivo/Perivo.h"
-#include "Platform/Jet/JetSql.h"
+#include "Platform/Core/Vb.h"
+
+// The ids come from the server: they reach the table only as bound values, never as SQL text.
 
 namespace {
+
 const QString kTable = QStringLiteral("ReceivedIds");
+const QString kAccount = QStringLiteral("Account");
+const QString kUid = QStringLiteral("UID");
+
+QString uidText(const QByteArray &uid)
+{
+    return QString::fromLatin1(uid);
 }
+
+} // namespace
 
 void Pop3SeenIds::load(const QString &account)
 {
@@ -18,11 +29,10 @@ void Pop3SeenIds::load(const QString &account)
             m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
         if (!m_db.TableDefs().contains(kTable))
             return;
-        Dao::Recordset rs = m_db.OpenRecordset(QStringLiteral("SELECT UID FROM ReceivedIds WHERE Account=")
-                                                   + JetSql::quote(account),
-                                               Dao::dbOpenSnapshot);
+        Dao::Recordset rs = m_db.OpenRecordset(kTable, Dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.MoveNext())
-            m_ids.insert(rs.value(QStringLiteral("UID")).toString().toLatin1());
+            if (Vb::TextEquals(rs.value(kAccount).toString(), account))
+                m_ids.insert(rs.value(kUid).toString().toLatin1());
         rs.Close();
     } catch (const std::exception &) {
         m_ids.clear();  // no database yet: every letter is new
@@ -35,8 +45,12 @@ void Pop3SeenIds::add(const QByteArray &uid)
         return;
     if (!m_db.isOpen())
         m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
-    m_db.Execute(QStringLiteral("INSERT INTO ReceivedIds (Account, UID) VALUES (") + JetSql::quote(m_account)
-                 + QStringLiteral(", ") + JetSql::quote(QString::fromLatin1(uid)) + QStringLiteral(")"));
+    Dao::Recordset rs = m_db.OpenRecordset(kTable, Dao::dbOpenTable);
+    rs.AddNew();
+    rs.setValue(kAccount, m_account);
+    rs.setValue(kUid, uidText(uid));
+    rs.Update();
+    rs.Close();
     m_ids.insert(uid);
     m_listed.insert(uid);
 }
@@ -52,11 +66,16 @@ void Pop3SeenIds::prune(const QSet<QByteArray> &deleted)
     try {
         if (!m_db.isOpen())
             m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
+        QSet<QString> goneText;
+        for (const QByteArray &uid : std::as_const(gone))
+            goneText.insert(uidText(uid));
         m_db.BeginTrans();
         try {
-            for (const QByteArray &uid : std::as_const(gone))
-                m_db.Execute(QStringLiteral("DELETE FROM ReceivedIds WHERE Account=") + JetSql::quote(m_account)
-                             + QStringLiteral(" AND UID=") + JetSql::quote(QString::fromLatin1(uid)));
+            Dao::Recordset rs = m_db.OpenRecordset(kTable, Dao::dbOpenTable);
+            for (; !rs.eof(); rs.MoveNext())
+                if (Vb::TextEquals(rs.value(kAccount).toString(), m_account) && goneText.contains(rs.value(kUid).toString()))
+                    rs.Delete();
+            rs.Close();
             m_db.CommitTrans();
         } catch (...) {
             m_db.Rollback();

@@ -4,6 +4,7 @@
 #include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/CleanText.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -127,15 +128,7 @@ void appendCleanChar(QString &out, char32_t c)
     case 0x2014: out += u'-'; return;
     default: break;
     }
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph: return;
-    default: break;
-    }
-    if (c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF)
+    if (CleanText::isHidden(c))
         return;
     if (QChar::requiresSurrogates(c)) {
         out += QChar(QChar::highSurrogate(c));

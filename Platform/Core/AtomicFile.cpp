@@ -70,9 +70,29 @@ bool renameOver(const QString &fromNative, const QString &toNative)
 
 bool SaveFile::commit()
 {
+    // QSaveFile writes its last buffered bytes while closing and renames even when that write
+    // failed: written out and synced here first, any write error keeps the old file.
+    if (isOpen() && !writtenOut()) {
+        const QString why = errorString();
+        cancelWriting();
+        QSaveFile::commit();
+        setErrorString(why);
+        return false;
+    }
     if (!QSaveFile::commit())
         return false;
     if (syncFolderOf(finalFile(fileName())))
+        return true;
+    setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+bool SaveFile::writtenOut()
+{
+    if (!flush())
+        return false;
+    const int fd = handle();
+    if (fd < 0 || ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
         return true;
     setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
     return false;

@@ -17,7 +17,13 @@ public:
     explicit SaveFile(const QString &nativePath) : QSaveFile(nativePath) { setDirectWriteFallback(false); }
     // As QSaveFile::commit, then the folder's sync; false when either fails (the file has its
     // new content when only the folder's sync failed, but its name may not survive a crash).
+    // A write refused anywhere, the last buffered bytes and the sync included, fails it and
+    // leaves the old file.
     bool commit();
+
+private:
+    // The buffered bytes written and the file synced; false with the error string set.
+    bool writtenOut();
 };
 
 // Writes bytes to a native path through SaveFile. False with error set when the old file

@@ -4,10 +4,12 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,6 +297,62 @@ TEST_F(RelativesTest, BeforeCopyFolderAddsBackLinks)
     EXPECT_EQ(list[3], (Relative{QStringLiteral("A1_"), QStringLiteral("Copy")}));
     EXPECT_EQ(list[4], (Relative{QStringLiteral("A2_"), QStringLiteral("Copy")}));
     EXPECT_EQ(list[5], (Relative{QStringLiteral("S_"), QStringLiteral("Copy\\Sub")}));
+}
+
+// A link that leaves the projects root, climbing out or absolute, is followed by no upkeep
+// step: the Relatives.dat of a folder outside is never added to, repointed or emptied, while
+// the links inside the root are kept up as before.
+TEST_F(RelativesTest, LinksLeavingTheRootAreIgnoredByTheUpkeep)
+{
+    const QString outside = WinPath::fromNative(QFileInfo(WinPath::toNative(m_root)).absolutePath()
+                                                + QStringLiteral("/outside"));
+    QDir().mkpath(WinPath::toNative(outside));
+    struct Step {
+        const char *name;
+        std::function<void(Relatives &)> run;
+    } steps[] = {
+        {"delete", [](Relatives &r) { r.BeforeDeleteFolder(); }},
+        {"move", [this](Relatives &r) { r.BeforeMoveFolder(m_root + QStringLiteral("\\Moved")); }},
+        {"copy", [this](Relatives &r) { r.BeforeCopyFolder(m_root + QStringLiteral("\\Copy")); }},
+    };
+    for (const QString &away : {QStringLiteral("..\\outside"), QStringLiteral("Sub\\..\\..\\outside"), outside}) {
+        for (const Step &step : steps) {
+            SCOPED_TRACE(away.toStdString() + " " + step.name);
+            const QString a = project(QStringLiteral("A"));
+            const QString p = project(QStringLiteral("P"));
+            links(a, {{QStringLiteral("away"), away}, {QStringLiteral("P"), QStringLiteral("P")}});
+            links(p, {{QStringLiteral("A"), QStringLiteral("A")}});
+            links(outside, {{QStringLiteral("A"), QStringLiteral("A")}});
+            const QByteArray before = bytesOf(outside);
+
+            Relatives r;
+            r.Read(a);
+            step.run(r);
+            EXPECT_EQ(bytesOf(outside), before);
+            EXPECT_NE(read(p), (QList<Relative>{{QStringLiteral("A"), QStringLiteral("A")}})) << "the link inside is kept up";
+        }
+    }
+}
+
+// On a full disk a save says so and the old file stays as it was.
+TEST_F(RelativesTest, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    const QString a = project(QStringLiteral("A"));
+    SmallDisk disk(WinPath::toNative(a));
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    links(a, {{QStringLiteral("P"), QStringLiteral("P")}});
+    const QByteArray before = bytesOf(a);
+    ASSERT_TRUE(disk.fill());
+
+    Relatives r;
+    r.Read(a);
+    for (int i = 0; i < 200; ++i)
+        r.AddItem({QStringLiteral("связь %1").arg(i), QStringLiteral("Q\\%1").arg(i)});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Relatives.Save \nNo space left on device"));
+    r.Save();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(bytesOf(a), before);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace Works {
 
@@ -159,11 +160,31 @@ void parseInto(const QString &line, WorkEntry &w)
     } else {
         w.Template = t;
     }
+    w.ShowSubFolders = BooleanWord(f[4]);
+    w.TemplateInSubFolders = BooleanWord(f[5]);
     const qint32 flags = flagsValue(f[3]);
     w.Sort = qint16(flags & 0xFF);
     w.Transparent = (flags & 0x100) != 0;
-    w.ShowSubFolders = BooleanWord(f[4]);
-    w.TemplateInSubFolders = BooleanWord(f[5]);
+}
+
+// The work of a line: an unread one, its bytes kept, when the line cannot be read.
+WorkEntry readLine(const QByteArray &bytes, Vb::VbError *failure = nullptr)
+{
+    WorkEntry w;
+    try {
+        parseInto(CodePage::fromAnsi(bytes), w);
+    } catch (const Vb::VbError &e) {
+        w.Unread = bytes;
+        if (failure)
+            *failure = e;
+    }
+    return w;
+}
+
+// An unread work the caller has not changed since it was read.
+bool unchangedUnread(const WorkEntry &work)
+{
+    return !work.Unread.isEmpty() && readLine(work.Unread) == work;
 }
 
 } // namespace
@@ -195,6 +216,8 @@ QString BuildWorkLine(const WorkEntry &w)
 
 QString UnwritableField(const WorkEntry &w)
 {
+    if (unchangedUnread(w))
+        return {};
     auto has = [](const QString &text, const char *chars) {
         for (const char *c = chars; *c; ++c)
             if (text.contains(QLatin1Char(*c)))
@@ -222,6 +245,8 @@ QString UnwritableField(const WorkEntry &w)
 
 QByteArray WriteWorkLine(const WorkEntry &work)
 {
+    if (unchangedUnread(work))
+        return work.Unread + "\r\n";
     const QString bad = UnwritableField(work);
     if (!bad.isEmpty())
         Vb::raise(5, QStringLiteral("Рабочий каталог \"") + work.Name + QStringLiteral("\" не может быть записан: ") + bad);
@@ -237,29 +262,39 @@ bool Works_read(const QString &folder, WorkList &works)
     QFile f(WinPath::toNative(file));
     if (!f.exists())
         return true;
+    const auto report = [](const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле Works_read ") + QLatin1Char('\n') + QString::number(e.number()) +
+                      QLatin1Char(' ') + e.description());
+    };
+    QByteArray bytes;
     try {
         if (!f.open(QIODevice::ReadOnly))
             Vb::raise(75, QStringLiteral("Path/File access error"));
-        const QByteArray bytes = f.readAll();
+        bytes = f.readAll();
         if (f.error() != QFileDevice::NoError)
             Vb::raise(57, QStringLiteral("Device I/O error"));
-        // Lines end in CR LF, a lone CR or a lone LF; a last line without an end counts.
-        qsizetype from = 0;
-        while (from < bytes.size()) {
-            qsizetype at = from;
-            while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
-                ++at;
-            works.append(WorkEntry{});
-            parseInto(CodePage::fromAnsi(bytes.mid(from, at - from)), works.last());
-            if (at < bytes.size() && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
-                ++at;
-            from = at + 1;
-        }
     } catch (const Vb::VbError &e) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле Works_read ") + QLatin1Char('\n') + QString::number(e.number()) +
-                      QLatin1Char(' ') + e.description());
+        report(e);
         return false;
     }
+    // Lines end in CR LF, a lone CR or a lone LF; a last line without an end counts. Every line
+    // is listed, so that a writer of the list never loses one.
+    std::optional<Vb::VbError> first;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype at = from;
+        while (at < bytes.size() && bytes[at] != '\r' && bytes[at] != '\n')
+            ++at;
+        Vb::VbError failure(0, QString());
+        works.append(readLine(bytes.mid(from, at - from), &failure));
+        if (!works.last().Unread.isEmpty() && !first)
+            first = failure;
+        if (at < bytes.size() && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+        from = at + 1;
+    }
+    if (first)
+        report(*first);
     return true;
 }
 
@@ -280,21 +315,24 @@ void WorksWrite(const QString &folder, const WorkList &works)
 void WorksAppend(const QString &folder, const WorkList &works)
 {
     const QString file = fileOf(folder);
-    const QString native = WinPath::toNative(file);
-    QByteArray lines;
+    QByteArray bytes;
+    QFile old(WinPath::toNative(file));
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            Vb::raise(75, QStringLiteral("Path/File access error"));
+        bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            Vb::raise(57, QStringLiteral("Device I/O error"));
+        old.close();
+        // A last line without its end gets one: the new works begin lines of their own.
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+            bytes += "\r\n";
+    }
+    // The old lines and the new in one replacement, so that a write failing halfway leaves the
+    // file as it was.
     for (const WorkEntry &w : works)
-        lines += WriteWorkLine(w);
-    if (QFileInfo::exists(native))
-        clearAttributes(file);
-    QFile f(native);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        Vb::raise(75, QStringLiteral("Path/File access error"));
-    if (f.write(lines) != lines.size())
-        Vb::raise(61, QStringLiteral("Disk full"));
-    if (!f.flush())
-        Vb::raise(61, QStringLiteral("Disk full"));
-    f.close();
-    makeHidden(file);
+        bytes += WriteWorkLine(w);
+    writeWhole(file, bytes);
 }
 
 void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index)

@@ -21,6 +21,10 @@ struct WorkEntry {
     bool ShowSubFolders = false;
     bool TemplateInSubFolders = false;
     bool Transparent = false;
+    // The line's own bytes when it could not be read (a flags number outside the 32-bit range):
+    // the fields hold what could be read, the flags 0, and while they are left so the writers
+    // write the line back as it stands.
+    QByteArray Unread;
     QString Path() const { return Paths.value(0); }
     QStringList MorePaths() const { return Paths.mid(1); }
     bool operator==(const WorkEntry &) const = default;
@@ -37,12 +41,13 @@ inline const QString kFileName = QStringLiteral("work.lst");
 QString fileOf(const QString &folder);
 
 // Replaces the list by the works of the folder's work.lst. True for a folder without the file;
-// false for an empty folder text and after a failure, which shows
-// "Ошибка в модуле Works_read " with its number and text (the works read before it are kept).
+// false for an empty folder text and for a file that cannot be read (the list then stays
+// empty). A line that cannot be read is listed with Unread set, the reading goes on, and one box
+// "Ошибка в модуле Works_read " with the number and text of the first such failure is shown.
 bool Works_read(const QString &folder, WorkList &works);
 WorkEntry ParseWorkLine(const QString &line);
 QString BuildWorkLine(const WorkEntry &work);
-// The line and CR LF, in the ANSI code page.
+// The line and CR LF, in the ANSI code page; an unread work left as it was read gives its own bytes.
 QByteArray WriteWorkLine(const WorkEntry &work);
 // What of the work its line cannot carry ("," in the name or a path, "*" or "?" in a path, "/"
 // or "|" in the main template, a line break, a letter outside the code page); empty when the
@@ -53,7 +58,8 @@ QString UnwritableField(const WorkEntry &work);
 // line cannot carry it is refused (error 5, the file untouched); every writer refuses it.
 // Failures raise Vb::VbError to the caller.
 void WorksWrite(const QString &folder, const WorkList &works);
-// Appends the works to the folder's work.lst, making it when missing; left Hidden alone.
+// Appends the works to the folder's work.lst, making it when missing; the file is replaced in
+// one rename as by WorksWrite (a failure leaves it as it was) and left Hidden alone.
 void WorksAppend(const QString &folder, const WorkList &works);
 // Removes work number index (1-based) from the file; the list keeps its length with that
 // entry's name emptied. The only work: the file is deleted and the list emptied.

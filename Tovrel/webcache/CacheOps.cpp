@@ -74,8 +74,8 @@ QString relativeBelow(const QString &rest, bool *ok)
             return {};
         }
     }
-    const bool folder = path.isEmpty() || path.endsWith(u'/') || raw.last() == QLatin1String(".")
-                        || raw.last() == QLatin1String("..");
+    const QString last = QUrl::fromPercentEncoding(raw.last().toUtf8());
+    const bool folder = last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..");
     QString file = folder || kept.isEmpty() ? QStringLiteral("index.htm") : kept.takeLast();
     if (!query.isEmpty())
         file += u'&' + WebSave::cleanFileName(QUrl::fromPercentEncoding(query.toUtf8()));

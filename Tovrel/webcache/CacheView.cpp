@@ -1,17 +1,29 @@
 #include "Tovrel/webcache/CacheView.h"
 
+#include "Platform/Core/CleanText.h"
+
 #include <QUrl>
 
 namespace WebCache {
 
 namespace {
 
+// One name of an address as a row shows it; one that would read as "." or ".." (or nothing)
+// keeps its dots encoded, so it is never taken for the folder itself or its parent.
 QString decoded(const QString &s)
 {
-    return QUrl::fromPercentEncoding(s.toUtf8());
+    QString name = shownAddress(s);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = CleanText::withoutHidden(s).replace(u'.', QLatin1String("%2E"));
+    return name;
 }
 
 } // namespace
+
+QString shownAddress(const QString &encoded)
+{
+    return CleanText::withoutHidden(QUrl::fromPercentEncoding(encoded.toUtf8()));
+}
 
 QList<CacheRow> folderRows(const CacheLists &lists, int folder, int *folders, int *files)
 {
@@ -58,7 +70,7 @@ QList<CacheRow> folderRows(const CacheLists &lists, int folder, int *folders, in
 
 QString folderStatusText(const CacheLists &lists, int folder)
 {
-    return QStringLiteral("http://") + (folder > 0 ? decoded(lists.folder(folder).Key) : QString());
+    return QStringLiteral("http://") + (folder > 0 ? shownAddress(lists.folder(folder).Key) : QString());
 }
 
 } // namespace WebCache

@@ -17,9 +17,12 @@ struct CacheRow {
     int tag = 0;    // folder or entry number
 };
 
-// Folder 0 is the root (the hosts).
+// An address (or a part of one) decoded for the eye: controls (ESC, CR, LF), direction
+// overrides and the other characters that show nothing or turn the text round dropped.
+QString shownAddress(const QString &encoded);
+// Folder 0 is the root (the hosts). Names are shown as shownAddress gives them.
 QList<CacheRow> folderRows(const CacheLists &lists, int folder, int *folders = nullptr, int *files = nullptr);
-// "http://" + the decoded key of a folder ("http://" for the root).
+// "http://" + the shown key of a folder ("http://" for the root).
 QString folderStatusText(const CacheLists &lists, int folder);
 
 } // namespace WebCache

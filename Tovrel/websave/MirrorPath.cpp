@@ -1,5 +1,7 @@
 #include "Tovrel/websave/MirrorPath.h"
 
+#include "Platform/Core/CleanText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -23,7 +25,7 @@ QString cleanFileName(const QString &name)
 {
     QString out;
     out.reserve(name.size());
-    for (QChar c : name) {
+    for (QChar c : CleanText::withoutHidden(name)) {
         if (c == u'?')
             out += u'&';
         else if (c < QChar(32) || QStringLiteral("\\/:*\"<>|").contains(c))
@@ -60,7 +62,7 @@ QString mirrorRelativePath(const QString &url)
     const int at = authority.lastIndexOf(u'@');
     if (at >= 0)
         authority = authority.mid(at + 1);
-    authority = QUrl::fromPercentEncoding(authority.toUtf8()).toLower();
+    authority = CleanText::withoutHidden(QUrl::fromPercentEncoding(authority.toUtf8())).toLower();
     authority.replace(u':', u' ');
     authority = authority.trimmed();
     if (authority.isEmpty() || authority == QLatin1String(".") || authority == QLatin1String("..")
@@ -85,8 +87,10 @@ QString mirrorRelativePath(const QString &url)
         if (kept.last().isEmpty() || kept.last() == QLatin1String("..") || kept.last() == QLatin1String("."))
             return {};
     }
-    const bool folderAddress = path.isEmpty() || path.endsWith(u'/') || raw.last() == QLatin1String(".")
-                               || raw.last() == QLatin1String("..") || raw.last().isEmpty();
+    // Decoded, as the segments were: ".../%2e%2e" names a folder as ".../.." does.
+    const QString last = QUrl::fromPercentEncoding(raw.last().toUtf8());
+    const bool folderAddress = kept.isEmpty() || path.isEmpty() || last.isEmpty() || last == QLatin1String(".")
+                               || last == QLatin1String("..");
     QString file = folderAddress ? QStringLiteral("index.htm") : kept.takeLast();
     if (!query.isEmpty()) {
         const QString qs = QUrl::fromPercentEncoding(query.toUtf8());

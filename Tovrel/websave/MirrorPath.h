@@ -20,7 +20,8 @@ QString mirrorFilePath(const QString &folder, const QString &url);
 // True when `path` (native) lies inside `folder` (native) after both are made clean.
 bool insideFolder(const QString &folder, const QString &path);
 
-// A name the file system takes: characters it refuses become "_", "?" becomes "&".
+// A name the file system takes: characters that show nothing or turn the text round (controls,
+// direction overrides) dropped, characters it refuses become "_", "?" becomes "&".
 QString cleanFileName(const QString &name);
 
 } // namespace WebSave

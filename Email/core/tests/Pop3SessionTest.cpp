@@ -45,6 +45,10 @@ protected:
     {
         MailDb::SetUp();
         s = std::make_unique<Pop3Session>(p, m_sock);
+        setUpSession();
+    }
+    void setUpSession()
+    {
         s->User = QStringLiteral("box");
         s->Password = QStringLiteral("пароль1");
         s->POPserver = QStringLiteral("127.0.0.1");
@@ -353,6 +357,31 @@ TEST_F(Pop3Session_, CountAtTheEndOfTheIntegerRangePagesWithoutWrappingAround)
     }
     for (const QString &c : server.commands())
         EXPECT_FALSE(c.contains(u'-')) << c.toStdString();
+}
+
+// Server ids holding a NUL byte or quotes are kept as they came: a letter left on the server is
+// stored once, and its id goes when the letter is deleted.
+TEST_F(Pop3Session_, IdsWithNulOrQuotesAreKeptAndTheLetterStoredOnce)
+{
+    const QStringList ids{"--uid", "1=610062", "--uid", "2=6974277322782022", "--uid", "3=4f5227206f7220313d31"};
+    const QString seen = QStringLiteral("SELECT [UID] FROM [ReceivedIds]");
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "second session, deleting" : "first session, leaving on the server");
+        Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)}, ids);
+        ASSERT_TRUE(server.ready());
+        s = std::make_unique<Pop3Session>(p, m_sock);
+        setUpSession();
+        ASSERT_TRUE(start(server)) << statuses.join('\n').toStdString();
+        ASSERT_EQ(s->items.size(), 3);
+        for (Pop3Item &item : s->items) {
+            EXPECT_EQ(item.receive, !remove) << item.n;
+            item.remove = remove;
+        }
+        ASSERT_TRUE(s->Execute()) << statuses.join('\n').toStdString();
+        EXPECT_EQ(rows("SELECT [Subject] FROM [Letters] ORDER BY [Subject]", {"Subject"}),
+                  QStringLiteral("letter 1;letter 2;letter 3"));
+        EXPECT_EQ(count(seen), remove ? 0 : 3);
+    }
 }
 
 // Against dovecot: what a real server applies at QUIT and the ids it gives.

@@ -1,4 +1,5 @@
 #include "Platform/Core/AtomicFile.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -65,4 +66,36 @@ TEST(AtomicFile, FailuresLeaveEverythingAsItWas)
     EXPECT_EQ(TestEnv::readFile(to), "1");
     EXPECT_FALSE(QFileInfo::exists(from));
     EXPECT_EQ(AtomicFile::folderSyncCount(), syncs + 1);
+}
+
+// On a full disk the bytes still in the write buffer fail only when the file is closed: the
+// save fails with the system's reason and the old file keeps its content.
+TEST(AtomicFile, AFullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    const QString dir = TestEnv::home() + QStringLiteral("/small");
+    SmallDisk disk(dir);
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    const QString file = dir + QStringLiteral("/data.dat");
+    ASSERT_TRUE(AtomicFile::writeFile(file, "old content"));
+    ASSERT_TRUE(disk.fill());
+    const QStringList before = entries(dir);
+
+    QString error;
+    EXPECT_FALSE(AtomicFile::writeFile(file, QByteArray(2000, 'n'), &error));
+    EXPECT_FALSE(error.isEmpty());
+    {
+        AtomicFile::SaveFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i)
+            f.write("a line of the file\r\n");
+        EXPECT_FALSE(f.commit());
+        EXPECT_FALSE(f.errorString().isEmpty());
+    }
+    EXPECT_EQ(TestEnv::readFile(file), "old content");
+    EXPECT_EQ(entries(dir), before);
+
+    disk.release();
+    ASSERT_TRUE(AtomicFile::writeFile(file, "new content"));
+    EXPECT_EQ(TestEnv::readFile(file), "new content");
 }

@@ -6,9 +6,11 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/panels/Works.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Works;
@@ -159,19 +161,49 @@ TEST(ListingWorksTest, ReadingAFolder)
     EXPECT_EQ(works[2].Path(), QStringLiteral("C:\\c"));
 }
 
-TEST(ListingWorksTest, ADamagedLineStopsTheReadingWithItsBoxAndKeepsTheWorksBefore)
+// A line that cannot be read is listed with its box and the reading goes on; every writer keeps
+// it as it stands, so a delete rewrites the whole file less the one work, and a work changed by
+// its caller is written as it now is.
+TEST(ListingWorksTest, ADamagedLineIsKeptAsItStandsByEveryWriter)
 {
     const QString f = folder(QStringLiteral("p"));
-    TestEnv::writeFile(QStringLiteral("p/work.lst"),
-                       "A,C:\\a,*.*,0,True,True\r\nB,C:\\b,*.*,99999999999,True,True\r\nC,C:\\c,*.*,0,True,True\r\n");
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    const QByteArray bad = "B,C:\\b,*.*,99999999999999999999,True,True";
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), "A,C:\\a,*.*,0,True,True\r\n" + bad + "\r\nC,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read \n6 Overflow"));
     WorkList works;
-    EXPECT_FALSE(Works_read(f, works));
-    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 3);
+    WorkEntry unread = work("B", {"C:\\b"}, "*.*", {}, {}, 0, true, true);
+    unread.Unread = bad;
+    EXPECT_EQ(works[1], unread);
+    EXPECT_EQ(works[2].Name, QStringLiteral("C"));
+
+    WorksDeleteAt(f, works, 1);
+    EXPECT_EQ(fileBytes(f), bad + "\r\nC,C:\\c,*.*,0,True,True\r\n");
+
+    // The damaged line and one other: deleting the other leaves the damaged one in the file.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    ASSERT_TRUE(Works_read(f, works));
     ASSERT_EQ(works.size(), 2);
-    EXPECT_EQ(works[0].Name, QStringLiteral("A"));
-    EXPECT_EQ(works[1].Name, QStringLiteral("B"));  // as far as it was read
-    EXPECT_EQ(works[1].Path(), QStringLiteral("C:\\b"));
+    WorksDeleteAt(f, works, 2);
+    EXPECT_EQ(fileBytes(f), bad + "\r\n");
+
+    // The damaged line first: deleting it keeps the work after it (the list is never one long).
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), bad + "\r\nC,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    ASSERT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 2);
+    WorksDeleteAt(f, works, 1);
+    EXPECT_EQ(fileBytes(f), "C,C:\\c,*.*,0,True,True\r\n");
+    TestEnv::writeFile(QStringLiteral("p/work.lst"), bad + "\r\n");
+
+    // Renamed, the work is written with its new name and flags 0.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Works_read "));
+    ASSERT_TRUE(Works_read(f, works));
+    ASSERT_EQ(works.size(), 1);
+    works[0].Name = QStringLiteral("B2");
+    WorksWrite(f, works);
+    EXPECT_EQ(fileBytes(f), "B2,C:\\b,*.*,0,True,True\r\n");
 }
 
 TEST(ListingWorksTest, WritersLeaveAHiddenFileAndDeleteByNumber)
@@ -255,6 +287,32 @@ TEST(ListingWorksTest, WorksTheLineCannotCarryAreRefusedAndTheFileKept)
     WorkList back;
     ASSERT_TRUE(Works_read(f, back));
     EXPECT_EQ(back, (WorkList{good, odd}));
+}
+
+// On a full disk every writer fails with the system's reason and leaves the old file whole.
+TEST(ListingWorksTest, AFullDiskFailsTheWriteAndKeepsTheOldFile)
+{
+    const QString f = folder(QStringLiteral("small"));
+    SmallDisk disk(WinPath::toNative(f));
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    WorkList works{work("A", {"C:\\a"}, "*.*"), work("B", {"C:\\b"}, "*.*"), work("C", {"C:\\c"}, "*.*")};
+    WorksWrite(f, works);
+    const QByteArray before = fileBytes(f);
+    ASSERT_TRUE(disk.fill());
+    const auto fails = [&](const char *what, const std::function<void()> &write) {
+        SCOPED_TRACE(what);
+        try {
+            write();
+            ADD_FAILURE() << "written";
+        } catch (const Vb::VbError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("No space left on device"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(fileBytes(f), before);
+    };
+    fails("rewrite", [&] { WorksWrite(f, works + works + works); });
+    fails("delete one", [&] { WorksDeleteAt(f, works, 2); });
+    fails("append", [&] { WorksAppend(f, works + works + works); });
 }
 
 } // namespace

@@ -82,6 +82,26 @@ TEST(CacheLists, EveryFolderIsKeptOnceInOrder)
         EXPECT_LE(compareText(l.entry(n - 1).Url, l.entry(n).Url), 0) << n;
 }
 
+// Decoded names are shown without what hides or turns text round (ESC sequences, CR LF, the
+// right-to-left override), and a folder that decodes to ".." is not shown as the way up.
+TEST(CacheLists, RowsShowCleanedNames)
+{
+    CacheLists l;
+    l.build(entriesOf({QStringLiteral("http://h/%2e%2e/x.htm"), QStringLiteral("http://h/a%E2%80%AEgnp.exe"),
+                       QStringLiteral("http://h/e%1B%5B31mred.htm"), QStringLiteral("http://h/c%0D%0Ad/y.htm"),
+                       QStringLiteral("http://%2E/z.htm")}));
+    QStringList shown;
+    for (const CacheRow &r : folderRows(l, 0))
+        shown << r.text;
+    EXPECT_EQ(shown, (QStringList{"%2E", "h"}));
+    shown.clear();
+    for (const CacheRow &r : folderRows(l, l.findFolder(QStringLiteral("h"))))
+        shown << r.text + (r.ext.isEmpty() ? QString() : u'.' + r.ext);
+    EXPECT_EQ(shown, (QStringList{"%2e%2e", "cd", "agnp.exe", "e[31mred.htm"}));
+    EXPECT_EQ(folderStatusText(l, l.findFolder(QStringLiteral("h/c%0D%0Ad"))), QStringLiteral("http://h/cd"));
+    EXPECT_EQ(shownAddress(QStringLiteral("http://h/a%E2%80%AEgnp.exe")), QStringLiteral("http://h/agnp.exe"));
+}
+
 TEST(CacheLists, FolderLookUpGivesTheFolderOrItsNeighbour)
 {
     CacheLists l;

@@ -272,7 +272,7 @@ void CachePanels::DeleteIECacheItems(int panel)
     if (urls.isEmpty())
         return;
     const QString question = urls.size() == 1
-                                 ? QStringLiteral("Удалить из Кэша файл\n") + QUrl::fromPercentEncoding(urls.first().toUtf8()) + u'?'
+                                 ? QStringLiteral("Удалить из Кэша файл\n") + shownAddress(urls.first()) + u'?'
                                  : QStringLiteral("Удалить из Кэша выбранные объекты (файлов: %1)?").arg(urls.size());
     if (Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Кэш")) != Boxes::vbYes)
         return;
@@ -304,7 +304,7 @@ void CachePanels::SaveIECachePages(int panel)
         progress.show();
         runSavePlan(plan, [&progress](int k, int n, const QString &url) {
             progress.status(QStringLiteral("Идёт сохранение страницы"));
-            progress.file(QUrl::fromPercentEncoding(url.toUtf8()));
+            progress.file(shownAddress(url));
             const int pc = roundedPercent(k, n);
             progress.showProgress(QStringLiteral("выполнено ") + QString::number(pc) + QStringLiteral(" %"), pc);
             progress.pump();
@@ -418,13 +418,13 @@ void CachePanels::properties(int panel)
     if (sel->Icon() == QLatin1String("CloseFold")) {
         if (n < 1 || n > lists.folderCount())
             return;
-        a = {{QStringLiteral("URL"), QStringLiteral("http://") + QUrl::fromPercentEncoding(lists.folder(n).Key.toUtf8()) + u'/'},
+        a = {{QStringLiteral("URL"), QStringLiteral("http://") + shownAddress(lists.folder(n).Key) + u'/'},
              {QStringLiteral("Local"), QString()}, {QStringLiteral("Size"), QString()}, {QStringLiteral("Folder"), true}};
     } else {
         if (n < 1 || n > lists.entryCount())
             return;
         const IECacheEntry &e = lists.entry(n);
-        a = {{QStringLiteral("URL"), QUrl::fromPercentEncoding(e.Url.toUtf8())}, {QStringLiteral("Local"), e.LocalFile},
+        a = {{QStringLiteral("URL"), shownAddress(e.Url)}, {QStringLiteral("Local"), e.LocalFile},
              {QStringLiteral("Size"), QLocale().toString(e.Size)}, {QStringLiteral("Folder"), false}};
     }
     Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);

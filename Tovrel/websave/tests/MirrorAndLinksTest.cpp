@@ -27,6 +27,14 @@ TEST(MirrorPath, AddressesLandInsideTheirHostFolderOrAreRefused)
         {"http://host/a/./b/../c.gif", "host/a/c.gif"},
         {"http://host/a/", "host/a/index.htm"},
         {"http://host/C:/Windows/x.dll", "host/C_/Windows/x.dll"},
+        // A last segment that decodes to "." or ".." names a folder.
+        {"http://host/a/%2e%2e", "host/index.htm"},
+        {"http://host/a/%2E%2e?x=1", "host/index.htm&x=1"},
+        {"http://host/%2e", "host/index.htm"},
+        {"http://host/a/%2e", "host/a/index.htm"},
+        // Direction overrides and other invisible characters are dropped from the names.
+        {"http://host/a%E2%80%AEtxt.exe", "host/atxt.exe"},
+        {"http://ho%E2%80%AEst/d%E2%80%8B/x.gif?q=%E2%80%AE1", "host/d/x.gif&q=1"},
         // Out of the folder, or no file at all.
         {"http://host/../x", ""},
         {"http://host/%2e%2e/%2E%2E/etc/passwd", ""},

@@ -116,3 +116,25 @@ TEST_F(PageSaverTest, APageAddressOutsideTheFolderWritesNothing)
     EXPECT_TRUE(filesBelow(folder).isEmpty());
     EXPECT_TRUE(filesBelow(QFileInfo(folder).absolutePath()).filter(QRegularExpression(QStringLiteral("(^|/)x\\.htm$"))).isEmpty());
 }
+
+// A page whose address ends in an encoded "." or ".." is saved as the index of that folder, and
+// a direction override in its address does not reach the file's name.
+TEST_F(PageSaverTest, EncodedDotsAndDirectionOverridesInThePageAddress)
+{
+    struct Case {
+        const char *path, *saved;
+    } cases[] = {
+        {"a/%2e%2e", "index.htm"},
+        {"a/%2E", "a/index.htm"},
+        {"%2e", "index.htm"},
+        {"b/x%E2%80%AEmth.exe", "b/xmth.exe"},
+    };
+    for (const Case &c : cases) {
+        StaticDocument d;
+        d.pageUrl = site.url(QString::fromLatin1(c.path));
+        d.pageMarkup = QStringLiteral("<html><body>page</body></html>");
+        const SaveOutcome out = PageSaver().save(d, folder);
+        EXPECT_EQ(out.savedPath, folder + u'/' + host + u'/' + QString::fromLatin1(c.saved)) << c.path;
+        EXPECT_TRUE(QFileInfo::exists(out.savedPath)) << c.path;
+    }
+}

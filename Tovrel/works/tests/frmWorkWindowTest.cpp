@@ -14,7 +14,9 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -331,6 +333,29 @@ TEST_F(frmWorkWindowTest, CloseEmptiesTheRightPanelsFolderAndTheCloseBoxDoesNot)
                 EXPECT_EQ(viewWork->Checked(), !button) << button;
             });
     }
+}
+
+// Deleting a work on a full disk: the editor says why, and the file and the list keep every work.
+TEST_F(frmWorkWindowTest, DeletingOnAFullDiskSaysSoAndKeepsTheWorks)
+{
+    SmallDisk disk(WinPath::toNative(m_home));
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    WorkList works;
+    for (int i = 1; i <= 40; ++i)
+        works << work(QStringLiteral("Работа %1").arg(i), {QStringLiteral("Тексты")}, false, false, false);
+    Works::WorksWrite(m_home, works);
+    const QByteArray before = TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)));
+    ASSERT_TRUE(disk.fill());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("No space left on device"));
+    edit([&](frmWork &w) {
+        ASSERT_TRUE(UserInput::waitUntil([&] { return w.ListView1->topLevelItemCount() == 40; }));
+        click(w, 2);
+        UserInput::press(w.cmdDel);
+        EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }));
+        EXPECT_EQ(w.ListView1->topLevelItemCount(), 40);
+    });
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home))), before);
 }
 
 } // namespace

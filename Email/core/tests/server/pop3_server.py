@@ -9,6 +9,7 @@ are written to <log>.deleted.
 
 --drop-retr N closes the connection halfway through the reply to RETR N.
 --silent-retr N sends nothing in reply to RETR N.
+--uid N=HEX gives message N the id of those bytes in UIDL.
 --stat-count N answers STAT with the count N, whatever the mailbox holds.
 --endless greeting sends a greeting that never ends its line; --endless top answers TOP with
 a header that never ends. Both send until the client goes away, or 64 MiB have gone and the
@@ -121,7 +122,8 @@ class Session:
                 return
             elif cmd in (b"LIST", b"UIDL"):
                 def row(i):
-                    return b"%d %s" % (i + 1, (b"%d" % len(self.msgs[i])) if cmd == b"LIST" else b"uid%d" % (i + 1))
+                    uid = self.a.uids.get(i + 1, b"uid%d" % (i + 1))
+                    return b"%d %s" % (i + 1, (b"%d" % len(self.msgs[i])) if cmd == b"LIST" else uid)
                 if args:
                     n = int(args[0]) if args[0].isdigit() else 0
                     if n < 1 or n > len(self.msgs) or n in self.deleted:
@@ -187,7 +189,9 @@ async def main():
     p.add_argument("--silent-retr", type=int, default=0)
     p.add_argument("--stat-count", type=int)
     p.add_argument("--endless", choices=["greeting", "top"])
+    p.add_argument("--uid", action="append", default=[])
     a = p.parse_args()
+    a.uids = {int(n): bytes.fromhex(h) for n, h in (u.split("=", 1) for u in a.uid)}
 
     async def handle(reader, writer):
         try:
