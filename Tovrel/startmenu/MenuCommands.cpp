@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -116,8 +117,15 @@ QStringList CopyRow(const MenuLevel &level, int row)
     return {level.objectPath(row)};
 }
 
-QString PasteOnRow(MenuLevel &level, int row, const QStringList &files, const Roots &roots)
+QString PasteOnRow(MenuLevel &level, int row, const QStringList &clipboard, const Roots &roots)
 {
+    // A clipboard path that no longer exists ends the list there.
+    QStringList files;
+    for (const QString &f : clipboard) {
+        if (!QFileInfo::exists(WinPath::toNative(f)))
+            break;
+        files << f;
+    }
     const Row &r = level.rows().at(row);
     const bool folderRow = isKind(r, "dir");
     const WorkList works = PanelClipboard::copied().CopiedWorks;
@@ -299,11 +307,17 @@ QString transfer(MenuLevel &level, int row, const QString &fromRoot, const QStri
         return QStringLiteral("Объект лежит вне папки %1").arg(fromRoot);
     if (!QFileInfo::exists(WinPath::toNative(source)))
         return QStringLiteral("Объект не найден: %1").arg(source);
-    // An existing target is merged by moving into its parent; a missing one is made under its name.
-    QString receiver = target;
-    if (QFileInfo::exists(WinPath::toNative(target)))
-        receiver = target.left(target.lastIndexOf(u'\\'));
-    FileOperation op(move ? FileOperation::FO_MOVE : FileOperation::FO_COPY, {source}, {receiver}, kIntoFlags);
+    // A folder whose target exists is merged file by file, each clash asked on its own; anything
+    // else goes as one pair.
+    QStringList from{source}, to{target};
+    if (isKind(r, "dir") && FolderExists(target)) {
+        QString fromList, toList;
+        ShellHelpers::Concat({QString(), source}, {QString(), target}, fromList, toList);
+        from = fromList.split(QChar(0), Qt::SkipEmptyParts);
+        to = toList.split(QChar(0), Qt::SkipEmptyParts);
+    }
+    FileOperation op(move ? FileOperation::FO_MOVE : FileOperation::FO_COPY, from, to,
+                     kIntoFlags | FileOperation::FOF_MULTIDESTFILES);
     const FileOperation::Result result = op.run();
     if (move && isKind(r, "dir")) {
         followLinks({source}, {target}, result, roots, true);

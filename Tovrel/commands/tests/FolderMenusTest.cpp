@@ -4,6 +4,7 @@
 
 #include "CommandsFixture.h"
 
+#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -315,6 +316,48 @@ TEST_F(FolderMenusTest, AFolderOfTheArchiveMenuIsRestoredToTheProjects)
         return QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Старый/отчёт.txt"));
     }, 3000));
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Архив/Старый")));
+}
+
+TEST_F(FolderMenusTest, AFolderSentToAnArchiveThatHasItIsMergedWithAQuestionPerFile)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/a.txt"), "new-a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/b.txt"), "new-b");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/c.txt"), "c");
+    TestEnv::writeFile(QStringLiteral("Архив/Сад/a.txt"), "old-a");
+    TestEnv::writeFile(QStringLiteral("Архив/Сад/b.txt"), "old-b");
+    load();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("a.txt")).answerMsg(Boxes::vbYes, QStringLiteral("b.txt"));
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Сад"), Qt::RightButton); },
+                                                 {QStringLiteral("Отправить в Архив")})
+                    .isEmpty());
+    const QString home = TestEnv::home();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(home + QStringLiteral("/Архив/Сад/c.txt")); }, 3000));
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Архив/Сад/a.txt")), "old-a");
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Архив/Сад/b.txt")), "new-b");
+    // What the user kept stays in the project.
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Проекты/Сад/a.txt")), "new-a");
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Проекты/Сад/b.txt")));
+}
+
+TEST_F(FolderMenusTest, PastingStopsAtAClipboardFileThatIsGone)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    const QString first = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/первый.txt"), "1"));
+    const QString gone = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/пропал.txt"), "2"));
+    const QString last = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/последний.txt"), "3"));
+    load();
+    Forms::FileClipboard::SetFiles({first, gone, last});
+    QFile::remove(WinPath::toNative(gone));
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Сад"), Qt::RightButton); },
+                                                 {QStringLiteral("Вставить из буфера")})
+                    .isEmpty());
+    const QString garden = TestEnv::home() + QStringLiteral("/Проекты/Сад/");
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(garden + QStringLiteral("первый.txt")); }, 3000));
+    EXPECT_FALSE(QFileInfo::exists(garden + QStringLiteral("последний.txt")));
 }
 
 TEST_F(FolderMenusTest, TheDatabasesSideFilesAreNoRowsOfTheProjectsMenu)
