@@ -31,6 +31,7 @@
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,6 +188,26 @@ TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
     const QStringList before = selected(1);
     choose("mnuSrvCompDir");
     EXPECT_EQ(selected(1), before);
+}
+
+TEST_F(ToolsInShell, FilesOfOneDateButOtherSizesAreDifferences)
+{
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другая")));
+    stamp(TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Другая/план.txt"), "x"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Проекты/Дом/смета.txt"), "короткая"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Другая/смета.txt"), "намного более длинная"), 1000);
+    load();
+    m_form->Frame2()->setVisible(true);
+    lv(4)->setVisible(true);
+    panels().Navigate(other, QStringLiteral("*.*"), 4, 0, {}, {});
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->activateWindow();
+    lv(1)->setFocus();
+    UserInput::key(Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(selected(1), (QStringList{"смета"}));
+    EXPECT_EQ(selected(4), (QStringList{"смета"}));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << "no box saying the folders are the same";
 }
 
 TEST_F(ToolsInShell, InvertSelectionFlipsEveryObjectRowAndLeavesTheUpRow)
