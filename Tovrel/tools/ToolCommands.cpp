@@ -521,7 +521,7 @@ void AddShortcut(Form1 &form)
     QString description = VersionInfo::GetFileDescription(F);
     QString proposal = q.ReplNotAllowedSymb(description);
     if (proposal.isEmpty())
-        proposal = q.file_name(F);
+        proposal = q.file_name(F.mid(F.lastIndexOf(u'\\') + 1));
     const QString name = Boxes::InputBox(QStringLiteral("Введите имя ярлыка:"), QString(), proposal);
     if (name.isEmpty())
         return;

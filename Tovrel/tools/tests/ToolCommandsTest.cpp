@@ -413,9 +413,11 @@ TEST_F(ToolsInShell, AShortcutStaysInTheFolderOfTheActivePanel)
     choose("mnuAppAdd");
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/вне.lnk")));
     EXPECT_TRUE(QDir(TestEnv::home()).entryList({QStringLiteral("*.lnk")}).isEmpty());
-    // The proposed name (the file's name) makes the link in the view window's folder.
+    // The proposed name is the program's file name without its extension; the typed name makes
+    // the link in the view window's folder.
     TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("Редактор"));
-    choose("mnuAppAdd");
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Добавить ярлык")}), QString());
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("default")).toString(), QStringLiteral("редактор"));
     EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\Редактор.lnk"))));
     // With the application cache active the link goes into the project's Cache, made hidden.
     m_form->Ind_listview = 3;
