@@ -30,6 +30,7 @@
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -340,6 +341,61 @@ TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsS
     enter(QString());
     EXPECT_EQ(m_runner->requests.size(), started);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, WithTheBuiltInBrowserEveryAddressOpensInTheShellsBrowserWindow)
+{
+    load();
+    m_form->Ind_listview = 1;
+    m_form->state().webViewFlag = 0;
+    const QString page = TestEnv::writeFile(QStringLiteral("Данные/стр.html"), "<p>x</p>");
+    auto enter = [&](const QString &address, const char *then = nullptr) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", address}});
+        if (then)
+            TestEnv::boxes().answerDialog(QString::fromLatin1(then), {});
+        EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}),
+                  QString());
+        const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
+        Web::frmWebBrowser *w = open.isEmpty() ? nullptr : open.last();
+        return w && w->isVisible() ? w->requestedAddress() : QString();
+    };
+    const struct {
+        QString typed, shown;
+    } cases[] = {
+        {QStringLiteral("localhost"), QStringLiteral("http://localhost")},
+        {QStringLiteral("localhost:8080/a"), QStringLiteral("http://localhost:8080/a")},
+        {QStringLiteral("about:blank"), QStringLiteral("about:blank")},
+        {WinPath::fromNative(page), QUrl::fromLocalFile(page).toString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(enter(c.typed), c.shown) << c.typed.toStdString();
+    // A mail address goes through the browser's filter to the composer of the mail client,
+    // nothing is started.
+    TestEnv::writeFile(QStringLiteral("app/Email"), "#!/bin/sh\n");
+    m_runner->requests.clear();
+    enter(QStringLiteral("mailto:ivan@example.org"), "NewLetter2");
+    EXPECT_TRUE(UserInput::waitUntil([] { return !TestEnv::shownDialog(QStringLiteral("NewLetter2")).isEmpty(); }, 5000));
+    EXPECT_TRUE(m_runner->requests.empty());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, AnotherBrowserGetsTheAddressAsOneEncodedArgument)
+{
+    load();
+    m_form->Ind_listview = 1;
+    m_form->state().webViewFlag = 2;
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_form->state().extWebPath = WinPath::fromNative(browser);
+    for (const auto &[typed, argument] : {std::pair{"http://example.org/a b", "http://example.org/a%20b"},
+                                          std::pair{"-new-window x", "%2Dnew-window%20x"}}) {
+        m_runner->requests.clear();
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", QString::fromUtf8(typed)}});
+        EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}),
+                  QString());
+        ASSERT_EQ(m_runner->requests.size(), 1u) << typed;
+        EXPECT_EQ(m_runner->requests[0].arguments, QStringList{QString::fromUtf8(argument)});
+    }
 }
 
 TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestion)
