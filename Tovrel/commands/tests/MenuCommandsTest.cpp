@@ -19,7 +19,9 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Tovrel/navigator/RelFolders.h"
 #include "tests/support/Peers.h"
+#include "tests/support/UserInput.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -139,6 +141,26 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTree
     const QString startedAt = TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString();
     EXPECT_TRUE(WinPath::samePath(startedAt, m_archive)) << startedAt.toStdString();
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, old));
+}
+
+TEST_F(MenuCommandsTest, ARelativeOfTheProjectItselfPutsBothLinksInItsOwnFile)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load();
+    form->setDir1Path(garden);
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), garden}})
+        .answerDialog(QStringLiteral("frmRelativeProp"), {{QStringLiteral("OKFlag"), true},
+                                                         {QStringLiteral("txtName"), QStringLiteral("Я")},
+                                                         {QStringLiteral("txtName2"), QStringLiteral("Тоже я")}});
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                      QStringLiteral("Родственный проект")}),
+              QString());
+    EXPECT_EQ(RelFolders(m_projects).Relatives_Read(garden),
+              (RelLinks{{QStringLiteral("Я"), QStringLiteral("Сад")}, {QStringLiteral("Тоже я"), QStringLiteral("Сад")}}));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
