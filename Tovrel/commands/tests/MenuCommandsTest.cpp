@@ -23,6 +23,7 @@
 #include "tests/support/Peers.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
@@ -160,6 +161,28 @@ TEST_F(MenuCommandsTest, ARelativeOfTheProjectItselfPutsBothLinksInItsOwnFile)
               QString());
     EXPECT_EQ(RelFolders(m_projects).Relatives_Read(garden),
               (RelLinks{{QStringLiteral("Я"), QStringLiteral("Сад")}, {QStringLiteral("Тоже я"), QStringLiteral("Сад")}}));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(MenuCommandsTest, TheNewProjectChooserIsRefusedInsideAnArchive)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    TestEnv::writeFile(QStringLiteral("упаковать/внутри.txt"), "x");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/упаковать"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), TestEnv::home() + QStringLiteral("/Проекты/Сад/архив.zip"),
+                                      QStringLiteral("внутри.txt")});
+    if (!zip.waitForFinished(30000) || zip.exitCode() != 0)
+        GTEST_SKIP() << "no zip";
+    load();
+    form->setDir1Path(garden);
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("архив"));
+    ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
+    UserInput::doubleClickRow(view, row);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form->panels().GetArcFlag(1) != 0; }, 10000));
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")});
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmTypPrj")).isEmpty());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
