@@ -17,6 +17,7 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/navigator/RelFolders.h"
@@ -183,6 +184,27 @@ TEST_F(MenuCommandsTest, TheNewProjectChooserIsRefusedInsideAnArchive)
     ASSERT_TRUE(UserInput::waitUntil([&] { return form->panels().GetArcFlag(1) != 0; }, 10000));
     UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")});
     EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmTypPrj")).isEmpty());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(MenuCommandsTest, ANewRemoteWorkIsRefusedWhileTheViewWindowShowsAWork)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    WorkEntry w;
+    w.Name = QStringLiteral("Поливка");
+    w.Paths = {dir(QStringLiteral("Проекты/Сад/Вода"))};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksAppend(garden, {w});
+    load();
+    form->setDir1Path(garden);
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("Поливка"));
+    ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
+    UserInput::doubleClickRow(view, row);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !form->state().Par_dir.isEmpty(); }, 5000));
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                            QStringLiteral("Удалённый Рабочий каталог")});
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmFTPprop")).isEmpty());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
