@@ -208,6 +208,25 @@ TEST_F(MenuCommandsTest, ANewRemoteWorkIsRefusedWhileTheViewWindowShowsAWork)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+TEST_F(MenuCommandsTest, TheArchiveItemOfTheProjectsMenuFollowsTheViewWindowsTree)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Старый"));
+    load();
+    auto projectsMenu = [&] {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты")}), QString());
+        const QStringList items = UserInput::popupCaptions();
+        UserInput::closePopups();
+        return items;
+    };
+    UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Archives"))->widget());
+    ASSERT_TRUE(WinPath::samePath(form->state().DirRoot, m_archive));
+    EXPECT_TRUE(projectsMenu().contains(QStringLiteral("Восстановить из Архива"))) << projectsMenu().join(u',').toStdString();
+    UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Projects"))->widget());
+    ASSERT_TRUE(WinPath::samePath(form->state().DirRoot, m_projects));
+    EXPECT_TRUE(projectsMenu().contains(QStringLiteral("Отправить в Архив"))) << projectsMenu().join(u',').toStdString();
+}
+
 TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)
 {
     const QString garden = dir(QStringLiteral("Проекты/Сад"));
