@@ -217,6 +217,22 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     EXPECT_TRUE(calls().isEmpty()) << calls().join(u',').toStdString();
 }
 
+TEST_F(FolderMenusTest, AShortcutThatCannotStartIsOpenedByTheDesktop)
+{
+    const QString link = TestEnv::home() + QStringLiteral("/Проекты/Пропавшая.lnk");
+    writeLink(link, WinPath::fromNative(TestEnv::home() + QStringLiteral("/нет/программы")));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    m_runner->requests.clear();
+    clickRow(level, QStringLiteral("Пропавшая"));
+    EXPECT_TRUE(menuGone());
+    ASSERT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
+    EXPECT_TRUE(m_runner->requests.at(0).arguments.join(u' ').contains(QStringLiteral("Пропавшая.lnk")))
+        << calls().join(u',').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(FolderMenusTest, AWorkRowShowsTheWorkWithItsNameInTheStatusBar)
 {
     const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
