@@ -87,6 +87,22 @@ protected:
         f.write(ShellLink::forTarget(target, WinPath::fromNative(native)).build());
     }
     static bool menuGone() { return !first() || !first()->isVisible(); }
+    // Down to the first row of the level and Right into the folder: the deeper level, or nullptr.
+    static StartMenu::frmMenu *intoFirstFolder(StartMenu::frmMenu *level)
+    {
+        UserInput::key(Qt::Key_Down);
+        UserInput::key(Qt::Key_Right);
+        UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000);
+        return level->frm();
+    }
+    static void addWork(const QString &folder, const QString &name, const QString &path, const QString &templ)
+    {
+        WorkEntry w;
+        w.Name = name;
+        w.Paths = {path};
+        w.Template = templ;
+        Works::WorksAppend(folder, {w});
+    }
 
     QString m_user;
     QString m_common;
@@ -110,9 +126,7 @@ TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
     // A deeper level has no title.
     level = openSide("Command2");
     ASSERT_TRUE(level);
-    UserInput::key(Qt::Key_Down);
-    UserInput::key(Qt::Key_Right);
-    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    ASSERT_TRUE(intoFirstFolder(level));
     EXPECT_EQ(rowOf(level->frm(), QStringLiteral("Грядки")), 0);
     EXPECT_EQ(level->frm()->rowRect(0).top(), 0);
 }
@@ -196,9 +210,7 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     clickRow(level, QStringLiteral("Сад"));
     ASSERT_TRUE(menuGone());
     level = openSide("Command2");
-    UserInput::key(Qt::Key_Down);
-    UserInput::key(Qt::Key_Right);
-    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    ASSERT_TRUE(intoFirstFolder(level));
     StartMenu::frmMenu *deeper = level->frm();
     m_runner->requests.clear();
     clickRow(deeper, QStringLiteral("план"));
@@ -208,9 +220,7 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     EXPECT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
     // A file without an extension only closes the menu.
     level = openSide("Command2");
-    UserInput::key(Qt::Key_Down);
-    UserInput::key(Qt::Key_Right);
-    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    ASSERT_TRUE(intoFirstFolder(level));
     m_runner->requests.clear();
     clickRow(level->frm(), QStringLiteral("README"));
     EXPECT_TRUE(menuGone());
@@ -238,17 +248,11 @@ TEST_F(FolderMenusTest, AWorkRowShowsTheWorkWithItsNameInTheStatusBar)
     const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/фото.jpg"), "x");
-    WorkEntry w;
-    w.Name = QStringLiteral("Отчёты");
-    w.Paths = {docs};
-    w.Template = QStringLiteral("*.doc");
-    Works::WorksAppend(m_projects + QStringLiteral("\\Сад"), {w});
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
     load();
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
-    UserInput::key(Qt::Key_Down);
-    UserInput::key(Qt::Key_Right);
-    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    ASSERT_TRUE(intoFirstFolder(level));
     clickRow(level->frm(), QStringLiteral("Отчёты"));
     EXPECT_TRUE(menuGone());
     const ShellState &s = form->state();
@@ -295,17 +299,11 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
 {
     const QString garden = dir(QStringLiteral("Проекты/Сад"));
     dir(QStringLiteral("Архив/Сад"));
-    WorkEntry w;
-    w.Name = QStringLiteral("Поливка");
-    w.Paths = {garden};
-    w.Template = QStringLiteral("*.*");
-    Works::WorksAppend(garden, {w});
+    addWork(garden, QStringLiteral("Поливка"), garden, QStringLiteral("*.*"));
     load();
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
-    UserInput::key(Qt::Key_Down);
-    UserInput::key(Qt::Key_Right);
-    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    ASSERT_TRUE(intoFirstFolder(level));
     StartMenu::frmMenu *deeper = level->frm();
     EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(deeper, QStringLiteral("Поливка"), Qt::RightButton); },
                                                  {QStringLiteral("Отправить в Архив")})

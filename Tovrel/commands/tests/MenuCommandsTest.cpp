@@ -35,6 +35,14 @@ namespace {
 
 class MenuCommandsTest : public CommandsFixture {
 protected:
+    // Double-clicks the view window's row with the text where it is drawn.
+    void openViewRow(const QString &text)
+    {
+        QAbstractItemView *view = form->ListView1(1)->currentView();
+        const QModelIndex row = UserInput::rowWithText(view, text);
+        ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
+        UserInput::doubleClickRow(view, row);
+    }
     QStringList viewRows() const
     {
         QStringList out;
@@ -177,10 +185,7 @@ TEST_F(MenuCommandsTest, TheNewProjectChooserIsRefusedInsideAnArchive)
         GTEST_SKIP() << "no zip";
     load();
     form->setDir1Path(garden);
-    QAbstractItemView *view = form->ListView1(1)->currentView();
-    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("архив"));
-    ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
-    UserInput::doubleClickRow(view, row);
+    openViewRow(QStringLiteral("архив"));
     ASSERT_TRUE(UserInput::waitUntil([&] { return form->panels().GetArcFlag(1) != 0; }, 10000));
     UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")});
     EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmTypPrj")).isEmpty());
@@ -197,10 +202,7 @@ TEST_F(MenuCommandsTest, ANewRemoteWorkIsRefusedWhileTheViewWindowShowsAWork)
     Works::WorksAppend(garden, {w});
     load();
     form->setDir1Path(garden);
-    QAbstractItemView *view = form->ListView1(1)->currentView();
-    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("Поливка"));
-    ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
-    UserInput::doubleClickRow(view, row);
+    openViewRow(QStringLiteral("Поливка"));
     ASSERT_TRUE(UserInput::waitUntil([&] { return !form->state().Par_dir.isEmpty(); }, 5000));
     UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
                                             QStringLiteral("Удалённый Рабочий каталог")});
