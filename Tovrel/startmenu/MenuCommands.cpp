@@ -117,15 +117,11 @@ QStringList CopyRow(const MenuLevel &level, int row)
     return {level.objectPath(row)};
 }
 
-QString PasteOnRow(MenuLevel &level, int row, const QStringList &clipboard, const Roots &roots)
+namespace {
+
+// The copied works and the clipboard's existing objects onto the row.
+QString pasteFiles(MenuLevel &level, int row, const QStringList &files, const Roots &roots)
 {
-    // A clipboard path that no longer exists ends the list there.
-    QStringList files;
-    for (const QString &f : clipboard) {
-        if (!QFileInfo::exists(WinPath::toNative(f)))
-            break;
-        files << f;
-    }
     const Row &r = level.rows().at(row);
     const bool folderRow = isKind(r, "dir");
     const WorkList works = PanelClipboard::copied().CopiedWorks;
@@ -161,6 +157,24 @@ QString PasteOnRow(MenuLevel &level, int row, const QStringList &clipboard, cons
     const QString left = PanelClipboard::leftOutMessage(plan);
     const QString failed = failureText(result);
     return left.isEmpty() ? failed : failed.isEmpty() ? left : left + u'\n' + failed;
+}
+
+} // namespace
+
+QString PasteOnRow(MenuLevel &level, int row, const QStringList &clipboard, const Roots &roots)
+{
+    // A clipboard path that no longer exists ends the list there, and is named.
+    QStringList files;
+    QString gone;
+    for (const QString &f : clipboard) {
+        if (!QFileInfo::exists(WinPath::toNative(f))) {
+            gone = QStringLiteral("Объект не найден: %1").arg(f);
+            break;
+        }
+        files << f;
+    }
+    const QString pasted = pasteFiles(level, row, files, roots);
+    return gone.isEmpty() ? pasted : pasted.isEmpty() ? gone : pasted + u'\n' + gone;
 }
 
 bool DeleteRow(MenuLevel &level, int row)

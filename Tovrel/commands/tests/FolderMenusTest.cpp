@@ -366,9 +366,11 @@ TEST_F(FolderMenusTest, PastingStopsAtAClipboardFileThatIsGone)
     QFile::remove(WinPath::toNative(gone));
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("пропал.txt"));
     EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Сад"), Qt::RightButton); },
                                                  {QStringLiteral("Вставить из буфера")})
                     .isEmpty());
+    EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }, 3000)) << "the gone file is named";
     const QString garden = TestEnv::home() + QStringLiteral("/Проекты/Сад/");
     ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(garden + QStringLiteral("первый.txt")); }, 3000));
     EXPECT_FALSE(QFileInfo::exists(garden + QStringLiteral("последний.txt")));
