@@ -222,9 +222,9 @@ int ScriptedBoxes::msgBox(const QString &prompt, int style, const QString &title
     return NoBoxes().msgBox(prompt, style, title);
 }
 
-QString ScriptedBoxes::inputBox(const QString &prompt, const QString &title, const QString &)
+QString ScriptedBoxes::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    m_shown.push_back({Kind::Input, prompt, title, 0, {}});
+    m_shown.push_back({Kind::Input, prompt, title, 0, {{QStringLiteral("default"), defaultText}}});
     Answer a;
     if (const Answer *got = take(Kind::Input, prompt, a))
         return got->text;

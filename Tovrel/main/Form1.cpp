@@ -915,6 +915,12 @@ void Form1::Dir1_Change()
     m_panels->FindTwoDots(1);
     if (Ind_listview != 4)
         m_panels->Toolbar2_init(1);
+    // The archive item of "Проекты" says which way the view window's tree goes.
+    if (Forms::PopMenu *menu = m_panels->PopMenu1; menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
+        menu->setCaption(QStringLiteral("mnuProjSendRepostry"),
+                         q.GetCurrentProjectFolder().isEmpty()             ? QStringLiteral("Отправить в Архив/Восстановить из Архива")
+                         : !m_state.ArcPrj.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj) ? QStringLiteral("Восстановить из Архива")
+                                                                              : QStringLiteral("Отправить в Архив"));
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
     if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.prj)) {
         if (WinPath::samePath(m_state.DirPath, m_state.DirRoot))

@@ -19,6 +19,9 @@ void installFtp(Form1 &form)
         if (!window || cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             return;
         ShellPanels &p = window->panels();
+        // Not while the view window shows a work or a special folder of the project, or letters.
+        if (!p.state().Par_dir.isEmpty() || p.panel[1].packNumber > 0)
+            return;
         if (FtpWorkWindows::newWork(p.state().DirPath).isEmpty())
             return;
         if (!p.ftp().isFtpPanel(1))

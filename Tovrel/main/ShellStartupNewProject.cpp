@@ -25,6 +25,15 @@ QString FormNewProjectHost::viewFolder()
     return m_form ? m_form->state().DirPath : QString();
 }
 
+bool FormNewProjectHost::viewTakesNoProject()
+{
+    if (!m_form)
+        return true;
+    ShellPanels &p = m_form->panels();
+    const PanelState &ps = p.panel[1];
+    return ps.ieCache || ps.ftpShown || ps.packNumber > 0 || p.GetArcFlag(1) != 0;
+}
+
 QString FormNewProjectHost::currentProject()
 {
     return cQuenta::instance().GetCurrentProjectFolder();

@@ -20,6 +20,7 @@ public:
     void fitColumns() override;
     bool runKind(NewProject::Kind kind) override;
     void refreshCache() override;
+    bool viewTakesNoProject() override;
 
 private:
     void newOrganisation(const QString &project, bool inArchive);

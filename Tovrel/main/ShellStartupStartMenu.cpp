@@ -4,10 +4,14 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1.h"
+#include "Platform/Forms/ListView.h"
+#include "Quenta/Lvwscroll.h"
+#include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/frmMenu.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <memory>
 
@@ -46,13 +50,75 @@ public:
     {
         if (!m_form)
             return;
+        // The folder's work row opened as a user opens it in panel 1 (its template, project,
+        // further folders, name in the status bar and additional panel).
         m_form->setDir1Path(folder);
-        m_form->panels().Navigate(work.Path(), work.Template, 1, number, {}, work.MorePaths());
+        Forms::ListView *lv = m_form->ListView1(1);
+        for (Forms::ListItem *item : lv->ListItems())
+            if (item->Icon() == QLatin1String("Work") && item->Tag().toInt() == number && item->Text() == work.Name) {
+                lv->setSelectedItem(item);
+                m_form->panels().ListView1_DblClick(1);
+                return;
+            }
+    }
+    void showInProject(const StartMenu::Activation &a) override
+    {
+        if (!m_form)
+            return;
+        ShellState &s = m_form->state();
+        if (!WinPath::samePath(s.DirPath, a.project))
+            m_form->setDir1Path(a.project);
+        ShellPanels &p = m_form->panels();
+        s.Par_dir = a.project;
+        s.Path1 = a.folder;
+        s.Template = a.templ;
+        s.WN = QString::number(a.workNumber - 1);
+        s.Root_dir = a.rootDir;
+        PanelState &ps = p.panel[1];
+        if (a.workNumber <= 0) {
+            ps.filter.ShowFolders = true;
+            ps.filter.Template = QStringLiteral("*.*");
+        }
+        ps.altFolders = a.altFolders;
+        p.Navigate(a.folder, a.templ, 1, a.workNumber, {}, ps.altFolders);
+        Lvwscroll::instance().SetMaxColWidth(m_form->ListView1(1));
+        p.FindTwoDots(1);
     }
     void launch(const QString &file) override
     {
-        if (m_form)
-            m_form->panels().ExecuteEx(file, 1, 1);
+        if (!m_form)
+            return;
+        ShellPanels &p = m_form->panels();
+        const QString kind = file.section(u'.', -1).toLower();
+        // A shortcut that cannot start is opened by the desktop.
+        if (kind == QLatin1String("lnk") || kind == QLatin1String("pif")) {
+            if (!p.ExecuteLnk(file, 1))
+                PanelLaunch::ShellOpenFile(file);
+        } else {
+            p.ExecuteEx(file, 1, 1);
+        }
+        Forms::ListView *lv = m_form->ListView1(1);
+        for (Forms::ListItem *item : lv->ListItems())
+            if (WinPath::samePath(item->ToolTipText(), file)) {
+                lv->setSelectedItem(item);
+                item->EnsureVisible();
+                break;
+            }
+    }
+    QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
+    void menuClosed() override
+    {
+        if (!m_form)
+            return;
+        const int n = m_form->Ind_listview >= 1 && m_form->Ind_listview <= 4 ? m_form->Ind_listview : 1;
+        showStatus(m_form->panels().panel[size_t(n)].statusText);
+        // The keys go back to the panel unless the user went to another window meanwhile.
+        QWidget *active = QApplication::activeWindow();
+        if (active && active != m_form && active->objectName() != QLatin1String("frmMenu"))
+            return;
+        m_form->activateWindow();
+        if (Forms::ListView *lv = m_form->ListView1(n))
+            lv->widget()->setFocus(Qt::OtherFocusReason);
     }
     StartMenu::Roots roots() const override
     {

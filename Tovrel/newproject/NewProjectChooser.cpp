@@ -49,6 +49,8 @@ Kind initialKind(bool projectSet)
 
 void choose(Host &host)
 {
+    if (host.viewTakesNoProject())
+        return;
     const bool projectSet = !host.currentProject().isEmpty();
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmTypPrj"), {{QStringLiteral("projectSet"), projectSet}});
     make(Kind(answer.value(QStringLiteral("kind")).toInt()), host);

@@ -47,6 +47,9 @@ public:
     virtual bool runKind(Kind kind) = 0;
     // Form1.Refresh_Cache: the cache panel re-listed.
     virtual void refreshCache() {}
+    // The view window shows what no new project goes into (the inside of an archive, the web
+    // cache, an FTP site, a letter pack).
+    virtual bool viewTakesNoProject() { return false; }
 };
 
 } // namespace NewProject

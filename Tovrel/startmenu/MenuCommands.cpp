@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -116,7 +117,10 @@ QStringList CopyRow(const MenuLevel &level, int row)
     return {level.objectPath(row)};
 }
 
-QString PasteOnRow(MenuLevel &level, int row, const QStringList &files, const Roots &roots)
+namespace {
+
+// The copied works and the clipboard's existing objects onto the row.
+QString pasteFiles(MenuLevel &level, int row, const QStringList &files, const Roots &roots)
 {
     const Row &r = level.rows().at(row);
     const bool folderRow = isKind(r, "dir");
@@ -153,6 +157,24 @@ QString PasteOnRow(MenuLevel &level, int row, const QStringList &files, const Ro
     const QString left = PanelClipboard::leftOutMessage(plan);
     const QString failed = failureText(result);
     return left.isEmpty() ? failed : failed.isEmpty() ? left : left + u'\n' + failed;
+}
+
+} // namespace
+
+QString PasteOnRow(MenuLevel &level, int row, const QStringList &clipboard, const Roots &roots)
+{
+    // A clipboard path that no longer exists ends the list there, and is named.
+    QStringList files;
+    QString gone;
+    for (const QString &f : clipboard) {
+        if (!QFileInfo::exists(WinPath::toNative(f))) {
+            gone = QStringLiteral("Объект не найден: %1").arg(f);
+            break;
+        }
+        files << f;
+    }
+    const QString pasted = pasteFiles(level, row, files, roots);
+    return gone.isEmpty() ? pasted : pasted.isEmpty() ? gone : pasted + u'\n' + gone;
 }
 
 bool DeleteRow(MenuLevel &level, int row)
@@ -299,11 +321,17 @@ QString transfer(MenuLevel &level, int row, const QString &fromRoot, const QStri
         return QStringLiteral("Объект лежит вне папки %1").arg(fromRoot);
     if (!QFileInfo::exists(WinPath::toNative(source)))
         return QStringLiteral("Объект не найден: %1").arg(source);
-    // An existing target is merged by moving into its parent; a missing one is made under its name.
-    QString receiver = target;
-    if (QFileInfo::exists(WinPath::toNative(target)))
-        receiver = target.left(target.lastIndexOf(u'\\'));
-    FileOperation op(move ? FileOperation::FO_MOVE : FileOperation::FO_COPY, {source}, {receiver}, kIntoFlags);
+    // A folder whose target exists is merged file by file, each clash asked on its own; anything
+    // else goes as one pair.
+    QStringList from{source}, to{target};
+    if (isKind(r, "dir") && FolderExists(target)) {
+        QString fromList, toList;
+        ShellHelpers::Concat({QString(), source}, {QString(), target}, fromList, toList);
+        from = fromList.split(QChar(0), Qt::SkipEmptyParts);
+        to = toList.split(QChar(0), Qt::SkipEmptyParts);
+    }
+    FileOperation op(move ? FileOperation::FO_MOVE : FileOperation::FO_COPY, from, to,
+                     kIntoFlags | FileOperation::FOF_MULTIDESTFILES);
     const FileOperation::Result result = op.run();
     if (move && isKind(r, "dir")) {
         followLinks({source}, {target}, result, roots, true);

@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/ShellLink.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelListing.h"
 
@@ -132,14 +133,18 @@ void MenuLevel::build()
             masks = QStringLiteral("*.*");
     }
     QList<MenuEntry> files;
+    const QString projects = cQuenta::instance().GetProjectsRoot();
     auto addFiles = [&](const QString &folder, int number) {
         if (!FolderExists(folder))
             return;
         QStringList names;
         QString m = masks;
         ShellHelpers::List_Files(names, folder, m, false);
+        // The projects root lists no working or backup file of its databases, as in the panels.
+        const bool projectsRoot = !projects.isEmpty() && WinPath::samePath(folder, projects);
         for (qsizetype i = 1; i < names.size(); ++i)
-            files << MenuEntry{names.at(i), number};
+            if (!projectsRoot || !PanelListing::isDatabaseSideFile(names.at(i)))
+                files << MenuEntry{names.at(i), number};
     };
     addFiles(m_path, 0);
     for (int k = 1; k <= m_alt.size(); ++k)

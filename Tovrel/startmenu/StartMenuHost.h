@@ -2,6 +2,7 @@
 // What the folder menus need of the main window: where they may stand, its status text, the
 // view window's folder or work, the launch of a file, and the project roots.
 
+#include "Tovrel/startmenu/MenuActivation.h"
 #include "Tovrel/startmenu/MenuCommands.h"
 
 #include <QRect>
@@ -17,9 +18,17 @@ public:
     // Panel 1 shows the folder, or the work (number: 1-based in the work.lst of folder).
     virtual void showFolder(const QString &folder) = 0;
     virtual void showWork(const QString &folder, const WorkEntry &work, int number) = 0;
-    // Starts a file by its kind through the shell's launchers.
+    // Panel 1 shows a folder of the menu while the view window stays in the menu's project
+    // (Activation::project, folder, templ, altFolders, workNumber, rootDir).
+    virtual void showInProject(const Activation &a) { showFolder(a.folder); }
+    // Starts a file by its kind through the shell's launchers (a shortcut that cannot start is
+    // opened by the desktop), then selects its row in panel 1.
     virtual void launch(const QString &file) = 0;
     virtual Roots roots() const = 0;
+    // The view window's folder: the project a start menu is opened in ("" none).
+    virtual QString viewFolder() const { return {}; }
+    // The whole menu closed: the status bar and the keys go back to the active panel.
+    virtual void menuClosed() {}
 };
 
 } // namespace StartMenu

@@ -7,6 +7,7 @@
 #include "Tovrel/startmenu/StartMenuFolders.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
@@ -46,7 +47,8 @@ frmMenu::frmMenu(StartMenuHost &host, const LevelSpec &spec, frmMenu *first, boo
                  const QString &archiveCaption)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_host(host), m_level(spec), m_first(first ? first : this), m_archiveItems(archiveItems),
-      m_archiveCaption(archiveCaption)
+      m_archiveCaption(archiveCaption),
+      m_backupShown(archiveCaption != QStringLiteral("Восстановить из Архива"))
 {
     setObjectName(QStringLiteral("frmMenu"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,9 +109,19 @@ int frmMenu::rowHeight() const
     return qMax(kIcon + 4, fontMetrics().height() + 4);
 }
 
+bool frmMenu::titled() const
+{
+    return !m_level.rows().isEmpty() && m_level.rows().constLast().kind == QLatin1String("Root");
+}
+
+int frmMenu::scrolledRows() const
+{
+    return int(m_level.rows().size()) - (titled() ? 1 : 0);
+}
+
 int frmMenu::visibleRows() const
 {
-    return qMax(1, height() / rowHeight());
+    return qMax(1, (height() - (titled() ? rowHeight() : 0)) / rowHeight());
 }
 
 bool frmMenu::scrolls() const
@@ -119,8 +131,26 @@ bool frmMenu::scrolls() const
 
 int frmMenu::rowAt(int y) const
 {
-    const int r = m_top + y / rowHeight();
-    return y >= 0 && r < m_level.rows().size() ? r : -1;
+    if (y < 0)
+        return -1;
+    const int h = rowHeight();
+    if (titled() && y < h)
+        return int(m_level.rows().size()) - 1;
+    const int r = m_top + (y - (titled() ? h : 0)) / h;
+    return r < scrolledRows() ? r : -1;
+}
+
+QRect frmMenu::rowRect(int row) const
+{
+    const int h = rowHeight();
+    if (row < 0 || row >= m_level.rows().size())
+        return {};
+    if (titled() && row == m_level.rows().size() - 1)
+        return QRect(0, 0, width(), h);
+    const int top = (titled() ? h : 0) + (row - m_top) * h;
+    if (row < m_top || top >= height())
+        return {};
+    return QRect(0, top, width(), h);
 }
 
 QIcon frmMenu::iconOf(const Row &row) const
@@ -152,10 +182,14 @@ void frmMenu::paintEvent(QPaintEvent *)
     const int h = rowHeight();
     const QPalette pal = palette();
     p.fillRect(QRect(0, 0, kIcon + kGap, height()), pal.color(QPalette::Button));
-    const int last = qMin(int(m_level.rows().size()), m_top + visibleRows() + 1);
-    for (int i = m_top; i < last; ++i) {
+    QList<int> shown;
+    if (titled())
+        shown << int(m_level.rows().size()) - 1;
+    for (int i = m_top; i < qMin(scrolledRows(), m_top + visibleRows() + 1); ++i)
+        shown << i;
+    for (int i : shown) {
         const Row &r = m_level.rows().at(i);
-        const QRect band(0, (i - m_top) * h, width(), h);
+        const QRect band = rowRect(i).isNull() ? QRect(0, (titled() ? h : 0) + (i - m_top) * h, width(), h) : rowRect(i);
         if (i == m_current) {
             p.fillRect(band.adjusted(2, 0, -2, 0), pal.color(QPalette::Highlight));
             p.setPen(pal.color(QPalette::HighlightedText));
@@ -269,15 +303,19 @@ void frmMenu::openPending()
     const std::optional<LevelSpec> spec = m_level.childSpec(row, shortcutTargetOf(row));
     if (!spec)
         return;
+    // The deeper level takes the archive items of its parent; a work's level cannot archive
+    // and has no backup.
     const bool fromWork = m_level.rows().at(row).kind == QLatin1String("Work");
-    auto *child = new frmMenu(m_host, *spec, m_first.data(), m_archiveItems && !fromWork, m_archiveCaption);
+    auto *child = new frmMenu(m_host, *spec, m_first.data(), m_archiveItems, m_archiveCaption);
+    child->m_arcEnabled = m_arcEnabled && !fromWork;
+    child->m_backupShown = m_backupShown && child->m_arcEnabled;
     if (child->level().gone() || child->level().empty()) {
         delete child;
         return;
     }
     m_child = child;
-    const QRect rowRect(mapToGlobal(QPoint(0, (row - m_top) * rowHeight())), QSize(width(), rowHeight()));
-    child->placeAndShow(rowRect, true);
+    const QRect drawn = rowRect(row);
+    child->placeAndShow(QRect(mapToGlobal(drawn.topLeft()), drawn.size()), true);
     // The pointer stays where it is: the parent keeps the keys until the user enters the child.
     activateWindow();
     setFocus();
@@ -296,6 +334,8 @@ void frmMenu::Unload_frm()
 void frmMenu::ensureVisible(int row)
 {
     const int n = visibleRows();
+    if (row >= scrolledRows())
+        return;
     if (row < m_top)
         m_top = row;
     else if (row >= m_top + n)
@@ -306,7 +346,7 @@ void frmMenu::scrollPage(int index)
 {
     const int n = visibleRows();
     const int page = qMax(1, n - 2);
-    const int maxTop = qMax(0, int(m_level.rows().size()) - n);
+    const int maxTop = qMax(0, scrolledRows() - n);
     const int top = index == 0 ? qMax(0, m_top - page) : qMin(maxTop, m_top + page);
     if (top == m_top)
         return;
@@ -415,17 +455,22 @@ void frmMenu::press(int row, Qt::MouseButton button, const QPoint &at)
     if (button != Qt::RightButton)
         return;
     const bool files = Forms::FileClipboard::HasFiles();
+    const bool noProject = m_level.spec().parPath.isEmpty();
     for (QAction *a : m_pop->actions()) {
         const QString n = a->objectName();
         if (n == QLatin1String("mnuPopPaste"))
             a->setEnabled(!PanelClipboard::copied().CopiedWorks.isEmpty() || files);
-        else if (n == QLatin1String("mnuPopArc") || n == QLatin1String("mnuPopArcRes") || n == QLatin1String("line4")) {
+        // Archive and backup belong to the menus of no project (the projects and archive trees).
+        else if (n == QLatin1String("mnuPopArc"))
+            a->setVisible(m_archiveItems && noProject), a->setEnabled(m_arcEnabled);
+        else if (n == QLatin1String("mnuPopArcRes"))
+            a->setVisible(m_archiveItems && m_backupShown && noProject);
+        else if (n == QLatin1String("line2"))
             a->setVisible(m_archiveItems);
-            if (n != QLatin1String("line4"))
-                a->setEnabled(m_archiveItems && m_level.rows().at(row).kind != QLatin1String("Work"));
-        }
+        else if (n == QLatin1String("line4"))
+            a->setVisible(noProject);
     }
-    const QPoint pos = at.isNull() ? mapToGlobal(QPoint(width() / 2, (row - m_top) * rowHeight())) : at;
+    const QPoint pos = at.isNull() ? mapToGlobal(rowRect(row).center()) : at;
     m_pop->popup(pos);
 }
 
@@ -433,6 +478,26 @@ void frmMenu::closeMenu()
 {
     if (m_first)
         m_first->close();
+}
+
+void frmMenu::hideAll()
+{
+    for (frmMenu *level = m_first.data(); level; level = level->m_child.data())
+        level->hide();
+}
+
+void frmMenu::closeEvent(QCloseEvent *e)
+{
+    QWidget::closeEvent(e);
+    // The first level ends the menu: what it showed in the status bar goes, and the keys return
+    // to the main window (never to a hidden level or a button beside the menu).
+    if (e->isAccepted() && m_first.data() == this) {
+        m_pendingTimer.stop();
+        Unload_frm();
+        if (firstLevel() == this)
+            firstLevel().clear();
+        m_host.menuClosed();
+    }
 }
 
 void frmMenu::activate(int row)
@@ -443,13 +508,22 @@ void frmMenu::activate(int row)
         Boxes::MsgBox(a.message);
         return;
     case Activation::What::Folder:
-        m_host.showFolder(a.folder);
+        hideAll();
+        if (a.project.isEmpty())
+            m_host.showFolder(a.folder);
+        else
+            m_host.showInProject(a);
         break;
     case Activation::What::Work:
+        hideAll();
         m_host.showWork(m_level.path(), a.work, a.workNumber);
         break;
     case Activation::What::File:
-        m_host.showFolder(a.folder);
+        hideAll();
+        if (a.project.isEmpty())
+            m_host.showFolder(a.folder);
+        else
+            m_host.showInProject(a);
         m_host.launch(a.file);
         break;
     case Activation::What::Close:
@@ -502,9 +576,9 @@ void frmMenu::renameRow(int row)
 
 void frmMenu::archiveRow(int row)
 {
-    if (!m_archiveItems)
+    if (!m_archiveItems || !m_arcEnabled)
         return;
-    const ArchiveWay way = m_archiveCaption == QLatin1String("Восстановить из Архива") ? ArchiveWay::FromArchive
+    const ArchiveWay way = m_archiveCaption == QStringLiteral("Восстановить из Архива") ? ArchiveWay::FromArchive
                                                                                         : ArchiveWay::ToArchive;
     if (const QString err = ArchiveRow(m_level, row, way, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
@@ -541,9 +615,9 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
     const QString user = UserStartMenu();
     LevelSpec spec;
     spec.path = user;
-    const QString common = CommonStartMenu();
-    if (!common.isEmpty())
-        spec.altPath = user + u'*' + common;
+    spec.altPath = user + u'*' + CommonStartMenu();
+    spec.parPath = host.viewFolder();
+    spec.rootDir = user;
     auto *level = new frmMenu(host, spec, nullptr, false);
     level->level().addTitle(QStringLiteral("Главное меню"));
     firstLevel() = level;

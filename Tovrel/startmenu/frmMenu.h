@@ -46,9 +46,11 @@ public:
     void hover(int row);
     void press(int row, Qt::MouseButton button, const QPoint &at = {});
     void key(int keyCode);
-    // The rows' geometry: the height of one row, the row at a point of the window.
+    // The rows' geometry: the height of one row, the row at a point of the window, where a row
+    // is drawn (an empty rect when scrolled out). A title row stands at the top and never scrolls.
     int rowHeight() const;
     int rowAt(int y) const;
+    QRect rowRect(int row) const;
     // Fits the level within the main window's area beside the rect of the parent row (or
     // above/below anchor for a first level) and shows it.
     void placeAndShow(const QRect &anchor, bool besideAnchor);
@@ -81,8 +83,15 @@ protected:
 
 private:
     void buildPopup();
+    void closeEvent(QCloseEvent *) override;
+    // The last row is the title row.
+    bool titled() const;
+    // The rows that scroll (all but the title row).
+    int scrolledRows() const;
     void openPending();
     void closeMenu();
+    // Hides every level of the menu (before the main window shows what a row chose).
+    void hideAll();
     void ensureVisible(int row);
     void layoutButtons();
     QString shortcutTargetOf(int row) const;
@@ -94,6 +103,9 @@ private:
     QPointer<frmMenu> m_child;
     bool m_archiveItems;
     QString m_archiveCaption;
+    // The archive items of the context menu as the opener or the parent level gave them.
+    bool m_arcEnabled = true;
+    bool m_backupShown = true;
     int m_current = -1;
     int m_labI = -1;
     int m_pending = -1;
@@ -110,7 +122,8 @@ private:
 // title row "Главное меню", opened above anchor (the "Пуск" button, screen pixels).
 class StartMenuWindow {
 public:
-    // Opens the menu afresh (an open one is closed first); returns its first level.
+    // Opens the menu afresh (an open one is closed first) in the project of the view window,
+    // merged with the common Start Menu folder; returns its first level.
     static frmMenu *open(StartMenuHost &host, const QRect &anchor);
     // A folder menu of the same kind over folder with its title row, for the side frame's
     // projects and archive menus: their rows carry the archive items, whose caption

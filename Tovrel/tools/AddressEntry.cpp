@@ -47,12 +47,27 @@ bool namesFolder(const QString &address)
 QString webAddress(const QString &address)
 {
     const QString a = address.trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    static const QRegularExpression host(QStringLiteral("^[\\w-]+(\\.[\\w-]+)+(:\\d+)?(/.*)?$"),
+    // "host:port" names no scheme.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    static const QRegularExpression host(QStringLiteral("^(localhost|[\\w-]+(\\.[\\w-]+)+)(:\\d+)?(/.*)?$"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     if (!scheme.match(a).hasMatch() && host.match(a).hasMatch())
         return QStringLiteral("http://") + a;
     return a;
+}
+
+QString browserArgument(const QString &address)
+{
+    QString out;
+    for (const QChar c : address) {
+        if (out.isEmpty() && c == u'-')
+            out += QStringLiteral("%2D");
+        else if (c.isSpace() || c == u'"' || c.category() == QChar::Other_Control)
+            out += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString withoutPassword(const QString &address)

@@ -27,8 +27,12 @@ QString decodedLastSegment(const QString &address);
 bool namesFolder(const QString &address);
 
 // What the web-open path is given for a web address: the address itself, with "http://" before
-// a bare host name ("example.org/a") that names no scheme.
+// a bare host name ("example.org/a", "localhost:8080") that names no scheme.
 QString webAddress(const QString &address);
+
+// A web address as the one argument of another browser program: blanks, quotes and control
+// characters percent-encoded, a leading "-" too, so that it never reads as a switch.
+QString browserArgument(const QString &address);
 
 // An "ftp://user:password@host..." address with its password left out ("ftp://user@host...");
 // any other address as it stands. The address dialog remembers only this form.

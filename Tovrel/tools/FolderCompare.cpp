@@ -52,6 +52,7 @@ FolderSnapshot::FolderSnapshot(const QString &windowsFolder)
         Entry entry;
         entry.folder = S_ISDIR(st.st_mode);
         entry.mtime = qint64(st.st_mtim.tv_sec);
+        entry.size = qint64(st.st_size);
         m_entries.insert(WinPath::nameFromNative(QFile::decodeName(n)).toLower(), entry);
     }
     ::closedir(dir);
@@ -158,6 +159,9 @@ Result compare(const std::vector<LeftRow> &left, const std::vector<RightRow> &ri
                     difference(i);
                 } else if (here->mtime < there->mtime) {
                     // Newer on the right: only the right row stays selected.
+                } else if (here->mtime == there->mtime && here->size != there->size) {
+                    // One date, other contents: both rows stay selected.
+                    difference(i);
                 } else {
                     if (kind == Kind::FtpWork) {
                         countOut(row.displayName, [](const RightRow &rr) {

@@ -1,6 +1,7 @@
 #pragma once
 // "Сравнить папки" without the panels: the rows of the view window against the folders of the
-// right panel, one level, by on-disk names and, for files, by the last-modified date. The
+// right panel, one level, by on-disk names and, for files, by the last-modified date and the
+// size (files of one date but different sizes stay selected on both sides). The
 // folders are read once each (names in any letter case, as the panels' names are); the answer
 // is which rows of both lists stay selected as differences.
 
@@ -43,6 +44,7 @@ public:
     struct Entry {
         bool folder = false;
         qint64 mtime = 0;  // seconds since the epoch
+        qint64 size = 0;
     };
     explicit FolderSnapshot(const QString &windowsFolder);
     const Entry *find(const QString &windowsName) const;

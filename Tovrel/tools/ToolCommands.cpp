@@ -32,6 +32,7 @@
 #include "Tovrel/tools/FolderCompare.h"
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
+#include "Tovrel/web/WebCommands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -372,9 +373,22 @@ void openFolder(Form1 &form, const QString &folder)
     }
 }
 
-void openWeb(const QString &address)
+// A web address (or a local file's) in the browser of the settings: the shell's own window
+// takes every address it can show, mailto: through its filter to the composer; another browser
+// program gets it as one argument.
+bool openInBrowser(Form1 &form, const QString &address)
 {
-    if (!ShellLaunchers::OpenWebAddress(AddressEntry::webAddress(address)))
+    const ShellState &st = form.state();
+    switch (st.webViewFlag) {
+    case 0: return WebCommands::OpenAddress(0, {}, address);
+    case 2: return WebCommands::OpenAddress(2, st.extWebPath, AddressEntry::browserArgument(address));
+    default: return ShellLaunchers::OpenWebAddress(address);
+    }
+}
+
+void openWeb(Form1 &form, const QString &address)
+{
+    if (!openInBrowser(form, AddressEntry::webAddress(address)))
         Boxes::MsgBox(QStringLiteral("Адрес ") + address + QStringLiteral(" не удалось открыть."), Boxes::vbExclamation);
 }
 
@@ -420,7 +434,7 @@ void EnterAddress(Form1 &form)
         if (Fso::FolderExists(a))
             openFolder(form, a);
         else if (Fso::FileExists(a))
-            ShellLaunchers::OpenWebAddress(QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
+            openInBrowser(form, QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
                 Proc::StartProgram(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(WinPath::toNative(a)).toString()});
         else
             Boxes::MsgBox(QStringLiteral("Каталог или файл \r\n") + a + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
@@ -429,7 +443,7 @@ void EnterAddress(Form1 &form)
         p.SetStatusText(QStringLiteral("Command"), QString());
         setToolbarButton(form, "HTML_PRJ", false);
         setToolbarButton(form, "Path1Visible", false);
-        openWeb(a);
+        openWeb(form, a);
         break;
     }
 }
@@ -521,7 +535,7 @@ void AddShortcut(Form1 &form)
     QString description = VersionInfo::GetFileDescription(F);
     QString proposal = q.ReplNotAllowedSymb(description);
     if (proposal.isEmpty())
-        proposal = q.file_name(F);
+        proposal = q.file_name(F.mid(F.lastIndexOf(u'\\') + 1));
     const QString name = Boxes::InputBox(QStringLiteral("Введите имя ярлыка:"), QString(), proposal);
     if (name.isEmpty())
         return;

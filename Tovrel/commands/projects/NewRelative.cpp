@@ -37,15 +37,22 @@ Outcome link(const QString &thisProject, const QString &projectsRoot, const QStr
     const QString other = rel.resolve(path);
     if (other.isEmpty() || !QFileInfo(WinPath::toNative(other)).isDir() || rel.resolve(path2).isEmpty())
         return Outcome::Invalid;
-    if (WinPath::samePath(other, thisProject) || QFileInfo(WinPath::toNative(other)) == QFileInfo(WinPath::toNative(thisProject))) {
-        Boxes::MsgBox(QStringLiteral("Проект не может быть Родственным самому себе! Выберите другой проект."), Boxes::vbExclamation);
-        return Outcome::SelfLink;
-    }
     // Both lists are read before either file changes: a damaged file stops the command here.
     bool ok = true;
     const RelLinks ownBefore = rel.Relatives_Read(thisProject, &ok);
     if (!ok)
         return Outcome::Failed;
+    if (WinPath::samePath(other, thisProject) || QFileInfo(WinPath::toNative(other)) == QFileInfo(WinPath::toNative(thisProject))) {
+        // The project chosen itself: its one file takes both links.
+        if (RelFolders::FindRelativeIndexByPath(ownBefore, path) > 0) {
+            Boxes::MsgBox(QStringLiteral("Проекты уже связаны: ссылка на ") + path + QStringLiteral(" есть в текущем проекте."),
+                          Boxes::vbInformation);
+            return Outcome::AlreadyLinked;
+        }
+        RelLinks own = ownBefore;
+        own << RelLink{name, path} << RelLink{name2, path2};
+        return rel.Relatives_write(thisProject, own) ? Outcome::Linked : Outcome::Failed;
+    }
     RelLinks theirs = rel.Relatives_Read(other, &ok);
     if (!ok)
         return Outcome::Failed;

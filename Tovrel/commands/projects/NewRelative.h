@@ -1,8 +1,9 @@
 #pragma once
 // "Родственный проект": a two-way link between the view window's project and a chosen one, one
 // link in the Relatives.dat of each. The paths a link carries are relative to the projects root;
-// a path that leads out of the roots is never written. A project is never linked with itself,
-// a link already there is not added again, and the two files change together or not at all.
+// a path that leads out of the roots is never written. A project chosen itself gets both links in
+// its own file; a link already there is not added again, and the two files change together or
+// not at all.
 
 #include <QString>
 #include <QVariantMap>
@@ -16,7 +17,6 @@ QVariantMap dialogArguments(const QString &thisProject, const QString &chosen, c
 enum class Outcome {
     Linked,        // both sides hold their link (one that was missing on one side is added)
     Invalid,       // an empty name or a path that leaves the roots: nothing written
-    SelfLink,      // path leads to this project itself: refused with a message
     AlreadyLinked, // both sides already hold the link: told, nothing written
     Failed         // a file could not be read or written (its box was shown); nothing changed
 };

@@ -17,10 +17,14 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Tovrel/navigator/RelFolders.h"
 #include "tests/support/Peers.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
@@ -31,6 +35,14 @@ namespace {
 
 class MenuCommandsTest : public CommandsFixture {
 protected:
+    // Double-clicks the view window's row with the text where it is drawn.
+    void openViewRow(const QString &text)
+    {
+        QAbstractItemView *view = form->ListView1(1)->currentView();
+        const QModelIndex row = UserInput::rowWithText(view, text);
+        ASSERT_TRUE(row.isValid()) << viewRows().join(u',').toStdString();
+        UserInput::doubleClickRow(view, row);
+    }
     QStringList viewRows() const
     {
         QStringList out;
@@ -140,6 +152,82 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTree
     const QString startedAt = TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString();
     EXPECT_TRUE(WinPath::samePath(startedAt, m_archive)) << startedAt.toStdString();
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, old));
+}
+
+TEST_F(MenuCommandsTest, ARelativeOfTheProjectItselfPutsBothLinksInItsOwnFile)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load();
+    form->setDir1Path(garden);
+    if (!BrowserBuiltIn())
+        GTEST_SKIP() << "the folder browser is not configured";
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), garden}})
+        .answerDialog(QStringLiteral("frmRelativeProp"), {{QStringLiteral("OKFlag"), true},
+                                                         {QStringLiteral("txtName"), QStringLiteral("Я")},
+                                                         {QStringLiteral("txtName2"), QStringLiteral("Тоже я")}});
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                      QStringLiteral("Родственный проект")}),
+              QString());
+    EXPECT_EQ(RelFolders(m_projects).Relatives_Read(garden),
+              (RelLinks{{QStringLiteral("Я"), QStringLiteral("Сад")}, {QStringLiteral("Тоже я"), QStringLiteral("Сад")}}));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(MenuCommandsTest, TheNewProjectChooserIsRefusedInsideAnArchive)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    TestEnv::writeFile(QStringLiteral("упаковать/внутри.txt"), "x");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/упаковать"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), TestEnv::home() + QStringLiteral("/Проекты/Сад/архив.zip"),
+                                      QStringLiteral("внутри.txt")});
+    if (!zip.waitForFinished(30000) || zip.exitCode() != 0)
+        GTEST_SKIP() << "no zip";
+    load();
+    form->setDir1Path(garden);
+    openViewRow(QStringLiteral("архив"));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form->panels().GetArcFlag(1) != 0; }, 10000));
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")});
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmTypPrj")).isEmpty());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(MenuCommandsTest, ANewRemoteWorkIsRefusedWhileTheViewWindowShowsAWork)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    WorkEntry w;
+    w.Name = QStringLiteral("Поливка");
+    w.Paths = {dir(QStringLiteral("Проекты/Сад/Вода"))};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksAppend(garden, {w});
+    load();
+    form->setDir1Path(garden);
+    openViewRow(QStringLiteral("Поливка"));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !form->state().Par_dir.isEmpty(); }, 5000));
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                            QStringLiteral("Удалённый Рабочий каталог")});
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmFTPprop")).isEmpty());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(MenuCommandsTest, TheArchiveItemOfTheProjectsMenuFollowsTheViewWindowsTree)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Старый"));
+    load();
+    auto projectsMenu = [&] {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты")}), QString());
+        const QStringList items = UserInput::popupCaptions();
+        UserInput::closePopups();
+        return items;
+    };
+    UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Archives"))->widget());
+    ASSERT_TRUE(WinPath::samePath(form->state().DirRoot, m_archive));
+    EXPECT_TRUE(projectsMenu().contains(QStringLiteral("Восстановить из Архива"))) << projectsMenu().join(u',').toStdString();
+    UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Projects"))->widget());
+    ASSERT_TRUE(WinPath::samePath(form->state().DirRoot, m_projects));
+    EXPECT_TRUE(projectsMenu().contains(QStringLiteral("Отправить в Архив"))) << projectsMenu().join(u',').toStdString();
 }
 
 TEST_F(MenuCommandsTest, RefreshListsEveryShownPanelAgain)

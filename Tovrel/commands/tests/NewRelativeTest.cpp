@@ -60,19 +60,18 @@ TEST_F(NewRelativeTest, BothProjectsGetTheirLinkUnderTheProjectsRoot)
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
-TEST_F(NewRelativeTest, ThisProjectChosenIsRefusedWithAMessage)
+TEST_F(NewRelativeTest, ThisProjectChosenItselfGetsBothLinksInItsOwnFile)
 {
-    ASSERT_TRUE(write(garden, toHouse()));
     for (const char *path : {"Сад", "Сад\\", "Сад\\\\"}) {
+        ASSERT_TRUE(write(garden, toHouse()));
         TestEnv::boxes().clear();
-        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("самому себе"));
         EXPECT_EQ(NewRelative::link(garden, root, {}, QStringLiteral("Я"), QString::fromUtf8(path), QStringLiteral("Тоже я"),
                                     QStringLiteral("Сад")),
-                  NewRelative::Outcome::SelfLink)
+                  NewRelative::Outcome::Linked)
             << path;
-        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u) << path;
-        EXPECT_EQ(TestEnv::boxes().shown()[0].style & Boxes::vbExclamation, Boxes::vbExclamation);
-        EXPECT_EQ(links(garden), toHouse()) << path;
+        EXPECT_TRUE(TestEnv::boxes().shown().empty()) << path;
+        const RelLinks both{{QStringLiteral("Я"), QString::fromUtf8(path)}, {QStringLiteral("Тоже я"), QStringLiteral("Сад")}};
+        EXPECT_EQ(links(garden), toHouse() + both) << path;
     }
 }
 

@@ -154,7 +154,8 @@ TEST(MenuLevelTest, ActivationByRowKind)
     } cases[] = {
         {0, Activation::What::Folder, win(QStringLiteral("m/Dir")), {}},
         {1, Activation::What::Work, win(QStringLiteral("w")), {}},
-        {2, Activation::What::File, win(QStringLiteral("m")), win(QStringLiteral("m")) + QStringLiteral("\\noext")},
+        // A file without an extension only closes the menu.
+        {2, Activation::What::Close, {}, {}},
         {3, Activation::What::File, win(QStringLiteral("m")), win(QStringLiteral("m")) + QStringLiteral("\\run.desktop")},
         {4, Activation::What::Folder, win(QStringLiteral("m")), {}},
     };

@@ -169,11 +169,11 @@ TEST_F(frmMenuTest, ContextMenuStatesFollowTheLevelAndTheClipboard)
     EXPECT_FALSE(action("mnuPopCut")->isEnabled());
     EXPECT_TRUE(action("mnuPopArc")->isVisible());
     level->mnuPop()->hide();
-    // Copying the work enables paste; a work row's archive item is disabled.
+    // Copying the work enables paste; a work row goes to the archive like any other row.
     level->copyRow(1);
     level->press(1, Qt::RightButton);
     EXPECT_TRUE(action("mnuPopPaste")->isEnabled());
-    EXPECT_FALSE(action("mnuPopArc")->isEnabled());
+    EXPECT_TRUE(action("mnuPopArc")->isEnabled());
     level->mnuPop()->hide();
     // A file copied to the clipboard enables it as well.
     PanelClipboard::copied().clear();

@@ -30,7 +30,9 @@
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,6 +191,26 @@ TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
     EXPECT_EQ(selected(1), before);
 }
 
+TEST_F(ToolsInShell, FilesOfOneDateButOtherSizesAreDifferences)
+{
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другая")));
+    stamp(TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Другая/план.txt"), "x"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Проекты/Дом/смета.txt"), "короткая"), 1000);
+    stamp(TestEnv::writeFile(QStringLiteral("Другая/смета.txt"), "намного более длинная"), 1000);
+    load();
+    m_form->Frame2()->setVisible(true);
+    lv(4)->setVisible(true);
+    panels().Navigate(other, QStringLiteral("*.*"), 4, 0, {}, {});
+    panels().Navigate(m_home, QStringLiteral("*.*"), 1, 0, {}, {});
+    m_form->activateWindow();
+    lv(1)->setFocus();
+    UserInput::key(Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(selected(1), (QStringList{"смета"}));
+    EXPECT_EQ(selected(4), (QStringList{"смета"}));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << "no box saying the folders are the same";
+}
+
 TEST_F(ToolsInShell, InvertSelectionFlipsEveryObjectRowAndLeavesTheUpRow)
 {
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/а.txt"), "x");
@@ -321,6 +343,61 @@ TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsS
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+TEST_F(ToolsInShell, WithTheBuiltInBrowserEveryAddressOpensInTheShellsBrowserWindow)
+{
+    load();
+    m_form->Ind_listview = 1;
+    m_form->state().webViewFlag = 0;
+    const QString page = TestEnv::writeFile(QStringLiteral("Данные/стр.html"), "<p>x</p>");
+    auto enter = [&](const QString &address, const char *then = nullptr) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", address}});
+        if (then)
+            TestEnv::boxes().answerDialog(QString::fromLatin1(then), {});
+        EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}),
+                  QString());
+        const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
+        Web::frmWebBrowser *w = open.isEmpty() ? nullptr : open.last();
+        return w && w->isVisible() ? w->requestedAddress() : QString();
+    };
+    const struct {
+        QString typed, shown;
+    } cases[] = {
+        {QStringLiteral("localhost"), QStringLiteral("http://localhost")},
+        {QStringLiteral("localhost:8080/a"), QStringLiteral("http://localhost:8080/a")},
+        {QStringLiteral("about:blank"), QStringLiteral("about:blank")},
+        {WinPath::fromNative(page), QUrl::fromLocalFile(page).toString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(enter(c.typed), c.shown) << c.typed.toStdString();
+    // A mail address goes through the browser's filter to the composer of the mail client,
+    // nothing is started.
+    TestEnv::writeFile(QStringLiteral("app/Email"), "#!/bin/sh\n");
+    m_runner->requests.clear();
+    enter(QStringLiteral("mailto:ivan@example.org"), "NewLetter2");
+    EXPECT_TRUE(UserInput::waitUntil([] { return !TestEnv::shownDialog(QStringLiteral("NewLetter2")).isEmpty(); }, 5000));
+    EXPECT_TRUE(m_runner->requests.empty());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(ToolsInShell, AnotherBrowserGetsTheAddressAsOneEncodedArgument)
+{
+    load();
+    m_form->Ind_listview = 1;
+    m_form->state().webViewFlag = 2;
+    const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_form->state().extWebPath = WinPath::fromNative(browser);
+    for (const auto &[typed, argument] : {std::pair{"http://example.org/a b", "http://example.org/a%20b"},
+                                          std::pair{"-new-window x", "%2Dnew-window%20x"}}) {
+        m_runner->requests.clear();
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", QString::fromUtf8(typed)}});
+        EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}),
+                  QString());
+        ASSERT_EQ(m_runner->requests.size(), 1u) << typed;
+        EXPECT_EQ(m_runner->requests[0].arguments, QStringList{QString::fromUtf8(argument)});
+    }
+}
+
 TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestion)
 {
     load();
@@ -392,9 +469,11 @@ TEST_F(ToolsInShell, AShortcutStaysInTheFolderOfTheActivePanel)
     choose("mnuAppAdd");
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/вне.lnk")));
     EXPECT_TRUE(QDir(TestEnv::home()).entryList({QStringLiteral("*.lnk")}).isEmpty());
-    // The proposed name (the file's name) makes the link in the view window's folder.
+    // The proposed name is the program's file name without its extension; the typed name makes
+    // the link in the view window's folder.
     TestEnv::boxes().answerFile(picked).answerInput(QStringLiteral("Редактор"));
-    choose("mnuAppAdd");
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Добавить ярлык")}), QString());
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("default")).toString(), QStringLiteral("редактор"));
     EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\Редактор.lnk"))));
     // With the application cache active the link goes into the project's Cache, made hidden.
     m_form->Ind_listview = 3;

@@ -1,0 +1,412 @@
+// The folder menus of the running window as a user works them: the side buttons open the first
+// level with its title row at the top, rows are clicked where they are drawn, keys go to the
+// level, context menus are chosen from; what panel 1 then shows and what was started.
+
+#include "CommandsFixture.h"
+
+#include "Platform/Forms/DataObject.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Quenta/ShellLink.h"
+#include "Tovrel/panels/Works.h"
+#include "Tovrel/startmenu/frmMenu.h"
+#include "tests/support/UserInput.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+
+class FolderMenusTest : public CommandsFixture {
+protected:
+    void SetUp() override
+    {
+        CommandsFixture::SetUp();
+        StartMenu::frmMenu::cascadeDelayMs() = 50;
+        m_user = dir(QStringLiteral("menu/user"));
+        m_common = dir(QStringLiteral("menu/common"));
+        Registry::setString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Start Menu"), m_user);
+        Registry::setString(Registry::HKEY_LOCAL_MACHINE, kShellFolders, QStringLiteral("Common Start Menu"), m_common);
+    }
+    void TearDown() override
+    {
+        if (StartMenu::frmMenu *level = StartMenu::StartMenuWindow::current())
+            level->close();
+        UserInput::closePopups();
+        QApplication::processEvents();
+        StartMenu::frmMenu::cascadeDelayMs() = 500;
+        CommandsFixture::TearDown();
+    }
+    static StartMenu::frmMenu *first() { return StartMenu::StartMenuWindow::current(); }
+    // Presses a side button of the main window; the menu's first level, nullptr when none.
+    StartMenu::frmMenu *openSide(const char *button)
+    {
+        QWidget *b = form->button(QLatin1String(button));
+        // The side frame first, from its toolbar button.
+        if (!b->isVisible())
+            UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Service"))->widget());
+        UserInput::press(b);
+        UserInput::waitUntil([] { return first() && first()->isVisible(); }, 3000);
+        return first();
+    }
+    static int rowOf(StartMenu::frmMenu *level, const QString &caption)
+    {
+        for (int i = 0; i < level->level().rows().size(); ++i)
+            if (level->level().rows().at(i).caption == caption)
+                return i;
+        return -1;
+    }
+    // Clicks the row with the caption where the level draws it.
+    static void clickRow(StartMenu::frmMenu *level, const QString &caption, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const int row = rowOf(level, caption);
+        ASSERT_GE(row, 0) << caption.toStdString();
+        UserInput::click(level, level->rowRect(row).center(), button);
+    }
+    QStringList panelRows(int n = 1) const
+    {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(n)->ListItems())
+            out << item->Text();
+        return out;
+    }
+    QString selectedRow() const
+    {
+        Forms::ListItem *item = form->ListView1(1)->SelectedItem();
+        return item ? item->Text() : QString();
+    }
+    QString status() const { return form->StatusBar1()->Panels().Item(1)->Text(); }
+    static void writeLink(const QString &native, const QString &target)
+    {
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ShellLink::forTarget(target, WinPath::fromNative(native)).build());
+    }
+    static bool menuGone() { return !first() || !first()->isVisible(); }
+    // Down to the first row of the level and Right into the folder: the deeper level, or nullptr.
+    static StartMenu::frmMenu *intoFirstFolder(StartMenu::frmMenu *level)
+    {
+        UserInput::key(Qt::Key_Down);
+        UserInput::key(Qt::Key_Right);
+        UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000);
+        return level->frm();
+    }
+    static void addWork(const QString &folder, const QString &name, const QString &path, const QString &templ)
+    {
+        WorkEntry w;
+        w.Name = name;
+        w.Paths = {path};
+        w.Template = templ;
+        Works::WorksAppend(folder, {w});
+    }
+
+    QString m_user;
+    QString m_common;
+};
+
+TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
+{
+    dir(QStringLiteral("Проекты/Сад/Грядки"));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    const int title = rowOf(level, QStringLiteral("Проекты"));
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(level->rowAt(level->rowHeight() / 2), title);
+    EXPECT_EQ(level->rowRect(title).top(), 0);
+    EXPECT_GT(level->rowRect(rowOf(level, QStringLiteral("Сад"))).top(), 0);
+    // A click at the top is a click on the title: the projects root in panel 1.
+    UserInput::click(level, QPoint(level->width() / 2, level->rowHeight() / 2));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
+    // A deeper level has no title.
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(rowOf(level->frm(), QStringLiteral("Грядки")), 0);
+    EXPECT_EQ(level->frm()->rowRect(0).top(), 0);
+}
+
+TEST_F(FolderMenusTest, AStartMenuFolderOpensMergedWithTheCommonFolderInTheCurrentProject)
+{
+    const QString project = dir(QStringLiteral("Проекты/Сад"));
+    TestEnv::writeFile(QStringLiteral("menu/user/Игры/свой.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("menu/common/Игры/общий.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("menu/common/Только общая/один.txt"), "x");
+    load();
+    form->setDir1Path(project);
+    StartMenu::frmMenu *level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(rowOf(level, QStringLiteral("Главное меню")), int(level->level().rows().size()) - 1);
+    clickRow(level, QStringLiteral("Игры"));
+    EXPECT_TRUE(menuGone());
+    const QStringList rows = panelRows();
+    EXPECT_TRUE(rows.contains(QStringLiteral("свой"))) << rows.join(u',').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("общий"))) << rows.join(u',').toStdString();
+    // The view window stays in the project it was in.
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, project));
+    EXPECT_TRUE(WinPath::samePath(form->state().Par_dir, project));
+    EXPECT_TRUE(WinPath::samePath(form->state().Path1, m_user + QStringLiteral("\\Игры")));
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    // A folder found only in the common Start Menu.
+    level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    clickRow(level, QStringLiteral("Только общая"));
+    EXPECT_EQ(panelRows().count(QStringLiteral("один")), 1) << panelRows().join(u',').toStdString();
+}
+
+TEST_F(FolderMenusTest, AProjectFolderThatIsGoneStopsWithTheMessageAndTheMenuStays)
+{
+    const QString project = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("menu/user/Игры"));
+    load();
+    form->setDir1Path(project);
+    StartMenu::frmMenu *level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    QDir(WinPath::toNative(project)).removeRecursively();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Указанный Рабочий каталог не найден"));
+    clickRow(level, QStringLiteral("Игры"));
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(level->isVisible());
+}
+
+TEST_F(FolderMenusTest, AFolderShortcutOfTheStartMenuOpensNoDeeperLevel)
+{
+    const QString target = dir(QStringLiteral("Проекты/Цель"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Цель/внутри.txt"), "x");
+    writeLink(TestEnv::home() + QStringLiteral("/menu/user/Ярлык.lnk"), target);
+    load();
+    StartMenu::frmMenu *level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    // Down on the shortcut (the only row before the title), then Right: no level opens.
+    UserInput::key(Qt::Key_Down);
+    ASSERT_EQ(level->Ind_tek(), rowOf(level, QStringLiteral("Ярлык")));
+    QTest::qWait(StartMenu::frmMenu::cascadeDelayMs() * 4);
+    EXPECT_EQ(level->frm(), nullptr);
+    UserInput::key(Qt::Key_Right);
+    EXPECT_TRUE(menuGone());
+    // In the projects menu, a level of no project, the same shortcut cascades.
+    QFile::rename(TestEnv::home() + QStringLiteral("/menu/user/Ярлык.lnk"), TestEnv::home() + QStringLiteral("/Проекты/Ярлык.lnk"));
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    while (level->Ind_tek() != rowOf(level, QStringLiteral("Ярлык")) && level->Ind_tek() < 5)
+        UserInput::key(Qt::Key_Down);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    EXPECT_GE(rowOf(level->frm(), QStringLiteral("внутри")), 0);
+}
+
+TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/другое.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/README"), "x");
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    clickRow(level, QStringLiteral("Сад"));
+    ASSERT_TRUE(menuGone());
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    StartMenu::frmMenu *deeper = level->frm();
+    m_runner->requests.clear();
+    clickRow(deeper, QStringLiteral("план"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects + QStringLiteral("\\Сад")));
+    EXPECT_EQ(selectedRow(), QStringLiteral("план"));
+    EXPECT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
+    // A file without an extension only closes the menu.
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    m_runner->requests.clear();
+    clickRow(level->frm(), QStringLiteral("README"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u',').toStdString();
+}
+
+TEST_F(FolderMenusTest, AShortcutThatCannotStartIsOpenedByTheDesktop)
+{
+    const QString link = TestEnv::home() + QStringLiteral("/Проекты/Пропавшая.lnk");
+    writeLink(link, WinPath::fromNative(TestEnv::home() + QStringLiteral("/нет/программы")));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    m_runner->requests.clear();
+    clickRow(level, QStringLiteral("Пропавшая"));
+    EXPECT_TRUE(menuGone());
+    ASSERT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
+    EXPECT_TRUE(m_runner->requests.at(0).arguments.join(u' ').contains(QStringLiteral("Пропавшая.lnk")))
+        << calls().join(u',').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+TEST_F(FolderMenusTest, AWorkRowShowsTheWorkWithItsNameInTheStatusBar)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/фото.jpg"), "x");
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    clickRow(level->frm(), QStringLiteral("Отчёты"));
+    EXPECT_TRUE(menuGone());
+    const ShellState &s = form->state();
+    EXPECT_TRUE(WinPath::samePath(s.Path1, docs));
+    EXPECT_TRUE(WinPath::samePath(s.Par_dir, m_projects + QStringLiteral("\\Сад")));
+    EXPECT_EQ(s.Template, QStringLiteral("*.doc"));
+    EXPECT_EQ(s.WN, QStringLiteral("0"));
+    EXPECT_EQ(status(), QStringLiteral("Отчёты"));
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("отчёт")));
+    EXPECT_FALSE(panelRows().contains(QStringLiteral("фото")));
+}
+
+TEST_F(FolderMenusTest, ContextMenusShowTheArchiveItemsAndSeparatorsOfTheirMenu)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Старый"));
+    dir(QStringLiteral("menu/user/Игры"));
+    load();
+    const QStringList head = {QStringLiteral("Открыть"), QStringLiteral("-"), QStringLiteral("Копировать в буфер"),
+                              QStringLiteral("Вставить из буфера"), QStringLiteral("Удалить"),
+                              QStringLiteral("Вырезать (удалить и поместить в буфер)"), QStringLiteral("Переименовать")};
+    const struct Case {
+        const char *button;
+        const char *row;
+        QStringList tail;
+    } cases[] = {
+        {"Command2", "Сад", {"-", "Отправить в Архив", "Резервное копирование", "-", "Свойства"}},
+        {"Command3", "Старый", {"-", "Восстановить из Архива", "-", "Свойства"}},
+        {"cmdStart", "Игры", {"Свойства"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        StartMenu::frmMenu *level = openSide(c.button);
+        ASSERT_TRUE(level);
+        clickRow(level, QString::fromUtf8(c.row), Qt::RightButton);
+        ASSERT_TRUE(UserInput::waitUntil([] { return !UserInput::popupCaptions().isEmpty(); }, 3000));
+        EXPECT_EQ(UserInput::popupCaptions().join(u'|').toStdString(), (head + c.tail).join(u'|').toStdString());
+        UserInput::closePopups();
+        level->close();
+    }
+}
+
+TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Сад"));
+    addWork(garden, QStringLiteral("Поливка"), garden, QStringLiteral("*.*"));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    StartMenu::frmMenu *deeper = level->frm();
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(deeper, QStringLiteral("Поливка"), Qt::RightButton); },
+                                                 {QStringLiteral("Отправить в Архив")})
+                    .isEmpty());
+    WorkList moved;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        return Works::Works_read(m_archive + QStringLiteral("\\Сад"), moved), !moved.isEmpty();
+    }, 3000));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.at(0).Name, QStringLiteral("Поливка"));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(Works::fileOf(garden))));
+}
+
+TEST_F(FolderMenusTest, AFolderOfTheArchiveMenuIsRestoredToTheProjects)
+{
+    TestEnv::writeFile(QStringLiteral("Архив/Старый/отчёт.txt"), "x");
+    load();
+    StartMenu::frmMenu *level = openSide("Command3");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Старый"), Qt::RightButton); },
+                                                 {QStringLiteral("Восстановить из Архива")})
+                    .isEmpty());
+    EXPECT_TRUE(UserInput::waitUntil([&] {
+        return QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Старый/отчёт.txt"));
+    }, 3000));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Архив/Старый")));
+}
+
+TEST_F(FolderMenusTest, AFolderSentToAnArchiveThatHasItIsMergedWithAQuestionPerFile)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/a.txt"), "new-a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/b.txt"), "new-b");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/c.txt"), "c");
+    TestEnv::writeFile(QStringLiteral("Архив/Сад/a.txt"), "old-a");
+    TestEnv::writeFile(QStringLiteral("Архив/Сад/b.txt"), "old-b");
+    load();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("a.txt")).answerMsg(Boxes::vbYes, QStringLiteral("b.txt"));
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Сад"), Qt::RightButton); },
+                                                 {QStringLiteral("Отправить в Архив")})
+                    .isEmpty());
+    const QString home = TestEnv::home();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(home + QStringLiteral("/Архив/Сад/c.txt")); }, 3000));
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Архив/Сад/a.txt")), "old-a");
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Архив/Сад/b.txt")), "new-b");
+    // What the user kept stays in the project.
+    EXPECT_EQ(TestEnv::readFile(home + QStringLiteral("/Проекты/Сад/a.txt")), "new-a");
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Проекты/Сад/b.txt")));
+}
+
+TEST_F(FolderMenusTest, PastingStopsAtAClipboardFileThatIsGone)
+{
+    dir(QStringLiteral("Проекты/Сад"));
+    const QString first = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/первый.txt"), "1"));
+    const QString gone = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/пропал.txt"), "2"));
+    const QString last = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("вне/последний.txt"), "3"));
+    load();
+    Forms::FileClipboard::SetFiles({first, gone, last});
+    QFile::remove(WinPath::toNative(gone));
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("пропал.txt"));
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(level, QStringLiteral("Сад"), Qt::RightButton); },
+                                                 {QStringLiteral("Вставить из буфера")})
+                    .isEmpty());
+    EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }, 3000)) << "the gone file is named";
+    const QString garden = TestEnv::home() + QStringLiteral("/Проекты/Сад/");
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(garden + QStringLiteral("первый.txt")); }, 3000));
+    EXPECT_FALSE(QFileInfo::exists(garden + QStringLiteral("последний.txt")));
+}
+
+TEST_F(FolderMenusTest, TheDatabasesSideFilesAreNoRowsOfTheProjectsMenu)
+{
+    for (const char *name : {"Email.mdb", "Email.mdb-wal", "Email.mdb-shm", "Email~.mdb"})
+        TestEnv::writeFile(QStringLiteral("Проекты/") + QLatin1String(name), "x");
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    for (const StartMenu::Row &r : level->level().rows())
+        EXPECT_TRUE(r.kind == QLatin1String("mdb") || r.kind == QLatin1String("Root")) << r.caption.toStdString() << '.' << r.kind.toStdString();
+}
+
+TEST_F(FolderMenusTest, EscapeGivesTheKeysAndTheStatusBarBackToThePanel)
+{
+    dir(QStringLiteral("menu/user/Игры"));
+    load();
+    const QString before = status();
+    StartMenu::frmMenu *level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    UserInput::key(Qt::Key_Down);
+    EXPECT_NE(status(), before);
+    UserInput::key(Qt::Key_Escape);
+    ASSERT_TRUE(menuGone());
+    EXPECT_EQ(status(), form->panels().panel[1].statusText);
+    QWidget *list = form->ListView1(1)->widget();
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == list || list->isAncestorOf(f));
+    }, 3000)) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName() + u' ' + QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())) : "no focus");
+    // So a stray Enter reaches the panel, never a power button of the side frame.
+    for (const char *power : {"Command1", "Command5"})
+        EXPECT_FALSE(form->button(QLatin1String(power))->hasFocus()) << power;
+}
+
+} // namespace
