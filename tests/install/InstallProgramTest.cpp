@@ -176,6 +176,8 @@ TEST_F(Installed, TheShellRunsFromThePrefixWithItsModulesAndItsHelpPages)
     ASSERT_TRUE(key(run, QStringLiteral("Выбор типа проекта"), QStringLiteral("Escape")));
     ASSERT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Выбор типа проекта")).isEmpty(); }, 30000));
 
+    // The help pages' maximised browser window lies over the main window: it comes up first.
+    run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), run.visibleWindow(main)});
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorks")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuWorksEdit")));
     ASSERT_TRUE(opens(run, QStringLiteral("Рабочие каталоги")));
@@ -305,7 +307,7 @@ TEST_F(Installed, WithoutItsHelpFolderF1InTheMainWindowSaysTheHelpIsMissing)
     ASSERT_TRUE(key(run, caption.section(u'\t', 0, 0), QStringLiteral("F1")));
     QString modal;
     EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && !modal.isEmpty(); }, 30000));
-    EXPECT_EQ(modal, QStringLiteral("QMessageBox\tTovrel"));
+    EXPECT_EQ(modal, QStringLiteral("QMessageBox\tТоврель"));
     EXPECT_FALSE(run.windowShown(QStringLiteral("Основные понятия — Справка Tovrel")));
     run.stop();
 }

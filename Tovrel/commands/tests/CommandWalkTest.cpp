@@ -18,6 +18,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAction>
+#include <QDir>
 #include <QHash>
 #include <QMenuBar>
 #include <QPointer>
@@ -44,11 +45,12 @@ public:
 };
 
 // The captions from the menu bar's title down to the item.
+// The captions as the menus draw them (an item may change its caption while its menu opens).
 QStringList captionPath(const Forms::Menu *m)
 {
     QStringList path;
     for (; m; m = m->ParentMenu())
-        path.prepend(m->Caption());
+        path.prepend(m->action()->text());
     return path;
 }
 
@@ -151,6 +153,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     const QString project = dir(QStringLiteral("Проекты/Сад"));
     dir(QStringLiteral("Проекты/Сад/Грядки"));
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/План посадок.txt"), "x");
+    dir(QStringLiteral("Проекты/Сад/Старое"));
     dir(QStringLiteral("Архив/Старый"));
     // A work of the project: the works menu and "Скрыть Правую панель" show for it.
     WorkEntry bedsWork;
@@ -182,6 +185,7 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         for (const char *file : {"Проекты/Сад/План посадок.txt", "Правая/Записка.txt"})
             if (!QFileInfo::exists(TestEnv::home() + u'/' + QString::fromUtf8(file)))
                 TestEnv::writeFile(QString::fromUtf8(file), "x");
+        QDir().mkpath(TestEnv::home() + QStringLiteral("/Проекты/Сад/Старое"));
         form->Ind_listview = 1;
         form->setDir1Path(project);
         Forms::ListView *view = form->ListView1(1);
@@ -207,6 +211,13 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     // the project (a view to store as a work), the labels opaque (to be made transparent).
     const QString beds = project + QStringLiteral("\\Грядки");
     const QHash<QString, std::function<void()>> more = {
+        // A project of the view window to send to the archive.
+        {QStringLiteral("mnuProjSendRepostry"),
+         [&] {
+             Forms::ListView *view = form->ListView1(1);
+             for (int i = 1; i <= view->ListItems().Count(); ++i)
+                 view->ListItems().Item(i)->setSelected(view->ListItems().Item(i)->Text() == QStringLiteral("Старое"));
+         }},
         {QStringLiteral("mnuLeftAddCurWork"),
          [&] {
              form->state().Path1 = beds;
@@ -235,6 +246,10 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
     };
     const QHash<QString, Mark> marks = {
         {QStringLiteral("mnuViewInstr"), {Mark::Toggle, {[&] { return form->Toolbar1()->isVisibleTo(form.get()); }}}},
+        {QStringLiteral("mnuHTMLOffline"),
+         {Mark::Toggle,
+          {[&] { return form->Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() == QStringLiteral("Disconnect"); },
+           [&] { return form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text() == QStringLiteral("OffLine"); }}}},
         {QStringLiteral("mnuViewSrv"),
          {Mark::Toggle,
           {[&] { return form->Frame1()->isVisibleTo(form.get()); }, [&] { return button("Service"); },

@@ -235,8 +235,11 @@ TEST_F(FolderMenusTest, AShortcutThatCannotStartIsOpenedByTheDesktop)
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
     m_runner->requests.clear();
+    // The missing target is named first.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найден"));
     clickRow(level, QStringLiteral("Пропавшая"));
     EXPECT_TRUE(menuGone());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     ASSERT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
     EXPECT_TRUE(m_runner->requests.at(0).arguments.join(u' ').contains(QStringLiteral("Пропавшая.lnk")))
         << calls().join(u',').toStdString();

@@ -18,6 +18,9 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
+#include "Platform/Forms/Menu.h"
+
+#include <QAction>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -70,9 +73,23 @@ protected:
             UserInput::clickRow(view(), row, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
         }
     }
+    // The archive item reads as the view window's tree says ("Отправить в Архив", "Восстановить
+    // из Архива", or both while no project is current): it is chosen as it reads.
+    QString archiveItem() const
+    {
+        return UserInput::plainCaption(form->Menus(QStringLiteral("mnuProjSendRepostry"))->action()->text());
+    }
+    // The menu opened first: the archive item takes its caption as the menu shows.
+    QString chooseIn(const QString &item)
+    {
+        const QString opened = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты")});
+        if (!opened.isEmpty())
+            return opened;
+        return UserInput::chooseInPopup({item == QStringLiteral("Отправить в архив") ? archiveItem() : item});
+    }
     void choose(const QString &item)
     {
-        ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), item}), QString());
+        ASSERT_EQ(chooseIn(item), QString());
     }
     // The boxes shown since the last call whose prompt holds text.
     static QStringList boxesWith(const QString &text)
@@ -137,8 +154,8 @@ protected:
         });
         watch.start(0);
         TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
-        const QString why = UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Отправить в архив")});
-        EXPECT_EQ(why, QString());
+        const QString why = chooseIn(QStringLiteral("Отправить в архив"));
+        EXPECT_EQ(why.toStdString(), std::string());
         return pressed;
     }
     std::unique_ptr<Form1> form;
