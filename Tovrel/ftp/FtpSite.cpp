@@ -7,12 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <vector>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace WinInet;
 
@@ -342,17 +346,14 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 
     // A download shows under its name only whole: it is written under a temporary name beside
     // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait. A resumed one is appended to.
+    // new name has nothing to lose and skips that wait. A resumed one is appended to. Every
+    // write is checked, the last flush included (a buffered write meets a full disk only then).
     const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
-    QSaveFile fresh(native);
-    fresh.setDirectWriteFallback(false);
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);
-    QIODevice *out = offset > 0 ? static_cast<QIODevice *>(&tail) : hadFile ? static_cast<QIODevice *>(&fresh) : &direct;
-    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append)
-                        : hadFile  ? fresh.open(QIODevice::WriteOnly)
-                                   : direct.open();
+    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : &direct;
+    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : direct.open();
     const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
@@ -394,38 +395,24 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    if (offset > 0) {
-        tail.close();
-        return result;
+    if (!writeFailed && (!out->flush() || (hadFile && result == TransferResult::Done && ::fsync(out->handle()) != 0))) {
+        writeError(out->errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : out->errorString());
+        writeFailed = true;
+        result = TransferResult::Failed;
     }
-    if (!hadFile) {
-        // What a full disk holds back shows at the last flush.
-        if (!writeFailed && !direct.flush()) {
-            writeError(direct.errorString());
-            writeFailed = true;
-            result = TransferResult::Failed;
-        }
-        direct.close();
-        // A broken-off or cancelled download keeps what came, for a later "Докачать"; a failed
-        // write or nothing received leaves no file.
-        if (writeFailed || (result != TransferResult::Done && done == 0))
-            return result;
-        direct.setPermissions(newFilePermissions());
-        if (!direct.rename(native)) {
-            writeError(direct.errorString());
-            return TransferResult::Failed;
-        }
-        direct.setAutoRemove(false);
+    out->close();
+    if (offset > 0)
         return result;
-    }
-    if (result == TransferResult::Done) {
-        if (!fresh.commit()) {
-            writeError(fresh.errorString());
-            return TransferResult::Failed;
-        }
+    // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
+    // a failed write, nothing received, or any failure over an existing file leaves no new file.
+    if (result != TransferResult::Done && (writeFailed || hadFile || done == 0))
         return result;
+    direct.setPermissions(hadFile ? QFileInfo(native).permissions() : newFilePermissions());
+    if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(native).constData()) != 0) {
+        writeError(QString::fromLocal8Bit(strerror(errno)));
+        return TransferResult::Failed;
     }
-    fresh.cancelWriting();
+    direct.setAutoRemove(false);
     return result;
 }
 

@@ -3,11 +3,13 @@
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,46 @@ TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
     EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
     EXPECT_EQ(TestEnv::readFile(old), QByteArray("the old contents"));
     EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+}
+
+// The same on a real full disk (a small tmpfs), with a file small enough to sit in the file
+// layer's buffer: its write fails only at the last flush. The old file stays whole and the
+// failure is said; a new file of that size is not left as a fragment either.
+TEST_F(FtpSiteTest, FullSmallDiskKeepsTheFileItReplaces)
+{
+    const QString folder = TestEnv::home() + QStringLiteral("/small");
+    SmallDisk disk(folder, 256);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs (not root)";
+    serverFile(QStringLiteral("doc.bin"), randomBytes(12 * 1024));
+    const QString old = folder + QStringLiteral("/doc.bin");
+    const QByteArray before(8 * 1024, 'o');
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    // Room for one page, far less than the file.
+    {
+        QFile f(folder + QStringLiteral("/.filler"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        f.write(QByteArray(qint64(QStorageInfo(folder).bytesAvailable()) - 4096, 'x'));
+    }
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Replace, {}}; };
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(old), 12 * 1024, batch, hooks, &e),
+              TransferResult::Failed);
+    EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(old), before);
+    FtpError fresh;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(folder + QStringLiteral("/new.bin")), 12 * 1024,
+                                batch, hooks, &fresh),
+              TransferResult::Failed);
+    EXPECT_FALSE(fresh.text.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "doc.bin"}));
 }
 
 TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
