@@ -35,6 +35,8 @@ void CurlSession::prepare()
     headerLines.clear();
     headersDone = false;
     transferStarted = false;
+    sizeReply = -1;
+    m_askedSize = false;
     m_done = false;
     m_result = CURLE_OK;
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -168,6 +170,7 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
     if (type == CURLINFO_HEADER_OUT) {
         // The command itself is not kept: it may hold a password.
         s->replyLines.clear();
+        s->m_askedSize = size >= 5 && qstrnicmp(data, "SIZE ", 5) == 0;
         if (s->onStatus) {
             s->onStatus(30);
             s->onStatus(31);
@@ -179,6 +182,12 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
         s->replyLines.append(line);
         if (line.startsWith("150") || line.startsWith("125"))
             s->transferStarted = true;
+        if (s->m_askedSize && line.startsWith("213 ")) {
+            bool ok = false;
+            const qint64 n = line.mid(4).trimmed().toLongLong(&ok);
+            if (ok && n >= 0)
+                s->sizeReply = n;
+        }
         if (s->onStatus) {
             s->onStatus(40);
             s->onStatus(41);

@@ -51,6 +51,8 @@ public:
     bool headersDone = false;
     // Set when the server has accepted a data transfer (a 125/150 reply or the first bytes).
     bool transferStarted = false;
+    // The size a SIZE command of the operation was answered with (213), -1 when none was.
+    qint64 sizeReply = -1;
     // Status events: 30/31 when a command goes out, 40/41 when a reply comes in.
     std::function<void(unsigned status)> onStatus;
 
@@ -65,4 +67,5 @@ private:
     bool m_running = false;
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
+    bool m_askedSize = false;
 };

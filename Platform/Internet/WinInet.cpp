@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QStringDecoder>
 #include <QUrl>
@@ -71,6 +72,9 @@ struct DataHandle : Handle {
     bool http = false;
     bool failed = false;
     DWORD failure = 0;
+    // An FTP download: the bytes its server's SIZE reply promised (-1 unknown) and those read.
+    qint64 promised = -1;
+    qint64 delivered = 0;
     // Address read from the cache (offline).
     bool fromCache = false;
     QByteArray cached;
@@ -565,19 +569,26 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     if (listing && verb != "LIST")
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, verb.constData());
+    SList pre;
     if (data->writing) {
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         if (verb == "APPE")
             curl_easy_setopt(e, CURLOPT_APPEND, 1L);
-    } else if (!listing && c.pendingRest > 0) {
-        curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, curl_off_t(c.pendingRest));
+    } else if (!listing) {
+        // A download runs to the end of its data connection, never cut at the size the server
+        // names; that size is asked (when the server knows SIZE) to check what came against it.
+        curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        pre.add("*SIZE " + encodeName(c, absPath));
+        if (c.pendingRest > 0)
+            pre.add("REST " + QByteArray::number(c.pendingRest));
     }
-    SList pre;
-    if (c.serverRestSet && (data->writing || c.pendingRest == 0)) {
+    if (c.serverRestSet && (data->writing || listing || c.pendingRest == 0)) {
         // A restart offset left on the server would apply to this transfer.
         pre.add("REST 0");
-        curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
     }
+    if (pre.list)
+        curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
+    const qint64 restFrom = data->writing || listing ? 0 : c.pendingRest;
     c.pendingRest = 0;
     c.serverRestSet = false;
     c.curl.start();
@@ -590,6 +601,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         return nullptr;
     }
     keepReply(c.curl.replyLines);
+    if (c.curl.sizeReply >= 0)
+        data->promised = qMax<qint64>(0, c.curl.sizeReply - restFrom);
     DataHandle *raw = data.get();
     *id = addHandle(std::move(data));
     c.activeData = raw;
@@ -668,6 +681,19 @@ bool waitForBytes(DataHandle &d)
             keepReply(s.replyLines);
             d.failed = true;
             d.failure = mapCurlError(s.result(), s, !d.http);
+        }
+        return fail(d.failure);
+    }
+    if (s.received.isEmpty() && s.done() && d.promised >= 0 && d.delivered != d.promised) {
+        // The data ended with another count than the server named: the file is not whole.
+        if (!d.failed) {
+            const QLocale ru(QLocale::Russian);
+            t_lastResponse = QStringLiteral("Сервер назвал размер файла %1 байт, а передал %2 байт")
+                                 .arg(ru.toString(d.promised), ru.toString(d.delivered))
+                                 .toUtf8();
+            t_lastResponseError = ERROR_INTERNET_EXTENDED_ERROR;
+            d.failed = true;
+            d.failure = ERROR_INTERNET_EXTENDED_ERROR;
         }
         return fail(d.failure);
     }
@@ -1436,6 +1462,7 @@ bool InternetReadFile(HINTERNET file, void *buffer, DWORD toRead, DWORD *read)
     if (d->cacheWrite && n)
         d->cacheCopy.append(buf.constData(), n);
     buf.remove(0, n);
+    d->delivered += n;
     if (d->cacheWrite && d->cacheCopy.size() > (64 << 20)) {
         d->cacheWrite = false;
         d->cacheCopy.clear();

@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
@@ -273,6 +274,29 @@ TEST_F(FtpSiteTest, FullSmallDiskKeepsTheFileItReplaces)
               TransferResult::Failed);
     EXPECT_FALSE(fresh.text.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "doc.bin"}));
+}
+
+// A server whose SIZE says 4,000 bytes of a file it sends 10,000 of: the transfer runs to the
+// end of the data connection, and the disagreement is a failure that keeps the old file.
+TEST_F(FtpSiteTest, SizeThatDisagreesWithWhatCameIsAFailure)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("shortsize")));
+    ASSERT_TRUE(connect(peer));
+    const QString old = TestEnv::writeFile(QStringLiteral("local/doc.bin"), "old");
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Replace, {}}; };
+    qint64 seen = 0;
+    hooks.progress = [&](qint64 done) {
+        seen = done;
+        return true;
+    };
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(old), 4000, batch, hooks, &e),
+              TransferResult::Failed);
+    EXPECT_EQ(seen, 10000);
+    EXPECT_TRUE(e.text.contains(QLocale(QLocale::Russian).toString(10000))) << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.bin"});
 }
 
 TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)

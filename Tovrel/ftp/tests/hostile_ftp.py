@@ -2,7 +2,7 @@
 # A hostile FTP server for the tests: listings with names that leave the folder, control
 # characters and sizes past 32 bits ("names"), a listing that never ends ("endless"), or one
 # that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
-# at most).
+# at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize").
 import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
@@ -62,6 +62,18 @@ def serve(conn):
                     d.sendall(chunk)
             except OSError:
                 pass
+            d.close()
+            data_srv.close()
+            data_srv = None
+            conn.sendall(b"226 done\r\n")
+        elif cmd == b"SIZE" and mode == "shortsize":
+            conn.sendall(b"213 4000\r\n")
+        elif cmd == b"REST":
+            conn.sendall(b"350 ok\r\n")
+        elif cmd == b"RETR" and data_srv and mode == "shortsize":
+            conn.sendall(b"150 here\r\n")
+            d, _ = data_srv.accept()
+            d.sendall(bytes(range(100)) * 100)
             d.close()
             data_srv.close()
             data_srv = None
