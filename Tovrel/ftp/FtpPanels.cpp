@@ -583,6 +583,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         window->show();
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     FtpError e;
+    QStringList failed;
     for (const auto &[native, rel] : files) {
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
         fileSize = QFileInfo(native).size();
@@ -591,19 +592,18 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        if (r == TransferResult::Failed) {
-            unloadProgress();
-            ErrorOut(e, ftpPanel);
-            break;
-        }
+        // A refused or cut file does not end the batch; the end names it.
+        if (r == TransferResult::Failed)
+            failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
         if (r == TransferResult::Cancelled)
             break;
     }
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
-                                                                                    : QStringLiteral("Загрузка файла завершена"));
+    m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
+                                                                          : QStringLiteral("Загрузка файла завершена"));
     if (isFtpPanel(ftpPanel))
         FtpNavigate(s.CurrentDir, ftpPanel);
+    reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }
 
 void FtpPanels::FTPCreateDir(int panel)
@@ -662,14 +662,36 @@ void FtpPanels::FTPdel(int panel)
         question += QStringLiteral("\r\nвместе со всем содержимым");
     if (Boxes::MsgBox(question + QStringLiteral(" на сервере?"), Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
         return;
-    FtpError e;
+    // Every object is tried; a refusal leaves that one and the end names what stayed.
+    QStringList failed;
+    const auto each = [this](const QString &rel) {
+        m_host.statusText(QStringLiteral("Удаляется ") + rel);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     for (const Picked &p : picked) {
-        const bool ok = p.folder ? FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e)
-                                 : FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e);
-        if (!ok) {
-            ErrorOut(e, panel);
-            break;
+        FtpError e;
+        if (p.folder) {
+            QStringList stayed;
+            if (!FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e, &stayed, each))
+                for (const QString &x : stayed)
+                    failed << x + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+            continue;
         }
+        each(p.name);
+        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e))
+            failed << p.name + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
     }
     FtpNavigate(s.CurrentDir, panel);
+    reportFailures(QStringLiteral("Не удалены:"), failed);
+}
+
+void FtpPanels::reportFailures(const QString &head, const QStringList &failed)
+{
+    if (failed.isEmpty())
+        return;
+    constexpr qsizetype kShown = 20;
+    QString text = head + QStringLiteral("\r\n") + failed.mid(0, kShown).join(QStringLiteral("\r\n"));
+    if (failed.size() > kShown)
+        text += QStringLiteral("\r\n… и ещё %1").arg(failed.size() - kShown);
+    Boxes::MsgBox(text, Boxes::vbExclamation, kTitle);
 }

@@ -83,6 +83,8 @@ private:
     frmProgress *loadProgress(int panel);
     TransferHooks hooks(frmProgress *window, qint64 total, qint64 &doneBefore, qint64 &fileSize);
     void unloadProgress();
+    // Names the objects of a batch that failed, under `head`, in one box.
+    void reportFailures(const QString &head, const QStringList &failed);
 
     FtpPanelHost &m_host;
     std::array<PanelFtpState, 5> m_state;

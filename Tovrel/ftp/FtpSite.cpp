@@ -522,31 +522,49 @@ bool deleteFile(HINTERNET connection, const QString &path, FtpError *error)
     return false;
 }
 
-bool deleteTree(HINTERNET connection, const QString &base, const QString &folder, FtpError *error)
+bool deleteTree(HINTERNET connection, const QString &base, const QString &folder, FtpError *error, QStringList *failed,
+                const std::function<void(const QString &)> &each)
 {
     RemoteTree tree;
-    if (!FilesRemoteCollection(connection, base, folder, tree, error))
+    if (!FilesRemoteCollection(connection, base, folder, tree, error)) {
+        if (failed)
+            failed->append(folder);
         return false;
+    }
     if (tree.refused > 0) {
         // Entries it cannot name safely would stay and keep the folder: nothing is deleted.
         setError(error, QStringLiteral("FtpRemoveDirectory"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Папка ") + folder + QStringLiteral(" содержит файлы с недопустимыми именами"));
+        if (failed)
+            failed->append(folder);
         return false;
     }
     FtpChangeDir(connection, base, nullptr);
-    for (const QString &f : tree.files)
-        if (!deleteFile(connection, FtpNames::joinRemote(base, f), error))
-            return false;
-    for (qsizetype i = tree.folders.size() - 1; i >= 0; --i)
-        if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, tree.folders.at(i)))) {
-            setError(error, QStringLiteral("FtpRemoveDirectory"));
-            return false;
-        }
-    if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, folder))) {
-        setError(error, QStringLiteral("FtpRemoveDirectory"));
-        return false;
+    // A refusal leaves that object (and the folders above it) and the rest goes on.
+    bool all = true;
+    const auto refused = [&](const QString &rel) {
+        all = false;
+        if (failed)
+            failed->append(rel);
+    };
+    for (const QString &f : tree.files) {
+        if (each)
+            each(f);
+        if (!deleteFile(connection, FtpNames::joinRemote(base, f), all ? error : nullptr))
+            refused(f);
     }
-    return true;
+    tree.folders.prepend(folder);
+    for (qsizetype i = tree.folders.size() - 1; i >= 0; --i) {
+        const QString &d = tree.folders.at(i);
+        if (each)
+            each(d);
+        if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, d))) {
+            if (all)
+                setError(error, QStringLiteral("FtpRemoveDirectory"));
+            refused(d);
+        }
+    }
+    return all;
 }
 
 } // namespace FtpSite

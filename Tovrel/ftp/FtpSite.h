@@ -126,7 +126,10 @@ qint64 remoteFileSize(WinInet::HINTERNET connection, const QString &remotePath);
 bool makeFolder(WinInet::HINTERNET connection, const QString &path, FtpError *error);
 bool rename(WinInet::HINTERNET connection, const QString &from, const QString &to, FtpError *error);
 bool deleteFile(WinInet::HINTERNET connection, const QString &path, FtpError *error);
-// Deletes a folder with everything below it.
-bool deleteTree(WinInet::HINTERNET connection, const QString &base, const QString &folder, FtpError *error);
+// Deletes a folder with everything below it, files first, each folder after what it holds. A
+// refused object stays and the rest goes on; `failed` gets what stayed (relative paths), `each`
+// every object before it goes. True when all went; `error` tells the first refusal.
+bool deleteTree(WinInet::HINTERNET connection, const QString &base, const QString &folder, FtpError *error,
+                QStringList *failed = nullptr, const std::function<void(const QString &)> &each = {});
 
 } // namespace FtpSite

@@ -38,12 +38,17 @@ public:
     QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
     void relistLocal(int panel) override { relisted << panel; }
     void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
-    void statusText(const QString &text) override { status = text; }
+    void statusText(const QString &text) override
+    {
+        status = text;
+        statusLog << text;
+    }
     void setCaption(const QString &text) override { caption = text; }
 
     Forms::ImageList images;
     mutable Forms::ListView one, four;
     QString folder4, status, caption;
+    QStringList statusLog;
     QList<int> relisted;
     std::array<bool, 5> ftp{};
 };
@@ -194,4 +199,49 @@ TEST_F(FtpPanelsTest, FirstRowsShowWhileTheListingArrives)
     EXPECT_EQ(all.mid(0, 5), (QStringList{".", "..", "first1", "first2", "first4"}));
     EXPECT_EQ(all.last(), QStringLiteral("later499"));
     EXPECT_TRUE(host.status.contains(QStringLiteral("недопустимыми именами: 1")));
+}
+
+// A server that refuses some deletes and stores: the rest of the delete and of the upload
+// batch goes on, each object says "Удаляется …" as it goes, and the end names what failed.
+TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    for (const char *f : {"a.txt", "bad.txt", "z.txt", "docs/bad1.txt", "docs/ok.txt", "empty/.keep"})
+        TestEnv::writeFile(QStringLiteral("picky/") + QString::fromUtf8(f), "x");
+    QFile::remove(srv + QStringLiteral("/empty/.keep"));
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    ASSERT_EQ(texts(host.one), (QStringList{".", "..", "docs", "empty", "a", "bad", "z"}));
+    select(host.one, {QStringLiteral("a"), QStringLiteral("bad"), QStringLiteral("z"), QStringLiteral("docs"), QStringLiteral("empty")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("на сервере?"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("bad.txt"));
+    int key = 46;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "bad"}));
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/docs/bad1.txt")));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/docs/ok.txt")));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/empty")));
+    EXPECT_TRUE(host.statusLog.contains(QStringLiteral("Удаляется z.txt")));
+    EXPECT_TRUE(host.statusLog.contains(QStringLiteral("Удаляется docs/ok.txt")));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("docs/bad1.txt")) && said.contains(QStringLiteral("\nbad.txt"))) << said.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
+        TestEnv::writeFile(QStringLiteral("local/") + QString::fromUtf8(f), QByteArray(f) == "cut.bin" ? QByteArray(8 << 20, 'c') : QByteArray("data"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("bad2.txt"));
+    QStringList up;
+    for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
+        up << host.folder4 + u'\\' + QString::fromUtf8(f);
+    view.uploadFiles(1, up);
+    EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/1.txt")), QByteArray("data"));
+    EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/3.txt")), QByteArray("data"));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/bad2.txt")));
+    const QString upSaid = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(upSaid.contains(QStringLiteral("bad2.txt")) && upSaid.contains(QStringLiteral("cut.bin"))) << upSaid.toStdString();
+    EXPECT_EQ(host.status, QStringLiteral("/"));
+    EXPECT_TRUE(view.isFtpPanel(1));
 }

@@ -77,6 +77,17 @@ public:
         });
     }
 
+    // A pyftpdlib server that refuses DELE and STOR of names starting with "bad" and cuts the
+    // data connection of a STOR of a name starting with "cut".
+    bool startPicky(const QString &root)
+    {
+        user = QStringLiteral("user");
+        password = QStringLiteral("pass");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/picky_ftp.py"), QString::number(port), root, user, password};
+        });
+    }
+
     // A pyftpdlib server whose data connections carry at most `bytesPerSecond` each way; with
     // `stallAfter`, a download falls silent once that many bytes have gone.
     bool startSlow(const QString &root, int bytesPerSecond, int stallAfter = 0)
