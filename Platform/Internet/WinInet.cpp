@@ -1,6 +1,7 @@
 #include "Platform/Internet/WinInet.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/FtpListing.h"
@@ -11,12 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QStringDecoder>
+#include <QTcpSocket>
 #include <QUrl>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -205,6 +209,59 @@ QString agentOf(HINTERNET h)
     return {};
 }
 
+// --- Code page of a server ------------------------------------------------------------------
+
+// Whether the server names UTF8 among its features (FEAT, asked before any login on a
+// connection of its own): the code page of the login and of every name depends on it.
+bool serverSpeaksUtf8(const QString &server, int port, int timeoutMs)
+{
+    QTcpSocket sock;
+    QElapsedTimer clock;
+    clock.start();
+    const auto waitUntil = [&](const std::function<bool()> &ready) {
+        while (!ready()) {
+            if (clock.elapsed() > timeoutMs || ProgramEnd::stopping() || sock.state() == QAbstractSocket::UnconnectedState)
+                return false;
+            sock.waitForReadyRead(50);
+        }
+        return true;
+    };
+    sock.connectToHost(server, quint16(port));
+    while (sock.state() != QAbstractSocket::ConnectedState) {
+        if (clock.elapsed() > timeoutMs || ProgramEnd::stopping() || sock.state() == QAbstractSocket::UnconnectedState)
+            return false;
+        sock.waitForConnected(50);
+    }
+    // One whole reply: its lines up to the one of the code and a blank.
+    const auto reply = [&](QList<QByteArray> &lines) {
+        lines.clear();
+        for (;;) {
+            if (!waitUntil([&] { return sock.canReadLine(); }))
+                return false;
+            const QByteArray line = sock.readLine(4096).trimmed();
+            lines << line;
+            if (line.size() >= 4 && std::isdigit(uchar(line[0])) && line[3] == ' ')
+                return true;
+            if (lines.size() > 500)
+                return false;
+        }
+    };
+    QList<QByteArray> lines;
+    if (!reply(lines) || !lines.last().startsWith("220"))
+        return false;
+    sock.write("FEAT\r\n");
+    const bool answered = reply(lines);
+    sock.write("QUIT\r\n");
+    sock.waitForBytesWritten(200);
+    sock.disconnectFromHost();
+    if (!answered || !lines.last().startsWith("211"))
+        return false;
+    for (const QByteArray &line : lines)
+        if (line.toUpper() == "UTF8" || line.toUpper().startsWith("UTF8 "))
+            return true;
+    return false;
+}
+
 // --- Connected state ---------------------------------------------------------------------
 
 bool userOffline()
@@ -348,8 +405,9 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     c.curl.prepare();
     CURL *e = c.curl.easy();
     applyTimeouts(e, hc);
-    const QByteArray user = (c.user.isEmpty() ? QStringLiteral("anonymous") : c.user).toUtf8();
-    const QByteArray pass = c.password.toUtf8();
+    // The login travels in the connection's code page, as its names do.
+    const QByteArray user = encodeName(c, c.user.isEmpty() ? QStringLiteral("anonymous") : c.user);
+    const QByteArray pass = encodeName(c, c.password);
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
@@ -436,7 +494,8 @@ void settleCodePage(FtpConnection &c, const QByteArray &listing)
 constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
 
 // Runs an operation on a remote name; while the code page is not settled, a name beyond ASCII
-// that the server does not know in UTF-8 is tried in the ANSI code page, which then holds.
+// that the server does not know in the chosen code page is tried in the other one (UTF-8 or the
+// ANSI code page), which then holds.
 template <typename Run>
 bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
 {
@@ -446,12 +505,13 @@ bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
         return false;
     const DWORD error = t_lastError;
     const QList<QByteArray> reply = c.curl.replyLines;
-    c.codePage = CodePage::kAnsi;
+    const unsigned chosen = c.codePage;
+    c.codePage = chosen == CodePage::CP_UTF8 ? CodePage::kAnsi : CodePage::CP_UTF8;
     if (run()) {
         c.codePageSettled = true;
         return true;
     }
-    c.codePage = CodePage::CP_UTF8;
+    c.codePage = chosen;
     c.curl.replyLines = reply;
     keepReply(reply);
     return fail(error);
@@ -893,11 +953,20 @@ HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, co
     const HINTERNET h = addHandle(std::move(c));
     notify(h, context, INTERNET_STATUS_HANDLE_CREATED);
     notify(h, context, INTERNET_STATUS_CONNECTING_TO_SERVER);
+    // The code page before the login: UTF-8 where the server says it speaks it, the ANSI code
+    // page otherwise (a listing may still prove the other).
+    const bool utf8 = serverSpeaksUtf8(raw->server, raw->port, timeoutOf(h, true));
+    raw->codePage = utf8 ? CodePage::CP_UTF8 : CodePage::kAnsi;
     // Log in now, as the connection promises a logged-in session.
     prepareFtp(*raw, h, context);
     const QByteArray url = baseUrl(*raw);
     curl_easy_setopt(raw->curl.easy(), CURLOPT_URL, url.constData());
     curl_easy_setopt(raw->curl.easy(), CURLOPT_NOBODY, 1L);
+    SList opts;
+    if (utf8) {
+        opts.add("*OPTS UTF8 ON");
+        curl_easy_setopt(raw->curl.easy(), CURLOPT_QUOTE, opts.list);
+    }
     const CURLcode rc = raw->curl.perform();
     keepReply(raw->curl.replyLines);
     if (rc != CURLE_OK) {

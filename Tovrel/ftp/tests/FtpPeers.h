@@ -20,10 +20,10 @@ class FtpPeer {
 public:
     ~FtpPeer() { stop(); }
 
-    bool startPyftpdlib(const QString &root)
+    bool startPyftpdlib(const QString &root, const QString &login = QStringLiteral("user"), const QString &secret = QStringLiteral("pass"))
     {
-        user = QStringLiteral("user");
-        password = QStringLiteral("pass");
+        user = login;
+        password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
             return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                                QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
@@ -68,10 +68,10 @@ public:
 
 #ifdef TOVREL_FTP_TEST_DIR
     // A server whose names travel in Windows-1251 (pyftpdlib beneath).
-    bool startCp1251(const QString &root)
+    bool startCp1251(const QString &root, const QString &login = QStringLiteral("user"), const QString &secret = QStringLiteral("pass"))
     {
-        user = QStringLiteral("user");
-        password = QStringLiteral("pass");
+        user = login;
+        password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
             return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/cp1251_ftp.py"), QString::number(port), root, user, password};
         });

@@ -200,6 +200,29 @@ TEST_F(FtpSiteTest, Cp1251ServerNamesBothWays)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Отчёты/Архив.txt")));
 }
 
+// The code page is chosen before the login: a windows-1251 server (no UTF8 in its FEAT) takes
+// a Cyrillic login, and the first upload and rename, before any listing, in 1251; a UTF-8
+// server the same in UTF-8. Either way the names arrive as typed.
+TEST_F(FtpSiteTest, CodePageIsChosenBeforeTheLogin)
+{
+    for (const bool cp1251 : {true, false}) {
+        SCOPED_TRACE(cp1251 ? "windows-1251" : "UTF-8");
+        const QString srv = TestEnv::makeDir(cp1251 ? QStringLiteral("srv1251") : QStringLiteral("srvutf8"));
+        FtpPeer peer;
+        ASSERT_TRUE(cp1251 ? peer.startCp1251(srv, QStringLiteral("пользователь"), QStringLiteral("пароль"))
+                           : peer.startPyftpdlib(srv, QStringLiteral("пользователь"), QStringLiteral("пароль")));
+        ASSERT_TRUE(connect(peer));
+        const QString up = TestEnv::writeFile(QStringLiteral("local/Смета.txt"), "смета");
+        FtpError e;
+        ASSERT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/Смета.txt"), -1, batch, hooks, &e), TransferResult::Done)
+            << e.text.toStdString();
+        ASSERT_TRUE(FtpSite::rename(site.hConnect, QStringLiteral("/Смета.txt"), QStringLiteral("/Итог года.txt"), &e))
+            << e.text.toStdString();
+        EXPECT_EQ(QDir(srv).entryList(QDir::Files), QStringList{QStringLiteral("Итог года.txt")});
+        FtpSite::DisConnect1(site);
+    }
+}
+
 // "Заменить" over an existing file with the disk full: the old file stays as it was and the
 // failure is reported.
 TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
