@@ -491,7 +491,7 @@ void settleCodePage(FtpConnection &c, const QByteArray &listing)
 }
 
 // Lists an absolute folder (MLSD where the server knows it, else LIST).
-constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
+constexpr qsizetype kMaxListingBytes = 16 * 1024 * 1024;
 
 // Runs an operation on a remote name; while the code page is not settled, a name beyond ASCII
 // that the server does not know in the chosen code page is tried in the other one (UTF-8 or the

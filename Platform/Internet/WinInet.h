@@ -7,7 +7,7 @@
 // every call has a time-out (connect, server reply, and a stalled transfer), so a dropped
 // connection ends the call with an error. Passwords are never put into a URL or a log. FTP
 // connections use explicit TLS whenever the server offers it (the certificate checked), and a
-// folder's listing is bounded (32 MiB; longer gives ERROR_INSUFFICIENT_BUFFER).
+// folder's listing is bounded (16 MiB; longer gives ERROR_INSUFFICIENT_BUFFER).
 //
 // Local paths are Windows paths. The code page of an FTP connection is chosen before its login,
 // which travels in it too: UTF-8 (with OPTS UTF8 ON) when the server's FEAT names UTF8, the ANSI

@@ -262,7 +262,8 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         m_busy[size_t(panel)] = false;
         return;
     }
-    Forms::ListItem *up = fill(entries);
+    // A listing that failed shows no more than its first rows.
+    Forms::ListItem *up = fill(ok ? entries : entries.mid(0, kFirstRows));
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 #include <vector>
@@ -25,6 +26,9 @@ namespace FtpSite {
 namespace {
 
 constexpr DWORD kBlock = 256 * 1024;
+// A folder's listing ends with an error past this many entries, long before its rows would
+// fill the memory.
+constexpr qsizetype kMaxListedEntries = 100000;
 
 void setError(FtpError *error, const QString &operation, DWORD number = 0, const QString &text = {})
 {
@@ -203,7 +207,12 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     int bad = 0;
     entries->clear();
     QList<FtpEntry> fresh;
+    bool tooMany = false;
     const auto take = [&](const QList<WIN32_FIND_DATA> &part) {
+        if (entries->size() + part.size() > kMaxListedEntries) {
+            tooMany = true;
+            return false;
+        }
         fresh.clear();
         for (const WIN32_FIND_DATA &d : part) {
             const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
@@ -224,6 +233,12 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     const bool ok = FtpListFolder(s.hConnect, QString(), take);
     if (refused)
         *refused = bad;
+    if (tooMany) {
+        setError(error, QStringLiteral("FtpListFolder"), ERROR_INSUFFICIENT_BUFFER,
+                 QStringLiteral("Слишком много файлов в папке ") + (folder.isEmpty() ? QStringLiteral("/") : folder) +
+                     QStringLiteral(" (больше ") + QLocale(QLocale::Russian).toString(kMaxListedEntries) + u')');
+        return false;
+    }
     if (!ok && GetLastError() != ERROR_NO_MORE_FILES) {
         setError(error, QStringLiteral("FtpListFolder"));
         return false;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 // Panels 1 and 4 as plain lists; panel 4 shows a local folder.
@@ -243,5 +244,43 @@ TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
     const QString upSaid = TestEnv::boxes().shown().back().prompt;
     EXPECT_TRUE(upSaid.contains(QStringLiteral("bad2.txt")) && upSaid.contains(QStringLiteral("cut.bin"))) << upSaid.toStdString();
     EXPECT_EQ(host.status, QStringLiteral("/"));
+    EXPECT_TRUE(view.isFtpPanel(1));
+}
+
+namespace {
+// The peak of the process's resident memory since the last reset, in bytes.
+qint64 peakResident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void resetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+} // namespace
+
+// A server whose listing never ends: the panel gives up with an error long before its memory
+// grows far (it peaked near 1.6 GB), and the site stays usable.
+TEST_F(FtpPanelsTest, EndlessListingEndsWithinBoundedMemory)
+{
+    FtpPeer endless;
+    ASSERT_TRUE(endless.startHostile(QStringLiteral("endless")));
+    resetPeakResident();
+    const qint64 before = peakResident();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(endless.port())));
+    const qint64 grown = peakResident() - before;
+    EXPECT_LT(grown, 150LL << 20);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(view.isFtpPanel(1));
 }
