@@ -51,7 +51,10 @@ TEST(FtpNames, ServerNamesThatWouldLeaveTheFolderAreRefused)
 {
     for (const char *bad : {"..", ".", "", "../x", "a/b", "a\\b", "c\x01d", "tab\tname", "nl\nname"})
         EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
-    for (const char *good : {"a.txt", "Отчёт 2024.doc", "..hidden", "x..y"})
+    // Names that show as another: direction overrides, zero-width and line separators.
+    for (const char *bad : {"bidi\u202Etxt.exe", "zero\u200Bwidth.txt", "\u2066iso.txt", "line\u2028break", "bom\uFEFF.txt"})
+        EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
+    for (const char *good : {"a.txt", "Отчёт 2024.doc", "..hidden", "x..y", "«Итог» — 2024.txt", "a:b*c.txt", "日本語.txt", "\U0001F600.png"})
         EXPECT_TRUE(isSafeName(QString::fromUtf8(good))) << good;
     EXPECT_TRUE(isSafeRelativePath(QStringLiteral("docs/a.txt")));
     EXPECT_FALSE(isSafeRelativePath(QStringLiteral("docs/../../x")));
