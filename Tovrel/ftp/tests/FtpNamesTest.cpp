@@ -3,9 +3,11 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -91,9 +93,14 @@ TEST(FtpNames, ListedTimesAsLocalTime)
     tzset();
 }
 
+// An address without a user logs in as "anonymous" with the setting [FTP] AnonymousPassword.
 TEST(FtpWork, ParsesAddresses)
 {
-    FtpWork::setAnonymousPassword(QStringLiteral("guest@"));
+    const QString folder = cQuenta::instance().GetIniPath();
+    QDir().mkpath(WinPath::toNative(folder));
+    const QString ini = cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Tovrel.ini");
+    EXPECT_EQ(FtpWork::anonymousPassword(), QStringLiteral("plomb"));
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), QStringLiteral("guest@"), ini));
     struct Row {
         const char *url, *server, *port, *user, *password, *folder;
     } rows[] = {
@@ -111,7 +118,7 @@ TEST(FtpWork, ParsesAddresses)
         EXPECT_EQ(p.password, QString::fromUtf8(r.password)) << r.url;
         EXPECT_EQ(p.folder, QString::fromUtf8(r.folder)) << r.url;
     }
-    FtpWork::setAnonymousPassword(QStringLiteral("plomb"));
+    Profile::DeletePrivateProfileKey(QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), ini);
 }
 
 TEST(FtpWork, WorkFileRoundTripKeepsOtherKeys)
