@@ -106,6 +106,7 @@ struct FtpConnection : Handle {
     qint64 pendingRest = 0;
     bool serverRestSet = false;
     bool mlsd = true;
+    bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
     DataHandle *activeData = nullptr;
 };
 
@@ -411,8 +412,13 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
+    if (c.passive) {
+        curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        // Active: the server connects back to the address of the control connection.
+        curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
+    }
     // Explicit TLS whenever the server offers it, its certificate checked; plain otherwise.
     curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     c.curl.onStatus = [hc, context](unsigned status) { notify(hc, context, status); };
@@ -909,7 +915,7 @@ INTERNET_STATUS_CALLBACK InternetSetStatusCallback(HINTERNET handle, INTERNET_ST
 }
 
 HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, const QString &user,
-                          const QString &password, DWORD service, DWORD, quintptr context)
+                          const QString &password, DWORD service, DWORD flags, quintptr context)
 {
     if (!lookupAs<SessionHandle>(session))
         return 0;
@@ -941,8 +947,8 @@ HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, co
         fail(ERROR_INTERNET_DISCONNECTED);
         return 0;
     }
-    // Passive mode always: the data connection is opened from this side.
     auto c = std::make_unique<FtpConnection>();
+    c->passive = (flags & INTERNET_FLAG_PASSIVE) != 0;
     c->parent = session;
     c->context = context;
     c->server = server.trimmed();

@@ -507,6 +507,29 @@ TEST_F(FtpSiteTest, HostileServerNamesAndEndlessListings)
     EXPECT_EQ(e.number, ERROR_INSUFFICIENT_BUFFER);
 }
 
+// PassiveMode chooses the data connection: a server that takes no passive one lists for an
+// active session and refuses a passive one.
+TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("activeonly")));
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        site.Server = QStringLiteral("127.0.0.1");
+        site.Port = QString::number(peer.port());
+        site.User = peer.user;
+        site.Password = peer.password;
+        site.PassiveMode = passive;
+        site.Template = QStringLiteral("*");
+        FtpError e;
+        ASSERT_TRUE(FtpSite::Connect1(site, QStringLiteral("Товрель"), &e)) << e.text.toStdString();
+        QList<FtpEntry> entries;
+        EXPECT_EQ(FtpSite::listFolder(site, QString(), &entries, &e), !passive) << e.text.toStdString();
+        EXPECT_EQ(names(entries).contains(QStringLiteral("ok.txt")), !passive);
+        FtpSite::DisConnect1(site);
+    }
+}
+
 // A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed
 // one is refused, where a plain server of the same kind is taken.
 TEST_F(FtpSiteTest, TlsIsUsedWhenOfferedAndItsCertificateChecked)

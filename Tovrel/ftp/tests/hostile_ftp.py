@@ -2,7 +2,8 @@
 # A hostile FTP server for the tests: listings with names that leave the folder, control
 # characters and sizes past 32 bits ("names"), a listing that never ends ("endless"), or one
 # that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
-# at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize").
+# at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize"). Data
+# connections are passive (EPSV) or active (EPRT, PORT); "activeonly" refuses passive ones.
 import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
@@ -32,6 +33,18 @@ def listing():
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 a/b.txt\r\n"
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 c\x01d.txt\r\n"
 
+class Active:
+    """The client's address of an active data connection, connected to on accept()."""
+    def __init__(self, host, port):
+        self.addr = (host, port)
+
+    def accept(self):
+        return socket.create_connection(self.addr, timeout=10), self.addr
+
+    def close(self):
+        pass
+
+
 def serve(conn):
     f = conn.makefile("rb")
     conn.sendall(b"220 hostile\r\n")
@@ -49,6 +62,16 @@ def serve(conn):
             conn.sendall(b'257 "/"\r\n')
         elif cmd in (b"CWD", b"TYPE", b"OPTS", b"NOOP"):
             conn.sendall(b"250 ok\r\n")
+        elif cmd in (b"EPSV", b"PASV") and mode == "activeonly":
+            conn.sendall(b"500 no passive here\r\n")
+        elif cmd == b"EPRT":
+            parts = line.strip().split(b" ", 1)[1].decode().split("|")
+            data_srv = Active(parts[2], int(parts[3]))
+            conn.sendall(b"200 ok\r\n")
+        elif cmd == b"PORT":
+            n = [int(x) for x in line.strip().split(b" ", 1)[1].decode().split(",")]
+            data_srv = Active("%d.%d.%d.%d" % tuple(n[:4]), n[4] * 256 + n[5])
+            conn.sendall(b"200 ok\r\n")
         elif cmd == b"EPSV":
             data_srv = socket.socket()
             data_srv.bind(("127.0.0.1", 0))
