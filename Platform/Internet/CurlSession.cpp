@@ -2,6 +2,8 @@
 
 #include "Platform/Core/ProgramEnd.h"
 
+#include <cctype>
+
 namespace {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -36,6 +38,7 @@ void CurlSession::prepare()
     headersDone = false;
     transferStarted = false;
     sizeReply = -1;
+    exchanges.clear();
     m_askedSize = false;
     m_done = false;
     m_result = CURLE_OK;
@@ -171,6 +174,10 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
         // The command itself is not kept: it may hold a password.
         s->replyLines.clear();
         s->m_askedSize = size >= 5 && qstrnicmp(data, "SIZE ", 5) == 0;
+        qsizetype verb = 0;
+        while (verb < qsizetype(size) && verb < 8 && std::isalpha(uchar(data[verb])))
+            ++verb;
+        s->exchanges.append({QByteArray(data, verb).toUpper(), {}});
         if (s->onStatus) {
             s->onStatus(30);
             s->onStatus(31);
@@ -180,6 +187,8 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         s->replyLines.append(line);
+        if (!s->exchanges.isEmpty())
+            s->exchanges.last().reply.append(line);
         if (line.startsWith("150") || line.startsWith("125"))
             s->transferStarted = true;
         if (s->m_askedSize && line.startsWith("213 ")) {

@@ -51,6 +51,13 @@ public:
     bool headersDone = false;
     // Set when the server has accepted a data transfer (a 125/150 reply or the first bytes).
     bool transferStarted = false;
+    // Each command sent in the operation: its verb (never its argument, which may be a
+    // password) and the lines of its reply.
+    struct Exchange {
+        QByteArray verb;
+        QList<QByteArray> reply;
+    };
+    QList<Exchange> exchanges;
     // The size a SIZE command of the operation was answered with (213), -1 when none was.
     qint64 sizeReply = -1;
     // Status events: 30/31 when a command goes out, 40/41 when a reply comes in.

@@ -437,7 +437,10 @@ bool busy(FtpConnection &c)
     return false;
 }
 
-// Runs control commands on the logged-in connection; true when every one succeeded.
+// Runs control commands on the logged-in connection; true when every one succeeded. A refused
+// command is the server's answer, not a broken session: the connection stays logged in (and
+// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
+// its reply is looked at here.
 bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0)
 {
     prepareFtp(c, hc, context);
@@ -445,7 +448,7 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
     const QByteArray url = baseUrl(c);
     SList quote;
     for (const QByteArray &cmd : commands)
-        quote.add(cmd);
+        quote.add('*' + cmd);
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(e, CURLOPT_QUOTE, quote.list);
@@ -453,6 +456,23 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
     keepReply(c.curl.replyLines);
     if (rc != CURLE_OK)
         return fail(mapCurlError(rc, c.curl, true));
+    // The commands' own exchanges: the last run of them in the operation, in order.
+    const QList<CurlSession::Exchange> &x = c.curl.exchanges;
+    const qsizetype n = commands.size();
+    for (qsizetype start = x.size() - n; start >= 0; --start) {
+        bool match = true;
+        for (qsizetype i = 0; i < n && match; ++i)
+            match = commands[i].toUpper().startsWith(x[start + i].verb) && !x[start + i].verb.isEmpty();
+        if (!match)
+            continue;
+        for (qsizetype i = 0; i < n; ++i)
+            if (isFtpReplyError(x[start + i].reply)) {
+                keepReply(x[start + i].reply, ERROR_INTERNET_EXTENDED_ERROR);
+                c.curl.replyLines = x[start + i].reply;
+                return fail(ERROR_INTERNET_EXTENDED_ERROR);
+            }
+        break;
+    }
     return succeed();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -283,4 +284,31 @@ TEST_F(FtpPanelsTest, EndlessListingEndsWithinBoundedMemory)
     EXPECT_LT(grown, 150LL << 20);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(view.isFtpPanel(1));
+}
+
+// A folder the server will not enter: the question leads back to the local folder, and the
+// session ends with QUIT on the one connection it had (a refused command does not drop it).
+TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/commands.log");
+    qputenv("HOSTILE_LOG", QFile::encodeName(log));
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostile(QStringLiteral("refusedcwd")));
+    qunsetenv("HOSTILE_LOG");
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
+    ASSERT_TRUE(texts(host.one).contains(QStringLiteral("refused")));
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() == QLatin1String("refused"))
+            host.one.setSelectedItem(it);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Вернуться в локальный каталог?"));
+    view.FTPDblClick(1);
+    EXPECT_FALSE(view.isFtpPanel(1));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        said = TestEnv::readFile(log);
+        return said.count("QUIT") == 2;  // the code page probe's and the session's
+    }, 10000)) << said.toStdString();
+    EXPECT_EQ(said.count("USER"), 1) << said.toStdString();
 }

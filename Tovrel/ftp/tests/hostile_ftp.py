@@ -4,6 +4,8 @@
 # that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
 # at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize"). Data
 # connections are passive (EPSV) or active (EPRT, PORT); "activeonly" refuses passive ones.
+# "refusedcwd" lists a folder "refused" that CWD will not enter. With HOSTILE_LOG set, every
+# command's verb is appended to that file.
 import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
@@ -17,6 +19,8 @@ def listing():
         while True:
             i += 1
             yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 f%09d.txt\r\n" % i
+    if mode == "refusedcwd":
+        yield b"drwxr-xr-x 1 u g 0 Jan 01 2020 refused\r\n"
     if mode == "slow":
         yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 first1.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 first2.txt\r\n"
         yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 ../first3.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 fir"
@@ -54,12 +58,17 @@ def serve(conn):
         if not line:
             return
         cmd = line.strip().split(b" ", 1)[0].upper()
+        if os.environ.get("HOSTILE_LOG"):
+            with open(os.environ["HOSTILE_LOG"], "ab") as log:
+                log.write(cmd + b"\n")
         if cmd == b"USER":
             conn.sendall(b"331 pass\r\n")
         elif cmd == b"PASS":
             conn.sendall(b"230 in\r\n")
         elif cmd == b"PWD":
             conn.sendall(b'257 "/"\r\n')
+        elif cmd == b"CWD" and b"refused" in line:
+            conn.sendall(b"550 no entry\r\n")
         elif cmd in (b"CWD", b"TYPE", b"OPTS", b"NOOP"):
             conn.sendall(b"250 ok\r\n")
         elif cmd in (b"EPSV", b"PASV") and mode == "activeonly":
