@@ -660,6 +660,9 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         if (verb == "APPE")
             curl_easy_setopt(e, CURLOPT_APPEND, 1L);
+        // An offset named for an append is said again right before it.
+        if (verb == "APPE" && c.pendingRest > 0)
+            pre.add("REST " + QByteArray::number(c.pendingRest));
     } else if (!listing) {
         // A download runs to the end of its data connection, never cut at the size the server
         // names; that size is asked (when the server knows SIZE) to check what came against it.
@@ -668,7 +671,7 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         if (c.pendingRest > 0)
             pre.add("REST " + QByteArray::number(c.pendingRest));
     }
-    if (c.serverRestSet && (data->writing || listing || c.pendingRest == 0)) {
+    if (c.serverRestSet && (verb == "STOR" || listing || c.pendingRest == 0)) {
         // A restart offset left on the server would apply to this transfer.
         pre.add("REST 0");
     }

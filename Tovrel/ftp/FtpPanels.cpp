@@ -140,7 +140,7 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.PassiveMode = props.passiveMode;
     s.ShowFolders = props.showFolders;
     s.UseTemplforSubFolders = props.useTemplForSubFolders;
-    s.Template = props.templ;
+    s.Template = props.templ.isEmpty() ? QStringLiteral("*") : props.templ;
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
     FtpError e;
@@ -509,6 +509,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
+    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
@@ -575,7 +576,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     // Whether the server takes restart offsets, asked once for the batch.
     TransferBatch batch;
     batch.answer = files.size() > 1 ? 1 : 0;
-    batch.resumeOK = FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST 0"));
+    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     // An upload shows its window at once.

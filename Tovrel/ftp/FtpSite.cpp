@@ -465,8 +465,10 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
         return TransferResult::Failed;
     }
     HINTERNET data = 0;
+    // A resumed upload names its offset (REST) and appends from there (APPE).
     if (offset > 0 &&
-        (!FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
+        (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST ") + QString::number(offset)) ||
+         !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
         batch.resumeOK = false;
         offset = 0;
         data = 0;
@@ -511,6 +513,14 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     }
     // Closing the channel ends the upload where it stopped; the part sent stays for a resume.
     return result;
+}
+
+bool ServerSupportsResume(HINTERNET connection)
+{
+    if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 1")))
+        return false;
+    FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 0"));
+    return true;
 }
 
 bool makeFolder(HINTERNET connection, const QString &path, FtpError *error)

@@ -122,6 +122,10 @@ TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, c
 // The size of a remote file, or -1 when there is none (a folder of that name gives -1 too).
 qint64 remoteFileSize(WinInet::HINTERNET connection, const QString &remotePath);
 
+// Whether the server takes restart offsets: "REST 1" accepted (then "REST 0" undoes it). Asked
+// once a batch, before its first file.
+bool ServerSupportsResume(WinInet::HINTERNET connection);
+
 // Remote operations.
 bool makeFolder(WinInet::HINTERNET connection, const QString &path, FtpError *error);
 bool rename(WinInet::HINTERNET connection, const QString &from, const QString &to, FtpError *error);

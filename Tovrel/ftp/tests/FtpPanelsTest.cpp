@@ -9,6 +9,7 @@
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTest>
@@ -311,4 +312,39 @@ TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
         return said.count("QUIT") == 2;  // the code page probe's and the session's
     }, 10000)) << said.toStdString();
     EXPECT_EQ(said.count("USER"), 1) << said.toStdString();
+}
+
+// F5 with nothing but ".." selected: nothing moves, the resume probe ("REST 1", then "REST 0")
+// still reaches the server, and the other panel is listed again.
+TEST_F(FtpPanelsTest, DownloadOfNothingStillProbesResume)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/probe.log");
+    qputenv("HOSTILE_LOG", QFile::encodeName(log));
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostile(QStringLiteral("names")));
+    qunsetenv("HOSTILE_LOG");
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
+    select(host.one, {QStringLiteral("..")});
+    QFile::remove(log);
+    int key = 116;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(TestEnv::readFile(log).count("REST"), 2) << TestEnv::readFile(log).toStdString();
+    EXPECT_EQ(host.relisted, QList<int>{4});
+    EXPECT_TRUE(QDir(WinPath::toNative(host.folder4)).isEmpty());
+}
+
+// A work with an empty template lists every file, and its panel's template reads "*".
+TEST_F(FtpPanelsTest, EmptyTemplateIsEveryFile)
+{
+    FtpWork::WorkProps p;
+    p.user = peer.user;
+    p.password = peer.password;
+    p.passiveMode = true;
+    p.templ = QString();
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), p));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    EXPECT_EQ(view.state(1).Template, QStringLiteral("*"));
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "other", "план"}));
 }

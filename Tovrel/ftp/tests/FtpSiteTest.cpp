@@ -530,6 +530,32 @@ TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
     }
 }
 
+// "Докачать" of an upload names its offset before it appends: REST, then APPE.
+TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/up.log");
+    qputenv("HOSTILE_LOG", QFile::encodeName(log));
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("names")));
+    qunsetenv("HOSTILE_LOG");
+    ASSERT_TRUE(connect(peer));
+    const QString up = TestEnv::writeFile(QStringLiteral("local/ok.txt"), "0123456789");  // the server lists 5 bytes
+    batch.resumeOK = FtpSite::ServerSupportsResume(site.hConnect);
+    ASSERT_TRUE(batch.resumeOK);
+    hooks.conflict = [](const ConflictAsk &a) {
+        EXPECT_TRUE(a.canResume);
+        return ConflictReply{Conflict::Resume, {}};
+    };
+    QFile::remove(log);
+    FtpError e;
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/ok.txt"), FtpSite::remoteFileSize(site.hConnect, QStringLiteral("/ok.txt")),
+                              batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    const QByteArray said = TestEnv::readFile(log);
+    EXPECT_TRUE(said.contains("REST\nAPPE\n")) << said.toStdString();
+}
+
 // A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed
 // one is refused, where a plain server of the same kind is taken.
 TEST_F(FtpSiteTest, TlsIsUsedWhenOfferedAndItsCertificateChecked)

@@ -110,6 +110,15 @@ def serve(conn):
             data_srv.close()
             data_srv = None
             conn.sendall(b"226 done\r\n")
+        elif cmd in (b"STOR", b"APPE") and data_srv:
+            conn.sendall(b"150 send\r\n")
+            d, _ = data_srv.accept()
+            while d.recv(65536):
+                pass
+            d.close()
+            data_srv.close()
+            data_srv = None
+            conn.sendall(b"226 stored\r\n")
         elif cmd == b"QUIT":
             conn.sendall(b"221 bye\r\n")
             return
