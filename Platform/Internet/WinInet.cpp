@@ -660,8 +660,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         if (verb == "APPE")
             curl_easy_setopt(e, CURLOPT_APPEND, 1L);
-        // An offset named for an append is said again right before it.
-        if (verb == "APPE" && c.pendingRest > 0)
+        // An offset named for an upload is said again right before it.
+        if (c.pendingRest > 0)
             pre.add("REST " + QByteArray::number(c.pendingRest));
     } else if (!listing) {
         // A download runs to the end of its data connection, never cut at the size the server
@@ -671,13 +671,13 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         if (c.pendingRest > 0)
             pre.add("REST " + QByteArray::number(c.pendingRest));
     }
-    if (c.serverRestSet && (verb == "STOR" || listing || c.pendingRest == 0)) {
+    if (c.serverRestSet && (listing || c.pendingRest == 0)) {
         // A restart offset left on the server would apply to this transfer.
         pre.add("REST 0");
     }
     if (pre.list)
         curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
-    const qint64 restFrom = data->writing || listing ? 0 : c.pendingRest;
+    const qint64 restFrom = listing ? 0 : c.pendingRest;
     c.pendingRest = 0;
     c.serverRestSet = false;
     c.curl.start();
@@ -686,6 +686,13 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         keepReply(c.curl.replyLines);
         const DWORD err = mapCurlError(c.curl.result(), c.curl, true);
         c.curl.finish();
+        // A refused transfer may leave its restart offset pending on the server.
+        c.serverRestSet = c.serverRestSet || restFrom > 0 || pre.list;
+        if (verb == "APPE" && restFrom > 0 && isFtpReplyError(c.curl.replyLines)) {
+            // A server that takes no APPE after REST resumes the standard way: REST, STOR.
+            c.pendingRest = restFrom;
+            return openTransfer(c, hc, absPath, "STOR", context, id);
+        }
         fail(err);
         return nullptr;
     }

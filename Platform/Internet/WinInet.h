@@ -224,7 +224,8 @@ HINTERNET FtpOpenFile(HINTERNET connection, const QString &fileName, DWORD acces
                       quintptr context = 0);
 // A raw command. With expectData, "RETR", "STOR", "APPE", "LIST", "NLST" and "MLSD" give a data
 // handle in *dataHandle; "REST n" sets the offset of the next transfer; "QUIT" ends the
-// control connection (the next call logs in again). Without a data connection the result is
+// control connection (the next call logs in again). "APPE" after "REST n" appends from n; a
+// server that refuses that pairing is asked "REST n", "STOR" instead. Without a data connection the result is
 // the server's answer (a 4xx or 5xx reply gives 12003).
 bool FtpCommand(HINTERNET connection, bool expectData, DWORD flags, const QString &command,
                 quintptr context = 0, HINTERNET *dataHandle = nullptr);

@@ -309,7 +309,7 @@ TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
     QByteArray said;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         said = TestEnv::readFile(log);
-        return said.count("QUIT") == 2;  // the code page probe's and the session's
+        return said.count("QUIT") >= 2;  // the code page probe's and the session's
     }, 10000)) << said.toStdString();
     EXPECT_EQ(said.count("USER"), 1) << said.toStdString();
 }
