@@ -611,7 +611,8 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
 void FtpPanels::FTPCreateDir(int panel)
 {
     PanelFtpState &s = state(panel);
-    const QString name = Boxes::InputBox(QStringLiteral("Введите имя новой папки"), QStringLiteral("Новая папка"), QString()).trimmed();
+    const QString name =
+        Boxes::InputBox(QStringLiteral("Имя папки:"), QStringLiteral("Создание папки на удалённом компьютере"), QString()).trimmed();
     if (name.isEmpty())
         return;
     if (!FtpNames::isSafeName(name)) {
@@ -620,7 +621,7 @@ void FtpPanels::FTPCreateDir(int panel)
     }
     FtpError e;
     if (!FtpSite::makeFolder(s.hConnect, FtpNames::joinRemote(s.CurrentDir, name), &e)) {
-        ErrorOut(e, panel);
+        Boxes::MsgBox(QStringLiteral("Папка не создана"), Boxes::vbCritical, kTitle);
         return;
     }
     FtpNavigate(s.CurrentDir, panel);
@@ -634,7 +635,8 @@ void FtpPanels::FTPren(int panel)
     if (!item || item->Icon() == QLatin1String("Root") || item->Icon() == QLatin1String("DirUp"))
         return;
     const QString old = item->Tag().toString();
-    const QString name = Boxes::InputBox(QStringLiteral("Введите новое имя"), QStringLiteral("Переименование"), old).trimmed();
+    const QString name =
+        Boxes::InputBox(QStringLiteral("Введите новое имя"), QStringLiteral("Переименование файла или папки"), old).trimmed();
     if (name.isEmpty() || name == old)
         return;
     if (!FtpNames::isSafeName(name)) {
@@ -643,7 +645,7 @@ void FtpPanels::FTPren(int panel)
     }
     FtpError e;
     if (!FtpSite::rename(s.hConnect, FtpNames::joinRemote(s.CurrentDir, old), FtpNames::joinRemote(s.CurrentDir, name), &e)) {
-        ErrorOut(e, panel);
+        Boxes::MsgBox(QStringLiteral("Ошибка: Переименование невозможно!"), Boxes::vbCritical, kTitle);
         return;
     }
     FtpNavigate(s.CurrentDir, panel);

@@ -348,3 +348,36 @@ TEST_F(FtpPanelsTest, EmptyTemplateIsEveryFile)
     EXPECT_EQ(view.state(1).Template, QStringLiteral("*"));
     EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "other", "план"}));
 }
+
+// F7 and Shift+F6 ask in their own words and say a refusal in their own words, and leave the
+// panel on the site.
+TEST_F(FtpPanelsTest, MakeFolderAndRenameSayTheirRefusals)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    TestEnv::writeFile(QStringLiteral("picky/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("picky/docs/x.txt"), "x");
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    TestEnv::boxes().answerInput(QStringLiteral("docs"), QStringLiteral("Имя папки:"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Папка не создана"));
+    int key = 118;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(TestEnv::boxes().shown().front().title, QStringLiteral("Создание папки на удалённом компьютере"));
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() == QLatin1String("a"))
+            host.one.setSelectedItem(it);
+    TestEnv::boxes().answerInput(QStringLiteral("bad.txt"), QStringLiteral("Введите новое имя"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка: Переименование невозможно!"));
+    key = 117;
+    view.FTP_KeyDown(1, key, 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/a.txt")));
+    EXPECT_TRUE(view.isFtpPanel(1));
+    TestEnv::boxes().answerInput(QStringLiteral("b.txt"), QStringLiteral("Введите новое имя"));
+    view.FTP_KeyDown(1, key, 1);
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/b.txt")));
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "b"}));
+}

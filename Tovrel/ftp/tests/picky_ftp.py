@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""A pyftpdlib server that refuses to delete or store any file whose name starts with "bad",
+"""A pyftpdlib server that refuses to delete, store or rename to any name starting with "bad",
 and cuts the data connection of a STOR whose name starts with "cut" after its first bytes.
 Usage: picky_ftp.py PORT ROOT USER PASSWORD"""
 import os
@@ -29,6 +29,12 @@ class PickyHandler(FTPHandler):
             self.respond('550 Refused.')
             return
         return super().ftp_DELE(path)
+
+    def ftp_RNTO(self, path):
+        if os.path.basename(path).startswith('bad'):
+            self.respond('553 Refused.')
+            return
+        return super().ftp_RNTO(path)
 
     def ftp_STOR(self, file, mode='w'):
         if os.path.basename(file).startswith('bad'):
