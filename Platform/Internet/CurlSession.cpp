@@ -8,7 +8,15 @@ namespace {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
+
+thread_local std::function<bool()> t_idle;
 } // namespace
+
+std::function<bool()> CurlSession::setIdle(std::function<bool()> idle)
+{
+    std::swap(t_idle, idle);
+    return idle;
+}
 
 CurlSession::CurlSession()
 {
@@ -83,13 +91,17 @@ bool CurlSession::drive(const std::function<bool()> &until)
         }
         if (until && until())
             return false;
-        if (ProgramEnd::stopping()) {
+        if (ProgramEnd::stopping() || (t_idle && !t_idle())) {
             dropConnections();
             m_done = true;
             m_result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+        // libcurl's own time-outs (a connection it is about to make, a retry) may be shorter.
+        long wait = -1;
+        curl_multi_timeout(m_multi, &wait);
+        if (wait != 0)
+            curl_multi_poll(m_multi, nullptr, 0, wait < 0 || wait > 50 ? 50 : int(wait), nullptr);
     }
     return true;
 }

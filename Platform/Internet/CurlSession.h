@@ -25,7 +25,9 @@ public:
     void start();
     // Runs until `until` holds (false) or the operation ends (true). The end of the program,
     // looked at between polls, ends the operation with CURLE_ABORTED_BY_CALLBACK and drops its
-    // connection, so no wait on a silent server holds the program up.
+    // connection, so no wait on a silent server holds the program up; so does false from the
+    // thread's idle function, run between polls (at least every 50 ms) while one is set. A poll
+    // waits no longer than libcurl asks.
     bool drive(const std::function<bool()> &until = {});
     // Runs a whole operation: start, drive to its end; the result.
     CURLcode perform();
@@ -33,6 +35,9 @@ public:
     void finish();
     // Closes the live connections (the next operation connects again).
     void dropConnections();
+
+    // The idle function of the calling thread (empty: none); returns the one it replaces.
+    static std::function<bool()> setIdle(std::function<bool()> idle);
 
     bool running() const { return m_running; }
     bool done() const { return m_done; }

@@ -1407,6 +1407,17 @@ bool FtpCommand(HINTERNET connection, bool expectData, DWORD, const QString &com
     const int blank = text.indexOf(u' ');
     const QByteArray verb = (blank < 0 ? text : text.left(blank)).toUpper().toLatin1();
     const QString arg = blank < 0 ? QString() : text.mid(blank + 1);
+    if (verb == "ABOR") {
+        if (c->activeData) {
+            c->curl.dropConnections();
+            c->activeData->failed = true;
+            c->activeData->failure = ERROR_INTERNET_OPERATION_CANCELLED;
+        }
+        c->pendingRest = 0;
+        c->serverRestSet = false;
+        keepReply({});
+        return succeed();
+    }
     if (verb == "QUIT") {
         if (c->activeData)
             closeData(*c->activeData);
@@ -1448,6 +1459,11 @@ bool FtpCommand(HINTERNET connection, bool expectData, DWORD, const QString &com
     }
     return runCommands(*c, connection, {verb + (arg.isEmpty() ? QByteArray() : ' ' + encodeName(*c, arg))},
                        context);
+}
+
+std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle)
+{
+    return CurlSession::setIdle(std::move(idle));
 }
 
 bool FtpSetNameCodePage(HINTERNET connection, int codePage)

@@ -224,11 +224,17 @@ HINTERNET FtpOpenFile(HINTERNET connection, const QString &fileName, DWORD acces
                       quintptr context = 0);
 // A raw command. With expectData, "RETR", "STOR", "APPE", "LIST", "NLST" and "MLSD" give a data
 // handle in *dataHandle; "REST n" sets the offset of the next transfer; "QUIT" ends the
-// control connection (the next call logs in again). "APPE" after "REST n" appends from n; a
+// control connection (the next call logs in again); "ABOR" ends the transfer in progress at
+// once, without waiting for the bytes in transit (its connection is dropped). "APPE" after "REST n" appends from n; a
 // server that refuses that pairing is asked "REST n", "STOR" instead. Without a data connection the result is
 // the server's answer (a 4xx or 5xx reply gives 12003).
 bool FtpCommand(HINTERNET connection, bool expectData, DWORD flags, const QString &command,
                 quintptr context = 0, HINTERNET *dataHandle = nullptr);
+// While set, every wait of a call on this thread runs `idle` between polls (at least every
+// 50 ms); false from it ends the call as cancelled (ERROR_INTERNET_OPERATION_CANCELLED) and drops
+// its connection. Empty: none. Returns the one it replaces.
+std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle);
+
 // The code page of remote names on a connection (chosen at the login; a listing may correct it).
 bool FtpSetNameCodePage(HINTERNET connection, int codePage);
 

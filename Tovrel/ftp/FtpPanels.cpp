@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace WinInet;
 
@@ -83,6 +84,34 @@ bool isFolderKind(const QString &icon)
 {
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
 }
+
+// While a batch's window is up, every wait on the server serves the window's events, and its
+// "Отмена" (or the program's end) ends the wait at once, however silent the server.
+class IdleWhileTransferring {
+public:
+    explicit IdleWhileTransferring(frmProgress *window)
+    {
+        if (!window)
+            return;
+        const QPointer<frmProgress> w(window);
+        m_old = InternetSetIdleCallback([w] {
+            QCoreApplication::processEvents();
+            return w && !w->CancelTransfer && !ProgramEnd::stopping();
+        });
+        m_set = true;
+    }
+    ~IdleWhileTransferring()
+    {
+        if (m_set)
+            InternetSetIdleCallback(m_old);
+    }
+    IdleWhileTransferring(const IdleWhileTransferring &) = delete;
+    IdleWhileTransferring &operator=(const IdleWhileTransferring &) = delete;
+
+private:
+    std::function<bool()> m_old;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -514,6 +543,7 @@ void FtpPanels::FTP_GetFiles(int panel)
     TransferResult r = TransferResult::Done;
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
+    std::optional<IdleWhileTransferring> idle(std::in_place, window);
     for (qsizetype i = 0; i < tree.files.size(); ++i) {
         const QString rel = tree.files.at(i);
         if (!FtpNames::isSafeRelativePath(rel))
@@ -525,6 +555,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
         doneBefore += fileSize;
         if (r == TransferResult::Failed) {
+            idle.reset();
             unloadProgress();
             ErrorOut(e, panel);
             break;
@@ -532,6 +563,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         if (r == TransferResult::Cancelled)
             break;
     }
+    idle.reset();
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
                                                                                     : QStringLiteral("Загрузка файла завершена"));
@@ -584,6 +616,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     if (window)
         window->show();
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
+    std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
     QStringList failed;
     for (const auto &[native, rel] : files) {
@@ -600,6 +633,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         if (r == TransferResult::Cancelled)
             break;
     }
+    idle.reset();
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
                                                                           : QStringLiteral("Загрузка файла завершена"));

@@ -507,11 +507,14 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
             break;
         }
     }
+    // A cancelled upload ends at once, not after the bytes in transit; the part that reached
+    // the server stays for a resume.
+    if (result == TransferResult::Cancelled)
+        FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("ABOR"));
     if (!InternetCloseHandle(data) && result == TransferResult::Done) {
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    // Closing the channel ends the upload where it stopped; the part sent stays for a resume.
     return result;
 }
 
