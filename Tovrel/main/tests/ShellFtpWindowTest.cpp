@@ -14,6 +14,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Tovrel/ftp/frmFTPprop.h"
@@ -152,7 +153,7 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_TRUE(rows(view).contains(QStringLiteral("папка"))) << rows(view).join(u'|').toStdString();
 
     // A folder made on the server (Shift+F7, also the menu's shortcut for a composite project).
-    TestEnv::boxes().answerInput(QStringLiteral("новая"), QStringLiteral("имя новой папки"));
+    TestEnv::boxes().answerInput(QStringLiteral("новая"), QStringLiteral("Имя папки:"));
     key(1, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_TRUE(QFileInfo(server + QStringLiteral("/pub/новая")).isDir());
     EXPECT_TRUE(rows(view).contains(QStringLiteral("новая")));
@@ -300,4 +301,28 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
     const QString line = Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("LocalPath"), QString(), 4096,
                                                           WinPath::fromNative(work));
     EXPECT_TRUE(line.contains(a + u'*' + b + u'*' + b)) << line.toStdString();
+}
+
+// Back in the view window's history from an FTP site ends the site's session, as every
+// command that shows something else in the panel does.
+TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
+{
+    Forms::ListView *view = form->ListView1(1);
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/под"));
+    form->Ind_listview = 1;
+    form->panels().mnuPopRefresh_Click();
+    // A step into a folder and back up, so the history has a step to go back to.
+    select(view, {QStringLiteral("под")});
+    key(1, Qt::Key_Return);
+    select(view, {QStringLiteral("..")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(form->panels().CanGoBack(1));
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    ASSERT_NE(form->panels().ftp().state(1).hOpen, 0u);
+    form->panels().GoBack(1);
+    EXPECT_EQ(form->panels().ftp().state(1).hOpen, 0u);
+    EXPECT_FALSE(form->panels().ftp().isFtpPanel(1));
+    EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
 }
