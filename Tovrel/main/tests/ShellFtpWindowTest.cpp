@@ -326,3 +326,17 @@ TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
     EXPECT_FALSE(form->panels().ftp().isFtpPanel(1));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
 }
+
+// "Обновить" on an FTP panel connects the site anew and lists its folder again.
+TEST_F(ShellFtpWindow, RefreshListsTheSiteAgain)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
+    form->Ind_listview = 1;
+    form->panels().mnuPopRefresh_Click();
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(form->panels().ftp().isFtpPanel(1));
+}
