@@ -340,3 +340,22 @@ TEST_F(ShellFtpWindow, RefreshListsTheSiteAgain)
     EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(view).join(u'|').toStdString();
     EXPECT_TRUE(form->panels().ftp().isFtpPanel(1));
 }
+
+// Shift+F6 to a name the local disk would clean: the server's file is renamed, and nothing
+// local is written or renamed.
+TEST_F(ShellFtpWindow, RenameOnTheServerTouchesNothingLocal)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    const QStringList homeBefore = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList localBefore = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    select(view, {QStringLiteral("отчёт")});
+    TestEnv::boxes().answerInput(QStringLiteral(" ** "), QStringLiteral("новое имя"));
+    key(1, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/отчёт.txt")));
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), homeBefore);
+    EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), localBefore);
+    EXPECT_TRUE(QFileInfo::exists(server + QStringLiteral("/pub/**")));
+}
