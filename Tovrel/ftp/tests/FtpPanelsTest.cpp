@@ -292,10 +292,8 @@ TEST_F(FtpPanelsTest, EndlessListingEndsWithinBoundedMemory)
 TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
 {
     const QString log = TestEnv::home() + QStringLiteral("/commands.log");
-    qputenv("HOSTILE_LOG", QFile::encodeName(log));
     FtpPeer hostile;
-    ASSERT_TRUE(hostile.startHostile(QStringLiteral("refusedcwd")));
-    qunsetenv("HOSTILE_LOG");
+    ASSERT_TRUE(hostile.startHostileLogged(QStringLiteral("refusedcwd"), log));
     FtpPanels view(host);
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
     ASSERT_TRUE(texts(host.one).contains(QStringLiteral("refused")));
@@ -319,10 +317,8 @@ TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
 TEST_F(FtpPanelsTest, DownloadOfNothingStillProbesResume)
 {
     const QString log = TestEnv::home() + QStringLiteral("/probe.log");
-    qputenv("HOSTILE_LOG", QFile::encodeName(log));
     FtpPeer hostile;
-    ASSERT_TRUE(hostile.startHostile(QStringLiteral("names")));
-    qunsetenv("HOSTILE_LOG");
+    ASSERT_TRUE(hostile.startHostileLogged(QStringLiteral("names"), log));
     FtpPanels view(host);
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
     select(host.one, {QStringLiteral("..")});

@@ -100,6 +100,15 @@ public:
         });
     }
 
+    // The same, each command's verb appended to `log`.
+    bool startHostileLogged(const QString &mode, const QString &log)
+    {
+        qputenv("HOSTILE_LOG", QFile::encodeName(log));
+        const bool started = startHostile(mode);
+        qunsetenv("HOSTILE_LOG");
+        return started;
+    }
+
     bool startHostile(const QString &mode)
     {
         user = QStringLiteral("u");

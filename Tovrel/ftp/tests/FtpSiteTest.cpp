@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
@@ -277,11 +276,7 @@ TEST_F(FtpSiteTest, FullSmallDiskKeepsTheFileItReplaces)
         f.write(before);
     }
     // Room for one page, far less than the file.
-    {
-        QFile f(folder + QStringLiteral("/.filler"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        f.write(QByteArray(qint64(QStorageInfo(folder).bytesAvailable()) - 4096, 'x'));
-    }
+    ASSERT_TRUE(disk.leaveRoom(4096));
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(root));
     ASSERT_TRUE(connect(peer));
@@ -534,10 +529,8 @@ TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
 TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
 {
     const QString log = TestEnv::home() + QStringLiteral("/up.log");
-    qputenv("HOSTILE_LOG", QFile::encodeName(log));
     FtpPeer peer;
-    ASSERT_TRUE(peer.startHostile(QStringLiteral("names")));
-    qunsetenv("HOSTILE_LOG");
+    ASSERT_TRUE(peer.startHostileLogged(QStringLiteral("names"), log));
     ASSERT_TRUE(connect(peer));
     const QString up = TestEnv::writeFile(QStringLiteral("local/ok.txt"), "0123456789");  // the server lists 5 bytes
     batch.resumeOK = FtpSite::ServerSupportsResume(site.hConnect);

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -256,11 +255,7 @@ TEST(FileDownload, FullDiskKeepsTheFileItReplaces)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(before);
     }
-    {
-        QFile f(folder + QStringLiteral("/.filler"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        f.write(QByteArray(qint64(QStorageInfo(folder).bytesAvailable()) - 4096, 'x'));
-    }
+    ASSERT_TRUE(disk.leaveRoom(4096));
     QString error;
     EXPECT_EQ(FileDownload::fetch(QStringLiteral("http://127.0.0.1:%1/doc.bin").arg(http.port()), old, {}, &error),
               FileDownload::Result::Failed);
