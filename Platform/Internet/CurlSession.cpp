@@ -2,11 +2,21 @@
 
 #include "Platform/Core/ProgramEnd.h"
 
+#include <cctype>
+
 namespace {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
+
+thread_local std::function<bool()> t_idle;
 } // namespace
+
+std::function<bool()> CurlSession::setIdle(std::function<bool()> idle)
+{
+    std::swap(t_idle, idle);
+    return idle;
+}
 
 CurlSession::CurlSession()
 {
@@ -35,6 +45,9 @@ void CurlSession::prepare()
     headerLines.clear();
     headersDone = false;
     transferStarted = false;
+    sizeReply = -1;
+    exchanges.clear();
+    m_askedSize = false;
     m_done = false;
     m_result = CURLE_OK;
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -78,13 +91,17 @@ bool CurlSession::drive(const std::function<bool()> &until)
         }
         if (until && until())
             return false;
-        if (ProgramEnd::stopping()) {
+        if (ProgramEnd::stopping() || (t_idle && !t_idle())) {
             dropConnections();
             m_done = true;
             m_result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(m_multi, nullptr, 0, 50, nullptr);
+        // libcurl's own time-outs (a connection it is about to make, a retry) may be shorter.
+        long wait = -1;
+        curl_multi_timeout(m_multi, &wait);
+        if (wait != 0)
+            curl_multi_poll(m_multi, nullptr, 0, wait < 0 || wait > 50 ? 50 : int(wait), nullptr);
     }
     return true;
 }
@@ -168,6 +185,11 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
     if (type == CURLINFO_HEADER_OUT) {
         // The command itself is not kept: it may hold a password.
         s->replyLines.clear();
+        s->m_askedSize = size >= 5 && qstrnicmp(data, "SIZE ", 5) == 0;
+        qsizetype verb = 0;
+        while (verb < qsizetype(size) && verb < 8 && std::isalpha(uchar(data[verb])))
+            ++verb;
+        s->exchanges.append({QByteArray(data, verb).toUpper(), {}});
         if (s->onStatus) {
             s->onStatus(30);
             s->onStatus(31);
@@ -177,8 +199,16 @@ int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, vo
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         s->replyLines.append(line);
+        if (!s->exchanges.isEmpty())
+            s->exchanges.last().reply.append(line);
         if (line.startsWith("150") || line.startsWith("125"))
             s->transferStarted = true;
+        if (s->m_askedSize && line.startsWith("213 ")) {
+            bool ok = false;
+            const qint64 n = line.mid(4).trimmed().toLongLong(&ok);
+            if (ok && n >= 0)
+                s->sizeReply = n;
+        }
         if (s->onStatus) {
             s->onStatus(40);
             s->onStatus(41);

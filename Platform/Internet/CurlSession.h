@@ -25,7 +25,9 @@ public:
     void start();
     // Runs until `until` holds (false) or the operation ends (true). The end of the program,
     // looked at between polls, ends the operation with CURLE_ABORTED_BY_CALLBACK and drops its
-    // connection, so no wait on a silent server holds the program up.
+    // connection, so no wait on a silent server holds the program up; so does false from the
+    // thread's idle function, run between polls (at least every 50 ms) while one is set. A poll
+    // waits no longer than libcurl asks.
     bool drive(const std::function<bool()> &until = {});
     // Runs a whole operation: start, drive to its end; the result.
     CURLcode perform();
@@ -33,6 +35,9 @@ public:
     void finish();
     // Closes the live connections (the next operation connects again).
     void dropConnections();
+
+    // The idle function of the calling thread (empty: none); returns the one it replaces.
+    static std::function<bool()> setIdle(std::function<bool()> idle);
 
     bool running() const { return m_running; }
     bool done() const { return m_done; }
@@ -51,6 +56,15 @@ public:
     bool headersDone = false;
     // Set when the server has accepted a data transfer (a 125/150 reply or the first bytes).
     bool transferStarted = false;
+    // Each command sent in the operation: its verb (never its argument, which may be a
+    // password) and the lines of its reply.
+    struct Exchange {
+        QByteArray verb;
+        QList<QByteArray> reply;
+    };
+    QList<Exchange> exchanges;
+    // The size a SIZE command of the operation was answered with (213), -1 when none was.
+    qint64 sizeReply = -1;
     // Status events: 30/31 when a command goes out, 40/41 when a reply comes in.
     std::function<void(unsigned status)> onStatus;
 
@@ -65,4 +79,5 @@ private:
     bool m_running = false;
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
+    bool m_askedSize = false;
 };

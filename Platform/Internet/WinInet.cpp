@@ -1,6 +1,7 @@
 #include "Platform/Internet/WinInet.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/FtpListing.h"
@@ -11,11 +12,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QStringDecoder>
+#include <QTcpSocket>
 #include <QUrl>
 
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -71,6 +76,9 @@ struct DataHandle : Handle {
     bool http = false;
     bool failed = false;
     DWORD failure = 0;
+    // An FTP download: the bytes its server's SIZE reply promised (-1 unknown) and those read.
+    qint64 promised = -1;
+    qint64 delivered = 0;
     // Address read from the cache (offline).
     bool fromCache = false;
     QByteArray cached;
@@ -98,6 +106,7 @@ struct FtpConnection : Handle {
     qint64 pendingRest = 0;
     bool serverRestSet = false;
     bool mlsd = true;
+    bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
     DataHandle *activeData = nullptr;
 };
 
@@ -199,6 +208,59 @@ QString agentOf(HINTERNET h)
         h = p->parent;
     }
     return {};
+}
+
+// --- Code page of a server ------------------------------------------------------------------
+
+// Whether the server names UTF8 among its features (FEAT, asked before any login on a
+// connection of its own): the code page of the login and of every name depends on it.
+bool serverSpeaksUtf8(const QString &server, int port, int timeoutMs)
+{
+    QTcpSocket sock;
+    QElapsedTimer clock;
+    clock.start();
+    const auto waitUntil = [&](const std::function<bool()> &ready) {
+        while (!ready()) {
+            if (clock.elapsed() > timeoutMs || ProgramEnd::stopping() || sock.state() == QAbstractSocket::UnconnectedState)
+                return false;
+            sock.waitForReadyRead(50);
+        }
+        return true;
+    };
+    sock.connectToHost(server, quint16(port));
+    while (sock.state() != QAbstractSocket::ConnectedState) {
+        if (clock.elapsed() > timeoutMs || ProgramEnd::stopping() || sock.state() == QAbstractSocket::UnconnectedState)
+            return false;
+        sock.waitForConnected(50);
+    }
+    // One whole reply: its lines up to the one of the code and a blank.
+    const auto reply = [&](QList<QByteArray> &lines) {
+        lines.clear();
+        for (;;) {
+            if (!waitUntil([&] { return sock.canReadLine(); }))
+                return false;
+            const QByteArray line = sock.readLine(4096).trimmed();
+            lines << line;
+            if (line.size() >= 4 && std::isdigit(uchar(line[0])) && line[3] == ' ')
+                return true;
+            if (lines.size() > 500)
+                return false;
+        }
+    };
+    QList<QByteArray> lines;
+    if (!reply(lines) || !lines.last().startsWith("220"))
+        return false;
+    sock.write("FEAT\r\n");
+    const bool answered = reply(lines);
+    sock.write("QUIT\r\n");
+    sock.waitForBytesWritten(200);
+    sock.disconnectFromHost();
+    if (!answered || !lines.last().startsWith("211"))
+        return false;
+    for (const QByteArray &line : lines)
+        if (line.toUpper() == "UTF8" || line.toUpper().startsWith("UTF8 "))
+            return true;
+    return false;
 }
 
 // --- Connected state ---------------------------------------------------------------------
@@ -344,13 +406,19 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     c.curl.prepare();
     CURL *e = c.curl.easy();
     applyTimeouts(e, hc);
-    const QByteArray user = (c.user.isEmpty() ? QStringLiteral("anonymous") : c.user).toUtf8();
-    const QByteArray pass = c.password.toUtf8();
+    // The login travels in the connection's code page, as its names do.
+    const QByteArray user = encodeName(c, c.user.isEmpty() ? QStringLiteral("anonymous") : c.user);
+    const QByteArray pass = encodeName(c, c.password);
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
+    if (c.passive) {
+        curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        // Active: the server connects back to the address of the control connection.
+        curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
+    }
     // Explicit TLS whenever the server offers it, its certificate checked; plain otherwise.
     curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     c.curl.onStatus = [hc, context](unsigned status) { notify(hc, context, status); };
@@ -369,7 +437,10 @@ bool busy(FtpConnection &c)
     return false;
 }
 
-// Runs control commands on the logged-in connection; true when every one succeeded.
+// Runs control commands on the logged-in connection; true when every one succeeded. A refused
+// command is the server's answer, not a broken session: the connection stays logged in (and
+// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
+// its reply is looked at here.
 bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0)
 {
     prepareFtp(c, hc, context);
@@ -377,7 +448,7 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
     const QByteArray url = baseUrl(c);
     SList quote;
     for (const QByteArray &cmd : commands)
-        quote.add(cmd);
+        quote.add('*' + cmd);
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(e, CURLOPT_QUOTE, quote.list);
@@ -385,6 +456,23 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
     keepReply(c.curl.replyLines);
     if (rc != CURLE_OK)
         return fail(mapCurlError(rc, c.curl, true));
+    // The commands' own exchanges: the last run of them in the operation, in order.
+    const QList<CurlSession::Exchange> &x = c.curl.exchanges;
+    const qsizetype n = commands.size();
+    for (qsizetype start = x.size() - n; start >= 0; --start) {
+        bool match = true;
+        for (qsizetype i = 0; i < n && match; ++i)
+            match = commands[i].toUpper().startsWith(x[start + i].verb) && !x[start + i].verb.isEmpty();
+        if (!match)
+            continue;
+        for (qsizetype i = 0; i < n; ++i)
+            if (isFtpReplyError(x[start + i].reply)) {
+                keepReply(x[start + i].reply, ERROR_INTERNET_EXTENDED_ERROR);
+                c.curl.replyLines = x[start + i].reply;
+                return fail(ERROR_INTERNET_EXTENDED_ERROR);
+            }
+        break;
+    }
     return succeed();
 }
 
@@ -429,10 +517,11 @@ void settleCodePage(FtpConnection &c, const QByteArray &listing)
 }
 
 // Lists an absolute folder (MLSD where the server knows it, else LIST).
-constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
+constexpr qsizetype kMaxListingBytes = 16 * 1024 * 1024;
 
 // Runs an operation on a remote name; while the code page is not settled, a name beyond ASCII
-// that the server does not know in UTF-8 is tried in the ANSI code page, which then holds.
+// that the server does not know in the chosen code page is tried in the other one (UTF-8 or the
+// ANSI code page), which then holds.
 template <typename Run>
 bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
 {
@@ -442,12 +531,13 @@ bool withNameCodePage(FtpConnection &c, const QString &name, Run run)
         return false;
     const DWORD error = t_lastError;
     const QList<QByteArray> reply = c.curl.replyLines;
-    c.codePage = CodePage::kAnsi;
+    const unsigned chosen = c.codePage;
+    c.codePage = chosen == CodePage::CP_UTF8 ? CodePage::kAnsi : CodePage::CP_UTF8;
     if (run()) {
         c.codePageSettled = true;
         return true;
     }
-    c.codePage = CodePage::CP_UTF8;
+    c.codePage = chosen;
     c.curl.replyLines = reply;
     keepReply(reply);
     return fail(error);
@@ -565,19 +655,29 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     if (listing && verb != "LIST")
         curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, verb.constData());
+    SList pre;
     if (data->writing) {
         curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
         if (verb == "APPE")
             curl_easy_setopt(e, CURLOPT_APPEND, 1L);
-    } else if (!listing && c.pendingRest > 0) {
-        curl_easy_setopt(e, CURLOPT_RESUME_FROM_LARGE, curl_off_t(c.pendingRest));
+        // An offset named for an upload is said again right before it.
+        if (c.pendingRest > 0)
+            pre.add("REST " + QByteArray::number(c.pendingRest));
+    } else if (!listing) {
+        // A download runs to the end of its data connection, never cut at the size the server
+        // names; that size is asked (when the server knows SIZE) to check what came against it.
+        curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        pre.add("*SIZE " + encodeName(c, absPath));
+        if (c.pendingRest > 0)
+            pre.add("REST " + QByteArray::number(c.pendingRest));
     }
-    SList pre;
-    if (c.serverRestSet && (data->writing || c.pendingRest == 0)) {
+    if (c.serverRestSet && (listing || c.pendingRest == 0)) {
         // A restart offset left on the server would apply to this transfer.
         pre.add("REST 0");
-        curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
     }
+    if (pre.list)
+        curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
+    const qint64 restFrom = listing ? 0 : c.pendingRest;
     c.pendingRest = 0;
     c.serverRestSet = false;
     c.curl.start();
@@ -586,10 +686,19 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         keepReply(c.curl.replyLines);
         const DWORD err = mapCurlError(c.curl.result(), c.curl, true);
         c.curl.finish();
+        // A refused transfer may leave its restart offset pending on the server.
+        c.serverRestSet = c.serverRestSet || restFrom > 0 || pre.list;
+        if (verb == "APPE" && restFrom > 0 && isFtpReplyError(c.curl.replyLines)) {
+            // A server that takes no APPE after REST resumes the standard way: REST, STOR.
+            c.pendingRest = restFrom;
+            return openTransfer(c, hc, absPath, "STOR", context, id);
+        }
         fail(err);
         return nullptr;
     }
     keepReply(c.curl.replyLines);
+    if (c.curl.sizeReply >= 0)
+        data->promised = qMax<qint64>(0, c.curl.sizeReply - restFrom);
     DataHandle *raw = data.get();
     *id = addHandle(std::move(data));
     c.activeData = raw;
@@ -668,6 +777,19 @@ bool waitForBytes(DataHandle &d)
             keepReply(s.replyLines);
             d.failed = true;
             d.failure = mapCurlError(s.result(), s, !d.http);
+        }
+        return fail(d.failure);
+    }
+    if (s.received.isEmpty() && s.done() && d.promised >= 0 && d.delivered != d.promised) {
+        // The data ended with another count than the server named: the file is not whole.
+        if (!d.failed) {
+            const QLocale ru(QLocale::Russian);
+            t_lastResponse = QStringLiteral("Сервер назвал размер файла %1 байт, а передал %2 байт")
+                                 .arg(ru.toString(d.promised), ru.toString(d.delivered))
+                                 .toUtf8();
+            t_lastResponseError = ERROR_INTERNET_EXTENDED_ERROR;
+            d.failed = true;
+            d.failure = ERROR_INTERNET_EXTENDED_ERROR;
         }
         return fail(d.failure);
     }
@@ -823,7 +945,7 @@ INTERNET_STATUS_CALLBACK InternetSetStatusCallback(HINTERNET handle, INTERNET_ST
 }
 
 HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, const QString &user,
-                          const QString &password, DWORD service, DWORD, quintptr context)
+                          const QString &password, DWORD service, DWORD flags, quintptr context)
 {
     if (!lookupAs<SessionHandle>(session))
         return 0;
@@ -855,8 +977,8 @@ HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, co
         fail(ERROR_INTERNET_DISCONNECTED);
         return 0;
     }
-    // Passive mode always: the data connection is opened from this side.
     auto c = std::make_unique<FtpConnection>();
+    c->passive = (flags & INTERNET_FLAG_PASSIVE) != 0;
     c->parent = session;
     c->context = context;
     c->server = server.trimmed();
@@ -867,11 +989,20 @@ HINTERNET InternetConnect(HINTERNET session, const QString &server, int port, co
     const HINTERNET h = addHandle(std::move(c));
     notify(h, context, INTERNET_STATUS_HANDLE_CREATED);
     notify(h, context, INTERNET_STATUS_CONNECTING_TO_SERVER);
+    // The code page before the login: UTF-8 where the server says it speaks it, the ANSI code
+    // page otherwise (a listing may still prove the other).
+    const bool utf8 = serverSpeaksUtf8(raw->server, raw->port, timeoutOf(h, true));
+    raw->codePage = utf8 ? CodePage::CP_UTF8 : CodePage::kAnsi;
     // Log in now, as the connection promises a logged-in session.
     prepareFtp(*raw, h, context);
     const QByteArray url = baseUrl(*raw);
     curl_easy_setopt(raw->curl.easy(), CURLOPT_URL, url.constData());
     curl_easy_setopt(raw->curl.easy(), CURLOPT_NOBODY, 1L);
+    SList opts;
+    if (utf8) {
+        opts.add("*OPTS UTF8 ON");
+        curl_easy_setopt(raw->curl.easy(), CURLOPT_QUOTE, opts.list);
+    }
     const CURLcode rc = raw->curl.perform();
     keepReply(raw->curl.replyLines);
     if (rc != CURLE_OK) {
@@ -1276,6 +1407,17 @@ bool FtpCommand(HINTERNET connection, bool expectData, DWORD, const QString &com
     const int blank = text.indexOf(u' ');
     const QByteArray verb = (blank < 0 ? text : text.left(blank)).toUpper().toLatin1();
     const QString arg = blank < 0 ? QString() : text.mid(blank + 1);
+    if (verb == "ABOR") {
+        if (c->activeData) {
+            c->curl.dropConnections();
+            c->activeData->failed = true;
+            c->activeData->failure = ERROR_INTERNET_OPERATION_CANCELLED;
+        }
+        c->pendingRest = 0;
+        c->serverRestSet = false;
+        keepReply({});
+        return succeed();
+    }
     if (verb == "QUIT") {
         if (c->activeData)
             closeData(*c->activeData);
@@ -1317,6 +1459,11 @@ bool FtpCommand(HINTERNET connection, bool expectData, DWORD, const QString &com
     }
     return runCommands(*c, connection, {verb + (arg.isEmpty() ? QByteArray() : ' ' + encodeName(*c, arg))},
                        context);
+}
+
+std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle)
+{
+    return CurlSession::setIdle(std::move(idle));
 }
 
 bool FtpSetNameCodePage(HINTERNET connection, int codePage)
@@ -1436,6 +1583,7 @@ bool InternetReadFile(HINTERNET file, void *buffer, DWORD toRead, DWORD *read)
     if (d->cacheWrite && n)
         d->cacheCopy.append(buf.constData(), n);
     buf.remove(0, n);
+    d->delivered += n;
     if (d->cacheWrite && d->cacheCopy.size() > (64 << 20)) {
         d->cacheWrite = false;
         d->cacheCopy.clear();

@@ -7,13 +7,14 @@
 // every call has a time-out (connect, server reply, and a stalled transfer), so a dropped
 // connection ends the call with an error. Passwords are never put into a URL or a log. FTP
 // connections use explicit TLS whenever the server offers it (the certificate checked), and a
-// folder's listing is bounded (32 MiB; longer gives ERROR_INSUFFICIENT_BUFFER).
+// folder's listing is bounded (16 MiB; longer gives ERROR_INSUFFICIENT_BUFFER).
 //
-// Local paths are Windows paths; remote names are UTF-8 unless the connection is given another
-// code page (FtpSetNameCodePage). A connection left to itself takes the first listing with
-// letters beyond ASCII as its guide: names that are no UTF-8 are the ANSI code page (1251), for
-// that listing and every name sent and read after it. Remote names that do not start with "/"
-// are relative to the connection's current folder.
+// Local paths are Windows paths. The code page of an FTP connection is chosen before its login,
+// which travels in it too: UTF-8 (with OPTS UTF8 ON) when the server's FEAT names UTF8, the ANSI
+// code page (1251) otherwise, unless the connection is given another (FtpSetNameCodePage). The
+// first listing with letters beyond ASCII may still prove the other page, which then holds for
+// every name sent and read after it. Remote names that do not start with "/" are relative to
+// the connection's current folder.
 //
 // The handle type is a plain number (0 = none). A failed call returns 0 or false and leaves its
 // error number for GetLastError: the internet numbers (12000 to 12200) or a system number
@@ -223,11 +224,18 @@ HINTERNET FtpOpenFile(HINTERNET connection, const QString &fileName, DWORD acces
                       quintptr context = 0);
 // A raw command. With expectData, "RETR", "STOR", "APPE", "LIST", "NLST" and "MLSD" give a data
 // handle in *dataHandle; "REST n" sets the offset of the next transfer; "QUIT" ends the
-// control connection (the next call logs in again). Without a data connection the result is
+// control connection (the next call logs in again); "ABOR" ends the transfer in progress at
+// once, without waiting for the bytes in transit (its connection is dropped). "APPE" after "REST n" appends from n; a
+// server that refuses that pairing is asked "REST n", "STOR" instead. Without a data connection the result is
 // the server's answer (a 4xx or 5xx reply gives 12003).
 bool FtpCommand(HINTERNET connection, bool expectData, DWORD flags, const QString &command,
                 quintptr context = 0, HINTERNET *dataHandle = nullptr);
-// The code page of remote names on a connection (65001 UTF-8 until a listing shows otherwise).
+// While set, every wait of a call on this thread runs `idle` between polls (at least every
+// 50 ms); false from it ends the call as cancelled (ERROR_INTERNET_OPERATION_CANCELLED) and drops
+// its connection. Empty: none. Returns the one it replaces.
+std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle);
+
+// The code page of remote names on a connection (chosen at the login; a listing may correct it).
 bool FtpSetNameCodePage(HINTERNET connection, int codePage);
 
 // --- Data of files and addresses ------------------------------------------------------------

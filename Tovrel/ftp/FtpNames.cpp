@@ -1,5 +1,7 @@
 #include "Tovrel/ftp/FtpNames.h"
 
+#include "Perivo/formats/PerivoHtml.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -102,9 +104,19 @@ bool isSafeName(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f || c.category() == QChar::Other_Control)
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
+        if (c.unicode() < 0x80)
+            continue;
+        // A character the mail parts' names lose (controls, format characters such as the
+        // direction overrides, separators) would make the name show as another.
+        const qsizetype n = c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate() ? 2 : 1;
+        if (PerivoHtml::CleanFileName(u'a' + name.mid(i, n) + u'a') == QLatin1String("aa"))
+            return false;
+        i += n - 1;
+    }
     return true;
 }
 

@@ -21,7 +21,8 @@ bool IsURlFTP(const QString &text);
 // "/" + folder + "/" + name, with one "/" in front and none doubled.
 QString joinRemote(const QString &folder, const QString &name);
 // A name a server listed is safe as one local name: not empty, not "." or "..", and without
-// "/", "\", NUL or any other control character.
+// "/", "\", NUL or any character the mail parts' names drop (controls, format characters such
+// as U+202E and U+200B, line and paragraph separators), so it shows as what it is.
 bool isSafeName(const QString &name);
 // The same for each "/"-separated part of a relative path.
 bool isSafeRelativePath(const QString &path);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace WinInet;
 
@@ -84,6 +85,34 @@ bool isFolderKind(const QString &icon)
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
 }
 
+// While a batch's window is up, every wait on the server serves the window's events, and its
+// "Отмена" (or the program's end) ends the wait at once, however silent the server.
+class IdleWhileTransferring {
+public:
+    explicit IdleWhileTransferring(frmProgress *window)
+    {
+        if (!window)
+            return;
+        const QPointer<frmProgress> w(window);
+        m_old = InternetSetIdleCallback([w] {
+            QCoreApplication::processEvents();
+            return w && !w->CancelTransfer && !ProgramEnd::stopping();
+        });
+        m_set = true;
+    }
+    ~IdleWhileTransferring()
+    {
+        if (m_set)
+            InternetSetIdleCallback(m_old);
+    }
+    IdleWhileTransferring(const IdleWhileTransferring &) = delete;
+    IdleWhileTransferring &operator=(const IdleWhileTransferring &) = delete;
+
+private:
+    std::function<bool()> m_old;
+    bool m_set = false;
+};
+
 } // namespace
 
 FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
@@ -140,7 +169,7 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.PassiveMode = props.passiveMode;
     s.ShowFolders = props.showFolders;
     s.UseTemplforSubFolders = props.useTemplForSubFolders;
-    s.Template = props.templ;
+    s.Template = props.templ.isEmpty() ? QStringLiteral("*") : props.templ;
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
     FtpError e;
@@ -154,6 +183,22 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     m_host.setFtpShown(panel, true);
     FtpNavigate(s.CurrentDir, panel);
     return true;
+}
+
+bool FtpPanels::namesRemoteFolder(const QString &address)
+{
+    if (!FtpNames::IsURlFTP(address))
+        return false;
+    const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
+    PanelFtpState probe;
+    probe.Server = u.server;
+    probe.Port = u.port;
+    probe.User = u.user;
+    probe.Password = u.password;
+    FtpError e;
+    const bool folder = FtpSite::Connect1(probe, kTitle, &e) && FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr);
+    FtpSite::DisConnect1(probe);
+    return folder;
 }
 
 void FtpPanels::reconnect(int panel)
@@ -262,7 +307,8 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         m_busy[size_t(panel)] = false;
         return;
     }
-    Forms::ListItem *up = fill(entries);
+    // A listing that failed shows no more than its first rows.
+    Forms::ListItem *up = fill(ok ? entries : entries.mid(0, kFirstRows));
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);
@@ -508,10 +554,12 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
+    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
+    std::optional<IdleWhileTransferring> idle(std::in_place, window);
     for (qsizetype i = 0; i < tree.files.size(); ++i) {
         const QString rel = tree.files.at(i);
         if (!FtpNames::isSafeRelativePath(rel))
@@ -523,6 +571,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
         doneBefore += fileSize;
         if (r == TransferResult::Failed) {
+            idle.reset();
             unloadProgress();
             ErrorOut(e, panel);
             break;
@@ -530,6 +579,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         if (r == TransferResult::Cancelled)
             break;
     }
+    idle.reset();
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
                                                                                     : QStringLiteral("Загрузка файла завершена"));
@@ -574,7 +624,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     // Whether the server takes restart offsets, asked once for the batch.
     TransferBatch batch;
     batch.answer = files.size() > 1 ? 1 : 0;
-    batch.resumeOK = FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST 0"));
+    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     // An upload shows its window at once.
@@ -582,7 +632,9 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     if (window)
         window->show();
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
+    std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
+    QStringList failed;
     for (const auto &[native, rel] : files) {
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
         fileSize = QFileInfo(native).size();
@@ -591,25 +643,26 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        if (r == TransferResult::Failed) {
-            unloadProgress();
-            ErrorOut(e, ftpPanel);
-            break;
-        }
+        // A refused or cut file does not end the batch; the end names it.
+        if (r == TransferResult::Failed)
+            failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
         if (r == TransferResult::Cancelled)
             break;
     }
+    idle.reset();
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
-                                                                                    : QStringLiteral("Загрузка файла завершена"));
+    m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
+                                                                          : QStringLiteral("Загрузка файла завершена"));
     if (isFtpPanel(ftpPanel))
         FtpNavigate(s.CurrentDir, ftpPanel);
+    reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }
 
 void FtpPanels::FTPCreateDir(int panel)
 {
     PanelFtpState &s = state(panel);
-    const QString name = Boxes::InputBox(QStringLiteral("Введите имя новой папки"), QStringLiteral("Новая папка"), QString()).trimmed();
+    const QString name =
+        Boxes::InputBox(QStringLiteral("Имя папки:"), QStringLiteral("Создание папки на удалённом компьютере"), QString()).trimmed();
     if (name.isEmpty())
         return;
     if (!FtpNames::isSafeName(name)) {
@@ -618,7 +671,7 @@ void FtpPanels::FTPCreateDir(int panel)
     }
     FtpError e;
     if (!FtpSite::makeFolder(s.hConnect, FtpNames::joinRemote(s.CurrentDir, name), &e)) {
-        ErrorOut(e, panel);
+        Boxes::MsgBox(QStringLiteral("Папка не создана"), Boxes::vbCritical, kTitle);
         return;
     }
     FtpNavigate(s.CurrentDir, panel);
@@ -632,7 +685,8 @@ void FtpPanels::FTPren(int panel)
     if (!item || item->Icon() == QLatin1String("Root") || item->Icon() == QLatin1String("DirUp"))
         return;
     const QString old = item->Tag().toString();
-    const QString name = Boxes::InputBox(QStringLiteral("Введите новое имя"), QStringLiteral("Переименование"), old).trimmed();
+    const QString name =
+        Boxes::InputBox(QStringLiteral("Введите новое имя"), QStringLiteral("Переименование файла или папки"), old).trimmed();
     if (name.isEmpty() || name == old)
         return;
     if (!FtpNames::isSafeName(name)) {
@@ -641,7 +695,7 @@ void FtpPanels::FTPren(int panel)
     }
     FtpError e;
     if (!FtpSite::rename(s.hConnect, FtpNames::joinRemote(s.CurrentDir, old), FtpNames::joinRemote(s.CurrentDir, name), &e)) {
-        ErrorOut(e, panel);
+        Boxes::MsgBox(QStringLiteral("Ошибка: Переименование невозможно!"), Boxes::vbCritical, kTitle);
         return;
     }
     FtpNavigate(s.CurrentDir, panel);
@@ -662,14 +716,36 @@ void FtpPanels::FTPdel(int panel)
         question += QStringLiteral("\r\nвместе со всем содержимым");
     if (Boxes::MsgBox(question + QStringLiteral(" на сервере?"), Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
         return;
-    FtpError e;
+    // Every object is tried; a refusal leaves that one and the end names what stayed.
+    QStringList failed;
+    const auto each = [this](const QString &rel) {
+        m_host.statusText(QStringLiteral("Удаляется ") + rel);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     for (const Picked &p : picked) {
-        const bool ok = p.folder ? FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e)
-                                 : FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e);
-        if (!ok) {
-            ErrorOut(e, panel);
-            break;
+        FtpError e;
+        if (p.folder) {
+            QStringList stayed;
+            if (!FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e, &stayed, each))
+                for (const QString &x : stayed)
+                    failed << x + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+            continue;
         }
+        each(p.name);
+        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e))
+            failed << p.name + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
     }
     FtpNavigate(s.CurrentDir, panel);
+    reportFailures(QStringLiteral("Не удалены:"), failed);
+}
+
+void FtpPanels::reportFailures(const QString &head, const QStringList &failed)
+{
+    if (failed.isEmpty())
+        return;
+    constexpr qsizetype kShown = 20;
+    QString text = head + QStringLiteral("\r\n") + failed.mid(0, kShown).join(QStringLiteral("\r\n"));
+    if (failed.size() > kShown)
+        text += QStringLiteral("\r\n… и ещё %1").arg(failed.size() - kShown);
+    Boxes::MsgBox(text, Boxes::vbExclamation, kTitle);
 }

@@ -47,6 +47,9 @@ public:
     // Opens an ftp:// address (a folder of a site) in panel 1 or 4 the same way, with the
     // settings of a new work.
     bool openAddress(int panel, const QString &address);
+    // Whether an ftp:// address names a folder of its site (the server enters it), asked over a
+    // connection of its own; false when it names a file or the site cannot be reached.
+    static bool namesRemoteFolder(const QString &address);
     // Connects the panel again and lists its current folder (the refresh commands).
     void reconnect(int panel);
     void DisConnect1(int panel);
@@ -83,6 +86,8 @@ private:
     frmProgress *loadProgress(int panel);
     TransferHooks hooks(frmProgress *window, qint64 total, qint64 &doneBefore, qint64 &fileSize);
     void unloadProgress();
+    // Names the objects of a batch that failed, under `head`, in one box.
+    void reportFailures(const QString &head, const QStringList &failed);
 
     FtpPanelHost &m_host;
     std::array<PanelFtpState, 5> m_state;

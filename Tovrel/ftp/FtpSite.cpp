@@ -7,12 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLocale>
 #include <QTemporaryFile>
 
 #include <vector>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace WinInet;
 
@@ -21,6 +26,9 @@ namespace FtpSite {
 namespace {
 
 constexpr DWORD kBlock = 256 * 1024;
+// A folder's listing ends with an error past this many entries, long before its rows would
+// fill the memory.
+constexpr qsizetype kMaxListedEntries = 100000;
 
 void setError(FtpError *error, const QString &operation, DWORD number = 0, const QString &text = {})
 {
@@ -199,7 +207,12 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     int bad = 0;
     entries->clear();
     QList<FtpEntry> fresh;
+    bool tooMany = false;
     const auto take = [&](const QList<WIN32_FIND_DATA> &part) {
+        if (entries->size() + part.size() > kMaxListedEntries) {
+            tooMany = true;
+            return false;
+        }
         fresh.clear();
         for (const WIN32_FIND_DATA &d : part) {
             const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
@@ -220,6 +233,12 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     const bool ok = FtpListFolder(s.hConnect, QString(), take);
     if (refused)
         *refused = bad;
+    if (tooMany) {
+        setError(error, QStringLiteral("FtpListFolder"), ERROR_INSUFFICIENT_BUFFER,
+                 QStringLiteral("Слишком много файлов в папке ") + (folder.isEmpty() ? QStringLiteral("/") : folder) +
+                     QStringLiteral(" (больше ") + QLocale(QLocale::Russian).toString(kMaxListedEntries) + u')');
+        return false;
+    }
     if (!ok && GetLastError() != ERROR_NO_MORE_FILES) {
         setError(error, QStringLiteral("FtpListFolder"));
         return false;
@@ -342,17 +361,14 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 
     // A download shows under its name only whole: it is written under a temporary name beside
     // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait. A resumed one is appended to.
+    // new name has nothing to lose and skips that wait. A resumed one is appended to. Every
+    // write is checked, the last flush included (a buffered write meets a full disk only then).
     const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
-    QSaveFile fresh(native);
-    fresh.setDirectWriteFallback(false);
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);
-    QIODevice *out = offset > 0 ? static_cast<QIODevice *>(&tail) : hadFile ? static_cast<QIODevice *>(&fresh) : &direct;
-    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append)
-                        : hadFile  ? fresh.open(QIODevice::WriteOnly)
-                                   : direct.open();
+    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : &direct;
+    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : direct.open();
     const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
@@ -394,38 +410,24 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    if (offset > 0) {
-        tail.close();
-        return result;
+    if (!writeFailed && (!out->flush() || (hadFile && result == TransferResult::Done && ::fsync(out->handle()) != 0))) {
+        writeError(out->errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : out->errorString());
+        writeFailed = true;
+        result = TransferResult::Failed;
     }
-    if (!hadFile) {
-        // What a full disk holds back shows at the last flush.
-        if (!writeFailed && !direct.flush()) {
-            writeError(direct.errorString());
-            writeFailed = true;
-            result = TransferResult::Failed;
-        }
-        direct.close();
-        // A broken-off or cancelled download keeps what came, for a later "Докачать"; a failed
-        // write or nothing received leaves no file.
-        if (writeFailed || (result != TransferResult::Done && done == 0))
-            return result;
-        direct.setPermissions(newFilePermissions());
-        if (!direct.rename(native)) {
-            writeError(direct.errorString());
-            return TransferResult::Failed;
-        }
-        direct.setAutoRemove(false);
+    out->close();
+    if (offset > 0)
         return result;
-    }
-    if (result == TransferResult::Done) {
-        if (!fresh.commit()) {
-            writeError(fresh.errorString());
-            return TransferResult::Failed;
-        }
+    // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
+    // a failed write, nothing received, or any failure over an existing file leaves no new file.
+    if (result != TransferResult::Done && (writeFailed || hadFile || done == 0))
         return result;
+    direct.setPermissions(hadFile ? QFileInfo(native).permissions() : newFilePermissions());
+    if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(native).constData()) != 0) {
+        writeError(QString::fromLocal8Bit(strerror(errno)));
+        return TransferResult::Failed;
     }
-    fresh.cancelWriting();
+    direct.setAutoRemove(false);
     return result;
 }
 
@@ -463,8 +465,10 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
         return TransferResult::Failed;
     }
     HINTERNET data = 0;
+    // A resumed upload names its offset (REST) and appends from there (APPE).
     if (offset > 0 &&
-        (!FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
+        (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST ") + QString::number(offset)) ||
+         !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
         batch.resumeOK = false;
         offset = 0;
         data = 0;
@@ -503,12 +507,23 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
             break;
         }
     }
+    // A cancelled upload ends at once, not after the bytes in transit; the part that reached
+    // the server stays for a resume.
+    if (result == TransferResult::Cancelled)
+        FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("ABOR"));
     if (!InternetCloseHandle(data) && result == TransferResult::Done) {
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    // Closing the channel ends the upload where it stopped; the part sent stays for a resume.
     return result;
+}
+
+bool ServerSupportsResume(HINTERNET connection)
+{
+    if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 1")))
+        return false;
+    FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST 0"));
+    return true;
 }
 
 bool makeFolder(HINTERNET connection, const QString &path, FtpError *error)
@@ -535,31 +550,49 @@ bool deleteFile(HINTERNET connection, const QString &path, FtpError *error)
     return false;
 }
 
-bool deleteTree(HINTERNET connection, const QString &base, const QString &folder, FtpError *error)
+bool deleteTree(HINTERNET connection, const QString &base, const QString &folder, FtpError *error, QStringList *failed,
+                const std::function<void(const QString &)> &each)
 {
     RemoteTree tree;
-    if (!FilesRemoteCollection(connection, base, folder, tree, error))
+    if (!FilesRemoteCollection(connection, base, folder, tree, error)) {
+        if (failed)
+            failed->append(folder);
         return false;
+    }
     if (tree.refused > 0) {
         // Entries it cannot name safely would stay and keep the folder: nothing is deleted.
         setError(error, QStringLiteral("FtpRemoveDirectory"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Папка ") + folder + QStringLiteral(" содержит файлы с недопустимыми именами"));
+        if (failed)
+            failed->append(folder);
         return false;
     }
     FtpChangeDir(connection, base, nullptr);
-    for (const QString &f : tree.files)
-        if (!deleteFile(connection, FtpNames::joinRemote(base, f), error))
-            return false;
-    for (qsizetype i = tree.folders.size() - 1; i >= 0; --i)
-        if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, tree.folders.at(i)))) {
-            setError(error, QStringLiteral("FtpRemoveDirectory"));
-            return false;
-        }
-    if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, folder))) {
-        setError(error, QStringLiteral("FtpRemoveDirectory"));
-        return false;
+    // A refusal leaves that object (and the folders above it) and the rest goes on.
+    bool all = true;
+    const auto refused = [&](const QString &rel) {
+        all = false;
+        if (failed)
+            failed->append(rel);
+    };
+    for (const QString &f : tree.files) {
+        if (each)
+            each(f);
+        if (!deleteFile(connection, FtpNames::joinRemote(base, f), all ? error : nullptr))
+            refused(f);
     }
-    return true;
+    tree.folders.prepend(folder);
+    for (qsizetype i = tree.folders.size() - 1; i >= 0; --i) {
+        const QString &d = tree.folders.at(i);
+        if (each)
+            each(d);
+        if (!FtpRemoveDirectory(connection, FtpNames::joinRemote(base, d))) {
+            if (all)
+                setError(error, QStringLiteral("FtpRemoveDirectory"));
+            refused(d);
+        }
+    }
+    return all;
 }
 
 } // namespace FtpSite

@@ -122,11 +122,18 @@ TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, c
 // The size of a remote file, or -1 when there is none (a folder of that name gives -1 too).
 qint64 remoteFileSize(WinInet::HINTERNET connection, const QString &remotePath);
 
+// Whether the server takes restart offsets: "REST 1" accepted (then "REST 0" undoes it). Asked
+// once a batch, before its first file.
+bool ServerSupportsResume(WinInet::HINTERNET connection);
+
 // Remote operations.
 bool makeFolder(WinInet::HINTERNET connection, const QString &path, FtpError *error);
 bool rename(WinInet::HINTERNET connection, const QString &from, const QString &to, FtpError *error);
 bool deleteFile(WinInet::HINTERNET connection, const QString &path, FtpError *error);
-// Deletes a folder with everything below it.
-bool deleteTree(WinInet::HINTERNET connection, const QString &base, const QString &folder, FtpError *error);
+// Deletes a folder with everything below it, files first, each folder after what it holds. A
+// refused object stays and the rest goes on; `failed` gets what stayed (relative paths), `each`
+// every object before it goes. True when all went; `error` tells the first refusal.
+bool deleteTree(WinInet::HINTERNET connection, const QString &base, const QString &folder, FtpError *error,
+                QStringList *failed = nullptr, const std::function<void(const QString &)> &each = {});
 
 } // namespace FtpSite

@@ -2,6 +2,7 @@
 
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
 
 namespace FtpWork {
 
@@ -9,12 +10,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Tovrel");
 constexpr int kMethod1Constant = 0xFF;
-
-QString &anonymous()
-{
-    static QString p = QStringLiteral("plomb");
-    return p;
-}
 
 QString read(const QString &file, const QString &key, const QString &def, int limit)
 {
@@ -56,12 +51,10 @@ void splitHost(const QString &rest, UrlParts &p)
 
 QString anonymousPassword()
 {
-    return anonymous();
-}
-
-void setAnonymousPassword(const QString &password)
-{
-    anonymous() = password;
+    cQuenta &q = cQuenta::instance();
+    const QString p = Profile::GetPrivateProfileString(QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), QString(), 256,
+                                                       q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Tovrel.ini"));
+    return p.isEmpty() ? QStringLiteral("plomb") : p;
 }
 
 UrlParts ParseFtpUrl(const QString &url)

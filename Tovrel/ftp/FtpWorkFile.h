@@ -8,9 +8,9 @@
 
 namespace FtpWork {
 
-// The password of an anonymous login (a setting of the shell; "plomb" unless set).
+// The password of an anonymous login: key AnonymousPassword of section FTP of Tovrel.ini,
+// "plomb" when missing or empty.
 QString anonymousPassword();
-void setAnonymousPassword(const QString &password);
 
 struct UrlParts {
     QString server;

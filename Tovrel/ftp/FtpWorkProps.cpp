@@ -137,7 +137,8 @@ WorkEntry localWork(const Form &f, bool typedName)
 
 QString localLine(const Form &f, bool typedName)
 {
-    if (typedName && f.paths.isEmpty())
+    // A work without a local folder has no local side at all.
+    if (f.paths.isEmpty())
         return {};
     return Works::BuildWorkLine(localWork(f, typedName));
 }

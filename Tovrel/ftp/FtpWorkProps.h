@@ -52,6 +52,7 @@ QString workAddress(Form &form);
 QString panelAddress(const Form &form);
 // The local side as a work; `typedName` keeps the name as typed (else "," and ";" become blanks).
 WorkEntry localWork(const Form &form, bool typedName);
+// The LocalPath line of the work; "" when it has no local folder.
 QString localLine(const Form &form, bool typedName);
 // Writes the work's keys and address into `urlFile` (other keys stay).
 bool write(const QString &urlFile, const QString &address, const Form &form, const QString &local);

@@ -207,6 +207,8 @@ public:
                        const ShellHelpers::PathCollection &altFolders);
     void History_clear(int start, int index);
     void ExecuteHistory(int index);
+    // Ends the FTP session a panel shows and clears its FTP flags (before it shows anything else).
+    void leaveFtp(int index);
     void SelectNavigate(int index);
     bool IsNavigateNeeded(int oldView, int newView) const;
     QString GetPrivatePath() const;

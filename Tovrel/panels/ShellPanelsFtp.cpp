@@ -53,6 +53,15 @@ FtpPanels &ShellPanels::ftp()
     return m_ftp->view;
 }
 
+// A panel taken elsewhere ends the FTP session it showed (with QUIT), not only its flags.
+void ShellPanels::leaveFtp(int index)
+{
+    if (m_ftp && index >= 1 && index <= 4 && ftp().state(index).hOpen)
+        ftp().DisConnect1(index);
+    panel[size_t(index)].ftpConnected = false;
+    panel[size_t(index)].ftpShown = false;
+}
+
 void ShellPanels::FTP_PutFiles(int index, int ftpPanel)
 {
     Forms::ListView *lv = list(index);

@@ -164,10 +164,8 @@ void ShellPanels::ExecuteHistory(int index)
     PanelState &ps = panel[index];
     // Leaving an FTP site or an archive view: the views leave by themselves; nothing is deleted
     // here (each archive view removes its own scratch folder).
-    if (ps.ftpConnected || ps.ftpShown) {
-        ps.ftpConnected = false;
-        ps.ftpShown = false;
-    }
+    if (ps.ftpConnected || ps.ftpShown)
+        leaveFtp(index);
     if (ps.arcMode || GetArcFlag(index) != 0) {
         m_form.StatusBar1()->Panels().Item(1)->setText(QStringLiteral("Очистка памяти"));
         m_form.setMousePointer(11);
@@ -470,8 +468,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.Template = QStringLiteral("*.*");
         ps.altPath.clear();
         ps.altFolders = QStringList();
-        ps.ftpConnected = false;
-        ps.ftpShown = false;
+        leaveFtp(1);
         pressButton(m_form.Toolbar2(), "CloseFold", true);
         ps.filter.ShowFolders = true;
         ps.filter.UseTemplateForSubfolders = true;
@@ -498,8 +495,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.filter.Template = QStringLiteral("*.*");
         st.Template4 = QStringLiteral("*.*");
         st.WN4 = QStringLiteral("-1");
-        ps.ftpConnected = false;
-        ps.ftpShown = false;
+        leaveFtp(4);
         if (ps.ieCache && cacheView)
             cacheView->left(4);
         ps.ieCache = false;
@@ -642,8 +638,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     ShellState &st = state();
     NavigationHistory &h = st.history;
     PanelState &ps = panel[4];
-    ps.ftpConnected = false;
-    ps.ftpShown = false;
+    leaveFtp(4);
     ps.ieCache = false;
     ps.altFolders = QStringList();
     const QString tmpl = !W.AddTemplate.isEmpty() && W.AddTemplate != W.Template ? W.AddTemplate : W.Template;

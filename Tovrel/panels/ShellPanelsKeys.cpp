@@ -520,6 +520,8 @@ void ShellPanels::mnuPopRefresh_Click()
             archiveAgain();
         else if (ps.ieCache && cacheView)
             cacheView->refresh();
+        else if (ps.ftpConnected && m_ftp)
+            ftp().reconnect(n);  // the site is connected anew and its folder listed again
         else if (ps.ftpConnected || ps.ieCache)
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)

@@ -7,6 +7,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/main/Form1.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ Result fetchWithProgress(Form1 &form, const QString &url, const QString &windows
                                                            .replace(QStringLiteral("bytes"), QStringLiteral("байт")));
         QCoreApplication::processEvents();
         return !stop && window.isVisible();
-    }, &error);
+    }, &error, FtpWork::anonymousPassword());
     window.Hide();
     if (r == Result::Failed)
         Boxes::MsgBox(QStringLiteral("Файл не загружен:\r\n") + url + QStringLiteral("\r\n") + error, Boxes::vbCritical);

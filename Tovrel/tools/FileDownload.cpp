@@ -9,7 +9,7 @@
 namespace FileDownload {
 
 Result fetch(const QString &url, const QString &nativeTarget, const std::function<bool(qint64, qint64)> &keepGoing,
-             QString *error)
+             QString *error, const QString &anonymousPassword)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -32,6 +32,11 @@ Result fetch(const QString &url, const QString &nativeTarget, const std::functio
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    const QByteArray anonymous = anonymousPassword.toUtf8();
+    if (scheme == QLatin1String("ftp") && !anonymous.isEmpty() && !url.section(u'/', 2, 2).contains(u'@')) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, "anonymous");
+        curl_easy_setopt(h, CURLOPT_PASSWORD, anonymous.constData());
+    }
     qint64 got = 0;
     bool writeFailed = false;
     s.sink = [&](const char *data, size_t size) {
@@ -68,6 +73,12 @@ Result fetch(const QString &url, const QString &nativeTarget, const std::functio
         if (code == CURLE_HTTP_RETURNED_ERROR && status > 0)
             return fail(QStringLiteral("сервер ответил кодом %1").arg(status));
         return fail(QString::fromUtf8(curl_easy_strerror(code)));
+    }
+    // A buffered write meets a full disk only at the last flush, which commit() does not heed.
+    if (!out.flush()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(why);
     }
     if (!out.commit())
         return fail(out.errorString());

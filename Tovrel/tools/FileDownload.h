@@ -14,9 +14,10 @@ namespace FileDownload {
 enum class Result { Done, Failed, Cancelled };
 
 // keepGoing(received, total) is asked while the transfer runs (total -1 while unknown); false
-// cancels it. error receives the reason of a failure.
+// cancels it. error receives the reason of a failure. An ftp:// address without a user logs
+// in as "anonymous" with anonymousPassword (when given).
 Result fetch(const QString &url, const QString &nativeTarget, const std::function<bool(qint64, qint64)> &keepGoing,
-             QString *error = nullptr);
+             QString *error = nullptr, const QString &anonymousPassword = {});
 
 // The same for a Windows target path, with the progress window "Загрузка файла" over the main
 // window (its "Отмена" cancels); a failure is reported in a message box.

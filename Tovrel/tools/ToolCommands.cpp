@@ -475,7 +475,9 @@ void DownloadFile(Form1 &form)
     const int option = answer.value(QStringLiteral("optSave")).toInt();
     const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
-    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(url)) {
+    // An address of a folder of a site, with or without its closing "/", shows the folder.
+    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp &&
+        (AddressEntry::namesFolder(url) || FtpPanels::namesRemoteFolder(url))) {
         p.ftp().openAddress(target == 0 ? 1 : target, url);
         return;
     }

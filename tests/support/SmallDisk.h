@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStorageInfo>
 #include <QString>
 
 #include <sys/mount.h>
@@ -42,6 +43,15 @@ public:
             if (f.write(block) != block.size())
                 return true;
         return false;
+    }
+    // Fills the disk up to `room` bytes left (one file); true when the filler was written.
+    bool leaveRoom(qint64 room) const
+    {
+        QFile f(m_folder + QStringLiteral("/.filler"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const qint64 fill = qint64(QStorageInfo(m_folder).bytesAvailable()) - room;
+        return fill <= 0 || f.write(QByteArray(fill, 'x')) == fill;
     }
     // Gives the room back.
     void release() const { QFile::remove(m_folder + QStringLiteral("/.filler")); }

@@ -3,9 +3,11 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,10 @@ TEST(FtpNames, ServerNamesThatWouldLeaveTheFolderAreRefused)
 {
     for (const char *bad : {"..", ".", "", "../x", "a/b", "a\\b", "c\x01d", "tab\tname", "nl\nname"})
         EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
-    for (const char *good : {"a.txt", "Отчёт 2024.doc", "..hidden", "x..y"})
+    // Names that show as another: direction overrides, zero-width and line separators.
+    for (const char *bad : {"bidi\u202Etxt.exe", "zero\u200Bwidth.txt", "\u2066iso.txt", "line\u2028break", "bom\uFEFF.txt"})
+        EXPECT_FALSE(isSafeName(QString::fromUtf8(bad))) << bad;
+    for (const char *good : {"a.txt", "Отчёт 2024.doc", "..hidden", "x..y", "«Итог» — 2024.txt", "a:b*c.txt", "日本語.txt", "\U0001F600.png"})
         EXPECT_TRUE(isSafeName(QString::fromUtf8(good))) << good;
     EXPECT_TRUE(isSafeRelativePath(QStringLiteral("docs/a.txt")));
     EXPECT_FALSE(isSafeRelativePath(QStringLiteral("docs/../../x")));
@@ -88,9 +93,14 @@ TEST(FtpNames, ListedTimesAsLocalTime)
     tzset();
 }
 
+// An address without a user logs in as "anonymous" with the setting [FTP] AnonymousPassword.
 TEST(FtpWork, ParsesAddresses)
 {
-    FtpWork::setAnonymousPassword(QStringLiteral("guest@"));
+    const QString folder = cQuenta::instance().GetIniPath();
+    QDir().mkpath(WinPath::toNative(folder));
+    const QString ini = cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Tovrel.ini");
+    EXPECT_EQ(FtpWork::anonymousPassword(), QStringLiteral("plomb"));
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), QStringLiteral("guest@"), ini));
     struct Row {
         const char *url, *server, *port, *user, *password, *folder;
     } rows[] = {
@@ -108,7 +118,7 @@ TEST(FtpWork, ParsesAddresses)
         EXPECT_EQ(p.password, QString::fromUtf8(r.password)) << r.url;
         EXPECT_EQ(p.folder, QString::fromUtf8(r.folder)) << r.url;
     }
-    FtpWork::setAnonymousPassword(QStringLiteral("plomb"));
+    Profile::DeletePrivateProfileKey(QStringLiteral("FTP"), QStringLiteral("AnonymousPassword"), ini);
 }
 
 TEST(FtpWork, WorkFileRoundTripKeepsOtherKeys)

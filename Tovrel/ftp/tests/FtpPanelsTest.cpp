@@ -9,11 +9,14 @@
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -38,12 +41,17 @@ public:
     QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
     void relistLocal(int panel) override { relisted << panel; }
     void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
-    void statusText(const QString &text) override { status = text; }
+    void statusText(const QString &text) override
+    {
+        status = text;
+        statusLog << text;
+    }
     void setCaption(const QString &text) override { caption = text; }
 
     Forms::ImageList images;
     mutable Forms::ListView one, four;
     QString folder4, status, caption;
+    QStringList statusLog;
     QList<int> relisted;
     std::array<bool, 5> ftp{};
 };
@@ -194,4 +202,178 @@ TEST_F(FtpPanelsTest, FirstRowsShowWhileTheListingArrives)
     EXPECT_EQ(all.mid(0, 5), (QStringList{".", "..", "first1", "first2", "first4"}));
     EXPECT_EQ(all.last(), QStringLiteral("later499"));
     EXPECT_TRUE(host.status.contains(QStringLiteral("недопустимыми именами: 1")));
+}
+
+// A server that refuses some deletes and stores: the rest of the delete and of the upload
+// batch goes on, each object says "Удаляется …" as it goes, and the end names what failed.
+TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    for (const char *f : {"a.txt", "bad.txt", "z.txt", "docs/bad1.txt", "docs/ok.txt", "empty/.keep"})
+        TestEnv::writeFile(QStringLiteral("picky/") + QString::fromUtf8(f), "x");
+    QFile::remove(srv + QStringLiteral("/empty/.keep"));
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    ASSERT_EQ(texts(host.one), (QStringList{".", "..", "docs", "empty", "a", "bad", "z"}));
+    select(host.one, {QStringLiteral("a"), QStringLiteral("bad"), QStringLiteral("z"), QStringLiteral("docs"), QStringLiteral("empty")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("на сервере?"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("bad.txt"));
+    int key = 46;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "bad"}));
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/docs/bad1.txt")));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/docs/ok.txt")));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/empty")));
+    EXPECT_TRUE(host.statusLog.contains(QStringLiteral("Удаляется z.txt")));
+    EXPECT_TRUE(host.statusLog.contains(QStringLiteral("Удаляется docs/ok.txt")));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("docs/bad1.txt")) && said.contains(QStringLiteral("\nbad.txt"))) << said.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
+        TestEnv::writeFile(QStringLiteral("local/") + QString::fromUtf8(f), QByteArray(f) == "cut.bin" ? QByteArray(8 << 20, 'c') : QByteArray("data"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("bad2.txt"));
+    QStringList up;
+    for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
+        up << host.folder4 + u'\\' + QString::fromUtf8(f);
+    view.uploadFiles(1, up);
+    EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/1.txt")), QByteArray("data"));
+    EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/3.txt")), QByteArray("data"));
+    EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/bad2.txt")));
+    const QString upSaid = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(upSaid.contains(QStringLiteral("bad2.txt")) && upSaid.contains(QStringLiteral("cut.bin"))) << upSaid.toStdString();
+    EXPECT_EQ(host.status, QStringLiteral("/"));
+    EXPECT_TRUE(view.isFtpPanel(1));
+}
+
+namespace {
+// The peak of the process's resident memory since the last reset, in bytes.
+qint64 peakResident()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+void resetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+} // namespace
+
+// A server whose listing never ends: the panel gives up with an error long before its memory
+// grows far (it peaked near 1.6 GB), and the site stays usable.
+TEST_F(FtpPanelsTest, EndlessListingEndsWithinBoundedMemory)
+{
+    FtpPeer endless;
+    ASSERT_TRUE(endless.startHostile(QStringLiteral("endless")));
+    resetPeakResident();
+    const qint64 before = peakResident();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(endless.port())));
+    const qint64 grown = peakResident() - before;
+    EXPECT_LT(grown, 150LL << 20);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(view.isFtpPanel(1));
+}
+
+// A folder the server will not enter: the question leads back to the local folder, and the
+// session ends with QUIT on the one connection it had (a refused command does not drop it).
+TEST_F(FtpPanelsTest, LeavingAfterARefusedFolderEndsTheSessionWithQuit)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/commands.log");
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostileLogged(QStringLiteral("refusedcwd"), log));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
+    ASSERT_TRUE(texts(host.one).contains(QStringLiteral("refused")));
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() == QLatin1String("refused"))
+            host.one.setSelectedItem(it);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Вернуться в локальный каталог?"));
+    view.FTPDblClick(1);
+    EXPECT_FALSE(view.isFtpPanel(1));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        said = TestEnv::readFile(log);
+        return said.count("QUIT") >= 2;  // the code page probe's and the session's
+    }, 10000)) << said.toStdString();
+    EXPECT_EQ(said.count("USER"), 1) << said.toStdString();
+}
+
+// F5 with nothing but ".." selected: nothing moves, the resume probe ("REST 1", then "REST 0")
+// still reaches the server, and the other panel is listed again.
+TEST_F(FtpPanelsTest, DownloadOfNothingStillProbesResume)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/probe.log");
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostileLogged(QStringLiteral("names"), log));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(hostile.port())));
+    select(host.one, {QStringLiteral("..")});
+    QFile::remove(log);
+    int key = 116;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(TestEnv::readFile(log).count("REST"), 2) << TestEnv::readFile(log).toStdString();
+    EXPECT_EQ(host.relisted, QList<int>{4});
+    EXPECT_TRUE(QDir(WinPath::toNative(host.folder4)).isEmpty());
+}
+
+// A work with an empty template lists every file, and its panel's template reads "*".
+TEST_F(FtpPanelsTest, EmptyTemplateIsEveryFile)
+{
+    FtpWork::WorkProps p;
+    p.user = peer.user;
+    p.password = peer.password;
+    p.passiveMode = true;
+    p.templ = QString();
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), p));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    EXPECT_EQ(view.state(1).Template, QStringLiteral("*"));
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "other", "план"}));
+}
+
+// F7 and Shift+F6 ask in their own words and say a refusal in their own words, and leave the
+// panel on the site.
+TEST_F(FtpPanelsTest, MakeFolderAndRenameSayTheirRefusals)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    TestEnv::writeFile(QStringLiteral("picky/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("picky/docs/x.txt"), "x");
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    TestEnv::boxes().answerInput(QStringLiteral("docs"), QStringLiteral("Имя папки:"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Папка не создана"));
+    int key = 118;
+    view.FTP_KeyDown(1, key, 0);
+    EXPECT_EQ(TestEnv::boxes().shown().front().title, QStringLiteral("Создание папки на удалённом компьютере"));
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() == QLatin1String("a"))
+            host.one.setSelectedItem(it);
+    TestEnv::boxes().answerInput(QStringLiteral("bad.txt"), QStringLiteral("Введите новое имя"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка: Переименование невозможно!"));
+    key = 117;
+    view.FTP_KeyDown(1, key, 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/a.txt")));
+    EXPECT_TRUE(view.isFtpPanel(1));
+    TestEnv::boxes().answerInput(QStringLiteral("b.txt"), QStringLiteral("Введите новое имя"));
+    view.FTP_KeyDown(1, key, 1);
+    EXPECT_TRUE(QFileInfo::exists(srv + QStringLiteral("/b.txt")));
+    EXPECT_EQ(texts(host.one), (QStringList{".", "..", "docs", "b"}));
 }

@@ -20,10 +20,10 @@ class FtpPeer {
 public:
     ~FtpPeer() { stop(); }
 
-    bool startPyftpdlib(const QString &root)
+    bool startPyftpdlib(const QString &root, const QString &login = QStringLiteral("user"), const QString &secret = QStringLiteral("pass"))
     {
-        user = QStringLiteral("user");
-        password = QStringLiteral("pass");
+        user = login;
+        password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
             return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                                QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
@@ -68,12 +68,23 @@ public:
 
 #ifdef TOVREL_FTP_TEST_DIR
     // A server whose names travel in Windows-1251 (pyftpdlib beneath).
-    bool startCp1251(const QString &root)
+    bool startCp1251(const QString &root, const QString &login = QStringLiteral("user"), const QString &secret = QStringLiteral("pass"))
+    {
+        user = login;
+        password = secret;
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/cp1251_ftp.py"), QString::number(port), root, user, password};
+        });
+    }
+
+    // A pyftpdlib server that refuses DELE and STOR of names starting with "bad" and cuts the
+    // data connection of a STOR of a name starting with "cut".
+    bool startPicky(const QString &root)
     {
         user = QStringLiteral("user");
         password = QStringLiteral("pass");
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
-            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/cp1251_ftp.py"), QString::number(port), root, user, password};
+            return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/picky_ftp.py"), QString::number(port), root, user, password};
         });
     }
 
@@ -87,6 +98,15 @@ public:
             return QStringList{QStringLiteral(TOVREL_FTP_TEST_DIR "/slow_ftp.py"), QString::number(port), root, user, password,
                                QString::number(bytesPerSecond), QString::number(stallAfter)};
         });
+    }
+
+    // The same, each command's verb appended to `log`.
+    bool startHostileLogged(const QString &mode, const QString &log)
+    {
+        qputenv("HOSTILE_LOG", QFile::encodeName(log));
+        const bool started = startHostile(mode);
+        qunsetenv("HOSTILE_LOG");
+        return started;
     }
 
     bool startHostile(const QString &mode)

@@ -3,6 +3,7 @@
 
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Internet/WinInet.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
@@ -324,4 +325,37 @@ TEST(FrmProgressTest, WaitsForAnOpenQuestion)
     question.hide();
     QTest::qWait(1200);
     EXPECT_TRUE(w.isVisible());
+}
+
+// "Отмена" while the server has fallen silent in the middle of a download, and while an upload
+// still has bytes in transit: the transfer ends at once after the press, not at the time-out
+// nor after the bytes under way.
+TEST_F(FtpProgressTest, CancelActsAtOnceOnASilentServer)
+{
+    TestEnv::writeFile(QStringLiteral("local/up.bin"), QByteArray(32 << 20, 'u'));
+    const WinInet::DWORD ms = 20000;
+    WinInet::InternetSetOption(0, WinInet::INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+    for (const bool upload : {false, true}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        peer.stop();
+        ASSERT_TRUE(peer.startSlow(root, kRate, upload ? 0 : 256 * 1024));
+        FtpPanels view(host);
+        open(view);
+        pick(QStringLiteral("big"));
+        QElapsedTimer pressed;
+        // The download falls silent after 256 KiB; the press comes well after that.
+        Watch watch(upload ? 3 : 25, [&](frmProgress *p) {
+            pressed.start();
+            p->cmdCancel->click();
+        });
+        if (upload)
+            view.uploadFiles(1, {host.folder4 + QStringLiteral("\\up.bin")});
+        else
+            view.FTP_GetFiles(1);
+        ASSERT_TRUE(pressed.isValid());
+        EXPECT_LT(pressed.elapsed(), 1000);
+        if (!upload)
+            EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+        EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    }
 }

@@ -3,10 +3,12 @@
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -197,6 +199,29 @@ TEST_F(FtpSiteTest, Cp1251ServerNamesBothWays)
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Отчёты/Архив.txt")));
 }
 
+// The code page is chosen before the login: a windows-1251 server (no UTF8 in its FEAT) takes
+// a Cyrillic login, and the first upload and rename, before any listing, in 1251; a UTF-8
+// server the same in UTF-8. Either way the names arrive as typed.
+TEST_F(FtpSiteTest, CodePageIsChosenBeforeTheLogin)
+{
+    for (const bool cp1251 : {true, false}) {
+        SCOPED_TRACE(cp1251 ? "windows-1251" : "UTF-8");
+        const QString srv = TestEnv::makeDir(cp1251 ? QStringLiteral("srv1251") : QStringLiteral("srvutf8"));
+        FtpPeer peer;
+        ASSERT_TRUE(cp1251 ? peer.startCp1251(srv, QStringLiteral("пользователь"), QStringLiteral("пароль"))
+                           : peer.startPyftpdlib(srv, QStringLiteral("пользователь"), QStringLiteral("пароль")));
+        ASSERT_TRUE(connect(peer));
+        const QString up = TestEnv::writeFile(QStringLiteral("local/Смета.txt"), "смета");
+        FtpError e;
+        ASSERT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/Смета.txt"), -1, batch, hooks, &e), TransferResult::Done)
+            << e.text.toStdString();
+        ASSERT_TRUE(FtpSite::rename(site.hConnect, QStringLiteral("/Смета.txt"), QStringLiteral("/Итог года.txt"), &e))
+            << e.text.toStdString();
+        EXPECT_EQ(QDir(srv).entryList(QDir::Files), QStringList{QStringLiteral("Итог года.txt")});
+        FtpSite::DisConnect1(site);
+    }
+}
+
 // "Заменить" over an existing file with the disk full: the old file stays as it was and the
 // failure is reported.
 TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
@@ -231,6 +256,65 @@ TEST_F(FtpSiteTest, FullDiskLeavesTheOldFileIntact)
     EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
     EXPECT_EQ(TestEnv::readFile(old), QByteArray("the old contents"));
     EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"big.bin"});
+}
+
+// The same on a real full disk (a small tmpfs), with a file small enough to sit in the file
+// layer's buffer: its write fails only at the last flush. The old file stays whole and the
+// failure is said; a new file of that size is not left as a fragment either.
+TEST_F(FtpSiteTest, FullSmallDiskKeepsTheFileItReplaces)
+{
+    const QString folder = TestEnv::home() + QStringLiteral("/small");
+    SmallDisk disk(folder, 256);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs (not root)";
+    serverFile(QStringLiteral("doc.bin"), randomBytes(12 * 1024));
+    const QString old = folder + QStringLiteral("/doc.bin");
+    const QByteArray before(8 * 1024, 'o');
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    // Room for one page, far less than the file.
+    ASSERT_TRUE(disk.leaveRoom(4096));
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Replace, {}}; };
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(old), 12 * 1024, batch, hooks, &e),
+              TransferResult::Failed);
+    EXPECT_TRUE(e.text.contains(QStringLiteral("Не удаётся записать"))) << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(old), before);
+    FtpError fresh;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(folder + QStringLiteral("/new.bin")), 12 * 1024,
+                                batch, hooks, &fresh),
+              TransferResult::Failed);
+    EXPECT_FALSE(fresh.text.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "doc.bin"}));
+}
+
+// A server whose SIZE says 4,000 bytes of a file it sends 10,000 of: the transfer runs to the
+// end of the data connection, and the disagreement is a failure that keeps the old file.
+TEST_F(FtpSiteTest, SizeThatDisagreesWithWhatCameIsAFailure)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("shortsize")));
+    ASSERT_TRUE(connect(peer));
+    const QString old = TestEnv::writeFile(QStringLiteral("local/doc.bin"), "old");
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Replace, {}}; };
+    qint64 seen = 0;
+    hooks.progress = [&](qint64 done) {
+        seen = done;
+        return true;
+    };
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/doc.bin"), win(old), 4000, batch, hooks, &e),
+              TransferResult::Failed);
+    EXPECT_EQ(seen, 10000);
+    EXPECT_TRUE(e.text.contains(QLocale(QLocale::Russian).toString(10000))) << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(old), QByteArray("old"));
+    EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.bin"});
 }
 
 TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
@@ -416,6 +500,53 @@ TEST_F(FtpSiteTest, HostileServerNamesAndEndlessListings)
     FtpError e;
     EXPECT_FALSE(FtpSite::listFolder(site, QString(), &entries, &e));
     EXPECT_EQ(e.number, ERROR_INSUFFICIENT_BUFFER);
+}
+
+// PassiveMode chooses the data connection: a server that takes no passive one lists for an
+// active session and refuses a passive one.
+TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("activeonly")));
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        site.Server = QStringLiteral("127.0.0.1");
+        site.Port = QString::number(peer.port());
+        site.User = peer.user;
+        site.Password = peer.password;
+        site.PassiveMode = passive;
+        site.Template = QStringLiteral("*");
+        FtpError e;
+        ASSERT_TRUE(FtpSite::Connect1(site, QStringLiteral("Товрель"), &e)) << e.text.toStdString();
+        QList<FtpEntry> entries;
+        EXPECT_EQ(FtpSite::listFolder(site, QString(), &entries, &e), !passive) << e.text.toStdString();
+        EXPECT_EQ(names(entries).contains(QStringLiteral("ok.txt")), !passive);
+        FtpSite::DisConnect1(site);
+    }
+}
+
+// "Докачать" of an upload names its offset before it appends: REST, then APPE.
+TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/up.log");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostileLogged(QStringLiteral("names"), log));
+    ASSERT_TRUE(connect(peer));
+    const QString up = TestEnv::writeFile(QStringLiteral("local/ok.txt"), "0123456789");  // the server lists 5 bytes
+    batch.resumeOK = FtpSite::ServerSupportsResume(site.hConnect);
+    ASSERT_TRUE(batch.resumeOK);
+    hooks.conflict = [](const ConflictAsk &a) {
+        EXPECT_TRUE(a.canResume);
+        return ConflictReply{Conflict::Resume, {}};
+    };
+    QFile::remove(log);
+    FtpError e;
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/ok.txt"), FtpSite::remoteFileSize(site.hConnect, QStringLiteral("/ok.txt")),
+                              batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    const QByteArray said = TestEnv::readFile(log);
+    EXPECT_TRUE(said.contains("REST\nAPPE\n")) << said.toStdString();
 }
 
 // A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed

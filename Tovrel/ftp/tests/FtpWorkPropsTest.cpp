@@ -125,6 +125,17 @@ TEST_F(FtpWorkPropsTest, PropertiesReadAndWriteBack)
     EXPECT_EQ(back.localPath, QStringLiteral("Локальный,C:\\a*C:\\b,*.txt/*.doc,5,True,False"));
 }
 
+// A work whose local folders are all taken out has no local side: its LocalPath is empty.
+TEST_F(FtpWorkPropsTest, NoLocalFolderWritesAnEmptyLocalPath)
+{
+    FtpWorkProps::Form f = FtpWorkProps::readWork(work, item->Text());
+    f.paths.clear();
+    answerOk(f);
+    QString path = work;
+    ASSERT_TRUE(FtpWorkWindows::editWork(path, item));
+    EXPECT_EQ(key(work, "Tovrel", "LocalPath"), QString());
+}
+
 TEST_F(FtpWorkPropsTest, RenamesAskWhenTheNameIsTaken)
 {
     FtpWorkProps::Form f = FtpWorkProps::readWork(work, item->Text());

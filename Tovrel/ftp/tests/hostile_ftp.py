@@ -2,7 +2,10 @@
 # A hostile FTP server for the tests: listings with names that leave the folder, control
 # characters and sizes past 32 bits ("names"), a listing that never ends ("endless"), or one
 # that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
-# at most).
+# at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize"). Data
+# connections are passive (EPSV) or active (EPRT, PORT); "activeonly" refuses passive ones.
+# "refusedcwd" lists a folder "refused" that CWD will not enter. With HOSTILE_LOG set, every
+# command's verb is appended to that file.
 import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
@@ -16,6 +19,8 @@ def listing():
         while True:
             i += 1
             yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 f%09d.txt\r\n" % i
+    if mode == "refusedcwd":
+        yield b"drwxr-xr-x 1 u g 0 Jan 01 2020 refused\r\n"
     if mode == "slow":
         yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 first1.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 first2.txt\r\n"
         yield b"-rw-r--r-- 1 u g 1 Jan 01 2020 ../first3.txt\r\n-rw-r--r-- 1 u g 1 Jan 01 2020 fir"
@@ -32,6 +37,18 @@ def listing():
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 a/b.txt\r\n"
     yield b"-rw-r--r-- 1 u g 5 Jan 01 2020 c\x01d.txt\r\n"
 
+class Active:
+    """The client's address of an active data connection, connected to on accept()."""
+    def __init__(self, host, port):
+        self.addr = (host, port)
+
+    def accept(self):
+        return socket.create_connection(self.addr, timeout=10), self.addr
+
+    def close(self):
+        pass
+
+
 def serve(conn):
     f = conn.makefile("rb")
     conn.sendall(b"220 hostile\r\n")
@@ -41,14 +58,29 @@ def serve(conn):
         if not line:
             return
         cmd = line.strip().split(b" ", 1)[0].upper()
+        if os.environ.get("HOSTILE_LOG"):
+            with open(os.environ["HOSTILE_LOG"], "ab") as log:
+                log.write(cmd + b"\n")
         if cmd == b"USER":
             conn.sendall(b"331 pass\r\n")
         elif cmd == b"PASS":
             conn.sendall(b"230 in\r\n")
         elif cmd == b"PWD":
             conn.sendall(b'257 "/"\r\n')
+        elif cmd == b"CWD" and b"refused" in line:
+            conn.sendall(b"550 no entry\r\n")
         elif cmd in (b"CWD", b"TYPE", b"OPTS", b"NOOP"):
             conn.sendall(b"250 ok\r\n")
+        elif cmd in (b"EPSV", b"PASV") and mode == "activeonly":
+            conn.sendall(b"500 no passive here\r\n")
+        elif cmd == b"EPRT":
+            parts = line.strip().split(b" ", 1)[1].decode().split("|")
+            data_srv = Active(parts[2], int(parts[3]))
+            conn.sendall(b"200 ok\r\n")
+        elif cmd == b"PORT":
+            n = [int(x) for x in line.strip().split(b" ", 1)[1].decode().split(",")]
+            data_srv = Active("%d.%d.%d.%d" % tuple(n[:4]), n[4] * 256 + n[5])
+            conn.sendall(b"200 ok\r\n")
         elif cmd == b"EPSV":
             data_srv = socket.socket()
             data_srv.bind(("127.0.0.1", 0))
@@ -66,6 +98,27 @@ def serve(conn):
             data_srv.close()
             data_srv = None
             conn.sendall(b"226 done\r\n")
+        elif cmd == b"SIZE" and mode == "shortsize":
+            conn.sendall(b"213 4000\r\n")
+        elif cmd == b"REST":
+            conn.sendall(b"350 ok\r\n")
+        elif cmd == b"RETR" and data_srv and mode == "shortsize":
+            conn.sendall(b"150 here\r\n")
+            d, _ = data_srv.accept()
+            d.sendall(bytes(range(100)) * 100)
+            d.close()
+            data_srv.close()
+            data_srv = None
+            conn.sendall(b"226 done\r\n")
+        elif cmd in (b"STOR", b"APPE") and data_srv:
+            conn.sendall(b"150 send\r\n")
+            d, _ = data_srv.accept()
+            while d.recv(65536):
+                pass
+            d.close()
+            data_srv.close()
+            data_srv = None
+            conn.sendall(b"226 stored\r\n")
         elif cmd == b"QUIT":
             conn.sendall(b"221 bye\r\n")
             return

@@ -1,7 +1,8 @@
 // The program under a virtual X server: an FTP work of the current project opens in the view
 // window against a loopback FTP server; F5 there copies a remote file into the right panel's
 // folder, and F5 in the right panel sends a local file up to the site. A long download shows its
-// progress window, and SIGTERM during it ends the program without leaving a part of the file.
+// progress window, and SIGTERM during it ends the program without leaving a part of the file;
+// its "Отмена" (Esc) acts at once while the server has fallen silent.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -13,6 +14,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -173,6 +175,40 @@ TEST(ShellFtpProgram, LongDownloadShowsProgressAndSigtermEndsIt)
     const QByteArray part = TestEnv::readFile(work + u'/' + left.first());
     EXPECT_LT(part.size(), 16 << 20);
     EXPECT_EQ(part, QByteArray(part.size(), 'z'));
+}
+
+// A download whose server falls silent after its first bytes: the progress window still shows,
+// and its "Отмена" (Esc) ends the transfer at once, not at the time-out.
+TEST(ShellFtpProgram, CancelActsAtOnceWhileTheServerIsSilent)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString serverRoot = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/архив.bin"), QByteArray(16 << 20, 'z'));
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startSlow(serverRoot, 1 << 20, 512 * 1024));
+    const QString work = TestEnv::makeDir(QStringLiteral("Приёмка"));
+    ProgramRun::Run run;
+    ASSERT_TRUE(startOnSite(run, bin, peer, work, {QStringLiteral("архив"), QStringLiteral("..")}));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("архив")));
+    ASSERT_TRUE(key(run, QStringLiteral("F5")));
+    // The window's caption: "Загрузка файла" until the first update, then with the percent.
+    const QString caption = QStringLiteral("Загрузка файл");
+    ASSERT_TRUE(waitFor([&] { return !shownTitle(run, caption).isEmpty(); }, 30000)) << run.windowTitles().toStdString();
+    QThread::msleep(500);  // the server is silent by now
+    QElapsedTimer pressed;
+    pressed.start();
+    // Esc to the window, as a user presses it with the window in front.
+    QByteArray ids;
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), caption}, &ids));
+    const QString id = QString::fromLatin1(ids.split('\n').value(0).trimmed());
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(key(run, QStringLiteral("Escape")));
+    EXPECT_TRUE(waitFor([&] { return shownTitle(run, caption).isEmpty(); }, 30000));
+    EXPECT_LT(pressed.elapsed(), 3000);
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
 }
 
 } // namespace

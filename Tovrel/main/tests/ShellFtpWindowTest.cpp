@@ -15,6 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Tovrel/ftp/frmFTPprop.h"
@@ -155,7 +156,7 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_TRUE(rows(view).contains(QStringLiteral("папка"))) << rows(view).join(u'|').toStdString();
 
     // A folder made on the server (Shift+F7, also the menu's shortcut for a composite project).
-    TestEnv::boxes().answerInput(QStringLiteral("новая"), QStringLiteral("имя новой папки"));
+    TestEnv::boxes().answerInput(QStringLiteral("новая"), QStringLiteral("Имя папки:"));
     key(1, Qt::Key_F7, Qt::ShiftModifier);
     EXPECT_TRUE(QFileInfo(server + QStringLiteral("/pub/новая")).isDir());
     EXPECT_TRUE(rows(view).contains(QStringLiteral("новая")));
@@ -324,4 +325,61 @@ TEST_F(ShellFtpWindow, TheCacheViewOverTheSiteLeavesIt)
     EXPECT_EQ(rows(view), (QStringList{".", "..", "docs"})) << rows(view).join(u'|').toStdString();
     EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
     WebCache::CacheLists::shared().clear();
+}
+
+// Back in the view window's history from an FTP site ends the site's session, as every
+// command that shows something else in the panel does.
+TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
+{
+    Forms::ListView *view = form->ListView1(1);
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/под"));
+    form->Ind_listview = 1;
+    form->panels().mnuPopRefresh_Click();
+    // A step into a folder and back up, so the history has a step to go back to.
+    select(view, {QStringLiteral("под")});
+    key(1, Qt::Key_Return);
+    select(view, {QStringLiteral("..")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(form->panels().CanGoBack(1));
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    ASSERT_NE(form->panels().ftp().state(1).hOpen, 0u);
+    form->panels().GoBack(1);
+    EXPECT_EQ(form->panels().ftp().state(1).hOpen, 0u);
+    EXPECT_FALSE(form->panels().ftp().isFtpPanel(1));
+    EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
+}
+
+// "Обновить" on an FTP panel connects the site anew and lists its folder again.
+TEST_F(ShellFtpWindow, RefreshListsTheSiteAgain)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
+    form->Ind_listview = 1;
+    form->panels().mnuPopRefresh_Click();
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(form->panels().ftp().isFtpPanel(1));
+}
+
+// Shift+F6 to a name the local disk would clean: the server's file is renamed, and nothing
+// local is written or renamed.
+TEST_F(ShellFtpWindow, RenameOnTheServerTouchesNothingLocal)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    const QStringList homeBefore = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList localBefore = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    select(view, {QStringLiteral("отчёт")});
+    TestEnv::boxes().answerInput(QStringLiteral(" ** "), QStringLiteral("новое имя"));
+    key(1, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/отчёт.txt")));
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), homeBefore);
+    EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), localBefore);
+    EXPECT_TRUE(QFileInfo::exists(server + QStringLiteral("/pub/**")));
 }

@@ -21,6 +21,8 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/tests/FakeNetwork.h"
 #include "Tovrel/dialogs/frmFind.h"
+#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/ShellSettings.h"
@@ -721,4 +723,29 @@ TEST_F(ToolsInShell, TheHistoryWindowHasItsHelpKeysAndLeastSize)
     EXPECT_EQ(h->Width(), 7380);
     EXPECT_EQ(h->Height(), 4320);
     h->close();
+}
+
+// The download command on the address of a site's folder without its closing "/": the folder
+// is shown in the panel, and no local file is written.
+TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(served));
+    load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub").arg(peer.port())},
+                                   {"LocalName", QStringLiteral("pub")},
+                                   {"LocalPath", m_home},
+                                   {"optSave", 0}});
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(m_form->panels().ftp().isFtpPanel(1));
+    QStringList rows;
+    for (Forms::ListItem *it : lv(1)->ListItems())
+        rows << it->Text();
+    EXPECT_EQ(rows, (QStringList{".", "..", "отчёт"}));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
 }

@@ -8,6 +8,7 @@
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/FileDownload.h"
 #include "Tovrel/tools/FolderCompare.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -233,4 +234,32 @@ TEST(FileDownload, FetchesWholeFilesAndLeavesNothingHalfDone)
     EXPECT_EQ(FileDownload::fetch(QStringLiteral("file:///etc/passwd"), out + QStringLiteral("/p"), {}),
               FileDownload::Result::Failed);
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), (QStringList{"big.bin", "keep.bin", "ф.txt"}));
+}
+
+// A full disk (a small tmpfs) under a file the download replaces: the write that fails is
+// one the file layer meets only at its last flush; the download fails and the old file stays.
+TEST(FileDownload, FullDiskKeepsTheFileItReplaces)
+{
+    const QString folder = TestEnv::home() + QStringLiteral("/small");
+    SmallDisk disk(folder, 256);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs (not root)";
+    const QString served = TestEnv::makeDir(QStringLiteral("served"));
+    TestEnv::writeFile(QStringLiteral("served/doc.bin"), QByteArray(12 * 1024, 'n'));
+    PeerServer http;
+    ASSERT_TRUE(http.startHttp(served));
+    const QString old = folder + QStringLiteral("/doc.bin");
+    const QByteArray before(8 * 1024, 'o');
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    ASSERT_TRUE(disk.leaveRoom(4096));
+    QString error;
+    EXPECT_EQ(FileDownload::fetch(QStringLiteral("http://127.0.0.1:%1/doc.bin").arg(http.port()), old, {}, &error),
+              FileDownload::Result::Failed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(TestEnv::readFile(old), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "doc.bin"}));
 }
