@@ -117,7 +117,8 @@ QString frmLetter::rewrittenHtml(QString html, QList<AttachFile> *pictures) cons
         for (int n = 2; used.contains(id.toLower()); ++n)
             id = QString::number(n) + u'_' + QFileInfo(file).fileName();
         used.insert(id.toLower());
-        cidOf.insert(file, id);
+        // The id in the form a header carries; the file keeps its own name.
+        cidOf.insert(file, PerivoMime::ContentIdText(id));
         if (pictures) {
             AttachFile a;
             a.fname = id;
@@ -125,7 +126,7 @@ QString frmLetter::rewrittenHtml(QString html, QList<AttachFile> *pictures) cons
             bool ok = false;
             a.fData = readWhole(file, ok);
             a.ContentDisposition = QStringLiteral("inline");
-            a.Content_ID = u'<' + id + u'>';
+            a.Content_ID = u'<' + cidOf.value(file) + u'>';
             *pictures << a;
         }
     }
@@ -369,7 +370,7 @@ mailHeader frmLetter::outgoingRecord()
             continue;
         }
         a.ContentDisposition = QStringLiteral("attachment");
-        a.Content_ID = u'<' + a.fname + u'>';
+        a.Content_ID = u'<' + PerivoMime::ContentIdText(a.fname) + u'>';
         attachments << a;
     }
     if (!dType) {
