@@ -284,8 +284,10 @@ qint32 Perivo::NewPack(Dao::DataControl * /*DataPacks*/, const QString &rProject
     packs.Close();
     t.commit();
 
+    // The letter manager shows the pack beside the project it was made in (the root's list for
+    // a pack of no project): never an empty place.
     if (letterManager())
-        letterManager()(QString(), 0, n);
+        letterManager()(blank(rProject) ? QString() : rProject, blank(rProject) ? 0 : InsArcPrj ? 2 : 1, n);
     return n;
 }
 

@@ -1,4 +1,5 @@
 #include "Perivo/windows/frmLetter.h"
+#include "Perivo/windows/LetterProjects.h"
 
 #include "Perivo/PerivoInternal.h"
 #include "Perivo/formats/PerivoSmtp.h"
@@ -193,9 +194,11 @@ void frmLetter::open(const QVariantMap &a)
 {
     const auto text = [&a](const char *k) { return a.value(QString::fromUtf8(k)).toString(); };
     Message_key = text("Message_key");
+    ReplyTo = a.value(QStringLiteral("ReplyTo")).toInt();
     if (!Message_key.isEmpty()) {
         rProject = text("rProject");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
+        Projects->packProject.clear();  // a stored letter may go into any pack
         if (!loadStoredLetter()) {
             Message_key.clear();
         }
@@ -216,6 +219,10 @@ void frmLetter::open(const QVariantMap &a)
         rProject = text("Project");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
         PackNumber = a.value(QStringLiteral("PackNumber")).toInt();
+        // The packs offered are those the caller's project and filter select.
+        Projects->packProject = rProject;
+        Projects->packArchive = InsArcPrj;
+        Projects->packFilter = a.value(QStringLiteral("prjFiltr"), int(CurPrj)).toInt();
         FormsPackList prj(*LvwPrj);
         if (!Vb::Trim(rProject).isEmpty())
             prj.insert(prj.count() + 1, rProject, InsArcPrj ? QStringLiteral("ArcProjects") : QStringLiteral("Projects"));
@@ -444,6 +451,7 @@ void frmLetter::closeEvent(QCloseEvent *e)
     Message_key.clear();
     MailFolder.clear();
     PackNumber = 0;
+    ReplyTo = 0;
     InsArcPrj = false;
     Activated = false;
     dType = 0;

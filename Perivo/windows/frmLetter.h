@@ -53,6 +53,7 @@ public:
     QString MailFolder;
     qint32 dType = 0;     // 0 plain, 1 HTML
     qint32 PackNumber = 0;
+    qint32 ReplyTo = 0;  // the key of the letter a reply answers, 0 for another letter
     bool InsArcPrj = false;
     QString rProject;     // the project a new letter is filed under
     bool Activated = false;
