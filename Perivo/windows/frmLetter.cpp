@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -231,14 +232,35 @@ void frmLetter::open(const QVariantMap &a)
     m_changed = false;
 }
 
+// The screen fonts a letter can name: a family of Latin or Cyrillic letters whose name can stand
+// in the body's font list; private families, symbol fonts and names the font system qualified
+// with their foundry ("Name [Foundry]") are left out.
+QStringList frmLetter::letterFonts()
+{
+    QStringList out;
+    for (const QString &family : QFontDatabase::families()) {
+        if (family.isEmpty() || QFontDatabase::isPrivateFamily(family))
+            continue;
+        if (family.contains(QRegularExpression(QStringLiteral("[\\[\\],;\"'<>]"))))
+            continue;
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        if (!systems.contains(QFontDatabase::Latin) && !systems.contains(QFontDatabase::Cyrillic))
+            continue;
+        if (systems.contains(QFontDatabase::Symbol))
+            continue;
+        out << family;
+    }
+    out.sort(Qt::CaseInsensitive);
+    out.removeDuplicates();
+    return out;
+}
+
 void frmLetter::Form_Activate()
 {
     if (Activated)
         return;
     if (cmbFont->ListCount() == 0) {
-        QStringList fonts = QFontDatabase::families();
-        fonts.sort(Qt::CaseInsensitive);
-        fonts.removeDuplicates();
+        QStringList fonts = letterFonts();
         for (const QString &f : fonts)
             cmbFont->AddItem(f);
         if (cmbFont->ListCount())

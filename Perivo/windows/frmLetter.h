@@ -92,6 +92,8 @@ public:
     // The first activation: fonts, sender accounts, the sender preselected by lastFrom, the
     // edit buttons by dType, the pack checked.
     void Form_Activate();
+    // The screen fonts the font box offers: those a letter can name, sorted, each once.
+    static QStringList letterFonts();
     void cmbFrom_Click();
     void Form_Resize();
     void Toolbar1_ButtonClick(const QString &key);
