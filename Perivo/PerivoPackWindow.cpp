@@ -163,7 +163,7 @@ bool Perivo::storePackWindow(qint32 n, const PackWindowValues &v)
         deletePackRulesRows(db, n);
         t.commit();
         if (!none)
-            Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical);
+            Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical, QStringLiteral("Perivo"));
         return false;
     }
     packs.Edit();

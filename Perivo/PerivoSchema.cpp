@@ -246,7 +246,7 @@ private:
                 throw EndRun{};
             default:
                 Boxes::MsgBox(QStringLiteral("Ошибка № ") + num(e.number()) + QStringLiteral("\r\n") + e.description(),
-                              Boxes::vbOKOnly);
+                              Boxes::vbOKOnly, QStringLiteral("Perivo"));
                 throw EndRun{};
             }
         }

@@ -162,3 +162,19 @@ TEST_F(frmMailOptionsTest, TheAntivirusFrameShowsTheProgramsIconAndTheNoteItsIco
     }
     w.close();
 }
+
+// The mail library's boxes in the mail client carry the library's title, not the program's
+// name: the warning of the settings window's OK, pressed on an account without its address.
+TEST_F(frmMailOptionsTest, TheLibrarysWarningsCarryItsTitle)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Неверный формат поля"));
+    UserInput::press(w.cmdOK);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Perivo"));
+    EXPECT_TRUE(w.Loaded());
+    w.close();
+}

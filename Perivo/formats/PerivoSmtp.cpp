@@ -442,7 +442,7 @@ bool PerivoSmtp::SMTPDisconnect(Winsock &s, const StatusPanel &Panel1, const QSt
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number())
                           + QStringLiteral(" в пп Модуль1.SMTPDisconnect\r\n") + e.description(),
-                      Boxes::vbCritical);
+                      Boxes::vbCritical, QStringLiteral("Perivo"));
         s.Close();
         return true;
     }

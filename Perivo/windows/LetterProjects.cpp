@@ -200,7 +200,7 @@ bool LetterProjects::findSelectedLink()
         if (!rs.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly);
+    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly, QStringLiteral("Perivo"));
     return false;
 }
 

@@ -380,13 +380,13 @@ void frmLetter2::SSTab1_Click(int)
     case 1: loadHtml(); break;
     case 0:
         if (Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
-                          Boxes::vbYesNo | Boxes::vbDefaultButton2) == Boxes::vbYes)
+                          Boxes::vbYesNo | Boxes::vbDefaultButton2, QStringLiteral("Perivo")) == Boxes::vbYes)
             loadHtml();
         else
             SSTab1->setTab(0);
         break;
     case 2:
-        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical, QStringLiteral("Perivo"));
         SSTab1->setTab(0);
         break;
     default: SSTab1->setTab(0); break;

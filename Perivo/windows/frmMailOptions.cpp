@@ -258,7 +258,7 @@ void frmMailOptions::Form_Activate()
     ListView1->setSelectedItem(ListView1->ListItems().Item(1));
     const QString error = m_accounts.select(0);
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
     showAccount();
 }
 
@@ -300,7 +300,7 @@ void frmMailOptions::ListView1_ItemClick(int index)
     keepFields();
     const QString error = m_accounts.select(index - 1);
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
     showAccount();
 }
 
@@ -333,7 +333,7 @@ bool frmMailOptions::cmdOK_Click()
 {
     const QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
     if (!warning.isEmpty()) {
-        Boxes::MsgBox(warning, Boxes::vbExclamation);
+        Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
     GeneralSettings g;
@@ -346,7 +346,7 @@ bool frmMailOptions::cmdOK_Click()
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty()) {
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
     m_closedByOK = true;
@@ -365,7 +365,7 @@ void frmMailOptions::closing()
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
 }
 
 } // namespace Email
