@@ -292,15 +292,12 @@ bool ReadMarker::tick(const QString &databasePath, const QDateTime &nowGmt)
 
 QString connectionImage()
 {
-    return WinInet::InetIsOffline(0) ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+    return Perivo::GetConnectionStatus();
 }
 
 QString switchConnection(const QString &image)
 {
-    cQuenta &q = cQuenta::instance();
-    if (image == u"Connect")
-        return q.SetGlobalOffline() ? QStringLiteral("Disconnect") : image;
-    return q.SetGlobalOnline() ? QStringLiteral("Connect") : image;
+    return Perivo::SetConnectionStatus(image);
 }
 
 } // namespace EmailLogic

@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
     // listed, holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
-    // of the toolbar's Send, Get, New, Sort, Adjustment and Help buttons, for tests that drive the
+    // of the toolbar's Send, Get, New, Re, Sort, Adjustment and Help buttons, for tests that drive the
     // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
             return;
         QFile f(ready);
         QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
-        for (const char *key : {"Send", "Get", "New", "Sort", "Adjustment", "Help"}) {
+        for (const char *key : {"Send", "Get", "New", "Re", "Sort", "Adjustment", "Help"}) {
             if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
                 continue;
             const Forms::Button *b = form.Toolbar1->Buttons().Item(QLatin1String(key));

@@ -51,7 +51,7 @@ namespace {
 
 namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
-const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+const char *const kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
 
 // A 32-pixel picture from the icon theme, or a drawn page with the key's first letters.
 Forms::Picture partPicture(const char *names, const QString &label)
@@ -866,7 +866,7 @@ void frmText::DHTMLEdit1_onclick(const Html::ViewEvent &event)
 
 void frmText::DHTMLEdit1_onmousemove(const Html::ViewEvent &event)
 {
-    m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(event));
+    m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), event));
 }
 
 void frmText::DHTMLEdit1_oncontextmenu(int x, int y)

@@ -20,6 +20,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +54,12 @@ enum RulesAction : int { intoPack = 1, intoFolder = 2, InsCurPrj1 = 4 };
 enum frmPackMode : int { ShowMode = 0, PrintMode = 1 };
 
 // The text of a reply to a stored letter, as the composer takes it over.
+// The ids that thread a letter: its own Message-ID and, for a reply, In-Reply-To and References.
+struct LetterThreadIds {
+    QString messageId, inReplyTo, references;
+    bool isEmpty() const { return messageId.isEmpty() && inReplyTo.isEmpty() && references.isEmpty(); }
+};
+
 struct PerivoReplyDraft {
     QString Subject;      // "Re: ..." counted
     QString Recipients;   // "\"Name\"<addr>" or the address
@@ -63,6 +71,7 @@ struct PerivoReplyDraft {
     bool hasProject = false;
     QVariant Project;     // Null for none
     bool InsArcPrj = false;
+    qint32 ReplyTo = 0;   // the key of the letter answered
 };
 
 class Perivo {
@@ -252,6 +261,13 @@ public:
     // without a letter; a file at the database's path other than the one open is opened anew.
     qint32 StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject = {},
                        bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {});
+    // The thread ids of a letter (table LetterIds); empty when none are stored.
+    LetterThreadIds ReadLetterIds(Dao::Database &db, qint32 key) const;
+    // Replaces the thread ids of a letter; empty ids leave it none.
+    void WriteLetterIds(Dao::Database &db, qint32 key, const LetterThreadIds &ids) const;
+    // The ids of a reply to the letter `key`: In-Reply-To its Message-ID, References its own
+    // references followed by its Message-ID; empty when it has no Message-ID.
+    LetterThreadIds ReplyIds(Dao::Database &db, qint32 key) const;
     // The size of a text field of Letters (0 for a memo), read through the database StoreLetter
     // keeps open.
     qint32 LettersFieldSize(const QString &Field);
@@ -373,6 +389,15 @@ public:
                            bool InsArcPrj = false);
     // The status text for a mouse move over the view: the link under the point, decoded.
     QString DHTMLEdit_GetStatusText(const Html::ViewEvent &DHTMLEdit1) const;
+    // The picture of a "Connection" toolbar button for the system's Internet state: "Connect"
+    // online, "Disconnect" offline.
+    static QString GetConnectionStatus();
+    // Switches the state the button's picture names and returns the picture after it; a switch
+    // the system refuses leaves the picture as it was.
+    static QString SetConnectionStatus(const QString &image);
+    // The same for the view the event came from, whose window shows the busy pointer while
+    // the view loads and the default one otherwise.
+    QString DHTMLEdit_GetStatusText(QWidget &view, bool busy, const Html::ViewEvent &DHTMLEdit1) const;
 
     // --- Pack lists, pack chooser, project and pack lists of mail objects ------------------------
     // A list view as the members below fill and read it; the window targets adapt their list
@@ -519,8 +544,8 @@ public:
     // letter manager. Returns its number; 0 when no name came back, nothing of it left behind.
     qint32 NewPack(Dao::DataControl *DataPacks = nullptr, const QString &rProject = {}, bool InsArcPrj = false,
                    bool UseDefPar = false, const PackLetterDefaults *defListItem = nullptr);
-    // The letter manager's "show this pack" (project, root kind 0 top level, pack); the letter
-    // manager installs it.
+    // The letter manager's "show this pack" (project, root kind 0 top level, 1 the projects root,
+    // 2 the archive of finished projects, pack); the letter manager installs it.
     static void setLetterManager(std::function<void(const QString &project, int rootKind, qint32 pack)> show);
     // Where a web link (http, https, ftp) of a letter opens (the shell's browser); unset, or
     // answering false, the desktop's handler opens it.

@@ -26,6 +26,7 @@ QVariantMap replyArguments(const PerivoReplyDraft &d, const QString &project, qi
                   {QStringLiteral("PackNumber"), pack},
                   {QStringLiteral("Project"), pack ? QString() : project},
                   {QStringLiteral("InsArcPrj"), InsArcPrj},
+                  {QStringLiteral("ReplyTo"), d.ReplyTo},
                   {QStringLiteral("isModal"), Modal == 1 ? 1 : 0}};
     if (d.dType >= 0)
         a.insert(QStringLiteral("dType"), d.dType);

@@ -90,7 +90,7 @@ void prepareCounterpart(const QString &storedPath, bool InsArcPrj, QString *crea
         if (createdWinName)
             *createdWinName = W;
     } else if (!err.isEmpty()) {
-        Boxes::MsgBox(err, Boxes::vbCritical);
+        Boxes::MsgBox(err, Boxes::vbCritical, QStringLiteral("Perivo"));
     }
 }
 

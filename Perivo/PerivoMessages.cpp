@@ -137,6 +137,58 @@ qint32 Perivo::LettersFieldSize(const QString &Field)
     }
 }
 
+namespace {
+
+// A header's list of message ids as one line of printable ASCII: line breaks, controls and
+// 8-bit characters (nothing an id holds) go, runs of blanks become one.
+QString idLine(const QString &ids)
+{
+    QString out;
+    for (QChar c : ids)
+        out += c.unicode() > 32 && c.unicode() < 127 ? c : QChar(u' ');
+    return out.simplified();
+}
+
+} // namespace
+
+LetterThreadIds Perivo::ReadLetterIds(Dao::Database &db, qint32 key) const
+{
+    LetterThreadIds ids;
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM LetterIds WHERE Letter=") + num(key),
+                                         Dao::dbOpenSnapshot);
+    if (!rs.eof()) {
+        ids.messageId = NullConvStr(rs.value(QStringLiteral("MsgID")));
+        ids.inReplyTo = NullConvStr(rs.value(QStringLiteral("ReplyTo")));
+        ids.references = NullConvStr(rs.value(QStringLiteral("Refs")));
+    }
+    rs.Close();
+    return ids;
+}
+
+void Perivo::WriteLetterIds(Dao::Database &db, qint32 key, const LetterThreadIds &ids) const
+{
+    db.Execute(QStringLiteral("DELETE FROM LetterIds WHERE Letter=") + num(key));
+    const LetterThreadIds clean{idLine(ids.messageId), idLine(ids.inReplyTo), idLine(ids.references)};
+    if (clean.isEmpty())
+        return;
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("LetterIds"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
+    rs.AddNew();
+    rs.field(QStringLiteral("Letter")).setValue(key);
+    setText(rs, QStringLiteral("MsgID"), clean.messageId);
+    setText(rs, QStringLiteral("ReplyTo"), clean.inReplyTo);
+    setText(rs, QStringLiteral("Refs"), clean.references);
+    rs.Update();
+    rs.Close();
+}
+
+LetterThreadIds Perivo::ReplyIds(Dao::Database &db, qint32 key) const
+{
+    const LetterThreadIds original = ReadLetterIds(db, key);
+    if (original.messageId.isEmpty())
+        return {};
+    return {QString(), original.messageId, idLine(original.references + u' ' + original.messageId)};
+}
+
 qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject,
                            bool InsArcPrj, qint32 PackNumber, const QString &Account)
 {
@@ -170,6 +222,7 @@ qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint3
         rs.field(QStringLiteral("Size")).setValue(Size);
         rs.Update();
         rs.Close();
+        WriteLetterIds(db, key, {mHeader.message_id, mHeader.in_reply_to, mHeader.references});
 
         if (!Vb::Trim(rProject).isEmpty()) {
             Dao::Recordset pr = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset, Dao::dbAppendOnly);
@@ -446,6 +499,8 @@ PerivoReplyDraft Perivo::ReplyText(Dao::DataControl &DataTb1, qint32 HtmlPositio
     d.Recipients = from.isEmpty() ? QString() : PerivoReply::GetReplyRecipient(from);
     d.Initials = PerivoReply::GetInitials(from);
     d.lastFrom = NullConvStr(rs.field(QStringLiteral("To")).Value());
+    if (rs.fieldIndex(QStringLiteral("key")) >= 0)
+        d.ReplyTo = NullConvLng(rs.field(QStringLiteral("key")).Value());
     const bool inLetterFormat = MailSettings::ReadReplyFormat();
     QString text;
     if (HtmlPosition > 0) {

@@ -94,7 +94,7 @@ bool Perivo::SelectPack2(qint32 &PackNumber, const QString &rProject, bool InsAr
                                               {QStringLiteral("ShowCancelButton"), ShowCancelButton}});
     // No window answered: the program has not registered the library's windows.
     if (answer.isEmpty()) {
-        Boxes::MsgBox(QStringLiteral("Окно \"Выбор Пачки\" недоступно."), Boxes::vbExclamation);
+        Boxes::MsgBox(QStringLiteral("Окно \"Выбор Пачки\" недоступно."), Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
     if (StatusBar1 && answer.contains(QStringLiteral("Count")))
@@ -177,7 +177,7 @@ void Perivo::ChangeOptions(int TabIndex)
                                              {{QStringLiteral("TabIndex"), TabIndex},
                                               {QStringLiteral("DatabaseName"), GetDatabaseName()}});
     if (answer.isEmpty())
-        Boxes::MsgBox(QStringLiteral("Окно \"Настройка\" недоступно."), Boxes::vbExclamation);
+        Boxes::MsgBox(QStringLiteral("Окно \"Настройка\" недоступно."), Boxes::vbExclamation, QStringLiteral("Perivo"));
 }
 
 void Perivo::ProjectListButtonClick(const QString &Button, ListControl &LvwPrj)

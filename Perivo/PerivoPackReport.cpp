@@ -288,7 +288,7 @@ void Perivo::SaveHTMLPack(const QString &HtmlDoc, const QString &PackName)
         return;
     if (fi.exists()
         && Boxes::MsgBox(QStringLiteral("Файл\r\n") + P + QStringLiteral("\r\nуже существует. Заменить?"),
-                         Boxes::vbExclamation | Boxes::vbOKCancel)
+                         Boxes::vbExclamation | Boxes::vbOKCancel, QStringLiteral("Perivo"))
             != Boxes::vbOK)
         return;
     const QString companion = fi.completeBaseName() + QStringLiteral(".files");

@@ -163,7 +163,7 @@ bool Perivo::storePackWindow(qint32 n, const PackWindowValues &v)
         deletePackRulesRows(db, n);
         t.commit();
         if (!none)
-            Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical);
+            Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical, QStringLiteral("Perivo"));
         return false;
     }
     packs.Edit();
@@ -284,8 +284,10 @@ qint32 Perivo::NewPack(Dao::DataControl * /*DataPacks*/, const QString &rProject
     packs.Close();
     t.commit();
 
+    // The letter manager shows the pack beside the project it was made in (the root's list for
+    // a pack of no project): never an empty place.
     if (letterManager())
-        letterManager()(QString(), 0, n);
+        letterManager()(blank(rProject) ? QString() : rProject, blank(rProject) ? 0 : InsArcPrj ? 2 : 1, n);
     return n;
 }
 

@@ -39,7 +39,7 @@ qint32 Perivo::DeletePack2(qint32 Pack_N, const QString &rProject, bool InsArcPr
     DbCloser closer(db);
     Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT * FROM Packs WHERE N=") + num(Pack_N), Dao::dbOpenDynaset);
     if (rs.eof() && rs.bof()) {
-        Boxes::MsgBox(QStringLiteral("Пачка №") + num(Pack_N) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical);
+        Boxes::MsgBox(QStringLiteral("Пачка №") + num(Pack_N) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical, QStringLiteral("Perivo"));
         return 0;
     }
     Transaction t(db);

@@ -78,7 +78,7 @@ void Perivo::pCopyPack(qint32 Pack_N, const QString &rProject, bool InsArcPrj, D
     QString err;
     PerivoFolders::createProjectFolder(rProject, InsArcPrj, &err);
     if (!err.isEmpty()) {
-        Boxes::MsgBox(err, Boxes::vbCritical);
+        Boxes::MsgBox(err, Boxes::vbCritical, QStringLiteral("Perivo"));
         return;
     }
     addProjectRow(add, Pack_N, objPack, rProject, InsArcPrj);
@@ -105,7 +105,7 @@ void Perivo::pCopyLetter(qint32 MsgN, const QString &rProject, bool InsArcPrj, q
     QString err;
     PerivoFolders::createProjectFolder(rProject, InsArcPrj, &err);
     if (!err.isEmpty()) {
-        Boxes::MsgBox(err, Boxes::vbCritical);
+        Boxes::MsgBox(err, Boxes::vbCritical, QStringLiteral("Perivo"));
         return;
     }
     addProjectRow(rsp, MsgN, objLetter, rProject, InsArcPrj);

@@ -261,7 +261,7 @@ bool Perivo::FindLetterByKey(Dao::Recordset &RS, qint32 key)
         if (!RS.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Письмо №") + num(key) + QStringLiteral("\r\nне найдено"), Boxes::vbCritical);
+    Boxes::MsgBox(QStringLiteral("Письмо №") + num(key) + QStringLiteral("\r\nне найдено"), Boxes::vbCritical, QStringLiteral("Perivo"));
     return false;
 }
 
@@ -273,6 +273,6 @@ bool Perivo::FindPackByNumber(Dao::Recordset &RS, qint32 number)
         if (!RS.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Пачка №") + num(number) + QStringLiteral("\r\nне найдена в базе"), Boxes::vbCritical);
+    Boxes::MsgBox(QStringLiteral("Пачка №") + num(number) + QStringLiteral("\r\nне найдена в базе"), Boxes::vbCritical, QStringLiteral("Perivo"));
     return false;
 }

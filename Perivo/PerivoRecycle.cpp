@@ -22,12 +22,12 @@ Dao::Recordset letterRow(Dao::Database &db, qint32 key)
 
 void letterMissing(qint32 key)
 {
-    Boxes::MsgBox(QStringLiteral("Письмо №") + num(key) + QStringLiteral(" не найдено в базе!"), Boxes::vbCritical);
+    Boxes::MsgBox(QStringLiteral("Письмо №") + num(key) + QStringLiteral(" не найдено в базе!"), Boxes::vbCritical, QStringLiteral("Perivo"));
 }
 
 void packMissing(qint32 n)
 {
-    Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical);
+    Boxes::MsgBox(QStringLiteral("Пачка №") + num(n) + QStringLiteral(" не найдена в базе!"), Boxes::vbCritical, QStringLiteral("Perivo"));
 }
 
 qint64 countWhere(Dao::Database &db, const QString &sql)

@@ -168,6 +168,18 @@ const std::vector<FieldSpec> &rulesFields()
     return f;
 }
 
+// The ids that thread a letter with the letters it answers and that answer it.
+const std::vector<FieldSpec> &letterIdsFields()
+{
+    static const std::vector<FieldSpec> f = {
+        {"Letter", dbLong, 0, false, true},
+        {"MsgID", dbMemo},
+        {"ReplyTo", dbMemo},
+        {"Refs", dbMemo},
+    };
+    return f;
+}
+
 // The indexes a large mailbox needs; they change no result.
 struct IndexSpec {
     const char *table;
@@ -183,6 +195,7 @@ const std::vector<IndexSpec> &extraIndexes()
         {"Projects", "ProjectsObject", {"ObjType", "Obj ID"}},
         {"Letters", "LettersMailFolder", {"MailFolder"}},
         {"ReceivedIds", "ReceivedIdsAccount", {"Account", "UID"}},
+        {"LetterIds", "LetterIdsLetter", {"Letter"}},
     };
     return i;
 }
@@ -201,6 +214,7 @@ public:
         Dao::TableDef packs = lookup("Packs");
         Dao::TableDef rules = lookup("Rules");
         Dao::TableDef receivedIds = lookup("ReceivedIds");
+        Dao::TableDef letterIds = lookup("LetterIds");
 
         step([&] { fieldStep(packs, packsFields()); });
         step([&] { fieldStep(letters, lettersFields()); });
@@ -211,6 +225,7 @@ public:
         step([&] { mailFoldersStep(mailFolders); });
         step([&] { fieldStep(rules, rulesFields()); });
         step([&] { fieldStep(receivedIds, receivedIdsFields()); });
+        step([&] { fieldStep(letterIds, letterIdsFields()); });
         step([&] { indexStep(); });
     }
 
@@ -231,7 +246,7 @@ private:
                 throw EndRun{};
             default:
                 Boxes::MsgBox(QStringLiteral("Ошибка № ") + num(e.number()) + QStringLiteral("\r\n") + e.description(),
-                              Boxes::vbOKOnly);
+                              Boxes::vbOKOnly, QStringLiteral("Perivo"));
                 throw EndRun{};
             }
         }

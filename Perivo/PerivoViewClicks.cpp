@@ -5,10 +5,12 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Seams.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Internet/WinInet.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
+#include <QWidget>
 #include <QUrl>
 
 namespace {
@@ -48,6 +50,19 @@ bool isWebLink(const QString &link)
 }
 
 } // namespace
+
+QString Perivo::GetConnectionStatus()
+{
+    return WinInet::InetIsOffline(0) ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
+}
+
+QString Perivo::SetConnectionStatus(const QString &image)
+{
+    cQuenta &q = cQuenta::instance();
+    if (image == u"Connect")
+        return q.SetGlobalOffline() ? QStringLiteral("Disconnect") : image;
+    return q.SetGlobalOnline() ? QStringLiteral("Connect") : image;
+}
 
 void Perivo::setWebLinkOpener(std::function<bool(const QString &)> open)
 {
@@ -91,6 +106,17 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
     } catch (const Vb::VbError &) {
         // A link that cannot be followed does nothing.
     }
+}
+
+QString Perivo::DHTMLEdit_GetStatusText(QWidget &view, bool busy, const Html::ViewEvent &DHTMLEdit1) const
+{
+    if (QWidget *w = view.window()) {
+        if (busy)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+    return DHTMLEdit_GetStatusText(DHTMLEdit1);
 }
 
 QString Perivo::DHTMLEdit_GetStatusText(const Html::ViewEvent &DHTMLEdit1) const

@@ -251,9 +251,21 @@ void Form1::newPack()
 {
     if (PackNumber > 0)
         return;
-    const qint32 n = m_main.perivo().NewPack(DataPacks, rProject, IsArcRoot(tRoot), false, nullptr);
+    const QString project = rProject;
+    const int root = tRoot;
+    const qint32 n = m_main.perivo().NewPack(DataPacks, project, IsArcRoot(root), false, nullptr);
     if (n <= 0)
         return;
+    // The library has asked this program to show the pack beside its project: this panel goes
+    // into the new pack, the other shows the project that holds it.
+    if (Form1 *other = m_main.GetPanel(mySide, false); other && other != this) {
+        other->rProject = project;
+        other->tRoot = root;
+        other->PackNumber = 0;
+        other->Navigate();
+    }
+    rProject = project;
+    tRoot = root;
     PackNumber = n;
     relistUp(QStringLiteral("ReturnFolder"));
 }

@@ -38,7 +38,7 @@ namespace {
 
 namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
-constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
 
 Forms::Picture themePicture(const char *names, const QString &letter)
 {
@@ -106,7 +106,7 @@ void frmView::buildControls()
     DHTMLEdit1->hide();
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onclick(e); });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(e));
+        m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &) { DHTMLEdit1_oncontextmenu(); });
     connect(DHTMLEdit1, &Html::HtmlView::keyDown, this, [this](int &c, int s) { DHTMLEdit1_onkeydown(c, s); });

@@ -116,6 +116,9 @@ mailHeader MailSendRun::BuildHeader(Perivo &perivo, Dao::Database &db, qint32 ke
     h.from = text(rs.value(QStringLiteral("From")));
     h.to = text(rs.value(QStringLiteral("To")));
     rs.Close();
+    const LetterThreadIds ids = perivo.ReadLetterIds(db, key);
+    h.in_reply_to = ids.inReplyTo;
+    h.references = ids.references;
 
     // The letter view lists the parts in the reverse order of their rows.
     QList<AttachFile> parts;
@@ -234,6 +237,8 @@ void MailSendRun::SendAccountLetters(int item)
                 rs.Update();
             }
             rs.Close();
+            // The id it went out under, so that a reply to it joins its thread.
+            m_perivo.WriteLetterIds(db, row.key, {h.message_id, h.in_reply_to, h.references});
         } else {
             ++UnsentCount;
             result.error = m_stopped ? QStringLiteral("Отправка остановлена пользователем")

@@ -78,6 +78,40 @@ TEST_F(EmailProgramTest, NewOpensTheComposerWhoseLetterIsTypedAndSent)
     EXPECT_TRUE(endedWell());
 }
 
+// A reply to a received letter names the letter it answers and its thread, so that other mail
+// programs thread it; the composer closes once its letter went out.
+TEST_F(EmailProgramTest, AReplyCarriesItsThreadAndItsComposerClosesOnceSent)
+{
+    if (const QString tool = ProgramRun::missingXTool({QStringLiteral("xdotool"), QStringLiteral("xwininfo")});
+        !tool.isEmpty())
+        GTEST_SKIP() << "no " << tool.toStdString();
+    ASSERT_TRUE(sendThroughSmtp());
+    exec({QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote, DateReceived, [Read]) "
+                         "VALUES ('План', 'Иван <ivan@example.net>', 'box@example.org', 'Inbox', 'Текст', #1/2/2024#, "
+                         "#1/2/2024#, True)")});
+    const QString key = rows(QStringLiteral("SELECT key FROM Letters"), {"key"});
+    exec({QStringLiteral("INSERT INTO LetterIds (Letter, MsgID, Refs) VALUES (%1, '<plan-2@example.net>', "
+                         "'<plan-1@example.net>')")
+              .arg(key)});
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Letter"))));
+    ASSERT_TRUE(click(probePoint(readyLines(), QStringLiteral("Re"))));
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer)) << output();
+    ASSERT_TRUE(click(probePoint(composer.points, QStringLiteral("Send"))));
+    ASSERT_TRUE(waitFor([&] { return smtp().received() > 0; }, 30000)) << output();
+    const QByteArray letter = smtp().letter(1);
+    EXPECT_TRUE(letter.contains("\r\nIn-Reply-To: <plan-2@example.net>\r\n")) << letter.toStdString();
+    EXPECT_TRUE(letter.contains("\r\nReferences: <plan-1@example.net> <plan-2@example.net>\r\n")) << letter.toStdString();
+    EXPECT_TRUE(waitFor([&] { return !m_run.windowShown(QStringLiteral("Редактирование письма")); }, 30000));
+    // The reply keeps the id it went out under, for the letters that answer it.
+    const QByteArray id = letter.mid(letter.indexOf("Message-ID: ") + 12).split('\r').first();
+    EXPECT_EQ(rows(QStringLiteral("SELECT MsgID, ReplyTo FROM LetterIds WHERE Letter<>%1").arg(key), {"MsgID", "ReplyTo"}),
+              QString::fromLatin1(id) + QStringLiteral("|<plan-2@example.net>"));
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+}
+
 TEST_F(EmailProgramTest, SendsAnOutboxLetterAndReceivesItBackThroughThePop3Window)
 {
     if (const QString tool = ProgramRun::missingXTool({QStringLiteral("xdotool"), QStringLiteral("xwininfo")});

@@ -15,7 +15,13 @@
 #include <QFileInfo>
 #include <QApplication>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTimer>
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/Form.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 class frmMailOptionsTest : public MailDb {
 protected:
@@ -113,4 +119,62 @@ TEST_F(frmMailOptionsTest, TheNamedDialogOpensTheSettingsOnTheTabAsked)
     const QVariantMap answer = dialog({{QStringLiteral("TabIndex"), 1}, {QStringLiteral("DatabaseName"), m_path}});
     EXPECT_EQ(tab, 1);
     EXPECT_TRUE(answer.value(QStringLiteral("OK")).toBool());
+}
+
+// What the window shows beside its fields: the antivirus frame with the chosen program's icon
+// (gone again with the path), the information icon before the note on bold fields, the
+// required fields' labels in bold, and no caption cut.
+TEST_F(frmMailOptionsTest, TheAntivirusFrameShowsTheProgramsIconAndTheNoteItsIcon)
+{
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/scan.exe"), "MZ not really a program");
+    Email::frmMailOptions w(m_path, 0);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    EXPECT_EQ(w.fraAVP->Caption(), QStringLiteral("Антивирусная проверка"));
+    EXPECT_TRUE(w.fraAVP->isAncestorOf(w.txtAVPpath));
+    EXPECT_TRUE(w.picAVP->pixmap().isNull());
+    Boxes::FileDialogAnswer chosen;
+    chosen.cancelled = false;
+    chosen.fileName = WinPath::fromNative(program);
+    TestEnv::boxes().answerFile(chosen);
+    UserInput::press(w.cmdBrowse);
+    EXPECT_EQ(w.txtAVPpath->text(), chosen.fileName);
+    EXPECT_FALSE(w.picAVP->pixmap().isNull());
+    w.txtAVPpath->setFocus();
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_TRUE(w.txtAVPpath->text().isEmpty());
+    EXPECT_TRUE(w.picAVP->pixmap().isNull());
+
+    UserInput::click(w.SSTab1->tabBar(), w.SSTab1->tabBar()->tabRect(1).center());
+    ASSERT_EQ(w.SSTab1->currentIndex(), 1);
+    auto *info = w.findChild<Forms::Label *>(QStringLiteral("picInfo"));
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->pixmap().isNull());
+    for (const char *name : {"Label1", "Label4", "Label6", "Label8"})
+        EXPECT_TRUE(w.findChild<Forms::Label *>(QLatin1String(name))->font().bold()) << name;
+    for (auto *l : w.findChildren<Forms::Label *>()) {
+        if (l->text().isEmpty())
+            continue;
+        const int needed = l->wordWrap() ? l->heightForWidth(l->width()) : l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_LE(needed, l->wordWrap() ? l->height() : l->width()) << l->text().toStdString();
+    }
+    w.close();
+}
+
+// The mail library's boxes in the mail client carry the library's title, not the program's
+// name: the warning of the settings window's OK, pressed on an account without its address.
+TEST_F(frmMailOptionsTest, TheLibrarysWarningsCarryItsTitle)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Неверный формат поля"));
+    UserInput::press(w.cmdOK);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Perivo"));
+    EXPECT_TRUE(w.Loaded());
+    w.close();
 }

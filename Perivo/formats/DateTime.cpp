@@ -62,16 +62,6 @@ int int16(double v)
     return Vb::CInt(v);  // error 6 outside -32768..32767
 }
 
-// Weekday name, comma and blanks dropped, runs of blanks made single.
-QString normalised(const QString &strDate)
-{
-    QString s = strDate.simplified();
-    const qsizetype comma = s.indexOf(u',');
-    if (comma >= 0)
-        s = s.mid(comma + 1).trimmed();
-    return s;
-}
-
 } // namespace
 
 void DateTime::setZoneRecord(std::optional<ZoneRecord> record)
@@ -191,31 +181,24 @@ int DateTime::GetYear(const QString &strDate)
     return int16(leadingNumber(rest.left(b)));
 }
 
-int DateTime::GetHourOffset(const QString &strDateIn)
+namespace {
+
+// Minutes east of GMT of a zone word: a name, a military letter or a signed "hhmm".
+int zoneOffset(const QString &word)
 {
-    const QString s = Vb::Trim(strDateIn);
-    const qint32 p = FindSpace(s, 4);
-    if (p == 0 || s.count(u' ') < 4)
-        return 0;
-    // The zone is the word after the time; a comment may follow it, with or without a blank
-    // ("+0300 (MSK)", "EST(Eastern Standard Time)").
-    qsizetype end = p;
-    while (end < s.size() && s[end] != u' ' && s[end] != u'\t' && s[end] != u'(')
-        ++end;
-    const QString word = s.mid(p, qMin<qsizetype>(end - p, 5));
     if (word.isEmpty())
         return 0;
     const QString up = word.toUpper();
     static const struct {
         const char *name;
         int offset;
-    } zones[] = {{"GMT", 0},     {"UT", 0},     {"ADT", -180},  {"EDT", -240},  {"AST", -240},
-                 {"EST", -300},  {"CDT", -300}, {"CST", -360},  {"MDT", -360},  {"MST", -420},
-                 {"PDT", -420},  {"PST", -480}, {"ALA", -540},  {"HAW", -600},  {"NOME", -660},
-                 {"CET", 60},    {"FWT", 60},   {"MET", 60},    {"MEWT", 60},   {"SWT", 60},
-                 {"EET", 120},   {"BT", 180},   {"ZP4", 240},   {"ZP5", 300},   {"ZP6", 360},
-                 {"WAST", 420},  {"CCT", 480},  {"JST", 540},   {"EAST", 600},  {"IDLE", 720},
-                 {"NZST", 720},  {"NZT", 720}};
+    } zones[] = {{"GMT", 0},     {"UT", 0},     {"UTC", 0},     {"ADT", -180},  {"EDT", -240},
+                 {"AST", -240},  {"EST", -300}, {"CDT", -300},  {"CST", -360},  {"MDT", -360},
+                 {"MST", -420},  {"PDT", -420}, {"PST", -480},  {"ALA", -540},  {"HAW", -600},
+                 {"NOME", -660}, {"CET", 60},   {"FWT", 60},    {"MET", 60},    {"MEWT", 60},
+                 {"SWT", 60},    {"EET", 120},  {"BT", 180},    {"ZP4", 240},   {"ZP5", 300},
+                 {"ZP6", 360},   {"WAST", 420}, {"CCT", 480},   {"JST", 540},   {"EAST", 600},
+                 {"IDLE", 720},  {"NZST", 720}, {"NZT", 720}};
     for (const auto &z : zones)
         if (up == QLatin1String(z.name))
             return z.offset;
@@ -236,27 +219,116 @@ int DateTime::GetHourOffset(const QString &strDateIn)
     return word.startsWith(u'+') ? offset : -offset;
 }
 
+bool isNumber(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit() || c.unicode() >= 128)
+            return false;
+    return true;
+}
+
+bool isWord(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetter() && c.unicode() < 128))
+            return false;
+    return true;
+}
+
+bool isWeekday(const QString &s)
+{
+    static const char *names[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+    const QString w = s.left(3).toLower();
+    for (const char *n : names)
+        if (w == QLatin1String(n))
+            return isWord(s);
+    return false;
+}
+
+// The words of a date with its comments and commas taken out, a zone glued to the time split off.
+QStringList dateWords(const QString &strDate)
+{
+    QString s;
+    int depth = 0;
+    for (QChar c : strDate) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            s += c == u',' ? QChar(u' ') : c;
+    }
+    QStringList out;
+    for (const QString &w : s.simplified().split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype colon = w.indexOf(u':');
+        qsizetype sign = colon < 0 ? -1 : w.indexOf(u'+', colon);
+        if (colon >= 0 && sign < 0)
+            sign = w.indexOf(u'-', colon);
+        if (sign > 0) {
+            out << w.left(sign) << w.mid(sign);
+        } else
+            out << w;
+    }
+    return out;
+}
+
+} // namespace
+
+int DateTime::GetHourOffset(const QString &strDateIn)
+{
+    const QString s = Vb::Trim(strDateIn);
+    const qint32 p = FindSpace(s, 4);
+    if (p == 0 || s.count(u' ') < 4)
+        return 0;
+    // The zone is the word after the time; a comment may follow it, with or without a blank
+    // ("+0300 (MSK)", "EST(Eastern Standard Time)").
+    qsizetype end = p;
+    while (end < s.size() && s[end] != u' ' && s[end] != u'\t' && s[end] != u'(')
+        ++end;
+    return zoneOffset(s.mid(p, qMin<qsizetype>(end - p, 5)));
+}
+
+// The words are told apart by their form, not their place: a leading weekday (with or without
+// its comma) goes, the month is the word that names one, the time the word with colons, the zone
+// a signed number or a name after the time, and of the two numbers left the day comes first
+// unless it has four digits ("Jan 2 2006", "Mon Jan  2 10:11:12 2006", "2006 Jan 2").
 QDateTime DateTime::ParseMailDate(const QString &strDate)
 {
-    const QString s = normalised(strDate);
-    const int month = GetMonthNumber(GetMonthName(s));
-    const int year = GetYear(s);
-    const int day = int16(leadingNumber(s.left(2)));
-    const qint32 t = FindSpace(s, 3);
-    QString timeWord;
-    if (t > 0) {
-        timeWord = s.mid(t);
-        const qsizetype b = timeWord.indexOf(u' ');
-        if (b >= 0)
-            timeWord.truncate(b);
+    QStringList words = dateWords(strDate);
+    if (!words.isEmpty() && isWeekday(words.first()) && GetMonthNumber(words.first()) == 0)
+        words.removeFirst();
+    int month = 0;
+    QString timeWord, zone;
+    QStringList numbers;
+    for (const QString &w : std::as_const(words)) {
+        if (month == 0 && isWord(w) && GetMonthNumber(w.left(3)) > 0)
+            month = GetMonthNumber(w.left(3));
+        else if (timeWord.isEmpty() && w.contains(u':'))
+            timeWord = w;
+        else if (isNumber(w) && numbers.size() < 2 && (timeWord.isEmpty() || numbers.size() == 1))
+            numbers << w;
+        else if (zone.isEmpty() && !timeWord.isEmpty()
+                 && (isWord(w) || ((w.startsWith(u'+') || w.startsWith(u'-')) && isNumber(w.mid(1)))))
+            zone = w;
     }
-    const int h = int16(leadingNumber(timeWord.mid(0, 2)));
-    const int mi = int16(leadingNumber(timeWord.mid(3, 2)));
-    const int se = int16(leadingNumber(timeWord.mid(6, 2)));
-    const QDate date = DateSerial(year, month, day);
-    if (!date.isValid())
+    if (month == 0 || numbers.size() < 2 || timeWord.isEmpty())
         Vb::raise(Vb::errInvalidProcedureCall);
-    return wall(date).addSecs(qint64(h) * 3600 + qint64(mi) * 60 + se - qint64(GetHourOffset(s)) * 60);
+    if (numbers[0].size() == 4)
+        numbers.swapItemsAt(0, 1);
+    const int day = int16(leadingNumber(numbers[0]));
+    const int year = int16(leadingNumber(numbers[1]));
+    const QStringList hms = timeWord.split(u':');
+    const int h = int16(leadingNumber(hms.value(0)));
+    const int mi = int16(leadingNumber(hms.value(1)));
+    const int se = int16(leadingNumber(hms.value(2)));
+    const QDate date = DateSerial(year, month, day);
+    if (!date.isValid() || day < 1 || day > 31)
+        Vb::raise(Vb::errInvalidProcedureCall);
+    return wall(date).addSecs(qint64(h) * 3600 + qint64(mi) * 60 + se - qint64(zoneOffset(zone)) * 60);
 }
 
 QString DateTime::CovertDateTime(const QString &strDate)

@@ -472,19 +472,33 @@ QString PerivoHtml::docBlanc()
     return DocBlancHeader() + QStringLiteral("<BODY></BODY></html>");
 }
 
+namespace {
+
+// The first mailbox of an address list ("Анна <a@x>, Борис <b@y>" gives "Анна <a@x>").
+QString firstMailbox(const QString &list)
+{
+    for (const QString &piece : PerivoMime::SplitAddressList(list))
+        if (!piece.trimmed().isEmpty())
+            return piece;
+    return list;
+}
+
+} // namespace
+
 QString PerivoHtml::GetName(const QString &strEmail)
 {
-    const qsizetype p = strEmail.indexOf(u'<');
+    const QString first = firstMailbox(strEmail);
+    const qsizetype p = first.indexOf(u'<');
     if (p < 0)
         return {};
-    QString s = strEmail.left(p);
+    QString s = first.left(p);
     s.remove(u'"');
     return trimBlanks(s);
 }
 
 QString PerivoHtml::GetEmail(const QString &str)
 {
-    const QString s = trimBlanks(str);
+    const QString s = trimBlanks(firstMailbox(str));
     const qsizetype lt = s.indexOf(u'<');
     const qsizetype gt = s.lastIndexOf(u'>');
     if (lt >= 0 && gt > lt)

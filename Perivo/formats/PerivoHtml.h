@@ -85,6 +85,7 @@ public:
     static QString GetUnicodeHTMLString(const QString &s);
     static QString docBlanc();
     static QString DocBlancHeader();
+    // The display name and the address of the first mailbox of a sender or recipient text.
     static QString GetName(const QString &strEmail);
     static QString GetEmail(const QString &str);
     // Empties mFiles (files and subfolders), creating it when missing.

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -506,10 +507,27 @@ bool wordAt(const QString &t, qsizetype p, EncodedWord &w, qsizetype &close)
 
 } // namespace
 
+namespace {
+QString decodeWordsOnce(const QString &Text);
+} // namespace
+
+// A quoted-printable word whose text is itself a word (a subject that a mailer was handed
+// encoded and quoted once more, its "=?" written "=3D=3F") is decoded a second time; a base64
+// word's text and deeper nesting stay as they stand.
 QString PerivoMime::DecodeEncodedWords(const QString &Text)
 {
     if (!Text.contains(QLatin1String("=?")))
         return Text;
+    const QString once = decodeWordsOnce(Text);
+    if (once == Text || !once.contains(QLatin1String("=?")) || !Text.contains(QLatin1String("?Q?"), Qt::CaseInsensitive))
+        return once;
+    return decodeWordsOnce(once);
+}
+
+namespace {
+
+QString decodeWordsOnce(const QString &Text)
+{
     QString out;
     QByteArray pending;
     QString pendingCharset;
@@ -546,11 +564,11 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
         const QString encoded = Text.mid(w.charsetEnd + 3, w.textEnd - w.charsetEnd - 3);
         QByteArray bytes;
         if (Text[w.charsetEnd + 1].toUpper() == u'B')
-            bytes = base64Decode(encoded.toLatin1());
+            bytes = PerivoMime::base64Decode(encoded.toLatin1());
         else {
             QString t = encoded;
             t.replace(u'_', u' ');
-            bytes = Decode_quoted_printable(QByteArrayView(t.toLatin1()));
+            bytes = PerivoMime::Decode_quoted_printable(QByteArrayView(t.toLatin1()));
         }
         charset = charset.trimmed().toLower();
         if (havePending && blank(literal)) {
@@ -570,6 +588,8 @@ QString PerivoMime::DecodeEncodedWords(const QString &Text)
     out += QStringView(Text).sliced(i, n - i);
     return out;
 }
+
+} // namespace
 
 // --- quoted-printable and charset names -----------------------------------------------------
 
@@ -1043,6 +1063,20 @@ void keepAsPart(mailHeader &h, QByteArray data, const QString &name)
     h.attFiles.append(std::move(a));
 }
 
+// Whether a text begins with a "Content-...:" field, as a part's header does.
+bool startsWithPartField(QByteArrayView text)
+{
+    if (!text.startsWith("Content-") && !text.startsWith("content-") && !text.startsWith("CONTENT-"))
+        return false;
+    for (char c : text.sliced(8)) {
+        if (c == ':')
+            return true;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-'))
+            return false;
+    }
+    return false;
+}
+
 // Depth of the running parse, so that ExtractParts called from parseEntity nests boundedly.
 thread_local int g_depth = 0;
 
@@ -1106,9 +1140,13 @@ void parseEntity(QByteArrayView text, mailHeader &h, EntityKind kind, const QByt
     }
     const QString type = h.Content_Type.toLower();
     h.msgCodePage = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("charset"));
-    QString name = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("name"));
-    if (name.isEmpty() && !ctx.rawDisposition.isEmpty())
+    // The disposition's filename names the file (RFC 2183); the type's older name parameter
+    // only where there is none: some mailers put more than the name into it ("clock.bmp,69c").
+    QString name;
+    if (!ctx.rawDisposition.isEmpty())
         name = PerivoMime::GetHeaderParam(ctx.rawDisposition, QStringLiteral("filename"));
+    if (name.isEmpty())
+        name = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("name"));
 
     if (type == u"multipart") {
         h.boundary = PerivoMime::GetHeaderParam(ctx.rawContentType, QStringLiteral("boundary"));
@@ -1197,6 +1235,16 @@ void PerivoMime::ExtractParts(QByteArrayView body, mailHeader &mHeader)
         return;
     }
     QList<QByteArrayView> parts;
+    // A first part whose delimiter line is missing: what stands before the first delimiter is a
+    // part when it begins with a field of a part's header, else it is the preamble.
+    if (cuts[0].lineStart > 0 && startsWithPartField(body)) {
+        qsizetype end = cuts[0].lineStart;
+        if (end > 0 && body[end - 1] == '\n')
+            --end;
+        if (end > 0 && body[end - 1] == '\r')
+            --end;
+        parts.append(body.first(end));
+    }
     for (qsizetype k = 0; k < cuts.size(); ++k) {
         if (cuts[k].closing)
             break;

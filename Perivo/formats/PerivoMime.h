@@ -77,6 +77,10 @@ public:
     // Content-Type as quoted names and in the Content-Disposition as RFC 2231 parameters.
     static QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim = "\n");
     static QByteArray CreateMessageBody(mailHeader &mHeader, const QByteArray &Delim, bool eightBit);
+    // A Content-ID text (without its angle brackets) as a header may carry it: every byte of
+    // its UTF-8 form that is not printable ASCII, and "%", written "%" + two hex digits, the form
+    // in which a "cid:" URL names it (RFC 2392). ASCII texts without "%" stay as they are.
+    static QString ContentIdText(const QString &id);
     // A boundary of the form "-----NextPart--" + 12 letters and digits + "--".
     static QString NewBoundary();
 

@@ -237,8 +237,18 @@ void writeSinglePart(QByteArray &out, const PartSpec &p, Role role, const QStrin
             disposition += fileNameParams(p.fileName, d);
         out += MailCodePage::toAnsi(disposition) + D;
     }
-    if (!p.contentId.isEmpty())
-        out += MailCodePage::toAnsi(QStringLiteral("Content-Id: ") + p.contentId) + D;
+    if (!p.contentId.isEmpty()) {
+        // Never 8-bit bytes in a header: an id that is not ASCII goes in its cid URL form.
+        QString id = p.contentId;
+        if (!isAscii(id)) {
+            id = id.trimmed();
+            const bool bracketed = id.startsWith(u'<') && id.endsWith(u'>') && id.size() >= 2;
+            id = PerivoMime::ContentIdText(bracketed ? id.mid(1, id.size() - 2) : id);
+            if (bracketed)
+                id = u'<' + id + u'>';
+        }
+        out += (QStringLiteral("Content-Id: ") + id).toLatin1() + D;
+    }
     enum { EightBit, SevenBit, QuotedPrintable, Base64 } encoding = Base64;
     if (role == Role::Text && p.subtype.compare(u"plain", Qt::CaseInsensitive) == 0) {
         const bool eight = hasEightBit(data);
@@ -326,6 +336,20 @@ bool isFile(const AttachFile &a)
 }
 
 } // namespace
+
+QString PerivoMime::ContentIdText(const QString &id)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out;
+    for (const char c : id.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b > 0x20 && b < 0x7f && b != '%' && b != '<' && b != '>' && b != '"' && b != '\\')
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("%") + QLatin1Char(hex[b >> 4]) + QLatin1Char(hex[b & 15]);
+    }
+    return out;
+}
 
 QString PerivoMime::NewBoundary()
 {

@@ -308,6 +308,34 @@ QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDom
         mHeader.message_id = u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
     }
     lines << QStringLiteral("Message-ID: ") + mHeader.message_id;
+    // A reply names the letter it answers and its thread; ids are ASCII on one line each,
+    // a long References folded at its blanks.
+    const auto idField = [&](const QString &name, const QString &ids) {
+        QString line = name + QStringLiteral(": ");
+        qsizetype width = line.size();
+        bool first = true;
+        for (const QString &id : ids.simplified().split(u' ', Qt::SkipEmptyParts)) {
+            bool ascii = true;
+            for (QChar c : id)
+                ascii = ascii && c.unicode() > 32 && c.unicode() < 127;
+            if (!ascii)
+                continue;
+            if (!first && width + 1 + id.size() > 76) {
+                line += D + u' ';
+                width = 1;
+            } else if (!first) {
+                line += u' ';
+                ++width;
+            }
+            line += id;
+            width += id.size();
+            first = false;
+        }
+        if (!first)
+            lines << line;
+    };
+    idField(QStringLiteral("In-Reply-To"), mHeader.in_reply_to);
+    idField(QStringLiteral("References"), mHeader.references);
     lines << QStringLiteral("MIME-Version: 1.0");
     lines << PerivoMime::CodeMailer(PerivoMime::GetMailer());
     QByteArray out = MailCodePage::toAnsi(lines.join(D) + D);
@@ -414,7 +442,7 @@ bool PerivoSmtp::SMTPDisconnect(Winsock &s, const StatusPanel &Panel1, const QSt
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number())
                           + QStringLiteral(" в пп Модуль1.SMTPDisconnect\r\n") + e.description(),
-                      Boxes::vbCritical);
+                      Boxes::vbCritical, QStringLiteral("Perivo"));
         s.Close();
         return true;
     }

@@ -126,5 +126,5 @@ void showPackInLetterManager(const QString &project, int rootKind, qint32 pack)
     const auto root = rootKind == mmDialog::InsArc ? mmDialog::InsArc : rootKind == mmDialog::InsPrj ? mmDialog::InsPrj
                                                                                                      : mmDialog::InsRoot;
     if (!d.FromCurPrjtoPack(project, root, pack))
-        Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + d.lastError(), Boxes::vbExclamation);
+        Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + d.lastError(), Boxes::vbExclamation, QStringLiteral("Perivo"));
 }

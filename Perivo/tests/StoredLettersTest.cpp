@@ -346,6 +346,38 @@ TEST_F(StoredLetters, ReplyToAStoredLetter)
     EXPECT_EQ(e.Body, QStringLiteral("Здравствуйте!\r\nВы написали 01.01.1980  :\r\n\r\n>\r\n\r\n"));
 }
 
+// A received letter keeps the ids of its thread; a reply to it answers its Message-ID and
+// carries its references on; a header's line breaks never reach the stored ids.
+TEST_F(StoredLetters, AReceivedLetterKeepsItsThreadForTheReply)
+{
+    mailHeader h;
+    PerivoMime::GetSubItems(QByteArray("From: ivan@example.org\r\nMessage-ID: <b@example.org>\r\n"
+                                       "In-Reply-To: <a@example.org>\r\nReferences: <root@example.org>\r\n"
+                                       " <a@example.org>\r\n\r\ntext\r\n"),
+                            h);
+    const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), 0);
+    EXPECT_EQ(p.ReplyText(key).ReplyTo, key);
+    Dao::Database db = Dao::DBEngine::OpenDatabase(m_path);
+    const LetterThreadIds stored = p.ReadLetterIds(db, key);
+    EXPECT_EQ(stored.messageId, QStringLiteral("<b@example.org>"));
+    EXPECT_EQ(stored.inReplyTo, QStringLiteral("<a@example.org>"));
+    EXPECT_EQ(stored.references, QStringLiteral("<root@example.org> <a@example.org>"));
+    const LetterThreadIds reply = p.ReplyIds(db, key);
+    EXPECT_EQ(reply.inReplyTo, QStringLiteral("<b@example.org>"));
+    EXPECT_EQ(reply.references, QStringLiteral("<root@example.org> <a@example.org> <b@example.org>"));
+
+    // A letter without a Message-ID has nothing to answer; storing none leaves no row.
+    mailHeader bare;
+    bare.Content_Type = QStringLiteral("text");
+    const qint32 k2 = p.StoreLetter(bare, QStringLiteral("Inbox"), 0);
+    EXPECT_TRUE(p.ReplyIds(db, k2).isEmpty());
+    p.WriteLetterIds(db, k2, {QStringLiteral("<c@x>\r\nBcc: y@z"), {}, {}});
+    EXPECT_EQ(p.ReadLetterIds(db, k2).messageId, QStringLiteral("<c@x> Bcc: y@z"));
+    p.WriteLetterIds(db, k2, {});
+    db.Close();
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM LetterIds WHERE Letter=%1").arg(k2)), 0);
+}
+
 TEST_F(StoredLetters, OutgoingRecordFollowsTheParts)
 {
     const struct {

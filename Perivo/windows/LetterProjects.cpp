@@ -4,6 +4,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/windows/FormsPackList.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/SSTab.h"
@@ -199,7 +200,7 @@ bool LetterProjects::findSelectedLink()
         if (!rs.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly);
+    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly, QStringLiteral("Perivo"));
     return false;
 }
 
@@ -317,7 +318,9 @@ void LetterProjects::inWindowPackCommand(const QString &key)
         if (key == u"Add") {
             qint32 chosen = 0;
             QString name;
-            if (m_perivo.SelectPack2(chosen, {}, false, Allmsg, true, {}, &name)) {
+            const bool anyPack = Vb::Trim(packProject).isEmpty();
+            if (m_perivo.SelectPack2(chosen, anyPack ? QString() : packProject, !anyPack && packArchive,
+                                     anyPack ? int(Allmsg) : packFilter, true, {}, &name)) {
                 m_packList->insert(1, name, QStringLiteral("Pack"));
                 m_packList->setTag(1, chosen);
             }

@@ -1,4 +1,5 @@
 #include "Perivo/windows/frmLetter.h"
+#include "Perivo/windows/LetterProjects.h"
 
 #include "Perivo/PerivoInternal.h"
 #include "Perivo/formats/PerivoSmtp.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -193,9 +195,11 @@ void frmLetter::open(const QVariantMap &a)
 {
     const auto text = [&a](const char *k) { return a.value(QString::fromUtf8(k)).toString(); };
     Message_key = text("Message_key");
+    ReplyTo = a.value(QStringLiteral("ReplyTo")).toInt();
     if (!Message_key.isEmpty()) {
         rProject = text("rProject");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
+        Projects->packProject.clear();  // a stored letter may go into any pack
         if (!loadStoredLetter()) {
             Message_key.clear();
         }
@@ -216,6 +220,10 @@ void frmLetter::open(const QVariantMap &a)
         rProject = text("Project");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
         PackNumber = a.value(QStringLiteral("PackNumber")).toInt();
+        // The packs offered are those the caller's project and filter select.
+        Projects->packProject = rProject;
+        Projects->packArchive = InsArcPrj;
+        Projects->packFilter = a.value(QStringLiteral("prjFiltr"), int(CurPrj)).toInt();
         FormsPackList prj(*LvwPrj);
         if (!Vb::Trim(rProject).isEmpty())
             prj.insert(prj.count() + 1, rProject, InsArcPrj ? QStringLiteral("ArcProjects") : QStringLiteral("Projects"));
@@ -224,14 +232,35 @@ void frmLetter::open(const QVariantMap &a)
     m_changed = false;
 }
 
+// The screen fonts a letter can name: a family of Latin or Cyrillic letters whose name can stand
+// in the body's font list; private families, symbol fonts and names the font system qualified
+// with their foundry ("Name [Foundry]") are left out.
+QStringList frmLetter::letterFonts()
+{
+    QStringList out;
+    for (const QString &family : QFontDatabase::families()) {
+        if (family.isEmpty() || QFontDatabase::isPrivateFamily(family))
+            continue;
+        if (family.contains(QRegularExpression(QStringLiteral("[\\[\\],;\"'<>]"))))
+            continue;
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        if (!systems.contains(QFontDatabase::Latin) && !systems.contains(QFontDatabase::Cyrillic))
+            continue;
+        if (systems.contains(QFontDatabase::Symbol))
+            continue;
+        out << family;
+    }
+    out.sort(Qt::CaseInsensitive);
+    out.removeDuplicates();
+    return out;
+}
+
 void frmLetter::Form_Activate()
 {
     if (Activated)
         return;
     if (cmbFont->ListCount() == 0) {
-        QStringList fonts = QFontDatabase::families();
-        fonts.sort(Qt::CaseInsensitive);
-        fonts.removeDuplicates();
+        QStringList fonts = letterFonts();
         for (const QString &f : fonts)
             cmbFont->AddItem(f);
         if (cmbFont->ListCount())
@@ -444,6 +473,7 @@ void frmLetter::closeEvent(QCloseEvent *e)
     Message_key.clear();
     MailFolder.clear();
     PackNumber = 0;
+    ReplyTo = 0;
     InsArcPrj = false;
     Activated = false;
     dType = 0;

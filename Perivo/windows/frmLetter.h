@@ -53,6 +53,7 @@ public:
     QString MailFolder;
     qint32 dType = 0;     // 0 plain, 1 HTML
     qint32 PackNumber = 0;
+    qint32 ReplyTo = 0;  // the key of the letter a reply answers, 0 for another letter
     bool InsArcPrj = false;
     QString rProject;     // the project a new letter is filed under
     bool Activated = false;
@@ -91,6 +92,8 @@ public:
     // The first activation: fonts, sender accounts, the sender preselected by lastFrom, the
     // edit buttons by dType, the pack checked.
     void Form_Activate();
+    // The screen fonts the font box offers: those a letter can name, sorted, each once.
+    static QStringList letterFonts();
     void cmbFrom_Click();
     void Form_Resize();
     void Toolbar1_ButtonClick(const QString &key);

@@ -14,6 +14,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Settings/Profile.h"
@@ -32,7 +33,7 @@ namespace PerivoWindows {
 
 namespace {
 
-const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+const char *const kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
 constexpr double kHeaderRows = 4 * 330 + 60;  // twips under the four header rows
 constexpr double kPanelWidth = 1965;           // the sender panel, photo width plus margins
 constexpr double kBarHeight = 330;             // the navigation arrows
@@ -124,6 +125,17 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     connect(this, &Forms::Form::Load, Projects, &LetterProjects::applyLook);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
+    StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
+    StatusBar1->setStyle(Forms::StatusBar::sbrSimple);
+    // Links of the HTML body: the one under the mouse in the status bar, a click followed as in
+    // every letter view, with the viewer's project.
+    connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
+        StatusBar1->setSimpleText(m_perivo.DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
+    });
+    connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) {
+        DHTMLEdit1->setFocus();
+        m_perivo.DHTMLEdit_onclick(e, viewer.settings.rProject, 0, viewer.settings.InsArcPrj);
+    });
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
     connect(this, &Forms::Form::Resize, this, &frmLetter2::layout);
     mnCmdFrom = new Forms::PopupMenu(this);
@@ -239,7 +251,7 @@ void frmLetter2::DataLetters_Click(int button)
 
 void frmLetter2::layout()
 {
-    const double w = ScaleWidth(), h = ScaleHeight();
+    const double w = ScaleWidth(), h = ScaleHeight() - Forms::Twips::fromPixelsY(StatusBar1->height());
     const bool panel = ShowSender && MailFolder() == 0;
     const Forms::Label *labels[] = {lblSender, lblTO, lblSubject, lblDate};
     Forms::TextBox *boxes[] = {txtSender, txtTO, txtSubject, txtDate};
@@ -372,13 +384,13 @@ void frmLetter2::SSTab1_Click(int)
     case 1: loadHtml(); break;
     case 0:
         if (Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
-                          Boxes::vbYesNo | Boxes::vbDefaultButton2) == Boxes::vbYes)
+                          Boxes::vbYesNo | Boxes::vbDefaultButton2, QStringLiteral("Perivo")) == Boxes::vbYes)
             loadHtml();
         else
             SSTab1->setTab(0);
         break;
     case 2:
-        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical);
+        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical, QStringLiteral("Perivo"));
         SSTab1->setTab(0);
         break;
     default: SSTab1->setTab(0); break;

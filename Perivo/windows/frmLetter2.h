@@ -15,6 +15,7 @@
 class QPlainTextEdit;
 
 namespace Forms {
+class StatusBar;
 class CommandButton;
 class DataBar;
 class ImageList;
@@ -71,6 +72,7 @@ public:
     Forms::ListView *LvwAttach = nullptr;
     LetterProjects *Projects = nullptr;
     Forms::DataBar *DataLetters = nullptr;
+    Forms::StatusBar *StatusBar1 = nullptr;  // its simple text: the link under the mouse
     Forms::PopupMenu *mnCmdFrom = nullptr;
 
     bool ShowSender = true;

@@ -117,7 +117,8 @@ QString frmLetter::rewrittenHtml(QString html, QList<AttachFile> *pictures) cons
         for (int n = 2; used.contains(id.toLower()); ++n)
             id = QString::number(n) + u'_' + QFileInfo(file).fileName();
         used.insert(id.toLower());
-        cidOf.insert(file, id);
+        // The id in the form a header carries; the file keeps its own name.
+        cidOf.insert(file, PerivoMime::ContentIdText(id));
         if (pictures) {
             AttachFile a;
             a.fname = id;
@@ -125,7 +126,7 @@ QString frmLetter::rewrittenHtml(QString html, QList<AttachFile> *pictures) cons
             bool ok = false;
             a.fData = readWhole(file, ok);
             a.ContentDisposition = QStringLiteral("inline");
-            a.Content_ID = u'<' + id + u'>';
+            a.Content_ID = u'<' + cidOf.value(file) + u'>';
             *pictures << a;
         }
     }
@@ -314,6 +315,8 @@ qint32 frmLetter::storeLetter(Command command)
         rs.field(QStringLiteral("Size")).setValue(qint32(std::min<qint64>(letterSize(), std::numeric_limits<qint32>::max())));
         rs.Update();
         rs.Close();
+        if (ReplyTo > 0)
+            m_perivo.WriteLetterIds(db, key, m_perivo.ReplyIds(db, ReplyTo));
 
         Dao::Recordset prj = db.OpenRecordset(m_perivo.EnumRecordsetFields(QStringLiteral("Projects"))
                                                   + QStringLiteral(" Where [Obj ID]=") + QString::number(key)
@@ -369,7 +372,7 @@ mailHeader frmLetter::outgoingRecord()
             continue;
         }
         a.ContentDisposition = QStringLiteral("attachment");
-        a.Content_ID = u'<' + a.fname + u'>';
+        a.Content_ID = u'<' + PerivoMime::ContentIdText(a.fname) + u'>';
         attachments << a;
     }
     if (!dType) {
@@ -425,6 +428,9 @@ bool frmLetter::sendLetter()
     bool auth = false;
     try {
         Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
+        const LetterThreadIds ids = m_perivo.ReadLetterIds(db, qint32(Vb::Val(Message_key)));
+        h.in_reply_to = ids.inReplyTo;
+        h.references = ids.references;
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenSnapshot);
         rs.Move(cmbFrom->currentIndex());
         if (rs.eof())
@@ -463,6 +469,9 @@ bool frmLetter::sendLetter()
         rs.Edit();
         rs.field(QStringLiteral("MailFolder")).setValue(QStringLiteral("Sent"));
         rs.Update();
+        rs.Close();
+        // The id it went out under, so that a reply to it joins its thread.
+        m_perivo.WriteLetterIds(db, qint32(Vb::Val(Message_key)), {h.message_id, h.in_reply_to, h.references});
         db.Close();
     } catch (const Vb::VbError &e) {
         setStatus(QStringLiteral("Письмо отправлено, но не перенесено в Отправленные: ") + e.description(), QStringLiteral("No"));
@@ -480,7 +489,10 @@ bool frmLetter::sendLetter()
 void frmLetter::Toolbar1_ButtonClick(const QString &key)
 {
     if (key == u"Send") {
-        sendLetter();
+        // A letter that went out is done with: its window closes, the status it leaves is the
+        // folder window's.
+        if (sendLetter())
+            close();
     } else if (key == u"SendLater") {
         storeLetter(cmdSendLater);
     } else if (key == u"Save") {

@@ -11,6 +11,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
 
 #include <QTabWidget>
 
@@ -81,20 +82,31 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     chkCP = check(general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
     chkCP->setValue(1);
     chkCP->setEnabled(false);
-    chkVirus = check(general, "chkVirus", "Автоматически проверять входящие  на вирусы с помощью:", 120, 1560, 6200);
+    // The antivirus frame: the program with its icon, the "..." chooser and the program's switches.
+    fraAVP = AddControl<Forms::Frame>(QStringLiteral("fraAVP"), general);
+    fraAVP->setCaption(QStringLiteral("Антивирусная проверка"));
+    fraAVP->Move(60, 1460, 6900, 1560);
+    chkVirus = check(fraAVP, "chkVirus", "Автоматически проверять входящие  на вирусы с помощью:", 120, 300, 6600);
     chkVirus->setEnabled(false);
-    txtAVPpath = box(general, "txtAVPpath", 240, 1900, 5800);
-    cmdBrowse = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowse"), general);
+    picAVP = AddControl<Forms::Label>(QStringLiteral("picAVP"), fraAVP);
+    picAVP->Move(120, 660, 480, 480);
+    picAVP->setAlignment(Qt::AlignCenter);
+    txtAVPpath = box(fraAVP, "txtAVPpath", 660, 700, 5600);
+    cmdBrowse = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowse"), fraAVP);
     cmdBrowse->setCaption(QStringLiteral("..."));
-    cmdBrowse->Move(6120, 1900, 400, 285);
-    label(general, "lblKeys", "Ключи:", 240, 2300, 900);
-    txtAVPkey = box(general, "txtAVPkey", 1200, 2280, 4840);
+    cmdBrowse->Move(6340, 700, 400, 285);
+    label(fraAVP, "lblKeys", "Ключи:", 660, 1140, 900);
+    txtAVPkey = box(fraAVP, "txtAVPkey", 1620, 1120, 4640);
     chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через  3  сек", 120,
-                              2800, 6000);
+                              3160, 6000);
     chkTimeForReading->setValue(1);
     chkTimeForReading->setEnabled(false);
-    label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120, 3300, 5400);
-    txtMessagePerList = box(general, "txtMessagePerList", 5600, 3280, 800);
+    // The caption takes two lines beside its box rather than being cut.
+    Forms::Label *msgCount = label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120,
+                                   3560, 5300);
+    msgCount->setWordWrap(true);
+    msgCount->Move(120, 3560, 5300, 480);
+    txtMessagePerList = box(general, "txtMessagePerList", 5600, 3640, 800);
     txtMessagePerList->setText(QStringLiteral("10"));
 
     // Accounts tab.
@@ -136,7 +148,14 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     label(accountsPage, "Label9", "Порт:", l, 4140, 1500);
     txtPortSMTP = box(accountsPage, "txtPortSMTP", x, 4120, 900);
     Check1 = check(accountsPage, "Check1", "Авторизация", 5000, 4120, 1800);
-    label(accountsPage, "lblNote", "Поля, выделенные жирным шрифтом, являются обязательными", 90, 4900, 6900);
+    // The note on the bold fields, after its information icon.
+    picInfo = AddControl<Forms::Label>(QStringLiteral("picInfo"), accountsPage);
+    picInfo->Move(90, 4900, 255, 255);
+    QImage info;
+    if (!cQuenta::instance().Get32bitIcon(15, IconSize::Icon16, info) || info.isNull())
+        info = IconExtract::themeIconOrLetter(QStringLiteral("dialog-information"), QStringLiteral("i"), 16);
+    picInfo->setPixmap(QPixmap::fromImage(info));
+    label(accountsPage, "lblNote", "Поля, выделенные жирным шрифтом, являются обязательными", 400, 4900, 6600);
 
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
@@ -167,6 +186,7 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &Forms::CommandButton::Click, this, [this] { runUnload(Forms::vbFormCode); });
+    connect(txtAVPpath, &QLineEdit::textChanged, this, [this] { ShowAntivirusIcon(); });
     connect(cmdBrowse, &Forms::CommandButton::Click, this, [this] {
         Boxes::FileDialogRequest req;
         req.kind = Boxes::FileDialogRequest::Open;
@@ -181,6 +201,17 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     });
     setKeyPreview(true);
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { closing(); });
+}
+
+void frmMailOptions::ShowAntivirusIcon()
+{
+    const QString path = txtAVPpath->text().trimmed();
+    picAVP->clear();
+    if (path.isEmpty())
+        return;
+    cQuenta::instance().Icon_Extract(path, picAVP, IconSize::Icon32);
+    picAVP->setGeometry(picAVP->x(), picAVP->y(), Forms::Twips::toPixelsX(480), Forms::Twips::toPixelsY(480));
+    picAVP->show();
 }
 
 void frmMailOptions::ChangeOptions(const QString &databasePath, int tab, QWidget *owner)
@@ -227,7 +258,7 @@ void frmMailOptions::Form_Activate()
     ListView1->setSelectedItem(ListView1->ListItems().Item(1));
     const QString error = m_accounts.select(0);
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
     showAccount();
 }
 
@@ -269,7 +300,7 @@ void frmMailOptions::ListView1_ItemClick(int index)
     keepFields();
     const QString error = m_accounts.select(index - 1);
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
     showAccount();
 }
 
@@ -302,7 +333,7 @@ bool frmMailOptions::cmdOK_Click()
 {
     const QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
     if (!warning.isEmpty()) {
-        Boxes::MsgBox(warning, Boxes::vbExclamation);
+        Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
     GeneralSettings g;
@@ -315,7 +346,7 @@ bool frmMailOptions::cmdOK_Click()
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty()) {
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
     m_closedByOK = true;
@@ -334,7 +365,7 @@ void frmMailOptions::closing()
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty())
-        Boxes::MsgBox(error, Boxes::vbExclamation);
+        Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
 }
 
 } // namespace Email

@@ -11,6 +11,8 @@ class QTabWidget;
 
 namespace Forms {
 class CheckBox;
+class Frame;
+class Label;
 class CommandButton;
 class ListView;
 class OptionButton;
@@ -53,6 +55,11 @@ public:
                     *chkTimeForReading = nullptr;
     Forms::OptionButton *optText = nullptr, *optHtml = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdBrowse = nullptr;
+    Forms::Frame *fraAVP = nullptr;    // "Антивирусная проверка"
+    Forms::Label *picAVP = nullptr;    // the antivirus program's icon, 32 pixels; empty without a program
+    Forms::Label *picInfo = nullptr;   // the information icon before the note on bold fields
+    // The antivirus program's icon for the path in txtAVPpath (every change of the path).
+    void ShowAntivirusIcon();
 
 private:
     void showAccount();

@@ -71,7 +71,9 @@ frmPack::frmPack(QWidget *owner)
                               {QStringLiteral("Print"), QStringLiteral("document-print")},
                               {QStringLiteral("Exit"), QStringLiteral("application-exit window-close")},
                               {QStringLiteral("Re"), QStringLiteral("mail-reply-sender")},
-                              {QStringLiteral("Save"), QStringLiteral("document-save-as document-save")}});
+                              {QStringLiteral("Save"), QStringLiteral("document-save-as document-save")},
+                              {QStringLiteral("Connect"), QStringLiteral("network-wired network-connect")},
+                              {QStringLiteral("Disconnect"), QStringLiteral("network-offline network-error")}});
     Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
     Picture1->Move(30, 30, 7485, 405);
     Toolbar1 = new Forms::Toolbar(Picture1, QStringLiteral("Toolbar1"));
@@ -79,14 +81,16 @@ frmPack::frmPack(QWidget *owner)
     const struct {
         const char *key, *tip;
     } buttons[] = {{"Re", "Ответить на последнее письмо"}, {"", nullptr}, {"Save", "Сохранить как документ"},
-                   {"Print", "Напечатать"}, {"Prop", "Свойства пачки"}, {"", nullptr}, {"Exit", "Выход"}};
+                   {"Print", "Напечатать"}, {"Prop", "Свойства пачки"}, {"", nullptr},
+                   {"Connection", "Автономный/Подключённый"}, {"Exit", "Выход"}};
     for (const auto &b : buttons) {
         if (!b.tip) {
             Toolbar1->Buttons().Add(0, {}, {}, Forms::Button::tbrSeparator);
             continue;
         }
+        const QString key = QString::fromUtf8(b.key);
         Toolbar1->Buttons()
-            .Add(0, QString::fromUtf8(b.key), {}, Forms::Button::tbrDefault, QString::fromUtf8(b.key))
+            .Add(0, key, {}, Forms::Button::tbrDefault, key == u"Connection" ? Perivo::GetConnectionStatus() : key)
             ->setToolTipText(QString::fromUtf8(b.tip));
     }
     Toolbar1->Move(30, 30, 7400, 345);
@@ -137,7 +141,7 @@ frmPack::frmPack(QWidget *owner)
     });
     connect(DHTMLEdit1, &Html::HtmlView::documentComplete, this, [this] { DC = true; });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        StatusBar1->Panels().Item(1)->setText(m_perivo.DHTMLEdit_GetStatusText(e));
+        StatusBar1->Panels().Item(1)->setText(m_perivo.DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) {
         DHTMLEdit1->setFocus();
@@ -168,6 +172,7 @@ frmPack::frmPack(QWidget *owner)
     connect(this, &Forms::Form::Load, this, [this] {
         DC = false;
         isActivated = false;
+        Toolbar1->Buttons().Item(QStringLiteral("Connection"))->setImage(Perivo::GetConnectionStatus());
         m_viewCharset = QStringLiteral("Windows-1251");
         try {
             MakeGlimra &g = MakeGlimra::instance();
@@ -308,6 +313,9 @@ void frmPack::Toolbar1_ButtonClick(const QString &key)
     } else if (key == u"Prop") {
         bool changed = false;
         m_perivo.ChangePackProperty(Data3, &Data1, &changed);
+    } else if (key == u"Connection") {
+        Forms::Button *b = Toolbar1->Buttons().Item(key);
+        b->setImage(Perivo::SetConnectionStatus(b->Image()));
     } else if (key == u"Exit") {
         close();
     }

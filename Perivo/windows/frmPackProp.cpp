@@ -332,7 +332,7 @@ void frmPackProp::cmdDelRule_Click()
 {
     if (!hasRule())
         return;
-    if (Boxes::MsgBox(QStringLiteral("Удалить правило?"), Boxes::vbQuestion | Boxes::vbYesNo) != Boxes::vbYes)
+    if (Boxes::MsgBox(QStringLiteral("Удалить правило?"), Boxes::vbQuestion | Boxes::vbYesNo, QStringLiteral("Perivo")) != Boxes::vbYes)
         return;
     Dao::Recordset &rs = DataRules.recordset();
     const int position = rs.AbsolutePosition();
@@ -445,7 +445,7 @@ void frmPackProp::dateLeft(Forms::TextBox *box)
 void frmPackProp::cmdOK_Click()
 {
     if (txtName->text().isEmpty()) {
-        Boxes::MsgBox(QStringLiteral("Необходимо дать имя пачке!"), Boxes::vbExclamation);
+        Boxes::MsgBox(QStringLiteral("Необходимо дать имя пачке!"), Boxes::vbExclamation, QStringLiteral("Perivo"));
         txtName->setFocus();
         return;
     }

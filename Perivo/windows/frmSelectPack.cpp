@@ -268,7 +268,7 @@ void frmSelectPack::Toolbar1_ButtonClick(const QString &key)
                 return;
             const QString name = ListView1->SelectedItem()->Text();
             if (Boxes::MsgBox(QStringLiteral("Удалить пачку \"") + name + QStringLiteral("\" без возможности восстановления?"),
-                              Boxes::vbYesNo | Boxes::vbCritical) != Boxes::vbYes)
+                              Boxes::vbYesNo | Boxes::vbCritical, QStringLiteral("Perivo")) != Boxes::vbYes)
                 return;
             m_perivo.DeletePack2(N, project, arc, 1);
             DataPacks.Refresh();

@@ -7,6 +7,10 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Core/WinPath.h"
+#include "Sorvik/SorvikStartup.h"
+#include "Sorvik/mmDialogServer.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -181,6 +185,31 @@ TEST_F(OperationsTest, RelativesPacksAndNewProjects)
     go(Sorvik::InsRoot, QString());
     l.ListView1_KeyDown(key, shift);
     EXPECT_EQ(l.tRoot, Sorvik::InsRoot);
+}
+
+// A new pack made in a panel, through the program's start-up and its toolbar: the panel ends
+// inside the new pack and the other shows the project beside it; neither is left empty.
+TEST_F(OperationsTest, ANewPackShowsInThePanelAndTheProjectBesideIt)
+{
+    Sorvik::mmDialogServer server([this] { return m_form.get(); });
+    Sorvik::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))), server);
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    l.ListView1->setFocus();
+    boxes->answerDialog(QStringLiteral("frmPackProp"),
+                        {{QStringLiteral("txtName"), QStringLiteral("Новая")},
+                         {QStringLiteral("LvwPrj"), QVariantList{QVariantMap{{QStringLiteral("Project"), QStringLiteral("Проекты\\Клиент")},
+                                                                             {QStringLiteral("InsArcPrj"), false}}}}});
+    Forms::Button *button = m_form->Toolbar1->Buttons().Item(QStringLiteral("NewPack"));
+    UserInput::press(button->widget());
+    const QString n = rows(QStringLiteral("SELECT N FROM Packs WHERE Name=\"Новая\""), {"N"});
+    ASSERT_FALSE(n.isEmpty());
+    Sorvik::Form1 &packSide = l, &projectSide = *m_form->GetPanel(l.mySide, false);
+    ASSERT_NE(&packSide, &projectSide);
+    EXPECT_EQ(QString::number(packSide.PackNumber), n);
+    EXPECT_EQ(packSide.rProject, QStringLiteral("Проекты\\Клиент"));
+    EXPECT_EQ(projectSide.rProject, QStringLiteral("Проекты\\Клиент"));
+    EXPECT_FALSE(items(packSide).isEmpty());
+    EXPECT_TRUE(items(projectSide).join(u'|').contains(QStringLiteral(":Новая:") + n)) << items(projectSide).join(u'|').toStdString();
 }
 
 } // namespace

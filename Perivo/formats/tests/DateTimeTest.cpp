@@ -55,11 +55,20 @@ TEST(MailDate, HeaderDatesIntoGmt)
         {"Tue,  3 Jan 2006 10:00:00 +0000", "03.01.2006 10:00:00"},  // a padded day
         {"2 jan 2006 9:05:03 +0000", "02.01.2006 9:05:03"},
         {"Mon, 2 Jan 2006 10:11:12 EST (Eastern Standard Time)", "02.01.2006 15:11:12"},
+        // Other mailers' orders and zones, read as Python's email.utils reads them.
+        {"Mon 2 Jan 2006 10:11:12 +0300", "02.01.2006 7:11:12"},    // a weekday without its comma
+        {"Mon, Jan 2 2006 10:11:12 +0300", "02.01.2006 7:11:12"},   // the month before the day
+        {"Mon Jan  2 10:11:12 2006", "02.01.2006 10:11:12"},        // the C library's order
+        {"Mon, 2 Jan 10:11:12 2006 +0300", "02.01.2006 7:11:12"},   // the year after the time
+        {"Mon, 2 Jan 2006 10:11:12+0300", "02.01.2006 7:11:12"},    // the zone glued to the time
+        {"Mon, 2 Jan 2006 10:11:12 utc", "02.01.2006 10:11:12"},
+        {"Mon, 2 Jan 2006 10:11:12 -0130 (odd zone)", "02.01.2006 11:41:12"},
     };
     for (const Row &r : rows)
         EXPECT_EQ(DateTime::CovertDateTime(r.in), QString::fromUtf8(r.out)) << r.in;
     EXPECT_THROW(DateTime::CovertDateTime("2 Jan 2006"), Vb::VbError);
     EXPECT_THROW(DateTime::CovertDateTime("2 Jan 99999 10:00:00"), Vb::VbError);
+    EXPECT_THROW(DateTime::CovertDateTime("Mon, 2 2006 10:00:00"), Vb::VbError);  // no month
 }
 
 TEST(MailDate, ZoneWords)

@@ -318,6 +318,12 @@ TEST(HtmlText, SmallRoutines)
     EXPECT_EQ(PerivoHtml::GetEmail(" \"Иван\" < i@x.ru > "), "i@x.ru");
     EXPECT_EQ(PerivoHtml::GetEmail(" i@x.ru "), "i@x.ru");
     EXPECT_EQ(PerivoHtml::GetEmail(" a> b <c "), "a> b <c");
+    // A From of two mailboxes: the first one's name and address, never both run together.
+    EXPECT_EQ(PerivoHtml::GetName("Анна <anna@x.ru>, Борис <boris@x.ru>"), QStringLiteral("Анна"));
+    EXPECT_EQ(PerivoHtml::GetEmail("Анна <anna@x.ru>, Борис <boris@x.ru>"), "anna@x.ru");
+    EXPECT_EQ(PerivoHtml::GetName("anna@x.ru, Борис <boris@x.ru>"), "");
+    EXPECT_EQ(PerivoHtml::GetEmail("anna@x.ru, Борис <boris@x.ru>"), "anna@x.ru");
+    EXPECT_EQ(PerivoHtml::GetName("\"Петров, Иван\" <i@x.ru>"), QStringLiteral("Петров, Иван"));
     EXPECT_TRUE(PerivoHtml::docBlanc().endsWith("</head><BODY></BODY></html>"));
     EXPECT_TRUE(PerivoHtml::docBlanc().startsWith(PerivoHtml::DocBlancHeader()));
 }

@@ -504,3 +504,71 @@ TEST(MimeParser, MSplit)
     EXPECT_EQ(PerivoMime::mSplit("aXbxc", "x"), QStringList({"aX", "bx", "c"}));
     EXPECT_EQ(PerivoMime::mSplit("abc", ","), QStringList({"abc"}));
 }
+
+// Small letters in the forms other mailers write, each read by our parser as Python's email
+// package reads it: the subject, the sender, and the files with their names.
+TEST(MimeCorpus, OtherMailersReadAlike)
+{
+    const struct {
+        const char *name;
+        QByteArray letter;
+    } cases[] = {
+        // The name ends at its closing quote, whatever parameters follow, folded or not; the
+        // disposition's filename is the file's name.
+        {"name followed by parameters",
+         "From: a@example.org\r\nSubject: x\r\nContent-Type: multipart/mixed; boundary=\"BB\"\r\n\r\n"
+         "--BB\r\nContent-Type: text/plain\r\n\r\ntext\r\n"
+         "--BB\r\nContent-Type: application/riscos; name=\"clock.bmp,69c\"; type=BMP;\r\n\tload=&fff69c4b; exec=&355dd4d1\r\n"
+         "Content-Disposition: attachment; filename=\"clock.bmp\"\r\nContent-Transfer-Encoding: base64\r\n\r\nQUJD\r\n"
+         "--BB\r\nContent-Type: image/gif; name=\"dot.gif\"; x-mac-type=\"47494666\"\r\nContent-Transfer-Encoding: base64\r\n\r\nR0lG\r\n"
+         "--BB--\r\n"},
+        // A Q word right after a colon, and a B word inside a comment.
+        {"words without a blank before them",
+         "From: a@example.org\r\nSubject: Re:=?utf-8?Q?=D0=9F=D1=80=D0=B8?= and (=?utf-8?B?0J/RgNC40LLQtdGC?=)\r\n\r\nx\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MimeJudge::Letter py = MimeJudge::read(c.letter);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        const mailHeader h = parse(c.letter);
+        EXPECT_EQ(h.subject, py.subject);
+        EXPECT_EQ(h.from, py.from);
+        QList<QPair<QString, QByteArray>> pyFiles, ours;
+        for (const MimeJudge::Part &part : py.parts)
+            if (!part.filename.isEmpty())
+                pyFiles << qMakePair(part.filename, part.data);
+        for (const AttachFile &a : h.attFiles)
+            ours.prepend(qMakePair(a.fname, a.fData));
+        EXPECT_EQ(ours, pyFiles);
+    }
+}
+
+// An encoded word whose decoded text is itself an encoded word (a mailer that encoded the
+// subject it was handed once more) reads as the inner text.
+TEST(MimeParser, AnEncodedWordInsideAnEncodedWordIsDecoded)
+{
+    const mailHeader h = parse("Subject: =?utf-8?Q?Re:_=3D=3Futf-8=3FB=3F0J/RgNC40LLQtdGC=3F=3D?=\r\n\r\nx\r\n");
+    EXPECT_EQ(h.subject, QStringLiteral("Re: Привет"));
+    // Text that only looks like the start of a word stays as it is.
+    EXPECT_EQ(parse("Subject: =?utf-8?Q?a_=3D=3F_b?=\r\n\r\n").subject, QStringLiteral("a =? b"));
+}
+
+// A multipart whose first delimiter line is missing: the part that stands before the first
+// delimiter is read as a part when it begins with its own header fields, a preamble is not.
+TEST(MimeParser, AMissingFirstDelimiterLosesNoPart)
+{
+    const mailHeader h = parse("Content-Type: multipart/mixed; boundary=\"BB\"\r\n\r\n"
+                               "Content-Type: text/plain; charset=utf-8\r\n\r\nпервая часть\r\n"
+                               "--BB\r\nContent-Type: application/octet-stream; name=\"a.bin\"\r\n"
+                               "Content-Transfer-Encoding: base64\r\n\r\nQUJD\r\n--BB--\r\n");
+    EXPECT_EQ(h.Message, QStringLiteral("первая часть"));
+    ASSERT_EQ(h.attFiles.size(), 1);
+    EXPECT_EQ(h.attFiles[0].fname, QStringLiteral("a.bin"));
+    EXPECT_EQ(h.attFiles[0].fData, "ABC");
+
+    const mailHeader p = parse("Content-Type: multipart/mixed; boundary=\"BB\"\r\n\r\n"
+                               "This is a multi-part message in MIME format.\r\n"
+                               "--BB\r\nContent-Type: text/plain\r\n\r\ntext\r\n--BB--\r\n");
+    EXPECT_EQ(p.Message, QStringLiteral("text"));
+    EXPECT_TRUE(p.attFiles.isEmpty());
+}

@@ -246,3 +246,33 @@ TEST(MimeWriter, NestedTextWithoutEightBit)
         EXPECT_EQ(py.parts[2].data, QByteArray("%PDF\x00\xff", 6));
     }
 }
+
+// A part's Content-ID never goes as 8-bit bytes: an id of Cyrillic letters, blanks or line
+// breaks is written in its cid URL form, and Python finds the part under that id.
+TEST(MimeWriter, ContentIdIsSevenBit)
+{
+    const struct {
+        QString id, written;
+    } cases[] = {
+        {QStringLiteral("<фото.jpg>"), QStringLiteral("<%D1%84%D0%BE%D1%82%D0%BE.jpg>")},
+        {QStringLiteral("<a b\r\nBcc: x@y>"), QStringLiteral("<a%20b%0D%0ABcc:%20x@y>")},
+        {QStringLiteral("<pic1@example.org>"), QStringLiteral("<pic1@example.org>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        mailHeader h;
+        h.Content_Type = QStringLiteral("multipart");
+        h.Content_subtype = QStringLiteral("related");
+        AttachFile pic = attachment("image", "gif", QStringLiteral("фото.gif"), "GIF89a");
+        pic.ContentDisposition = QStringLiteral("inline");
+        pic.Content_ID = c.id;
+        h.attFiles << pic;
+        const QByteArray body = PerivoMime::CreateMessageBody(h, "\r\n", false);
+        EXPECT_FALSE(std::any_of(body.cbegin(), body.cend(), [](char b) { return static_cast<unsigned char>(b) >= 128; }));
+        const MimeJudge::Letter py = MimeJudge::read("MIME-Version: 1.0\r\n" + body);
+        ASSERT_TRUE(py.ok) << py.error.toStdString();
+        ASSERT_EQ(py.parts.size(), 1);
+        EXPECT_EQ(py.parts[0].cid, c.written);
+        EXPECT_EQ(py.parts[0].data, "GIF89a");
+    }
+}

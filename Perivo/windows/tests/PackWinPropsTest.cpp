@@ -88,12 +88,9 @@ TEST_F(PackWin, DeletingAPackTakesItsRulesAlong)
 
 TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
 {
-    std::vector<std::pair<QString, qint32>> managed;
-    Perivo::setLetterManager([&](const QString &project, int root, qint32 pack) {
-        EXPECT_TRUE(project.isEmpty());
-        EXPECT_EQ(root, 0);
-        managed.emplace_back(project, pack);
-    });
+    // The letter manager is asked to show each pack beside the project it was made in.
+    std::vector<std::tuple<QString, int, qint32>> managed;
+    Perivo::setLetterManager([&](const QString &project, int root, qint32 pack) { managed.emplace_back(project, root, pack); });
     QVariantMap shown;
     boxes->onDialog = [&](const QString &, const QVariantMap &args) {
         shown = args;
@@ -110,7 +107,7 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
               QStringLiteral("%1|1|%2|T").arg(n).arg(arc(QStringLiteral("Done"))));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QString::number(n));
     ASSERT_EQ(managed.size(), 1u);
-    EXPECT_EQ(managed[0].second, n);
+    EXPECT_EQ(managed[0], std::make_tuple(arc(QStringLiteral("Done")), 2, n));
 
     // From a letter: the defaults reach the window; a second pack gets a new number. A window
     // ended from outside returns no name: nothing of that pack stays behind.
@@ -119,6 +116,8 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
     EXPECT_GT(n2, n);
     EXPECT_EQ(shown.value(QStringLiteral("Defaults")).toMap().value(QStringLiteral("From")).toString(), letter.From);
     EXPECT_TRUE(shown.value(QStringLiteral("LvwPrj")).toList().isEmpty());
+    ASSERT_EQ(managed.size(), 2u);
+    EXPECT_EQ(managed[1], std::make_tuple(QString(), 0, n2));  // a pack of no project: the roots
     boxes->onDialog = [&](const QString &, const QVariantMap &args) {
         exec({QStringLiteral("INSERT INTO Rules (Subject, Pack_N) VALUES (\"s\", %1)").arg(args.value("PackNumber").toInt())});
         return QVariantMap{};

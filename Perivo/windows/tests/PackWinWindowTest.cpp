@@ -9,7 +9,10 @@
 #include "Platform/Forms/DataBar.h"
 #include "Perivo/windows/frmPack.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Html/HtmlView.h"
+#include "Quenta/cQuenta.h"
+#include "tests/support/UserInput.h"
 
 #include <QFile>
 
@@ -200,3 +203,27 @@ TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
 }
 
 } // namespace
+
+// The toolbar's "Connection" button, between the pack properties and the exit, shows whether
+// the system works online and switches it when pressed.
+TEST_F(PackWinWindow, TheConnectionButtonShowsAndSwitchesTheOnlineState)
+{
+    cQuenta &q = cQuenta::instance();
+    ASSERT_TRUE(q.SetGlobalOnline());
+    frmPack w;
+    w.open(args(b));
+    w.Show(Forms::vbModeless);
+    Forms::ButtonCollection &buttons = w.Toolbar1->Buttons();
+    ASSERT_TRUE(buttons.Exists(QStringLiteral("Connection")));
+    EXPECT_EQ(buttons.Item(QStringLiteral("Connection"))->Index(), buttons.Item(QStringLiteral("Exit"))->Index() - 1);
+    Forms::Button *connection = buttons.Item(QStringLiteral("Connection"));
+    EXPECT_EQ(connection->ToolTipText(), QStringLiteral("Автономный/Подключённый"));
+    EXPECT_EQ(connection->Image(), QStringLiteral("Connect"));
+    UserInput::press(connection->widget());
+    EXPECT_EQ(connection->Image(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(Perivo::GetConnectionStatus(), QStringLiteral("Disconnect"));
+    UserInput::press(connection->widget());
+    EXPECT_EQ(connection->Image(), QStringLiteral("Connect"));
+    EXPECT_EQ(Perivo::GetConnectionStatus(), QStringLiteral("Connect"));
+    w.close();
+}

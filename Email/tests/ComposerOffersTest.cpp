@@ -1,0 +1,71 @@
+// What the composer Email's start-up installs offers, opened as its callers open it: the packs
+// its "Пачки" tab offers are those of the caller's project and filter, every pack without a
+// project; its font box lists only fonts a letter can name.
+
+#include "Email/EmailStartup.h"
+#include "Perivo/tests/MailDbFixture.h"
+#include "Perivo/windows/frmLetter.h"
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
+
+#include <QFontDatabase>
+#include <QTabBar>
+
+using PerivoWindows::frmLetter;
+
+TEST_F(MailDb, TheComposersPackTabOffersThePacksOfTheCallersProject)
+{
+    Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    const struct {
+        const char *project;
+        int filter, offeredFilter;
+    } cases[] = {
+        {"Проекты\\Клиент", CurPrj, CurPrj},
+        {"Проекты\\Клиент", InsCurPrj, InsCurPrj},
+        {"", CurPrj, Allmsg},  // no project: every pack
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.project);
+        Boxes::registeredDialog(QStringLiteral("NewLetter2"))({{QStringLiteral("Project"), QString::fromUtf8(c.project)},
+                                                              {QStringLiteral("prjFiltr"), c.filter},
+                                                              {QStringLiteral("InsArcPrj"), false},
+                                                              {QStringLiteral("isModal"), 0}});
+        frmLetter *w = frmLetter::sharedComposer();
+        ASSERT_TRUE(w);
+        UserInput::click(w->SSTab1->tabBar(), w->SSTab1->tabBar()->tabRect(3).center());
+        ASSERT_EQ(w->SSTab1->Tab(), 3);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false}});
+        UserInput::press(w->tbPacks->Buttons().Item(QStringLiteral("Add"))->widget());
+        const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmSelectPack"));
+        EXPECT_EQ(asked.value(QStringLiteral("rProject")).toString(), QString::fromUtf8(c.offeredFilter ? c.project : ""));
+        EXPECT_EQ(asked.value(QStringLiteral("prjFiltr")).toInt(), c.offeredFilter);
+        w->close();
+    }
+}
+
+TEST_F(MailDb, TheComposersFontBoxListsOnlyFontsALetterCanName)
+{
+    Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    Boxes::registeredDialog(QStringLiteral("NewLetter2"))({{QStringLiteral("dType"), 1}, {QStringLiteral("isModal"), 0}});
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(UserInput::waitUntil([w] { return w->cmbFont->ListCount() > 0; }));
+    QStringList listed;
+    for (int i = 0; i < w->cmbFont->ListCount(); ++i)
+        listed << w->cmbFont->List(i);
+    for (const QString &family : listed) {
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+        EXPECT_TRUE(systems.contains(QFontDatabase::Latin) || systems.contains(QFontDatabase::Cyrillic))
+            << family.toStdString();
+        EXPECT_FALSE(family.contains(u'[') || family.contains(u',')) << family.toStdString();
+    }
+    // Every screen font of letters is there, once.
+    for (const QString &family : QFontDatabase::families())
+        if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic) && !family.contains(u'['))
+            EXPECT_EQ(listed.count(family), 1) << family.toStdString();
+    w->close();
+}
