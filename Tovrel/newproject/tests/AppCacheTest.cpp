@@ -1,5 +1,5 @@
 // The application cache of a project against a Start Menu and its all-users twin on disk:
-// the merged listing and its navigation, the copies both ways, delete to the Trash from the
+// the merged listing and its navigation, the copies both ways, delete for good from the
 // folder an item was listed from, rename under display names and programs added as shortcuts.
 
 #include "Platform/Core/Boxes.h"
@@ -79,7 +79,7 @@ TEST_F(AppCacheTest, TheStartMenuListsBothSidesAndItsFoldersOpenAndCloseWithinTh
     EXPECT_EQ(c.CurPath(), w(own));
     EXPECT_EQ(c.AltPath(), w(twin));
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Служебные*"))));
-    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "часы"}));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "часы*"}));
     // ".." out of a folder of the twin alone comes back to the top, never above it.
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral(".."))));
     EXPECT_EQ(c.CurPath(), w(own));
@@ -115,27 +115,33 @@ TEST_F(AppCacheTest, CopiesIntoTheCacheTakeFilesOnlyKeepTheirNamesAndAskBeforeRe
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(AppCacheTest, DeleteAsksAndSendsEachItemToTheTrashFromItsOwnFolder)
+TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemForGoodFromItsOwnFolder)
 {
     AppCache c = cache();
-    const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные*"))};
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("в Корзину"));
-    EXPECT_EQ(c.remove(false, rows), 0);
-    EXPECT_TRUE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("выделенные объекты (2)"));
+    ShellNames::nnAppendRecord(w(twin), QStringLiteral("Служебные"), QString(), QStringLiteral("Служебные: всё"), QString(), 1);
+    c.listApps();
+    const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные: всё*"))};
     EXPECT_EQ(c.remove(false, rows), 2);
-    // The twin's shortcut and folder went; the own shortcut of the same name stays.
+    // The twin's shortcut and folder went, not to the Trash; the own shortcut of the same name
+    // stays, and the folder's display name went with it.
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Служебные")));
     EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/Калькулятор.lnk")));
-    const QString trash = Trash::homeTrash() + QStringLiteral("/files/");
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("Калькулятор.lnk")));
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("Служебные/часы.lnk")));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
+    NameTable table;
+    ShellNames::nnReadTable(w(twin) + QStringLiteral("\\Newname.dat"), table, 1);
+    EXPECT_TRUE(table.isEmpty());
     EXPECT_NE(find(c.appItems(), QStringLiteral("Калькулятор: простой")), -1);
 
-    // Navigation rows alone: nothing is asked.
+    // A read-only file of the cache goes too; navigation rows are passed over.
+    const QString cached = TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Новый.lnk"), "x");
+    Files::setNativeAttributes(cached, Files::vbReadOnly);
+    c.listCache();
+    ASSERT_EQ(texts(c.cacheItems()), QStringList{"Новый"});
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Игры"))));
     EXPECT_EQ(c.remove(false, {0, 1}), 0);
+    EXPECT_EQ(c.remove(true, {0}), 1);
+    EXPECT_FALSE(QFileInfo::exists(cached));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
