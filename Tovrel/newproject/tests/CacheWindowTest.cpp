@@ -5,6 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/Trash.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
@@ -208,6 +209,8 @@ TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActs
         EXPECT_TRUE(QFileInfo::exists(cache + QStringLiteral("/calc.lnk")));
         EXPECT_EQ(selected(w.ListView1()), QStringList{"calc"});
         EXPECT_EQ(w.statusText(), QStringLiteral("Всего: 1 Выделено: 1 Всего: 6 Выделено: 0"));
+        // The main window's cache panel shows it while the window is still open.
+        EXPECT_NE(form->ListView1(3)->FindItem(QStringLiteral("calc")), nullptr);
 
         // Shift+F6 renames the shortcut just made, then again the one just renamed.
         TestEnv::boxes().answerInput(QStringLiteral("Счёт: 1"), QStringLiteral("Введите новое имя ярлыка"));
@@ -219,6 +222,7 @@ TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActs
         EXPECT_EQ(QDir(cache).entryList(QDir::Files), (QStringList{"Итог.lnk"}));
         EXPECT_EQ(rows(w.ListView1()), QStringList{"Итог"});
         EXPECT_EQ(selected(w.ListView1()), QStringList{"Итог"});
+        EXPECT_NE(form->ListView1(3)->FindItem(QStringLiteral("Итог")), nullptr);
 
         // In the application list a new folder is selected, and renamed where it is.
         UserInput::clickRow(w.ListView2(), row(w.ListView2(), QStringLiteral("заметки")));

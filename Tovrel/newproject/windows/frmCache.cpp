@@ -88,6 +88,12 @@ void addTools(Forms::Toolbar *bar, const Tool *tools, size_t count, int style)
             ->setToolTipText(QString::fromUtf8(tools[i].tip));
 }
 
+std::function<void()> &cacheRefresh()
+{
+    static std::function<void()> refresh;
+    return refresh;
+}
+
 int twipsX(double t) { return Forms::Twips::toPixelsX(t); }
 int twipsY(double t) { return Forms::Twips::toPixelsY(t); }
 
@@ -349,6 +355,13 @@ void frmCache::changedCache()
 {
     fillCache();
     m_changed = true;
+    if (cacheRefresh())
+        cacheRefresh()();
+}
+
+void frmCache::setCacheRefresh(std::function<void()> refresh)
+{
+    cacheRefresh() = std::move(refresh);
 }
 
 void frmCache::cmdAdd_Click()

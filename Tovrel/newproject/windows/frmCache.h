@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QMenuBar;
@@ -45,6 +47,8 @@ public:
 
     // The box layer's dialog "frmCache" (arguments viewFolder, appList; answer cacheChanged).
     static void registerWindow();
+    // Run after each command that changed the Cache folder (the shell re-lists its cache panel).
+    static void setCacheRefresh(std::function<void()> refresh);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
