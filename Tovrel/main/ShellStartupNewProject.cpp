@@ -179,7 +179,8 @@ void installNewProject(Form1 &form)
         if (!window || host->currentProject().isEmpty())
             return;
         Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
-                                                   {QStringLiteral("appList"), window->state().AppList}});
+                                                   {QStringLiteral("appList"), window->state().AppList},
+                                                   {QStringLiteral("isIE3"), window->isIE3}});
     };
 }
 

@@ -172,9 +172,10 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
             ASSERT_FALSE(TestEnv::boxes().shown().empty());
             EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
                       QStringLiteral("Папка \r\n") + quickLaunch + QStringLiteral("\r\nне найдена!"));
-            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найдена!"));
-            pressButton(w.Toolbar1(), "QuickLaunch");
             EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+            // The shell's browser counts as old here: the Quick Launch button is hidden.
+            EXPECT_TRUE(form->isIE3);
+            EXPECT_FALSE(w.Toolbar1()->Buttons().Item(QStringLiteral("QuickLaunch"))->Visible());
             EXPECT_EQ(rows(w.ListView2()), startMenu);
             EXPECT_EQ(downViews(w), QStringLiteral("Start mnuViewAppStart"));
             // The shell's own list: made when missing, its button down and its item checked.

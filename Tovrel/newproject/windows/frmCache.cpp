@@ -99,7 +99,7 @@ int twipsY(double t) { return Forms::Twips::toPixelsY(t); }
 
 } // namespace
 
-frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *owner)
+frmCache::frmCache(const QString &viewFolder, const QString &appList, bool oldBrowser, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                          Qt::WindowCloseButtonHint),
       m_model(viewFolder, appList)
@@ -132,6 +132,7 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, QWidget *o
     addTools(m_appBar, kViewTools, std::size(kViewTools), Forms::Button::tbrButtonGroup);
     m_appBar->Buttons().Add(0, QStringLiteral("sep"), {}, Forms::Button::tbrSeparator);
     addTools(m_appBar, kAppTools, std::size(kAppTools), Forms::Button::tbrDefault);
+    m_appBar->Buttons().Item(QStringLiteral("QuickLaunch"))->setVisible(!oldBrowser);
     connect(m_cacheBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { cacheCommand(b->Key()); });
     connect(m_appBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
         for (int v = AppCache::Applications; v <= AppCache::QuickLaunch; ++v)
@@ -501,7 +502,7 @@ void frmCache::registerWindow()
 {
     Boxes::registerDialog(QStringLiteral("frmCache"), [](const QVariantMap &a) {
         frmCache window(a.value(QStringLiteral("viewFolder")).toString(), a.value(QStringLiteral("appList")).toString(),
-                        QApplication::activeWindow());
+                        a.value(QStringLiteral("isIE3")).toBool(), QApplication::activeWindow());
         window.exec();
         return QVariantMap{{QStringLiteral("cacheChanged"), window.cacheChanged()}};
     });

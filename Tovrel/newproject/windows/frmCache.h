@@ -30,7 +30,9 @@ namespace NewProject {
 class frmCache : public QDialog {
     Q_OBJECT
 public:
-    frmCache(const QString &viewFolder, const QString &appList, QWidget *owner = nullptr);
+    // oldBrowser: the shell's browser is too old for Quick Launch, whose button is then hidden
+    // (its menu item stays).
+    frmCache(const QString &viewFolder, const QString &appList, bool oldBrowser = false, QWidget *owner = nullptr);
 
     AppCache &model() { return m_model; }
     QTreeWidget *ListView1() const { return m_cache; }
@@ -45,7 +47,8 @@ public:
     // re-listed).
     bool cacheChanged() const { return m_changed; }
 
-    // The box layer's dialog "frmCache" (arguments viewFolder, appList; answer cacheChanged).
+    // The box layer's dialog "frmCache" (arguments viewFolder, appList, isIE3; answer
+    // cacheChanged).
     static void registerWindow();
     // Run after each command that changed the Cache folder (the shell re-lists its cache panel).
     static void setCacheRefresh(std::function<void()> refresh);
