@@ -10,22 +10,18 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
-#include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellNames.h"
-#include "Tovrel/main/ShellSettings.h"
-#include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/newproject/windows/frmCache.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/newproject/tests/ShellWithProject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenuBar>
@@ -87,16 +83,11 @@ void pressButton(Forms::Toolbar *bar, const char *key)
     UserInput::press(bar->Buttons().Item(QLatin1String(key))->widget());
 }
 
-class CacheInShell : public testing::Test {
+class CacheInShell : public ShellWithProject {
 protected:
     void SetUp() override
     {
-        Registry::reset();
-        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-        QuentaSettings::setAppPath(m_app);
-        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
-        m_home = m_projects + QStringLiteral("\\Дом");
-        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+        ShellWithProject::SetUp();
         own = TestEnv::makeDir(QStringLiteral("menu/own"));
         twin = TestEnv::makeDir(QStringLiteral("menu/common"));
         for (const char *f : {"menu/own/Калькулятор.lnk", "menu/own/заметки.txt", "menu/own/Игры/сапёр.lnk",
@@ -107,31 +98,13 @@ protected:
         Registry::setString(Registry::HKEY_LOCAL_MACHINE, kShellFolders, QStringLiteral("Common Start Menu"),
                             WinPath::fromNative(twin));
         cache = WinPath::toNative(m_home + QStringLiteral("\\Cache"));
+        // Web pages, the help among them, go to the desktop's browser.
+        form = ShellWithProject::load(QStringLiteral("[Web]\r\nbrowser=1\r\n"));
     }
     void TearDown() override
     {
         form.reset();
-        QuentaSettings::setAppPath(QString());
-        Registry::reset();
-    }
-    void load()
-    {
-        const QString ini = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(ini).path());
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        // Web pages, the help among them, go to the desktop's browser.
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n[Web]\r\nbrowser=1\r\n")));
-        f.close();
-        form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
+        ShellWithProject::TearDown();
     }
     // Alt+C in the view window, as the user opens the cache window.
     void openCache()
@@ -141,7 +114,7 @@ protected:
         form->ListView1(1)->setFocus();
         UserInput::key(Qt::Key_C, Qt::AltModifier);
     }
-    QString m_app, m_projects, m_home, own, twin, cache;
+    QString own, twin, cache;
     std::unique_ptr<Form1> form;
 };
 
@@ -149,7 +122,6 @@ protected:
 
 TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsButtonDown)
 {
-    load();
     ASSERT_FALSE(QFileInfo::exists(cache));
     int showing = 0;
     const QString quickLaunch = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData")) +
@@ -198,7 +170,6 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
 
 TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActsOnIt)
 {
-    load();
     const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Tools/calc.exe"), "MZ"));
     TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
         auto &w = dynamic_cast<frmCache &>(top);
@@ -246,7 +217,6 @@ TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActs
 
 TEST_F(CacheInShell, KeysCopyDeleteForGoodWalkTheFoldersAndOpenTheHelp)
 {
-    load();
     TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Cache.htm"), "<title>Кэш</title>");
     auto recorder = std::make_unique<Proc::RecordingRunner>();
     Proc::RecordingRunner *runner = recorder.get();

@@ -29,6 +29,7 @@
 #include "Quenta/cShell.h"
 #include <QPlainTextEdit>
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/newproject/tests/ShellWithProject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Process/Process.h"
@@ -202,47 +203,7 @@ TEST(ProjectInformationWindow, CommentsAreStoredWhereTheirKindKeepsThem)
               QStringLiteral("строка 1 URL=file:///etc/passwd"));
 }
 
-namespace {
-
-class ChooserInShell : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Registry::reset();
-        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-        QuentaSettings::setAppPath(m_app);
-        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
-        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
-        m_home = m_projects + QStringLiteral("\\Дом");
-    }
-    void TearDown() override
-    {
-        QuentaSettings::setAppPath(QString());
-        Registry::reset();
-    }
-    std::unique_ptr<Form1> load()
-    {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n")));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-    QString m_app, m_projects, m_home;
-};
-
-} // namespace
+using ChooserInShell = ShellWithProject;
 
 TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
 {
