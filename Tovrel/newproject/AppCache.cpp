@@ -187,11 +187,13 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
     add(path, false);
     if (!alt.isEmpty())
         add(alt, true);
-    auto byText = [](const Item &a, const Item &b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; };
-    std::stable_sort(folders.begin(), folders.end(), byText);
-    std::stable_sort(files.begin(), files.end(), byText);
+    // By text; the application list then keeps that order within each extension, the items
+    // without one (folders among them) first.
+    QList<Item> listed = folders + files;
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Item &a, const Item &b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; });
     if (appList)
-        std::stable_sort(files.begin(), files.end(), [](const Item &a, const Item &b) {
+        std::stable_sort(listed.begin(), listed.end(), [](const Item &a, const Item &b) {
             return a.extension.compare(b.extension, Qt::CaseInsensitive) < 0;
         });
     QList<Item> out;
@@ -203,7 +205,7 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
         up.icon = QStringLiteral("DirUp");
         out << root << up;
     }
-    return out + folders + files;
+    return out + listed;
 }
 
 void AppCache::listCache()

@@ -87,6 +87,45 @@ TEST_F(AppCacheTest, TheStartMenuListsBothSidesAndItsFoldersOpenAndCloseWithinTh
     EXPECT_FALSE(c.open(find(c.appItems(), QStringLiteral("заметки"))));
 }
 
+TEST_F(AppCacheTest, BothSidesMoveInStepAndTheFolderLeftIsSelectedUnderItsDisplayName)
+{
+    for (const char *f : {"menu/own/Игры/Логика/Шахматы/шахматы.lnk", "menu/common/Игры/Логика/судоку.lnk",
+                          "menu/own/Игры/README"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    ShellNames::nnAppendRecord(w(own), QStringLiteral("Игры"), QString(), QStringLiteral("Игры: все"), QString(), 1);
+    AppCache c = cache();
+    auto open = [&](const char *text) {
+        const int at = find(c.appItems(), QString::fromUtf8(text));
+        EXPECT_NE(at, -1) << text;
+        EXPECT_TRUE(c.open(at)) << text;
+        const AppCache::Pick pick = c.takePick();
+        return pick.icon + QLatin1Char('/') + pick.text;
+    };
+    // Down three levels, the last on the own side alone: ".." each time.
+    EXPECT_EQ(open("Игры: все"), QStringLiteral("DirUp/.."));
+    // A file without an extension sorts among the folders.
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "README", "Логика", "пасьянс*", "сапёр"}));
+    EXPECT_EQ(open("Логика"), QStringLiteral("DirUp/.."));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "Шахматы", "судоку*"}));
+    EXPECT_EQ(open("Шахматы"), QStringLiteral("DirUp/.."));
+    EXPECT_EQ(c.AltPath(), w(twin) + QStringLiteral("\\Игры\\Логика\\Шахматы"));
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Шахматы"));
+    EXPECT_EQ(c.CurPath(), w(own) + QStringLiteral("\\Игры\\Логика"));
+    EXPECT_EQ(c.AltPath(), w(twin) + QStringLiteral("\\Игры\\Логика"));
+    // "." goes to the top and selects the first folder passed, by its display name.
+    EXPECT_EQ(open("."), QStringLiteral("CloseFold/Игры: все"));
+    EXPECT_EQ(c.CurPath(), w(own));
+    EXPECT_EQ(c.AltPath(), w(twin));
+    open("Игры: все");
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Игры: все"));
+    // A folder of the twin alone is left on its side; both sides are the view's tops again,
+    // though their names differ.
+    open("Служебные*");
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Служебные"));
+    EXPECT_EQ(c.CurPath(), w(own));
+    EXPECT_EQ(c.AltPath(), w(twin));
+}
+
 TEST_F(AppCacheTest, CopiesIntoTheCacheTakeFilesOnlyKeepTheirNamesAndAskBeforeReplacing)
 {
     AppCache c = cache();
