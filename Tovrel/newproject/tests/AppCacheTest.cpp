@@ -154,6 +154,25 @@ TEST_F(AppCacheTest, CopiesIntoTheCacheTakeFilesOnlyKeepTheirNamesAndAskBeforeRe
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+TEST_F(AppCacheTest, CopiesIntoAFolderOfTheTwinAloneGoThereWithTheirDisplayNames)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Почта.lnk"), "mail");
+    ShellNames::nnAppendRecord(w(project) + QStringLiteral("\\Cache"), QStringLiteral("Почта"), QStringLiteral("lnk"),
+                               QStringLiteral("Почта: дом"), QStringLiteral("lnk"), 0);
+    const QString tools = w(twin) + QStringLiteral("\\Служебные");
+    ShellNames::nnAppendRecord(tools, QStringLiteral("часы"), QStringLiteral("lnk"), QStringLiteral("Часы: точные"),
+                               QStringLiteral("lnk"), 0);
+    AppCache c = cache();
+    ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Служебные*"))));
+    EXPECT_EQ(c.copyToApps({find(c.cacheItems(), QStringLiteral("Почта: дом"))}), 1);
+    EXPECT_EQ(TestEnv::readFile(twin + QStringLiteral("/Служебные/Почта.lnk")), QByteArray("mail"));
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("/Служебные")));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "Почта: дом*", "Часы: точные*"}));
+    NameTable table;
+    ShellNames::nnReadTable(tools + QStringLiteral("\\Newname.dat"), table, 1);
+    EXPECT_EQ(table.size(), 2);
+}
+
 TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemForGoodFromItsOwnFolder)
 {
     AppCache c = cache();
