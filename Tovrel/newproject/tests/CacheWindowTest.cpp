@@ -126,6 +126,7 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
     int showing = 0;
     const QString quickLaunch = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData")) +
                                 QStringLiteral("\\Microsoft\\Internet Explorer\\Quick Launch");
+    Registry::setString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Desktop"), m_home + QStringLiteral("\\нет"));
     TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
         auto &w = dynamic_cast<frmCache &>(top);
         ++showing;
@@ -144,6 +145,10 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
             ASSERT_FALSE(TestEnv::boxes().shown().empty());
             EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
                       QStringLiteral("Папка \r\n") + quickLaunch + QStringLiteral("\r\nне найдена!"));
+            // A Desktop button pressed for a missing folder does not stay down.
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найдена!"));
+            pressButton(w.Toolbar1(), "Desktop");
+            EXPECT_EQ(downViews(w), QStringLiteral("Start mnuViewAppStart"));
             EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
             // The shell's browser counts as old here: the Quick Launch button is hidden.
             EXPECT_TRUE(form->isIE3);
