@@ -13,6 +13,7 @@
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
+#include "Tovrel/newproject/windows/frmCache.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 #include <QPointer>
@@ -169,15 +170,17 @@ void installNewProject(Form1 &form)
     });
     auto host = std::make_shared<FormNewProjectHost>(form);
     form.mnuProjNewSample_Click = [host] { NewProject::choose(*host); };
-    // "Добавить в кэш/ Удалить из кэша" (Alt+C): the cache window, only with a current project.
+    // "Добавить в кэш/ Удалить из кэша" (Alt+C): the cache window, only with a current project;
+    // each change it makes to the Cache folder re-lists the cache panel.
     QPointer<Form1> window(&form);
+    NewProject::frmCache::setCacheRefresh([host] { host->refreshCache(); });
+    QObject::connect(&form, &QObject::destroyed, [] { NewProject::frmCache::setCacheRefresh(nullptr); });
     form.mnuAppAddtoCash_Click = [host, window] {
         if (!window || host->currentProject().isEmpty())
             return;
-        const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
-                                                                              {QStringLiteral("appList"), window->state().AppList}});
-        if (answer.value(QStringLiteral("cacheChanged")).toBool())
-            host->refreshCache();
+        Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
+                                                   {QStringLiteral("appList"), window->state().AppList},
+                                                   {QStringLiteral("isIE3"), window->isIE3}});
     };
 }
 

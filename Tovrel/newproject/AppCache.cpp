@@ -94,13 +94,21 @@ QString AppCache::viewCaption(int view)
     }
 }
 
-void AppCache::setView(int view)
+bool AppCache::setView(int view)
 {
-    m_view = rootsOf(view, m_appList, m_root, m_alt);
-    if (m_view == Applications && !m_root.isEmpty())
-        QDir().mkpath(native(m_root));
-    m_cur = m_root;
-    m_depth = 0;
+    QString root, alt;
+    view = rootsOf(view, m_appList, root, alt);
+    if (view == Applications) {
+        if (!root.isEmpty())
+            QDir().mkpath(native(root));
+    } else if (!isDir(root)) {
+        Boxes::MsgBox(QStringLiteral("Папка \r\n") + root + QStringLiteral("\r\nне найдена!"), Boxes::vbExclamation);
+        return false;
+    }
+    m_view = view;
+    m_cur = m_root = root;
+    m_alt = m_twinRoot = alt;
+    return true;
 }
 
 int AppCache::rootsOf(int view, const QString &appList, QString &root, QString &alt)
@@ -179,11 +187,13 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
     add(path, false);
     if (!alt.isEmpty())
         add(alt, true);
-    auto byText = [](const Item &a, const Item &b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; };
-    std::stable_sort(folders.begin(), folders.end(), byText);
-    std::stable_sort(files.begin(), files.end(), byText);
+    // By text; the application list then keeps that order within each extension, the items
+    // without one (folders among them) first.
+    QList<Item> listed = folders + files;
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Item &a, const Item &b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; });
     if (appList)
-        std::stable_sort(files.begin(), files.end(), [](const Item &a, const Item &b) {
+        std::stable_sort(listed.begin(), listed.end(), [](const Item &a, const Item &b) {
             return a.extension.compare(b.extension, Qt::CaseInsensitive) < 0;
         });
     QList<Item> out;
@@ -195,7 +205,7 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
         up.icon = QStringLiteral("DirUp");
         out << root << up;
     }
-    return out + folders + files;
+    return out + listed;
 }
 
 void AppCache::listCache()
@@ -213,35 +223,84 @@ bool AppCache::open(int index)
     if (index < 0 || index >= m_appItems.size())
         return false;
     cQuenta &q = cQuenta::instance();
-    const Item &it = m_appItems[index];
-    QString root, rootAlt;
-    rootsOf(m_view, m_appList, root, rootAlt);
-    if (it.icon == QLatin1String("Root") || (it.icon == QLatin1String("DirUp") && m_depth <= 1)) {
-        // Back at the view's top (never above it), with its twin again.
-        m_cur = m_root;
-        m_alt = rootAlt;
-        m_depth = 0;
+    const Item it = m_appItems[index];
+    if (it.icon == QLatin1String("Root")) {
+        openRoot();
     } else if (it.icon == QLatin1String("DirUp")) {
-        m_cur = m_cur.left(m_cur.lastIndexOf(QLatin1Char('\\')));
-        if (!m_alt.isEmpty())
-            m_alt = m_alt.left(m_alt.lastIndexOf(QLatin1Char('\\')));
-        --m_depth;
+        openUp();
     } else if (it.isFolder()) {
-        if (it.twin) {
-            // A folder of the twin alone: listed without a twin of its own.
-            m_cur = q.PathAndSlash(m_alt) + it.diskName;
-            m_alt.clear();
-        } else {
-            m_cur = q.PathAndSlash(m_cur) + it.diskName;
-            if (!m_alt.isEmpty())
-                m_alt = q.PathAndSlash(m_alt) + it.diskName;
-        }
-        ++m_depth;
+        // Both sides go down by the same name, whether or not the folder is on both.
+        m_cur = q.PathAndSlash(m_cur) + it.diskName;
+        if (!m_alt.isEmpty())
+            m_alt = q.PathAndSlash(m_alt) + it.diskName;
+        listApps();
+        m_pick = {QStringLiteral("DirUp"), QStringLiteral("..")};
     } else {
         return false;
     }
-    listApps();
     return true;
+}
+
+namespace {
+
+QString parentOf(const QString &path)
+{
+    const int slash = path.lastIndexOf(QLatin1Char('\\'));
+    return slash > 0 ? path.left(slash) : path;
+}
+
+// The other side cut back to the folder of that name: up to the end of its last occurrence,
+// or to its parent when the name is not in it.
+QString cutBack(const QString &other, const QString &name)
+{
+    const int at = other.lastIndexOf(name, -1, Qt::CaseInsensitive);
+    return at < 0 || name.isEmpty() ? parentOf(other) : other.left(at + name.size());
+}
+
+} // namespace
+
+void AppCache::openUp()
+{
+    // The side that exists goes to its parent; the other follows. Back at the top both sides
+    // are the view's own folders again (their names need not match).
+    QString left;
+    qint32 pathNumber = 0;
+    auto atTop = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (isDir(m_cur) || m_alt.isEmpty()) {
+        left = lastComponent(m_cur);
+        m_cur = atTop(m_cur, m_root) ? m_root : parentOf(m_cur);
+        if (!m_alt.isEmpty())
+            m_alt = atTop(m_cur, m_root) ? m_twinRoot : cutBack(m_alt, lastComponent(m_cur));
+    } else {
+        left = lastComponent(m_alt);
+        pathNumber = 1;
+        m_alt = atTop(m_alt, m_twinRoot) ? m_twinRoot : parentOf(m_alt);
+        m_cur = atTop(m_alt, m_twinRoot) ? m_root : cutBack(m_cur, lastComponent(m_alt));
+    }
+    listApps();
+    QString shown = left, shownExt;
+    qint32 record = 0;
+    ShellNames::nnFindNewNameIn(m_appNames, left, QString(), pathNumber, 1, shown, shownExt, record);
+    m_pick = {QStringLiteral("CloseFold"), shown};
+}
+
+void AppCache::openRoot()
+{
+    // The first folder below the top on the way down is selected again.
+    const QString root = cQuenta::instance().PathAndSlash(m_root);
+    const QString cur = cQuenta::instance().PathAndSlash(m_cur);
+    QString first;
+    if (cur.startsWith(root, Qt::CaseInsensitive) && cur.size() > root.size())
+        first = cur.mid(root.size()).section(QLatin1Char('\\'), 0, 0);
+    m_cur = m_root;
+    if (!m_alt.isEmpty())
+        m_alt = m_twinRoot;
+    listApps();
+    QString shown = first, shownExt;
+    qint32 record = 0;
+    if (!first.isEmpty())
+        ShellNames::nnFindNewNameIn(m_appNames, first, QString(), 0, 1, shown, shownExt, record);
+    m_pick = {QStringLiteral("CloseFold"), shown};
 }
 
 QString AppCache::workingFolder(int *pathNumber) const
@@ -262,7 +321,7 @@ QString AppCache::itemFolder(const Item &item, bool inCache) const
 
 void AppCache::ensureCache()
 {
-    if (present(m_cache))
+    if (m_cache.isEmpty() || present(m_cache))
         return;
     QDir().mkpath(native(m_cache));
     Files::setNativeAttributes(native(m_cache), Files::vbHidden);
@@ -353,6 +412,8 @@ bool AppCache::addProgram(bool toCache)
         listCache();
     else
         listApps();
+    if (w == PanelShortcut::Written::Done)
+        m_pick = {QString(), name};
     return w == PanelShortcut::Written::Done;
 }
 
@@ -399,6 +460,7 @@ bool AppCache::rename(bool inCache, int index)
         listCache();
     else
         listApps();
+    m_pick = {it.isFolder() ? QStringLiteral("CloseFold") : QString(), answer};
     return true;
 }
 
@@ -423,6 +485,7 @@ bool AppCache::makeFolder()
         ShellNames::nnSaveTable(m_appNames, pathNumber, folder);
     }
     listApps();
+    m_pick = {QStringLiteral("CloseFold"), answer};
     return true;
 }
 
@@ -431,26 +494,25 @@ int AppCache::remove(bool inCache, const QList<int> &selected)
     cQuenta &q = cQuenta::instance();
     QList<Item> &items = inCache ? m_cacheItems : m_appItems;
     NameTable &table = inCache ? m_cacheNames : m_appNames;
-    QList<int> chosen;
-    for (int i : selected)
-        if (i >= 0 && i < items.size() && !items[i].isNavigation())
-            chosen << i;
-    if (chosen.isEmpty())
-        return 0;
-    const QString what = chosen.size() == 1 ? QLatin1Char('"') + items[chosen[0]].text + QLatin1Char('"')
-                                            : QStringLiteral("выделенные объекты (%1)").arg(chosen.size());
-    if (Boxes::MsgBox(QStringLiteral("Отправить ") + what + QStringLiteral(" в Корзину?"), Boxes::vbYesNo | Boxes::vbQuestion,
-                      QStringLiteral("Удаление")) != Boxes::vbYes)
-        return 0;
     int removed = 0;
     bool ownTouched = false, twinTouched = false;
-    for (int i : chosen) {
+    for (int i : selected) {
+        if (i < 0 || i >= items.size() || items[i].isNavigation())
+            continue;
         const Item &it = items[i];
         const QString path = q.PathAndSlash(itemFolder(it, inCache)) + it.diskName;
-        const Trash::Entry e = Trash::put(native(path));
-        if (!e.ok) {
-            Boxes::MsgBox(QStringLiteral("Не удалось отправить в Корзину ") + path + QStringLiteral("\r\n") + e.error,
-                          Boxes::vbExclamation);
+        const QString file = native(path);
+        bool gone = false;
+        if (it.isFolder() && !QFileInfo(file).isSymLink()) {
+            q.Del_Folder(path);
+            gone = !present(path);
+        } else {
+            if (inCache)
+                Files::setNativeAttributes(file, Files::vbNormal);
+            gone = QFile::remove(file) || !present(path);
+        }
+        if (!gone) {
+            Boxes::MsgBox(QStringLiteral("Не удалось удалить ") + path, Boxes::vbExclamation);
             continue;
         }
         ++removed;
@@ -459,7 +521,8 @@ int AppCache::remove(bool inCache, const QList<int> &selected)
             table[it.record - 1].Skipped = true;
     }
     if (inCache) {
-        ShellNames::nnSaveTable(table, 0, m_cache);
+        if (removed > 0)
+            ShellNames::nnSaveTable(table, 0, m_cache);
         listCache();
     } else {
         if (ownTouched)

@@ -2,13 +2,15 @@
 // The application cache of a project without its window: the hidden Cache folder beside an
 // application list (the shell's own list, or the Start Menu, Desktop or Quick Launch folder with
 // its all-users twin), the copies between them, programs added as shortcuts, rename, new
-// folders and delete. Delete asks first and moves to the Trash, each item from the folder it
+// folders and delete. Delete asks nothing and removes for good, each item from the folder it
 // was listed from; a shortcut of a name already there is replaced only when the user says so.
 
 #include "Tovrel/main/ShellNames.h"
 
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace NewProject {
 
@@ -37,15 +39,26 @@ public:
     int view() const { return m_view; }
     static QString viewCaption(int view);
 
-    void setView(int view);
+    // Switches the application list to a view (listApps shows it). A Start Menu, Desktop or Quick
+    // Launch folder that is missing is said ("Папка … не найдена!") and nothing changes.
+    bool setView(int view);
+    // The Cache folder, made hidden when it is missing.
+    void ensureCache();
     void listCache();
     void listApps();
     const QList<Item> &cacheItems() const { return m_cacheItems; }
     const QList<Item> &appItems() const { return m_appItems; }
 
     // Double-click or Enter in the application list: "." the view's top, ".." one up, a
-    // folder into it (its twin follows). False when the item opens nothing.
+    // folder into it (its twin follows in step). False when the item opens nothing.
     bool open(int index);
+
+    // The item a command wants selected once the list is shown again: a folder ("CloseFold"),
+    // ".." ("DirUp") or a file (""), by its text; an empty text selects nothing.
+    struct Pick {
+        QString icon, text;
+    };
+    Pick takePick() { return std::exchange(m_pick, Pick()); }
 
     // "<": the selected files of the application list into the cache (made hidden when
     // missing); ">": the selected items of the cache into the list's working folder. A file of
@@ -56,7 +69,7 @@ public:
     bool addProgram(bool toCache);
     bool rename(bool inCache, int index);
     bool makeFolder();
-    // The selected items to the Trash after a question; navigation items are passed over.
+    // The selected items removed for good, without a question; navigation items are passed over.
     int remove(bool inCache, const QList<int> &selected);
 
 private:
@@ -65,12 +78,14 @@ private:
     QList<Item> listFolder(const QString &path, const QString &alt, bool appList, NameTable &table);
     QString workingFolder(int *pathNumber) const;
     QString itemFolder(const Item &item, bool inCache) const;
-    void ensureCache();
+    void openUp();
+    void openRoot();
 
     QString m_viewFolder, m_appList, m_cache;
     QString m_cur, m_root, m_alt;
+    QString m_twinRoot;  // the view's all-users top folder, "" for none
     int m_view = Applications;
-    int m_depth = 0;  // folders below the view's top
+    Pick m_pick;
     NameTable m_cacheNames, m_appNames;
     QList<Item> m_cacheItems, m_appItems;
 };

@@ -1,5 +1,5 @@
 // The application cache of a project against a Start Menu and its all-users twin on disk:
-// the merged listing and its navigation, the copies both ways, delete to the Trash from the
+// the merged listing and its navigation, the copies both ways, delete for good from the
 // folder an item was listed from, rename under display names and programs added as shortcuts.
 
 #include "Platform/Core/Boxes.h"
@@ -79,12 +79,51 @@ TEST_F(AppCacheTest, TheStartMenuListsBothSidesAndItsFoldersOpenAndCloseWithinTh
     EXPECT_EQ(c.CurPath(), w(own));
     EXPECT_EQ(c.AltPath(), w(twin));
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Служебные*"))));
-    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "часы"}));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "часы*"}));
     // ".." out of a folder of the twin alone comes back to the top, never above it.
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral(".."))));
     EXPECT_EQ(c.CurPath(), w(own));
     EXPECT_EQ(find(c.appItems(), QStringLiteral("..")), -1);
     EXPECT_FALSE(c.open(find(c.appItems(), QStringLiteral("заметки"))));
+}
+
+TEST_F(AppCacheTest, BothSidesMoveInStepAndTheFolderLeftIsSelectedUnderItsDisplayName)
+{
+    for (const char *f : {"menu/own/Игры/Логика/Шахматы/шахматы.lnk", "menu/common/Игры/Логика/судоку.lnk",
+                          "menu/own/Игры/README"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    ShellNames::nnAppendRecord(w(own), QStringLiteral("Игры"), QString(), QStringLiteral("Игры: все"), QString(), 1);
+    AppCache c = cache();
+    auto open = [&](const char *text) {
+        const int at = find(c.appItems(), QString::fromUtf8(text));
+        EXPECT_NE(at, -1) << text;
+        EXPECT_TRUE(c.open(at)) << text;
+        const AppCache::Pick pick = c.takePick();
+        return pick.icon + QLatin1Char('/') + pick.text;
+    };
+    // Down three levels, the last on the own side alone: ".." each time.
+    EXPECT_EQ(open("Игры: все"), QStringLiteral("DirUp/.."));
+    // A file without an extension sorts among the folders.
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "README", "Логика", "пасьянс*", "сапёр"}));
+    EXPECT_EQ(open("Логика"), QStringLiteral("DirUp/.."));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "Шахматы", "судоку*"}));
+    EXPECT_EQ(open("Шахматы"), QStringLiteral("DirUp/.."));
+    EXPECT_EQ(c.AltPath(), w(twin) + QStringLiteral("\\Игры\\Логика\\Шахматы"));
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Шахматы"));
+    EXPECT_EQ(c.CurPath(), w(own) + QStringLiteral("\\Игры\\Логика"));
+    EXPECT_EQ(c.AltPath(), w(twin) + QStringLiteral("\\Игры\\Логика"));
+    // "." goes to the top and selects the first folder passed, by its display name.
+    EXPECT_EQ(open("."), QStringLiteral("CloseFold/Игры: все"));
+    EXPECT_EQ(c.CurPath(), w(own));
+    EXPECT_EQ(c.AltPath(), w(twin));
+    open("Игры: все");
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Игры: все"));
+    // A folder of the twin alone is left on its side; both sides are the view's tops again,
+    // though their names differ.
+    open("Служебные*");
+    EXPECT_EQ(open(".."), QStringLiteral("CloseFold/Служебные"));
+    EXPECT_EQ(c.CurPath(), w(own));
+    EXPECT_EQ(c.AltPath(), w(twin));
 }
 
 TEST_F(AppCacheTest, CopiesIntoTheCacheTakeFilesOnlyKeepTheirNamesAndAskBeforeReplacing)
@@ -115,27 +154,52 @@ TEST_F(AppCacheTest, CopiesIntoTheCacheTakeFilesOnlyKeepTheirNamesAndAskBeforeRe
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(AppCacheTest, DeleteAsksAndSendsEachItemToTheTrashFromItsOwnFolder)
+TEST_F(AppCacheTest, CopiesIntoAFolderOfTheTwinAloneGoThereWithTheirDisplayNames)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Почта.lnk"), "mail");
+    ShellNames::nnAppendRecord(w(project) + QStringLiteral("\\Cache"), QStringLiteral("Почта"), QStringLiteral("lnk"),
+                               QStringLiteral("Почта: дом"), QStringLiteral("lnk"), 0);
+    const QString tools = w(twin) + QStringLiteral("\\Служебные");
+    ShellNames::nnAppendRecord(tools, QStringLiteral("часы"), QStringLiteral("lnk"), QStringLiteral("Часы: точные"),
+                               QStringLiteral("lnk"), 0);
+    AppCache c = cache();
+    ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Служебные*"))));
+    EXPECT_EQ(c.copyToApps({find(c.cacheItems(), QStringLiteral("Почта: дом"))}), 1);
+    EXPECT_EQ(TestEnv::readFile(twin + QStringLiteral("/Служебные/Почта.lnk")), QByteArray("mail"));
+    EXPECT_FALSE(QFileInfo::exists(own + QStringLiteral("/Служебные")));
+    EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "Почта: дом*", "Часы: точные*"}));
+    NameTable table;
+    ShellNames::nnReadTable(tools + QStringLiteral("\\Newname.dat"), table, 1);
+    EXPECT_EQ(table.size(), 2);
+}
+
+TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemForGoodFromItsOwnFolder)
 {
     AppCache c = cache();
-    const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные*"))};
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("в Корзину"));
-    EXPECT_EQ(c.remove(false, rows), 0);
-    EXPECT_TRUE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("выделенные объекты (2)"));
+    ShellNames::nnAppendRecord(w(twin), QStringLiteral("Служебные"), QString(), QStringLiteral("Служебные: всё"), QString(), 1);
+    c.listApps();
+    const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные: всё*"))};
     EXPECT_EQ(c.remove(false, rows), 2);
-    // The twin's shortcut and folder went; the own shortcut of the same name stays.
+    // The twin's shortcut and folder went, not to the Trash; the own shortcut of the same name
+    // stays, and the folder's display name went with it.
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Служебные")));
     EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/Калькулятор.lnk")));
-    const QString trash = Trash::homeTrash() + QStringLiteral("/files/");
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("Калькулятор.lnk")));
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("Служебные/часы.lnk")));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
+    NameTable table;
+    ShellNames::nnReadTable(w(twin) + QStringLiteral("\\Newname.dat"), table, 1);
+    EXPECT_TRUE(table.isEmpty());
     EXPECT_NE(find(c.appItems(), QStringLiteral("Калькулятор: простой")), -1);
 
-    // Navigation rows alone: nothing is asked.
+    // A read-only file of the cache goes too; navigation rows are passed over.
+    const QString cached = TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Новый.lnk"), "x");
+    Files::setNativeAttributes(cached, Files::vbReadOnly);
+    c.listCache();
+    ASSERT_EQ(texts(c.cacheItems()), QStringList{"Новый"});
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Игры"))));
     EXPECT_EQ(c.remove(false, {0, 1}), 0);
+    EXPECT_EQ(c.remove(true, {0}), 1);
+    EXPECT_FALSE(QFileInfo::exists(cached));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

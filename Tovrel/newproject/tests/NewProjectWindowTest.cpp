@@ -29,6 +29,7 @@
 #include "Quenta/cShell.h"
 #include <QPlainTextEdit>
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/newproject/tests/ShellWithProject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Process/Process.h"
@@ -202,75 +203,7 @@ TEST(ProjectInformationWindow, CommentsAreStoredWhereTheirKindKeepsThem)
               QStringLiteral("строка 1 URL=file:///etc/passwd"));
 }
 
-TEST(CacheWindow, KeysCopySeveralRowsIntoTheCacheAndDeleteAsks)
-{
-    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
-    const QString apps = TestEnv::makeDir(QStringLiteral("app/Applications"));
-    for (const char *f : {"app/Applications/Почта.lnk", "app/Applications/Текст.lnk", "app/Applications/Игры/сапёр.lnk"})
-        TestEnv::writeFile(QString::fromUtf8(f), "lnk");
-    frmCache w(folder, WinPath::fromNative(apps));
-    w.show();
-    QTreeWidget *list = w.ListView2();
-    ASSERT_EQ(list->topLevelItemCount(), 3);
-    // The folder and both shortcuts selected, none current: F5 copies the two shortcuts.
-    for (int i = 0; i < 3; ++i)
-        list->topLevelItem(i)->setSelected(true);
-    QTest::keyClick(list, Qt::Key_F5);
-    const QString cache = WinPath::toNative(folder + QStringLiteral("\\Cache"));
-    EXPECT_EQ(QDir(cache).entryList(QDir::Files), (QStringList{"Почта.lnk", "Текст.lnk"}));
-    EXPECT_EQ(w.ListView1()->topLevelItemCount(), 2);
-    EXPECT_TRUE(w.cacheChanged());
-    EXPECT_TRUE(w.statusText().startsWith(QStringLiteral("Всего: 2")));
-
-    w.ListView1()->topLevelItem(1)->setSelected(true);
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("\"Текст\" в Корзину"));
-    QTest::keyClick(w.ListView1(), Qt::Key_Delete);
-    EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{"Почта.lnk"});
-    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Текст.lnk")));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-}
-
-namespace {
-
-class ChooserInShell : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Registry::reset();
-        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
-        QuentaSettings::setAppPath(m_app);
-        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
-        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
-        m_home = m_projects + QStringLiteral("\\Дом");
-    }
-    void TearDown() override
-    {
-        QuentaSettings::setAppPath(QString());
-        Registry::reset();
-    }
-    std::unique_ptr<Form1> load()
-    {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n")));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-    QString m_app, m_projects, m_home;
-};
-
-} // namespace
+using ChooserInShell = ShellWithProject;
 
 TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
 {

@@ -1,0 +1,59 @@
+#pragma once
+// The shell started as a user meets it, through its one start-up: a projects root with the
+// current project "Дом" (holding план.txt) in Tovrel.ini, the program folder "app".
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class ShellWithProject : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "x");
+        m_home = m_projects + QStringLiteral("\\Дом");
+    }
+    void TearDown() override
+    {
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    // moreIni: further lines of Tovrel.ini (CR LF ended).
+    std::unique_ptr<Form1> load(const QString &moreIni = {})
+    {
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n") + moreIni));
+        f.close();
+        auto form = std::make_unique<Form1>();
+        form->setAppPath(m_app);
+        form->unloadWaitMs = 300;
+        form->quickLaunchNoticeMs = 0;
+        ShellStartup::install(*form);
+        form->runLoad();
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    QString m_app, m_projects, m_home;
+};
