@@ -176,6 +176,10 @@ void frmOptions::build()
     m_optMail[1]->setCaption(QStringLiteral("Почтовый клиент по умолчанию из настроек системы"));
     m_cmdEmailOpt = make<Forms::CommandButton>(frame5, QStringLiteral("cmdEmailOpt"), -1, 6900, 240, 480, 480);
     m_cmdEmailOpt->setToolTipText(QStringLiteral("Настроить Почтовый клиент"));
+    m_picMail = make<Forms::Label>(frame5, QStringLiteral("picMail"), -1, 120, 240, 480, 480);
+    m_cmdChangeDefMail = make<Forms::CommandButton>(frame5, QStringLiteral("cmdChangeDefMail"), -1, 6400, 540, 400, 285);
+    m_cmdChangeDefMail->setCaption(QStringLiteral("..."));
+    m_cmdChangeDefMail->setToolTipText(QStringLiteral("Выбрать системный почтовый клиент по умолчанию"));
 
     m_cmdOk = make<Forms::CommandButton>(client(), QStringLiteral("cmdOk"), -1, 120, 4040, 1300, 375);
     m_cmdOk->setCaption(QStringLiteral("    OK"));
@@ -289,6 +293,7 @@ void frmOptions::connectEvents()
         connect(m_optMail[size_t(k - 1)], &Forms::OptionButton::Click, this,
                 [this, k] { handle([&] { m_state.optMailClick(k); }); });
     connect(m_cmdEmailOpt, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdEmailOpt(); }); });
+    connect(m_cmdChangeDefMail, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdChangeDefMail(); }); });
 
     connect(m_tab, &Forms::SSTab::Click, this, [this](int) {
         handle([&] {
@@ -364,6 +369,10 @@ void frmOptions::refresh()
     m_optMail[0]->setEnabled(m_state.OptMail1Enabled);
     m_optMail[m_state.OptMail == 1 ? 0 : 1]->setValue(true);
     m_optMail[1]->setCaption(m_state.OptMail2Caption);
+    m_optMail[1]->setToolTipText(m_state.OptMail2Tip);
+    m_picMail->clear();
+    if (!m_state.MailPictureFile.isEmpty())
+        cQuenta::instance().Icon_Extract(m_state.MailPictureFile, m_picMail, IconSize::Icon32);
     m_sync = false;
 }
 

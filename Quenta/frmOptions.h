@@ -110,6 +110,8 @@ private:
     Forms::CheckBox *m_chkSaveIECache = nullptr;
     std::array<Forms::OptionButton *, 2> m_optMail{};
     Forms::CommandButton *m_cmdEmailOpt = nullptr;
+    Forms::CommandButton *m_cmdChangeDefMail = nullptr;
+    Forms::Label *m_picMail = nullptr;
     Forms::CommandButton *m_cmdOk = nullptr, *m_cmdCancel = nullptr, *m_cmdHelp = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "Quenta/frmOptionsState.h"
 
+#include "Platform/Settings/Registry.h"
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -121,12 +123,15 @@ void frmOptionsState::load()
     // The suite's mail program in the program folder (any letter case): "email.exe", or "Email"
     // as built and installed.
     bool email = false;
+    EmailProgram.clear();
     if (!app.isEmpty()) {
         const QDir dir(WinPath::toNative(app));
         for (const QString &f : dir.entryList(QDir::Files))
             if (f.compare(QStringLiteral("email.exe"), Qt::CaseInsensitive) == 0 ||
-                f.compare(QStringLiteral("email"), Qt::CaseInsensitive) == 0)
+                f.compare(QStringLiteral("email"), Qt::CaseInsensitive) == 0) {
                 email = true;
+                EmailProgram = cQuenta::instance().PathAndSlash(app) + WinPath::nameFromNative(f);
+            }
     }
     OptMail1Enabled = email;
     const double use = Vb::Val(QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"),
@@ -540,18 +545,42 @@ bool frmOptionsState::RefreshOptMailCaption()
 {
     QString command, iconFile, name;
     qint32 index = 0;
-    if (QuentaSettings::GetDefaultMailClient(command, iconFile, index, name)) {
-        OptMail2Caption = name;
-        return true;
-    }
-    OptMail2Caption = QStringLiteral("Почтовый клиент по умолчанию из настроек системы");
-    return false;
+    const bool found = QuentaSettings::GetDefaultMailClient(command, iconFile, index, name);
+    OptMail2Caption = found && !name.isEmpty() ? name : QStringLiteral("Почтовый клиент по умолчанию из настроек системы");
+    OptMail2Tip = found && !name.isEmpty() ? name : QStringLiteral("Клиент по умолчанию не определён");
+    m_defaultMailIcon = found ? iconFile : QString();
+    return found;
 }
 
 void frmOptionsState::optMailClick(int k)
 {
     OptMail = k;
-    RefreshOptMailCaption();
+    const bool found = RefreshOptMailCaption();
+    MailPictureFile = k == 1 ? EmailProgram : found ? m_defaultMailIcon : QString();
+}
+
+void frmOptionsState::cmdChangeDefMail()
+{
+    Boxes::FileDialogRequest r;
+    r.kind = Boxes::FileDialogRequest::Open;
+    r.title = QStringLiteral("Выбор почтового клиента по умолчанию");
+    r.filter = QStringLiteral("Программы|*");
+    r.initDir = QStringLiteral("C:\\usr\\bin");
+    const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
+    if (!a.cancelled && !a.fileName.isEmpty()) {
+        // The system's "mailto" handler, as the mail links of every program find it.
+        const QString program = a.fileName;
+        const QString native = WinPath::toNative(program);
+        Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(),
+                            u'"' + native + QStringLiteral("\" \"%1\""));
+        Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\DefaultIcon"), QString(), native + QStringLiteral(",0"));
+        Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
+                            QFileInfo(native).completeBaseName());
+    }
+    if (OptMail == 2)
+        optMailClick(2);
+    else
+        RefreshOptMailCaption();
 }
 
 void frmOptionsState::cmdEmailOpt()

@@ -58,6 +58,10 @@ public:
     int OptMail = 2;
     bool OptMail1Enabled = false;
     QString OptMail2Caption = QStringLiteral("Почтовый клиент по умолчанию из настроек системы");
+    // The tool tip of option 2: the system's default mail client, or that there is none.
+    QString OptMail2Tip = QStringLiteral("Клиент по умолчанию не определён");
+    // The file whose icon shows the chosen mail client; "" for none.
+    QString MailPictureFile;
     // User menu tab.
     QList<Command> Commands;
     int Selected = -1;  // 0-based row of the selected command, -1 none
@@ -90,7 +94,12 @@ public:
     // Mail frame.
     void optMailClick(int k);
     bool RefreshOptMailCaption();
+    // The suite's own mail program in the program folder, "" when none is there.
+    QString EmailProgram;
     void cmdEmailOpt();
+    // "...": a mail program picked becomes the system's default mail client ("mailto" links),
+    // and the frame shows it.
+    void cmdChangeDefMail();
     // Help of the open tab: its topic of the shell's help pages (HelpPages).
     bool showHelp() const;
     // User menu tab.
@@ -109,6 +118,7 @@ public:
     static QString defaultRootName(int i);
 
 private:
+    QString m_defaultMailIcon;  // the icon file of the system's default mail client
     void applyRoot(int i, QuentaNameTable &table);
     void renameRootFolder(const QString &oldPath, int i, QuentaNameTable &table, qint32 &dropped);
     void writeNewRootName(int i, QuentaNameTable &table);

@@ -20,8 +20,11 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/tests/MemoryNameTable.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -453,6 +456,48 @@ TEST_F(Browser, ShiftEnterNeedsAnEnabledOk)
         });
     EXPECT_FALSE(answer.value(QStringLiteral("Cancel")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("Path")).toString(), QStringLiteral("Проекты"));
+}
+
+} // namespace
+
+namespace {
+
+// The mail frame of the " Web" tab: with no system mail client option 2 says so in its tip;
+// "..." picks a program that becomes the system's mail client, named by option 2 with its icon;
+// the suite's own client shows its program's icon.
+TEST_F(Windows, TheMailFrameChoosesTheSystemsMailClientAndShowsTheChosenOnesIcon)
+{
+    setRoots();
+    TestEnv::writeFile(QStringLiteral("app/Email"), "#!/bin/sh\n");
+    const QString mailer = TestEnv::writeFile(QStringLiteral("bin/почтарь"), "#!/bin/sh\n");
+    QFile::setPermissions(mailer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(), QString());
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = WinPath::fromNative(mailer);
+    TestEnv::boxes().answerFile(picked, QStringLiteral("Выбор почтового клиента"));
+    runOptions(3, [](Quenta::frmOptions *w) {
+        Forms::OptionButton *system = w->optMail(2);
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("Клиент по умолчанию не определён"));
+        auto *picture = w->findChild<QLabel *>(QStringLiteral("picMail"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());  // the suite's own client, chosen
+        UserInput::press(system);
+        EXPECT_TRUE(picture->pixmap().isNull());   // no system client yet
+        auto *change = w->findChild<QPushButton *>(QStringLiteral("cmdChangeDefMail"));
+        ASSERT_NE(change, nullptr);
+        EXPECT_EQ(change->toolTip(), QStringLiteral("Выбрать системный почтовый клиент по умолчанию"));
+        UserInput::press(change);
+        EXPECT_EQ(system->Caption(), QStringLiteral("почтарь"));
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("почтарь"));
+        EXPECT_FALSE(picture->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
+    QString command, icon, name;
+    qint32 index = 0;
+    ASSERT_TRUE(QuentaSettings::GetDefaultMailClient(command, icon, index, name));
+    EXPECT_TRUE(command.startsWith(u'"' + mailer + u'"')) << command.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 } // namespace
