@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -360,3 +362,58 @@ TEST_F(frmWorkWindowTest, DeletingOnAFullDiskSaysSoAndKeepsTheWorks)
 
 } // namespace
 
+
+namespace {
+
+QStringList rowTexts(Forms::ListView *view)
+{
+    QStringList out;
+    for (int i = 1; i <= view->ListItems().Count(); ++i)
+        out << view->ListItems().Item(i)->Text();
+    return out;
+}
+
+// A work renamed in the list (F2, a name typed with a comma, Enter) takes its new name in the
+// view window's row in place: the view is not listed again, so the row the user had selected
+// there stays selected.
+TEST_F(frmWorkWindowTest, RenamingInTheListRenamesTheViewWindowsRowInPlace)
+{
+    QString selectedBefore;
+    edit(
+        [&](frmWork &w) {
+            click(w, 2);
+            w.ListView1->setFocus();
+            UserInput::key(Qt::Key_F2);
+            ASSERT_TRUE(UserInput::waitUntil([] { return QApplication::focusWidget() && qobject_cast<QLineEdit *>(QApplication::focusWidget()); }));
+            UserInput::key(Qt::Key_A, Qt::ControlModifier);
+            UserInput::type(QStringLiteral("Новое, имя"));
+            UserInput::key(Qt::Key_Return);
+            EXPECT_TRUE(UserInput::waitUntil([&] { return w.ListView1->topLevelItem(1)->text(0) == QStringLiteral("Новое имя"); }));
+        },
+        true,
+        [&](Form1 &form, bool before) {
+            Forms::ListView *view = form.ListView1(1);
+            if (before) {
+                Forms::ListItem *row = view->FindItem(QStringLiteral("Старое"));
+                ASSERT_NE(row, nullptr);
+                UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+                ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+                selectedBefore = rowTexts(view).join(u',');
+                return;
+            }
+            const QStringList rows = rowTexts(view);
+            EXPECT_TRUE(rows.contains(QStringLiteral("Новое имя"))) << rows.join(u',').toStdString();
+            EXPECT_FALSE(rows.contains(QStringLiteral("Без флагов"))) << rows.join(u',').toStdString();
+            ASSERT_NE(view->SelectedItem(), nullptr);
+            EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral("Старое"));
+            int selected = 0;
+            for (int i = 1; i <= view->ListItems().Count(); ++i)
+                selected += view->ListItems().Item(i)->Selected() ? 1 : 0;
+            EXPECT_EQ(selected, 1);
+        });
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    EXPECT_EQ(works.value(1).Name, QStringLiteral("Новое имя"));
+}
+
+} // namespace
