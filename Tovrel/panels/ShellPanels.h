@@ -619,6 +619,8 @@ private:
     bool m_drivesBuilt = false;
     void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);
+    // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
+    void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void openRoot(bool archive);

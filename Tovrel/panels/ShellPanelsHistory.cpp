@@ -587,6 +587,8 @@ void ShellPanels::listUnsortedRoot()
         cache->setPicture(Forms::Picture());
         m_form.PanelBackground[3] = {};
     }
+    // The top level has no works: the menu of the folder left goes with them.
+    Clear_mnuWorks();
     Works.clear();
     st.Par_dir.clear();
     st.Root_dir.clear();
@@ -783,6 +785,8 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
         st.Template = ps.filter.Template;
         Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
     } else {
+        if (W0 > -1)
+            closeWorkAdditionalPanel(W0);
         const QString oldDir = st.DirPath;
         History_clear(h.HistoryStep(1) + 1, 1);
         ps.altPath.clear();
@@ -794,6 +798,7 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
             dirSetPath(st.Path1);
         } else {
             st.Template = QStringLiteral("*.*");
+            Clear_mnuWorks();
             Works.clear();
             Navigate(QString(), st.Template, 1, 0, QString(), std::nullopt);
             m_form.txtTemplate()->setText(st.Template);

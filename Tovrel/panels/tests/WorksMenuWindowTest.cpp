@@ -524,3 +524,64 @@ TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTempla
 }
 
 } // namespace
+
+namespace {
+
+// A double-click where the view window draws its row of that text (and icon, when given).
+bool activateRow(Form1 &form, const QString &text, const QString &icon = {})
+{
+    Forms::ListView *list = form.ListView1(1);
+    for (int i = 1; i <= list->ListItems().Count(); ++i) {
+        Forms::ListItem *it = list->ListItems().Item(i);
+        if (it->Text() == text && (icon.isEmpty() || it->Icon() == icon)) {
+            it->EnsureVisible();
+            QApplication::processEvents();
+            UserInput::doubleClick(list->widget(), list->ItemRect(it, Forms::ListView::lvirLabel).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// A work opened in the view window shows its additional folders in the right panel; ".." out
+// of it closes that panel again (the application list shown before comes back).
+TEST_F(WorksMenuWindowTest, LeavingAWorkClosesItsAdditionalPanel)
+{
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("Чертежи"), QStringLiteral("Work")));
+    ASSERT_EQ(form->state().WN, QStringLiteral("0"));
+    ASSERT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("..")));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_home)) << form->state().DirPath.toStdString();
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_FALSE(form->Chk_work);
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+    EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    // The work's row is selected again in the view window.
+    ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(form->ListView1(1)->SelectedItem()->Icon(), QStringLiteral("Work"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// ".." from the projects root to the top level: the Works menu of the folder left goes too.
+TEST_F(WorksMenuWindowTest, TheTopLevelHasNoWorksMenu)
+{
+    Works::WorksWrite(m_projects, {});
+    Works::WorksAppend(m_projects, {work("Корень", {m_home}, "*.*")});
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("..")));
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_projects)) << form->state().DirPath.toStdString();
+    ASSERT_EQ(shownWorks(*form).size(), 1);
+    ASSERT_TRUE(activateRow(*form, QStringLiteral(". .."))) << texts(form->ListView1(1)).join(u',').toStdString();
+    ASSERT_TRUE(form->state().Path1.isEmpty()) << form->state().Path1.toStdString();
+    EXPECT_TRUE(form->panels().Works.isEmpty());
+    EXPECT_TRUE(shownWorks(*form).isEmpty());
+    for (const char *name : {"mnuWork0", "line5"})
+        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
