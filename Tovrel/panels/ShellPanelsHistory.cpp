@@ -1,3 +1,4 @@
+#include "Tovrel/works/WorksMenu.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 // The navigation history, the activation of place rows, project-bound commands, re-listing,
@@ -620,7 +621,8 @@ void ShellPanels::openWork(int w)
     ps.filter.Template = W.Template;
     ps.filter.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
     History_clear(st.history.HistoryStep(1) + 1, 1);
-    ps.altFolders = W.Paths.mid(1);
+    // A transparent work brings its folders' whole sub-folder trees along.
+    ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
     Navigate(st.Path1, st.Template, 1, w, QString(), ps.altFolders);
     ps.statusText = W.Name;
     ps.rootStatusText = W.Name;

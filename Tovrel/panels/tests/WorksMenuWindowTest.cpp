@@ -585,3 +585,30 @@ TEST_F(WorksMenuWindowTest, TheTopLevelHasNoWorksMenu)
 }
 
 } // namespace
+
+namespace {
+
+// A transparent work opened in the view window lists the files of its folders' whole sub-folder
+// trees, with no sub-folder rows; its further folders are those trees.
+TEST_F(WorksMenuWindowTest, ATransparentWorkInTheViewWindowListsItsSubFolderTrees)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/Старые/эскиз.dwg"), "x");
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    WorkEntry all = work("Весь дом", {m_home + QStringLiteral("\\Чертежи")}, "*.*");
+    all.Transparent = true;
+    all.ShowSubFolders = true;
+    works << all;
+    Works::WorksWrite(m_home, works);
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("Весь дом"), QStringLiteral("Work")));
+    ASSERT_EQ(form->state().WN, QStringLiteral("2"));
+    const QStringList rows = texts(form->ListView1(1));
+    for (const char *name : {"фасад", "заметка", "эскиз"})
+        EXPECT_FALSE(rows.filter(QString::fromUtf8(name)).isEmpty()) << name << " in " << rows.join(u',').toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral("Старые"))) << rows.join(u',').toStdString();
+    EXPECT_EQ(form->panels().panel[1].altFolders.value_or(QStringList()),
+              QStringList{m_home + QStringLiteral("\\Чертежи\\Старые")});
+}
+
+} // namespace
