@@ -15,6 +15,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
+#include "Tovrel/works/frmWorkProp.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
@@ -414,6 +415,66 @@ TEST_F(frmWorkWindowTest, RenamingInTheListRenamesTheViewWindowsRowInPlace)
     WorkList works;
     ASSERT_TRUE(Works::Works_read(m_home, works));
     EXPECT_EQ(works.value(1).Name, QStringLiteral("Новое имя"));
+}
+
+} // namespace
+
+namespace {
+
+// "Свойства" of a work's row in the view window opens the real properties window: a name
+// typed with a comma, a semicolon and double quotes, a path edited in place with a comma in it.
+// work.lst gets the line the list format gives: blanks and doubled apostrophes in the name, the
+// path without the comma.
+TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
+{
+    const QString native = WinPath::toNative(ShellSettings::IniPath());
+    QDir().mkpath(QFileInfo(native).path());
+    QFile f(native);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") + m_home +
+                             QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
+    f.close();
+    Form1 form;
+    form.setAppPath(m_app);
+    form.unloadWaitMs = 300;
+    form.quickLaunchNoticeMs = 0;
+    form.runLoad();
+    form.show();
+    ShellStartup::install(form);
+    bool shown = false;
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        w->txtName->setFocus();
+        w->txtName->selectAll();
+        UserInput::type(QStringLiteral("Имя, \"кавычки\"; тест"));
+        QListWidget *paths = w->LvwPath[0];
+        ASSERT_EQ(paths->count(), 1);
+        UserInput::click(paths->viewport(), paths->visualItemRect(paths->item(0)).center());
+        UserInput::key(Qt::Key_F2);
+        ASSERT_TRUE(UserInput::waitUntil([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }));
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(m_home + QStringLiteral("\\Ста,рое"));
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return paths->item(0)->text() == m_home + QStringLiteral("\\Старое"); }));
+        UserInput::press(w->cmdOK);
+    });
+    Forms::ListView *view = form.ListView1(1);
+    Forms::ListItem *row = nullptr;
+    for (int i = 1; i <= view->ListItems().Count(); ++i)
+        if (view->ListItems().Item(i)->Text() == QStringLiteral("Без флагов") && view->ListItems().Item(i)->Icon() == QStringLiteral("Work"))
+            row = view->ListItems().Item(i);
+    ASSERT_NE(row, nullptr);
+    const QPoint at = view->ItemRect(row, Forms::ListView::lvirLabel).center();
+    UserInput::click(view->widget(), at);
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(view->widget(), at, Qt::RightButton); }, {QStringLiteral("Свойства")}),
+              QString());
+    EXPECT_TRUE(UserInput::waitUntil([&] { return shown; }));
+    const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,False"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 } // namespace
