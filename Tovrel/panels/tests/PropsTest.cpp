@@ -505,22 +505,27 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
 #ifdef TOVREL_PANELS_ADDRESSBOOK
 namespace {
 
-// A double-click on an address-book row opens its window; once it closed the row is read again
-// from the book: the new name, selected, or the row gone with its object (an employee whose
-// post is vacant shows nobody's name and goes too).
-TEST_F(PropsWindow, AnAddressBookRowDoubleClickedIsReadAgainWhenItsWindowCloses)
+// The address book of the program folder, made afresh, with these rows put in.
+void addressBookWith(const QStringList &inserts)
 {
     cAddressbook &book = cAddressbook::instance();
     book.setAppPath(QString());
     const QString file = book.GetDatabasename();
     book.CorrectDB(file);
-    {
-        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-        db.Execute(QStringLiteral(R"(INSERT INTO PersonalData (FullName) VALUES ("Борис"))"));
-        db.Execute(QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (1, 0))"));
-        db.Execute(QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (77, 0))"));
-        db.Close();
-    }
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    for (const QString &sql : inserts)
+        db.Execute(sql);
+    db.Close();
+}
+
+// A double-click on an address-book row opens its window; once it closed the row is read again
+// from the book: the new name, selected, or the row gone with its object (an employee whose
+// post is vacant shows nobody's name and goes too).
+TEST_F(PropsWindow, AnAddressBookRowDoubleClickedIsReadAgainWhenItsWindowCloses)
+{
+    addressBookWith({QStringLiteral(R"(INSERT INTO PersonalData (FullName) VALUES ("Борис"))"),
+                     QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (1, 0))"),
+                     QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (77, 0))")});
     const struct {
         const char *text, *kind;
         int tag;

@@ -70,26 +70,31 @@ protected:
         w.Transparent = transparent;
         return w;
     }
-    // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
-    // opens the real editor, drive acts in it, then its close box closes it (or drive does).
-    // around sees the main window before the editor opens (true) and after it closed (false).
-    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true,
-              const std::function<void(Form1 &, bool)> &around = {})
+    // The main window loaded from a settings file on the project, with the program's start-up.
+    void start(Form1 &form) const
     {
         const QString native = WinPath::toNative(ShellSettings::IniPath());
         QDir().mkpath(QFileInfo(native).path());
         QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
                                  m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
         f.close();
-        Form1 form;
         form.setAppPath(m_app);
         form.unloadWaitMs = 300;
         form.quickLaunchNoticeMs = 0;
         form.runLoad();
         form.show();
         ShellStartup::install(form);
+    }
+    // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
+    // opens the real editor, drive acts in it, then its close box closes it (or drive does).
+    // around sees the main window before the editor opens (true) and after it closed (false).
+    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true,
+              const std::function<void(Form1 &, bool)> &around = {})
+    {
+        Form1 form;
+        start(form);
         bool driven = false;
         const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
             auto *window = qobject_cast<frmWork *>(&w);
@@ -427,20 +432,8 @@ namespace {
 // path without the comma.
 TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
 {
-    const QString native = WinPath::toNative(ShellSettings::IniPath());
-    QDir().mkpath(QFileInfo(native).path());
-    QFile f(native);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") + m_home +
-                             QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
-    f.close();
     Form1 form;
-    form.setAppPath(m_app);
-    form.unloadWaitMs = 300;
-    form.quickLaunchNoticeMs = 0;
-    form.runLoad();
-    form.show();
-    ShellStartup::install(form);
+    start(form);
     bool shown = false;
     const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
         auto *w = qobject_cast<frmWorkProp *>(&window);
