@@ -250,24 +250,30 @@ std::optional<QString> addressBookName(const QString &databaseFile, const QStrin
         {"SubDiv", "Organizations", "Organization ID", "Organization"},
         {"JobTitle", "JobTitles", "Job ID", "JobTitle"},
     };
-    for (const Source &s : sources) {
-        if (!is(kind, s.kind))
-            continue;
-        Dao::Database db = Dao::DBEngine::OpenDatabase(databaseFile, false, true);
-        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select [%1] From [%2] Where [%3]=%4")
-                                                 .arg(QString::fromLatin1(s.name), QString::fromLatin1(s.table),
-                                                      QString::fromLatin1(s.key), QString::number(id)),
-                                             Dao::dbOpenSnapshot);
-        std::optional<QString> out;
-        if (!rs.eof()) {
-            const QVariant v = rs.field(0).Value();
-            out = v.isNull() ? QString() : v.toString();
-        }
-        rs.Close();
-        db.Close();
-        return out;
+    QString sql;
+    if (is(kind, "Employee")) {
+        // An employee shows the name of the person who holds the post; a vacant post has none.
+        sql = QStringLiteral("Select PersonalData.[FullName] From PersonalData, Employees Where PersonalData.[Personal ID]="
+                             "Employees.[Personal ID] And Employees.[Employee ID]=") +
+              QString::number(id);
     }
-    return text;
+    for (const Source &s : sources)
+        if (is(kind, s.kind))
+            sql = QStringLiteral("Select [%1] From [%2] Where [%3]=%4")
+                      .arg(QString::fromLatin1(s.name), QString::fromLatin1(s.table), QString::fromLatin1(s.key),
+                           QString::number(id));
+    if (sql.isEmpty())
+        return text;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(databaseFile, false, true);
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+    std::optional<QString> out;
+    if (!rs.eof()) {
+        const QVariant v = rs.field(0).Value();
+        out = v.isNull() ? QString() : v.toString();
+    }
+    rs.Close();
+    db.Close();
+    return out;
 }
 #endif
 

@@ -621,6 +621,8 @@ private:
     bool m_drivesBuilt = false;
     void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);
+    // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
+    void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void openRoot(bool archive);
@@ -675,6 +677,9 @@ private:
     void openPack(int n);
     void openLetter(int index, Forms::ListItem *item, bool edit);
     void openAddressBookItem(Forms::ListItem *item, const QString &kind);
+    // The row of an address-book object read again after its window closed: its new name
+    // (selected), or gone with its object.
+    void refreshAddressBookItem(int index, Forms::ListItem *item, const QString &kind);
     bool openArchiveMember(int index, const QString &extracted);
     // The plan window and what it needs of the shell, made on first use.
     std::shared_ptr<class PlanHost> m_planHost;

@@ -1,3 +1,4 @@
+#include "Tovrel/works/WorksMenu.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 // The navigation history, the activation of place rows, project-bound commands, re-listing,
@@ -583,6 +584,8 @@ void ShellPanels::listUnsortedRoot()
         cache->setPicture(Forms::Picture());
         m_form.PanelBackground[3] = {};
     }
+    // The top level has no works: the menu of the folder left goes with them.
+    Clear_mnuWorks();
     Works.clear();
     st.Par_dir.clear();
     st.Root_dir.clear();
@@ -614,7 +617,8 @@ void ShellPanels::openWork(int w)
     ps.filter.Template = W.Template;
     ps.filter.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
     History_clear(st.history.HistoryStep(1) + 1, 1);
-    ps.altFolders = W.Paths.mid(1);
+    // A transparent work brings its folders' whole sub-folder trees along.
+    ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
     Navigate(st.Path1, st.Template, 1, w, QString(), ps.altFolders);
     ps.statusText = W.Name;
     ps.rootStatusText = W.Name;
@@ -778,6 +782,8 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
         st.Template = ps.filter.Template;
         Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
     } else {
+        if (W0 > -1)
+            closeWorkAdditionalPanel(W0);
         const QString oldDir = st.DirPath;
         History_clear(h.HistoryStep(1) + 1, 1);
         ps.altPath.clear();
@@ -789,6 +795,7 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
             dirSetPath(st.Path1);
         } else {
             st.Template = QStringLiteral("*.*");
+            Clear_mnuWorks();
             Works.clear();
             Navigate(QString(), st.Template, 1, 0, QString(), std::nullopt);
             m_form.txtTemplate()->setText(st.Template);

@@ -7,14 +7,22 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/IconChoice.h"
 
 #include <QImage>
 #include <QPixmap>
 
 namespace {
+
+Forms::Picture smallPicture(const char *names, const char *letter)
+{
+    return Forms::Picture(
+        QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), QString::fromUtf8(letter), 16)));
+}
 
 class frmCreateLnkMode : public Forms::Form {
 public:
@@ -43,12 +51,33 @@ public:
         auto *links = new Forms::Frame(this, QStringLiteral("fraLinks"));
         links->setCaption(QStringLiteral("Создавать ссылки на папки как:"));
         links->Move(120, 1560, 5700, 1095);
-        optLnk = new Forms::OptionButton(links, QStringLiteral("optLnk"));
-        optLnk->setCaption(QStringLiteral("Ярлыки в формате Microsoft Windows"));
-        optLnk->Move(120, 300, 5400, 300);
-        optWork = new Forms::OptionButton(links, QStringLiteral("optWork"));
+        // The option area: a click on it chooses works, one on the picture beside the shell
+        // links chooses those.
+        auto *area = new Forms::PictureBox(links, QStringLiteral("Picture2"), 0);
+        area->setBorderStyle(0);
+        area->Move(60, 240, 5580, 780);
+        optWork = new Forms::OptionButton(area, QStringLiteral("optWork"));
         optWork->setCaption(QStringLiteral("Рабочие каталоги"));
-        optWork->Move(120, 660, 5400, 300);
+        optWork->Move(480, 60, 5000, 300);
+        optLnk = new Forms::OptionButton(area, QStringLiteral("optLnk"));
+        optLnk->setCaption(QStringLiteral("Ярлыки в формате Microsoft Windows"));
+        optLnk->Move(480, 420, 5000, 300);
+        auto *lnkPicture = new Forms::PictureBox(area, QStringLiteral("Picture2"), 1);
+        lnkPicture->setBorderStyle(0);
+        lnkPicture->Move(120, 420, 300, 300);
+        lnkPicture->setPicture(smallPicture("emblem-symbolic-link", "Я"));
+        auto *workPicture = new Forms::PictureBox(area, QStringLiteral("Picture2"), 2);
+        workPicture->setBorderStyle(0);
+        workPicture->Move(120, 60, 300, 300);
+        workPicture->setPicture(smallPicture("folder-documents folder", "Р"));
+        connect(area, &Forms::PictureBox::Click, this, [this] {
+            if (!optWork->Value())
+                optWork->setValue(true);
+        });
+        connect(lnkPicture, &Forms::PictureBox::Click, this, [this] {
+            if (!optLnk->Value())
+                optLnk->setValue(true);
+        });
         optionFrame = links;
         auto *naming = new Forms::Frame(this, QStringLiteral("fraNames"));
         naming->Move(120, 2760, 5700, 975);
@@ -67,6 +96,13 @@ public:
         cancel->setCaption(QStringLiteral("Отмена"));
         cancel->setCancel(true);
         cancel->Move(4560, 900, 1260, 390);
+        auto *help = new Forms::CommandButton(this, QStringLiteral("HelpButton"));
+        help->setToolTipText(QStringLiteral("Помощь"));
+        help->setPicture(smallPicture("help-browser help-contents", "?"));
+        help->Move(6000, 1080, 540, 390);
+        const auto showHelp = [] { ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Keyboard.htm")); };
+        connect(help, &Forms::CommandButton::Click, this, showHelp);
+        HelpPages::bindF1(this, showHelp);
         connect(ok, &Forms::CommandButton::Click, this, [this] {
             CancelFlag = false;
             Hide();

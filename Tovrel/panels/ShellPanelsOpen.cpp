@@ -1,3 +1,4 @@
+#include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/main/ShellLaunchers.h"
 #include "Tovrel/panels/PanelCacheView.h"
@@ -202,7 +203,10 @@ void ShellPanels::ListView1_DblClick(int index)
         case Action::Person:
         case Action::Organisation:
         case Action::JobTitle:
-        case Action::Employee: openAddressBookItem(item, kind); break;
+        case Action::Employee:
+            openAddressBookItem(item, kind);
+            refreshAddressBookItem(index, item, kind);
+            break;
         case Action::File: openFileRow(index, item, kind, altNumber, diskName, diskExt, hasExt); break;
         case Action::SideFile: openSideRow(index, diskName, diskExt); break;
         }
@@ -401,6 +405,31 @@ void ShellPanels::openAddressBookItem(Forms::ListItem *item, const QString &kind
         ab.SelectJobRoomOrg(&job, &id, &room, 0);
     }
 #else
+    Q_UNUSED(item);
+    Q_UNUSED(kind);
+#endif
+}
+
+void ShellPanels::refreshAddressBookItem(int index, Forms::ListItem *item, const QString &kind)
+{
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+    Forms::ListView *lv = list(index);
+    if (!lv || !item)
+        return;
+    const std::optional<QString> name =
+        PanelProps::addressBookName(cAddressbook::instance().GetDatabasename(), kind, item->Tag().toInt(), item->Text());
+    if (!name) {
+        lv->ListItems().Remove(item->Index());
+        return;
+    }
+    item->setText(*name);
+    for (Forms::ListItem *other : lv->ListItems())
+        if (other != item && other->Selected())
+            other->setSelected(false);
+    item->setSelected(true);
+    lv->setSelectedItem(item);
+#else
+    Q_UNUSED(index);
     Q_UNUSED(item);
     Q_UNUSED(kind);
 #endif

@@ -756,15 +756,7 @@ void ShellPanels::propsAddressBook(int index, Forms::ListItem *item, const QStri
     } else {
         openAddressBookItem(item, kind);
     }
-    // The row is read again: the new name, or gone with its object.
-    const std::optional<QString> name =
-        PanelProps::addressBookName(ab.GetDatabasename(), kind, item->Tag().toInt(), item->Text());
-    if (!name) {
-        if (Forms::ListView *lv = list(index))
-            lv->ListItems().Remove(item->Index());
-    } else {
-        item->setText(*name);
-    }
+    refreshAddressBookItem(index, item, kind);
 #else
     Q_UNUSED(index);
     Q_UNUSED(item);

@@ -6,7 +6,9 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelProps.h"
 
@@ -61,15 +63,38 @@ QLineEdit *lineEdit(const QVariantMap &arguments, const char *name, bool enabled
     return e;
 }
 
-// Both ends of a relative link; only the names can change. OK asks for both.
-QVariantMap showRelativeProperties(const QVariantMap &arguments)
+// The link picture at the top left of a group box.
+QLabel *linkPicture(const QPixmap &picture, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    return label;
+}
+
+// The main window's picture of relative links.
+QPixmap relativePicture()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<Form1 *>(top))
+            if (Forms::ImageList *images = form->panels().LargeImages(1); images && images->Exists(QStringLiteral("Relative")))
+                return images->Item(QStringLiteral("Relative"))->Picture().pixmap();
+    return {};
+}
+
+// Both ends of a relative link; only the names can change. OK asks for both. Both groups show
+// the relative link's picture.
+QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &picture)
 {
     QDialog w;
     w.setObjectName(QStringLiteral("frmRelativeProp"));
     w.setWindowTitle(QStringLiteral("Свойства Родственного проекта"));
     auto *layout = new QVBoxLayout(&w);
     auto *own = new QGroupBox(QStringLiteral("Ссылка в текущем проекте:"));
-    auto *ownForm = new QFormLayout(own);
+    auto *ownRow = new QHBoxLayout(own);
+    ownRow->addWidget(linkPicture(picture, "Picture1", own), 0, Qt::AlignTop);
+    auto *ownForm = new QFormLayout;
+    ownRow->addLayout(ownForm);
     QLineEdit *name = lineEdit(arguments, "txtName");
     ownForm->addRow(QStringLiteral("Имя (Псевдоним):"), name);
     const bool pathEnabled = arguments.value(QStringLiteral("PathEnabled")).toBool();
@@ -109,7 +134,10 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments)
     });
     ownForm->addRow(QStringLiteral("О Родственном проекте:"), info);
     auto *back = new QGroupBox(QStringLiteral("Ссылка в Родственном проекте:"));
-    auto *backForm = new QFormLayout(back);
+    auto *backRow = new QHBoxLayout(back);
+    backRow->addWidget(linkPicture(picture, "Picture2", back), 0, Qt::AlignTop);
+    auto *backForm = new QFormLayout;
+    backRow->addLayout(backForm);
     QLineEdit *name2 = lineEdit(arguments, "txtName2");
     backForm->addRow(QStringLiteral("Имя (Псевдоним):"), name2);
     backForm->addRow(QStringLiteral("Путь в дереве проектов:"), lineEdit(arguments, "txtPath2", false));
@@ -153,7 +181,7 @@ void ShellPanels::registerObjectPropertiesWindow()
 {
     const std::pair<const char *, Boxes::DialogFactory> windows[] = {
         {"frmFileProp", &showFileProperties},
-        {"frmRelativeProp", &showRelativeProperties},
+        {"frmRelativeProp", [](const QVariantMap &a) { return showRelativeProperties(a, relativePicture()); }},
 #ifdef TOVREL_HAS_BROWSER
         {"frmSelectWorkFiles", &showWorkFilePicker},
 #endif

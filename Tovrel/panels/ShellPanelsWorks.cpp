@@ -112,6 +112,19 @@ void ShellPanels::mnuWorksList_Click(int index)
     ps.statusText = ps.rootStatusText = r.caption;
 }
 
+void ShellPanels::closeWorkAdditionalPanel(int wn)
+{
+    // Only while the right panel still shows that work's additional folders.
+    if (wn < 0 || wn >= Works.size() || !m_form.Frame2()->isVisibleTo(&m_form))
+        return;
+    const WorkEntry &w = Works.at(wn);
+    const QStringList shown = panel[4].altFolders.value_or(QStringList());
+    if (w.AddPaths.isEmpty() || shown.isEmpty() || !shown.first().startsWith(w.AddPaths.first(), Qt::CaseInsensitive))
+        return;
+    if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
+        close();
+}
+
 void ShellPanels::Toolbar1_ButtonClick(const QString &key)
 {
     ShellState &st = state();

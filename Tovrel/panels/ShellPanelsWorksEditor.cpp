@@ -1,7 +1,9 @@
 #include "Tovrel/panels/ShellPanelsWorksEditor.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
+#include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellHelpers.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -41,14 +43,41 @@ frmWork::Host hostOver(ShellPanels &panels)
     host.changed = [&panels] { panels.Works_mnu(); };
     host.moved = [&panels, &st](int what) {
         // The view window lists its folder again: the works' rows follow the file.
-        if (what > 0 && !st.Par_dir.isEmpty())
-            return;
         bool ok = false;
         const int wn = st.WN.toInt(&ok);
         const bool reorder = what == 0;
         panels.Navigate(st.Path1, st.Template, 1, reorder && ok && wn >= 0 ? wn + 1 : 0, QString(),
                  reorder ? panels.panel[1].altFolders : ShellHelpers::PathCollection());
         panels.FindTwoDots(1);
+    };
+    host.renamed = [&panels, &st](int k, const QString &old, const QString &name) {
+        // The work's row of the view window takes the new name in place; the view is not listed
+        // again. Renamed in the list, the row is the one of that number, and only a plain folder
+        // the view window lists itself holds it; the selection stays where it was.
+        Forms::ListView *view = panels.list(1);
+        if (!view)
+            return;
+        if (k == 0) {
+            if (const int found = Lvwscroll::instance().FindListitem(view, QStringLiteral("Work"), old))
+                view->ListItems().Item(found)->setText(name);
+            return;
+        }
+        const PanelState &ps = panels.panel[1];
+        if (panels.GetArcFlag(1) != 0 || ps.ieCache || ps.ftpShown || !st.Par_dir.isEmpty())
+            return;
+        Forms::ListItem *selected = view->SelectedItem();
+        const QVariant tag(k);
+        if (const int found = Lvwscroll::instance().FindListitem(view, QStringLiteral("Work"), old, &tag)) {
+            Forms::ListItem *item = view->ListItems().Item(found);
+            item->setText(name);
+            item->setSelected(false);
+        }
+        if (Forms::ListItem *now = view->SelectedItem(); now && now != selected)
+            now->setSelected(false);
+        if (selected) {
+            selected->setSelected(true);
+            view->setSelectedItem(selected);
+        }
     };
     // "Закрыть" empties the right panel's folder and unchecks "Рабочий Каталог"; the close box
     // leaves both.

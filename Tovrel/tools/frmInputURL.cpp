@@ -5,6 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
@@ -141,8 +142,13 @@ frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
     chkNoURL->Move(120, 90, 3000, 285);
     chkNoURL->setVisible(false);
     connect(chkNoURL, &Forms::CheckBox::Click, this, &frmInputURL::chkNoURL_Click);
+    picUrl = AddControl<Forms::PictureBox>(QStringLiteral("picUrl"), save);
+    picUrl->setBorderStyle(0);
+    picUrl->Move(120, 420, 315, 315);
+    picUrl->setPicture(Forms::Picture(QPixmap::fromImage(IconExtract::resourceIcon(QStringLiteral("IEDOC16")))));
+    picUrl->setVisible(false);
     txtLocalName = AddControl<Forms::TextBox>(QStringLiteral("txtLocalName"), save);
-    txtLocalName->Move(120, 420, 6300, 315);
+    txtLocalName->Move(540, 420, 5880, 315);
     connect(txtLocalName, &QLineEdit::textChanged, this, [this](const QString &t) { LocalName = t; });
     Frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), save);
     Frame1->Move(120, 840, 6300, 1500);
@@ -163,6 +169,13 @@ frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
     cmdBrowseLocalPath->setToolTip(QStringLiteral("Обзор"));
     cmdBrowseLocalPath->Move(5820, 870, 375, 315);
     connect(cmdBrowseLocalPath, &Forms::CommandButton::Click, this, &frmInputURL::cmdBrowseLocalPath_Click);
+    // In the empty corner of the folder frame, above the folder list.
+    picSave = AddControl<Forms::PictureBox>(QStringLiteral("picSave"), save);
+    picSave->setBorderStyle(0);
+    picSave->Move(5820, 1080, 480, 480);
+    picSave->setPicture(Forms::Picture(
+        QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("document-save"), QStringLiteral("С"), 32))));
+    picSave->raise();
     connect(SSTab1, &Forms::SSTab::Click, this, [this](int) { tabChanged(); });
 
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
@@ -353,11 +366,15 @@ void frmInputURL::chkNoURL_Click()
     const bool noLink = chkNoURL->Value() != 0 && chkNoURL->isVisibleTo(this);
     if (noLink) {
         txtLocalName->setVisible(false);
+        picUrl->setVisible(false);
         Frame1->setVisible(!ArcWebSave);
+        picSave->setVisible(!ArcWebSave);
         SSTab1->setTabCaption(1, QStringLiteral(" Сохранить "));
     } else {
         txtLocalName->setVisible(true);
+        picUrl->setVisible(true);
         Frame1->setVisible(true);
+        picSave->setVisible(true);
         SSTab1->setTabCaption(1, ArcWebSave ? QStringLiteral(" Сохранить ярлык как") : QStringLiteral(" Сохранить как"));
     }
 }

@@ -23,6 +23,7 @@ class ImageCombo;
 class ImageList;
 class Label;
 class OptionButton;
+class PictureBox;
 class SSTab;
 class TextBox;
 class Toolbar;
@@ -67,7 +68,9 @@ public:
     Forms::CommandButton *Command1[3];
     Forms::CheckBox *chkNoURL;
     Forms::TextBox *txtLocalName;
+    Forms::PictureBox *picUrl;  // the Internet link beside the name
     Forms::Frame *Frame1;
+    Forms::PictureBox *picSave; // shown with Frame1
     Forms::OptionButton *optSave[3];
     Forms::ImageCombo *ImgCmbPath;
     Forms::CommandButton *cmdBrowseLocalPath;

@@ -394,9 +394,8 @@ void frmWork::itemRenamed(QTreeWidgetItem *item)
     m_filling = false;
     if (renamed && m_host.changed)
         m_host.changed();
-    if (renamed && m_host.moved)
-        m_host.moved(k);
-    Q_UNUSED(old);
+    if (renamed && m_host.renamed)
+        m_host.renamed(k, old, m_editor.works().value(k - 1).Name);
 }
 
 void frmWork::cmdOK_Click()
@@ -448,11 +447,14 @@ void frmWork::cmdProp_Click()
     if (k == 0 || !m_host.properties)
         return;
     WorkEntry w = m_editor.works().at(k - 1);
+    const QString old = w.Name;
     if (!m_host.properties(w))
         return;
     guarded([&] { m_editor.replace(k, w); });
     fill();
     selectRow(k);
+    if (old != w.Name && m_host.renamed)
+        m_host.renamed(0, old, w.Name);
     if (m_host.changed)
         m_host.changed();
 }

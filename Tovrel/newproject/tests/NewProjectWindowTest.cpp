@@ -36,6 +36,10 @@
 #include "Platform/Core/Boxes.h"
 #include "Quenta/cQuenta.h"
 #include <QUrl>
+#include <QtEndian>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include "Quenta/IconExtract.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
@@ -554,3 +558,77 @@ TEST(NewProjectWindow, F1AndTheHelpButtonOpenTheChoosersPageOrSayItIsMissing)
     cQuenta::instance().setAppPath(appPath);
     Proc::setRunner(std::move(previous));
 }
+
+namespace {
+
+// What lnkinfo (liblnk-utils, a reader of the format of its own) says of one field of a link;
+// "" when it prints no such field.
+QString lnkField(const QString &winLink, const QString &field)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("lnkinfo")),
+            {QStringLiteral("-c"), QStringLiteral("windows-1251"), WinPath::toNative(winLink)});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("\\n\\s*") + QRegularExpression::escape(field) + QStringLiteral("\\s*: ([^\\n]*)\\n"));
+    const QRegularExpressionMatch m = re.match(out);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Ctrl+N in the view window, a document or program shortcut chosen: the written link, read by
+// lnkinfo, points where the kind says, with the arguments, icon, description and show command
+// it says (no working folder in any case).
+TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKind)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("lnkinfo")).isEmpty())
+        GTEST_SKIP() << "lnkinfo is not installed";
+    const QString doc = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Документы/план на год.odt"), "x"));
+    const QString app = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/writer"), "#!/bin/sh\n"));
+    const QString icons = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/icons.ico"), "x"));
+    const struct {
+        const char *name;
+        int kind;
+        QString picked, application, iconFile;
+        int iconIndex;
+        QString target, arguments, iconLocation, iconNumber;
+    } cases[] = {
+        {"Документ", int(LinkExDoc), doc, {}, doc, 0, doc, {}, doc, "0"},
+        {"Документ в программе", int(LinkExDoc), doc, app, doc, 0, app, '"' + doc + '"', app, "0"},
+        {"Документ со значком", int(LinkExDoc), doc, app, icons, 2, app, '"' + doc + '"', icons, "2"},
+        {"Программа", int(LinkApp), app, {}, icons, 3, app, {}, icons, "3"},
+    };
+    auto form = load();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", c.kind}})
+            .answerFile([&] {
+                Boxes::FileDialogAnswer a;
+                a.cancelled = false;
+                a.fileName = c.picked;
+                return a;
+            }())
+            .answerDialog(QStringLiteral("InputNameAndComments"),
+                          {{"result", 1}, {"name", QString::fromUtf8(c.name)}, {"comments", QStringLiteral("Описание")},
+                           {"iconFile", c.iconFile}, {"iconIndex", c.iconIndex}, {"application", c.application}});
+        form->ListView1(1)->widget()->setFocus();
+        UserInput::key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        const QString lnk = m_home + u'\\' + QString::fromUtf8(c.name) + QStringLiteral(".lnk");
+        ASSERT_TRUE(QFileInfo::exists(WinPath::toNative(lnk))) << lnk.toStdString();
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Local path")), c.target);
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Command line arguments")), c.arguments);
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Working directory")), QString());
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Icon location")), c.iconLocation);
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Icon index")), c.iconNumber);
+        EXPECT_EQ(lnkField(lnk, QStringLiteral("Description")), QStringLiteral("Описание"));
+        // The show command, at its fixed place in the header (this lnkinfo prints another field
+        // under that name): 5, shown.
+        const QByteArray bytes = TestEnv::readFile(WinPath::toNative(lnk));
+        ASSERT_GE(bytes.size(), 0x40);
+        EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 0x3C), 5u);
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+} // namespace

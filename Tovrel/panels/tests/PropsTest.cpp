@@ -20,6 +20,7 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/PropsFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"
@@ -27,6 +28,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -498,4 +500,68 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     panels().mnuPopProp_Click();
     EXPECT_EQ(lv(1)->ListItems().Count(), 1);
 }
+#endif
+
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+namespace {
+
+// The address book of the program folder, made afresh, with these rows put in.
+void addressBookWith(const QStringList &inserts)
+{
+    cAddressbook &book = cAddressbook::instance();
+    book.setAppPath(QString());
+    const QString file = book.GetDatabasename();
+    book.CorrectDB(file);
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    for (const QString &sql : inserts)
+        db.Execute(sql);
+    db.Close();
+}
+
+// A double-click on an address-book row opens its window; once it closed the row is read again
+// from the book: the new name, selected, or the row gone with its object (an employee whose
+// post is vacant shows nobody's name and goes too).
+TEST_F(PropsWindow, AnAddressBookRowDoubleClickedIsReadAgainWhenItsWindowCloses)
+{
+    addressBookWith({QStringLiteral(R"(INSERT INTO PersonalData (FullName) VALUES ("Борис"))"),
+                     QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (1, 0))"),
+                     QStringLiteral(R"(INSERT INTO Employees ([Personal ID], [Job ID]) VALUES (77, 0))")});
+    const struct {
+        const char *text, *kind;
+        int tag;
+        const char *window;
+        const char *after;  // nullptr: the row is gone
+    } cases[] = {
+        {"Боря", "User", 1, "frmMain", "Борис"},
+        {"Штатный", "Employee", 1, "frmSelectOrg", "Борис"},
+        {"Вакансия", "Employee", 2, "frmSelectOrg", nullptr},
+        {"Никто", "User", 5, "frmMain", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        Forms::ListItem *other = row(1, QStringLiteral("другой"), QStringLiteral("User"));
+        other->setTag(1);
+        Forms::ListItem *item = row(1, QString::fromUtf8(c.text), QString::fromLatin1(c.kind));
+        item->setTag(c.tag);
+        select(1, other);
+        const int before = lv(1)->ListItems().Count();
+        TestEnv::boxes().answerDialog(QString::fromLatin1(c.window), {});
+        item->EnsureVisible();
+        QApplication::processEvents();
+        UserInput::doubleClick(lv(1)->widget(), lv(1)->ItemRect(item, Forms::ListView::lvirLabel).center());
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        if (c.after) {
+            EXPECT_EQ(lv(1)->ListItems().Count(), before);
+            EXPECT_EQ(item->Text(), QString::fromUtf8(c.after));
+            EXPECT_EQ(lv(1)->SelectedItem(), item);
+            EXPECT_FALSE(other->Selected());
+        } else {
+            EXPECT_EQ(lv(1)->ListItems().Count(), before - 1);
+        }
+        lv(1)->ListItems().Clear();
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
 #endif

@@ -8,6 +8,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -19,6 +20,7 @@
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -455,6 +458,157 @@ TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)
     EXPECT_EQ(QDir(native).entryList({QStringLiteral("Огород*")}, QDir::Dirs).size(), 1);
     EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u'|').toStdString();
     EXPECT_EQ(boxes.pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A work chosen from the menu, the work view switched off ("Вид" > "Рабочий Каталог" or
+// "Скрыть Правую панель") and on again (the menu item or the toolbar's button "Work"): the
+// editor opens, and its OK lists the work selected there (the same or another) with that
+// work's folders and template.
+TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTemplate)
+{
+    const struct {
+        QStringList off;
+        bool button;
+        int row;
+        const char *caption, *tmpl, *shown, *notShown;
+    } cases[] = {
+        {{"Вид", "Рабочий Каталог"}, false, 1, "Чертежи", "*.dwg", "фасад", "заметка"},
+        {{"Правая", "Скрыть Правую панель"}, false, 1, "Чертежи", "*.dwg", "фасад", "заметка"},
+        {{"Вид", "Рабочий Каталог"}, false, 2, "Тексты|Старое", "*.txt", "письмо", "фасад"},
+        {{"Правая", "Скрыть Правую панель"}, true, 2, "Тексты|Старое", "*.txt", "письмо", "фасад"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.off.join(u'>').toStdString() + (c.button ? " button" : " menu") + " row " + std::to_string(c.row));
+        auto form = load();
+        ShellStartup::install(*form);
+        int opened = 0;
+        const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
+            auto *window = qobject_cast<frmWork *>(&w);
+            ASSERT_NE(window, nullptr);
+            ++opened;
+            QTreeWidgetItem *item = window->ListView1->topLevelItem(c.row - 1);
+            UserInput::click(window->ListView1->viewport(), window->ListView1->visualItemRect(item).center());
+            UserInput::press(window->cmdOK);
+        });
+        QMenuBar *bar = form->menuBar();
+        ASSERT_EQ(UserInput::chooseMenu(bar, {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Чертежи")}),
+                  QString());
+        const auto listsOnly = [&](const char *shown, const char *notShown) {
+            const QStringList right = texts(form->ListView1(4));
+            return !right.filter(QString::fromUtf8(shown)).isEmpty() && right.filter(QString::fromUtf8(notShown)).isEmpty();
+        };
+        ASSERT_TRUE(listsOnly("фасад", "заметка")) << texts(form->ListView1(4)).join(u',').toStdString();
+        Forms::Menu *viewWork = form->Menus(QStringLiteral("mnuViewWork"));
+        ASSERT_TRUE(viewWork->Checked());
+        ASSERT_EQ(UserInput::chooseMenu(bar, c.off), QString());
+        EXPECT_FALSE(viewWork->Checked());
+        if (c.button)
+            UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Work"))->widget());
+        else
+            ASSERT_EQ(UserInput::chooseMenu(bar, {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")}), QString());
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(viewWork->Checked());
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+        EXPECT_EQ(form->state().WN4, QString::number(c.row - 1));
+        EXPECT_EQ(form->state().Template4, QString::fromLatin1(c.tmpl));
+        EXPECT_EQ(form->panels().panel[4].filter.Template, QString::fromLatin1(c.tmpl));
+        EXPECT_TRUE(listsOnly(c.shown, c.notShown)) << texts(form->ListView1(4)).join(u',').toStdString();
+        EXPECT_EQ(form->Frame2()->Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(form->panels().panel[4].statusText, QString::fromUtf8(c.caption));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A double-click where the view window draws its row of that text (and icon, when given).
+bool activateRow(Form1 &form, const QString &text, const QString &icon = {})
+{
+    Forms::ListView *list = form.ListView1(1);
+    for (int i = 1; i <= list->ListItems().Count(); ++i) {
+        Forms::ListItem *it = list->ListItems().Item(i);
+        if (it->Text() == text && (icon.isEmpty() || it->Icon() == icon)) {
+            it->EnsureVisible();
+            QApplication::processEvents();
+            UserInput::doubleClick(list->widget(), list->ItemRect(it, Forms::ListView::lvirLabel).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// A work opened in the view window shows its additional folders in the right panel; ".." out
+// of it closes that panel again (the application list shown before comes back).
+TEST_F(WorksMenuWindowTest, LeavingAWorkClosesItsAdditionalPanel)
+{
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("Чертежи"), QStringLiteral("Work")));
+    ASSERT_EQ(form->state().WN, QStringLiteral("0"));
+    ASSERT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("..")));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_home)) << form->state().DirPath.toStdString();
+    EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_FALSE(form->Chk_work);
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+    EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
+    // The work's row is selected again in the view window.
+    ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(form->ListView1(1)->SelectedItem()->Icon(), QStringLiteral("Work"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// ".." from the projects root to the top level: the Works menu of the folder left goes too.
+TEST_F(WorksMenuWindowTest, TheTopLevelHasNoWorksMenu)
+{
+    Works::WorksWrite(m_projects, {});
+    Works::WorksAppend(m_projects, {work("Корень", {m_home}, "*.*")});
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("..")));
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_projects)) << form->state().DirPath.toStdString();
+    ASSERT_EQ(shownWorks(*form).size(), 1);
+    ASSERT_TRUE(activateRow(*form, QStringLiteral(". .."))) << texts(form->ListView1(1)).join(u',').toStdString();
+    ASSERT_TRUE(form->state().Path1.isEmpty()) << form->state().Path1.toStdString();
+    EXPECT_TRUE(form->panels().Works.isEmpty());
+    EXPECT_TRUE(shownWorks(*form).isEmpty());
+    for (const char *name : {"mnuWork0", "line5"})
+        EXPECT_FALSE(form->Menus(QString::fromLatin1(name))->Visible()) << name;
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A transparent work opened in the view window lists the files of its folders' whole sub-folder
+// trees, with no sub-folder rows; its further folders are those trees.
+TEST_F(WorksMenuWindowTest, ATransparentWorkInTheViewWindowListsItsSubFolderTrees)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/Старые/эскиз.dwg"), "x");
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    WorkEntry all = work("Весь дом", {m_home + QStringLiteral("\\Чертежи")}, "*.*");
+    all.Transparent = true;
+    all.ShowSubFolders = true;
+    works << all;
+    Works::WorksWrite(m_home, works);
+    auto form = started();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("Весь дом"), QStringLiteral("Work")));
+    ASSERT_EQ(form->state().WN, QStringLiteral("2"));
+    const QStringList rows = texts(form->ListView1(1));
+    for (const char *name : {"фасад", "заметка", "эскиз"})
+        EXPECT_FALSE(rows.filter(QString::fromUtf8(name)).isEmpty()) << name << " in " << rows.join(u',').toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral("Старые"))) << rows.join(u',').toStdString();
+    EXPECT_EQ(form->panels().panel[1].altFolders.value_or(QStringList()),
+              QStringList{m_home + QStringLiteral("\\Чертежи\\Старые")});
 }
 
 } // namespace

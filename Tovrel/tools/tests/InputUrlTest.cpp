@@ -9,6 +9,8 @@
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/WebOptions.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+#include "Platform/Forms/PictureBox.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -225,6 +227,36 @@ TEST(InputUrl, NoShortcutForTheWebArchiveHidesTheNameAndTheFolders)
     EXPECT_TRUE(d.Frame1->isVisible());
     EXPECT_EQ(d.SSTab1->TabCaption(1), QStringLiteral(" Сохранить ярлык как"));
     d.Hide();
+}
+
+// The save tab's pictures follow what they stand beside, as the user ticks and unticks "Не
+// создавать ярлык": the link picture goes and comes with the name field, the saving picture
+// with the folders (kept by a page saved to a chosen folder, gone for the web-site archive).
+TEST(InputUrl, TheSaveTabsPicturesFollowTheNameAndTheFolders)
+{
+    for (const bool archive : {true, false}) {
+        frmInputURL d;
+        d.build({{QStringLiteral("mode"), QStringLiteral("savePage")}, {QStringLiteral("ArcWebSave"), archive},
+                 {QStringLiteral("address"), QStringLiteral("http://h/p.htm")}, {QStringLiteral("LocalName"), QStringLiteral("Страница")}});
+        d.Show();
+        ASSERT_TRUE(UserInput::waitUntil([&] { return d.chkNoURL->isVisible(); }));
+        EXPECT_FALSE(d.picUrl->Picture().pixmap().isNull());
+        EXPECT_FALSE(d.picSave->Picture().pixmap().isNull());
+        const struct {
+            bool ticked, url, save;
+        } steps[] = {{true, false, !archive}, {false, true, true}};
+        for (const auto &s : steps) {
+            UserInput::click(d.chkNoURL, QPoint(8, d.chkNoURL->height() / 2));
+            ASSERT_EQ(d.chkNoURL->Value() != 0, s.ticked) << archive;
+            EXPECT_EQ(d.picUrl->isVisible(), s.url) << archive << s.ticked;
+            EXPECT_EQ(d.txtLocalName->isVisible(), s.url) << archive << s.ticked;
+            EXPECT_EQ(d.picSave->isVisible(), s.save) << archive << s.ticked;
+            EXPECT_EQ(d.Frame1->isVisible(), s.save) << archive << s.ticked;
+        }
+        // Beside the name, clear of it.
+        EXPECT_LE(d.picUrl->geometry().right(), d.txtLocalName->geometry().left());
+        d.Hide();
+    }
 }
 
 // The toolbar: offline work and the picture option switch for the whole shell; the pop-up and

@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
@@ -14,6 +15,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
+#include "Tovrel/works/frmWorkProp.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -67,26 +70,31 @@ protected:
         w.Transparent = transparent;
         return w;
     }
-    // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
-    // opens the real editor, drive acts in it, then its close box closes it (or drive does).
-    // around sees the main window before the editor opens (true) and after it closed (false).
-    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true,
-              const std::function<void(Form1 &, bool)> &around = {})
+    // The main window loaded from a settings file on the project, with the program's start-up.
+    void start(Form1 &form) const
     {
         const QString native = WinPath::toNative(ShellSettings::IniPath());
         QDir().mkpath(QFileInfo(native).path());
         QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
                                  m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
         f.close();
-        Form1 form;
         form.setAppPath(m_app);
         form.unloadWaitMs = 300;
         form.quickLaunchNoticeMs = 0;
         form.runLoad();
         form.show();
         ShellStartup::install(form);
+    }
+    // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
+    // opens the real editor, drive acts in it, then its close box closes it (or drive does).
+    // around sees the main window before the editor opens (true) and after it closed (false).
+    void edit(const std::function<void(frmWork &)> &drive, bool closeAfter = true,
+              const std::function<void(Form1 &, bool)> &around = {})
+    {
+        Form1 form;
+        start(form);
         bool driven = false;
         const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
             auto *window = qobject_cast<frmWork *>(&w);
@@ -360,3 +368,106 @@ TEST_F(frmWorkWindowTest, DeletingOnAFullDiskSaysSoAndKeepsTheWorks)
 
 } // namespace
 
+
+namespace {
+
+QStringList rowTexts(Forms::ListView *view)
+{
+    QStringList out;
+    for (int i = 1; i <= view->ListItems().Count(); ++i)
+        out << view->ListItems().Item(i)->Text();
+    return out;
+}
+
+// A work renamed in the list (F2, a name typed with a comma, Enter) takes its new name in the
+// view window's row in place: the view is not listed again, so the row the user had selected
+// there stays selected.
+TEST_F(frmWorkWindowTest, RenamingInTheListRenamesTheViewWindowsRowInPlace)
+{
+    QString selectedBefore;
+    edit(
+        [&](frmWork &w) {
+            click(w, 2);
+            w.ListView1->setFocus();
+            UserInput::key(Qt::Key_F2);
+            ASSERT_TRUE(UserInput::waitUntil([] { return QApplication::focusWidget() && qobject_cast<QLineEdit *>(QApplication::focusWidget()); }));
+            UserInput::key(Qt::Key_A, Qt::ControlModifier);
+            UserInput::type(QStringLiteral("Новое, имя"));
+            UserInput::key(Qt::Key_Return);
+            EXPECT_TRUE(UserInput::waitUntil([&] { return w.ListView1->topLevelItem(1)->text(0) == QStringLiteral("Новое имя"); }));
+        },
+        true,
+        [&](Form1 &form, bool before) {
+            Forms::ListView *view = form.ListView1(1);
+            if (before) {
+                Forms::ListItem *row = view->FindItem(QStringLiteral("Старое"));
+                ASSERT_NE(row, nullptr);
+                UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+                ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+                selectedBefore = rowTexts(view).join(u',');
+                return;
+            }
+            const QStringList rows = rowTexts(view);
+            EXPECT_TRUE(rows.contains(QStringLiteral("Новое имя"))) << rows.join(u',').toStdString();
+            EXPECT_FALSE(rows.contains(QStringLiteral("Без флагов"))) << rows.join(u',').toStdString();
+            ASSERT_NE(view->SelectedItem(), nullptr);
+            EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral("Старое"));
+            int selected = 0;
+            for (int i = 1; i <= view->ListItems().Count(); ++i)
+                selected += view->ListItems().Item(i)->Selected() ? 1 : 0;
+            EXPECT_EQ(selected, 1);
+        });
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    EXPECT_EQ(works.value(1).Name, QStringLiteral("Новое имя"));
+}
+
+} // namespace
+
+namespace {
+
+// "Свойства" of a work's row in the view window opens the real properties window: a name
+// typed with a comma, a semicolon and double quotes, a path edited in place with a comma in it.
+// work.lst gets the line the list format gives: blanks and doubled apostrophes in the name, the
+// path without the comma.
+TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
+{
+    Form1 form;
+    start(form);
+    bool shown = false;
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        w->txtName->setFocus();
+        w->txtName->selectAll();
+        UserInput::type(QStringLiteral("Имя, \"кавычки\"; тест"));
+        QListWidget *paths = w->LvwPath[0];
+        ASSERT_EQ(paths->count(), 1);
+        UserInput::click(paths->viewport(), paths->visualItemRect(paths->item(0)).center());
+        UserInput::key(Qt::Key_F2);
+        ASSERT_TRUE(UserInput::waitUntil([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }));
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(m_home + QStringLiteral("\\Ста,рое"));
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return paths->item(0)->text() == m_home + QStringLiteral("\\Старое"); }));
+        UserInput::press(w->cmdOK);
+    });
+    Forms::ListView *view = form.ListView1(1);
+    Forms::ListItem *row = nullptr;
+    for (int i = 1; i <= view->ListItems().Count(); ++i)
+        if (view->ListItems().Item(i)->Text() == QStringLiteral("Без флагов") && view->ListItems().Item(i)->Icon() == QStringLiteral("Work"))
+            row = view->ListItems().Item(i);
+    ASSERT_NE(row, nullptr);
+    const QPoint at = view->ItemRect(row, Forms::ListView::lvirLabel).center();
+    UserInput::click(view->widget(), at);
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(view->widget(), at, Qt::RightButton); }, {QStringLiteral("Свойства")}),
+              QString());
+    EXPECT_TRUE(UserInput::waitUntil([&] { return shown; }));
+    const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,False"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The small windows of links as the shell's start-up shows them over a real project: the
+// shortcut window of F11 ("frmCreateLnkMode") and the relative link's properties
+// ("frmRelativeProp"), with their pictures and help.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Quenta/Relatives.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/Works.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LinkWindowsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.txt"), "x");
+        TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/Relatives.dat"),
+                           Relatives::Encode({{QStringLiteral("Огород"), QStringLiteral("Сад")}}));
+        TestEnv::writeFile(QStringLiteral("Проекты/Сад/Relatives.dat"),
+                           Relatives::Encode({{QStringLiteral("Жильё"), QStringLiteral("Дом")}}));
+        m_home = m_projects + QStringLiteral("\\Дом");
+        TestEnv::makeDir(QStringLiteral("Проекты/Сад/Грядки"));
+        WorkEntry garden;
+        garden.Name = QStringLiteral("Огород");
+        garden.Paths = {m_projects + QStringLiteral("\\Сад")};
+        garden.Template = QStringLiteral("*.*");
+        garden.ShowSubFolders = true;
+        Works::WorksAppend(m_home, {garden});
+        const QString native = WinPath::toNative(ShellSettings::IniPath());
+        QDir().mkpath(QFileInfo(native).path());
+        QFile f(native);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
+                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
+        f.close();
+        m_form = std::make_unique<Form1>();
+        m_form->setAppPath(m_app);
+        m_form->unloadWaitMs = 300;
+        m_form->quickLaunchNoticeMs = 0;
+        m_form->runLoad();
+        m_form->show();
+        ShellStartup::install(*m_form);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    // A click where panel n draws the row of that text and icon; false when none.
+    bool clickRow(const QString &text, const QString &icon, Qt::MouseButton button = Qt::LeftButton, int n = 1)
+    {
+        Forms::ListView *list = m_form->ListView1(n);
+        for (int i = 1; i <= list->ListItems().Count(); ++i) {
+            Forms::ListItem *it = list->ListItems().Item(i);
+            if (it->Text() == text && it->Icon() == icon) {
+                it->EnsureVisible();
+                QApplication::processEvents();
+                UserInput::click(list->widget(), list->ItemRect(it, Forms::ListView::lvirLabel).center(), button);
+                return true;
+            }
+        }
+        return false;
+    }
+    static Forms::PictureBox *picture2(QWidget &w, int index)
+    {
+        for (auto *p : w.findChildren<Forms::PictureBox *>(QStringLiteral("Picture2")))
+            if (p->Index() == index)
+                return p;
+        return nullptr;
+    }
+    QString m_app, m_projects, m_home;
+    std::unique_ptr<Form1> m_form;
+};
+
+// F11 on a folder of the right panel: the shortcut window shows a picture beside each way of
+// linking folders; a click on the picture beside the shell links or on the option area chooses
+// that way. Its help button and F1 open help ("Файл справки не найден!" without the pages).
+TEST_F(LinkWindowsTest, TheShortcutWindowHasItsPicturesAndHelp)
+{
+    bool driven = false;
+    const TestEnv::RealWindow window(QStringLiteral("frmCreateLnkMode"), [&](QWidget &w) {
+        driven = true;
+        auto *optWork = w.findChild<QAbstractButton *>(QStringLiteral("optWork"));
+        auto *optLnk = w.findChild<QAbstractButton *>(QStringLiteral("optLnk"));
+        ASSERT_NE(optWork, nullptr);
+        ASSERT_NE(optLnk, nullptr);
+        Forms::PictureBox *area = picture2(w, 0), *lnk = picture2(w, 1), *work = picture2(w, 2);
+        ASSERT_TRUE(area && lnk && work);
+        for (Forms::PictureBox *p : {lnk, work}) {
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_FALSE(p->Picture().pixmap().isNull()) << p->Index();
+        }
+        // Beside the option each stands for.
+        EXPECT_LT(std::abs(lnk->geometry().center().y() - optLnk->geometry().center().y()), 4);
+        EXPECT_LT(std::abs(work->geometry().center().y() - optWork->geometry().center().y()), 4);
+        {
+            EXPECT_TRUE(optWork->isEnabled());
+            optWork->setChecked(true);
+            UserInput::press(lnk);
+            EXPECT_TRUE(optLnk->isChecked());
+            UserInput::click(area, QPoint(area->width() - 3, area->height() - 3));
+            EXPECT_TRUE(optWork->isChecked());
+        }
+        auto *help = w.findChild<QPushButton *>(QStringLiteral("HelpButton"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->toolTip(), QStringLiteral("Помощь"));
+        EXPECT_FALSE(help->icon().isNull());
+        for (int i = 0; i < 2; ++i)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+        UserInput::press(help);
+        w.activateWindow();
+        UserInput::waitUntil([&] { return w.isActiveWindow(); });
+        UserInput::key(Qt::Key_F1);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+    });
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Огород")}),
+              QString());
+    ASSERT_TRUE(clickRow(QStringLiteral("Грядки"), QStringLiteral("CloseFold"), Qt::LeftButton, 4));
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// "Свойства" of a relative link's row: both ends of the link show the relative link's picture.
+TEST_F(LinkWindowsTest, TheRelativesWindowShowsTheLinkPictureAtBothEnds)
+{
+    bool driven = false;
+    const TestEnv::RealWindow window(QStringLiteral("frmRelativeProp"), [&](QWidget &w) {
+        driven = true;
+        for (const char *name : {"Picture1", "Picture2"}) {
+            auto *picture = w.findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(picture, nullptr) << name;
+            EXPECT_TRUE(picture->isVisible()) << name;
+            EXPECT_FALSE(picture->pixmap().isNull()) << name;
+        }
+        auto *buttons = w.findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        UserInput::press(buttons->button(QDialogButtonBox::Cancel));
+    });
+    ASSERT_TRUE(clickRow(QStringLiteral("Огород"), QStringLiteral("Relative")));
+    const QString chosen = UserInput::chooseInPopupOpenedBy(
+        [&] { clickRow(QStringLiteral("Огород"), QStringLiteral("Relative"), Qt::RightButton); }, {QStringLiteral("Свойства")});
+    EXPECT_EQ(chosen, QString());
+    EXPECT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
