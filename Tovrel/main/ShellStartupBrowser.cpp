@@ -4,6 +4,7 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/Printing.h"
+#include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/StatusBar.h"
@@ -64,6 +65,14 @@ public:
         return m_window.page() ? m_window.page()->url().toString(QUrl::FullyEncoded) : QString();
     }
     QString defaultName() const override { return m_window.GetDefaultPageName(); }
+    // The picture key of the address box's selected item: the site icon's address.
+    QString iconFile() const override
+    {
+        const Forms::ComboItem *item = m_window.cboAddress()->ComboItems().Count() > 0
+                                           ? m_window.cboAddress()->SelectedItem()
+                                           : nullptr;
+        return item ? item->Image() : QString();
+    }
     std::shared_ptr<WebSave::PageDocument> document() override
     {
         if (!m_window.page())
