@@ -23,6 +23,7 @@
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"
 #include "Tovrel/web/WebOptions.h"
+#include "Tovrel/web/WebRules.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
 #include "Tovrel/web/frmWebBrowser.h"
 
@@ -204,9 +205,11 @@ void installBrowser(Form1 &form, ShellInstance *instance)
             address.truncate(nul);
         return WebCommands::ServiceNavigate(siteAddress(CodePage::fromAnsi(address)));
     });
-    if (instance)
+    if (instance) {
+        instance->acceptsAddress = [](const QString &address) { return WebRules::IsServiceAddress(address); };
         QObject::connect(instance, &ShellInstance::navigateRequested, &form,
                          [](const QString &address) { WebCommands::ServiceNavigate(address); });
+    }
 
     QPointer<Form1> window(&form);
     // Every other web address the shell opens (the address entry, a package's step, a maker's
