@@ -146,13 +146,15 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// From the browser window itself: the shortcut carries the site's icon; with "Не создавать
-// ярлык" the page is saved and no shortcut is written.
+// From the browser window itself: the shortcut carries the site's icon, the saved page's links
+// lead into the mirror; with "Не создавать ярлык" the page is saved and no shortcut is written.
 TEST_F(SaveInShell, TheBrowsersSaveGivesTheShortcutTheSiteIconOrNoShortcut)
 {
     TestEnv::writeFile(QStringLiteral("www/iconed.html"),
                        "<html><head><meta charset=\"utf-8\"><title>Со значком</title>"
-                       "<link rel=\"icon\" href=\"/img/a.png\"></head><body><img src=\"img/b.png\"></body></html>");
+                       "<link rel=\"icon\" href=\"/img/a.png\"></head><body><img src=\"img/b.png\">"
+                       "<a href=\"left.html\">site</a><a href=\"http://localhost:" + QByteArray::number(site.server.port()) +
+                           "/far.html\">far</a></body></html>");
     auto form = load();
     Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("iconed.html")));
     ASSERT_TRUE(w);
@@ -168,6 +170,13 @@ TEST_F(SaveInShell, TheBrowsersSaveGivesTheShortcutTheSiteIconOrNoShortcut)
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), QString(),
                                                WinPath::fromNative(shortcut)),
               icon);
+
+    // Page links of the site and of another host lead into their mirror folders.
+    const QByteArray saved = SiteFixture::Site::read(native + QStringLiteral("/127.0.0.1 %1/iconed.html").arg(site.server.port()));
+    EXPECT_TRUE(saved.contains("<img src=\"img/b.png\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"left.html\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"../localhost%20" + QByteArray::number(site.server.port()) + "/far.html\">"))
+        << saved.constData();
 
     QFile::remove(shortcut);
     const QString page = native + QStringLiteral("/127.0.0.1 %1/iconed.html").arg(site.server.port());
