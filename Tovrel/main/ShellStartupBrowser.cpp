@@ -74,6 +74,7 @@ public:
                                            : nullptr;
         return item ? item->Image() : QString();
     }
+    bool picturesShown() const override { return WebOptions::IsInlineImagesOn(); }
     std::shared_ptr<WebSave::PageDocument> document() override
     {
         if (!m_window.page())

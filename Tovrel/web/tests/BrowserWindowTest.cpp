@@ -24,6 +24,7 @@
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -664,6 +665,33 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
     EXPECT_FALSE(saved.contains(url("pics/a.png").toUtf8())) << "the picture's link leads to the saved copy";
     EXPECT_TRUE(QFileInfo(QFileInfo(out.savedPath).dir().filePath(QStringLiteral("pics/a.png"))).isFile());
     EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
+}
+
+
+// With pictures off the page comes without them, and saving it asks the server for none: the
+// picture keeps its address, the page and its frame are saved.
+TEST_F(BrowserWindowTest, WithPicturesOffASaveFetchesNoPicture)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
+    ASSERT_FALSE(WebOptions::IsInlineImagesOn());
+    w->Navigate(url("index.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    waitUntil([&] { return !w->busy(); });
+    ASSERT_EQ(m_requests.value(QStringLiteral("/pics/a.png")), 0);
+
+    const QString target = TestEnv::makeDir(QStringLiteral("saved"));
+    const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    EXPECT_EQ(m_requests.value(QStringLiteral("/pics/a.png")), 0);
+    EXPECT_EQ(m_requests.value(QStringLiteral("/pics/b.png")), 0);
+    const QDir site = QFileInfo(out.savedPath).dir();
+    EXPECT_FALSE(QFileInfo::exists(site.filePath(QStringLiteral("pics/a.png"))));
+    EXPECT_TRUE(QFileInfo(site.filePath(QStringLiteral("frame.html"))).isFile());
+    EXPECT_TRUE(TestEnv::readFile(out.savedPath).contains(url("pics/a.png").toUtf8()));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
+    EXPECT_TRUE(WebOptions::IsInlineImagesOn());
 }
 
 } // namespace

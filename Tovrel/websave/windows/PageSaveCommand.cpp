@@ -91,7 +91,9 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
     if (doc) {
         frmCDLG progress(owner);
         progress.show();
-        const SaveOutcome out = PageSaver(&progress).save(*doc, WinPath::toNative(pageFolder));
+        PageSaver saver(&progress);
+        saver.fetchPictures = host.picturesShown();
+        const SaveOutcome out = saver.save(*doc, WinPath::toNative(pageFolder));
         result.savedPath = out.savedPath;
     }
     const QString savedCopy = result.savedPath.isEmpty() ? QString() : WinPath::fromNative(result.savedPath);
