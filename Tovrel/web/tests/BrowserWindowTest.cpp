@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -692,6 +693,32 @@ TEST_F(BrowserWindowTest, WithPicturesOffASaveFetchesNoPicture)
     EXPECT_TRUE(TestEnv::readFile(out.savedPath).contains(url("pics/a.png").toUtf8()));
     UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
     EXPECT_TRUE(WebOptions::IsInlineImagesOn());
+}
+
+// Titles in 8-bit code pages read right in the caption: by the page's charset (windows-1251,
+// KOI8-R), and a windows-1251 page that names none.
+TEST_F(BrowserWindowTest, EightBitTitlesAreDecodedByThePagesCharset)
+{
+    struct Case {
+        const char *file, *codec, *head;
+    } cases[] = {
+        {"cp.html", "windows-1251", "<meta charset=\"windows-1251\">"},
+        {"koi.html", "KOI8-R", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"},
+        {"bare.html", "windows-1251", ""},
+    };
+    const QString title = QStringLiteral("Новости дня");
+    for (const Case &c : cases) {
+        QStringEncoder enc(c.codec);
+        const QByteArray bytes = "<html><head>" + QByteArray(c.head) + "<title>" + QByteArray(enc(title)) +
+                                 "</title></head><body>" + QByteArray(enc(QStringLiteral("текст"))) + "</body></html>";
+        TestEnv::writeFile(QStringLiteral("site/") + QLatin1String(c.file), bytes);
+    }
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const Case &c : cases) {
+        w->Navigate(url(c.file));
+        EXPECT_TRUE(titled(w, title)) << c.file << ": " << w->windowTitle().toStdString();
+    }
 }
 
 } // namespace
