@@ -721,4 +721,28 @@ TEST_F(BrowserWindowTest, EightBitTitlesAreDecodedByThePagesCharset)
     }
 }
 
+// A local path typed with "#anchor" after the page's name opens that page at the anchor, as a
+// Windows path and as a path of this system.
+TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
+{
+    TestEnv::writeFile(QStringLiteral("local/anchor.htm"),
+                       "<html><head><title>С якорем</title></head><body><p id=\"part\">часть</p></body></html>");
+    const QString native = TestEnv::makeDir(QStringLiteral("local")) + QStringLiteral("/anchor.htm");
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const QString &typed : {WinPath::fromNative(native) + QStringLiteral("#part"), native + QStringLiteral("#part")}) {
+        // The load has settled and the box shows its address before the user types.
+        ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+        QLineEdit *edit = w->cboAddress()->lineEdit();
+        UserInput::click(edit, edit->rect().center());
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(typed);
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(titled(w, QStringLiteral("С якорем"))) << typed.toStdString() << ": " << w->page()->url().toString().toStdString();
+        EXPECT_EQ(w->page()->url().fragment(), QStringLiteral("part")) << typed.toStdString();
+        w->Navigate(url("page2.html"));
+        ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    }
+}
+
 } // namespace
