@@ -397,12 +397,15 @@ void frmWebBrowser::Navigate(const QString &address)
     if (!m_page)
         return;
     // The window's own addresses pass the filter here too: the engine does not ask about an
-    // address it has no scheme for ("mailto:").
+    // address it has no scheme for ("mailto:", "ftp:", whose archives and programs go to the
+    // download window).
     const QUrl url = engineUrl(address);
     if (url.scheme().compare(kMailScheme, Qt::CaseInsensitive) == 0) {
         acceptNavigation(url, true, true);
         return;
     }
+    if (url.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 && !acceptNavigation(url, true, true))
+        return;
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
     m_page->load(url);
 }
@@ -675,8 +678,16 @@ void frmWebBrowser::SetAddressFavicon(const QString &localFile, const QString &i
     }
     m_addresses.setFirstIcon(iconAddress);
     if (m_address->ComboItems().Count() > 0) {
+        // What the user is typing in the box stays as it is.
+        QLineEdit *edit = m_address->lineEdit();
+        const QString typed = edit ? edit->text() : QString();
+        const int cursor = edit ? edit->cursorPosition() : 0;
         mbDontNavigateNow = true;
         m_address->ComboItems().Item(1)->setImage(iconAddress);
+        if (edit && edit->text() != typed) {
+            edit->setText(typed);
+            edit->setCursorPosition(cursor);
+        }
         mbDontNavigateNow = false;
     }
 }

@@ -745,4 +745,24 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
     }
 }
 
+// A typed "ftp:" address of an archive or a program goes to the shell's download window; the
+// page stays.
+TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+    for (const char *typed : {"ftp://127.0.0.1:2121/pub/tool.zip"}) {
+        m_calls.clear();
+        QLineEdit *edit = w->cboAddress()->lineEdit();
+        UserInput::click(edit, edit->rect().center());
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(QString::fromLatin1(typed));
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return m_calls.contains(QStringLiteral("download ") + QLatin1String(typed)); }))
+            << typed << ": " << m_calls.join(u' ').toStdString();
+        EXPECT_EQ(w->page()->url().toString(), url("page2.html"));
+    }
+}
+
 } // namespace
