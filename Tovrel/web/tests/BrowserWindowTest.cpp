@@ -732,11 +732,14 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
     ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
     for (const QString &typed : {WinPath::fromNative(native) + QStringLiteral("#part"), native + QStringLiteral("#part")}) {
         // The load has settled and the box shows its address before the user types.
-        ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
+        }));
         QLineEdit *edit = w->cboAddress()->lineEdit();
         UserInput::click(edit, edit->rect().center());
         UserInput::key(Qt::Key_A, Qt::ControlModifier);
         UserInput::type(typed);
+        ASSERT_EQ(edit->text(), typed);
         UserInput::key(Qt::Key_Return);
         EXPECT_TRUE(titled(w, QStringLiteral("С якорем"))) << typed.toStdString() << ": " << w->page()->url().toString().toStdString();
         EXPECT_EQ(w->page()->url().fragment(), QStringLiteral("part")) << typed.toStdString();
