@@ -79,6 +79,12 @@ struct RecordingShell : Web::BrowserShell {
     void help(const QString &topic) override { *calls << QStringLiteral("help ") + topic; }
     void mailDesktop(const QString &url) override { *calls << QStringLiteral("mail ") + url; }
     void download(const QString &url) override { *calls << QStringLiteral("download ") + url; }
+    bool composer = false;
+    bool internalMail() const override { return composer; }
+    void compose(const QString &address, const QString &subject) override
+    {
+        *calls << QStringLiteral("compose ") + address + QStringLiteral(" / ") + subject;
+    }
 };
 
 // The folder server of Python, its answers allowing reads from any origin.
@@ -766,6 +772,29 @@ TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
             << typed << ": " << m_calls.join(u' ').toStdString();
         EXPECT_EQ(w->page()->url().toString(), url("page2.html"));
     }
+}
+
+// A clicked "mailto:" link opens the composer on the link's own address and subject.
+TEST_F(BrowserWindowTest, AClickedMailLinkOpensTheComposerOnItsAddress)
+{
+    TestEnv::writeFile(QStringLiteral("site/mail.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Почта</title></head><body style=\"margin:0\">"
+                       "<a id=\"m\" style=\"display:block;width:300px;height:60px\" "
+                       "href=\"mailto:b@example.org?subject=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82\">письмо</a></body></html>");
+    static_cast<RecordingShell &>(Web::browserShell()).composer = true;
+    Web::frmWebBrowser *w = openOn("mail.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Почта")));
+    waitUntil([&] { return !w->busy(); });
+    m_calls.clear();
+    QWidget *view = w->page()->widget();
+    QWidget *target = view;
+    for (QWidget *child : view->findChildren<QWidget *>())
+        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+            target = child;
+    UserInput::click(target, QPoint(20, 20));
+    EXPECT_TRUE(waitUntil([&] { return !m_calls.filter(QStringLiteral("compose")).isEmpty(); })) << m_calls.join(u' ').toStdString();
+    EXPECT_EQ(m_calls.filter(QStringLiteral("compose")), QStringList{QStringLiteral("compose b@example.org / Привет")});
+    EXPECT_EQ(w->page()->url().toString(), url("mail.html"));
 }
 
 } // namespace
