@@ -5,6 +5,8 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/StatusBar.h"
@@ -148,13 +150,21 @@ public:
     }
     QString archiveFolder() const override { return m_form ? m_form->state().SaveHTMLPath : QString(); }
     QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
-    void shortcutMade(const QString &folder, const QString &) override
+    // The view window lists its folder again with the new shortcut selected.
+    void shortcutMade(const QString &folder, const QString &name) override
     {
         if (!m_form || m_form->state().Path1 != folder)
             return;
         ShellState &st = m_form->state();
-        m_form->panels().Navigate(st.Path1, st.Template, 1, st.WN.toInt() + 1, {}, {});
-        m_form->panels().AntiThreeDots(1);
+        ShellPanels &p = m_form->panels();
+        p.Navigate(st.Path1, st.Template, 1, st.WN.toInt() + 1, {}, {});
+        p.AntiThreeDots(1);
+        if (Forms::ListView *lv = p.list(1)) {
+            for (Forms::ListItem *it : lv->ListItems())
+                it->setSelected(false);
+            if (ShellPanels::SelectItemByNameAndType(lv, name, QStringLiteral("url"), -1) == 0)
+                p.FindTwoDots(1);
+        }
     }
     void offlineChanged(bool offline) override
     {

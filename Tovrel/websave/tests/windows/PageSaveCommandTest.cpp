@@ -19,6 +19,7 @@
 #include "Tovrel/websave/tests/SiteSaveTest.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
 
+#include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/Toolbar.h"
 #include "tests/support/UserInput.h"
 
@@ -187,4 +188,21 @@ TEST_F(SaveInShell, TheBrowsersSaveGivesTheShortcutTheSiteIconOrNoShortcut)
     EXPECT_TRUE(QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(native).entryList({QStringLiteral("Newname.dat")}, QDir::Files).isEmpty());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// A web shortcut made from the browser's toolbar is selected in the view window afterwards.
+TEST_F(SaveInShell, ANewWebShortcutIsSelectedInTheViewWindow)
+{
+    auto form = load();
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("sub/main.html")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->pageTitle() == QStringLiteral("Главная") && !w->busy(); }, 30000));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->cboAddress()->ComboItems().Count() > 0; }, 30000));
+    TestEnv::boxes().answerInput(QStringLiteral("Сайт: главная"), QStringLiteral("Введите имя простого проекта"));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("urlprj"))->widget());
+    ASSERT_TRUE(QFileInfo(WinPath::toNative(m_home) + QStringLiteral("/Сайт  главная.url")).isFile());
+    Forms::ListItem *sel = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(sel->Text(), QStringLiteral("Сайт: главная"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
