@@ -98,6 +98,17 @@ server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functo
 server.serve_forever()
 )";
 
+// The same, every answer sent as one no cache may keep.
+const char kNoStoreServer[] = R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+server.serve_forever()
+)";
+
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -136,7 +147,8 @@ protected:
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
 
     // A web server on loopback for a folder of the test; the paths it was asked for are counted.
-    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false)
+    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false,
+                           const char *script = kCorsServer)
     {
         const int port = Peers::freePort();
         server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -150,7 +162,7 @@ protected:
         });
         server.setReadChannel(QProcess::StandardError);
         if (cors)  // cross-origin reads allowed, as fonts of other sites need
-            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(kCorsServer), QString::number(port), TestEnv::makeDir(folder)});
+            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(script), QString::number(port), TestEnv::makeDir(folder)});
         else
             server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
                                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
@@ -795,6 +807,40 @@ TEST_F(BrowserWindowTest, AClickedMailLinkOpensTheComposerOnItsAddress)
     EXPECT_TRUE(waitUntil([&] { return !m_calls.filter(QStringLiteral("compose")).isEmpty(); })) << m_calls.join(u' ').toStdString();
     EXPECT_EQ(m_calls.filter(QStringLiteral("compose")), QStringList{QStringLiteral("compose b@example.org / Привет")});
     EXPECT_EQ(w->page()->url().toString(), url("mail.html"));
+}
+
+// "Сохранить в IE Кэш принудительно" stores a page sent as "no-store" with its frame, which the
+// engine keeps no copy of.
+TEST_F(BrowserWindowTest, TheForcedCacheWriteStoresANoStorePageAndItsFrames)
+{
+    TestEnv::writeFile(QStringLiteral("nostore/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без кэша</title></head><body><p>страница</p>"
+                       "<iframe src=\"inner.html\"></iframe></body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore/inner.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("nostore"), &requests, true, kNoStoreServer);
+    ASSERT_NE(port, 0);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    const QString inner = QStringLiteral("http://127.0.0.1:%1/inner.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(titled(w, QStringLiteral("Без кэша")));
+    waitUntil([&] { return !w->busy(); });
+    EXPECT_TRUE(WebRules::CachedFile(page).isEmpty());
+
+    QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+        {QStringLiteral("Сохранить в IE Кэш принудительно")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(page).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(page))).contains("страница"));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(inner).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(inner))).contains("рамка"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u' ').toStdString();
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 } // namespace
