@@ -754,10 +754,12 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
             return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
         }));
         QLineEdit *edit = w->cboAddress()->lineEdit();
+        w->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
         UserInput::click(edit, edit->rect().center());
         UserInput::key(Qt::Key_A, Qt::ControlModifier);
         UserInput::type(typed);
-        ASSERT_EQ(edit->text(), typed);
+        ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
         UserInput::key(Qt::Key_Return);
         EXPECT_TRUE(titled(w, QStringLiteral("С якорем"))) << typed.toStdString() << ": " << w->page()->url().toString().toStdString();
         EXPECT_EQ(w->page()->url().fragment(), QStringLiteral("part")) << typed.toStdString();
