@@ -39,6 +39,7 @@
 #include <QStringEncoder>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -843,6 +844,27 @@ TEST_F(BrowserWindowTest, TheForcedCacheWriteStoresANoStorePageAndItsFrames)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u' ').toStdString();
     server.kill();
     server.waitForFinished(5000);
+}
+
+// A saved page shows the pictures of its folder, but its scripts read no local file outside it.
+TEST_F(BrowserWindowTest, ALocalPageReadsNoLocalFileOutsideItsFolder)
+{
+    TestEnv::writeFile(QStringLiteral("secret.txt"), "тайна");
+    TestEnv::writeFile(QStringLiteral("saved/site/pic.png"), png(Qt::green));
+    TestEnv::writeFile(QStringLiteral("saved/site/data.txt"), "своё");
+    TestEnv::writeFile(QStringLiteral("saved/site/page.htm"),
+                       "<html><head><title>Сохранённая</title></head><body><img src=\"pic.png\"></body></html>");
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(TestEnv::makeDir(QStringLiteral("saved/site")) + QStringLiteral("/page.htm"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Сохранённая")));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.images[0].naturalWidth")).toInt() == 16; }));
+    auto read = [&](const QString &file) {
+        return evaluate(w, QStringLiteral("(function(){var x=new XMLHttpRequest();try{x.open('GET','%1',false);"
+                                          "x.send();return 'read:'+x.responseText;}catch(e){return 'refused';}})()")
+                               .arg(QUrl::fromLocalFile(file).toString()));
+    };
+    EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/secret.txt")).startsWith(QLatin1String("read:")));
+    EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/saved/site/../../secret.txt")).startsWith(QLatin1String("read:")));
+    EXPECT_EQ(read(TestEnv::home() + QStringLiteral("/saved/site/data.txt")), QStringLiteral("read:своё"));
 }
 
 } // namespace
