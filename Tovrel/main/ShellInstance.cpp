@@ -125,6 +125,8 @@ QByteArray ShellInstance::answer(const QByteArray &line)
         const QString address = request.address;
         if (log)
             log(QStringLiteral("Tovrel: webNavigate ") + logText(address));
+        if (acceptsAddress && !acceptsAddress(address))
+            return "error refused";
         QMetaObject::invokeMethod(this, [this, address] { emit navigateRequested(address); }, Qt::QueuedConnection);
         return "ok";
     }

@@ -47,6 +47,9 @@ public:
     // Answers a question about what the windows show (one line, without its end); unset, the
     // questions are not understood. The program installs one only for its tests.
     std::function<QString(const QString &question)> probe;
+    // Whether "webNavigate" takes an address; one it refuses is answered "error refused" and
+    // opens nothing. Unset, every address is taken.
+    std::function<bool(const QString &address)> acceptsAddress;
     // Sends one line and gives the answer line after "ok " (empty and false when none).
     static bool ask(const QString &line, QString &answer, int timeoutMs = 2000);
 

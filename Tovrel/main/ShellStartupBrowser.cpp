@@ -4,6 +4,9 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/Printing.h"
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/StatusBar.h"
@@ -22,6 +25,7 @@
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"
 #include "Tovrel/web/WebOptions.h"
+#include "Tovrel/web/WebRules.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
 #include "Tovrel/web/frmWebBrowser.h"
 
@@ -64,6 +68,15 @@ public:
         return m_window.page() ? m_window.page()->url().toString(QUrl::FullyEncoded) : QString();
     }
     QString defaultName() const override { return m_window.GetDefaultPageName(); }
+    // The picture key of the address box's selected item: the site icon's address.
+    QString iconFile() const override
+    {
+        const Forms::ComboItem *item = m_window.cboAddress()->ComboItems().Count() > 0
+                                           ? m_window.cboAddress()->SelectedItem()
+                                           : nullptr;
+        return item ? item->Image() : QString();
+    }
+    bool picturesShown() const override { return WebOptions::IsInlineImagesOn(); }
     std::shared_ptr<WebSave::PageDocument> document() override
     {
         if (!m_window.page())
@@ -137,13 +150,21 @@ public:
     }
     QString archiveFolder() const override { return m_form ? m_form->state().SaveHTMLPath : QString(); }
     QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
-    void shortcutMade(const QString &folder, const QString &) override
+    // The view window lists its folder again with the new shortcut selected.
+    void shortcutMade(const QString &folder, const QString &name) override
     {
         if (!m_form || m_form->state().Path1 != folder)
             return;
         ShellState &st = m_form->state();
-        m_form->panels().Navigate(st.Path1, st.Template, 1, st.WN.toInt() + 1, {}, {});
-        m_form->panels().AntiThreeDots(1);
+        ShellPanels &p = m_form->panels();
+        p.Navigate(st.Path1, st.Template, 1, st.WN.toInt() + 1, {}, {});
+        p.AntiThreeDots(1);
+        if (Forms::ListView *lv = p.list(1)) {
+            for (Forms::ListItem *it : lv->ListItems())
+                it->setSelected(false);
+            if (ShellPanels::SelectItemByNameAndType(lv, name, QStringLiteral("url"), -1) == 0)
+                p.FindTwoDots(1);
+        }
     }
     void offlineChanged(bool offline) override
     {
@@ -195,9 +216,11 @@ void installBrowser(Form1 &form, ShellInstance *instance)
             address.truncate(nul);
         return WebCommands::ServiceNavigate(siteAddress(CodePage::fromAnsi(address)));
     });
-    if (instance)
+    if (instance) {
+        instance->acceptsAddress = [](const QString &address) { return WebRules::IsServiceAddress(address); };
         QObject::connect(instance, &ShellInstance::navigateRequested, &form,
                          [](const QString &address) { WebCommands::ServiceNavigate(address); });
+    }
 
     QPointer<Form1> window(&form);
     // Every other web address the shell opens (the address entry, a package's step, a maker's

@@ -148,7 +148,7 @@ void PageKeeper::keepOthers(const QSet<QString> &addresses)
     });
 }
 
-void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done)
+void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done, bool force)
 {
     auto answer = [done](const QString &file) {
         if (done)
@@ -162,13 +162,38 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
     m_kept.insert(address);
     ++m_pending;
     QPointer<PageKeeper> self(this);
-    m_page->received(QUrl(address), [self, address, answer](bool found, const QByteArray &bytes, const QByteArray &type) {
+    m_page->received(QUrl(address), [self, address, answer, force](bool found, const QByteArray &bytes, const QByteArray &type) {
         if (!self)
             return;
         --self->m_pending;
-        answer(found ? PageRecorder::store(address, bytes, type) : QString());
-        if (self)
+        if (found || !force || !self->m_page) {
+            answer(found ? PageRecorder::store(address, bytes, type) : QString());
             self->settleOthers();
+            return;
+        }
+        // A page the engine kept no copy of (sent as "no-store") comes from its archive: the
+        // page and its frames as the engine rebuilds them.
+        ++self->m_pending;
+        self->m_page->archive([self, address, answer](const QByteArray &archive) {
+            if (!self)
+                return;
+            --self->m_pending;
+            QString file;
+            for (const ArchivePart &part : archiveParts(archive)) {
+                const QUrl location(part.location);
+                const QString at = addressOf(location);
+                const bool page = at == address;
+                if (!page && (!webAddress(location) || !part.contentType.startsWith("text/html")))
+                    continue;
+                if (!page && !WebRules::CachedFile(at).isEmpty())
+                    continue;
+                const QString stored = PageRecorder::store(at, part.bytes, part.contentType);
+                if (page)
+                    file = stored;
+            }
+            answer(file);
+            self->settleOthers();
+        });
     });
 }
 

@@ -37,7 +37,9 @@ public:
     // The page has loaded: its address and what it asked for are kept.
     void loaded(const QUrl &pageUrl);
     // One address now; done gets the cached file's Windows path, "" when nothing was stored.
-    void keep(const QUrl &url, std::function<void(const QString &localFile)> done = {});
+    // Forced, a page the engine kept no copy of ("no-store") is taken from the page's archive,
+    // with its frames.
+    void keep(const QUrl &url, std::function<void(const QString &localFile)> done = {}, bool force = false);
     // Reads under way.
     int pending() const { return m_pending; }
 

@@ -137,6 +137,7 @@ WebSave::SaveOutcome SavePage(Web::frmWebBrowser &window, const QString &folder)
     frmCDLG progress(&window);
     progress.show();
     WebSave::PageSaver saver(&progress);
+    saver.fetchPictures = WebOptions::IsInlineImagesOn();
     return saver.save(*doc, WinPath::toNative(folder));
 }
 

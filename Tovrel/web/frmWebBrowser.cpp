@@ -134,14 +134,27 @@ Forms::Picture picture(const char *theme, const QString &key)
     return Forms::Picture(QPixmap::fromImage(img));
 }
 
+// The file address of a local path; a "#anchor" after the name of a file that is there is the
+// address's fragment, not part of the name.
+QUrl localFileUrl(const QString &native)
+{
+    const qsizetype hash = native.lastIndexOf(u'#');
+    if (hash > 0 && !QFileInfo::exists(native) && QFileInfo(native.left(hash)).isFile()) {
+        QUrl url = QUrl::fromLocalFile(native.left(hash));
+        url.setFragment(native.mid(hash + 1));
+        return url;
+    }
+    return QUrl::fromLocalFile(native);
+}
+
 // An address as the engine takes it: a Windows path or a native one becomes a file address.
 QUrl engineUrl(const QString &address)
 {
     const QString local = NavigationFilter::localPath(address);
     if (!local.isEmpty() && !address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return QUrl::fromLocalFile(WinPath::toNative(local));
+        return localFileUrl(WinPath::toNative(local));
     if (address.startsWith(u'/'))
-        return QUrl::fromLocalFile(address);
+        return localFileUrl(address);
     return QUrl::fromUserInput(address);
 }
 
@@ -297,6 +310,8 @@ void frmWebBrowser::buildControls()
     });
 
     connect(m_address, &Forms::ImageCombo::Click, this, &frmWebBrowser::cboAddress_Click);
+    // Enter reaches the box itself while it has the focus, the line edit when that has it.
+    m_address->installEventFilter(this);
     m_address->lineEdit()->installEventFilter(this);
     connect(m_cmdGo, &QPushButton::clicked, this, &frmWebBrowser::cboAddress_Click);
     connect(m_toolbar, &Forms::Toolbar::ButtonClick, this, &frmWebBrowser::tbToolBar_ButtonClick);
@@ -382,12 +397,15 @@ void frmWebBrowser::Navigate(const QString &address)
     if (!m_page)
         return;
     // The window's own addresses pass the filter here too: the engine does not ask about an
-    // address it has no scheme for ("mailto:").
+    // address it has no scheme for ("mailto:", "ftp:", whose archives and programs go to the
+    // download window).
     const QUrl url = engineUrl(address);
     if (url.scheme().compare(kMailScheme, Qt::CaseInsensitive) == 0) {
         acceptNavigation(url, true, true);
         return;
     }
+    if (url.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 && !acceptNavigation(url, true, true))
+        return;
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
     m_page->load(url);
 }
@@ -403,7 +421,7 @@ void frmWebBrowser::cboAddress_Click()
 
 bool frmWebBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_address->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == m_address || watched == m_address->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             cboAddress_Click();
@@ -660,8 +678,16 @@ void frmWebBrowser::SetAddressFavicon(const QString &localFile, const QString &i
     }
     m_addresses.setFirstIcon(iconAddress);
     if (m_address->ComboItems().Count() > 0) {
+        // What the user is typing in the box stays as it is.
+        QLineEdit *edit = m_address->lineEdit();
+        const QString typed = edit ? edit->text() : QString();
+        const int cursor = edit ? edit->cursorPosition() : 0;
         mbDontNavigateNow = true;
         m_address->ComboItems().Item(1)->setImage(iconAddress);
+        if (edit && edit->text() != typed) {
+            edit->setText(typed);
+            edit->setCursorPosition(cursor);
+        }
         mbDontNavigateNow = false;
     }
 }

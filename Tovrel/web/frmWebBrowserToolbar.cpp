@@ -300,7 +300,7 @@ void frmWebBrowser::tbToolBar_ButtonMenuClick(const QString &key)
                 if (file.isEmpty())
                     Boxes::msgError(0, QStringLiteral("frmWebbrowser\\tbToolbar_ButtonMenu_Click"),
                                     QStringLiteral("Страница не записана в кэш"));
-            });
+            }, true);
         if (wasUp)
             tbToolBar_ButtonClick(noQ);
     }

@@ -153,6 +153,11 @@ QStringList accompanyingUrls(const PageDocument &doc)
 
 PageSaver::PageSaver(SaveProgress *progress) : m_progress(progress ? progress : &m_none) {}
 
+bool PageSaver::isPicture(const QString &url) const
+{
+    return m_pictures.contains(url) || imageExtensions().contains(extensionOf(url));
+}
+
 QString PageSaver::cachedFile(const QString &url) const
 {
     const QString f = m_cache.value(lookupKey(url));
@@ -169,6 +174,7 @@ SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
     QDir().mkpath(folder);
     m_toConvert.clear();
     m_written.clear();
+    m_pictures.clear();
     saveDocument(doc, folder, out, 0);
     m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
     for (const auto &[page, url] : m_toConvert) {
@@ -209,7 +215,7 @@ QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QStri
         const QString c = cachedFile(jobs[i].url);
         if (!c.isEmpty() && copyInto(c, jobs[i].path))
             jobs[i].ok = true;
-        else if (!m_offline)
+        else if (!m_offline && (fetchPictures || !isPicture(jobs[i].url)))
             toFetch.push_back(i);
     }
     std::atomic<size_t> next{0};
@@ -278,6 +284,14 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
     ++out.filesSaved;
     m_progress->pump();
 
+    for (const PageElement &e : doc.elements()) {
+        const QString background = e.attributes.value(QStringLiteral("background")).trimmed();
+        if (!background.isEmpty())
+            m_pictures.insert(resolveUrl(background, a));
+        if (e.tag == QLatin1String("img") || e.tag == QLatin1String("input") || e.tag == QLatin1String("image"))
+            if (const QString src = e.attributes.value(QStringLiteral("src")).trimmed(); !src.isEmpty())
+                m_pictures.insert(resolveUrl(src, a));
+    }
     QStringList urls = accompanyingUrls(doc);
     for (const QString &l : collectLinks(readText(page), a, QStringLiteral("link"), QStringLiteral("href")))
         if (!urls.contains(l) && !isNonFileLink(l))

@@ -44,6 +44,9 @@ public:
     // Saves doc below folder (native). Downloads run side by side, `parallel` at a time.
     SaveOutcome save(const PageDocument &doc, const QString &folder);
     int parallel = 6;
+    // False while the browser shows no pictures: pictures come from the cache only, so a save
+    // asks the network for nothing the page did not load.
+    bool fetchPictures = true;
 
 private:
     void saveDocument(const PageDocument &doc, const QString &folder, SaveOutcome &out, int depth);
@@ -53,6 +56,8 @@ private:
     // Pages and their addresses, converted once every file of the save is there.
     QList<QPair<QString, QString>> m_toConvert;
     QSet<QString> m_written;  // mirror paths written by this save
+    QSet<QString> m_pictures; // addresses the documents name as pictures
+    bool isPicture(const QString &url) const;
 
     SaveProgress *m_progress;
     SaveProgress m_none;

@@ -39,9 +39,19 @@ QString attrDecode(QString v)
     return v.trimmed();
 }
 
+// Where links lead: the saved copy of an address, and, for a save into the site's mirror, the
+// place an address has there whether it was saved or not ("" for one refused).
+struct Targets {
+    LocalCopy saved;
+    LocalCopy place;
+};
+
 // The value written for a link: the saved file relative to the page's folder, or the absolute
-// address; "" keeps the link as it was.
-QString newLink(const QString &written, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies)
+// address; "" keeps the link as it was. A page link (`pageLink`) leads to its place in the
+// mirror even when that page was not saved, so the mirror links up as more of it is saved; an
+// address refused a place leads nowhere rather than out to the network.
+QString newLink(const QString &written, const QString &pageUrl, const QString &pageFile, const Targets &targets,
+                bool pageLink)
 {
     const QString link = attrDecode(valueText(written));
     if (link.isEmpty() || isNonFileLink(link))
@@ -52,7 +62,14 @@ QString newLink(const QString &written, const QString &pageUrl, const QString &p
         return {};
     const int hash = abs.indexOf(u'#');
     const QString fragment = hash >= 0 ? abs.mid(hash) : QString();
-    const QString local = copies(abs);
+    QString local = targets.saved(abs);
+    if (local.isEmpty() && targets.place) {
+        const QString place = targets.place(abs);
+        if (place.isEmpty())
+            return QStringLiteral("about:blank");
+        if (pageLink)
+            local = place;
+    }
     if (!local.isEmpty()) {
         const QString rel = QFileInfo(pageFile).absoluteDir().relativeFilePath(local);
         return QString::fromLatin1(QUrl::toPercentEncoding(rel, "/-._~!$'()*+,;=@")) + fragment;
@@ -60,6 +77,41 @@ QString newLink(const QString &written, const QString &pageUrl, const QString &p
     if (abs == link)
         return {};
     return QString::fromLatin1(QUrl(abs).toEncoded());
+}
+
+Targets mirrorTargets(const QString &folder)
+{
+    return {mirrorCopies(folder), [folder](const QString &url) { return mirrorFilePath(folder, url); }};
+}
+
+QString rewriteTags(const QString &html, const QString &pageUrl, const QString &pageFile, const Targets &targets)
+{
+    struct Change {
+        int start, length;
+        QString text;
+    };
+    QList<Change> changes;
+    forEachTag(html, [&](const QString &tag, const QList<TagAttribute> &attrs) {
+        const bool pageLinks = tag == QLatin1String("a") || tag == QLatin1String("area");
+        for (const TagAttribute &a : attrs) {
+            const bool href = a.name == QLatin1String("href");
+            if (a.name != QLatin1String("src") && !href && a.name != QLatin1String("background"))
+                continue;
+            const QString v = newLink(a.value, pageUrl, pageFile, targets, pageLinks && href);
+            if (!v.isEmpty())
+                changes.append({a.valueStart, a.valueLength, v});
+        }
+    });
+    QString out;
+    out.reserve(html.size() + changes.size() * 16);
+    int at = 0;
+    for (const Change &c : changes) {
+        out += QStringView(html).mid(at, c.start - at);
+        out += c.text;
+        at = c.start + c.length;
+    }
+    out += QStringView(html).mid(at);
+    return out;
 }
 
 QString readBytes(const QString &file, bool *ok)
@@ -248,35 +300,12 @@ LocalCopy mirrorCopies(const QString &folder)
 
 QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const QString &folder)
 {
-    return rewriteLinks(html, pageUrl, pageFile, mirrorCopies(folder));
+    return rewriteTags(html, pageUrl, pageFile, mirrorTargets(folder));
 }
 
 QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies)
 {
-    struct Change {
-        int start, length;
-        QString text;
-    };
-    QList<Change> changes;
-    forEachTag(html, [&](const QString &, const QList<TagAttribute> &attrs) {
-        for (const TagAttribute &a : attrs) {
-            if (a.name != QLatin1String("src") && a.name != QLatin1String("href") && a.name != QLatin1String("background"))
-                continue;
-            const QString v = newLink(a.value, pageUrl, pageFile, copies);
-            if (!v.isEmpty())
-                changes.append({a.valueStart, a.valueLength, v});
-        }
-    });
-    QString out;
-    out.reserve(html.size() + changes.size() * 16);
-    int at = 0;
-    for (const Change &c : changes) {
-        out += QStringView(html).mid(at, c.start - at);
-        out += c.text;
-        at = c.start + c.length;
-    }
-    out += QStringView(html).mid(at);
-    return out;
+    return rewriteTags(html, pageUrl, pageFile, {copies, {}});
 }
 
 QStringList cssLinks(const QString &css, const QString &cssUrl)
@@ -293,12 +322,13 @@ QStringList cssLinks(const QString &css, const QString &cssUrl)
 
 QString rewriteCssLinks(const QString &css, const QString &cssUrl, const QString &cssFile, const QString &folder)
 {
+    const Targets targets = mirrorTargets(folder);
     QString out;
     int at = 0;
     for (auto it = cssUrlPattern().globalMatch(css); it.hasNext();) {
         const auto m = it.next();
         const int g = m.captured(2).isEmpty() ? 4 : 2;
-        const QString v = newLink(m.captured(g), cssUrl, cssFile, mirrorCopies(folder));
+        const QString v = newLink(m.captured(g), cssUrl, cssFile, targets, false);
         if (v.isEmpty())
             continue;
         out += QStringView(css).mid(at, m.capturedStart(g) - at);

@@ -3,7 +3,10 @@
 // "href" and "background" attributes of elements change; text, comments, scripts and style
 // blocks stay exactly as they were. A link whose file was saved below the save folder points
 // at that file, relative to the page; a relative link to anything not saved becomes absolute,
-// so it still leads to the site. Files are handled as bytes: what is not a
+// so it still leads to the site. In a save into the mirror a page link (`<a href>`, `<area
+// href>`) of any host leads to its page's place in the mirror, saved or not, and an address
+// that has no place there (one that would lead out of the folder) becomes "about:blank".
+// Files are handled as bytes: what is not a
 // link keeps its bytes whatever the page's encoding.
 
 #include <QList>

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace NavigationFilter {
@@ -70,10 +71,18 @@ Decision Filter(const QString &url, const Environment &env)
         if (at < 0)
             return {Action::Compose, url, rest, {}};
         QString subject = rest.mid(at + 9);
-        try {
-            subject = cQuenta::instance().DecodeUrl(subject);
-        } catch (const Vb::VbError &) {
-            // A "%" without its two digits: the subject as written.
+        // Pages encode the subject in UTF-8; one that is no UTF-8 is read in the ANSI code page.
+        const QByteArray bytes = QByteArray::fromPercentEncoding(subject.toUtf8());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString asUtf8 = utf8(bytes);
+        if (!utf8.hasError() && bytes != subject.toUtf8()) {
+            subject = asUtf8;
+        } else {
+            try {
+                subject = cQuenta::instance().DecodeUrl(subject);
+            } catch (const Vb::VbError &) {
+                // A "%" without its two digits: the subject as written.
+            }
         }
         return {Action::Compose, url, rest.left(at), subject};
     }

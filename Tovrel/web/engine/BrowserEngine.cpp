@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWebEngineDownloadRequest>
 #include <QEventLoop>
@@ -99,6 +100,8 @@ QWebEngineProfile *browserProfile()
         auto *s = p->settings();
         s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);  // the window takes the icon itself
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        // A saved page or a local file shows its pictures, style sheets and frames; what its
+        // scripts may read the request filter decides (its own folder only).
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
@@ -183,8 +186,46 @@ void archiveRequested(QWebEngineDownloadRequest *download)
 
 RequestFilter::RequestFilter(EnginePage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
 
+namespace {
+
+// A script's read of a local file (not a picture, a style sheet or a frame the page shows): only
+// below the folder of the page that reads.
+bool localReadAllowed(const QWebEngineUrlRequestInfo &info)
+{
+    using Info = QWebEngineUrlRequestInfo;
+    const QUrl target = info.requestUrl();
+    if (!target.isLocalFile())
+        return true;
+    switch (info.resourceType()) {
+    case Info::ResourceTypeXhr:
+    case Info::ResourceTypePing:
+    case Info::ResourceTypeCspReport:
+    case Info::ResourceTypePrefetch:
+    case Info::ResourceTypeWorker:
+    case Info::ResourceTypeSharedWorker:
+    case Info::ResourceTypeServiceWorker:
+    case Info::ResourceTypePluginResource:
+    case Info::ResourceTypeUnknown:
+        break;
+    default:
+        return true;
+    }
+    const QUrl page = info.firstPartyUrl();
+    if (!page.isLocalFile())
+        return false;
+    const QString folder = QFileInfo(page.toLocalFile()).absolutePath();
+    const QString file = QDir::cleanPath(QFileInfo(target.toLocalFile()).absoluteFilePath());
+    return file.startsWith(QDir::cleanPath(folder) + u'/');
+}
+
+} // namespace
+
 void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
+    if (!localReadAllowed(info)) {
+        info.block(true);
+        return;
+    }
     BrowserHost *host = m_page->host;
     if (!host)
         return;

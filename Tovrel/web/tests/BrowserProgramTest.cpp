@@ -53,8 +53,10 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
                         60000));
     ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.output().toStdString();
 
-    // A local file is refused; the loopback page opens.
-    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate file://") + TestEnv::home() + QStringLiteral("/secret.html"), 10000));
+    // A local file is refused and answered as refused; the loopback page opens.
+    QString answer;
+    EXPECT_FALSE(ShellInstance::ask(QStringLiteral("webNavigate file://") + TestEnv::home() + QStringLiteral("/secret.html"),
+                                    answer, 10000));
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate http://127.0.0.1:%1/index.html").arg(port), 10000));
     EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
         << run.output().toStdString();

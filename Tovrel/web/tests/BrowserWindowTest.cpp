@@ -24,6 +24,7 @@
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,8 +36,10 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,12 @@ struct RecordingShell : Web::BrowserShell {
     void help(const QString &topic) override { *calls << QStringLiteral("help ") + topic; }
     void mailDesktop(const QString &url) override { *calls << QStringLiteral("mail ") + url; }
     void download(const QString &url) override { *calls << QStringLiteral("download ") + url; }
+    bool composer = false;
+    bool internalMail() const override { return composer; }
+    void compose(const QString &address, const QString &subject) override
+    {
+        *calls << QStringLiteral("compose ") + address + QStringLiteral(" / ") + subject;
+    }
 };
 
 // The folder server of Python, its answers allowing reads from any origin.
@@ -85,6 +94,17 @@ import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         self.send_header('Access-Control-Allow-Origin', '*')
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+server.serve_forever()
+)";
+
+// The same, every answer sent as one no cache may keep.
+const char kNoStoreServer[] = R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
         super().end_headers()
 server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
 server.serve_forever()
@@ -128,7 +148,8 @@ protected:
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
 
     // A web server on loopback for a folder of the test; the paths it was asked for are counted.
-    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false)
+    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false,
+                           const char *script = kCorsServer)
     {
         const int port = Peers::freePort();
         server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -142,7 +163,7 @@ protected:
         });
         server.setReadChannel(QProcess::StandardError);
         if (cors)  // cross-origin reads allowed, as fonts of other sites need
-            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(kCorsServer), QString::number(port), TestEnv::makeDir(folder)});
+            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(script), QString::number(port), TestEnv::makeDir(folder)});
         else
             server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
                                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
@@ -664,6 +685,186 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
     EXPECT_FALSE(saved.contains(url("pics/a.png").toUtf8())) << "the picture's link leads to the saved copy";
     EXPECT_TRUE(QFileInfo(QFileInfo(out.savedPath).dir().filePath(QStringLiteral("pics/a.png"))).isFile());
     EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
+}
+
+
+// With pictures off the page comes without them, and saving it asks the server for none: the
+// picture keeps its address, the page and its frame are saved.
+TEST_F(BrowserWindowTest, WithPicturesOffASaveFetchesNoPicture)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
+    ASSERT_FALSE(WebOptions::IsInlineImagesOn());
+    w->Navigate(url("index.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    waitUntil([&] { return !w->busy(); });
+    ASSERT_EQ(m_requests.value(QStringLiteral("/pics/a.png")), 0);
+
+    const QString target = TestEnv::makeDir(QStringLiteral("saved"));
+    const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    EXPECT_EQ(m_requests.value(QStringLiteral("/pics/a.png")), 0);
+    EXPECT_EQ(m_requests.value(QStringLiteral("/pics/b.png")), 0);
+    const QDir site = QFileInfo(out.savedPath).dir();
+    EXPECT_FALSE(QFileInfo::exists(site.filePath(QStringLiteral("pics/a.png"))));
+    EXPECT_TRUE(QFileInfo(site.filePath(QStringLiteral("frame.html"))).isFile());
+    EXPECT_TRUE(TestEnv::readFile(out.savedPath).contains(url("pics/a.png").toUtf8()));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
+    EXPECT_TRUE(WebOptions::IsInlineImagesOn());
+}
+
+// Titles in 8-bit code pages read right in the caption: by the page's charset (windows-1251,
+// KOI8-R), and a windows-1251 page that names none.
+TEST_F(BrowserWindowTest, EightBitTitlesAreDecodedByThePagesCharset)
+{
+    struct Case {
+        const char *file, *codec, *head;
+    } cases[] = {
+        {"cp.html", "windows-1251", "<meta charset=\"windows-1251\">"},
+        {"koi.html", "KOI8-R", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"},
+        {"bare.html", "windows-1251", ""},
+    };
+    const QString title = QStringLiteral("Новости дня");
+    for (const Case &c : cases) {
+        QStringEncoder enc(c.codec);
+        const QByteArray bytes = "<html><head>" + QByteArray(c.head) + "<title>" + QByteArray(enc(title)) +
+                                 "</title></head><body>" + QByteArray(enc(QStringLiteral("текст"))) + "</body></html>";
+        TestEnv::writeFile(QStringLiteral("site/") + QLatin1String(c.file), bytes);
+    }
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const Case &c : cases) {
+        w->Navigate(url(c.file));
+        EXPECT_TRUE(titled(w, title)) << c.file << ": " << w->windowTitle().toStdString();
+    }
+}
+
+// A local path typed with "#anchor" after the page's name opens that page at the anchor, as a
+// Windows path and as a path of this system.
+TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
+{
+    TestEnv::writeFile(QStringLiteral("local/anchor.htm"),
+                       "<html><head><title>С якорем</title></head><body><p id=\"part\">часть</p></body></html>");
+    const QString native = TestEnv::makeDir(QStringLiteral("local")) + QStringLiteral("/anchor.htm");
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const QString &typed : {WinPath::fromNative(native) + QStringLiteral("#part"), native + QStringLiteral("#part")}) {
+        // The load has settled and the box shows its address before the user types.
+        ASSERT_TRUE(waitUntil([&] {
+            return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
+        }));
+        QLineEdit *edit = w->cboAddress()->lineEdit();
+        w->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
+        UserInput::click(edit, edit->rect().center());
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(typed);
+        ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(titled(w, QStringLiteral("С якорем"))) << typed.toStdString() << ": " << w->page()->url().toString().toStdString();
+        EXPECT_EQ(w->page()->url().fragment(), QStringLiteral("part")) << typed.toStdString();
+        w->Navigate(url("page2.html"));
+        ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    }
+}
+
+// A typed "ftp:" address of an archive or a program goes to the shell's download window; the
+// page stays.
+TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+    for (const char *typed : {"ftp://127.0.0.1:2121/pub/tool.zip"}) {
+        m_calls.clear();
+        QLineEdit *edit = w->cboAddress()->lineEdit();
+        UserInput::click(edit, edit->rect().center());
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(QString::fromLatin1(typed));
+        UserInput::key(Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([&] { return m_calls.contains(QStringLiteral("download ") + QLatin1String(typed)); }))
+            << typed << ": " << m_calls.join(u' ').toStdString();
+        EXPECT_EQ(w->page()->url().toString(), url("page2.html"));
+    }
+}
+
+// A clicked "mailto:" link opens the composer on the link's own address and subject.
+TEST_F(BrowserWindowTest, AClickedMailLinkOpensTheComposerOnItsAddress)
+{
+    TestEnv::writeFile(QStringLiteral("site/mail.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Почта</title></head><body style=\"margin:0\">"
+                       "<a id=\"m\" style=\"display:block;width:300px;height:60px\" "
+                       "href=\"mailto:b@example.org?subject=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82\">письмо</a></body></html>");
+    static_cast<RecordingShell &>(Web::browserShell()).composer = true;
+    Web::frmWebBrowser *w = openOn("mail.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Почта")));
+    waitUntil([&] { return !w->busy(); });
+    m_calls.clear();
+    QWidget *view = w->page()->widget();
+    QWidget *target = view;
+    for (QWidget *child : view->findChildren<QWidget *>())
+        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+            target = child;
+    UserInput::click(target, QPoint(20, 20));
+    EXPECT_TRUE(waitUntil([&] { return !m_calls.filter(QStringLiteral("compose")).isEmpty(); })) << m_calls.join(u' ').toStdString();
+    EXPECT_EQ(m_calls.filter(QStringLiteral("compose")), QStringList{QStringLiteral("compose b@example.org / Привет")});
+    EXPECT_EQ(w->page()->url().toString(), url("mail.html"));
+}
+
+// "Сохранить в IE Кэш принудительно" stores a page sent as "no-store" with its frame, which the
+// engine keeps no copy of.
+TEST_F(BrowserWindowTest, TheForcedCacheWriteStoresANoStorePageAndItsFrames)
+{
+    TestEnv::writeFile(QStringLiteral("nostore/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без кэша</title></head><body><p>страница</p>"
+                       "<iframe src=\"inner.html\"></iframe></body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore/inner.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("nostore"), &requests, true, kNoStoreServer);
+    ASSERT_NE(port, 0);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    const QString inner = QStringLiteral("http://127.0.0.1:%1/inner.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(titled(w, QStringLiteral("Без кэша")));
+    waitUntil([&] { return !w->busy(); });
+    EXPECT_TRUE(WebRules::CachedFile(page).isEmpty());
+
+    QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+        {QStringLiteral("Сохранить в IE Кэш принудительно")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(page).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(page))).contains("страница"));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(inner).isEmpty(); }));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(inner))).contains("рамка"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u' ').toStdString();
+    server.kill();
+    server.waitForFinished(5000);
+}
+
+// A saved page shows the pictures of its folder, but its scripts read no local file outside it.
+TEST_F(BrowserWindowTest, ALocalPageReadsNoLocalFileOutsideItsFolder)
+{
+    TestEnv::writeFile(QStringLiteral("secret.txt"), "тайна");
+    TestEnv::writeFile(QStringLiteral("saved/site/pic.png"), png(Qt::green));
+    TestEnv::writeFile(QStringLiteral("saved/site/data.txt"), "своё");
+    TestEnv::writeFile(QStringLiteral("saved/site/page.htm"),
+                       "<html><head><title>Сохранённая</title></head><body><img src=\"pic.png\"></body></html>");
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(TestEnv::makeDir(QStringLiteral("saved/site")) + QStringLiteral("/page.htm"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Сохранённая")));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.images[0].naturalWidth")).toInt() == 16; }));
+    auto read = [&](const QString &file) {
+        return evaluate(w, QStringLiteral("(function(){var x=new XMLHttpRequest();try{x.open('GET','%1',false);"
+                                          "x.send();return 'read:'+x.responseText;}catch(e){return 'refused';}})()")
+                               .arg(QUrl::fromLocalFile(file).toString()));
+    };
+    EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/secret.txt")).startsWith(QLatin1String("read:")));
+    EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/saved/site/../../secret.txt")).startsWith(QLatin1String("read:")));
+    EXPECT_EQ(read(TestEnv::home() + QStringLiteral("/saved/site/data.txt")), QStringLiteral("read:своё"));
 }
 
 } // namespace

@@ -384,3 +384,21 @@ TEST_F(CacheInShell, TheRightPanelsMenuItemShowsTheCacheThere)
     EXPECT_FALSE(form->panels().panel[1].ieCache);
     EXPECT_EQ(texts(form->ListView1(4)), (QStringList{".", "..", "other.test", "site.test"}));
 }
+
+// The root lists every host once: an https host, and one written in capitals in one address and
+// in small letters in another; their folders too are one whatever their case.
+TEST_F(CacheInShell, TheRootListsEveryHostOnce)
+{
+    for (const char *u : {"https://secure.test/s.htm", "http://Caps.Test/A/b.htm", "http://caps.test/a/c.htm",
+                          "HTTPS://site.test/z.htm"})
+        ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QString::fromLatin1(u), "x"));
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "caps.test", "other.test", "secure.test", "site.test"}));
+    QAbstractItemView *v = lv->currentView();
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("caps.test")));
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "A"}));
+}

@@ -87,7 +87,9 @@ TEST(RefConv, AddressHelpers)
 }
 
 // Only attribute values of elements change: visible text, comments, scripts and style blocks
-// that hold the same addresses keep them.
+// that hold the same addresses keep them. Page links lead into the mirror (another host's
+// folder included) whether saved or not; a picture not saved points out; an address with no
+// place in the mirror leads nowhere.
 TEST(RefConv, RewritingTouchesAttributesOnly)
 {
     const QString t = TestEnv::makeDir(QStringLiteral("save"));
@@ -104,6 +106,8 @@ TEST(RefConv, RewritingTouchesAttributesOnly)
         "<style>.x { background: url(/img/a.gif) }</style>\n"
         "<IMG SRC='/img/a.gif'><img src = //h/img/a.gif><a href=b.htm#top>b</a>\n"
         "<a href=\"http://h/a/b.htm\">abs</a><a href=\"missing.htm\">gone</a>\n"
+        "<img src=\"gone.gif\"><a href=\"http://Other:8080/x/y.htm#z\">far</a><a href=\"//far/\">far</a>"
+        "<a href=\"/a%2f..%2f..%2fx\">out</a><img src=\"http://%2e%2e/e.png\">\n"
         "<img src=\"c%20d.gif\"><a href=\"#frag\">f</a><a href=\"javascript:go()\">j</a>"
         "<img src=\"data:image/gif;base64,R0lG\"><a href=\"mailto:a@h\">m</a></body></html>");
     const QString out = rewriteLinks(html, QStringLiteral("http://h/a/p.htm"), page, t);
@@ -114,10 +118,12 @@ TEST(RefConv, RewritingTouchesAttributesOnly)
         "<script>var u = \"http://h/img/a.gif\"; var s = '<img src=/img/a.gif>';</script>\n"
         "<style>.x { background: url(/img/a.gif) }</style>\n"
         "<IMG SRC='../img/a.gif'><img src = ../img/a.gif><a href=b.htm#top>b</a>\n"
-        "<a href=\"b.htm\">abs</a><a href=\"http://h/a/missing.htm\">gone</a>\n"
+        "<a href=\"b.htm\">abs</a><a href=\"missing.htm\">gone</a>\n"
+        "<img src=\"http://h/a/gone.gif\"><a href=\"../../other%208080/x/y.htm#z\">far</a><a href=\"../../far/index.htm\">far</a>"
+        "<a href=\"about:blank\">out</a><img src=\"about:blank\">\n"
         "<img src=\"c%20d.gif\"><a href=\"#frag\">f</a><a href=\"javascript:go()\">j</a>"
         "<img src=\"data:image/gif;base64,R0lG\"><a href=\"mailto:a@h\">m</a></body></html>");
-    EXPECT_EQ(out, expected);
+    EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 
 TEST(RefConv, StyleSheetReferencesAndLinkTagsAreFound)

@@ -58,9 +58,7 @@ TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
     EXPECT_EQ(filesBelow(folder), expected);
     for (const QString &f : {QStringLiteral("index.html"), QStringLiteral("left.html"), QStringLiteral("sub/main.html"),
                              QStringLiteral("css/site.css")}) {
-        QStringList missing = missingReferences(folder + u'/' + host + u'/' + f);
-        // The one reference left pointing out is the refused one.
-        missing.removeAll(QStringLiteral("http://%2e%2e/escape.png"));
+        const QStringList missing = missingReferences(folder + u'/' + host + u'/' + f);
         EXPECT_TRUE(missing.isEmpty()) << f.toStdString() << ": " << missing.join(u' ').toStdString();
     }
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/b.png")), SiteFixture::png() + "b");
@@ -73,6 +71,8 @@ TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
     // The address that climbs out of the site is refused and nothing lands beside the folder.
     EXPECT_TRUE(out.refused.join(u' ').contains(QLatin1String("escape.png"))) << out.refused.join(u' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/escape.png")));
+    // Its reference leads nowhere rather than out to the network.
+    EXPECT_FALSE(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html")).contains("escape.png"));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).absolutePath() + QStringLiteral("/escape.png")));
     EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
     EXPECT_EQ(out.filesSaved, expected.size());

@@ -67,6 +67,7 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
         return result;
     const QString linkFolder = a.value(QStringLiteral("LocalPath")).toString();
     const int option = a.value(QStringLiteral("optSave")).toInt();
+    const bool writeShortcut = !a.value(QStringLiteral("NoURL")).toBool();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
     const QString pageFolder = mode == 1 ? archive : linkFolder;
     QString ext = QStringLiteral("url");
@@ -90,7 +91,9 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
     if (doc) {
         frmCDLG progress(owner);
         progress.show();
-        const SaveOutcome out = PageSaver(&progress).save(*doc, WinPath::toNative(pageFolder));
+        PageSaver saver(&progress);
+        saver.fetchPictures = host.picturesShown();
+        const SaveOutcome out = saver.save(*doc, WinPath::toNative(pageFolder));
         result.savedPath = out.savedPath;
     }
     const QString savedCopy = result.savedPath.isEmpty() ? QString() : WinPath::fromNative(result.savedPath);
@@ -112,7 +115,7 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
             shortcut = q.PathAndSlash(linkFolder) + disk + u'.' + ext;
         }
     }
-    if (!savedCopy.isEmpty()) {
+    if (writeShortcut && !savedCopy.isEmpty()) {
         Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), savedCopy, shortcut);
         const QString icon = host.iconFile();
         if (!icon.isEmpty() && icon.compare(QLatin1String("HTML"), Qt::CaseInsensitive) != 0)

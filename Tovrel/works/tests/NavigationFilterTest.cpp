@@ -24,6 +24,7 @@ TEST(NavigationFilterTest, MailLinksGoToTheComposerOrTheDesktopsMailProgram)
     } cases[] = {
         {"MAILTO:ivan@example.org?subject=%CE%F2%F7%B8%F2", true, Action::Compose, "ivan@example.org", "Отчёт"},
         {"mailto:ivan@example.org", true, Action::Compose, "ivan@example.org", ""},
+        {"mailto:ivan@example.org?subject=%D0%9E%D1%82%D1%87%D1%91%D1%82", true, Action::Compose, "ivan@example.org", "Отчёт"},
         // "?subject=" counts case: the whole rest is the address.
         {"mailto:ivan@example.org?Subject=x", true, Action::Compose, "ivan@example.org?Subject=x", ""},
         {"mailto:a@b?subject=50%", true, Action::Compose, "a@b", "50%"},

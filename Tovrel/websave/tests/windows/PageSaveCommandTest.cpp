@@ -15,8 +15,13 @@
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/websave/tests/SiteSaveTest.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
+
+#include "Platform/Forms/ImageCombo.h"
+#include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 
@@ -50,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        qDeleteAll(Web::frmWebBrowser::windows());
         QuentaSettings::setAppPath(QString());
         Registry::reset();
         WinInet::resetForTests();
@@ -73,12 +79,21 @@ protected:
         QApplication::processEvents();
         return form;
     }
-    void answerSave(const QString &name)
+    void answerSave(const QString &name, bool noShortcut = false)
     {
         TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", "ok"},
                                                                       {"LocalName", name},
                                                                       {"LocalPath", m_home},
-                                                                      {"optSave", 0}});
+                                                                      {"optSave", 0},
+                                                                      {"NoURL", noShortcut}});
+    }
+    // "Сохранить как ... (1)" from the drop-down arrow of the browser's Save button.
+    static QString chooseSaveAs(Web::frmWebBrowser *w)
+    {
+        QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+        return UserInput::chooseInPopupOpenedBy(
+            [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+            {QStringLiteral("Сохранить как ... (1)")});
     }
     SiteFixture::Site site;
     QString m_app, m_projects, m_home;
@@ -129,5 +144,65 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", ""}, {"LocalName", "x"}});
     EXPECT_TRUE(WebSave::SaveFile1(*form, browser, 0).savedPath.isEmpty());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// From the browser window itself: the shortcut carries the site's icon, the saved page's links
+// lead into the mirror; with "Не создавать ярлык" the page is saved and no shortcut is written.
+TEST_F(SaveInShell, TheBrowsersSaveGivesTheShortcutTheSiteIconOrNoShortcut)
+{
+    TestEnv::writeFile(QStringLiteral("www/iconed.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Со значком</title>"
+                       "<link rel=\"icon\" href=\"/img/a.png\"></head><body><img src=\"img/b.png\">"
+                       "<a href=\"left.html\">site</a><a href=\"http://localhost:" + QByteArray::number(site.server.port()) +
+                           "/far.html\">far</a></body></html>");
+    auto form = load();
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("iconed.html")));
+    ASSERT_TRUE(w);
+    const QString icon = site.url(QStringLiteral("img/a.png"));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->addressList().items().value(0).icon == icon && !w->busy(); }, 30000));
+    const QString native = WinPath::toNative(m_home);
+
+    answerSave(QStringLiteral("Значок"));
+    const QString why = chooseSaveAs(w);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString shortcut = native + QStringLiteral("/Значок.url");
+    ASSERT_TRUE(QFileInfo(shortcut).isFile());
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), QString(),
+                                               WinPath::fromNative(shortcut)),
+              icon);
+
+    // Page links of the site and of another host lead into their mirror folders.
+    const QByteArray saved = SiteFixture::Site::read(native + QStringLiteral("/127.0.0.1 %1/iconed.html").arg(site.server.port()));
+    EXPECT_TRUE(saved.contains("<img src=\"img/b.png\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"left.html\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<a href=\"../localhost%20" + QByteArray::number(site.server.port()) + "/far.html\">"))
+        << saved.constData();
+
+    QFile::remove(shortcut);
+    const QString page = native + QStringLiteral("/127.0.0.1 %1/iconed.html").arg(site.server.port());
+    QFile::remove(page);
+    answerSave(QStringLiteral("Без ярлыка"), true);
+    ASSERT_TRUE(chooseSaveAs(w).isEmpty());
+    EXPECT_TRUE(QFileInfo(page).isFile());
+    EXPECT_TRUE(QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(native).entryList({QStringLiteral("Newname.dat")}, QDir::Files).isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// A web shortcut made from the browser's toolbar is selected in the view window afterwards.
+TEST_F(SaveInShell, ANewWebShortcutIsSelectedInTheViewWindow)
+{
+    auto form = load();
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("sub/main.html")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->pageTitle() == QStringLiteral("Главная") && !w->busy(); }, 30000));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->cboAddress()->ComboItems().Count() > 0; }, 30000));
+    TestEnv::boxes().answerInput(QStringLiteral("Сайт: главная"), QStringLiteral("Введите имя простого проекта"));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("urlprj"))->widget());
+    ASSERT_TRUE(QFileInfo(WinPath::toNative(m_home) + QStringLiteral("/Сайт  главная.url")).isFile());
+    Forms::ListItem *sel = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(sel);
+    EXPECT_EQ(sel->Text(), QStringLiteral("Сайт: главная"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
