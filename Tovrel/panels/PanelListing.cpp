@@ -531,6 +531,10 @@ Listing List(const Request &request)
     };
     if (entry != Entry::Mail)
         scanAll();
+    for (const DirEntry &e : own.entries)
+        if (!e.folder && e.name.size() == 11 && Vb::FoldCase(e.name) == u"desktop.ini"
+            && (L.desktopIni.isEmpty() || e.name < L.desktopIni))
+            L.desktopIni = e.name;
     // Asked to end while reading: what was read is all there is.
     if (ProgramEnd::stopping())
         return L;

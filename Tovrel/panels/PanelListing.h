@@ -137,6 +137,7 @@ struct Listing {
     QList<Relative> relatives;
     QString templateUsed = QStringLiteral("*.*");
     bool driveRoot = false;        // the listing went to the root of a removable drive
+    QString desktopIni;            // the folder's desktop.ini as named on disk, in any letter case
 };
 
 // The whole listing of a place (Parts: the place, then the content rows in their order).
