@@ -4,7 +4,6 @@
 #include "Platform/Core/Vb.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -139,19 +138,90 @@ std::optional<std::pair<Mapping, QString>> findWindows(const QString &path)
     return std::nullopt;
 }
 
-// The names of one folder by their folded form, read while the folder was as its inode and
-// modification time say.
+// A hash of a folded name, over its UTF-16 units (FNV-1a).
+constexpr quint64 kHashStart = 0xcbf29ce484222325ull;
+constexpr quint64 kHashStep = 0x100000001b3ull;
+
+quint64 foldedHash(const QString &folded)
+{
+    quint64 h = kHashStart;
+    for (QChar c : folded)
+        h = (h ^ c.unicode()) * kHashStep;
+    return h;
+}
+
+// The folded hash of a native name. An ASCII name folds byte by byte and is hashed without
+// being decoded; any other name is decoded and folded into *folded.
+quint64 entryHash(const char *n, QString *folded, bool &ascii)
+{
+    quint64 h = kHashStart;
+    ascii = true;
+    for (const char *p = n; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80) {
+            ascii = false;
+            break;
+        }
+        h = (h ^ ((c >= 'A' && c <= 'Z') ? c + 32 : c)) * kHashStep;
+    }
+    if (ascii)
+        return h;
+    *folded = Vb::FoldCase(QFile::decodeName(n));
+    return foldedHash(*folded);
+}
+
+bool asciiFoldedEquals(const char *n, const QString &folded)
+{
+    qsizetype i = 0;
+    for (; n[i]; ++i) {
+        const unsigned char c = static_cast<unsigned char>(n[i]);
+        if (i >= folded.size() || folded.at(i).unicode() != ((c >= 'A' && c <= 'Z') ? c + 32 : c))
+            return false;
+    }
+    return i == folded.size();
+}
+
+// Reads a folder for the entry whose folded name is folded (of names that differ in case only,
+// the least one stands for them all); *hashes, when given, receives every entry's folded hash.
+// Returns false when the folder cannot be read.
+bool readCaseless(const QByteArray &native, const QString &folded, quint64 hash, QString &found,
+                  std::vector<quint64> *hashes)
+{
+    DIR *d = ::opendir(native.constData());
+    if (!d)
+        return false;
+    QString entryFolded;
+    while (const dirent *e = ::readdir(d)) {
+        const char *n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+            continue;
+        bool ascii = true;
+        const quint64 h = entryHash(n, &entryFolded, ascii);
+        if (hashes)
+            hashes->push_back(h);
+        if (h != hash || !(ascii ? asciiFoldedEquals(n, folded) : entryFolded == folded))
+            continue;
+        const QString entry = QFile::decodeName(n);
+        if (found.isEmpty() || entry < found)
+            found = entry;
+    }
+    ::closedir(d);
+    return true;
+}
+
+// The folded hashes of one large folder's names, read while the folder was as its inode and
+// modification time say: a name whose hash is missing is not in the folder.
 struct FoldedFolder {
     QString dir;
     dev_t dev = 0;
     ino_t ino = 0;
     timespec mtime{};
-    QHash<QString, QString> names;
+    std::vector<quint64> hashes;  // sorted
 };
 
-// Finds the entry of dir whose name equals name without regard to case. Large folders are read
-// once and kept while unchanged, so looking up names a folder of many entries lacks does not
-// read it again for every name.
+// Finds the entry of dir whose name equals name without regard to case. The names of a large
+// folder are kept as hashes while it is unchanged, so looking up names a folder of many entries
+// lacks does not read it again for every name; only a name found there reads it again.
 QString findCaseless(const QString &dir, const QString &name)
 {
     const QString folder = dir.isEmpty() ? QStringLiteral("/") : dir;
@@ -160,16 +230,23 @@ QString findCaseless(const QString &dir, const QString &name)
     if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     const QString folded = Vb::FoldCase(name);
+    const quint64 hash = foldedHash(folded);
     static QMutex cacheMutex;
     static std::vector<FoldedFolder> cache;  // newest last
     constexpr size_t kCached = 4;
-    constexpr int kLarge = 512;
+    constexpr size_t kLarge = 512;
+    QString found;
     {
         QMutexLocker lock(&cacheMutex);
         for (const FoldedFolder &f : cache)
             if (f.dir == folder && f.dev == st.st_dev && f.ino == st.st_ino && f.mtime.tv_sec == st.st_mtim.tv_sec &&
-                f.mtime.tv_nsec == st.st_mtim.tv_nsec)
-                return f.names.value(folded);
+                f.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+                if (!std::binary_search(f.hashes.begin(), f.hashes.end(), hash))
+                    return {};
+                lock.unlock();
+                readCaseless(native, folded, hash, found, nullptr);
+                return found;
+            }
     }
     // File times tick coarsely: a folder changed within the last moments may change again
     // without a new time, so such a folder is read but not kept.
@@ -177,28 +254,11 @@ QString findCaseless(const QString &dir, const QString &name)
     ::clock_gettime(CLOCK_REALTIME, &now);
     const double age = double(now.tv_sec - st.st_mtim.tv_sec) + double(now.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
     const bool settled = age > 0.2;
-    DIR *d = ::opendir(native.constData());
-    if (!d)
-        return {};
     FoldedFolder read;
-    int count = 0;
-    while (const dirent *e = ::readdir(d)) {
-        const char *n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
-            continue;
-        // Of names that differ in case only, the least one stands for them all.
-        const QString entry = QFile::decodeName(n);
-        const QString key = Vb::FoldCase(entry);
-        auto it = read.names.find(key);
-        if (it == read.names.end())
-            read.names.insert(key, entry);
-        else if (entry < it.value())
-            it.value() = entry;
-        ++count;
-    }
-    ::closedir(d);
-    const QString found = read.names.value(folded);
-    if (count >= kLarge && settled) {
+    if (!readCaseless(native, folded, hash, found, settled ? &read.hashes : nullptr))
+        return {};
+    if (read.hashes.size() >= kLarge) {
+        std::sort(read.hashes.begin(), read.hashes.end());
         read.dir = folder;
         read.dev = st.st_dev;
         read.ino = st.st_ino;

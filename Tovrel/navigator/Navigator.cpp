@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,14 +36,15 @@ QString parentOf(const QString &path)
 
 // Visible sub-folders (hidden ones left out), as the file system lists them: the kind from the
 // directory entry, the stored attributes, and the times only where the list shows them (one
-// look at each folder). Links to folders are listed as folders.
+// look at each folder, by its name in the folder read). Links to folders are listed as folders.
+// The names of the other entries (dot names left out) go to *others when it is given.
 struct FolderEntry {
     QString name;
     QDateTime born;
     int attributes = 0;
 };
 
-std::vector<FolderEntry> visibleFolders(const QString &folder, bool withTimes)
+std::vector<FolderEntry> visibleFolders(const QString &folder, bool withTimes, QStringList *others = nullptr)
 {
     std::vector<FolderEntry> out;
     QString native = WinPath::toNative(folder);
@@ -52,38 +54,78 @@ std::vector<FolderEntry> visibleFolders(const QString &folder, bool withTimes)
     DIR *dir = ::opendir(base.constData());
     if (!dir)
         return out;
+    const int dfd = ::dirfd(dir);
+    PanelListing::LocalTimes times;
     QByteArray path = base;
     while (const dirent *e = ::readdir(dir)) {
         const char *n = e->d_name;
         // "." and ".." and every dot name: hidden.
         if (n[0] == '.')
             continue;
-        path.truncate(base.size());
-        path.append(n);
         struct statx st {};
         bool haveStat = false;
         bool isDir = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK || (isDir && withTimes)) {
-            haveStat = ::statx(AT_FDCWD, path.constData(), 0, STATX_TYPE | STATX_BTIME | STATX_MTIME, &st) == 0;
-            isDir = haveStat && S_ISDIR(st.stx_mode);
+            haveStat = ::statx(dfd, n, 0, STATX_TYPE | STATX_BTIME | STATX_MTIME, &st) == 0;
+            // A dangling link is neither a folder nor a file.
+            if (!haveStat)
+                continue;
+            isDir = S_ISDIR(st.stx_mode);
         }
-        if (!isDir)
+        if (!isDir) {
+            if (others)
+                others->append(WinPath::nameFromNative(QFile::decodeName(n)));
             continue;
-        const QString fileName = QFile::decodeName(n);
+        }
+        path.truncate(base.size());
+        path.append(n);
         const int stored = Files::storedAttributes(QString::fromUtf8(path));
         if (stored >= 0 && (stored & Files::vbHidden))
             continue;
         FolderEntry f;
-        f.name = WinPath::nameFromNative(fileName);
+        f.name = WinPath::nameFromNative(QFile::decodeName(n));
         f.attributes = (stored < 0 ? 0 : stored) | Files::vbDirectory;
         if (withTimes && haveStat) {
             const bool born = (st.stx_mask & STATX_BTIME) != 0;
             const statx_timestamp &t = born ? st.stx_btime : st.stx_mtime;
-            f.born = QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+            f.born = times.at(qint64(t.tv_sec)).addMSecs(t.tv_nsec / 1000000);
         }
         out.push_back(std::move(f));
     }
     ::closedir(dir);
+    return out;
+}
+
+// The files of folder that match masks, hidden and system ones left out, mask by mask in the
+// order the folder lists them, as ShellHelpers::List_Files gives them (without its leading
+// empty name); names are the entries other than folders visibleFolders gave. Nothing when a
+// mask names a sub-folder: the caller lists those itself.
+std::optional<QStringList> matchingFiles(const QString &folder, const QStringList &names, const QString &masks)
+{
+    QStringList list;
+    QString m = masks.isEmpty() ? QStringLiteral("*.*") : masks;
+    ShellHelpers::SplitCommaList(m, list);
+    QStringList out;
+    for (QChar c : folder)
+        if (c == u'*' || c == u'?' || c == u'<' || c == u'>' || c == u'|' || c == u'"')
+            return out;  // a name no folder listing takes
+    const QString native = WinPath::toNative(folder);
+    const int hiding = Files::vbHidden | Files::vbSystem | Files::vbDirectory;
+    for (QString mask : list) {
+        if (mask.contains(u'\\') || mask.contains(u'/'))
+            return std::nullopt;
+        if (mask.contains(u'<') || mask.contains(u'>') || mask.contains(u'|') || mask.contains(u'"'))
+            continue;  // no file can match it
+        if (mask.isEmpty())
+            mask = QStringLiteral("*.*");
+        for (const QString &name : names) {
+            if (!Vb::MaskMatch(name, mask))
+                continue;
+            const int a = Files::nativeAttributes(native + u'/' + WinPath::nameToNative(name));
+            if (a >= 0 && (a & hiding) == 0)
+                out.append(name);
+        }
+    }
     return out;
 }
 
@@ -218,8 +260,10 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
             Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
         return;
     }
+    QStringList otherNames;
+    const bool wholeFolder = list == 1;
     if (list == 1) {
-        for (const FolderEntry &e : visibleFolders(folder, true)) {
+        for (const FolderEntry &e : visibleFolders(folder, true, &otherNames)) {
             NavItem it;
             it.key = QStringLiteral("CloseFold");
             it.text = it.diskName = e.name;
@@ -257,11 +301,19 @@ void Navigator::navigate(QString &path, const QString &templ, int list)
             items.push_back(std::move(it));
         }
     }
-    QStringList files;
-    ShellHelpers::List_Files(files, folder, masks, false);
-    for (qsizetype i = 1; i < files.size(); ++i)
-        if (PanelListing::isProjectObjectFile(folder, files[i], m_shell.prj))
-            addFile(items, folder, files[i]);
+    // The object list's files come from the one read of the folder above.
+    std::optional<QStringList> files;
+    if (wholeFolder)
+        files = matchingFiles(folder, otherNames, masks);
+    if (!files) {
+        files.emplace();
+        ShellHelpers::List_Files(*files, folder, masks, false);
+        if (!files->isEmpty())
+            files->removeFirst();
+    }
+    for (const QString &name : *files)
+        if (PanelListing::isProjectObjectFile(folder, name, m_shell.prj))
+            addFile(items, folder, name);
     sortByText(items);
 }
 

@@ -69,30 +69,6 @@ PanelRow simpleRow(const QString &kind, const QString &text)
     return r;
 }
 
-// File times as local times. The zone's offset is asked once for an hour of times (at both ends
-// of the hour; an hour with a change of offset asks for every time): asking for every file makes
-// the C library look at the zone's file again each time.
-class LocalTimes {
-public:
-    QDateTime at(qint64 secs)
-    {
-        const qint64 hour = secs >= 0 ? secs / 3600 : -((-secs + 3599) / 3600);
-        auto it = m_offsets.constFind(hour);
-        if (it == m_offsets.constEnd()) {
-            const int first = QDateTime::fromSecsSinceEpoch(hour * 3600).offsetFromUtc();
-            const int last = QDateTime::fromSecsSinceEpoch(hour * 3600 + 3599).offsetFromUtc();
-            it = m_offsets.insert(hour, first == last ? first : kChanging);
-        }
-        if (*it == kChanging)
-            return QDateTime::fromSecsSinceEpoch(secs);
-        return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, *it);
-    }
-
-private:
-    static constexpr int kChanging = std::numeric_limits<int>::min();
-    QHash<qint64, int> m_offsets;
-};
-
 QString dateText(const QDateTime &t)
 {
     return Vb::FormatDate(t, QStringLiteral("dd.MM.yyyy H:mm:ss"));
@@ -153,6 +129,20 @@ qint64 folderBytes(const QString &native)
 }
 
 } // namespace
+
+QDateTime LocalTimes::at(qint64 secs)
+{
+    const qint64 hour = secs >= 0 ? secs / 3600 : -((-secs + 3599) / 3600);
+    auto it = m_offsets.constFind(hour);
+    if (it == m_offsets.constEnd()) {
+        const int first = QDateTime::fromSecsSinceEpoch(hour * 3600).offsetFromUtc();
+        const int last = QDateTime::fromSecsSinceEpoch(hour * 3600 + 3599).offsetFromUtc();
+        it = m_offsets.insert(hour, first == last ? first : kChanging);
+    }
+    if (*it == kChanging)
+        return QDateTime::fromSecsSinceEpoch(secs);
+    return QDateTime::fromSecsSinceEpoch(secs, Qt::OffsetFromUTC, *it);
+}
 
 FolderScan ScanFolder(const QString &winFolder, const std::function<void(const FolderScan &)> &prefix,
                       size_t prefixCount)
@@ -541,6 +531,10 @@ Listing List(const Request &request)
     };
     if (entry != Entry::Mail)
         scanAll();
+    for (const DirEntry &e : own.entries)
+        if (!e.folder && e.name.size() == 11 && Vb::FoldCase(e.name) == u"desktop.ini"
+            && (L.desktopIni.isEmpty() || e.name < L.desktopIni))
+            L.desktopIni = e.name;
     // Asked to end while reading: what was read is all there is.
     if (ProgramEnd::stopping())
         return L;

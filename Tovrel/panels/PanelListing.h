@@ -12,8 +12,11 @@
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/Works.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace PanelListing {
@@ -50,6 +53,18 @@ struct FolderScan {
     QString folder;  // the Windows path read
     bool exists = false;
     std::vector<DirEntry> entries;  // in the order the file system gives them
+};
+
+// File times as local times. The zone's offset is asked once for an hour of times (at both ends
+// of the hour; an hour with a change of offset asks for every time): asking for every file makes
+// the C library look at the zone's file again each time.
+class LocalTimes {
+public:
+    QDateTime at(qint64 secs);
+
+private:
+    static constexpr int kChanging = std::numeric_limits<int>::min();
+    QHash<qint64, int> m_offsets;
 };
 
 // Reads a folder once; a missing folder gives exists false and no entries. prefix, when given,
@@ -122,6 +137,7 @@ struct Listing {
     QList<Relative> relatives;
     QString templateUsed = QStringLiteral("*.*");
     bool driveRoot = false;        // the listing went to the root of a removable drive
+    QString desktopIni;            // the folder's desktop.ini as named on disk, in any letter case
 };
 
 // The whole listing of a place (Parts: the place, then the content rows in their order).

@@ -173,20 +173,27 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     QString picture;
     qint32 fore = DesktopIni::DefaultTextColor(), back = DesktopIni::DefaultTextBackground(),
            method = DesktopIni::kDefaultMethod;
-    if (!place.isEmpty())
+    const auto applyLook = [&] {
+        ps.pictureMethod = method;
+        ps.pictureFile = picture;
+        m_form.PanelBackground[index] = {picture, method};
+        if (!picture.isEmpty() && QFileInfo(WinPath::toNative(picture)).isFile()) {
+            StretchPicture(picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), lv, method);
+        } else {
+            lv->setPicture(Forms::Picture());
+            lv->setPictureAlignment(Forms::ListView::lvwTile);
+        }
+        lv->setForeColor(fore);
+        lv->setBackColor(back);
+    };
+    // The look of the listed folder comes before its rows when its desktop.ini has that very
+    // name; one in another letter case is seen by the listing's own read of the folder and its
+    // look follows the rows, so a large folder is not read twice before its first rows.
+    const bool lookAfterRows = !path.isEmpty() && !QFileInfo::exists(WinPath::toNative(place) + QStringLiteral("/desktop.ini"));
+    if (!place.isEmpty() && !lookAfterRows)
         DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
-    ps.pictureMethod = method;
-    ps.pictureFile = picture;
-    m_form.PanelBackground[index] = {picture, method};
     setStatus(m_form, QStringLiteral("Загрузка фонового рисунка"));
-    if (!picture.isEmpty() && QFileInfo(WinPath::toNative(picture)).isFile()) {
-        StretchPicture(picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), lv, method);
-    } else {
-        lv->setPicture(Forms::Picture());
-        lv->setPictureAlignment(Forms::ListView::lvwTile);
-    }
-    lv->setForeColor(fore);
-    lv->setBackColor(back);
+    applyLook();
     lv->ListItems().Clear();
     setStatus(m_form, QStringLiteral("Очистка коллекции значков"));
     RemoveFileImages(index);
@@ -256,6 +263,10 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         added += rows.size();
     };
     PanelListing::Listing L = PanelListing::List(r);
+    if (lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
+        DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
+        applyLook();
+    }
     if (L.driveRoot) {
         path = L.path;
         ps.rootStatusText = ps.statusText = path;

@@ -43,6 +43,16 @@ TEST(WinPath, NamesInALargeFolderFollowTheFolderAsItChanges)
     QFile::remove(big + "/Work.lst");
     EXPECT_EQ(WinPath::toNative(win + "work.LST"), big + "/work.LST");
     EXPECT_EQ(WinPath::toNative(win + "F7.TXT"), big + "/f7.txt");
+    // Names beyond ASCII fold as well; of names alike but for case the least stands for them.
+    TestEnv::writeFile("big/Ёлка.txt", "");
+    TestEnv::writeFile("big/ab.txt", "");
+    TestEnv::writeFile("big/AB.txt", "");
+    QThread::msleep(300);
+    for (int round = 0; round < 2; ++round) {  // read, then from the kept folder
+        EXPECT_EQ(WinPath::toNative(win + "ёЛКА.TXT"), big + "/Ёлка.txt");
+        EXPECT_EQ(WinPath::toNative(win + "Ab.txt"), big + "/AB.txt");
+        EXPECT_EQ(WinPath::toNative(win + "Елка.txt"), big + "/Елка.txt");
+    }
 }
 
 TEST(WinPath, NativeNamesThatAreNotWindowsNamesMapReversibly)

@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +144,48 @@ TEST_F(NavigatorTest, ObjectChoiceResults)
     empty.load();
     EXPECT_EQ(empty.ok(1, 1), Navigator::Outcome::Stay);
     EXPECT_TRUE(empty.FName.isEmpty());
+}
+
+TEST_F(NavigatorTest, ObjectListingOfLinksMasksAndFolderTimes)
+{
+    const QString p = folder(QStringLiteral("Links"));
+    const QString native = WinPath::toNative(p);
+    folder(QStringLiteral("Links\\Sub"));
+    folder(QStringLiteral("Links\\Target"));
+    file(p + QStringLiteral("\\a.txt"), "a");
+    file(p + QStringLiteral("\\b.doc"), "b");
+    file(p + QStringLiteral("\\hidden.txt"), "h", true);
+    file(p + QStringLiteral("\\.dot.txt"), "d");
+    ASSERT_TRUE(QFile::link(native + QStringLiteral("/Target"), native + QStringLiteral("/ToFolder")));
+    ASSERT_TRUE(QFile::link(native + QStringLiteral("/a.txt"), native + QStringLiteral("/ToFile.txt")));
+    ASSERT_TRUE(QFile::link(native + QStringLiteral("/gone"), native + QStringLiteral("/Dangling.txt")));
+    const struct {
+        const char *masks;
+        QStringList expected;
+    } cases[] = {
+        {"*.*", {"CloseFold:Sub", "CloseFold:Target", "CloseFold:ToFolder", ":a", ":b", ":ToFile"}},
+        {"*.txt", {"CloseFold:Sub", "CloseFold:Target", "CloseFold:ToFolder", ":a", ":ToFile"}},
+        {"*.doc,a.*", {"CloseFold:Sub", "CloseFold:Target", "CloseFold:ToFolder", ":a", ":b"}},
+        {"<x>", {"CloseFold:Sub", "CloseFold:Target", "CloseFold:ToFolder"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.masks);
+        Navigator n = nav(Navigator::ChooseObject, p);
+        QString path = p;
+        n.navigate(path, QString::fromUtf8(c.masks), 1);
+        QStringList t = texts(n), expected = c.expected;
+        t.sort();
+        expected.sort();
+        EXPECT_EQ(t, expected) << t.join(u'|').toStdString();
+        for (const NavItem &it : n.items(1)) {
+            if (it.text != u"Sub")
+                continue;
+            // The folder's time as local time, to the second.
+            const QFileInfo info(native + QStringLiteral("/Sub"));
+            const QDateTime born = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+            EXPECT_EQ(it.sub[3], Vb::FormatDate(born, QStringLiteral("General Date")));
+        }
+    }
 }
 
 TEST_F(NavigatorTest, MissingFolderSaysSo)

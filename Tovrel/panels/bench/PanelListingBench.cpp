@@ -7,9 +7,11 @@
 // panel's seven columns, the first rows shown and painted while the rest is read, the rows taken
 // into the list as they are made): the time to
 // the first painted rows, to the whole list shown, and the memory the process grew by, beside
-// "ls -l" with its own peak memory.
+// "ls -l" with its own peak memory. As in the main window, the folder's desktop.ini (which these
+// folders lack) is looked for by its name first, and in any letter case in the listing's read.
 
 #include "Platform/Core/WinPath.h"
+#include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -199,6 +202,11 @@ void BM_ListingInView(benchmark::State &state)
         const double before = residentMb();
         QElapsedTimer timer;
         timer.start();
+        QString picture;
+        qint32 fore = 0, back = 0, method = 0;
+        const bool lookAfterRows = !QFileInfo::exists(WinPath::toNative(folder) + QStringLiteral("/desktop.ini"));
+        if (!lookAfterRows)
+            DesktopIni::Read_desktop_ini(folder, picture, fore, back, method);
         PanelListing::Request r;
         r.panel = 4;
         r.path = folder;
@@ -224,6 +232,8 @@ void BM_ListingInView(benchmark::State &state)
             listed += rows.size();
         };
         PanelListing::Listing l = PanelListing::List(r);
+        if (lookAfterRows && !l.desktopIni.isEmpty())
+            DesktopIni::Read_desktop_ini(folder, picture, fore, back, method);
         if (partial)
             lv.ListItems().Clear();
         addRows(lv, l.rows);

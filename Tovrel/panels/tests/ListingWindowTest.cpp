@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Profile.h"
+#include "Tovrel/main/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellSettings.h"
 #include "Tovrel/panels/ShellPanels.h"
@@ -181,6 +182,37 @@ TEST_F(ListingWindowTest, ALargeFolderShowsItsFirstRowsEarlyAndEndsWithEachRowOn
         for (Forms::ListItem *item : items)
             texts.insert(item->Text());
         EXPECT_EQ(texts.size(), files + 2) << files;
+    }
+}
+
+TEST_F(ListingWindowTest, ALargeFolderLooksAsItsDesktopIniSaysInAnyLetterCase)
+{
+    ShellPanels &p = form->panels();
+    p.panel[1].filter.ShowFiles = true;
+    Forms::ListView *lv = form->ListView1(1);
+    const struct {
+        const char *folder, *ini;  // ini: the name on disk, none when null
+        qint32 fore, back, method;
+    } cases[] = {
+        {"lookExact", "desktop.ini", 0xFF, 0xFFFFFF, 196608},
+        {"lookUpper", "Desktop.INI", 0xFF00, 0xFF, 65536},
+        {"lookNone", nullptr, DesktopIni::DefaultTextColor(), DesktopIni::DefaultTextBackground(), DesktopIni::kDefaultMethod},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = ListingFixture::folder(fx.home, QString::fromUtf8(c.folder));
+        const QString native = WinPath::toNative(folder);
+        for (int i = 0; i < 2500; ++i)  // first rows shown while the folder is read on
+            QFile(native + QStringLiteral("/f%1.txt").arg(i)).open(QIODevice::WriteOnly);
+        if (c.ini) {
+            DesktopIni::Write_desktop_ini(folder, QString(), c.fore, c.back, c.method);
+            QFile::rename(native + QStringLiteral("/desktop.ini"), native + u'/' + QString::fromUtf8(c.ini));
+        }
+        p.Navigate(folder, QString(), 1, 0, QString(), std::nullopt);
+        EXPECT_EQ(lv->ForeColor(), c.fore);
+        EXPECT_EQ(lv->BackColor(), c.back);
+        EXPECT_EQ(p.panel[1].pictureMethod, c.method);
+        EXPECT_EQ(lv->ListItems().Count(), 2500 + 3);  // with ". ..", "." and ".."; desktop.ini is hidden
     }
 }
 
