@@ -191,8 +191,6 @@ void seed(Store &s)
     putValue(machine, QStringLiteral("Common Start Menu"), {REG_SZ, allUsers + QStringLiteral("\\Start Menu"), 0});
     putValue(machine, QStringLiteral("Common Desktop"), {REG_SZ, allUsers + QStringLiteral("\\Desktop"), 0});
     putValue(machine, QStringLiteral("Common Documents"), {REG_SZ, allUsers + QStringLiteral("\\Documents"), 0});
-    KeyRec &mailto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command")));
-    putValue(mailto, QString(), {REG_SZ, QStringLiteral("xdg-email \"%1\""), 0});
     KeyRec &proto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto")));
     putValue(proto, QString(), {REG_SZ, QStringLiteral("URL:MailTo Protocol"), 0});
 }
