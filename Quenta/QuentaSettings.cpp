@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QThread>
 #include <cmath>
+#include <functional>
 
 namespace QuentaSettings {
 
@@ -111,8 +112,17 @@ QString GetIniFolder()
     return AddSlash(priv) + QStringLiteral("Application Data\\Tovrel");
 }
 
+namespace {
+
+// The settings file while a WriteBatch lives: looked up once.
+thread_local QString t_batchIniFile;
+
+} // namespace
+
 QString IniFile()
 {
+    if (!t_batchIniFile.isEmpty())
+        return t_batchIniFile;
     return AddSlash(GetIniFolder()) + QStringLiteral("Tovrel.ini");
 }
 
@@ -176,20 +186,17 @@ QString IniRead(const QString &section, const QString &key, const QString &defau
     return value;
 }
 
-bool IniWrite(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// Tries a write of the settings file up to kIniWriteAttempts times; a refusal is reported once
+// for a run of refused writes (closing a window writes many keys), and a write that goes
+// through again ends the run.
+bool writeIni(const QString &file, const std::function<bool()> &write)
 {
-    // One message for a run of refused writes (closing a window writes many keys); a write that
-    // goes through again ends the run.
     static bool reported = false;
-    QString file;
     try {
-        file = IniFile();
-        // The settings folder is made on the first write, so a first run can keep its settings.
-        const QString folder = WinPath::toNative(GetIniFolder());
-        if (!GetIniFolder().isEmpty() && !QFileInfo(folder).isDir())
-            QDir().mkpath(folder);
         for (int attempt = 0; attempt < kIniWriteAttempts; ++attempt) {
-            if (Profile::WritePrivateProfileString(section, key, value, file)) {
+            if (write()) {
                 reported = false;
                 return true;
             }
@@ -204,6 +211,45 @@ bool IniWrite(const QString &section, const QString &key, const QString &value)
                       Boxes::vbExclamation);
     }
     return false;
+}
+
+} // namespace
+
+bool IniWrite(const QString &section, const QString &key, const QString &value)
+{
+    QString file;
+    try {
+        file = IniFile();
+        // The settings folder is made on the first write, so a first run can keep its settings.
+        const qsizetype slash = file.lastIndexOf(u'\\');
+        const QString folder = slash < 0 ? QString() : file.left(slash);
+        if (!folder.isEmpty() && !QFileInfo(WinPath::toNative(folder)).isDir())
+            QDir().mkpath(WinPath::toNative(folder));
+    } catch (...) {
+        return writeIni(file, [] { return false; });
+    }
+    return writeIni(file, [&] { return Profile::WritePrivateProfileString(section, key, value, file); });
+}
+
+WriteBatch::WriteBatch() : m_outer(t_batchIniFile.isEmpty())
+{
+    if (m_outer)
+        t_batchIniFile = IniFile();
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (m_outer) {
+        commit();
+        t_batchIniFile.clear();
+    }
+}
+
+bool WriteBatch::commit()
+{
+    if (!m_outer)
+        return true;
+    return writeIni(IniFile(), [this] { return m_scope.commit(); });
 }
 
 qint32 iniNumber(const QString &text)

@@ -4,6 +4,7 @@
 // waited for). Used by the library's public classes; the shell calls RegReadString and
 // GetDefaultMailClient too.
 
+#include "Platform/Settings/Profile.h"
 #include <QString>
 
 namespace QuentaSettings {
@@ -40,6 +41,23 @@ QString IniRead(const QString &section, const QString &key, const QString &defau
 bool IniWrite(const QString &section, const QString &key, const QString &value);
 // How many times IniWrite tries a write.
 constexpr int kIniWriteAttempts = 10;
+
+// While one lives (on this thread), IniWrite changes Tovrel.ini in memory, and IniRead reads those
+// changes; the file is written once as the outermost one ends, a refused write retried and
+// reported as IniWrite does. For a run of writes (such as saving the shell's settings).
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+    // Writes the changes now; false when the file could not be written (reported).
+    bool commit();
+
+private:
+    Profile::WriteScope m_scope;
+    bool m_outer;
+};
 
 // While one lives (on this thread), IniRead reads each key of Tovrel.ini once and answers
 // again from memory; an IniWrite on this thread forgets what was read. For a run of work

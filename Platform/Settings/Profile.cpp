@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include <cstdio>
@@ -121,7 +124,10 @@ public:
         return true;
     }
 
-    bool exists() const { return m_exists; }
+    bool exists() const { return m_exists || m_written; }
+    const QString &native() const { return m_native; }
+    // Changed in memory by a write scope: reads see the file as existing.
+    void markWritten() { m_written = true; }
     const std::vector<Line> &lines() const { return m_lines; }
 
     // Index of the header of the first section of that name, or -1.
@@ -212,21 +218,81 @@ public:
 private:
     QString m_native;
     bool m_exists = false;
+    bool m_written = false;
     std::vector<Line> m_lines;
 };
 
+// An edit of a loaded file; true when it changed the lines.
+using Edit = std::function<bool(IniFile &)>;
+
+// The files a write scope keeps: each loaded once with the scope's edits made, and the edits
+// to make again over the file as it is when the scope writes.
+struct KeptFile {
+    std::unique_ptr<IniFile> ini;
+    std::vector<Edit> edits;
+};
+struct Batch {
+    int depth = 0;
+    std::map<QString, KeptFile> files;
+};
+thread_local Batch *t_batch = nullptr;
+
+KeptFile *keptFile(const QString &fileName, bool load)
+{
+    if (!t_batch)
+        return nullptr;
+    auto ini = std::make_unique<IniFile>(fileName);
+    const auto it = t_batch->files.find(ini->native());
+    if (it != t_batch->files.end())
+        return &it->second;
+    if (!load || !ini->load())
+        return nullptr;
+    KeptFile &kept = t_batch->files[ini->native()];
+    kept.ini = std::move(ini);
+    return &kept;
+}
+
+// Makes an edit: at once and written, or kept by the open write scope.
+bool editFile(const QString &fileName, const Edit &edit)
+{
+    if (t_batch) {
+        KeptFile *kept = keptFile(fileName, true);
+        if (!kept)
+            return false;
+        if (edit(*kept->ini)) {
+            kept->ini->markWritten();
+            kept->edits.push_back(edit);
+            g_writes.fetch_add(1, std::memory_order_relaxed);
+        }
+        return true;
+    }
+    IniFile ini(fileName);
+    if (!ini.load())
+        return false;
+    return !edit(ini) || ini.save();
+}
+
+// The file to read: the write scope's copy when it keeps one, else the file loaded into local.
+const IniFile *readable(const QString &fileName, IniFile &local)
+{
+    if (const KeptFile *kept = keptFile(fileName, false))
+        return kept->ini.get();
+    return local.load() ? &local : nullptr;
+}
+
 std::optional<QString> lookUp(const QString &section, const QString &key, const QString &fileName)
 {
-    IniFile ini(fileName);
-    if (!ini.load() || !ini.exists())
+    IniFile local(fileName);
+    const IniFile *ini = readable(fileName, local);
+    if (!ini || !ini->exists())
         return std::nullopt;
-    const int header = ini.findSection(trimBlanks(section));
+    const int header = ini->findSection(trimBlanks(section));
     if (header < 0)
         return std::nullopt;
-    const int k = ini.findKey(header, trimBlanks(key));
-    if (k < 0 || !ini.lines()[size_t(k)].hasEquals)
+    const int k = ini->findKey(header, trimBlanks(key));
+    if (k < 0 || !ini->lines()[size_t(k)].hasEquals)
         return std::nullopt;
-    return ini.lines()[size_t(k)].value;
+    return ini->lines()[size_t(k)].value;
 }
 
 } // namespace
@@ -267,71 +333,72 @@ int GetPrivateProfileInt(const QString &section, const QString &key, int default
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &fileName)
 {
-    IniFile ini(fileName);
-    if (!ini.load())
-        return false;
     const QString section1 = trimBlanks(section);
     const QString key1 = trimBlanks(key);
-    int header = ini.findSection(section1);
-    if (header < 0) {
-        ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
-        ini.insert(int(ini.lines().size()), IniFile::makeLine(key1 + u'=' + value));
-        return ini.save();
-    }
-    const int k = ini.findKey(header, key1);
-    if (k >= 0) {
-        Line &line = ini.edit()[size_t(k)];
-        const QByteArray text = CodePage::toAnsi(line.name + u'=' + value);
-        if (text == line.text)
+    return editFile(fileName, [section1, key1, value](IniFile &ini) {
+        int header = ini.findSection(section1);
+        if (header < 0) {
+            ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
+            ini.insert(int(ini.lines().size()), IniFile::makeLine(key1 + u'=' + value));
             return true;
-        line.text = text;
-        classify(line);
-        return ini.save();
-    }
-    // After the last non-blank line of the section.
-    int at = ini.sectionEnd(header);
-    while (at - 1 > header && ini.lines()[size_t(at - 1)].kind == Line::Other
-           && trimBlanks(CodePage::fromAnsi(ini.lines()[size_t(at - 1)].text)).isEmpty())
-        --at;
-    ini.insert(at, IniFile::makeLine(key1 + u'=' + value));
-    return ini.save();
+        }
+        const int k = ini.findKey(header, key1);
+        if (k >= 0) {
+            Line &line = ini.edit()[size_t(k)];
+            const QByteArray text = CodePage::toAnsi(line.name + u'=' + value);
+            if (text == line.text)
+                return false;
+            line.text = text;
+            classify(line);
+            return true;
+        }
+        // After the last non-blank line of the section.
+        int at = ini.sectionEnd(header);
+        while (at - 1 > header && ini.lines()[size_t(at - 1)].kind == Line::Other
+               && trimBlanks(CodePage::fromAnsi(ini.lines()[size_t(at - 1)].text)).isEmpty())
+            --at;
+        ini.insert(at, IniFile::makeLine(key1 + u'=' + value));
+        return true;
+    });
 }
 
 bool DeletePrivateProfileKey(const QString &section, const QString &key, const QString &fileName)
 {
-    IniFile ini(fileName);
-    if (!ini.load())
-        return false;
-    const int header = ini.findSection(trimBlanks(section));
-    if (header < 0)
+    const QString section1 = trimBlanks(section);
+    const QString key1 = trimBlanks(key);
+    return editFile(fileName, [section1, key1](IniFile &ini) {
+        const int header = ini.findSection(section1);
+        if (header < 0)
+            return false;
+        const int k = ini.findKey(header, key1);
+        if (k < 0)
+            return false;
+        ini.edit().erase(ini.edit().begin() + k);
         return true;
-    const int k = ini.findKey(header, trimBlanks(key));
-    if (k < 0)
-        return true;
-    ini.edit().erase(ini.edit().begin() + k);
-    return ini.save();
+    });
 }
 
 bool DeletePrivateProfileSection(const QString &section, const QString &fileName)
 {
-    IniFile ini(fileName);
-    if (!ini.load())
-        return false;
-    const int header = ini.findSection(trimBlanks(section));
-    if (header < 0)
+    const QString section1 = trimBlanks(section);
+    return editFile(fileName, [section1](IniFile &ini) {
+        const int header = ini.findSection(section1);
+        if (header < 0)
+            return false;
+        const int end = ini.sectionEnd(header);
+        ini.edit().erase(ini.edit().begin() + header, ini.edit().begin() + end);
         return true;
-    const int end = ini.sectionEnd(header);
-    ini.edit().erase(ini.edit().begin() + header, ini.edit().begin() + end);
-    return ini.save();
+    });
 }
 
 QStringList GetPrivateProfileSectionNames(const QString &fileName)
 {
     QStringList names;
-    IniFile ini(fileName);
-    if (!ini.load())
+    IniFile local(fileName);
+    const IniFile *ini = readable(fileName, local);
+    if (!ini)
         return names;
-    for (const Line &l : ini.lines()) {
+    for (const Line &l : ini->lines()) {
         if (l.kind == Line::Section)
             names << l.name;
     }
@@ -341,15 +408,16 @@ QStringList GetPrivateProfileSectionNames(const QString &fileName)
 QStringList GetPrivateProfileKeys(const QString &section, const QString &fileName)
 {
     QStringList keys;
-    IniFile ini(fileName);
-    if (!ini.load())
+    IniFile local(fileName);
+    const IniFile *ini = readable(fileName, local);
+    if (!ini)
         return keys;
-    const int header = ini.findSection(section);
+    const int header = ini->findSection(section);
     if (header < 0)
         return keys;
-    for (int i = header + 1; i < ini.sectionEnd(header); ++i) {
-        if (ini.lines()[size_t(i)].kind == Line::Key)
-            keys << ini.lines()[size_t(i)].name;
+    for (int i = header + 1; i < ini->sectionEnd(header); ++i) {
+        if (ini->lines()[size_t(i)].kind == Line::Key)
+            keys << ini->lines()[size_t(i)].name;
     }
     return keys;
 }
@@ -357,37 +425,80 @@ QStringList GetPrivateProfileKeys(const QString &section, const QString &fileNam
 QStringList GetPrivateProfileSection(const QString &section, const QString &fileName)
 {
     QStringList out;
-    IniFile ini(fileName);
-    if (!ini.load())
+    IniFile local(fileName);
+    const IniFile *ini = readable(fileName, local);
+    if (!ini)
         return out;
-    const int header = ini.findSection(section);
+    const int header = ini->findSection(section);
     if (header < 0)
         return out;
-    for (int i = header + 1; i < ini.sectionEnd(header); ++i) {
-        if (ini.lines()[size_t(i)].kind == Line::Key)
-            out << trimBlanks(CodePage::fromAnsi(ini.lines()[size_t(i)].text));
+    for (int i = header + 1; i < ini->sectionEnd(header); ++i) {
+        if (ini->lines()[size_t(i)].kind == Line::Key)
+            out << trimBlanks(CodePage::fromAnsi(ini->lines()[size_t(i)].text));
     }
     return out;
 }
 
 bool WritePrivateProfileSection(const QString &section, const QStringList &lines, const QString &fileName)
 {
-    IniFile ini(fileName);
-    if (!ini.load())
-        return false;
     const QString section1 = trimBlanks(section);
-    int header = ini.findSection(section1);
-    if (header < 0) {
-        ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
-        header = int(ini.lines().size()) - 1;
-    } else {
-        const int end = ini.sectionEnd(header);
-        ini.edit().erase(ini.edit().begin() + header + 1, ini.edit().begin() + end);
+    return editFile(fileName, [section1, lines](IniFile &ini) {
+        int header = ini.findSection(section1);
+        if (header < 0) {
+            ini.insert(int(ini.lines().size()), IniFile::makeLine(u'[' + section1 + u']'));
+            header = int(ini.lines().size()) - 1;
+        } else {
+            const int end = ini.sectionEnd(header);
+            ini.edit().erase(ini.edit().begin() + header + 1, ini.edit().begin() + end);
+        }
+        int at = header + 1;
+        for (const QString &l : lines)
+            ini.insert(at++, IniFile::makeLine(l));
+        return true;
+    });
+}
+
+WriteScope::WriteScope()
+{
+    if (!t_batch)
+        t_batch = new Batch;
+    ++t_batch->depth;
+}
+
+WriteScope::~WriteScope()
+{
+    if (t_batch->depth == 1)
+        commit();
+    if (--t_batch->depth == 0) {
+        delete t_batch;
+        t_batch = nullptr;
     }
-    int at = header + 1;
-    for (const QString &l : lines)
-        ini.insert(at++, IniFile::makeLine(l));
-    return ini.save();
+}
+
+bool WriteScope::commit()
+{
+    if (t_batch->depth > 1)
+        return true;
+    bool written = true;
+    for (auto it = t_batch->files.begin(); it != t_batch->files.end();) {
+        // The edits made again over the file as it is now: what another program wrote meanwhile
+        // stays.
+        IniFile now(it->first);
+        bool changed = false;
+        bool ok = now.load();
+        if (ok) {
+            for (const Edit &edit : it->second.edits)
+                changed = edit(now) || changed;
+            ok = !changed || now.save();
+        }
+        if (ok) {
+            it = t_batch->files.erase(it);
+        } else {
+            written = false;
+            ++it;
+        }
+    }
+    return written;
 }
 
 quint64 writeCount()

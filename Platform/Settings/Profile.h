@@ -48,6 +48,21 @@ QStringList GetPrivateProfileSection(const QString &section, const QString &file
 // Replaces the lines of a section, creating it when missing (WritePrivateProfileSection).
 bool WritePrivateProfileSection(const QString &section, const QStringList &lines, const QString &fileName);
 
+// While one lives (on this thread), the writes above load each file once and change it in
+// memory, and reads of a file so changed answer from that copy; the outermost scope writes each
+// changed file once, when it ends or at commit(), making its edits again over the file as it is
+// then. A write in a scope fails only when its file cannot be read.
+class WriteScope {
+public:
+    WriteScope();
+    ~WriteScope();
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    // Writes the changed files now (nothing in an inner scope). False when one could not be
+    // written; its edits are kept for the next commit.
+    bool commit();
+};
+
 // How many writes of any profile file this process has begun: a reader that keeps values may
 // keep them while this stays the same.
 quint64 writeCount();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QLockFile>
 #include <QJsonDocument>
@@ -32,6 +33,9 @@ struct Store {
     QDateTime stamp;
     qint64 size = -1;
     std::vector<KeyRec> keys;
+    // Position of each key by its case-folded path; rebuilt when the keys were changed.
+    QHash<QString, size_t> index;
+    bool indexed = false;
 };
 
 Store &store()
@@ -105,11 +109,17 @@ Type typeFromName(const QString &n)
 
 KeyRec *findKey(Store &s, const QString &path)
 {
-    for (KeyRec &k : s.keys) {
-        if (Vb::TextEquals(k.path, path))
-            return &k;
+    if (!s.indexed) {
+        s.index.clear();
+        for (size_t i = 0; i < s.keys.size(); ++i) {
+            const QString folded = Vb::FoldCase(s.keys[i].path);
+            if (!s.index.contains(folded))  // the first of equal paths, as a search finds it
+                s.index.insert(folded, i);
+        }
+        s.indexed = true;
     }
-    return nullptr;
+    const auto it = s.index.constFind(Vb::FoldCase(path));
+    return it == s.index.constEnd() ? nullptr : &s.keys[*it];
 }
 
 KeyRec &makeKey(Store &s, const QString &path)
@@ -122,6 +132,7 @@ KeyRec &makeKey(Store &s, const QString &path)
         last = findKey(s, p);
         if (!last) {
             s.keys.push_back(KeyRec{p, {}});
+            s.index.insert(Vb::FoldCase(p), s.keys.size() - 1);
             last = &s.keys.back();
         }
     }
@@ -191,8 +202,6 @@ void seed(Store &s)
     putValue(machine, QStringLiteral("Common Start Menu"), {REG_SZ, allUsers + QStringLiteral("\\Start Menu"), 0});
     putValue(machine, QStringLiteral("Common Desktop"), {REG_SZ, allUsers + QStringLiteral("\\Desktop"), 0});
     putValue(machine, QStringLiteral("Common Documents"), {REG_SZ, allUsers + QStringLiteral("\\Documents"), 0});
-    KeyRec &mailto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command")));
-    putValue(mailto, QString(), {REG_SZ, QStringLiteral("xdg-email \"%1\""), 0});
     KeyRec &proto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto")));
     putValue(proto, QString(), {REG_SZ, QStringLiteral("URL:MailTo Protocol"), 0});
 }
@@ -207,6 +216,7 @@ bool readFile(Store &s)
     if (err.error != QJsonParseError::NoError || !doc.isArray())
         return false;
     s.keys.clear();
+    s.indexed = false;
     for (const QJsonValue &kv : doc.array()) {
         const QJsonObject ko = kv.toObject();
         const QString path = ko.value(QStringLiteral("key")).toString();
@@ -249,6 +259,7 @@ void ensureLocked(Store &s)
         QFile::remove(file + QStringLiteral(".damaged"));
         QFile::rename(file, file + QStringLiteral(".damaged"));
         s.keys.clear();
+        s.indexed = false;
     }
     seed(s);
     saveLocked(s);
@@ -440,6 +451,7 @@ bool deleteKey(quint32 root, const QString &subKey)
     ensureLocked(s);
     const QString under = path + u'\\';
     const auto before = s.keys.size();
+    s.indexed = false;
     s.keys.erase(std::remove_if(s.keys.begin(), s.keys.end(),
                                 [&](const KeyRec &k) {
                                     return Vb::TextEquals(k.path, path) || Vb::TextStartsWith(k.path, under);

@@ -11,7 +11,8 @@
 //    folders), "AppData" = <profile>\Application Data;
 //  - the same key under HKEY_LOCAL_MACHINE: "Common Start Menu", "Common Desktop",
 //    "Common Documents", under <profile>\Application Data\All Users;
-//  - HKEY_CLASSES_ROOT\mailto\shell\open\command = xdg-email "%1" (the system's mail handler).
+//  - HKEY_CLASSES_ROOT\mailto, the link class, with no open command: no default mail client
+//    is set until the user sets one.
 // Values are never seeded again once the store exists, so the user's changes stay.
 // The registration of the system's own classes (HKEY_CLASSES_ROOT\<ProgID>\CLSID and
 // CLSID\{...}\InProcServer32 for TovrelMail.Perivo, Lomdex.cAddressbook, Quenta.cQuenta,

@@ -471,7 +471,13 @@ TEST_F(Settings, DefaultMailClient)
     QString command, iconFile, client;
     qint32 index = 77;
 
-    // The seeded profile: the system's mail handler, no icon key, no client.
+    // The seeded profile sets no mail client.
+    command = QStringLiteral("kept");
+    EXPECT_FALSE(GetDefaultMailClient(command, iconFile, index, client));
+    EXPECT_EQ(command, QStringLiteral("kept"));
+
+    // An unquoted program with arguments, no icon key, no client.
+    Registry::setString(hkcr, QStringLiteral("mailto\\shell\\open\\command"), QString(), QStringLiteral("xdg-email \"%1\""));
     ASSERT_TRUE(GetDefaultMailClient(command, iconFile, index, client));
     EXPECT_EQ(command, QStringLiteral("xdg-email \"%1\""));
     EXPECT_EQ(iconFile, QStringLiteral("xdg-email"));

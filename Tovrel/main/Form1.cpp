@@ -384,6 +384,8 @@ void Form1::Form_Load()
     ToolbarButtonValues.fill(0);
     m_panels->SetToolbarImages();
     m_panels->CreateItemMenu();
+    // The mail entry once the program folder is known: its own client lies there.
+    m_panels->SetMailMenuItem();
 
     m_splash = new frmSplash();
     m_splash->Show(Forms::vbModeless);

@@ -50,7 +50,7 @@ void installShellEnd(Form1 &form, const bool &running)
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
 // window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
 // bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
-// else "0".
+// else "0"; "enabled <name>" "1" when that item can be chosen, else "0".
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -122,6 +122,10 @@ QString probeAnswer(Form1 &form, const QString &question)
             }
         }
         return {};
+    }
+    if (words.value(0) == QLatin1String("enabled")) {
+        const Forms::Menu *m = form.Menus(words.value(1));
+        return m && m->action() ? QString::number(int(m->action()->isEnabled())) : QString();
     }
     if (words.value(0) == QLatin1String("checked")) {
         const Forms::Menu *m = form.Menus(words.value(1));

@@ -164,6 +164,8 @@ void Save_ini(const ShellState &state, int &busy)
 void Save_ini(ShellState &state, int &busy, bool rememberWritten)
 {
     busy = -1;
+    // One write of the file for all keys.
+    QuentaSettings::WriteBatch batch;
     const QHash<QString, QString> read = state.readValues;
     ShellState *remember = rememberWritten ? &state : nullptr;
     auto mirrored = [&](const QString &section, const QString &key, const QString &value) {
@@ -230,6 +232,7 @@ void Save_ini(ShellState &state, int &busy, bool rememberWritten)
                 state.userCommandsAsRead = state.UserCommandList;
             }
         }
+        batch.commit();
         Files::SetAttr(IniPath(), Files::vbHidden);
     } catch (const Vb::VbError &e) {
         if (e.number() > 0)

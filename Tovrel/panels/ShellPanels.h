@@ -673,6 +673,8 @@ private:
     void openWorkAsking(int w);
     void openRelative(int r);
     void openPackage(const QString &fileName);
+    // Opens a plan of the view window's folder in the plan window; no file name shows the window
+    // as it stands.
     void openPlan(const QString &fileName, const QString &title);
     void openPack(int n);
     void openLetter(int index, Forms::ListItem *item, bool edit);

@@ -180,6 +180,11 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
         m_planWindow = w;
         connect(w, &QObject::destroyed, this, [this] { m_planWindow = nullptr; });
     }
+    if (fileName.isEmpty()) {
+        // Shown as it stands: a first load reads the default plan of the view window's folder.
+        w->Show();
+        return;
+    }
     ProjectChoice choice;
     choice.Action = 1;
     choice.Path = state().DirPath;

@@ -171,3 +171,53 @@ TEST(Profile, CharactersOutsideAnsiAreWrittenAsQuestionMarks)
     EXPECT_TRUE(WritePrivateProfileString("S", "K", QString::fromUtf8("a€ёé"), WinPath::fromNative(native)));
     EXPECT_EQ(TestEnv::readFile(native), QByteArray("[S]\r\nK=a\x88\xb8?\r\n"));
 }
+
+// A write scope: the file is written once, as the scope ends; reads meanwhile see the scope's
+// changes, and what another writer put into the file meanwhile stays.
+TEST(ProfileWriteScope, WritesEachFileOnceKeepingOtherWritersLines)
+{
+    const QString native = TestEnv::writeFile("scope.ini", "[A]\r\nx=1\r\n[B]\r\nz=3\r\n");
+    const QString f = WinPath::fromNative(native);
+    const QString created = winFile("scope-new.ini");
+    {
+        WriteScope scope;
+        EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", f));
+        EXPECT_TRUE(WritePrivateProfileString("A", "y", "новое", f));
+        EXPECT_TRUE(DeletePrivateProfileSection("B", f));
+        EXPECT_TRUE(WritePrivateProfileString("C", "k", "v", created));
+        {
+            WriteScope inner;
+            EXPECT_TRUE(DeletePrivateProfileKey("C", "k", created));
+            EXPECT_TRUE(WritePrivateProfileString("C", "m", "w", created));
+        }
+        EXPECT_EQ(TestEnv::readFile(native), QByteArray("[A]\r\nx=1\r\n[B]\r\nz=3\r\n")) << "not yet written";
+        EXPECT_FALSE(QFile::exists(WinPath::toNative(created)));
+        EXPECT_EQ(GetPrivateProfileString("A", "x", "", f), "2");
+        EXPECT_EQ(GetPrivateProfileKeys("A", f), QStringList({"x", "y"}));
+        EXPECT_EQ(GetPrivateProfileSectionNames(f), QStringList({"A"}));
+        EXPECT_EQ(GetPrivateProfileString("C", "m", "", created), "w");
+        EXPECT_EQ(GetPrivateProfileString("C", "k", "none", created), "none");
+        // Another program adds a section meanwhile.
+        TestEnv::writeFile("scope.ini", "[A]\r\nx=1\r\n[B]\r\nz=3\r\n[Other]\r\nq=9\r\n");
+    }
+    EXPECT_EQ(TestEnv::readFile(native), ansi("[A]\r\nx=2\r\ny=новое\r\n[Other]\r\nq=9\r\n"));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(created)), QByteArray("[C]\r\nm=w\r\n"));
+}
+
+// A file the scope cannot write: commit says so and keeps the edits for the next one.
+TEST(ProfileWriteScope, ARefusedFileKeepsItsEditsForTheNextCommit)
+{
+    const QString native = TestEnv::writeFile("locked.ini", "[Path]\r\n");
+    const QString f = WinPath::fromNative(native);
+    WriteScope scope;
+    EXPECT_TRUE(WritePrivateProfileString("Path", "Projects", "x", f));
+    ASSERT_TRUE(Files::setNativeAttributes(native, Files::vbReadOnly));
+    EXPECT_FALSE(scope.commit());
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[Path]\r\n"));
+    Files::setNativeAttributes(native, Files::vbNormal);
+    EXPECT_TRUE(scope.commit());
+    EXPECT_EQ(TestEnv::readFile(native), QByteArray("[Path]\r\nProjects=x\r\n"));
+    // A missing folder shows when the scope writes.
+    EXPECT_TRUE(WritePrivateProfileString("S", "K", "v", winFile("no/such/folder/x.ini")));
+    EXPECT_FALSE(scope.commit());
+}

@@ -29,7 +29,8 @@ TEST_F(RegistryTest, SeedsAWindowsProfile)
         EXPECT_TRUE(WinPath::isAtOrUnder(readString(HKEY_CURRENT_USER, kShellFolders, name), profile)) << name;
     for (const char *name : {"Common Start Menu", "Common Desktop", "Common Documents"})
         EXPECT_TRUE(WinPath::isAtOrUnder(readString(HKEY_LOCAL_MACHINE, kShellFolders, name), profile)) << name;
-    EXPECT_TRUE(readString(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", "").startsWith("xdg-email "));
+    // No mail client is set until the user sets one.
+    EXPECT_EQ(readString(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", ""), QString());
     EXPECT_TRUE(QFile::exists(storeFile()));
 }
 
@@ -70,7 +71,7 @@ TEST_F(RegistryTest, MissingKeysAndDeletion)
     EXPECT_FALSE(queryValue(HKEY_CLASSES_ROOT, ".xyz", ""));
     EXPECT_TRUE(deleteKey(HKEY_CLASSES_ROOT, ".XYZ"));
     EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, ".xyz\\sub"));
-    EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command"));
+    EXPECT_TRUE(keyExists(HKEY_CLASSES_ROOT, "mailto"));
 }
 
 TEST_F(RegistryTest, UserChangesSurviveAndSeedingHappensOnce)

@@ -81,6 +81,13 @@ TEST_F(Launchers, MailStartsTheProgramFolderClientOrTheSystemDefault)
         EXPECT_EQ(calls(), started.isEmpty() ? QStringList() : QStringList{started});
         EXPECT_EQ(pid > 0, !started.isEmpty());
     }
+    // A fresh profile sets no system client: the system's client chosen starts nothing.
+    QFile::remove(Registry::storeFile());
+    Registry::reset();
+    m_runner->requests.clear();
+    QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("0"));
+    EXPECT_EQ(ShellLaunchers::StartMail(m_app), 0);
+    EXPECT_EQ(calls(), QStringList());
 }
 
 TEST_F(Launchers, OnlyWebAndMailAddressesGoToTheDesktopAsOneArgument)

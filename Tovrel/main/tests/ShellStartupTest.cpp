@@ -484,6 +484,33 @@ void startShell(Form1 &form, ShellInstance &instance, const QString &app)
     QApplication::processEvents();
 }
 
+// Ctrl+P in a folder whose first further plan-named file is no plan: the plan window comes up
+// on the folder's default plan, without the chooser.
+TEST(ShellPlanKey, AFurtherFileThatIsNoPlanShowsThePlanWindowWithoutTheChooser)
+{
+    const QString app = writeShellSettings();
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/subprj2.dat"), "not a plan");
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &form; }));
+        ASSERT_TRUE(form.state().DirPath.endsWith(QStringLiteral("\\Дом"))) << form.state().DirPath.toStdString();
+        TestEnv::boxes().clear();
+        UserInput::key(Qt::Key_P, Qt::ControlModifier);
+        QWidget *planWindow = nullptr;
+        EXPECT_TRUE(UserInput::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmSprj") && w->isVisible())
+                    planWindow = w;
+            return planWindow != nullptr;
+        }));
+        EXPECT_TRUE(TestEnv::boxes().shown().empty());
+        Forms::Unload(&form);
+    }
+    QuentaSettings::setAppPath(QString());
+}
+
 // The stored offline state shown at start, and the menu item that switches it, chosen with the
 // mouse: the toolbar button, the item's check mark and the "Size" panel follow in every step.
 TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
