@@ -1,7 +1,8 @@
 // The program under a virtual X server as a user shows and hides the side frame: "Вид ▸
 // Сервисная" chosen from the menu bar with the X server's mouse hides the frame and takes its
 // mark off, chosen again brings both back; the toolbar's "Service" button hides them again, and
-// the settings saved at the end keep the frame hidden.
+// the settings saved at the end keep the frame hidden. In "Сервис" the mail item can be chosen,
+// since the suite's mail program lies beside the shell.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -78,6 +79,26 @@ TEST(ShellViewMenuProgram, ServiceFromTheMenuBarShowsAndHidesTheSideFrameWithIts
     ASSERT_TRUE(run.process().waitForFinished(30000));
     EXPECT_TRUE(CodePage::fromAnsi(TestEnv::readFile(TestEnv::home() + u'/' + ini)).contains(QStringLiteral("Srv=0")))
         << "the hidden frame is saved";
+}
+
+TEST(ShellViewMenuProgram, TheServiceMenusMailItemCanBeChosen)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuSrv")));
+    // Shown in the open menu: the probe answers its place.
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("menuitem mnuSrvMail")).contains(u' '); }, 30000));
+    EXPECT_EQ(ask(QStringLiteral("enabled mnuSrvMail")), QStringLiteral("1"));
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    ASSERT_TRUE(run.process().waitForFinished(30000));
 }
 
 } // namespace
