@@ -110,6 +110,21 @@ server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functo
 server.serve_forever()
 )";
 
+// The folder server, "/go" answered with a redirect to a local file.
+const char kRedirectServer[] = R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if self.path == '/go':
+            self.send_response(302)
+            self.send_header('Location', 'file:///etc/hostname')
+            self.end_headers()
+            return
+        super().do_GET()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+server.serve_forever()
+)";
+
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -758,7 +773,8 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
         w->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
         UserInput::click(edit, edit->rect().center());
-        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::key(Qt::Key_End);
+        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
         UserInput::type(typed);
         ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
         UserInput::key(Qt::Key_Return);
@@ -775,13 +791,19 @@ TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
 {
     Web::frmWebBrowser *w = openOn("page2.html");
     ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
-    ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
+    }));
     for (const char *typed : {"ftp://127.0.0.1:2121/pub/tool.zip"}) {
         m_calls.clear();
         QLineEdit *edit = w->cboAddress()->lineEdit();
+        w->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
         UserInput::click(edit, edit->rect().center());
-        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::key(Qt::Key_End);
+        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
         UserInput::type(QString::fromLatin1(typed));
+        ASSERT_EQ(edit->text().toStdString(), std::string(typed));
         UserInput::key(Qt::Key_Return);
         EXPECT_TRUE(waitUntil([&] { return m_calls.contains(QStringLiteral("download ") + QLatin1String(typed)); }))
             << typed << ": " << m_calls.join(u' ').toStdString();
@@ -865,6 +887,38 @@ TEST_F(BrowserWindowTest, ALocalPageReadsNoLocalFileOutsideItsFolder)
     EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/secret.txt")).startsWith(QLatin1String("read:")));
     EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/saved/site/../../secret.txt")).startsWith(QLatin1String("read:")));
     EXPECT_EQ(read(TestEnv::home() + QStringLiteral("/saved/site/data.txt")), QStringLiteral("read:своё"));
+}
+
+// A link whose server redirects to a local file leaves the window on the page it was on.
+TEST_F(BrowserWindowTest, ARedirectToALocalFileLeavesThePageShown)
+{
+    TestEnv::writeFile(QStringLiteral("redirect/start.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Начало</title></head><body style=\"margin:0\">"
+                       "<a id=\"go\" style=\"display:block;width:300px;height:60px\" href=\"/go\">дальше</a></body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("redirect"), &requests, true, kRedirectServer);
+    ASSERT_NE(port, 0);
+    const QString start = QStringLiteral("http://127.0.0.1:%1/start.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(start);
+    ASSERT_TRUE(titled(w, QStringLiteral("Начало")));
+    waitUntil([&] { return !w->busy(); });
+    bool finished = false;
+    QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&](bool) { finished = true; });
+    QWidget *view = w->page()->widget();
+    QWidget *target = view;
+    for (QWidget *child : view->findChildren<QWidget *>())
+        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+            target = child;
+    UserInput::click(target, QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return requests.value(QStringLiteral("/go")) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !w->busy() && w->page()->url().toString() == start && w->windowTitle() == QStringLiteral("Начало");
+    })) << w->page()->url().toString().toStdString();
+    EXPECT_EQ(evaluate(w, QStringLiteral("document.getElementById('go') ? 'here' : 'gone'")), QStringLiteral("here"));
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 } // namespace
