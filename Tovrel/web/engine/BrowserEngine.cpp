@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWebEngineDownloadRequest>
@@ -317,6 +319,17 @@ public:
         QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view, [this](int p) {
             if (m_host)
                 m_host->loadProgress(p);
+        });
+        // A server's redirect to a local file is refused by the engine, which then shows its
+        // error page: the window goes back to the page it was on instead.
+        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view, [this](const QWebEngineLoadingInfo &info) {
+            constexpr int kUnsafeRedirect = -311;
+            if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kUnsafeRedirect &&
+                m_page->history()->canGoBack())
+                QTimer::singleShot(0, m_page, [page = QPointer<QWebEnginePage>(m_page)] {
+                    if (page)
+                        page->triggerAction(QWebEnginePage::Back);
+                });
         });
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
             if (m_host)

@@ -88,26 +88,34 @@ struct RecordingShell : Web::BrowserShell {
     }
 };
 
-// The folder server of Python, its answers allowing reads from any origin.
-const char kCorsServer[] = R"(
+// The folder server of Python with a handler of the test's own: its answers allowing reads from
+// any origin, sent as no cache may keep them, or "/go" redirected to a local file.
+const char kServerHead[] = R"(
 import functools, http.server, sys
 class Handler(http.server.SimpleHTTPRequestHandler):
-    def end_headers(self):
-        self.send_header('Access-Control-Allow-Origin', '*')
-        super().end_headers()
+)";
+const char kServerTail[] = R"(
 server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
 server.serve_forever()
 )";
-
-// The same, every answer sent as one no cache may keep.
-const char kNoStoreServer[] = R"(
-import functools, http.server, sys
-class Handler(http.server.SimpleHTTPRequestHandler):
+const char kCorsHandler[] = R"(
+    def end_headers(self):
+        self.send_header('Access-Control-Allow-Origin', '*')
+        super().end_headers()
+)";
+const char kNoStoreHandler[] = R"(
     def end_headers(self):
         self.send_header('Cache-Control', 'no-store')
         super().end_headers()
-server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
-server.serve_forever()
+)";
+const char kRedirectHandler[] = R"(
+    def do_GET(self):
+        if self.path == '/go':
+            self.send_response(302)
+            self.send_header('Location', 'file:///etc/hostname')
+            self.end_headers()
+            return
+        super().do_GET()
 )";
 
 class BrowserWindowTest : public ::testing::Test {
@@ -148,8 +156,8 @@ protected:
     QString url(const char *path) const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + QLatin1String(path); }
 
     // A web server on loopback for a folder of the test; the paths it was asked for are counted.
-    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests, bool cors = false,
-                           const char *script = kCorsServer)
+    static int startServer(QProcess &server, const QString &folder, QHash<QString, int> *requests,
+                           const char *handler = nullptr)
     {
         const int port = Peers::freePort();
         server.setProcessChannelMode(QProcess::SeparateChannels);
@@ -162,8 +170,10 @@ protected:
             }
         });
         server.setReadChannel(QProcess::StandardError);
-        if (cors)  // cross-origin reads allowed, as fonts of other sites need
-            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(script), QString::number(port), TestEnv::makeDir(folder)});
+        if (handler)
+            server.start(Peers::python(), {QStringLiteral("-c"), QLatin1String(kServerHead) + QLatin1String(handler) +
+                                                                     QLatin1String(kServerTail),
+                                           QString::number(port), TestEnv::makeDir(folder)});
         else
             server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
                                            QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
@@ -205,6 +215,30 @@ protected:
         });
         waitUntil([&] { return done; });
         return value.toString();
+    }
+
+    // An address typed into the address box over what it shows, and Enter.
+    static void typeAddress(Web::frmWebBrowser *w, const QString &typed)
+    {
+        QLineEdit *edit = w->cboAddress()->lineEdit();
+        w->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
+        UserInput::click(edit, edit->rect().center());
+        UserInput::key(Qt::Key_End);
+        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
+        UserInput::type(typed);
+        ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
+        UserInput::key(Qt::Key_Return);
+    }
+
+    // A click at a point of the shown page.
+    static void clickInPage(Web::frmWebBrowser *w, QPoint at)
+    {
+        QWidget *target = w->page()->widget();
+        for (QWidget *child : w->page()->widget()->findChildren<QWidget *>())
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
+                target = child;
+        UserInput::click(target, at);
     }
 
     static QStringList addresses(Web::frmWebBrowser *w)
@@ -485,7 +519,7 @@ TEST_F(BrowserWindowTest, AnotherSitesStyleSheetAndFrameAreKeptAndStyleThePageOf
     TestEnv::writeFile(QStringLiteral("far/fonts/far.ttf"), font.readAll());
     TestEnv::writeFile(QStringLiteral("far/inner.html"),
                        "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
-    const int farPort = startServer(far, QStringLiteral("far"), &farRequests, true);
+    const int farPort = startServer(far, QStringLiteral("far"), &farRequests, kCorsHandler);
     ASSERT_NE(farPort, 0);
     const QString farSite = QStringLiteral("http://127.0.0.1:%1/").arg(farPort);
     TestEnv::writeFile(QStringLiteral("site/styled.html"),
@@ -754,14 +788,9 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
         ASSERT_TRUE(waitUntil([&] {
             return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
         }));
-        QLineEdit *edit = w->cboAddress()->lineEdit();
-        w->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
-        UserInput::click(edit, edit->rect().center());
-        UserInput::key(Qt::Key_A, Qt::ControlModifier);
-        UserInput::type(typed);
-        ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
-        UserInput::key(Qt::Key_Return);
+        typeAddress(w, typed);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(titled(w, QStringLiteral("С якорем"))) << typed.toStdString() << ": " << w->page()->url().toString().toStdString();
         EXPECT_EQ(w->page()->url().fragment(), QStringLiteral("part")) << typed.toStdString();
         w->Navigate(url("page2.html"));
@@ -775,14 +804,14 @@ TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
 {
     Web::frmWebBrowser *w = openOn("page2.html");
     ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
-    ASSERT_TRUE(waitUntil([&] { return !w->busy() && w->cboAddress()->currentText() == url("page2.html"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !w->busy() && addresses(w).value(0) == url("page2.html") && w->cboAddress()->currentText() == url("page2.html");
+    }));
     for (const char *typed : {"ftp://127.0.0.1:2121/pub/tool.zip"}) {
         m_calls.clear();
-        QLineEdit *edit = w->cboAddress()->lineEdit();
-        UserInput::click(edit, edit->rect().center());
-        UserInput::key(Qt::Key_A, Qt::ControlModifier);
-        UserInput::type(QString::fromLatin1(typed));
-        UserInput::key(Qt::Key_Return);
+        typeAddress(w, QString::fromLatin1(typed));
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(waitUntil([&] { return m_calls.contains(QStringLiteral("download ") + QLatin1String(typed)); }))
             << typed << ": " << m_calls.join(u' ').toStdString();
         EXPECT_EQ(w->page()->url().toString(), url("page2.html"));
@@ -801,12 +830,7 @@ TEST_F(BrowserWindowTest, AClickedMailLinkOpensTheComposerOnItsAddress)
     ASSERT_TRUE(titled(w, QStringLiteral("Почта")));
     waitUntil([&] { return !w->busy(); });
     m_calls.clear();
-    QWidget *view = w->page()->widget();
-    QWidget *target = view;
-    for (QWidget *child : view->findChildren<QWidget *>())
-        if (child->isVisible() && child->focusPolicy() != Qt::NoFocus)
-            target = child;
-    UserInput::click(target, QPoint(20, 20));
+    clickInPage(w, QPoint(20, 20));
     EXPECT_TRUE(waitUntil([&] { return !m_calls.filter(QStringLiteral("compose")).isEmpty(); })) << m_calls.join(u' ').toStdString();
     EXPECT_EQ(m_calls.filter(QStringLiteral("compose")), QStringList{QStringLiteral("compose b@example.org / Привет")});
     EXPECT_EQ(w->page()->url().toString(), url("mail.html"));
@@ -823,7 +847,7 @@ TEST_F(BrowserWindowTest, TheForcedCacheWriteStoresANoStorePageAndItsFrames)
                        "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
     QProcess server;
     QHash<QString, int> requests;
-    const int port = startServer(server, QStringLiteral("nostore"), &requests, true, kNoStoreServer);
+    const int port = startServer(server, QStringLiteral("nostore"), &requests, kNoStoreHandler);
     ASSERT_NE(port, 0);
     const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
     const QString inner = QStringLiteral("http://127.0.0.1:%1/inner.html").arg(port);
@@ -865,6 +889,33 @@ TEST_F(BrowserWindowTest, ALocalPageReadsNoLocalFileOutsideItsFolder)
     EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/secret.txt")).startsWith(QLatin1String("read:")));
     EXPECT_FALSE(read(TestEnv::home() + QStringLiteral("/saved/site/../../secret.txt")).startsWith(QLatin1String("read:")));
     EXPECT_EQ(read(TestEnv::home() + QStringLiteral("/saved/site/data.txt")), QStringLiteral("read:своё"));
+}
+
+// A link whose server redirects to a local file leaves the window on the page it was on.
+TEST_F(BrowserWindowTest, ARedirectToALocalFileLeavesThePageShown)
+{
+    TestEnv::writeFile(QStringLiteral("redirect/start.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Начало</title></head><body style=\"margin:0\">"
+                       "<a id=\"go\" style=\"display:block;width:300px;height:60px\" href=\"/go\">дальше</a></body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("redirect"), &requests, kRedirectHandler);
+    ASSERT_NE(port, 0);
+    const QString start = QStringLiteral("http://127.0.0.1:%1/start.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(start);
+    ASSERT_TRUE(titled(w, QStringLiteral("Начало")));
+    waitUntil([&] { return !w->busy(); });
+    bool finished = false;
+    QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&](bool) { finished = true; });
+    clickInPage(w, QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return requests.value(QStringLiteral("/go")) > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !w->busy() && w->page()->url().toString() == start && w->windowTitle() == QStringLiteral("Начало");
+    })) << w->page()->url().toString().toStdString();
+    EXPECT_EQ(evaluate(w, QStringLiteral("document.getElementById('go') ? 'here' : 'gone'")), QStringLiteral("here"));
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 } // namespace

@@ -402,3 +402,21 @@ TEST_F(CacheInShell, TheRootListsEveryHostOnce)
     UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("caps.test")));
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "A"}));
 }
+
+// A cached file opened from the view (a double click, Enter, the item menu's "Открыть") is shown
+// as the cache holds it: work goes offline first.
+TEST_F(CacheInShell, OpeningACachedFileSwitchesToOfflineWork)
+{
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    QAbstractItemView *v = lv->currentView();
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("other.test")));
+    ASSERT_EQ(texts(lv), (QStringList{".", "..", "x"}));
+    ASSERT_FALSE(WinInet::InetIsOffline(0));
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("x")));
+    EXPECT_TRUE(WinInet::InetIsOffline(0));
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(), QStringLiteral("OffLine"));
+}

@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Internet/WinInet.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -237,8 +238,14 @@ void CachePanels::dblClick(int panel)
         }
     } else {
         const int n = sel->Tag().toInt();
-        if (n >= 1 && n <= lists.entryCount() && openAddress)
+        if (n >= 1 && n <= lists.entryCount() && openAddress) {
+            // What is shown is the cached copy: work goes offline first, through the main
+            // window's command, so every indicator follows.
+            if (!WinInet::InetIsOffline(0))
+                if (const auto offline = p.MenuCommands.value(QStringLiteral("mnuHTMLOffline")))
+                    offline();
             openAddress(lists.entry(n).Url);
+        }
     }
 }
 
