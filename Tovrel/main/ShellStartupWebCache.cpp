@@ -22,7 +22,6 @@ void installWebCache(Form1 &form)
     ShellPanels &panels = form.panels();
     panels.cacheView = view.get();
     form.mnuLeftIECache_Click = [view] { view->show(1); };
-    form.mnuRightIECache_Click = [view] { view->show(4); };
     // The items of the menus "Окно Просмотра" and "Правая" (Ctrl+E is the main window's key).
     panels.MenuCommands.insert(QStringLiteral("mnuLeftIECache"), [view] { view->show(1); });
     QPointer<Form1> window(&form);
@@ -39,6 +38,8 @@ void installWebCache(Form1 &form)
         }
         window->Frame2()->setCaption(QStringLiteral("Кэш Internet Explorer"));
     });
+    // Ctrl+E in the right panel is its menu item.
+    form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));
     if (Forms::PopupMenu *menu = panels.mnIECache) {
         QPointer<Forms::PopupMenu> m(menu);
         QObject::connect(menu, &Forms::PopupMenu::Click, menu, [view, m](int item) {

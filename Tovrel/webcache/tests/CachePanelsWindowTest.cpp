@@ -383,6 +383,22 @@ TEST_F(CacheInShell, TheRightPanelsMenuItemShowsTheCacheThere)
     ASSERT_TRUE(form->panels().panel[4].ieCache);
     EXPECT_FALSE(form->panels().panel[1].ieCache);
     EXPECT_EQ(texts(form->ListView1(4)), (QStringList{".", "..", "other.test", "site.test"}));
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
+}
+
+// Ctrl+E in the right panel does what its menu item does: the frame takes the cache's caption.
+TEST_F(CacheInShell, CtrlEInTheRightPanelCaptionsItsFrame)
+{
+    auto form = load();
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Список приложений")}), QString());
+    ASSERT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+    Forms::ListView *right = form->ListView1(4);
+    UserInput::click(right->widget(), right->widget()->rect().center());
+    ASSERT_EQ(form->Ind_listview, 4);
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[4].ieCache);
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
 }
 
 // The root lists every host once: an https host, and one written in capitals in one address and
