@@ -312,15 +312,26 @@ void ShellPanels::mnuProjNewFolder_Click()
     if (answer.value(QStringLiteral("result")).toInt() != 1 || typed.isEmpty())
         return;
     cQuenta &q = cQuenta::instance();
+    QString disk = typed;
+    q.ReplNotAllowedSymb(disk);
+    // The new folder's path; a name that cleans to nothing names the view folder itself.
+    const QString folder = q.PathAndSlash(st.DirPath) + disk;
+    const QFileInfo there(WinPath::toNative(folder));
     try {
+        if (disk.isEmpty() || there.isDir()) {
+            Boxes::MsgBox(QStringLiteral("Составной проект с именем ") + folder +
+                              QStringLiteral(" уже существует! Выберите другое имя"),
+                          Boxes::vbCritical);
+            return;
+        }
+        // A file of that name: the folder cannot be made.
+        if (there.exists())
+            Vb::raise(Vb::errPathFileAccess, QStringLiteral("Не удаётся создать папку ") + folder);
         QString shown, project;
         switch (PanelFileOp::makeCompoundProject(st.DirPath, typed, answer.value(QStringLiteral("comments")).toString(),
                                                  &shown, &project)) {
-        case PanelFileOp::NewFolder::NoName: return;
+        case PanelFileOp::NewFolder::NoName:
         case PanelFileOp::NewFolder::Exists:
-            Boxes::MsgBox(QStringLiteral("Составной проект с именем ") + q.PathAndSlash(st.DirPath) + typed +
-                              QStringLiteral(" уже существует! Выберите другое имя"),
-                          Boxes::vbCritical);
             return;
         case PanelFileOp::NewFolder::Made: break;
         }
@@ -328,6 +339,7 @@ void ShellPanels::mnuProjNewFolder_Click()
         dirSetPath(project);
         FindTwoDots(1);
     } catch (const Vb::VbError &e) {
-        Boxes::moduleError(QStringLiteral("mnuProjNewFolder_Click "), e.number(), e.description());
+        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral("в пп mnuProjNewFolder ") +
+                      QStringLiteral("\r\n") + e.description());
     }
 }

@@ -612,3 +612,35 @@ TEST_F(WorksMenuWindowTest, ATransparentWorkInTheViewWindowListsItsSubFolderTree
 }
 
 } // namespace
+
+namespace {
+
+// Shift+F7 pressed in the view window with names it cannot make: each gets the command's own
+// box, and nothing is made.
+TEST_F(WorksMenuWindowTest, ShiftF7RefusesANameThatCleansToNothingOrNamesAFile)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Смета"), "a file");
+    auto form = load();
+    const QString home = TestEnv::home() + QStringLiteral("/Проекты/Дом");
+    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const struct {
+        const char *typed, *box;
+    } cases[] = {
+        {":", "уже существует! Выберите другое имя"},
+        {"Смета", "в пп mnuProjNewFolder \r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 1}, {QStringLiteral("name"), QString::fromUtf8(c.typed)}})
+            .answerMsg(Boxes::vbOK, QString::fromUtf8(c.box));
+        form->activateWindow();
+        form->ListView1(1)->currentView()->setFocus();
+        UserInput::key(Qt::Key_F7, Qt::ShiftModifier);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    }
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+} // namespace
