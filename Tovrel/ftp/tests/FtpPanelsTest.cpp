@@ -282,7 +282,13 @@ TEST_F(FtpPanelsTest, EndlessListingEndsWithinBoundedMemory)
     FtpPanels view(host);
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(endless.port())));
     const qint64 grown = peakResident() - before;
-    EXPECT_LT(grown, 150LL << 20);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds up to 256 MiB of freed memory back before it reuses any.
+    constexpr qint64 bound = (150LL + 256) << 20;
+#else
+    constexpr qint64 bound = 150LL << 20;
+#endif
+    EXPECT_LT(grown, bound);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(view.isFtpPanel(1));
 }
