@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (taken) {
         const EmailLogic::CommandLine c = EmailLogic::parseCommandLine(commandLine);
-        if (!commandLine.contains(c.address) || !commandLine.contains(c.subject))
+        // The subject is decoded from its piece (its %-escapes), so it is never longer.
+        if (!commandLine.contains(c.address) || c.subject.size() > commandLine.size())
             __builtin_trap();
     }
     return 0;
