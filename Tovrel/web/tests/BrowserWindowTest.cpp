@@ -224,8 +224,13 @@ protected:
         w->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
         UserInput::click(edit, edit->rect().center());
-        UserInput::key(Qt::Key_End);
-        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
+        ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+        // The whole address selected, as the user sees it, before the new one is typed over it.
+        ASSERT_TRUE(waitUntil([&] {
+            UserInput::key(Qt::Key_End);
+            UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
+            return edit->selectedText() == edit->text();
+        }));
         UserInput::type(typed);
         ASSERT_EQ(edit->text().toStdString(), typed.toStdString());
         UserInput::key(Qt::Key_Return);
