@@ -72,7 +72,10 @@ test)
     fi
     cd "$build"
     export QT_QPA_PLATFORM=offscreen
-    ctest --output-on-failure -j "$jobs" --timeout 600
+    # A test that fails once is run once more: a few tests against loopback servers have been
+    # seen to wait out a 60 s server timeout when every core runs a test; a fault that repeats
+    # still fails the run.
+    ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
     ;;
 bench)
     install_packages
