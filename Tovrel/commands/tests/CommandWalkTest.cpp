@@ -200,9 +200,9 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
             if (rightList->ListItems().Item(i)->Text().startsWith(QStringLiteral("Записка")))
                 rightList->setSelectedItem(rightList->ListItems().Item(i));
         // The toolbar shown, the window active.
-        if (!form->Menus(QStringLiteral("mnuViewInstr"))->Checked())
-            form->panels().mnuViewInstr_Click();
         form->activateWindow();
+        if (!form->Menus(QStringLiteral("mnuViewInstr"))->Checked())
+            ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), captionPath(form->Menus(QStringLiteral("mnuViewInstr")))), QString());
         // The toolbar's pressed states as its record has them, so that putting them back after
         // a click does not count as the click's effect.
         ShellStartup::ToolbarClick(*form, QString());

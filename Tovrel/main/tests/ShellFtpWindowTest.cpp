@@ -72,6 +72,15 @@ QString urlOf(const QString &native)
 
 class ShellFtpWindow : public testing::Test {
 protected:
+    // "Обновить" from the panel's context menu, opened with the right button on its first row.
+    static void refresh(Forms::ListView *view)
+    {
+        QAbstractItemView *v = view->currentView();
+        const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+        const QString why = UserInput::chooseInPopupOpenedBy(
+            [v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); }, {QStringLiteral("Обновить")});
+        ASSERT_EQ(why.toStdString(), std::string());
+    }
     void SetUp() override
     {
         WinInet::resetForTests();
@@ -333,8 +342,7 @@ TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
 {
     Forms::ListView *view = form->ListView1(1);
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/под"));
-    form->Ind_listview = 1;
-    form->panels().mnuPopRefresh_Click();
+    refresh(view);
     // A step into a folder and back up, so the history has a step to go back to.
     select(view, {QStringLiteral("под")});
     key(1, Qt::Key_Return);
@@ -359,8 +367,7 @@ TEST_F(ShellFtpWindow, RefreshListsTheSiteAgain)
     key(1, Qt::Key_Return);
     ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
     TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
-    form->Ind_listview = 1;
-    form->panels().mnuPopRefresh_Click();
+    refresh(view);
     EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(view).join(u'|').toStdString();
     EXPECT_TRUE(form->panels().ftp().isFtpPanel(1));
 }
