@@ -467,11 +467,7 @@ void Form1::Form_Load()
         // an old or missing one does not turn it off.
         m_state.View_App = qint16(app);
         m_state.View_Srv = qint16(srv);
-        auto record = [this](const QString &key, int value) {
-            Forms::Button *b = m_toolbar1->Buttons().Item(key);
-            b->setValue(value ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-            ToolbarButtonValues[b->Index()] = qint16(value);
-        };
+        auto record = [this](const QString &key, int value) { setToolbarValue(key, value != 0); };
         record(QStringLiteral("Service"), srv);
         Menus(QStringLiteral("mnuViewSrv"))->setChecked(srv != 0);
         m_frame1->setVisible(srv != 0);
@@ -871,6 +867,15 @@ void Form1::MakeXPButtons()
         }
     } catch (...) {
     }
+}
+
+void Form1::setToolbarValue(const QString &key, bool pressed)
+{
+    if (!m_toolbar1 || !m_toolbar1->Buttons().Exists(key))
+        return;
+    Forms::Button *b = m_toolbar1->Buttons().Item(key);
+    b->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+    ToolbarButtonValues[size_t(b->Index())] = qint16(pressed);
 }
 
 void Form1::setDir1Root(const QString &root)

@@ -99,6 +99,9 @@ public:
     std::array<std::array<QString, 3>, 5> PanelStatusText{};
     // The pressed states of the main toolbar by button index (tbValue).
     std::array<qint16, 64> ToolbarButtonValues{};
+    // A main-toolbar button pressed or let go by the program, its value kept in
+    // ToolbarButtonValues so that the toolbar's next click keeps it; a missing key does nothing.
+    void setToolbarValue(const QString &key, bool pressed);
     // Per panel: the background picture file and its picture method (1..4).
     struct Background {
         QString picture;

@@ -427,10 +427,7 @@ void installMenus(Form1 &form)
         // The view window's page buttons let go, as the page shows elsewhere.
         step([](Form1 &f) {
             for (const char *key : {"HTML_PRJ", "Path1Visible"})
-                if (Forms::Button *b = f.Toolbar1()->Buttons().Item(QLatin1String(key))) {
-                    b->setValue(Forms::Button::tbrUnpressed);
-                    f.ToolbarButtonValues[size_t(b->Index())] = 0;
-                }
+                f.setToolbarValue(QLatin1String(key), false);
             f.Toolbar1()->update();
         });
         QCoreApplication::processEvents();

@@ -373,8 +373,6 @@ public:
     void mnuViewWork_Click();
     // The application list was on screen when the work mode last came on.
     bool AppListWasShown = false;
-    // A main-toolbar button of the frames pressed or let go, with its kept value.
-    void setFrameButton(const char *key, bool pressed);
     // "Скрыть Правую панель" enabled or disabled where the menu keeps it.
     void setWorksCloseEnabled(bool on);
     // The Works of the view window's folder in "Правая" > "Рабочие каталоги": Works_mnu reads

@@ -978,16 +978,6 @@ bool isNetworkPath(const QString &path)
 
 } // namespace
 
-void ShellPanels::setFrameButton(const char *key, bool pressed)
-{
-    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Exists(QString::fromLatin1(key))
-                               ? m_form.Toolbar1()->Buttons().Item(QString::fromLatin1(key))
-                               : nullptr) {
-        b->setValue(pressed ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-        m_form.ToolbarButtonValues[size_t(b->Index())] = qint16(b->Value() == Forms::Button::tbrPressed);
-    }
-}
-
 void ShellPanels::setWorksCloseEnabled(bool on)
 {
     if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
@@ -1010,7 +1000,7 @@ void ShellPanels::mnuViewSrv_Click()
     const bool on = !item->Checked();
     item->setChecked(on);
     m_form.Frame1()->setVisible(on);
-    setFrameButton("Service", on);
+    m_form.setToolbarValue(QStringLiteral("Service"), on);
     state().View_Srv = on ? 1 : 0;
     View(state().View_App, state().View_Srv, 0);
     storeViewKey("Srv", on);
@@ -1063,9 +1053,9 @@ void ShellPanels::mnuViewAppList_Click()
     }
     const bool on = !wasOn;
     item->setChecked(on);
-    setFrameButton("App", on);
+    m_form.setToolbarValue(QStringLiteral("App"), on);
     if (on) {
-        setFrameButton("Work", false);
+        m_form.setToolbarValue(QStringLiteral("Work"), false);
         frame2->setVisible(true);
         m_form.Chk_work = false;
     } else {
@@ -1099,7 +1089,7 @@ void ShellPanels::mnuViewWork_Click()
     st.ViewWork = on;
     PanelState &ps = panel[4];
     if (!on) {
-        setFrameButton("Work", false);
+        m_form.setToolbarValue(QStringLiteral("Work"), false);
         setWorksCloseEnabled(false);
         Toolbar2_init(1);
         if (!st.Par_dir4.isEmpty() && isNetworkPath(st.Root_dir4))
@@ -1114,7 +1104,7 @@ void ShellPanels::mnuViewWork_Click()
             if (AppListWasShown) {
                 // The application list comes back in the right frame.
                 appList->setChecked(true);
-                setFrameButton("App", true);
+                m_form.setToolbarValue(QStringLiteral("App"), true);
                 st.Template4 = QStringLiteral("*.*");
                 st.WN4 = QStringLiteral("-1");
                 ps.altPath.clear();
@@ -1128,7 +1118,7 @@ void ShellPanels::mnuViewWork_Click()
                 st.View_App = 1;
                 View(1, st.View_Srv, 0);
             } else {
-                setFrameButton("App", false);
+                m_form.setToolbarValue(QStringLiteral("App"), false);
                 appList->setChecked(false);
                 AppListWasShown = true;
                 st.View_App = 0;
@@ -1144,7 +1134,7 @@ void ShellPanels::mnuViewWork_Click()
         return;
     }
     AppListWasShown = appList->Checked() && frame2->isVisibleTo(&m_form);
-    setFrameButton("App", false);
+    m_form.setToolbarValue(QStringLiteral("App"), false);
     appList->setChecked(false);
     st.View_App = 0;
     storeViewKey("App", false);
@@ -1186,7 +1176,7 @@ void ShellPanels::mnuViewWork_Click()
     ps.statusText = ps.rootStatusText = w ? w->Name : st.Path4;
     m_form.Chk_work = true;
     frame2->setVisible(true);
-    setFrameButton("Work", true);
+    m_form.setToolbarValue(QStringLiteral("Work"), true);
     setWorksCloseEnabled(true);
     if (!st.WorkCaption.isEmpty() && frame2->Caption().isEmpty())
         frame2->setCaption(st.WorkCaption);

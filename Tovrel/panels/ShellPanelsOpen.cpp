@@ -86,13 +86,8 @@ public:
         if (!ShellLaunchers::OpenInShellBrowser(address))
             return false;
         // The view window's page buttons let go: the page shows in the browser.
-        Form1 &f = p.form();
         for (const char *key : {"HTML_PRJ", "Path1Visible"})
-            if (f.Toolbar1() && f.Toolbar1()->Buttons().Exists(QLatin1String(key))) {
-                Forms::Button *b = f.Toolbar1()->Buttons().Item(QLatin1String(key));
-                b->setValue(Forms::Button::tbrUnpressed);
-                f.ToolbarButtonValues[size_t(b->Index())] = 0;
-            }
+            p.form().setToolbarValue(QLatin1String(key), false);
         return true;
     }
 
