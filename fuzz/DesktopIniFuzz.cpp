@@ -2,7 +2,7 @@
 // method, then written back and read again to the same values.
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QFileInfo>

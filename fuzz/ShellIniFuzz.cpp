@@ -4,7 +4,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QDir>

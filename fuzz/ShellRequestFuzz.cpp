@@ -1,7 +1,7 @@
 // Lines a local peer sends to the shell's request service, and the log text made of them: the
 // log text never holds a control, format or separator character, and an address is passed on
 // as it was sent.
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "Tovrel/commands/ServiceLaunchers.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"

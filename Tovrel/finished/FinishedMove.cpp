@@ -11,7 +11,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelCopy.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelObjectRename.h"

@@ -10,7 +10,7 @@
 // its target gets its links there, one found in its source keeps them. What a move replaces goes
 // to the Trash; a Work line the target already holds is not written again.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/Works.h"
 

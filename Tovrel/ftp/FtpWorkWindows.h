@@ -4,7 +4,7 @@
 
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QString>
 

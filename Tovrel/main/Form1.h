@@ -5,7 +5,7 @@
 // settings (ShellSettings) and restores the layout; the close saves it.
 
 #include "Platform/Forms/Form.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 
 #include <QPointer>
 #include <array>

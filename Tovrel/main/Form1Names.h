@@ -2,7 +2,7 @@
 // The display-name pass of a list: items whose name on disk has a record in the table take the
 // record's display name; the progress shows on the main window. And the small window helpers.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 class QImage;
 namespace Forms {

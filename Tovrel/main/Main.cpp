@@ -8,7 +8,7 @@
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/panels/ShellPanels.h"

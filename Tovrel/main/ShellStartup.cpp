@@ -18,9 +18,9 @@
 #endif
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
-#include "Tovrel/main/ShellInstance.h"
-#include "Tovrel/main/ShellLaunchers.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellInstance.h"
+#include "Tovrel/services/ShellLaunchers.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartupBrowser.h"
 #include "Tovrel/main/ShellStartupCommands.h"
 #include "Tovrel/main/ShellStartupFtp.h"

@@ -21,7 +21,7 @@
 #include "Tovrel/main/Form1Browse.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/panels/ShellPanels.h"

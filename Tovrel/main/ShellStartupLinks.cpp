@@ -5,7 +5,7 @@
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 namespace ShellStartup {

@@ -4,7 +4,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/windows/CachePanels.h"
 

@@ -8,7 +8,7 @@
 #include "Quenta/VersionInfo.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include <QApplication>
 

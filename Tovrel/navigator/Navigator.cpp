@@ -5,7 +5,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/SubPrj.h"

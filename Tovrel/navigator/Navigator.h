@@ -5,7 +5,7 @@
 // puts the display names of Newname.dat in, and carries out OK and Cancel on the chosen item.
 // The window shows the items and hands the chosen item back.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/navigator/RelFolders.h"
 #include "Tovrel/panels/PanelFollow.h"
 #include "Tovrel/panels/Works.h"

@@ -3,7 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelDelete.h"
 #include "Tovrel/panels/PanelMail.h"
 

@@ -7,7 +7,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMail.h"
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"

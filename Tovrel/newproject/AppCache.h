@@ -5,7 +5,7 @@
 // folders and delete. Delete asks nothing and removes for good, each item from the folder it
 // was listed from; a shortcut of a name already there is replaced only when the user says so.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QList>
 #include <QString>

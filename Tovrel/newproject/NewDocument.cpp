@@ -5,7 +5,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelLaunch.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/VersionInfo.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/panels/PanelShortcut.h"
 

@@ -4,7 +4,7 @@
 // disk is the project name with the characters the disk refuses replaced, "_" in front while
 // that name is taken; a name on disk other than the typed one gets a display-name record.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/NewProjectHost.h"
 
 #include <QString>

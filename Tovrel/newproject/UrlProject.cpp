@@ -6,7 +6,7 @@
 #include "Quenta/TypedAddress.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/ProjectInfo.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "Tovrel/panels/FolderViewSettings.h"
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 
 #include <QDir>
 #include <QFileInfo>

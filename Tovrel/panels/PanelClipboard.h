@@ -7,7 +7,7 @@
 // copy really made.
 
 #include "Platform/FileOperation/FileOperation.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/Works.h"
 

@@ -5,7 +5,7 @@
 // them afterwards, and the names of a copy made in its own folder (display-name records,
 // name clashes, free names on disk).
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 
 #include <QList>

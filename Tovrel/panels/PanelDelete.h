@@ -10,7 +10,7 @@
 
 #include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/Relatives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/Works.h"
 

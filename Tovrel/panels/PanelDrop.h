@@ -5,7 +5,7 @@
 // dropped path, the display names that go along, shortcut names). A drop from another program
 // reads the same file list and copies unless Shift asks for a move.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 
 #include <QList>

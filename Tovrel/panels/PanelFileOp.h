@@ -6,8 +6,8 @@
 // under names the disk does not allow.
 
 #include "Platform/FileOperation/FileOperation.h"
-#include "Tovrel/main/ShellHelpers.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellHelpers.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The panels' keyboard commands: what a key in a panel works out once before the command it
 // runs (the context), and the table that picks the command.
 
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include <QString>
 #include <QStringList>

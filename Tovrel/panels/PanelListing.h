@@ -8,7 +8,7 @@
 
 #include "Quenta/Relatives.h"
 #include "Quenta/panelFiltr.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/Works.h"
 

@@ -5,7 +5,7 @@
 // that follow a project folder once it really lies at its new place.
 
 #include "Platform/FileOperation/FileOperation.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // what each selected row stands for (a disk move, a work, a relative's link, a letter, a pack,
 // an address-book object), and moving relatives' links with their mirrors.
 
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 
 #include <QList>

@@ -4,8 +4,8 @@
 // fits it (name on disk without regard to case, type text, path number, kind). The rows are
 // found through a hash of their texts, so the pass costs one look-up a record.
 
-#include "Tovrel/main/ShellHelpers.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellHelpers.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelState.h"
 
 #include <QString>

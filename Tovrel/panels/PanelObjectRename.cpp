@@ -4,7 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelOpen.h"
 
 #ifdef TOVREL_PANELS_MAIL

@@ -4,7 +4,7 @@
 // Internet shortcut file, and the shell link written only where no file of that name is in
 // the way unless the caller was told to replace it.
 
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QString>

@@ -7,7 +7,7 @@
 #include "Platform/Files/Fso.h"
 #include "Platform/Files/VbFiles.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include <QFileInfo>
 #include <QSet>

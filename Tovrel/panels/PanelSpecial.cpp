@@ -3,7 +3,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

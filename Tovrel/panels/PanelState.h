@@ -5,7 +5,7 @@
 // FTP and cache flags, busy and icon-pass flags).
 
 #include "Quenta/panelFiltr.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 // a panel in a given state, the mode the menus mark, and the view keys of a panel's settings
 // section (View, LargeIconOnly, SortKey, SortOrder, textBackground, Width1..Width4).
 
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 
 #include <QString>
 #include <array>

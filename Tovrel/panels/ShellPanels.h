@@ -10,7 +10,7 @@
 #include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/QuickSearch.h"
 #include "Tovrel/panels/Works.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/Relatives.h"
 

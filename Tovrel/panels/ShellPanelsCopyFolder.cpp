@@ -14,7 +14,7 @@
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelCopy.h"
 #ifdef TOVREL_HAS_PLANS
 #include "Tovrel/projects/plans/SubPrj.h"

@@ -16,8 +16,8 @@
 #include "Tovrel/archives/ArchiverTable.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelDelete.h"
 #include "Tovrel/panels/PanelDeleteArc.h"
 

@@ -20,7 +20,7 @@
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelDrop.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/ShellPanelsRows.h"

@@ -11,7 +11,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/FolderViewSettings.h"

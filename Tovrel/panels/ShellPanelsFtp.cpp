@@ -10,7 +10,7 @@
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelDrop.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 

@@ -23,7 +23,7 @@
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "Tovrel/panels/PanelNav.h"

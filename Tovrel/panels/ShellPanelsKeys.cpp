@@ -6,7 +6,7 @@
 #include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -22,9 +22,9 @@
 #include "Druve/ArcFileTable.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 

@@ -5,7 +5,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelNames.h"
 
 // The display-name tables of the four panels: one NameTable a panel, loaded from the

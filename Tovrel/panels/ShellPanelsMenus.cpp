@@ -19,7 +19,7 @@
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/PanelMenuFolder.h"
 #include "Tovrel/panels/ShellPanelsRows.h"

@@ -16,7 +16,7 @@
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelMove.h"
 #include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"

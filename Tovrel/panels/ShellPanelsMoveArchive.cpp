@@ -13,7 +13,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMove.h"
 
 #include <QHash>

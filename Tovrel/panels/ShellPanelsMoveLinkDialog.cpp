@@ -10,7 +10,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/IconChoice.h"
 
 #include <QImage>

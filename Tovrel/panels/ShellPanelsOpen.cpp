@@ -1,6 +1,6 @@
 #include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/ftp/FtpPanels.h"
 
@@ -18,8 +18,8 @@
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelOpen.h"

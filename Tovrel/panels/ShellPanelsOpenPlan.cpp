@@ -9,7 +9,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelFollow.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 

@@ -21,7 +21,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/panels/PanelSide.h"

@@ -22,7 +22,7 @@
 #include "Tovrel/works/WorksMenuView.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"

@@ -4,7 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelProps.h"

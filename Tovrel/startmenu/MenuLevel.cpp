@@ -5,7 +5,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/ShellLink.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelListing.h"
 
 #include <QDir>

@@ -10,9 +10,9 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
-#include "Tovrel/main/ShellHelpers.h"
-#include "Tovrel/main/ShellNames.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellHelpers.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 #include <QIcon>

@@ -4,8 +4,8 @@
 #include "Platform/Html/HtmlEngine.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellHelpers.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellHelpers.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 
 #include <QFileInfo>

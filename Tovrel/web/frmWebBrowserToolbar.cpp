@@ -17,7 +17,7 @@
 #include "Tovrel/web/WebRules.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/WebOptions.h"

@@ -9,7 +9,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
 
 #include <QEvent>

@@ -13,7 +13,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/modLAN.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelPaintTemplates.h"
 #include "Tovrel/works/frmWork.h"
 

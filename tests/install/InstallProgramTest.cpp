@@ -10,7 +10,7 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/ProgramRun.h"

@@ -3,7 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/navigator/RelFolders.h"
 
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "Quenta/IconExtract.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
 

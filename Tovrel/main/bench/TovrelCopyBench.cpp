@@ -6,7 +6,7 @@
 // those of the whole process. The source tree is made once under the temporary folder and kept.
 
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/bench/BenchDesktop.h"
 
 #include <QCoreApplication>

@@ -7,9 +7,9 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

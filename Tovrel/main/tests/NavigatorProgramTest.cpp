@@ -5,7 +5,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "Tovrel/navigator/RelFolders.h"
 #include "Tovrel/projects/PackageFile.h"

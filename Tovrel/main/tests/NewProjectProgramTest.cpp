@@ -6,7 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"

@@ -8,7 +8,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"

@@ -21,7 +21,7 @@
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"

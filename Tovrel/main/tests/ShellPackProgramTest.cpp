@@ -5,7 +5,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"

@@ -6,7 +6,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/PerivoMime.h"
 #include "Platform/Jet/Dao.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "tests/support/ProgramRun.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/panels/Works.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 

@@ -7,7 +7,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/Peers.h"

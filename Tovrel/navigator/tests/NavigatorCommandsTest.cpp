@@ -5,7 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"

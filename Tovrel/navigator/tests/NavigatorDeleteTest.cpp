@@ -3,7 +3,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"

@@ -1,7 +1,7 @@
 #include "Tovrel/navigator/NavigatorRename.h"
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "tests/support/TestEnv.h"
 

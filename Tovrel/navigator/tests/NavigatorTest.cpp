@@ -4,7 +4,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Core/Vb.h"
 #include "Quenta/ByteText.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"

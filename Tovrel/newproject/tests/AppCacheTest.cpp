@@ -8,7 +8,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/AppCache.h"
 #include "tests/support/TestEnv.h"
 

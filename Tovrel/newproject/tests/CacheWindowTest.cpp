@@ -12,7 +12,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/windows/frmCache.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/newproject/tests/ShellWithProject.h"

@@ -9,7 +9,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/NewDocument.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/ShortcutProject.h"

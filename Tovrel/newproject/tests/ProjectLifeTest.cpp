@@ -16,7 +16,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/newproject/NewProjectHost.h"
 #include "Tovrel/panels/PanelState.h"

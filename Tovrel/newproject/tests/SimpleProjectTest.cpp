@@ -4,7 +4,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/SimpleProject.h"
 #include "Tovrel/newproject/windows/frmSimpleProject.h"

@@ -11,8 +11,8 @@
 // folders lack) is looked for by its name first, and in any letter case in the listing's read.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/DesktopIni.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/DesktopIni.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
 

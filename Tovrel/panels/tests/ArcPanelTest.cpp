@@ -7,7 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/PanelSpecial.h"
 #include "tests/support/TestEnv.h"

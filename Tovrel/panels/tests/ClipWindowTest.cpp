@@ -12,7 +12,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/main/Form1Browse.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"

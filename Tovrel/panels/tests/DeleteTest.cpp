@@ -6,7 +6,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelDelete.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/TestEnv.h"

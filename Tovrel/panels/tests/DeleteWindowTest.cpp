@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/tests/DeleteFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

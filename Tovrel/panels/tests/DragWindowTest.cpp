@@ -10,8 +10,8 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellNames.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 

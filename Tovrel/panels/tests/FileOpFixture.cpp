@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cArcInfo.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -2,7 +2,7 @@
 // leftover folders a move may remove, and new folders under names the disk does not allow.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "tests/support/TestEnv.h"
 

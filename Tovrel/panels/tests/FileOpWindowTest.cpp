@@ -9,7 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"

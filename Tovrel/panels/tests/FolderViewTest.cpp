@@ -10,7 +10,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/FolderViewSettings.h"

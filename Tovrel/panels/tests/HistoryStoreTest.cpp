@@ -2,7 +2,7 @@
 // of the two toolbar buttons; which view changes need a new listing.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/NavigationHistory.h"
+#include "Tovrel/services/NavigationHistory.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "tests/support/TestEnv.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

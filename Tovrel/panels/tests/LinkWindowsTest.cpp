@@ -12,7 +12,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/Relatives.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/TestEnv.h"

@@ -7,7 +7,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

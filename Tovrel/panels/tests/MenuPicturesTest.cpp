@@ -11,7 +11,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/QuentaSettings.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/tests/MenuFixture.h"
 #include "tests/support/TestEnv.h"

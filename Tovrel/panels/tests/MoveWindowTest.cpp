@@ -8,7 +8,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/Relatives.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

@@ -10,7 +10,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/NetworkConnections.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -10,7 +10,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/ShellPanels.h"

@@ -4,7 +4,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/FileNameInput.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>

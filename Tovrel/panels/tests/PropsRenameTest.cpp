@@ -8,7 +8,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/PropsFixture.h"

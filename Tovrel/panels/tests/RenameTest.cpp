@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "NewNameTable/DlgFO.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/MenuFixture.h"

@@ -14,7 +14,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"

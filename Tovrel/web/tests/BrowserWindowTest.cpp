@@ -15,7 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebCommands.h"

@@ -3,7 +3,7 @@
 // the parts of page archives and what of them the URL cache takes.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/web/PageArchive.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebRules.h"

@@ -11,7 +11,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"

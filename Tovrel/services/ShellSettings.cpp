@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/ProgramEnd.h"

@@ -1,4 +1,4 @@
-#include "Tovrel/main/DesktopIni.h"
+#include "Tovrel/services/DesktopIni.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"

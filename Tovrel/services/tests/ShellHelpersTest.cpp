@@ -5,9 +5,9 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Process/Process.h"
-#include "Tovrel/main/PowerSession.h"
-#include "Tovrel/main/ShellHelpers.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/PowerSession.h"
+#include "Tovrel/services/ShellHelpers.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>

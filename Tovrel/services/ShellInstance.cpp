@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 
 #include "Platform/Socket/LocalLineServer.h"
 

@@ -3,7 +3,7 @@
 // state, Save_ini writes the state back key by key, New_ini makes a first settings file, and
 // EnsureSettings runs the start-up's settings loop until the projects root exists.
 
-#include "Tovrel/main/ShellState.h"
+#include "Tovrel/services/ShellState.h"
 
 #include <functional>
 

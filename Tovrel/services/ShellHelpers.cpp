@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellHelpers.h"
+#include "Tovrel/services/ShellHelpers.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"

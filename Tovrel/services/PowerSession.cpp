@@ -1,4 +1,4 @@
-#include "Tovrel/main/PowerSession.h"
+#include "Tovrel/services/PowerSession.h"
 
 #include "Platform/Process/Process.h"
 

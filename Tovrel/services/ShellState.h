@@ -2,7 +2,7 @@
 // The main window's settings state: the shell's copies of the common settings and its own
 // layout, as GetOptions fills them and Save_ini writes them back to Tovrel.ini.
 
-#include "Tovrel/main/NavigationHistory.h"
+#include "Tovrel/services/NavigationHistory.h"
 
 #include <QHash>
 #include <QList>

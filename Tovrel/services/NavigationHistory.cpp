@@ -1,4 +1,4 @@
-#include "Tovrel/main/NavigationHistory.h"
+#include "Tovrel/services/NavigationHistory.h"
 
 #include <algorithm>
 

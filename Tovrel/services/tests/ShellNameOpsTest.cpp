@@ -3,7 +3,7 @@
 #include "NewNameTable/DlgFO.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/ShellSettings.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include "NewNameTable/NewNameTable.h"
 #include "Platform/Core/AtomicFile.h"

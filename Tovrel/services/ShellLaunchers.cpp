@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 
 #include "Platform/Files/Fso.h"
 #include "Platform/Process/Process.h"

@@ -1,4 +1,4 @@
-#include "Tovrel/main/ShellDatabases.h"
+#include "Tovrel/services/ShellDatabases.h"
 
 #include "Platform/Core/WinPath.h"
 

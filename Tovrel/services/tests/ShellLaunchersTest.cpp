@@ -1,7 +1,7 @@
 // The service commands' launchers: the mail client the settings choose, and web addresses
 // handed to the desktop's handler, as argument lists.
 
-#include "Tovrel/main/ShellLaunchers.h"
+#include "Tovrel/services/ShellLaunchers.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
