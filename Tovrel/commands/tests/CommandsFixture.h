@@ -12,6 +12,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,24 +43,14 @@ protected:
     }
     void writeIni(const QString &extra = {})
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nArcProjects=") + m_archive +
-                                 QStringLiteral("\r\n") + extra));
+        ShellWindowFixture::writeIniText(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nArcProjects=") +
+                                         m_archive + QStringLiteral("\r\n") + extra);
     }
     // The window as the program makes it: the start-up's wiring, then the load.
     void load(const QString &extra = {})
     {
         writeIni(extra);
-        form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
+        form = ShellWindowFixture::start(m_app);
         form->setWidth(12000);
         form->setHeight(8000);
         QApplication::processEvents();

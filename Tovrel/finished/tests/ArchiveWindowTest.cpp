@@ -19,6 +19,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Forms/Menu.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAction>
 
@@ -43,20 +44,8 @@ protected:
     void load(const QString &current, const QString &extra = {})
     {
         form.reset();
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + roots.projects + QStringLiteral("\r\nArcProjects=") +
-                                 roots.archive + QStringLiteral("\r\nCurrentProject=") + current + QStringLiteral("\r\n") + extra));
-        f.close();
-        form = std::make_unique<Form1>();
-        form->setAppPath(app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
+        ShellWindowFixture::writeIni(roots.projects, current, QStringLiteral("ArcProjects=") + roots.archive + QStringLiteral("\r\n") + extra);
+        form = ShellWindowFixture::start(app);
         form->setWidth(12000);
         form->setHeight(8000);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

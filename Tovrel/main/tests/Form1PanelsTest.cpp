@@ -20,6 +20,7 @@
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,24 +55,13 @@ protected:
     // The settings of a user whose right panel shows the folder "Правая".
     void writeIni(const QString &path, const QString &view = {})
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nRoot=") + m_projects +
-                                 QStringLiteral("\r\n") + path +
-                                 QStringLiteral("Par_dir4=C:\\elsewhere\r\nWork=") + m_right +
-                                 QStringLiteral("\r\n[View]\r\nWork=1\r\nApp=1\r\nSrv=1\r\n") + view));
+        ShellWindowFixture::writeIniText(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nRoot=") + m_projects +
+                                         QStringLiteral("\r\n") + path + QStringLiteral("Par_dir4=C:\\elsewhere\r\nWork=") + m_right +
+                                         QStringLiteral("\r\n[View]\r\nWork=1\r\nApp=1\r\nSrv=1\r\n") + view);
     }
     void load()
     {
-        m_form = std::make_unique<Form1>();
-        m_form->setAppPath(m_app);
-        m_form->unloadWaitMs = 300;
-        m_form->quickLaunchNoticeMs = 0;
-        m_form->runLoad();
-        m_form->show();
-        QApplication::processEvents();
+        m_form = ShellWindowFixture::start(m_app);
         m_form->setWidth(12000);
         m_form->setHeight(8000);
         QApplication::processEvents();

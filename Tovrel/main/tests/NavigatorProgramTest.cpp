@@ -21,35 +21,11 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::ask;
+using ShellProgramFixture::clickAt;
+using ShellProgramFixture::key;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
-
-QString probe(const QString &question)
-{
-    QString answer;
-    return ShellInstance::ask(question, answer, 5000) ? answer : QString();
-}
-
-testing::AssertionResult key(ProgramRun::Run &run, const QString &keys)
-{
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys}))
-        return testing::AssertionFailure() << "xdotool key " << keys.toStdString();
-    return testing::AssertionSuccess();
-}
-
-// A click (or two) at the middle of a shown control, once the probe finds it.
-testing::AssertionResult click(ProgramRun::Run &run, const QString &question, int times = 1)
-{
-    QString point;
-    if (!waitFor([&] { return !(point = probe(question)).isEmpty(); }, 15000))
-        return testing::AssertionFailure() << "not shown: " << question.toStdString();
-    const QStringList xy = point.split(u' ');
-    if (xy.size() != 2 || !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}) ||
-        !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(times),
-                                                   QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "xdotool click " << question.toStdString();
-    return testing::AssertionSuccess();
-}
 
 TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddress)
 {
@@ -87,16 +63,16 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     ASSERT_TRUE(run.start(bin, {}, extra));
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()); }, 60000)) << run.output().toStdString();
     ASSERT_TRUE(listsAll(1, {QStringLiteral("Сборка")})) << rowsOf(1).join(u'|').toStdString();
-    ASSERT_TRUE(click(run, QStringLiteral("rect 1 Сборка")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Сборка")));
 
     // "Родственный проект": Dom typed into the browser's path, OK, then OK in the relative's window.
     ASSERT_TRUE(key(run, QStringLiteral("shift+F11")));
-    ASSERT_TRUE(click(run, QStringLiteral("widget txtPath")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("widget txtPath")));
     ASSERT_TRUE(key(run, QStringLiteral("ctrl+a")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                                           native + QStringLiteral("/Dom")}));
-    ASSERT_TRUE(click(run, QStringLiteral("widget cmdOK")));
-    ASSERT_TRUE(click(run, QStringLiteral("widget txtName2")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdOK")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("widget txtName2")));
     ASSERT_TRUE(key(run, QStringLiteral("Return")));
     const RelFolders rel(root);
     ASSERT_TRUE(waitFor([&] { return rel.Relatives_Read(root + QStringLiteral("\\Dom")).size() == 1; }, 15000));
@@ -104,17 +80,17 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     EXPECT_EQ(rel.Relatives_Read(root + QStringLiteral("\\Dom")), (RelLinks{{QStringLiteral("Sad"), QStringLiteral("Sad")}}));
 
     // The navigator as the plan chooser: ".." up to the projects root, Dom, "ReN" to Dacha.
-    ASSERT_TRUE(click(run, QStringLiteral("rect 1 Сборка")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Сборка")));
     ASSERT_TRUE(key(run, QStringLiteral("ctrl+p")));
-    ASSERT_TRUE(waitFor([] { return probe(QStringLiteral("rows ListView1_1")).startsWith(u'*'); }, 15000));
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("rows ListView1_1")).startsWith(u'*'); }, 15000));
     ASSERT_TRUE(key(run, QStringLiteral("Return")));
-    ASSERT_TRUE(waitFor([] { return probe(QStringLiteral("rows ListView1_1")).split(u'\t').contains(QStringLiteral("*Sad")); }, 15000))
-        << probe(QStringLiteral("rows ListView1_1")).toStdString();
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("rows ListView1_1")).split(u'\t').contains(QStringLiteral("*Sad")); }, 15000))
+        << ask(QStringLiteral("rows ListView1_1")).toStdString();
     ASSERT_TRUE(key(run, QStringLiteral("Home")));
-    ASSERT_TRUE(waitFor([] { return probe(QStringLiteral("rows ListView1_1")).split(u'\t').contains(QStringLiteral("*Dom")); }, 15000));
-    ASSERT_TRUE(click(run, QStringLiteral("widget cmdRen")));
-    ASSERT_TRUE(waitFor([] { return probe(QStringLiteral("modal")).startsWith(QLatin1String("QInputDialog")); }, 15000))
-        << probe(QStringLiteral("modal")).toStdString();
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("rows ListView1_1")).split(u'\t').contains(QStringLiteral("*Dom")); }, 15000));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdRen")));
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("modal")).startsWith(QLatin1String("QInputDialog")); }, 15000))
+        << ask(QStringLiteral("modal")).toStdString();
     ASSERT_TRUE(key(run, QStringLiteral("ctrl+a")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                                           QStringLiteral("Dacha")}));
@@ -126,11 +102,11 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     EXPECT_EQ(rel.Relatives_Read(root + QStringLiteral("\\Dacha")), (RelLinks{{QStringLiteral("Sad"), QStringLiteral("Sad")}}));
     EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/Dom")));
     ASSERT_TRUE(key(run, QStringLiteral("Escape")));
-    ASSERT_TRUE(waitFor([] { return probe(QStringLiteral("widget cmdRen")).isEmpty(); }, 15000));
+    ASSERT_TRUE(waitFor([] { return ask(QStringLiteral("widget cmdRen")).isEmpty(); }, 15000));
 
     // The package runs from its row; its step opens the address through the shell.
     ASSERT_TRUE(listsAll(1, {QStringLiteral("Сборка")})) << rowsOf(1).join(u'|').toStdString();
-    ASSERT_TRUE(click(run, QStringLiteral("rect 1 Сборка"), 2));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 Сборка"), 2));
     EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == QStringLiteral("https://example.org/сад\n").toUtf8(); }, 20000))
         << TestEnv::readFile(opened).toStdString();
 

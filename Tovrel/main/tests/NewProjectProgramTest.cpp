@@ -18,18 +18,9 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::keys;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
-
-bool keys(ProgramRun::Run &run, const QStringList &names)
-{
-    for (const QString &k : names) {
-        if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), k}))
-            return false;
-        QThread::msleep(150);
-    }
-    return true;
-}
 
 // A home whose current project "Дом" holds one file; the shell is started on it and Ctrl+N
 // leads through the chooser, down its left column, to the Internet link window.

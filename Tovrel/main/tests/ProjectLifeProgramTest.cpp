@@ -21,50 +21,13 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickAt;
+using ShellProgramFixture::keys;
+using ShellProgramFixture::menus;
+using ShellProgramFixture::menusAre;
+using ShellProgramFixture::type;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
-
-bool keys(ProgramRun::Run &run, const QStringList &names)
-{
-    for (const QString &k : names) {
-        if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), k}))
-            return false;
-        QThread::msleep(150);
-    }
-    return true;
-}
-
-bool type(ProgramRun::Run &run, const QString &text)
-{
-    return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
-}
-
-// Clicks the point a probe question answers, once it answers one.
-testing::AssertionResult clickAt(ProgramRun::Run &run, const QString &question, int clicks = 1)
-{
-    QString point;
-    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
-        return testing::AssertionFailure() << "no point for " << question.toStdString();
-    const QStringList xy = point.split(u' ');
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.value(0), xy.value(1)}) ||
-        !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                                                    QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
-    QThread::msleep(300);
-    return testing::AssertionSuccess();
-}
-
-QString menus()
-{
-    QString answer;
-    ShellInstance::ask(QStringLiteral("menus"), answer, 5000);
-    return answer;
-}
-
-bool menusAre(const QString &wanted)
-{
-    return waitFor([&] { return menus() == wanted; }, 15000);
-}
 
 // "key:archive flag" of every project row of both databases, which must agree.
 QStringList links(const QString &mailFile, const QString &bookFile)

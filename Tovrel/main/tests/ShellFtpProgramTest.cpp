@@ -26,30 +26,10 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickRow;
+using ShellProgramFixture::key;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
-
-testing::AssertionResult clickRow(ProgramRun::Run &run, int n, const QString &text)
-{
-    QString point;
-    if (!ShellInstance::ask(QStringLiteral("rect %1 %2").arg(n).arg(text), point, 5000))
-        return testing::AssertionFailure() << "no answer";
-    const QStringList xy = point.split(u' ');
-    if (xy.size() != 2)
-        return testing::AssertionFailure() << point.toStdString();
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}))
-        return testing::AssertionFailure() << "mousemove";
-    QThread::msleep(200);
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "click";
-    QThread::msleep(300);
-    return testing::AssertionSuccess();
-}
-
-bool key(ProgramRun::Run &run, const QString &name)
-{
-    return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
-}
 
 // Selects the row with a click and presses F5 until `done` holds: a panel that lists itself
 // again between the row's place and the click can leave the click on another row.

@@ -27,6 +27,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,18 +106,10 @@ protected:
         props.passiveMode = true;
         ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
                                                props));
-        TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                           CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects + QStringLiteral("\r\nCurrentProject=") +
-                                            projects + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(local) +
-                                            QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
-        form = std::make_unique<Form1>();
-        form->setAppPath(app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
+        ShellWindowFixture::writeIni(projects, projects + QStringLiteral("\\Дом"),
+                                     QStringLiteral("Work=") + WinPath::fromNative(local) +
+                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"));
+        form = ShellWindowFixture::start(app);
     }
     void TearDown() override
     {

@@ -19,6 +19,7 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickRow;
 
 // A home whose settings name the projects' root, the current project Дом and a work folder.
 void writeSettings(const QString &root, const QString &work)
@@ -28,24 +29,6 @@ void writeSettings(const QString &root, const QString &work)
                                         root + QStringLiteral("\\Дом\r\nWork=") + work +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
                                                        "[MainWindow]\r\nView=3\r\n")));
-}
-
-// A click on the row of panel n with that text.
-testing::AssertionResult clickRow(ProgramRun::Run &run, int n, const QString &text)
-{
-    QString point;
-    if (!ShellInstance::ask(QStringLiteral("rect %1 %2").arg(n).arg(text), point, 5000))
-        return testing::AssertionFailure() << "no answer";
-    const QStringList xy = point.split(u' ');
-    if (xy.size() != 2)
-        return testing::AssertionFailure() << point.toStdString();
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}))
-        return testing::AssertionFailure() << "mousemove";
-    QThread::msleep(200);
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "click";
-    QThread::msleep(300);
-    return testing::AssertionSuccess();
 }
 
 using ShellProgramFixture::listsAll;

@@ -19,6 +19,7 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickRow;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::rowsOf;
 
@@ -29,24 +30,6 @@ void writeSettings(const QString &root)
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
                                                               "[MainWindow]\r\nView=3\r\n")));
-}
-
-// A double-click of the X server's mouse on the view window's row with that text.
-testing::AssertionResult doubleClick(ProgramRun::Run &run, const QString &text)
-{
-    QString point;
-    if (!ShellInstance::ask(QStringLiteral("rect 1 ") + text, point, 5000))
-        return testing::AssertionFailure() << "no answer";
-    const QStringList xy = point.split(u' ');
-    if (xy.size() != 2)
-        return testing::AssertionFailure() << text.toStdString() << ": " << point.toStdString();
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.at(0), xy.at(1)}))
-        return testing::AssertionFailure() << "mousemove";
-    QThread::msleep(200);
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                                   QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "click";
-    return testing::AssertionSuccess();
 }
 
 TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
@@ -62,11 +45,11 @@ TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
     ASSERT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
 
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("Чертежи")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("Чертежи"), 2));
     EXPECT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("фасад")}, {QStringLiteral("план")}))
         << rowsOf(1).join(u'|').toStdString();
 
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("..")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral(".."), 2));
     EXPECT_TRUE(listsAll(1, {QStringLiteral("Чертежи"), QStringLiteral("план")}, {QStringLiteral("фасад")}))
         << rowsOf(1).join(u'|').toStdString();
 
@@ -102,16 +85,16 @@ TEST(ShellOpenProgram, AMemberDoubleClickedInAZipIsExtractedAndOpened)
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()); }, 60000)) << run.output().toStdString();
     ASSERT_TRUE(listsAll(1, {QStringLiteral("arc")})) << rowsOf(1).join(u'|').toStdString();
 
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("arc")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("arc"), 2));
     ASSERT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("docs"), QStringLiteral("top")}))
         << rowsOf(1).join(u'|').toStdString();
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("top")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("top"), 2));
     EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == QByteArray("top\n"); }, 15000))
         << TestEnv::readFile(opened).toStdString();
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("docs")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("docs"), 2));
     ASSERT_TRUE(listsAll(1, {QStringLiteral(".."), QStringLiteral("inner")}, {QStringLiteral("top")}))
         << rowsOf(1).join(u'|').toStdString();
-    ASSERT_TRUE(doubleClick(run, QStringLiteral("inner")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("inner"), 2));
     EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == QByteArray("top\ninner\n"); }, 15000))
         << TestEnv::readFile(opened).toStdString();
 

@@ -17,30 +17,10 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickRow;
 using ShellProgramFixture::listsAll;
 using ShellProgramFixture::mapsOf;
 using ShellProgramFixture::rowsOf;
-
-// Clicks the row's centre, with the modifier key held when one is named.
-testing::AssertionResult clickRow(const ProgramRun::Run &run, const QString &row, const QString &modifier = {})
-{
-    QString point;
-    if (!ShellInstance::ask(QStringLiteral("rect 1 ") + row, point, 5000))
-        return testing::AssertionFailure() << "no rect for " << row.toStdString();
-    const QStringList xy = point.split(u' ');
-    if (xy.size() != 2)
-        return testing::AssertionFailure() << point.toStdString();
-    QStringList click{QStringLiteral("mousemove"), xy.at(0), xy.at(1)};
-    if (!modifier.isEmpty())
-        click << QStringLiteral("keydown") << modifier;
-    click << QStringLiteral("click") << QStringLiteral("1");
-    if (!modifier.isEmpty())
-        click << QStringLiteral("keyup") << modifier;
-    if (!run.onDisplay(QStringLiteral("xdotool"), click))
-        return testing::AssertionFailure() << "xdotool failed";
-    QThread::msleep(300);
-    return testing::AssertionSuccess();
-}
 
 TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
 {
@@ -65,9 +45,9 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
     ASSERT_TRUE(listsAll(1, names + QStringList{QStringLiteral("Договоры")})) << rowsOf(1).join(u'|').toStdString();
 
     const QStringList taken{QStringLiteral("акт"), QStringLiteral("смета"), QStringLiteral("чертёж")};
-    ASSERT_TRUE(clickRow(run, taken.at(0)));
-    ASSERT_TRUE(clickRow(run, taken.at(1), QStringLiteral("ctrl")));
-    ASSERT_TRUE(clickRow(run, taken.at(2), QStringLiteral("ctrl")));
+    ASSERT_TRUE(clickRow(run, 1, taken.at(0)));
+    ASSERT_TRUE(clickRow(run, 1, taken.at(1), 1, QStringLiteral("ctrl")));
+    ASSERT_TRUE(clickRow(run, 1, taken.at(2), 1, QStringLiteral("ctrl")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F5")}));
 
     for (const QString &name : taken) {
@@ -81,7 +61,7 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
 
     // The pack's window renders its report through the HTML engine, and the program answers on.
     const qint64 pid = run.programPid();
-    ASSERT_TRUE(clickRow(run, QStringLiteral("Договоры")));
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("Договоры")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                                           QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}));
     EXPECT_TRUE(waitFor([&] { return mapsOf(pid).contains("libQt6WebEngineCore"); }, 30000));

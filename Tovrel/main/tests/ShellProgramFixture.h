@@ -1,19 +1,23 @@
 #pragma once
 // What the program tests share: the program started with its probe on a virtual X server that
-// xdotool drives, the row texts of a panel, and waiting until a panel lists some rows and not
-// others.
+// xdotool drives, the settings file it starts on, the probe's answers (the row texts of a panel,
+// the open menus, where a control is drawn), clicks, keys and typing through xdotool, and
+// waiting until a panel lists some rows and not others.
 
 #include "Perivo/Perivo.h"
+#include "Platform/Settings/CodePage.h"
 #include "Perivo/formats/PerivoMime.h"
 #include "Platform/Jet/Dao.h"
 #include "Tovrel/services/ShellInstance.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TestEnv.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace ShellProgramFixture {
@@ -40,6 +44,78 @@ inline testing::AssertionResult startWithProbe(ProgramRun::Run &run, const QStri
     if (!QFileInfo::exists(run.readyFile()))
         return testing::AssertionFailure() << run.output().toStdString();
     return testing::AssertionSuccess();
+}
+
+// The settings file of the program's home, as it stands in text (CR LF ended lines).
+inline void writeSettings(const QString &text)
+{
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"), CodePage::toAnsi(text));
+}
+
+// The probe's answer to a question, "" when there is none.
+inline QString ask(const QString &question, int timeoutMs = 5000)
+{
+    QString answer;
+    return ShellInstance::ask(question, answer, timeoutMs) ? answer : QString();
+}
+
+// Clicks (clicks times) the point the probe answers to question, once it answers one, with the
+// modifier key held when one is named, offset by dx, dy pixels.
+inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int clicks = 1,
+                                        const QString &modifier = {}, int dx = 0, int dy = 0)
+{
+    QString point;
+    if (!ProgramRun::waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 30000))
+        return testing::AssertionFailure() << "no point for " << question.toStdString() << ": " << point.toStdString();
+    const QStringList xy = point.split(u' ');
+    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xy.value(0).toInt() + dx),
+                                                    QString::number(xy.value(1).toInt() + dy)}))
+        return testing::AssertionFailure() << "mousemove to " << point.toStdString();
+    QThread::msleep(200);
+    QStringList click;
+    if (!modifier.isEmpty())
+        click << QStringLiteral("keydown") << modifier;
+    click << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks) << QStringLiteral("--delay")
+          << QStringLiteral("80") << QStringLiteral("1");
+    if (!modifier.isEmpty())
+        click << QStringLiteral("keyup") << modifier;
+    if (!run.onDisplay(QStringLiteral("xdotool"), click))
+        return testing::AssertionFailure() << "xdotool click at " << point.toStdString();
+    QThread::msleep(300);
+    return testing::AssertionSuccess();
+}
+
+// A click on the row of panel n with that text (clicks 2: a double-click).
+inline testing::AssertionResult clickRow(const ProgramRun::Run &run, int n, const QString &text, int clicks = 1,
+                                         const QString &modifier = {})
+{
+    return clickAt(run, QStringLiteral("rect %1 %2").arg(n).arg(text), clicks, modifier);
+}
+
+// Presses each key (xdotool names: "F5", "ctrl+n", "Return") in turn.
+inline bool keys(const ProgramRun::Run &run, const QStringList &names)
+{
+    for (const QString &k : names) {
+        if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), k}))
+            return false;
+        QThread::msleep(150);
+    }
+    return true;
+}
+
+inline bool key(const ProgramRun::Run &run, const QString &name) { return keys(run, {name}); }
+
+inline bool type(const ProgramRun::Run &run, const QString &text)
+{
+    return run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+// The open menus as the probe names them, and waiting until they are the wanted ones.
+inline QString menus() { return ask(QStringLiteral("menus")); }
+
+inline bool menusAre(const QString &wanted)
+{
+    return ProgramRun::waitFor([&] { return menus() == wanted; }, 15000);
 }
 
 inline QStringList rowsOf(int n)

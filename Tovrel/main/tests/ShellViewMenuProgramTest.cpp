@@ -17,26 +17,8 @@
 namespace {
 
 using ProgramRun::waitFor;
-
-QString ask(const QString &question)
-{
-    QString answer;
-    ShellInstance::ask(question, answer, 2000);
-    return answer;
-}
-
-// Clicks the point a probe question answers, once it answers one.
-testing::AssertionResult clickAt(ProgramRun::Run &run, const QString &question)
-{
-    QString point;
-    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 30000))
-        return testing::AssertionFailure() << "no point for " << question.toStdString();
-    const QStringList xy = point.split(u' ');
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), xy.value(0), xy.value(1)}) ||
-        !run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}))
-        return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
-    return testing::AssertionSuccess();
-}
+using ShellProgramFixture::ask;
+using ShellProgramFixture::clickAt;
 
 // The side frame and the mark of "Сервисная" both shown, or both hidden, within the deadline.
 testing::AssertionResult sideFrame(bool shown)

@@ -24,6 +24,7 @@
 namespace {
 
 using ProgramRun::waitFor;
+using ShellProgramFixture::clickAt;
 
 // One step of a way in: a click at the point a probe question answers ("menuitem <name>",
 // "widget <name>"), moved by dx, dy pixels; "key <keys>" pressed; "type <text>" typed; and on
@@ -41,19 +42,6 @@ struct Reach {
     QString caption;
     QStringList closed;
 };
-
-testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int dx, int dy)
-{
-    QString point;
-    if (!waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
-        return testing::AssertionFailure() << "no point for " << question.toStdString();
-    const QStringList xy = point.split(u' ');
-    if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xy.value(0).toInt() + dx),
-                                                    QString::number(xy.value(1).toInt() + dy), QStringLiteral("click"),
-                                                    QStringLiteral("1")}))
-        return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
-    return testing::AssertionSuccess();
-}
 
 testing::AssertionResult take(const ProgramRun::Run &run, const Step &s)
 {
@@ -82,7 +70,7 @@ testing::AssertionResult take(const ProgramRun::Run &run, const Step &s)
             return testing::AssertionFailure() << what.toStdString() << ": no window " << rest.toStdString();
         return testing::AssertionSuccess();
     }
-    return clickAt(run, s.action, s.dx, s.dy);
+    return clickAt(run, s.action, 1, {}, s.dx, s.dy);
 }
 
 // Escape typed into the window of that caption; success once it left the screen.

@@ -16,18 +16,8 @@
 namespace {
 
 using ProgramRun::waitFor;
-
-QString menus()
-{
-    QString answer;
-    ShellInstance::ask(QStringLiteral("menus"), answer, 5000);
-    return answer;
-}
-
-bool menusAre(const QString &wanted)
-{
-    return waitFor([&] { return menus() == wanted; }, 15000);
-}
+using ShellProgramFixture::menus;
+using ShellProgramFixture::menusAre;
 
 TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
 {

@@ -23,6 +23,7 @@
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,21 +71,8 @@ protected:
             db.Execute(QString::fromUtf8(insert));
             db.Close();
         }
-        const QString ini = native(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(ini).path());
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + projects + QStringLiteral("\r\nCurrentProject=") + home +
-                                 QStringLiteral("\r\n")));
-        f.close();
-        form = std::make_unique<Form1>();
-        form->setAppPath(app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
+        ShellWindowFixture::writeIni(projects, home);
+        form = ShellWindowFixture::start(app);
     }
     void TearDown() override
     {

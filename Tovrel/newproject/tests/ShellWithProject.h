@@ -10,6 +10,7 @@
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,22 +39,8 @@ protected:
     // moreIni: further lines of Tovrel.ini (CR LF ended).
     std::unique_ptr<Form1> load(const QString &moreIni = {})
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n") + moreIni));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
+        ShellWindowFixture::writeIni(m_projects, m_home, moreIni);
+        return ShellWindowFixture::start(m_app);
     }
     QString m_app, m_projects, m_home;
 };

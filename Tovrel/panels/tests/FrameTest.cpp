@@ -23,6 +23,7 @@
 #include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -61,20 +62,8 @@ protected:
     }
     std::unique_ptr<Form1> load(const QString &ini)
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(ini));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
+        ShellWindowFixture::writeIniText(ini);
+        return ShellWindowFixture::start(m_app);
     }
     static QStringList texts(Forms::ListView *list)
     {
@@ -475,7 +464,6 @@ TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAWorkChosen
     Works::WorksAppend(home, {drawings});
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/лист.txt"), "sheet");
     auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
-    ShellStartup::install(*form);
     const TestEnv::RealWindow editorWindow(QStringLiteral("frmWork"), [](QWidget &) {});
     ShellPanels &p = form->panels();
     Forms::Menu *apps = form->Menus(QStringLiteral("mnuViewAppList"));
@@ -604,7 +592,6 @@ TEST_F(FrameStartTest, EachSwitchIsKeptAtOnceAndTheListIsTheFolderTheSettingsNam
     const QString programs = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Программы"));
     auto form = load(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") + m_projects +
                      QStringLiteral("\\Дом\r\nApplications=") + programs + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=0\r\n"));
-    ShellStartup::install(*form);
     auto key = [](const char *name) {
         return Profile::GetPrivateProfileString(QStringLiteral("View"), QString::fromLatin1(name), QStringLiteral("?"),
                                                 ShellSettings::IniPath());

@@ -43,20 +43,8 @@ void HistoryFixture::TearDown()
 
 void HistoryFixture::load(const QString &currentProject, const QString &extra)
 {
-    const QString native = WinPath::toNative(ShellSettings::IniPath());
-    QDir().mkpath(QFileInfo(native).path());
-    QFile f(native);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                             currentProject + QStringLiteral("\r\n") + extra));
-    f.close();
-    m_form = std::make_unique<Form1>();
-    m_form->setAppPath(m_app);
-    m_form->unloadWaitMs = 300;
-    m_form->quickLaunchNoticeMs = 0;
-    m_form->runLoad();
-    m_form->show();
-    QApplication::processEvents();
+    ShellWindowFixture::writeIni(m_projects, currentProject, extra);
+    m_form = ShellWindowFixture::start(m_app, m_install);
     m_form->setWidth(12000);
     m_form->setHeight(8000);
     QApplication::processEvents();

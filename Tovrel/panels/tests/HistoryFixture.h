@@ -3,6 +3,7 @@
 // for the history, the activation of place rows and the drive menus.
 
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 #include <QStringList>
@@ -35,5 +36,7 @@ protected:
 
     QString m_app;
     QString m_projects;
+    // Whether load installs the program's start-up (the browser window, the areas' hosts).
+    ShellWindowFixture::Install m_install = ShellWindowFixture::Install::BeforeLoad;
     std::unique_ptr<Form1> m_form;
 };

@@ -17,6 +17,7 @@
 #include "Tovrel/panels/Works.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,21 +54,8 @@ protected:
         garden.Template = QStringLiteral("*.*");
         garden.ShowSubFolders = true;
         Works::WorksAppend(m_home, {garden});
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
-        f.close();
-        m_form = std::make_unique<Form1>();
-        m_form->setAppPath(m_app);
-        m_form->unloadWaitMs = 300;
-        m_form->quickLaunchNoticeMs = 0;
-        m_form->runLoad();
-        m_form->show();
-        ShellStartup::install(*m_form);
-        QApplication::processEvents();
+        ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+        m_form = ShellWindowFixture::start(m_app);
     }
     void TearDown() override
     {

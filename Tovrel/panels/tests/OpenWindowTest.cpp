@@ -78,6 +78,9 @@ protected:
     {
         HistoryFixture::SetUp();
         m_projects = fx.prj;
+        // The panels' own opening, without the shell's browser window: a page the settings give
+        // to the built-in browser falls to the desktop's.
+        m_install = ShellWindowFixture::Install::Never;
         load(fx.alpha, QStringLiteral("ArcProjects=") + fx.arcPrj + QStringLiteral("\r\n"));
         TestEnv::boxes().clear();
         auto r = std::make_unique<ArchiverPassingRunner>(Proc::setRunner(nullptr));

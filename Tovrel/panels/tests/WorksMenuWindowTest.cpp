@@ -21,6 +21,7 @@
 #include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,27 +71,13 @@ protected:
     }
     std::unique_ptr<Form1> load()
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
+        ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+        return ShellWindowFixture::start(m_app);
     }
     // The main window with the program's start-up; the works list editor opens for real.
     std::unique_ptr<Form1> started()
     {
         auto form = load();
-        ShellStartup::install(*form);
         m_editor = std::make_unique<TestEnv::RealWindow>(QStringLiteral("frmWork"), [](QWidget &) {});
         return form;
     }
@@ -391,7 +378,6 @@ TEST_F(WorksMenuWindowTest, TheListEditorMovesRenamesDeletesAndOpensAWork)
 TEST_F(WorksMenuWindowTest, TheListEditorIsAskedForByNameWithTheEditedFolder)
 {
     auto form = load();
-    ShellStartup::install(*form);
     WorkList before;
     ASSERT_TRUE(Works::Works_read(m_home, before));
     Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
@@ -484,7 +470,6 @@ TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTempla
     for (const auto &c : cases) {
         SCOPED_TRACE(c.off.join(u'>').toStdString() + (c.button ? " button" : " menu") + " row " + std::to_string(c.row));
         auto form = load();
-        ShellStartup::install(*form);
         int opened = 0;
         const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
             auto *window = qobject_cast<frmWork *>(&w);

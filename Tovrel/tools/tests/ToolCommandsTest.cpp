@@ -35,6 +35,7 @@
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,21 +81,8 @@ protected:
     }
     void load()
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n")));
-        f.close();
-        m_form = std::make_unique<Form1>();
-        m_form->setAppPath(m_app);
-        m_form->unloadWaitMs = 300;
-        m_form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*m_form);
-        m_form->runLoad();
-        m_form->show();
-        QApplication::processEvents();
+        ShellWindowFixture::writeIni(m_projects, m_home);
+        m_form = ShellWindowFixture::start(m_app);
         m_form->panels().UpdateMenuVisibility();
     }
     // Chooses a main-menu item as the user does.

@@ -19,6 +19,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,19 +74,8 @@ protected:
     // The main window loaded from a settings file on the project, with the program's start-up.
     void start(Form1 &form) const
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n")));
-        f.close();
-        form.setAppPath(m_app);
-        form.unloadWaitMs = 300;
-        form.quickLaunchNoticeMs = 0;
-        form.runLoad();
-        form.show();
-        ShellStartup::install(form);
+        ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+        ShellWindowFixture::start(form, m_app);
     }
     // The main window with the program's start-up; "Редактирование списка Рабочих каталогов"
     // opens the real editor, drive acts in it, then its close box closes it (or drive does).

@@ -22,6 +22,7 @@
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/Toolbar.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
 
@@ -62,22 +63,8 @@ protected:
     }
     std::unique_ptr<Form1> load()
     {
-        const QString native = WinPath::toNative(ShellSettings::IniPath());
-        QDir().mkpath(QFileInfo(native).path());
-        QFile f(native);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n")));
-        f.close();
-        auto form = std::make_unique<Form1>();
-        form->setAppPath(m_app);
-        form->unloadWaitMs = 300;
-        form->quickLaunchNoticeMs = 0;
-        ShellStartup::install(*form);
-        form->runLoad();
-        form->show();
-        QApplication::processEvents();
-        return form;
+        ShellWindowFixture::writeIni(m_projects, m_home);
+        return ShellWindowFixture::start(m_app);
     }
     void answerSave(const QString &name, bool noShortcut = false)
     {
