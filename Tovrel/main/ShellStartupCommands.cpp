@@ -17,7 +17,6 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/commands/projects/NewRelative.h"
-#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
@@ -29,6 +28,7 @@
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -273,7 +273,8 @@ void refreshAll(Form1 &form)
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
         if (ps.ftpConnected) {
-            p.ftp().reconnect(n);  // connected anew, its remote folder listed again
+            if (PanelSource *site = p.sourceOf(n))
+                site->refresh(n);  // connected anew, its remote folder listed again
             return;
         }
         if (ps.ieCache)

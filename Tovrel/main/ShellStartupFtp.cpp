@@ -1,7 +1,7 @@
 #include "Tovrel/main/ShellStartupFtp.h"
 
 #include "Quenta/cQuenta.h"
-#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpWorkWindows.h"
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/main/Form1.h"
@@ -14,6 +14,7 @@ namespace ShellStartup {
 void installFtp(Form1 &form)
 {
     frmFTPprop::registerWindow();
+    form.panels().installSource([](PanelSourceHost &host) { return std::make_unique<FtpPanelSource>(host); });
     QPointer<Form1> window(&form);
     form.panels().MenuCommands.insert(QStringLiteral("mnuProjNewFTPWork"), [window] {
         if (!window || cQuenta::instance().GetCurrentProjectFolder().isEmpty())
@@ -24,7 +25,7 @@ void installFtp(Form1 &form)
             return;
         if (FtpWorkWindows::newWork(p.state().DirPath).isEmpty())
             return;
-        if (!p.ftp().isFtpPanel(1))
+        if (!FtpPanelSource::of(p).isFtpPanel(1))
             p.SelectNavigate(1);
     });
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Form1;
 class WorksMenuView;
@@ -29,7 +30,8 @@ struct ShellState;
 class ArchiverTable;
 class FileOperation;
 class PanelArchives;
-class FtpPanels;
+class PanelSource;
+class PanelSourceHost;
 class PanelCacheView;
 namespace Forms {
 class ButtonMenu;
@@ -207,8 +209,9 @@ public:
                        const ShellHelpers::PathCollection &altFolders);
     void History_clear(int start, int index);
     void ExecuteHistory(int index);
-    // Ends the FTP session a panel shows and clears its FTP flags (before it shows anything else).
-    void leaveFtp(int index);
+    // Ends the session of the source that holds the panel's place (an FTP site) and clears its
+    // flags (before the panel shows anything else).
+    void leaveSource(int index);
     void SelectNavigate(int index);
     bool IsNavigateNeeded(int oldView, int newView) const;
     QString GetPrivatePath() const;
@@ -288,8 +291,14 @@ public:
     // The panels' archive objects (arcFO1..arcFO4) and the archiver table they work with, made
     // on first use from the archiver settings.
     PanelArchives &archives();
-    // The FTP view of panels 1 and 4.
-    FtpPanels &ftp();
+    // The start-up installs each source a panel can show besides local places; make gets the
+    // host the panels give it.
+    void installSource(const std::function<std::unique_ptr<PanelSource>(PanelSourceHost &)> &make);
+    // The source that showed panel n last (its flags tell whether it still does); the first
+    // installed one when none did, nullptr when none is installed.
+    PanelSource *sourceOf(int n) const;
+    // The installed source that shows the places of an address ("ftp://…"), nullptr when none.
+    PanelSource *sourceFor(const QString &address) const;
     // F5 from a local panel into the FTP site of the other panel: the selection goes up.
     void FTP_PutFiles(int index, int ftpPanel);
     // The properties of an FTP work's row (in the window frmFTPprop), its new name included.
@@ -639,10 +648,11 @@ private:
     // (file operations)
     class ArcHost;
     friend class ArcHost;
-    class FtpHost;
-    friend class FtpHost;
+    class SourceHost;
+    friend class SourceHost;
     ArcHost *m_arc = nullptr;  // child object; owns the archiver table and the archive objects
-    FtpHost *m_ftp = nullptr;  // child object; owns the FTP view
+    std::vector<SourceHost *> m_sources;  // child objects; each owns its source
+    std::array<PanelSource *, 5> m_shownBy{};  // the source that showed each panel last
     std::array<QString, 5> m_arcPlace;  // the archive file each panel shows (Windows path)
     FileOperation *m_fileOp = nullptr;  // the operation running between panels
     QString panelFolder(int panel) const;

@@ -2,7 +2,7 @@
 // the right panel and the context items that forward to the panels' own handlers.
 
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -191,8 +191,8 @@ void ShellPanels::mnuPopPaste()
     if (ps.ftpShown) {
         bool cut = false;
         const QStringList files = Forms::FileClipboard::GetFiles(&cut);
-        if (!files.isEmpty())
-            ftp().uploadFiles(n, files);
+        if (PanelSource *site = sourceOf(n); site && !files.isEmpty())
+            site->copyIn(n, files);
         return;
     }
     m_form.setMousePointer(11);

@@ -1,7 +1,6 @@
 // Copy between panels, out of and into archives, and in an object's own folder.
 
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/ShellPanelsCopy.h"
 
 #include "Platform/Core/Boxes.h"

@@ -1,5 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/ShellPanelsCopy.h"
 
 // Drag and drop of the panels: the file list a drag out of a panel carries, the end of a drag,
@@ -151,7 +151,8 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
     if (mode.ftp && files && !files->isEmpty()) {
         // Files dropped on an FTP site go up to its folder.
         Effect = Forms::vbDropEffectCopy;
-        ftp().uploadFiles(index, *files);
+        if (PanelSource *site = sourceOf(index))
+            site->copyIn(index, *files);
         return;
     }
     if ((index == 1 && st.Path1.isEmpty()) || mode.archive || mode.ieCache || mode.pack >= 1 || mode.ftp) {

@@ -1,4 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 
 // The panels in the window layout, the caption, the main menu, the panel menus, the toolbar's
 // pictures and drop-downs, and the panels' part of the shut-down.
@@ -23,7 +24,6 @@
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/services/ShellHelpers.h"
@@ -640,8 +640,8 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuWorksEdit"), [this] { mnuWorksEdit_Click(); });
     MenuCommands.insert(QStringLiteral("mnuProjNewFolder"), [this] {
         // Its Shift+F7 in a panel that shows an FTP site makes a folder on the server.
-        if (showsFtpSite(m_form.Ind_listview))
-            ftp().FTPCreateDir(m_form.Ind_listview);
+        if (PanelSource *site = showsFtpSite(m_form.Ind_listview) ? sourceOf(m_form.Ind_listview) : nullptr)
+            site->makeFolder(m_form.Ind_listview);
         else
             mnuProjNewFolder_Click();
     });

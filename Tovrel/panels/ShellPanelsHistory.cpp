@@ -166,7 +166,7 @@ void ShellPanels::ExecuteHistory(int index)
     // Leaving an FTP site or an archive view: the views leave by themselves; nothing is deleted
     // here (each archive view removes its own scratch folder).
     if (ps.ftpConnected || ps.ftpShown)
-        leaveFtp(index);
+        leaveSource(index);
     if (ps.arcMode || GetArcFlag(index) != 0) {
         m_form.StatusBar1()->Panels().Item(1)->setText(QStringLiteral("Очистка памяти"));
         m_form.setMousePointer(11);
@@ -469,7 +469,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.Template = QStringLiteral("*.*");
         ps.altPath.clear();
         ps.altFolders = QStringList();
-        leaveFtp(1);
+        leaveSource(1);
         pressButton(m_form.Toolbar2(), "CloseFold", true);
         ps.filter.ShowFolders = true;
         ps.filter.UseTemplateForSubfolders = true;
@@ -496,7 +496,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.filter.Template = QStringLiteral("*.*");
         st.Template4 = QStringLiteral("*.*");
         st.WN4 = QStringLiteral("-1");
-        leaveFtp(4);
+        leaveSource(4);
         if (ps.ieCache && cacheView)
             cacheView->left(4);
         ps.ieCache = false;
@@ -642,7 +642,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     ShellState &st = state();
     NavigationHistory &h = st.history;
     PanelState &ps = panel[4];
-    leaveFtp(4);
+    leaveSource(4);
     ps.ieCache = false;
     ps.altFolders = QStringList();
     const QString tmpl = !W.AddTemplate.isEmpty() && W.AddTemplate != W.Template ? W.AddTemplate : W.Template;

@@ -2,8 +2,8 @@
 // itself, the menu items and buttons that send keys to it, and the refresh of the active panel.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelCacheView.h"
-#include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/services/ShellLaunchers.h"
@@ -105,8 +105,8 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
     if (!lv)
         return;
     // A panel that shows an FTP site has keys of its own.
-    if (showsFtpSite(Index)) {
-        ftp().FTP_KeyDown(Index, KeyCode, Shift);
+    if (PanelSource *site = showsFtpSite(Index) ? sourceOf(Index) : nullptr) {
+        site->keyDown(Index, KeyCode, Shift);
         return;
     }
     if (panel[size_t(Index)].ieCache && cacheView && cacheView->keyDown(Index, KeyCode, Shift))
@@ -520,8 +520,8 @@ void ShellPanels::mnuPopRefresh_Click()
             archiveAgain();
         else if (ps.ieCache && cacheView)
             cacheView->refresh();
-        else if (ps.ftpConnected && m_ftp)
-            ftp().reconnect(n);  // the site is connected anew and its folder listed again
+        else if (ps.ftpConnected && sourceOf(n))
+            sourceOf(n)->refresh(n);  // the site is connected anew and its folder listed again
         else if (ps.ftpConnected || ps.ieCache)
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)

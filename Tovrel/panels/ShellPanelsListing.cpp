@@ -1,6 +1,6 @@
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelCacheView.h"
-#include "Tovrel/ftp/FtpPanels.h"
 
 #include "Platform/Core/ProgramEnd.h"
 
@@ -130,8 +130,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     QuickSearchRebind(index);
     PanelState &ps = panel[size_t(index)];
     // A folder shown in place of an FTP site ends its connection.
-    if (ps.ftpShown && m_ftp)
-        ftp().DisConnect1(index);
+    if (PanelSource *site = ps.ftpShown ? sourceOf(index) : nullptr)
+        site->leave(index);
     ShellState &st = state();
     cQuenta &q = cQuenta::instance();
     ps.packNumber = 0;

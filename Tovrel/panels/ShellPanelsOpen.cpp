@@ -1,8 +1,8 @@
 #include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/panels/PanelCacheView.h"
-#include "Tovrel/ftp/FtpPanels.h"
 
 // Activation of a panel's items by their kind, and the launchers.
 
@@ -72,7 +72,11 @@ public:
         return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes;
     }
     void inform(const QString &text) override { Boxes::MsgBox(text, Boxes::vbInformation); }
-    bool openFtpSite(int panel, const QString &file) override { return p.ftp().openWork(panel, file); }
+    bool openFtpSite(int panel, const QString &file) override
+    {
+        PanelSource *source = p.sourceFor(PanelListing::ReadUrlFile(file));
+        return source && source->openFile(panel, file);
+    }
     QString otherBrowser() const override
     {
         return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
@@ -129,8 +133,8 @@ void ShellPanels::ListView1_DblClick(int index)
     if (!lv || lv->ListItems().Count() == 0)
         return;
     m_form.Ind_listview = index;
-    if (showsFtpSite(index)) {
-        ftp().FTPDblClick(index);
+    if (PanelSource *site = showsFtpSite(index) ? sourceOf(index) : nullptr) {
+        site->enter(index);
         return;
     }
     if (panel[size_t(index)].ieCache && cacheView) {

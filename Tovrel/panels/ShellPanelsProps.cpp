@@ -1,6 +1,7 @@
 // Renaming of every kind of panel object, their properties, the context menu's states.
 
 #include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -14,7 +15,6 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
@@ -147,8 +147,8 @@ void ShellPanels::RenamePrj(int index)
         return;
     const PanelState &ps = panel[size_t(index)];
     // The menu's Shift+F6 reaches an FTP site's own rename.
-    if (showsFtpSite(index)) {
-        ftp().FTPren(index);
+    if (PanelSource *site = showsFtpSite(index) ? sourceOf(index) : nullptr) {
+        site->rename(index);
         return;
     }
     // Letters of a pack, archive contents, FTP sites and the browser cache are not renamed here.

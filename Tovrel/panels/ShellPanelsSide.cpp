@@ -1,5 +1,5 @@
 #include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/ftp/FtpPanels.h"
+#include "Tovrel/panels/PanelSource.h"
 
 // Quick Launch, the application cache, the filter toolbar, the progress bar, information columns.
 
@@ -142,11 +142,9 @@ void ShellPanels::Toolbar2_ButtonClick(const QString &key)
             b->setValue(Forms::Button::tbrUnpressed);
         f.ShowHidden = false;
     }
-    if (panel[n].ftpShown) {
+    if (PanelSource *site = panel[n].ftpShown ? sourceOf(n) : nullptr) {
         // The site is connected again with the panel's filter.
-        PanelFtpState &site = ftp().state(n);
-        site.Template = f.Template;
-        ftp().reconnect(n);
+        site->setTemplate(n, f.Template);
     } else {
         const int work = int(Vb::Val(right ? s.WN4 : s.WN)) + 1;
         Navigate(right ? s.Path4 : s.Path1, f.Template, n, work, panel[n].altPath, panel[n].altFolders);

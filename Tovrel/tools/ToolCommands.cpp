@@ -33,6 +33,7 @@
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -408,7 +409,8 @@ void EnterAddress(Form1 &form)
     const AddressEntry::Kind kind = AddressEntry::kindOf(a);
     if (kind == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(a)) {
         // A folder of a site: the target panel shows it.
-        p.ftp().openAddress(target, a);
+        if (PanelSource *site = p.sourceFor(a))
+            site->openAddress(target, a);
         return;
     }
     switch (kind) {
@@ -478,7 +480,8 @@ void DownloadFile(Form1 &form)
     // An address of a folder of a site, with or without its closing "/", shows the folder.
     if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp &&
         (AddressEntry::namesFolder(url) || FtpPanels::namesRemoteFolder(url))) {
-        p.ftp().openAddress(target == 0 ? 1 : target, url);
+        if (PanelSource *site = p.sourceFor(url))
+            site->openAddress(target == 0 ? 1 : target, url);
         return;
     }
     const QString local = q.PathAndSlash(folder) + disk;

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "Platform/Forms/Menu.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(MainToolbarTest, AddCurrentFolderTakesTheOtherPanelsFtpSite)
     form->setDir1Path(garden);
     form->Ind_listview = 1;
     form->panels().panel[4].ftpConnected = true;
-    form->panels().ftp().state(4).CurrentDir = QStringLiteral("/pub/docs");
+    FtpPanelSource::of(form->panels()).state(4).CurrentDir = QStringLiteral("/pub/docs");
     TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта:"));
     click("AddCurDirToWorkLst");
     form->panels().panel[4].ftpConnected = false;

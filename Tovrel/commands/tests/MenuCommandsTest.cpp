@@ -23,6 +23,7 @@
 #include "Tovrel/navigator/RelFolders.h"
 #include "tests/support/Peers.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 
 #include <QAbstractItemView>
 #include <QElapsedTimer>
@@ -259,14 +260,14 @@ TEST_F(MenuCommandsTest, RefreshConnectsAnFtpSiteAnewAndListsItsFolderAgain)
     props.passiveMode = true;
     ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
     load();
-    ASSERT_TRUE(form->panels().ftp().openWork(1, work));
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).openWork(1, work));
     ASSERT_TRUE(form->panels().panel[1].ftpConnected);
     EXPECT_FALSE(viewRows().filter(QStringLiteral("новый")).size());
     TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
     command("mnuProjRefresh");
     EXPECT_TRUE(form->panels().panel[1].ftpConnected);
     EXPECT_EQ(viewRows().filter(QStringLiteral("новый")).size(), 1) << viewRows().join(u',').toStdString();
-    form->panels().ftp().DisConnect1(1);
+    FtpPanelSource::of(form->panels()).DisConnect1(1);
 }
 
 TEST_F(MenuCommandsTest, TheServiceLaunchersStartTheirProgramsWithArgumentLists)

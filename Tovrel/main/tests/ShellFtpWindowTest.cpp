@@ -28,6 +28,7 @@
 #include "tests/support/UserInput.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -345,10 +346,10 @@ TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
     select(view, {QStringLiteral("сайт")});
     key(1, Qt::Key_Return);
     ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
-    ASSERT_NE(form->panels().ftp().state(1).hOpen, 0u);
+    ASSERT_NE(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
     form->panels().GoBack(1);
-    EXPECT_EQ(form->panels().ftp().state(1).hOpen, 0u);
-    EXPECT_FALSE(form->panels().ftp().isFtpPanel(1));
+    EXPECT_EQ(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
 }
 
@@ -362,7 +363,7 @@ TEST_F(ShellFtpWindow, RefreshListsTheSiteAgain)
     TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
     refresh(view);
     EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(view).join(u'|').toStdString();
-    EXPECT_TRUE(form->panels().ftp().isFtpPanel(1));
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
 }
 
 // Shift+F6 to a name the local disk would clean: the server's file is renamed, and nothing

@@ -1,5 +1,7 @@
 #include "Tovrel/panels/tests/FileOpFixture.h"
 
+#include "Tovrel/main/ShellStartup.h"
+
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -16,6 +18,8 @@ void FileOpFixture::SetUp()
     QuentaSettings::setAppPath(app);
     m_form = std::make_unique<Form1>();
     m_form->setAppPath(app);
+    if (m_installStartUp)
+        ShellStartup::install(*m_form);
     m_form->show();
     m_form->setWidth(12000);
     m_form->setHeight(8000);

@@ -41,5 +41,7 @@ protected:
     // The index of the table record of the panel for that on-disk name (0 none).
     int recordOf(int n, const QString &winName, const QString &winExtension);
 
+    // Whether SetUp installs the program's start-up (the sources a panel shows, the browser).
+    bool m_installStartUp = false;
     std::unique_ptr<Form1> m_form;
 };

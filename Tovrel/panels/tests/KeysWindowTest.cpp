@@ -90,7 +90,17 @@ TEST_F(KeysWindow, KeysOfARowDoNothingWithoutACurrentRow)
     EXPECT_EQ(lv(1)->ListItems().Count(), 2);
 }
 
-TEST_F(KeysWindow, APanelShowingAnFtpSiteHandsItsKeysToTheFtpKeys)
+// With the program's start-up, which installs the FTP view.
+class KeysWindowStarted : public KeysWindow {
+protected:
+    void SetUp() override
+    {
+        m_installStartUp = true;
+        KeysWindow::SetUp();
+    }
+};
+
+TEST_F(KeysWindowStarted, APanelShowingAnFtpSiteHandsItsKeysToTheFtpKeys)
 {
     place(1, QStringLiteral("A"));
     row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);

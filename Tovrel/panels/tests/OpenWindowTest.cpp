@@ -78,9 +78,6 @@ protected:
     {
         HistoryFixture::SetUp();
         m_projects = fx.prj;
-        // The panels' own opening, without the shell's browser window: a page the settings give
-        // to the built-in browser falls to the desktop's.
-        m_install = ShellWindowFixture::Install::Never;
         load(fx.alpha, QStringLiteral("ArcProjects=") + fx.arcPrj + QStringLiteral("\r\n"));
         TestEnv::boxes().clear();
         auto r = std::make_unique<ArchiverPassingRunner>(Proc::setRunner(nullptr));
@@ -140,7 +137,18 @@ TEST_F(OpenWindow, FilesOpenUnderTheirDiskNamesWithTheDesktopsHandler)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(OpenWindow, WebPagesOpenInTheBrowserTheSettingsChoose)
+// The panels' own opening, without the shell's browser window: a page the settings give to the
+// built-in browser falls to the desktop's.
+class OpenWindowWithoutTheShellsBrowser : public OpenWindow {
+protected:
+    void SetUp() override
+    {
+        m_install = ShellWindowFixture::Install::Never;
+        OpenWindow::SetUp();
+    }
+};
+
+TEST_F(OpenWindowWithoutTheShellsBrowser, WebPagesOpenInTheBrowserTheSettingsChoose)
 {
     const QString page = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("web/page.html"), "<p>"));
     const QString browser = TestEnv::writeFile(QStringLiteral("bin/browser"), "#!/bin/sh\n");

@@ -36,6 +36,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 
 #include <QAction>
 #include <QApplication>
@@ -730,7 +731,7 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
     QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_TRUE(m_form->panels().ftp().isFtpPanel(1));
+    EXPECT_TRUE(FtpPanelSource::of(m_form->panels()).isFtpPanel(1));
     QStringList rows;
     for (Forms::ListItem *it : lv(1)->ListItems())
         rows << it->Text();

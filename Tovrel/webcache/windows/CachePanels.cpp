@@ -13,7 +13,6 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/newproject/UrlProject.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/CacheOps.h"
@@ -128,7 +127,7 @@ void CachePanels::show(int panel)
     PanelState &ps = p.panel[size_t(panel)];
     // A panel that shows an FTP site leaves it: its keys and clicks are the cache's from now on.
     if (ps.ftpConnected || ps.ftpShown)
-        p.ftp().DisConnect1(panel);
+        p.leaveSource(panel);
     if (!ps.ieCache)
         m_saved[size_t(panel)] = {ps.statusText, ps.statusToolTip};
     if (Forms::ListView *lv = p.list(panel))
