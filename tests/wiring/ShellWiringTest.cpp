@@ -42,6 +42,7 @@ TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
         {"b/Props.h", R"(namespace Props { inline const QString kDialog = QStringLiteral("frmProps"); })"},
         {"b/UseProps.cpp", R"(Boxes::Dialog(Props::kDialog, {{QStringLiteral("a,b"), f(1, 2)}});)"},
         {"b/Noted.cpp", "// Boxes::Dialog(name) opens it\nBoxes::Dialog(\"frmNoted\");"},
+        {"b/Url.cpp", R"(open(QUrl("http://host")); Boxes::Dialog(QStringLiteral("frmUrl"));)"},
         // Names the scan cannot follow.
         {"c/Forward.cpp", R"(return Boxes::Dialog(dialog, arguments);)"},
         {"c/Call.cpp", R"(Boxes::Dialog(pick(a, b), x); Boxes::Dialog(prefix + QStringLiteral("X"));)"},
@@ -49,7 +50,7 @@ TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
     };
     QStringList unresolved;
     const QSet<QString> names = Wiring::askedDialogNames(sources, &unresolved);
-    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmL", "frmC", "frmD", "PickerDlg", "frmNs", "frmProps", "frmNoted"}));
+    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmL", "frmC", "frmD", "PickerDlg", "frmNs", "frmProps", "frmNoted", "frmUrl"}));
     EXPECT_EQ(unresolved, (QStringList{"Forward.cpp: dialog", "Call.cpp: pick(a, b)", "Call.cpp: prefix + QStringLiteral(\"X\")",
                                        "Unknown.cpp: Other::kName", "Unknown.cpp: m_name"}));
 }

@@ -53,6 +53,7 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
     static const QRegularExpression literal(
         QStringLiteral(R"re(^(?:(?:QStringLiteral|QLatin1String)\(\s*"([^"]+)"\s*\)|"([^"]+)")$)re"));
     static const QRegularExpression identifier(QStringLiteral(R"re(^(?:\w+::)*\w+$)re"));
+    static const QRegularExpression stringLiteral(QStringLiteral(R"re("(?:[^"\\]|\\.)*")re"));
     QHash<QString, QString> constants;  // "Owner::kName" -> name
     for (const auto &[file, text] : sources) {
         const QString base = QFileInfo(file).completeBaseName();
@@ -74,7 +75,7 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
         for (auto it = call.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
             const qsizetype lineStart = text.lastIndexOf(u'\n', m.capturedStart()) + 1;
-            if (QStringView(text).mid(lineStart, m.capturedStart() - lineStart).contains(QStringLiteral("//")))
+            if (text.mid(lineStart, m.capturedStart() - lineStart).remove(stringLiteral).contains(QStringLiteral("//")))
                 continue;
             const QString id = firstArgument(text, m.capturedEnd());
             if (const auto l = literal.match(id); l.hasMatch()) {
