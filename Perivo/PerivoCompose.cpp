@@ -10,9 +10,9 @@
 
 namespace {
 
-QString opened(const QString &dialog, const QVariantMap &arguments)
+QString opened(const QVariantMap &answer)
 {
-    return Boxes::Dialog(dialog, arguments).value(QStringLiteral("Message_key")).toString();
+    return answer.value(QStringLiteral("Message_key")).toString();
 }
 
 // The shared composer's fields for a reply filed under project (or in pack when given).
@@ -57,7 +57,7 @@ QString Perivo::NewLetter2(int dType, const QString &rProject, int prjFiltr, boo
         a.insert(QStringLiteral("BodyIsHtml"), true);
         a.insert(QStringLiteral("Pictures"), t.pictures);
     }
-    return opened(QStringLiteral("NewLetter2"), a);
+    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), a));
 }
 
 QString Perivo::NewLetter(int dType, const QString &rProject, int prjFiltr, bool InsArcPrj, const QString &FilePath,
@@ -90,7 +90,7 @@ QString Perivo::ReplyLetter(qint32 MsgN, int Modal, const QString &rProject, boo
         rs.Close();
         db.Close();
     }
-    return opened(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, insArc, Modal));
+    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, insArc, Modal)));
 }
 
 QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,
@@ -98,7 +98,7 @@ QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, cons
 {
     wireSettings();
     const PerivoReplyDraft d = ReplyText(DataTb1, HtmlPosition, HtmlText);
-    return opened(QStringLiteral("NewLetter2"), replyArguments(d, {}, PackNumber, InsArcPrj, Modal));
+    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, {}, PackNumber, InsArcPrj, Modal)));
 }
 
 QString Perivo::EditLetter2(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,
@@ -115,18 +115,18 @@ QString Perivo::EditLetter(const QString &Message_key, const QString &HtmlDoc, i
                            const QString &subject, const QString &mailFrom, const QString &rProject, bool InsArcPrj)
 {
     wireSettings();
-    return opened(QStringLiteral("EditLetter2"), {{QStringLiteral("Message_key"), Message_key},
-                                                  {QStringLiteral("rProject"), rProject},
-                                                  {QStringLiteral("InsArcPrj"), InsArcPrj},
-                                                  {QStringLiteral("txtTO"), mailto},
-                                                  {QStringLiteral("txtSubject"), subject},
-                                                  {QStringLiteral("lastFrom"), mailFrom},
-                                                  {QStringLiteral("lastTo"), mailto},
-                                                  {QStringLiteral("lastSubject"), subject},
-                                                  {QStringLiteral("dType"), dType == plain ? plain : html},
-                                                  {QStringLiteral("Body"), HtmlDoc},
-                                                  {QStringLiteral("BodyIsHtml"), dType != plain},
-                                                  {QStringLiteral("isModal"), 1}});
+    return opened(Boxes::Dialog(QStringLiteral("EditLetter2"), {{QStringLiteral("Message_key"), Message_key},
+                                                                {QStringLiteral("rProject"), rProject},
+                                                                {QStringLiteral("InsArcPrj"), InsArcPrj},
+                                                                {QStringLiteral("txtTO"), mailto},
+                                                                {QStringLiteral("txtSubject"), subject},
+                                                                {QStringLiteral("lastFrom"), mailFrom},
+                                                                {QStringLiteral("lastTo"), mailto},
+                                                                {QStringLiteral("lastSubject"), subject},
+                                                                {QStringLiteral("dType"), dType == plain ? plain : html},
+                                                                {QStringLiteral("Body"), HtmlDoc},
+                                                                {QStringLiteral("BodyIsHtml"), dType != plain},
+                                                                {QStringLiteral("isModal"), 1}}));
 }
 
 QString Perivo::SelectFile(int Action, const QString &FileName)

@@ -1,7 +1,12 @@
-# Fails when a library or the platform layer includes a header of a folder above it. Run as
-#   cmake -DROOT=<source folder> [-DEXPECT=<list>] -P CheckLayers.cmake
-# Each finding reads "<file>: <included header>". With EXPECT the script passes exactly when
-# the findings are that list (the check's own test).
+# Fails when a library or the platform layer includes a header of a folder above it, or when a
+# folder includes one that a rule keeps it from. Run as
+#   cmake -DROOT=<source folder> [-DRULES=<list>] [-DEXPECT=<list>] -P CheckLayers.cmake
+# A rule "<folder>: <folder> <folder>…" keeps the code under the first folder from including
+# headers under the others (used inside a program, e.g. "Tovrel/panels: Tovrel/main"); its
+# tests/ and bench/ start the program through its start-up and are left out.
+# Each finding reads "<file>: <included header>"; a relative include ("../x/y.h") is resolved
+# from the including file's folder, and the finding names it as written, then as resolved. With
+# EXPECT the script passes exactly when the findings are that list (the check's own test).
 #
 # Layers, lowest first. A folder may include its own headers, those of lower layers and the
 # test support (tests/). Folders of one layer do not include each other. The programs stand
@@ -23,19 +28,75 @@ if(NOT ROOT)
     message(FATAL_ERROR "ROOT is not set")
 endif()
 
+# The headers the sources under folder include, as "<file>|<header>|<written>": header is the
+# path from ROOT (a relative include resolved from the file's folder; one that climbs out of
+# ROOT is left out), written the include as it stands.
+function(_includes_under folder out)
+    file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    set(found "")
+    foreach(file IN LISTS files)
+        file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*([<\"][A-Za-z]+/|\"\\.)")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" written "${line}")
+            set(header "${written}")
+            if(written MATCHES "^\\.")
+                get_filename_component(dir ${file} DIRECTORY)
+                cmake_path(ABSOLUTE_PATH written BASE_DIRECTORY ${ROOT}/${dir} NORMALIZE OUTPUT_VARIABLE header)
+                cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${ROOT})
+                if(header MATCHES "^\\.\\./")
+                    continue()
+                endif()
+            endif()
+            list(APPEND found "${file}|${header}|${written}")
+        endforeach()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# "<file>: <header>", or "<file>: <written> (<header>)" for a relative include.
+function(_finding entry out)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 file)
+    list(GET parts 1 header)
+    list(GET parts 2 written)
+    if(written STREQUAL header)
+        set(${out} "${file}: ${header}" PARENT_SCOPE)
+    else()
+        set(${out} "${file}: ${written} (${header})" PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(_findings "")
 foreach(_folder IN LISTS _checked)
-    file(GLOB_RECURSE _files RELATIVE ${ROOT} ${ROOT}/${_folder}/*.h ${ROOT}/${_folder}/*.cpp)
-    foreach(_file IN LISTS _files)
-        file(STRINGS ${ROOT}/${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][A-Za-z]+/")
-        foreach(_line IN LISTS _includes)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" _header "${_line}")
-            string(REGEX REPLACE "/.*$" "" _top "${_header}")
-            if(_top STREQUAL _folder OR NOT DEFINED _layer_${_top})
-                continue()
-            endif()
-            if(NOT _layer_${_top} LESS _layer_${_folder})
-                list(APPEND _findings "${_file}: ${_header}")
+    _includes_under(${_folder} _entries)
+    foreach(_entry IN LISTS _entries)
+        string(REGEX REPLACE "^[^|]*\\|([^|/]*)/.*$" "\\1" _top "${_entry}")
+        if(_top STREQUAL _folder OR NOT DEFINED _layer_${_top})
+            continue()
+        endif()
+        if(NOT _layer_${_top} LESS _layer_${_folder})
+            _finding("${_entry}" _text)
+            list(APPEND _findings "${_text}")
+        endif()
+    endforeach()
+endforeach()
+
+foreach(_rule IN LISTS RULES)
+    if(NOT _rule MATCHES "^[ \t]*([^ \t:]+):(([ \t]+[^ \t:]+)+)[ \t]*$")
+        message(FATAL_ERROR "a rule reads \"<folder>: <folder> <folder>…\", not \"${_rule}\"")
+    endif()
+    set(_from ${CMAKE_MATCH_1})
+    string(STRIP "${CMAKE_MATCH_2}" _kept)
+    string(REGEX REPLACE "[ \t]+" ";" _kept "${_kept}")
+    _includes_under(${_from} _entries)
+    foreach(_entry IN LISTS _entries)
+        if(_entry MATCHES "^${_from}/([^|]*/)?(tests|bench)/")
+            continue()
+        endif()
+        foreach(_to IN LISTS _kept)
+            if(_entry MATCHES "^[^|]*\\|${_to}/")
+                _finding("${_entry}" _text)
+                list(APPEND _findings "${_text}")
             endif()
         endforeach()
     endforeach()
@@ -54,5 +115,5 @@ if(DEFINED EXPECT)
 endif()
 if(_findings)
     string(REPLACE ";" "\n  " _text "${_findings}")
-    message(FATAL_ERROR "headers of a higher layer included:\n  ${_text}")
+    message(FATAL_ERROR "headers included across a layer or a rule:\n  ${_text}")
 endif()

@@ -17,7 +17,9 @@ namespace {
 
 TEST(EmailWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
 {
-    const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES));
+    QStringList unresolved;
+    const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
+    EXPECT_EQ(unresolved.join(u'\n').toStdString(), "") << "name each window with a literal or a name constant";
     for (const char *name : {"frmMailOptions", "frmSelectMailFolder", "frmSelectPack", "frmOptions", "frmAbout", "frmRuleProp",
                              "frmHeaderList", "frmHTMLReport"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;

@@ -39,22 +39,31 @@ TEST(ShellWiring, TheScanReadsLiteralNamesAndNameConstants)
         {"b/Picker.cpp", R"(const QString Picker::kDialogName = QStringLiteral("PickerDlg"); Boxes::Dialog(kDialogName, a);)"},
         {"b/Ns.h", R"(namespace Ns { inline const QString kName = QStringLiteral("frmNs"); })"},
         {"b/UseNs.cpp", R"(Boxes::Dialog(Ns::kName);)"},
-        {"b/Forward.cpp", R"(return Boxes::Dialog(dialog, arguments);)"},
+        {"b/Props.h", R"(namespace Props { inline const QString kDialog = QStringLiteral("frmProps"); })"},
+        {"b/UseProps.cpp", R"(Boxes::Dialog(Props::kDialog, {{QStringLiteral("a,b"), f(1, 2)}});)"},
+        {"b/Noted.cpp", "// Boxes::Dialog(name) opens it\nBoxes::Dialog(\"frmNoted\");"},
+        {"b/Url.cpp", R"(open(QUrl("http://host")); Boxes::Dialog(QStringLiteral("frmUrl"));)"},
+        // Names the scan cannot follow.
+        {"c/Forward.cpp", R"(return Boxes::Dialog(dialog, arguments);)"},
+        {"c/Call.cpp", R"(Boxes::Dialog(pick(a, b), x); Boxes::Dialog(prefix + QStringLiteral("X"));)"},
+        {"c/Unknown.cpp", R"(Boxes::Dialog(Other::kName, a); Boxes::Dialog(m_name))"},
     };
     QStringList unresolved;
     const QSet<QString> names = Wiring::askedDialogNames(sources, &unresolved);
-    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmL", "frmC", "frmD", "PickerDlg", "frmNs"}));
-    EXPECT_EQ(unresolved, QStringList{"Forward.cpp: dialog"});
+    EXPECT_EQ(names, (QSet<QString>{"frmA", "frmB", "frmL", "frmC", "frmD", "PickerDlg", "frmNs", "frmProps", "frmNoted", "frmUrl"}));
+    EXPECT_EQ(unresolved, (QStringList{"Forward.cpp: dialog", "Call.cpp: pick(a, b)", "Call.cpp: prefix + QStringLiteral(\"X\")",
+                                       "Unknown.cpp: Other::kName", "Unknown.cpp: m_name"}));
 }
 
 TEST(ShellWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
 {
     QStringList unresolved;
     const QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
+    EXPECT_EQ(unresolved.join(u'\n').toStdString(), "") << "name each window with a literal or a name constant";
     // The scan finds the windows of each layer the shell links.
     for (const char *name : {"InputNameAndComments", "frmPackageProp", "frmSelect", "frmMailOptions", "frmDlgFO",
                              "OpenFolderDlg", "frmSelectOrg", "frmWork", "frmPrintPreview", "frmFolderProp", "frmDate", "frmSprjProp",
-                             "frmPackItemProp", "frmSelectWorkFiles", "frmResProp"})
+                             "frmPackItemProp", "frmSelectWorkFiles", "frmResProp", "frmFTPprop", "frmNewDoc", "NewLetter2", "EditLetter2"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     const auto form = startedShell();
     EXPECT_EQ(Wiring::unregistered(asked).join(u' ').toStdString(), "");

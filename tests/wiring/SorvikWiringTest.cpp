@@ -17,7 +17,9 @@ namespace {
 
 TEST(SorvikWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
 {
-    QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES));
+    QStringList unresolved;
+    QSet<QString> asked = Wiring::askedDialogNames(QStringLiteral(TOVREL_WIRING_SOURCES), &unresolved);
+    EXPECT_EQ(unresolved.join(u'\n').toStdString(), "") << "name each window with a literal or a name constant";
     for (const char *name : {"frmMailOptions", "frmPackProp", "frmAddress"})
         EXPECT_TRUE(asked.contains(QLatin1String(name))) << name;
     // Asked by mail-client code linked for the letters' parts that this program never runs:

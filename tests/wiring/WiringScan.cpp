@@ -17,6 +17,30 @@ QString readText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// The first argument of a call whose "(" ends at from: the text up to the first comma or ")"
+// outside brackets and string literals, its spaces run together.
+QString firstArgument(const QString &text, qsizetype from)
+{
+    int depth = 0;
+    qsizetype i = from;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            for (++i; i < text.size() && text.at(i) != u'"'; ++i)
+                if (text.at(i) == u'\\')
+                    ++i;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (depth-- == 0)
+                break;
+        } else if (c == u',' && depth == 0) {
+            break;
+        }
+    }
+    return text.mid(from, i - from).simplified();
+}
 } // namespace
 
 QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QStringList *unresolved)
@@ -24,9 +48,12 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
     // Name constants: "X::kName = QStringLiteral("...")" or, inside a class or namespace named
     // like the file, "kName = QStringLiteral("...")".
     static const QRegularExpression constant(
-        QStringLiteral(R"re(((?:\w+::)*)(k\w*Name)\s*=\s*QStringLiteral\(\s*"([^"]+)"\s*\))re"));
-    static const QRegularExpression call(QStringLiteral(
-        R"re(Boxes::Dialog\(\s*(?:(?:QStringLiteral|QLatin1String)\(\s*"([^"]+)"\s*\)|"([^"]+)"|((?:\w+::)*\w+)\s*[,)]))re"));
+        QStringLiteral(R"re(((?:\w+::)*)(k\w+)\s*=\s*QStringLiteral\(\s*"([^"]+)"\s*\))re"));
+    static const QRegularExpression call(QStringLiteral(R"re(\bBoxes::Dialog\s*\()re"));
+    static const QRegularExpression literal(
+        QStringLiteral(R"re(^(?:(?:QStringLiteral|QLatin1String)\(\s*"([^"]+)"\s*\)|"([^"]+)")$)re"));
+    static const QRegularExpression identifier(QStringLiteral(R"re(^(?:\w+::)*\w+$)re"));
+    static const QRegularExpression stringLiteral(QStringLiteral(R"re("(?:[^"\\]|\\.)*")re"));
     QHash<QString, QString> constants;  // "Owner::kName" -> name
     for (const auto &[file, text] : sources) {
         const QString base = QFileInfo(file).completeBaseName();
@@ -40,19 +67,27 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
             constants.insert(owner + QStringLiteral("::") + m.captured(2), m.captured(3));
         }
     }
+    // Every call outside a line comment asks a name: a literal or a name constant; any other
+    // first argument is reported as unresolved.
     QSet<QString> names;
     for (const auto &[file, text] : sources) {
         const QString base = QFileInfo(file).completeBaseName();
         for (auto it = call.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
-            if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty()) {
-                names.insert(m.captured(1) + m.captured(2));
+            const qsizetype lineStart = text.lastIndexOf(u'\n', m.capturedStart()) + 1;
+            if (text.mid(lineStart, m.capturedStart() - lineStart).remove(stringLiteral).contains(QStringLiteral("//")))
+                continue;
+            const QString id = firstArgument(text, m.capturedEnd());
+            if (const auto l = literal.match(id); l.hasMatch()) {
+                names.insert(l.captured(1) + l.captured(2));
                 continue;
             }
-            const QString id = m.captured(3);
-            const QString member = id.section(QStringLiteral("::"), -1);
-            const QString owner = id.contains(QStringLiteral("::")) ? id.section(QStringLiteral("::"), -2, -2) : base;
-            const QString key = owner + QStringLiteral("::") + member;
+            QString key;
+            if (identifier.match(id).hasMatch()) {
+                const QString member = id.section(QStringLiteral("::"), -1);
+                const QString owner = id.contains(QStringLiteral("::")) ? id.section(QStringLiteral("::"), -2, -2) : base;
+                key = owner + QStringLiteral("::") + member;
+            }
             if (constants.contains(key))
                 names.insert(constants.value(key));
             else if (unresolved)

@@ -9,8 +9,9 @@
 
 namespace Wiring {
 
-// The window names asked in the sources (paths, one a line, in listFile); unresolved: names
-// given by a variable that the scan cannot follow, as "file: text".
+// The window names asked in the sources (paths, one a line, in listFile); unresolved: every
+// call whose name is neither a literal nor a name constant (a variable, a parameter, an
+// expression), as "file: first argument". A program's check fails on any.
 QSet<QString> askedDialogNames(const QString &listFile, QStringList *unresolved = nullptr);
 // The same for source texts given directly (file name -> text), for the scan's own test.
 QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QStringList *unresolved = nullptr);

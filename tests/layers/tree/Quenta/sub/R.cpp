@@ -1,0 +1,5 @@
+#include "./R.h"
+#include "../Q.h"
+#include "../../Glimra/G.h"
+#include "../../Lomdex/L.h"
+#include "../../../outside/X.h"

@@ -1,0 +1,2 @@
+#include "Tovrel/panels/Panel.h"
+#include "Tovrel/ftp/FtpPanels.h"

@@ -1,0 +1,2 @@
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/ftp/FtpPanels.h"
