@@ -35,7 +35,7 @@
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/ShellPanelsFolderProp.h"
-#include "Tovrel/panels/ShellPanelsWorksEditor.h"
+#include "Tovrel/main/ShellStartupWorksEditor.h"
 #include "Tovrel/projects/frmPackage.h"
 #include "Tovrel/projects/frmSelect.h"
 #include "Tovrel/projects/plans/frmSprj.h"

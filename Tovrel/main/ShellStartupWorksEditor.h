@@ -5,5 +5,9 @@
 
 class Form1;
 
+namespace ShellStartup {
+
 // Registers the editor over this main window (a later main window takes it over).
 void registerWorksEditor(Form1 &form);
+
+} // namespace ShellStartup

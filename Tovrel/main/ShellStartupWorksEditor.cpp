@@ -1,4 +1,4 @@
-#include "Tovrel/panels/ShellPanelsWorksEditor.h"
+#include "Tovrel/main/ShellStartupWorksEditor.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListView.h"
@@ -93,6 +93,8 @@ frmWork::Host hostOver(ShellPanels &panels)
 
 } // namespace
 
+namespace ShellStartup {
+
 void registerWorksEditor(Form1 &form)
 {
     QPointer<Form1> window(&form);
@@ -106,3 +108,5 @@ void registerWorksEditor(Form1 &form)
         return QVariantMap();
     });
 }
+
+} // namespace ShellStartup
