@@ -243,9 +243,12 @@ public:
                 line = std::move(m_spare.back());
                 m_spare.pop_back();
             }
-            line.assign(3 * size_t(m_w), 0);
-            if (m_read)
+            if (m_read) {
+                line.resize(3 * size_t(m_w));
                 m_read(m_next, line.data(), line.data() + m_w, line.data() + 2 * size_t(m_w));
+            } else {
+                line.assign(3 * size_t(m_w), 0);
+            }
             m_rows.push_back(std::move(line));
             ++m_next;
         }
