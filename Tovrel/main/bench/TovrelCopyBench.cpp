@@ -189,11 +189,11 @@ std::string shellRound(const QString &root, const QString &folder, const QString
     if (error.empty()) {
         // The click selects the row and gives the view window the keyboard.
         QThread::msleep(300);
-        // TOVREL_BENCH_PERF: a perf.data file that the copy of the shell is recorded into;
-        // TOVREL_BENCH_STRACE: a file that receives the count of the shell's system calls.
+        // TOVREL_BENCH_PERF: a perf.data file that the shell's copy of Пачка is recorded into;
+        // TOVREL_BENCH_STRACE: a file that receives the count of its system calls.
         QProcess perf;
-        const QString perfFile = qEnvironmentVariable("TOVREL_BENCH_PERF");
-        const QString straceFile = qEnvironmentVariable("TOVREL_BENCH_STRACE");
+        const QString perfFile = empty ? QString() : qEnvironmentVariable("TOVREL_BENCH_PERF");
+        const QString straceFile = empty ? QString() : qEnvironmentVariable("TOVREL_BENCH_STRACE");
         if (!perfFile.isEmpty())
             perf.start(QStringLiteral("perf"), {QStringLiteral("record"), QStringLiteral("-g"), QStringLiteral("-o"), perfFile,
                                                 QStringLiteral("-p"), QString::number(pid)});
