@@ -101,9 +101,9 @@ double psnr(const QImage &a, const QImage &b)
     return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.width() * a.height())));
 }
 
-void BM_EncodePhoto(benchmark::State &state)
+void encodePhoto(benchmark::State &state, QImage::Format format)
 {
-    const QImage picture = photo(int(state.range(0)), int(state.range(1)));
+    const QImage picture = photo(int(state.range(0)), int(state.range(1))).convertToFormat(format);
     QByteArray bytes;
     qint64 grown = 0;
     for (auto _ : state) {
@@ -125,9 +125,13 @@ void BM_EncodePhoto(benchmark::State &state)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     f.close();
-    state.counters["psnr"] = psnr(picture, djpeg(file));
+    state.counters["psnr"] = psnr(picture.convertToFormat(QImage::Format_RGB888), djpeg(file));
     state.counters["bytes"] = double(bytes.size());
 }
+
+void BM_EncodePhoto(benchmark::State &state) { encodePhoto(state, QImage::Format_RGB888); }
+// The format pictures read from files mostly have.
+void BM_EncodePhotoRgb32(benchmark::State &state) { encodePhoto(state, QImage::Format_RGB32); }
 
 // The picture of that size as a binary PPM in the scratch folder, written once.
 QString ppmOf(const QImage &picture)
@@ -200,6 +204,7 @@ void BM_SpawnTrue(benchmark::State &state)
 }
 
 BENCHMARK(BM_EncodePhoto)->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePhotoRgb32)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CjpegProcess)->Args({8, 8})->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeProcess)->Args({8, 8})->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
