@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -227,6 +228,9 @@ BENCHMARK(BM_ReadCardWithPhoto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // Large buffers always get pages of their own and give them back when freed: what an
+    // encoding grows by does not hang on what an earlier one left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
