@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -228,17 +229,46 @@ inline void quantise(const float *coef, const double *factor, const double *lim,
 #endif
 }
 
-// A picture's samples as three planes of bytes, rows top down.
-struct Planes {
-    qint32 w = 0, h = 0;
-    std::vector<quint8> r, g, b;
-    void resize(qint32 width, qint32 height)
+// The source rows of an encoding, each read once and in order (black without a reader), kept
+// from the lowest row a later sample still needs: red, green and blue of a row side by side.
+class SourceRows {
+public:
+    SourceRows(qint32 width, const cJpeg::RowReader &read) : m_w(width), m_read(read) {}
+
+    const quint8 *row(qint32 y)
     {
-        w = width, h = height;
-        const size_t n = size_t(width) * size_t(height);
-        r.assign(n, 0), g.assign(n, 0), b.assign(n, 0);
+        while (m_next <= y) {
+            std::vector<quint8> line;
+            if (!m_spare.empty()) {
+                line = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+            if (m_read) {
+                line.resize(3 * size_t(m_w));
+                m_read(m_next, line.data(), line.data() + m_w, line.data() + 2 * size_t(m_w));
+            } else {
+                line.assign(3 * size_t(m_w), 0);
+            }
+            m_rows.push_back(std::move(line));
+            ++m_next;
+        }
+        return m_rows[size_t(y - (m_next - qint32(m_rows.size())))].data();
     }
-    quint8 *row(std::vector<quint8> &plane, qint32 y) { return plane.data() + size_t(y) * size_t(w); }
+    // Rows above y are not asked for again.
+    void dropBelow(qint32 y)
+    {
+        while (!m_rows.empty() && m_next - qint32(m_rows.size()) < y) {
+            m_spare.push_back(std::move(m_rows.front()));
+            m_rows.pop_front();
+        }
+    }
+
+private:
+    qint32 m_w;
+    const cJpeg::RowReader &m_read;
+    qint32 m_next = 0;
+    std::deque<std::vector<quint8>> m_rows;
+    std::vector<std::vector<quint8>> m_spare;
 };
 
 // The source pixels covering one target sample of an area-averaging stretch along one axis:
@@ -271,104 +301,119 @@ std::vector<Span> spans(qint32 source, qint32 target)
     return out;
 }
 
-// The top left w x h of the source stretched to cw x ch by area averaging, into the top left
-// of a padded grid.
-void stretch(const Planes &src, qint32 w, qint32 h, qint32 cw, qint32 ch, Planes &grid)
-{
-    const size_t stride = size_t(src.w);
-    if (w % cw == 0 && h % ch == 0) {
-        // Whole pixels per sample: every weight is 1, the mean is exact in integers.
-        const qint32 kx = w / cw, ky = h / ch, n = kx * ky;
-        if (kx == 2 && ky == 2) {
-            for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
-                const std::vector<quint8> &in = src.*plane;
-                std::vector<quint8> &out = grid.*plane;
-                for (qint32 ty = 0; ty < ch; ++ty) {
-                    const quint8 *a = in.data() + size_t(2 * ty) * stride, *b = a + stride;
-                    quint8 *o = out.data() + size_t(ty) * size_t(grid.w);
-                    qint32 tx = 0;
+// How the w x h source becomes a component's cw x ch samples: the same pixels, whole blocks of
+// kx x ky pixels averaged in integers, or fractional areas averaged in doubles.
+struct Stretch {
+    enum Kind { Same, Whole, Part } kind = Same;
+    qint32 w = 0, h = 0, cw = 0, ch = 0, kx = 1, ky = 1;
+    std::vector<Span> xs, ys;
+
+    Stretch(qint32 width, qint32 height, qint32 cwidth, qint32 cheight)
+        : w(width), h(height), cw(cwidth), ch(cheight)
+    {
+        if (cw == w && ch == h)
+            kind = Same;
+        else if (w % cw == 0 && h % ch == 0)
+            kind = Whole, kx = w / cw, ky = h / ch;
+        else
+            kind = Part, xs = spans(w, cw), ys = spans(h, ch);
+    }
+    bool operator==(const Stretch &o) const { return w == o.w && h == o.h && cw == o.cw && ch == o.ch; }
+
+    // The first source row that sample row t reads.
+    qint32 firstRow(qint32 t) const { return kind == Same ? t : kind == Whole ? t * ky : ys[size_t(t)].first; }
+
+    // Sample row t into the three planes r, g, b (each pw wide): cw samples, the last one
+    // repeated into the padding.
+    void render(qint32 t, SourceRows &src, qint32 pw, quint8 *r, quint8 *g, quint8 *b) const
+    {
+        quint8 *const out[3] = {r, g, b};
+        const size_t sw = size_t(w);
+        if (kind == Same) {
+            const quint8 *line = src.row(t);
+            for (int p = 0; p < 3; ++p)
+                std::memcpy(out[p], line + p * sw, sw);
+        } else if (kind == Whole && kx == 2 && ky == 2) {
+            const quint8 *la = src.row(2 * t), *lb = src.row(2 * t + 1);
+            for (int p = 0; p < 3; ++p) {
+                const quint8 *a = la + p * sw, *b = lb + p * sw;
+                quint8 *o = out[p];
+                qint32 tx = 0;
 #if defined(__SSE2__)
-                    // Eight samples at a time: the two rows added in 16 bits, then neighbours.
-                    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), two = _mm_set1_epi32(2);
-                    for (; tx + 8 <= cw; tx += 8) {
-                        const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * tx));
-                        const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * tx));
-                        const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(ra, zero), _mm_unpacklo_epi8(rb, zero));
-                        const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(ra, zero), _mm_unpackhi_epi8(rb, zero));
-                        const __m128i sumLo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lo, ones), two), 2);
-                        const __m128i sumHi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(hi, ones), two), 2);
-                        const __m128i words = _mm_packs_epi32(sumLo, sumHi);
-                        _mm_storel_epi64(reinterpret_cast<__m128i *>(o + tx), _mm_packus_epi16(words, words));
-                    }
-#endif
-                    for (; tx < cw; ++tx)
-                        o[tx] = quint8((a[2 * tx] + a[2 * tx + 1] + b[2 * tx] + b[2 * tx + 1] + 2) >> 2);
+                // Eight samples at a time: the two rows added in 16 bits, then neighbours.
+                const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1), two = _mm_set1_epi32(2);
+                for (; tx + 8 <= cw; tx += 8) {
+                    const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + 2 * tx));
+                    const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 2 * tx));
+                    const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(ra, zero), _mm_unpacklo_epi8(rb, zero));
+                    const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(ra, zero), _mm_unpackhi_epi8(rb, zero));
+                    const __m128i sumLo = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lo, ones), two), 2);
+                    const __m128i sumHi = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(hi, ones), two), 2);
+                    const __m128i words = _mm_packs_epi32(sumLo, sumHi);
+                    _mm_storel_epi64(reinterpret_cast<__m128i *>(o + tx), _mm_packus_epi16(words, words));
                 }
+#endif
+                for (; tx < cw; ++tx)
+                    o[tx] = quint8((a[2 * tx] + a[2 * tx + 1] + b[2 * tx] + b[2 * tx + 1] + 2) >> 2);
             }
-            return;
-        }
-        for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
-            const std::vector<quint8> &in = src.*plane;
-            std::vector<quint8> &out = grid.*plane;
-            std::vector<qint32> sums(static_cast<size_t>(cw));
-            for (qint32 ty = 0; ty < ch; ++ty) {
-                std::fill(sums.begin(), sums.end(), 0);
-                for (qint32 sy = ty * ky; sy < (ty + 1) * ky; ++sy) {
-                    const quint8 *line = in.data() + size_t(sy) * stride;
-                    for (qint32 tx = 0; tx < cw; ++tx) {
-                        qint32 sum = 0;
+        } else if (kind == Whole) {
+            // Every weight is 1: the mean is exact in integers, halves away from zero.
+            const qint32 n = kx * ky;
+            for (int p = 0; p < 3; ++p) {
+                quint8 *o = out[p];
+                for (qint32 tx = 0; tx < cw; ++tx) {
+                    qint32 sum = 0;
+                    for (qint32 sy = t * ky; sy < (t + 1) * ky; ++sy) {
+                        const quint8 *line = src.row(sy) + p * sw;
                         for (qint32 k = 0; k < kx; ++k)
                             sum += line[tx * kx + k];
-                        sums[size_t(tx)] += sum;
+                    }
+                    o[tx] = quint8((2 * sum + n) / (2 * n));
+                }
+            }
+        } else {
+            // The weighted sums in doubles, in the order of the source pixels.
+            const Span &sy = ys[size_t(t)];
+            std::array<const quint8 *, 4> lines{};
+            std::vector<const quint8 *> more;
+            const quint8 **rows = lines.data();
+            if (sy.weights.size() > lines.size()) {
+                more.resize(sy.weights.size());
+                rows = more.data();
+            }
+            for (size_t j = 0; j < sy.weights.size(); ++j)
+                rows[j] = src.row(sy.first + qint32(j));
+            for (qint32 tx = 0; tx < cw; ++tx) {
+                const Span &sx = xs[size_t(tx)];
+                double rs = 0, gs = 0, bs = 0, area = 0;
+                for (size_t j = 0; j < sy.weights.size(); ++j) {
+                    const double wy = sy.weights[j];
+                    const quint8 *line = rows[j] + sx.first;
+                    for (size_t i = 0; i < sx.weights.size(); ++i) {
+                        const double wx = sx.weights[i];
+                        rs += line[i] * wx * wy;
+                        gs += line[sw + i] * wx * wy;
+                        bs += line[2 * sw + i] * wx * wy;
+                        area += wx * wy;
                     }
                 }
-                quint8 *o = out.data() + size_t(ty) * size_t(grid.w);
-                for (qint32 tx = 0; tx < cw; ++tx)
-                    o[tx] = quint8((2 * sums[size_t(tx)] + n) / (2 * n));  // halves away from zero
-            }
-        }
-        return;
-    }
-    // Fractional areas: the weighted sums in doubles, in the order of the source pixels.
-    const std::vector<Span> xs = spans(w, cw), ys = spans(h, ch);
-    for (qint32 ty = 0; ty < ch; ++ty) {
-        const Span &sy = ys[size_t(ty)];
-        for (qint32 tx = 0; tx < cw; ++tx) {
-            const Span &sx = xs[size_t(tx)];
-            double r = 0, g = 0, b = 0, area = 0;
-            for (size_t j = 0; j < sy.weights.size(); ++j) {
-                const double wy = sy.weights[j];
-                const size_t at = size_t(sy.first + qint32(j)) * stride + size_t(sx.first);
-                for (size_t i = 0; i < sx.weights.size(); ++i) {
-                    const double wx = sx.weights[i];
-                    r += src.r[at + i] * wx * wy;
-                    g += src.g[at + i] * wx * wy;
-                    b += src.b[at + i] * wx * wy;
-                    area += wx * wy;
+                if (area > 0) {
+                    r[tx] = quint8(std::lround(rs / area));
+                    g[tx] = quint8(std::lround(gs / area));
+                    b[tx] = quint8(std::lround(bs / area));
+                } else {
+                    r[tx] = g[tx] = b[tx] = 0;
                 }
             }
-            if (area > 0) {
-                const size_t o = size_t(ty) * size_t(grid.w) + size_t(tx);
-                grid.r[o] = quint8(std::lround(r / area));
-                grid.g[o] = quint8(std::lround(g / area));
-                grid.b[o] = quint8(std::lround(b / area));
-            }
         }
+        for (int p = 0; p < 3; ++p)
+            std::fill(out[p] + cw, out[p] + pw, out[p][cw - 1]);
     }
-}
+};
 
 } // namespace
 
-qint32 cJpeg::SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint32 lSrcLeft, qint32 lSrcTop)
-{
-    if (!lHDC)
-        return sample(lWidth, lHeight, {});
-    return sample(lWidth, lHeight, [&](qint32 y, quint8 *red, quint8 *green, quint8 *blue) {
-        lHDC->rgbRow(lSrcLeft, qint32(qint64(lSrcTop) + y), lWidth, red, green, blue);
-    });
-}
-
-qint32 cJpeg::sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow)
+qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow)
 {
     m_precision = 8;
     m_height = lHeight;
@@ -377,44 +422,16 @@ qint32 cJpeg::sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow)
     if (lWidth < 1 || lHeight < 1 || lWidth > 65535 || lHeight > 65535 ||
         qint64(lWidth) * lHeight > qint64(64) * 1024 * 1024)
         return 1;
-    // The last column, then the last row, of cw x ch samples repeat into a grid's padding.
-    auto pad = [](Planes &g, qint32 cw, qint32 ch) {
-        for (const auto plane : {&Planes::r, &Planes::g, &Planes::b}) {
-            std::vector<quint8> &p = g.*plane;
-            for (qint32 y = 0; y < ch; ++y) {
-                quint8 *line = p.data() + size_t(y) * size_t(g.w);
-                std::fill(line + cw, line + g.w, line[cw - 1]);
-            }
-            for (qint32 y = ch; y < g.h; ++y)
-                std::copy_n(p.data() + size_t(y - 1) * size_t(g.w), g.w, p.data() + size_t(y) * size_t(g.w));
-        }
+    // Each component: its stretch of the source, and the quantisation factors, limits and
+    // zig-zag places in the transposed order of the transform; every value is kept within the
+    // categories baseline coding has.
+    struct Work {
+        Stretch stretch;
+        alignas(16) double factor[64], lim[64];
+        int source[64];  // zig-zag place z takes transposed value source[z]
     };
-    // The source rectangle, read once into a grid of whole blocks (outside the source, or
-    // without one, it is black): the rendering of a component of the full size, and what the
-    // others are stretched from.
-    Planes full;
-    full.resize((lWidth + 7) & ~7, (lHeight + 7) & ~7);
-    if (readRow)
-        for (qint32 y = 0; y < lHeight; ++y)
-            readRow(y, full.row(full.r, y), full.row(full.g, y), full.row(full.b, y));
-    pad(full, lWidth, lHeight);
-    // Whether a component after i reads the full grid: one of the full size, or one of another
-    // size than component i's (stretched from the full grid anew).
-    auto fullNeededAfter = [&](size_t i) {
-        auto size = [&](size_t k) {
-            return std::pair{(qint64(m_comp[k].H) * lWidth + m_hmax - 1) / m_hmax,
-                             (qint64(m_comp[k].V) * lHeight + m_vmax - 1) / m_vmax};
-        };
-        for (size_t k = i + 1; k < m_comp.size(); ++k)
-            if (size(k) != size(i))
-                return true;
-        return false;
-    };
-    // The rendering of another component size, padded to whole blocks.
-    Planes stretched;
-    const Planes *rendering = nullptr;
-    qint32 lastCw = -1, lastCh = -1;
-    std::vector<float> strip;
+    std::vector<Work> work;
+    work.reserve(m_comp.size());
     for (size_t i = 0; i < m_comp.size(); ++i) {
         Component &comp = m_comp[i];
         comp.id = qint32(i) + 1;
@@ -422,70 +439,88 @@ qint32 cJpeg::sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow)
         const qint32 ch = qint32((qint64(comp.V) * lHeight + m_vmax - 1) / m_vmax);
         comp.pw = (cw + 7) & ~7;
         comp.ph = (ch + 7) & ~7;
-        const qint32 pw = comp.pw, ph = comp.ph;
-        if (cw == lWidth && ch == lHeight) {
-            rendering = &full;
-        } else if (cw != lastCw || ch != lastCh) {
-            stretched.resize(pw, ph);
-            stretch(full, lWidth, lHeight, cw, ch, stretched);
-            pad(stretched, cw, ch);
-            rendering = &stretched;
-        }
-        // Neither this component nor a later one reads the full grid again: it goes before the
-        // coefficients grow.
-        if (rendering != &full && !full.r.empty() && !fullNeededAfter(i))
-            full = Planes();
-        lastCw = cw;
-        lastCh = ch;
-        const Planes &grid = *rendering;
         comp.data.assign(size_t(comp.pw) * comp.ph, 0);
-        // The quantisation factors, limits and zig-zag places in the transposed order of the
-        // transform; every value is kept within the categories baseline coding has.
+        comp.sampled = false;
+        Work &wk = work.emplace_back(Work{Stretch(lWidth, lHeight, cw, ch), {}, {}, {}});
         const QTable &qt = m_qt[comp.tq];
-        alignas(16) double factor[64], lim[64];
-        int source[64];  // zig-zag place z takes transposed value source[z]
         for (int r = 0; r < 8; ++r)
             for (int c = 0; c < 8; ++c) {
                 const int z = m_zz[8 * r + c];
-                source[z] = 8 * c + r;
-                factor[8 * c + r] = double(qt.factors[z]);
-                lim[8 * c + r] = z == 0 ? 2047 : 1023;
+                wk.source[z] = 8 * c + r;
+                wk.factor[8 * c + r] = double(qt.factors[z]);
+                wk.lim[8 * c + r] = z == 0 ? 2047 : 1023;
             }
-        qint16 *out = comp.data.data();
-        strip.resize(size_t(pw) * 8);
-        for (qint32 by = 0; by < ph; by += 8) {
-            // Eight rows of samples in the component's colour conversion, four at a time (pw
-            // is a multiple of 8).
-            for (int r = 0; r < 8; ++r) {
-                const size_t at = size_t(by + r) * size_t(pw);
-                const quint8 *R = grid.r.data() + at, *G = grid.g.data() + at, *B = grid.b.data() + at;
-                float *o = strip.data() + size_t(r) * size_t(pw);
-                for (qint32 x = 0; x < pw; x += 4) {
-                    const F4 fr = floats4(R + x), fg = floats4(G + x), fb = floats4(B + x);
-                    F4 v;
-                    if (i == 0)
-                        v = 0.299f * fr + 0.587f * fg + 0.114f * fb - 128.0f;
-                    else if (i == 1)
-                        v = -0.16874f * fr - 0.33126f * fg + 0.5f * fb;
-                    else
-                        v = 0.5f * fr - 0.41869f * fg - 0.08131f * fb;
-                    std::memcpy(o + x, &v, sizeof v);
+    }
+    // The picture goes by bands of one row of units: each component's block rows of the band
+    // are rendered from the source rows they cover (the last sample row repeated below the
+    // picture), transformed and quantised. Source rows no later band reads are let go.
+    SourceRows src(lWidth, readRow);
+    std::vector<quint8> band;   // the band's sample rows of one component size, three planes a row
+    std::vector<float> strip;
+    const qint32 bands = (lHeight + 8 * m_vmax - 1) / (8 * m_vmax);
+    for (qint32 b = 0; b < bands; ++b) {
+        qint32 lowest = lHeight;
+        for (size_t i = 0; i < m_comp.size(); ++i) {
+            const qint32 first = 8 * m_comp[i].V * b;
+            if (first < m_comp[i].ph)
+                lowest = std::min(lowest, work[i].stretch.firstRow(std::min(first, work[i].stretch.ch - 1)));
+        }
+        src.dropBelow(lowest);
+        const Stretch *rendered = nullptr;
+        for (size_t i = 0; i < m_comp.size(); ++i) {
+            Component &comp = m_comp[i];
+            const Work &wk = work[i];
+            const qint32 pw = comp.pw;
+            const qint32 firstBlockRow = comp.V * b, endBlockRow = std::min(comp.V * (b + 1), comp.ph / 8);
+            if (firstBlockRow >= endBlockRow)
+                continue;
+            const qint32 rows = 8 * (endBlockRow - firstBlockRow);
+            const size_t rowBytes = 3 * size_t(pw);
+            if (!rendered || !(*rendered == wk.stretch)) {
+                band.resize(size_t(rows) * rowBytes);
+                for (qint32 r = 0; r < rows; ++r) {
+                    quint8 *line = band.data() + size_t(r) * rowBytes;
+                    const qint32 t = std::min(8 * firstBlockRow + r, wk.stretch.ch - 1);
+                    wk.stretch.render(t, src, pw, line, line + pw, line + 2 * size_t(pw));
+                }
+                rendered = &wk.stretch;
+            }
+            qint16 *out = comp.data.data() + size_t(firstBlockRow) * size_t(pw / 8) * 64;
+            strip.resize(size_t(pw) * 8);
+            for (qint32 by = 0; by < rows; by += 8) {
+                // Eight rows of samples in the component's colour conversion, four at a time (pw
+                // is a multiple of 8).
+                for (int r = 0; r < 8; ++r) {
+                    const quint8 *R = band.data() + size_t(by + r) * rowBytes, *G = R + pw, *B = G + pw;
+                    float *o = strip.data() + size_t(r) * size_t(pw);
+                    for (qint32 x = 0; x < pw; x += 4) {
+                        const F4 fr = floats4(R + x), fg = floats4(G + x), fb = floats4(B + x);
+                        F4 v;
+                        if (i == 0)
+                            v = 0.299f * fr + 0.587f * fg + 0.114f * fb - 128.0f;
+                        else if (i == 1)
+                            v = -0.16874f * fr - 0.33126f * fg + 0.5f * fb;
+                        else
+                            v = 0.5f * fr - 0.41869f * fg - 0.08131f * fb;
+                        std::memcpy(o + x, &v, sizeof v);
+                    }
+                }
+                for (qint32 bx = 0; bx < pw; bx += 8) {
+                    alignas(16) float blk[64], coef[64];
+                    for (int r = 0; r < 8; ++r)
+                        std::memcpy(blk + 8 * r, strip.data() + size_t(r) * size_t(pw) + size_t(bx), 8 * sizeof(float));
+                    fdctTransposed(blk, coef);
+                    alignas(16) qint16 q[64];
+                    quantise(coef, wk.factor, wk.lim, q);
+                    for (int z = 0; z < 64; ++z)
+                        out[z] = q[wk.source[z]];
+                    out += 64;
                 }
             }
-            for (qint32 bx = 0; bx < pw; bx += 8) {
-                alignas(16) float blk[64], coef[64];
-                for (int r = 0; r < 8; ++r)
-                    std::memcpy(blk + 8 * r, strip.data() + size_t(r) * size_t(pw) + size_t(bx), 8 * sizeof(float));
-                fdctTransposed(blk, coef);
-                alignas(16) qint16 q[64];
-                quantise(coef, factor, lim, q);
-                for (int z = 0; z < 64; ++z)
-                    out[z] = q[source[z]];
-                out += 64;
-            }
         }
-        comp.sampled = true;
     }
+    for (Component &comp : m_comp)
+        comp.sampled = true;
     return 0;
 }
 
@@ -897,27 +932,4 @@ qint32 cJpeg::SaveFile(const QString &FileName)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         Vb::raise(75);
     return 0;
-}
-
-QByteArray cJpeg::encode(const QImage &picture, qint32 quality)
-{
-    if (picture.isNull())
-        return {};
-    // Rows are read straight from the picture (no copy of it in a working bitmap).
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
-    cJpeg jpeg;
-    jpeg.setQuality(quality);
-    const qint32 w = rgb.width();
-    if (jpeg.sample(w, rgb.height(), [&](qint32 y, quint8 *red, quint8 *green, quint8 *blue) {
-            const uchar *p = rgb.constScanLine(y);
-            for (qint32 x = 0; x < w; ++x, p += 3) {
-                red[x] = p[0];
-                green[x] = p[1];
-                blue[x] = p[2];
-            }
-        }) != 0)
-        return {};
-    QByteArray out;
-    jpeg.CreateArray(out);
-    return out;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // cJpeg: a baseline sequential JPEG encoder (8-bit samples, AAN floating-point DCT, Huffman
 // tables computed for each image) writing a JFIF 1.01 file. Settings first (Quality,
-// SetSamplingFrequencies, Comment), then SampleHDC, then CreateArray or SaveFile.
+// SetSamplingFrequencies, Comment), then SampleHDC or SampleRows, then CreateArray or SaveFile.
 // Faults raise Vb::VbError: 1 with a description, 9 for a missing sampled picture.
 
 #include "Lomdex/cImage.h"
@@ -25,6 +25,12 @@ public:
     // Samples lWidth x lHeight from (lSrcLeft, lSrcTop) of a surface; 0, or 1 when the
     // working bitmap cannot be made.
     qint32 SampleHDC(const cImage *lHDC, qint32 lWidth, qint32 lHeight, qint32 lSrcLeft = 0, qint32 lSrcTop = 0);
+    // Row y of a picture (top down) as red, green and blue bytes into three arrays.
+    using RowReader = std::function<void(qint32 y, quint8 *red, quint8 *green, quint8 *blue)>;
+    // Samples lWidth x lHeight pixels that readRow gives, each row once and top down (black
+    // without it); only the rows of one band of blocks are held at a time. 0, or 1 for a size
+    // a frame cannot hold.
+    qint32 SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow);
     void setComment(const QString &Value);
     QString Comment() const { return m_comment; }
     // The whole JFIF file of the sampled picture.
@@ -64,9 +70,6 @@ private:
         bool interleaved = false;
     };
 
-    // Samples lWidth x lHeight pixels, row y read by readRow into three planes (black without it).
-    using RowReader = std::function<void(qint32 y, quint8 *red, quint8 *green, quint8 *blue)>;
-    qint32 sample(qint32 lWidth, qint32 lHeight, const RowReader &readRow);
     void computeTables();
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);

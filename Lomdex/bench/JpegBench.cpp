@@ -1,10 +1,12 @@
-// The photo of an exported card: pictures sampled and written as JPEG by our encoder, side by
-// side with cjpeg -optimize (libjpeg-turbo, same quality, same 4:2:0 sampling) run as a
-// process on the same picture; the reading of a card that carries such a photo.
+// The photo of an exported card: pictures sampled and written as JPEG by our encoder, in this
+// process and as a whole program (LomdexJpegEncode) side by side with cjpeg -optimize
+// (libjpeg-turbo, same quality, same 4:2:0 sampling) run on the same PPM file; the reading of a
+// card that carries such a photo.
 // Counters: psnr (dB of the file as djpeg decodes it against the source), bytes, and the
 // memory the encoding takes beyond the picture itself: what this process's resident peak grew
-// by during one encoding, and cjpeg's own peak (through GNU time, which reports its child
-// alone; a process started from this one would count this one's size as its own).
+// by during one encoding, and each program's own peak (through GNU time, which reports its
+// child alone; a process started from this one would count this one's size as its own);
+// same_as_encode, whether the program's file is the one encoded here.
 
 #include "Lomdex/VCard.h"
 #include "Lomdex/cImage.h"
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -99,9 +102,9 @@ double psnr(const QImage &a, const QImage &b)
     return se == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / (se / (3.0 * a.width() * a.height())));
 }
 
-void BM_EncodePhoto(benchmark::State &state)
+void encodePhoto(benchmark::State &state, QImage::Format format)
 {
-    const QImage picture = photo(int(state.range(0)), int(state.range(1)));
+    const QImage picture = photo(int(state.range(0)), int(state.range(1))).convertToFormat(format);
     QByteArray bytes;
     qint64 grown = 0;
     for (auto _ : state) {
@@ -123,33 +126,42 @@ void BM_EncodePhoto(benchmark::State &state)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     f.close();
-    state.counters["psnr"] = psnr(picture, djpeg(file));
+    state.counters["psnr"] = psnr(picture.convertToFormat(QImage::Format_RGB888), djpeg(file));
     state.counters["bytes"] = double(bytes.size());
 }
 
-// cjpeg as a whole process: start, read the PPM, encode with optimised Huffman tables, write.
-void BM_CjpegProcess(benchmark::State &state)
+void BM_EncodePhoto(benchmark::State &state) { encodePhoto(state, QImage::Format_RGB888); }
+// The format pictures read from files mostly have.
+void BM_EncodePhotoRgb32(benchmark::State &state) { encodePhoto(state, QImage::Format_RGB32); }
+
+// The picture of that size as a binary PPM in the scratch folder, written once.
+QString ppmOf(const QImage &picture)
 {
-    const QString cjpeg = tool("cjpeg");
-    if (cjpeg.isEmpty()) {
-        state.SkipWithError("cjpeg (libjpeg-turbo-progs) is not installed");
-        return;
-    }
+    const QString ppm = scratch().filePath(QStringLiteral("source-%1x%2.ppm").arg(picture.width()).arg(picture.height()));
+    if (!QFile::exists(ppm))
+        picture.save(ppm, "PPM");
+    return ppm;
+}
+
+// An encoding program as a whole process (start, read the PPM, encode, write out) on the
+// picture of range(0) x range(1); its peak through GNU time, the file's quality and size.
+// 8 x 8 shows what its start costs.
+void encodingProcess(benchmark::State &state, const QString &program, QStringList options, const char *outName)
+{
     const QImage picture = photo(int(state.range(0)), int(state.range(1)));
-    const QString ppm = scratch().filePath(QStringLiteral("source.ppm"));
-    const QString out = scratch().filePath(QStringLiteral("cjpeg.jpg"));
-    picture.save(ppm, "PPM");
-    const QStringList args{cjpeg, QStringLiteral("-optimize"), QStringLiteral("-quality"), QString::number(kQuality),
-                           QStringLiteral("-sample"), QStringLiteral("2x2,1x1,1x1"), QStringLiteral("-outfile"), out,
-                           ppm};
+    const QString ppm = ppmOf(picture);
+    const QString out = scratch().filePath(QString::fromLatin1(outName));
+    QStringList args{program};
+    args += options;
+    args += {QStringLiteral("-quality"), QString::number(kQuality), QStringLiteral("-outfile"), out, ppm};
     for (auto _ : state) {
         if (spawn(args) != 0) {
-            state.SkipWithError("cjpeg failed");
+            state.SkipWithError("the encoding program failed");
             return;
         }
     }
     if (QFile::exists(QStringLiteral("/usr/bin/time"))) {
-        const QString report = scratch().filePath(QStringLiteral("cjpeg.peak"));
+        const QString report = scratch().filePath(QStringLiteral("peak.txt"));
         QStringList timed{QStringLiteral("/usr/bin/time"), QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"),
                           report};
         timed += args;
@@ -158,7 +170,30 @@ void BM_CjpegProcess(benchmark::State &state)
             state.counters["peak_MB"] = f.readAll().trimmed().toDouble() / 1024.0;
     }
     state.counters["psnr"] = psnr(picture, djpeg(out));
-    state.counters["bytes"] = double(QFile(out).size());
+    QFile file(out);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    state.counters["bytes"] = double(bytes.size());
+    if (program == QStringLiteral(LOMDEX_JPEG_ENCODE))
+        state.counters["same_as_encode"] = bytes == cJpeg::encode(picture, kQuality);
+}
+
+// cjpeg with optimised Huffman tables and the same 4:2:0 sampling.
+void BM_CjpegProcess(benchmark::State &state)
+{
+    const QString cjpeg = tool("cjpeg");
+    if (cjpeg.isEmpty()) {
+        state.SkipWithError("cjpeg (libjpeg-turbo-progs) is not installed");
+        return;
+    }
+    encodingProcess(state, cjpeg, {QStringLiteral("-optimize"), QStringLiteral("-sample"), QStringLiteral("2x2,1x1,1x1")},
+                    "cjpeg.jpg");
+}
+
+// Our encoder's program, its rows read straight from the file.
+void BM_EncodeProcess(benchmark::State &state)
+{
+    encodingProcess(state, QStringLiteral(LOMDEX_JPEG_ENCODE), {}, "ours-process.jpg");
 }
 
 // What starting a process alone costs here, to read the cjpeg figures by.
@@ -170,7 +205,9 @@ void BM_SpawnTrue(benchmark::State &state)
 }
 
 BENCHMARK(BM_EncodePhoto)->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CjpegProcess)->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodePhotoRgb32)->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CjpegProcess)->Args({8, 8})->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeProcess)->Args({8, 8})->Args({640, 480})->Args({1600, 1200})->Args({4000, 3000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadCardWithPhoto(benchmark::State &state)
@@ -191,6 +228,9 @@ BENCHMARK(BM_ReadCardWithPhoto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // Large buffers always get pages of their own and give them back when freed: what an
+    // encoding grows by does not hang on what an earlier one left in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

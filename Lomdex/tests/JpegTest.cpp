@@ -359,12 +359,34 @@ TEST(JpegFile, OutputBytesStayTheSame)
     }
 }
 
+namespace {
+
+// A picture whose alpha runs from clear at the left to opaque at the right.
+QImage translucent(int w, int h)
+{
+    QImage img = noise(w, h, 11).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = img.pixel(x, y);
+            img.setPixel(x, y, qRgba(qRed(c), qGreen(c), qBlue(c), x * 255 / std::max(1, w - 1)));
+        }
+    return img;
+}
+
+} // namespace
+
 // encode reads the picture's rows itself: the same file as through a working bitmap, for a
-// picture of any format and sizes that pad in either direction.
+// picture of any format (translucent and palette ones converted a strip of rows at a time) and
+// sizes that pad in either direction.
 TEST(JpegFile, EncodeGivesTheFileOfTheWorkingBitmap)
 {
-    const QImage pictures[] = {pattern(640, 480), noise(333, 251, 3).convertToFormat(QImage::Format_ARGB32),
-                               pattern(17, 9).convertToFormat(QImage::Format_RGB888), pattern(1, 1)};
+    const QImage pictures[] = {pattern(640, 480),
+                               noise(333, 251, 3).convertToFormat(QImage::Format_ARGB32),
+                               pattern(17, 9).convertToFormat(QImage::Format_RGB32),
+                               pattern(1, 1),
+                               translucent(45, 37),
+                               translucent(45, 37).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                               pattern(29, 35).convertToFormat(QImage::Format_Indexed8)};
     for (const QImage &picture : pictures) {
         SCOPED_TRACE(testing::Message() << picture.width() << 'x' << picture.height());
         for (const int quality : {75, 30}) {

@@ -189,6 +189,27 @@ void copyUserXattrs(int from, int to)
     }
 }
 
+// The process's file mode creation mask; -1 when it cannot be read.
+int creationMask()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("Umask:")) {
+            bool ok = false;
+            const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+            return ok ? mask : -1;
+        }
+    return -1;
+}
+
+// A folder opened for the names in it; -1 when it cannot be (then paths are used).
+int openFolder(int at, const char *name)
+{
+    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 bool hasMask(const QString &name)
 {
     return name.contains(u'*') || name.contains(u'?');
@@ -277,6 +298,15 @@ struct FileOperation::Impl {
     std::optional<Answer> fileAnswer;    // remembered "for all" answers
     std::optional<Answer> folderAnswer;
     bool makeFolderYes = false;
+    const int umaskBits = creationMask();
+
+    // A child of a folder this copy has just made: its source and target folders open, and its
+    // name in both, so that each system call looks up one name instead of the whole path.
+    struct Within {
+        int src = -1;
+        int dst = -1;
+        QByteArray name;
+    };
 
     explicit Impl(FileOperation &o) : op(o) {}
 
@@ -417,7 +447,7 @@ struct FileOperation::Impl {
     // operation has just made (fresh) nothing can be replaced: a plain copy is written under its
     // own name there (a link still goes through a temporary one), and removed again when it fails.
     Outcome copyFile(const QString &srcWin, const QString &src, const struct stat &st, const QString &dst,
-                     bool durable, QString &message, bool fresh = false)
+                     bool durable, QString &message, bool fresh = false, const Within *within = nullptr)
     {
         const bool direct = fresh && !durable && S_ISREG(st.st_mode);
         QString tmp = direct ? dst : tempBeside(dst);
@@ -442,13 +472,21 @@ struct FileOperation::Impl {
             return Outcome::Failed;
         }
         // Not blocking: a special file put in the source's place meanwhile is never waited for.
-        const int in = ::open(enc(src).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int inFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        const int in = within ? ::openat(within->src, within->name.constData(), inFlags) : ::open(enc(src).constData(), inFlags);
         if (in < 0) {
             message = errnoText(errno);
             return Outcome::Failed;
         }
         QByteArray tmpName = enc(tmp);
-        int out = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Under its own name in a folder no one else may enter yet, a file is made with its final
+        // permissions where the mask leaves them whole and they let its owner write (the
+        // attributes are written after them).
+        const mode_t mode = st.st_mode & 07777;
+        const bool finalMode = direct && umaskBits >= 0 && (mode & ~0777) == 0 && (mode & umaskBits) == 0 && (mode & 0200);
+        const int outFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+        int out = direct && within ? ::openat(within->dst, within->name.constData(), outFlags, finalMode ? mode : 0600)
+                                   : ::open(tmpName.constData(), outFlags, finalMode ? mode : 0600);
         bool renamed = !direct;
         if (out < 0 && direct && errno == EEXIST) {
             // Put there meanwhile by someone else: replaced only by a whole copy.
@@ -482,7 +520,8 @@ struct FileOperation::Impl {
             ::unlink(tmpName.constData());
             return Outcome::Cancelled;
         }
-        ::fchmod(out, st.st_mode & 07777);
+        if (!finalMode || renamed)
+            ::fchmod(out, mode);
         copyUserXattrs(in, out);   // the Windows attributes travel with the copy
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
@@ -525,14 +564,15 @@ struct FileOperation::Impl {
 
     // --- one source onto one target ------------------------------------------------------
 
-    // freshFolder: dst lies in a folder this operation has just made, so nothing is there yet.
+    // freshFolder: dst lies in a folder this operation has just made, so nothing is there yet;
+    // within, when given, holds that folder and the source's open.
     Outcome transfer(const QString &srcWin, const QString &src, QString &dstWin, QString dst, bool move,
-                     QString &message, bool freshFolder = false)
+                     QString &message, bool freshFolder = false, const Within *within = nullptr)
     {
         if (stopped())
             return Outcome::Cancelled;
         struct stat sst;
-        if (!lst(src, sst)) {
+        if (within ? ::fstatat(within->src, within->name.constData(), &sst, AT_SYMLINK_NOFOLLOW) != 0 : !lst(src, sst)) {
             message = QStringLiteral("Не удаётся найти ") + srcWin;
             return Outcome::SourceMissing;
         }
@@ -602,7 +642,7 @@ struct FileOperation::Impl {
                     return Outcome::Failed;
                 }
             }
-            const Outcome o = copyFile(srcWin, src, sst, dst, move, message, freshFolder);
+            const Outcome o = copyFile(srcWin, src, sst, dst, move, message, freshFolder, within);
             if (o != Outcome::Done)
                 return o;
             if (move && ::unlink(enc(src).constData()) != 0) {
@@ -625,23 +665,37 @@ struct FileOperation::Impl {
                 message = errnoText(errno);
                 return Outcome::Failed;
             }
-            if (::mkdir(enc(dst).constData(), 0700) != 0) {
+            if ((within ? ::mkdirat(within->dst, within->name.constData(), 0700) : ::mkdir(enc(dst).constData(), 0700)) != 0) {
                 message = errnoText(errno);
                 return Outcome::Failed;
             }
         }
+        // A copy into the folder it has just made reads and writes the children by their names
+        // in the two open folders (by their paths when a folder cannot be opened).
+        Within inside;
+        if (!move && !merge) {
+            inside.src = within ? openFolder(within->src, within->name.constData()) : openFolder(AT_FDCWD, enc(src).constData());
+            inside.dst = within ? openFolder(within->dst, within->name.constData()) : openFolder(AT_FDCWD, enc(dst).constData());
+        }
+        const bool byName = inside.src >= 0 && inside.dst >= 0;
         Outcome all = Outcome::Done;
         for (const QString &child : entriesOf(src)) {
             QString childDstWin = winJoin(dstWin, WinPath::nameFromNative(child));
             QString childMessage;
+            if (byName)
+                inside.name = enc(child);
             const Outcome o = transfer(winJoin(srcWin, WinPath::nameFromNative(child)), natJoin(src, child),
-                                       childDstWin, natJoin(dst, child), move, childMessage, !merge);
+                                       childDstWin, natJoin(dst, child), move, childMessage, !merge,
+                                       byName ? &inside : nullptr);
             if (o != Outcome::Done && o != Outcome::Skipped && message.isEmpty())
                 message = childMessage;
             all = worse(all, o);
             if (o == Outcome::Cancelled)
                 break;
         }
+        for (const int fd : {inside.src, inside.dst})
+            if (fd >= 0)
+                ::close(fd);
         if (!merge) {
             Files::copyNativeMetadata(src, dst);
             ::chmod(enc(dst).constData(), sst.st_mode & 07777);

@@ -3,6 +3,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -133,8 +134,9 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
     QByteArray big(2 * 1024 * 1024 + 3, '\0');
     for (int i = 0; i < big.size(); ++i)
         big[i] = char(i * 7 + i / 4096);
-    put("t/T/big.bin", big);
-    put("t/T/empty", {});
+    ASSERT_EQ(::chmod(QFile::encodeName(put("t/T/big.bin", big)).constData(), 0604), 0);
+    // More than the creation mask lets a new file have.
+    ASSERT_EQ(::chmod(QFile::encodeName(put("t/T/empty", {})).constData(), 0666), 0);
     const QString small = put("t/T/S/small.txt", "s");
     const QByteArray f = QFile::encodeName(small);
     ASSERT_EQ(::chmod(f.constData(), 0640), 0);
@@ -161,6 +163,11 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
     EXPECT_EQ(get("u/big.bin"), big);
     EXPECT_TRUE(there("u/empty"));
     EXPECT_EQ(get("u/empty"), QByteArray());
+    for (const auto &[name, mode] : {std::pair{"u/big.bin", 0604u}, std::pair{"u/empty", 0666u}}) {
+        struct stat copied;
+        ASSERT_EQ(::stat(QFile::encodeName(TestEnv::home() + u'/' + name).constData(), &copied), 0);
+        EXPECT_EQ(copied.st_mode & 07777, mode) << name;
+    }
     const QByteArray g = QFile::encodeName(TestEnv::home() + "/u/S/small.txt");
     struct stat st;
     ASSERT_EQ(::stat(g.constData(), &st), 0);
@@ -286,6 +293,29 @@ TEST(FileOperationCopy, CancelInAFolderTheCopyMadeLeavesNoPartOfTheFile)
     QStringList left = names("d/T");
     left.removeAll("a.txt");
     EXPECT_EQ(left, QStringList());
+}
+
+// A full disk stops the copy of a tree into the folder the copy makes: the operation fails, and
+// what it leaves there is whole files of the source only (no part of one, under its name or a
+// temporary one); the source stays as it was.
+TEST(FileOperationCopy, FullDiskLeavesOnlyWholeFiles)
+{
+    SmallDisk disk(TestEnv::home() + QStringLiteral("/small"), 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    const QByteArray data(9000, 'q');
+    for (int i = 0; i < 12; ++i)
+        put(QStringLiteral("s/T/f%1.bin").arg(i), data + QByteArray::number(i));
+    FO op(FO::FO_COPY, {H("s/T")}, {H("small")}, FO::FOF_NOCONFIRMATION | FO::FOF_NOCONFIRMMKDIR);
+    EXPECT_FALSE(op.run().ok());
+    const QStringList left = names("small/T");
+    EXPECT_LT(left.size(), 12);
+    for (const QString &n : left) {
+        EXPECT_TRUE(there("s/T/" + n)) << n.toStdString();
+        EXPECT_EQ(get("small/T/" + n), get("s/T/" + n)) << n.toStdString();
+    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(get(QStringLiteral("s/T/f%1.bin").arg(i)), data + QByteArray::number(i));
 }
 
 TEST(FileOperationLinks, LinksAreCopiedAndDeletedAsLinks)

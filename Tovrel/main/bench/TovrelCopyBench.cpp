@@ -3,7 +3,10 @@
 // the same folder in the same run, one after the other in each round. The shell is the real
 // program on a virtual X server, driven by xdotool as a user drives it; its time runs from the
 // key to the last file in place (the user's wait), and its processor time and peak memory are
-// those of the whole process. The source tree is made once under the temporary folder and kept.
+// those of the whole process. Each round also copies an empty folder both ways: what is left
+// of each time without it (ratio_less_start) is the copying itself, without the key, the start
+// of the operation and cp's own start. The source tree is made once under the temporary folder
+// and kept.
 
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/services/ShellInstance.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,11 +38,13 @@ constexpr int kFiles = kFolders * kFilesPerFolder;
 
 Desktop *g_desktop = nullptr;
 
-// The projects' root with the project Дом holding the folder Пачка (made once).
+// The projects' root with the project Дом holding the folder Пачка and the empty folder Пусто
+// (made once).
 QString projectsRoot()
 {
     const QString root = QDir::tempPath() + QStringLiteral("/tovrel-copy-bench/Проекты");
     const QString tree = root + QStringLiteral("/Дом/Пачка");
+    QDir().mkpath(root + QStringLiteral("/Дом/Пусто"));
     if (QFile::exists(root + QStringLiteral("/.complete")))
         return root;
     QDir(root).removeRecursively();
@@ -131,9 +137,27 @@ bool cpRound(const QString &from, const QString &to, Round &r)
     return true;
 }
 
-// One start of the shell on a fresh home whose right panel shows target: F5 on Пачка, then the
-// end of the program. The error text, empty on success.
-std::string shellRound(const QString &root, const QString &target, Round &r)
+// The copy of a folder is complete: every file of Пачка, or the folder itself for Пусто. The
+// file copied last (by name) is looked for first, so that the copy is not slowed by reading its
+// folders while it writes them.
+bool complete(const QString &copy, bool empty)
+{
+    if (empty)
+        return QFileInfo(copy).isDir();
+    static const QString last = [] {
+        QStringList folders, files;
+        for (int d = 0; d < kFolders; ++d)
+            folders << QStringLiteral("d%1").arg(d);
+        for (int f = 0; f < kFilesPerFolder; ++f)
+            files << QStringLiteral("f%1.txt").arg(f);
+        return u'/' + *std::max_element(folders.begin(), folders.end()) + u'/' + *std::max_element(files.begin(), files.end());
+    }();
+    return QFile::exists(copy + last) && filesIn(copy) == kFiles;
+}
+
+// One start of the shell on a fresh home whose right panel shows target: F5 on the folder, then
+// the end of the program. The error text, empty on success.
+std::string shellRound(const QString &root, const QString &folder, const QString &target, Round &r)
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tovrel-copy-XXXXXX"));
     const QString home = dir.path() + QStringLiteral("/home");
@@ -153,23 +177,30 @@ std::string shellRound(const QString &root, const QString &target, Round &r)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
     std::string error;
     QString point;
-    const QString copy = target + QStringLiteral("/Пачка");
+    const QString copy = target + u'/' + folder;
+    const bool empty = folder == QStringLiteral("Пусто");
     if (!waitFor([&] { return QFile::exists(ready); }, 60000))
         error = "no main window within 60 s";
-    else if (!waitFor([&] { return ShellInstance::ask(QStringLiteral("rect 1 Пачка"), point, 5000) && !point.isEmpty(); }, 30000))
-        error = "the view window does not list Пачка";
+    else if (!waitFor([&] { return ShellInstance::ask(QStringLiteral("rect 1 ") + folder, point, 5000) && !point.isEmpty(); }, 30000))
+        error = "the view window does not list the folder";
     else if (!onDisplay({QStringLiteral("mousemove"), point.section(u' ', 0, 0), point.section(u' ', 1, 1)}) ||
              !onDisplay({QStringLiteral("click"), QStringLiteral("1")}))
         error = "xdotool failed";
     if (error.empty()) {
         // The click selects the row and gives the view window the keyboard.
         QThread::msleep(300);
-        // TOVREL_BENCH_PERF: a perf.data file that the copy of the shell is recorded into.
+        // TOVREL_BENCH_PERF: a perf.data file that the shell's copy of Пачка is recorded into;
+        // TOVREL_BENCH_STRACE: a file that receives the count of its system calls.
         QProcess perf;
-        const QString perfFile = qEnvironmentVariable("TOVREL_BENCH_PERF");
-        if (!perfFile.isEmpty()) {
+        const QString perfFile = empty ? QString() : qEnvironmentVariable("TOVREL_BENCH_PERF");
+        const QString straceFile = empty ? QString() : qEnvironmentVariable("TOVREL_BENCH_STRACE");
+        if (!perfFile.isEmpty())
             perf.start(QStringLiteral("perf"), {QStringLiteral("record"), QStringLiteral("-g"), QStringLiteral("-o"), perfFile,
                                                 QStringLiteral("-p"), QString::number(pid)});
+        else if (!straceFile.isEmpty())
+            perf.start(QStringLiteral("strace"), {QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("-o"), straceFile,
+                                                  QStringLiteral("-p"), QString::number(pid)});
+        if (perf.state() != QProcess::NotRunning) {
             perf.waitForStarted(10000);
             QThread::msleep(500);
         }
@@ -177,7 +208,7 @@ std::string shellRound(const QString &root, const QString &target, Round &r)
         t.start();
         if (!onDisplay({QStringLiteral("key"), QStringLiteral("F5")}))
             error = "xdotool failed";
-        else if (!waitFor([&] { return filesIn(copy) == kFiles; }, 120000, 5))
+        else if (!waitFor([&] { return complete(copy, empty); }, 120000, 1))
             error = "the copy did not complete within 120 s";
         r.seconds = double(t.nsecsElapsed()) / 1e9;
         if (perf.state() == QProcess::Running) {
@@ -228,7 +259,7 @@ void BM_F5Copy10000Files(benchmark::State &state)
         return;
     }
     QTemporaryDir targets(QDir::tempPath() + QStringLiteral("/tovrel-copy-target-XXXXXX"));
-    std::vector<double> shellMs, cpMs, shellCpuMs, cpCpuMs, ratio;
+    std::vector<double> shellMs, cpMs, shellCpuMs, cpCpuMs, ratio, shellEmptyMs, cpEmptyMs, netRatio;
     long shellPeak = 0, cpPeak = 0;
     int round = 0;
     for (auto _ : state) {
@@ -241,7 +272,14 @@ void BM_F5Copy10000Files(benchmark::State &state)
             state.SkipWithError("cp -a failed");
             return;
         }
-        const std::string error = shellRound(root, shellTarget, shell);
+        std::string error = shellRound(root, QStringLiteral("Пачка"), shellTarget, shell);
+        Round cpEmpty, shellEmpty;
+        const QString emptyTarget = targets.path() + QStringLiteral("/Пустая%1").arg(round);
+        QDir().mkpath(emptyTarget);
+        if (error.empty() && !cpRound(root + QStringLiteral("/Дом/Пусто"), cpTarget + QStringLiteral("-empty"), cpEmpty))
+            error = "cp -a of the empty folder failed";
+        if (error.empty())
+            error = shellRound(root, QStringLiteral("Пусто"), emptyTarget, shellEmpty);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -252,16 +290,24 @@ void BM_F5Copy10000Files(benchmark::State &state)
         shellCpuMs.push_back(shell.cpuSeconds * 1e3);
         cpCpuMs.push_back(cp.cpuSeconds * 1e3);
         ratio.push_back(shell.seconds / cp.seconds);
+        shellEmptyMs.push_back(shellEmpty.seconds * 1e3);
+        cpEmptyMs.push_back(cpEmpty.seconds * 1e3);
+        netRatio.push_back((shell.seconds - shellEmpty.seconds) / (cp.seconds - cpEmpty.seconds));
         shellPeak = std::max(shellPeak, shell.peakKiB);
         cpPeak = std::max(cpPeak, cp.peakKiB);
         state.PauseTiming();
         QDir(cpTarget).removeRecursively();
         QDir(shellTarget).removeRecursively();
+        QDir(emptyTarget).removeRecursively();
+        QDir(cpTarget + QStringLiteral("-empty")).removeRecursively();
         state.ResumeTiming();
     }
     state.counters["f5_ms"] = median(shellMs);
     state.counters["cp_a_ms"] = median(cpMs);
     state.counters["ratio"] = median(ratio);
+    state.counters["f5_empty_ms"] = median(shellEmptyMs);
+    state.counters["cp_a_empty_ms"] = median(cpEmptyMs);
+    state.counters["ratio_less_start"] = median(netRatio);
     state.counters["shell_cpu_ms"] = median(shellCpuMs);
     state.counters["cp_cpu_ms"] = median(cpCpuMs);
     state.counters["shell_peak_MiB"] = double(shellPeak) / 1024.0;
