@@ -231,9 +231,9 @@ protected:
     std::unique_ptr<Form1> form;
 };
 
-// Started with the pointer resting over the view window: once the window shows, the status bar
-// and the tips tell what lies under the pointer, without a move.
-TEST_F(HoverStartTest, ThePointerRestingOverTheViewWindowAtStartGetsItsTextsAtOnce)
+// Started with the pointer over the view window's empty space: once the window shows, the status
+// bar names the current project with its counts, and the tips its comments and the view.
+TEST_F(HoverStartTest, RightAfterStartThePointerOverTheViewWindowNamesTheProjectAndItsCounts)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Чертежи"));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan");
