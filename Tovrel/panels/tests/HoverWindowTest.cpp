@@ -253,7 +253,8 @@ TEST_F(HoverStartTest, RightAfterStartThePointerOverTheViewWindowNamesTheProject
 }
 
 // An FTP work opened from the view window at the server's root, then one of its folders: the
-// pointer over a row or the empty space names the remote folder.
+// status bar shows the folder listed, and the pointer over a row or the empty space names the
+// remote folder.
 TEST_F(HoverStartTest, TheRowsOfAnFtpSiteNameItsRemoteFolders)
 {
     const QString root = TestEnv::makeDir(QStringLiteral("srv"));
@@ -294,6 +295,8 @@ TEST_F(HoverStartTest, TheRowsOfAnFtpSiteNameItsRemoteFolders)
                 return form->panels().panel[1].ftpConnected && form->panels().ftp().state(1).CurrentDir == in &&
                        UserInput::rowWithText(one->currentView(), QStringLiteral("..")).isValid();
             })) << c.open;
+            // The folder listed stays in the status bar: the double-click's last release is no click.
+            EXPECT_EQ(text("Status"), in.isEmpty() ? QStringLiteral("/") : in) << c.open;
         }
         QAbstractItemView *v = one->currentView();
         moveTo(*c.over ? overRow(QString::fromUtf8(c.over)) : QPoint(v->viewport()->width() - 5, v->viewport()->height() - 5));
