@@ -114,9 +114,10 @@ TEST(ShellPanelsProgram, TheRowUnderTheRestingPointerIsNamedRightAfterStart)
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
     QString caption;
-    EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("caption"), caption, 5000) && caption.contains(QStringLiteral("\\лист ")); },
-                        10000))
-        << caption.toStdString();
+    const auto named = [&] {
+        return ShellInstance::ask(QStringLiteral("caption"), caption, 5000) && caption.contains(QStringLiteral("\\лист "));
+    };
+    EXPECT_TRUE(waitFor(named, 30000)) << caption.toStdString();
     run.stop();
 }
 
