@@ -264,6 +264,15 @@ TEST_F(MenuCommandsTest, ANewRemoteWorkAsksAgainForATakenNameAndIsSelectedInTheV
 
     newWork(QString());
     EXPECT_EQ(urls().size(), 2);
+    // A name of characters no file name may hold writes nothing and asks nothing.
+    typed.name = QStringLiteral("*/:");
+    TestEnv::boxes().clear();
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(typed));
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                      QStringLiteral("Удалённый Рабочий каталог")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(urls().size(), 2);
 }
 
 TEST_F(MenuCommandsTest, TheArchiveItemOfTheProjectsMenuFollowsTheViewWindowsTree)
