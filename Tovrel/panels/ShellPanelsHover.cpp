@@ -9,12 +9,11 @@
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
-
-#include "Platform/Forms/Twips.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,11 +56,13 @@ void ShellPanels::connectHoverDrag()
         Forms::ListView *lv = list(p);
         if (!lv)
             continue;
-        // Pointer moves reach the panel also with no button held.
-        auto *arrival = new HoverOnArrival(this, [this, p, lv] {
+        auto *arrival = new HoverOnArrival(this, [this, p, lv = QPointer<Forms::ListView>(lv)] {
+            if (!lv)
+                return;
             const QPoint at = lv->mapFromGlobal(QCursor::pos());
             ListView1_MouseMove(p, 0, 0, Forms::Twips::fromPixelsX(at.x()), Forms::Twips::fromPixelsY(at.y()));
         });
+        // Pointer moves reach the panel also with no button held.
         for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lv->iconView()),
                                      static_cast<QAbstractItemView *>(lv->reportView())})
             if (v) {
