@@ -192,6 +192,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        QCursor::setPos(0, 0);  // where the pointer starts, out of the way of later windows
         QuentaSettings::setAppPath(QString());
         Registry::reset();
     }
