@@ -196,10 +196,16 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
         QRect check = iconView ? QRect(QPoint(cell.left() + rnd((label.left() - cell.left()) / 4.0), iconRect.top()),
                                        QPoint(iconRect.left() - 1, iconRect.bottom()))
                                : QRect(QPoint(iconRect.left() - 18, cell.top()), QPoint(iconRect.left() - 1, cell.bottom()));
+        // Beside a name column in its place the box stands 2 pixels in, and is drawn 1 further.
+        const bool nameFirst = shownFirst(c.list, 0);
+        if (nameFirst)
+            check.setLeft(check.left() + 2);
         if (!c.selected && !c.hasPicture)
             p.fillRect(check, c.back);
         if (c.list->SelectedItem() == item)
             check.adjust(0, 1, 0, -1);
+        if (nameFirst)
+            check.setLeft(check.left() + 1);
         drawCheck(p, check, item->Checked());
     }
 
@@ -316,8 +322,7 @@ bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListIt
         // Repaints while the box is open draw without asking again.
         if (!g_boxOpen) {
             g_boxOpen = true;
-            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
-                          Boxes::vbCritical, QStringLiteral("Ошибка в модуле modMirvane\\plTovrelDraw"));
+            Boxes::msgError(e.number(), QStringLiteral("modMirvane\\plTovrelDraw"), e.description());
             g_boxOpen = false;
         }
     }

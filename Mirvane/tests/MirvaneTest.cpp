@@ -5,8 +5,11 @@
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PlainControls.h"
+#include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -203,21 +206,47 @@ TEST_F(ItemPainter, ABackgroundPictureShowsThroughUnlessTheLabelsAreOpaque)
     EXPECT_EQ(img.pixelColor(behindSub), picture);
 }
 
-TEST_F(ItemPainter, CheckBoxesFollowTheVisualStyle)
+TEST_F(ItemPainter, CheckBoxesFollowTheVisualStyleAndStandTwoPixelsInBesideTheNameColumn)
 {
     struct Case {
         const char *style;
+        int view;
         QColor edge;
-    } cases[] = {{"off", QColor(0x80, 0x80, 0x80)}, {"on", GlimraDraw::Look::glyphBorder}};
+    } cases[] = {{"off", Forms::ListView::lvwReport, QColor(0x80, 0x80, 0x80)},
+                 {"on", Forms::ListView::lvwReport, GlimraDraw::Look::glyphBorder},
+                 {"off", Forms::ListView::lvwList, QColor(0x80, 0x80, 0x80)},
+                 {"on", Forms::ListView::lvwSmallIcon, GlimraDraw::Look::glyphBorder}};
     list->setCheckboxes(true);
     for (const Case &c : cases) {
         qputenv("TOVREL_VISUAL_STYLE", c.style);
-        const QImage img = shot();
-        const QRect r = cell(0);
+        list->setView(c.view);
+        QApplication::processEvents();
+        QAbstractItemView *v = list->currentView();
+        const QRect r = v->visualRect(list->model()->indexOf(item, 0));
+        const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int top = r.top() + (r.height() - 13) / 2;
-        EXPECT_EQ(img.pixelColor(r.left() + 2, top + 6), c.edge) << c.style;
-        EXPECT_EQ(img.pixelColor(iconAt(18) + QPoint(3, 3)), QColor(0, 0, 255)) << c.style;
+        // The 18 pixels before the icon: 3 of ground, then the 13 of the box.
+        EXPECT_EQ(img.pixelColor(r.left() + 2, top + 6), QColor(Qt::white)) << c.style << c.view;
+        EXPECT_EQ(img.pixelColor(r.left() + 4, top + 6), c.edge) << c.style << c.view;
+        EXPECT_EQ(img.pixelColor(r.left() + 18 + 3, r.top() + 3), QColor(0, 0, 255)) << c.style << c.view;
     }
+}
+
+// A step that fails shows the mail library's error box naming the painter; the cell is still
+// taken from the list view's own drawing.
+TEST_F(ItemPainter, AFailingStepShowsTheMailLibrarysErrorBox)
+{
+    QImage canvas(300, 40, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 100, 20);
+    TestEnv::boxes().answerMsg(1, QStringLiteral("plTovrelDraw"));
+    EXPECT_TRUE(MirvaneDraw::plTovrelDraw(&p, option, item, 5, list));  // a column the list has not
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    const auto &box = TestEnv::boxes().shown().back();
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Ошибка № 380 в пп modMirvane\\plTovrelDraw\r\n"))) << box.prompt.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("Perivo"));
+    EXPECT_EQ(box.style & Boxes::vbCritical, Boxes::vbCritical);
 }
 
 TEST_F(ItemPainter, ReleasedListViewsDrawThemselves)

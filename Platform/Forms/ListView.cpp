@@ -9,6 +9,8 @@
 #include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/Twips.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -627,6 +629,7 @@ void ListView::viewMousePress(QMouseEvent *e, QWidget *from)
     const QPointF t = twipsOf(e->position().toPoint(), from);
     m_pressIndex = currentView()->indexAt(e->position().toPoint());
     m_pressPos = e->position().toPoint();
+    m_afterDoubleClick = false;
     emit MouseDown(vbButton(e->button()), shiftState(e->modifiers()), t.x(), t.y());
 }
 
@@ -634,7 +637,8 @@ void ListView::viewMouseRelease(QMouseEvent *e, QWidget *from)
 {
     const QPointF t = twipsOf(e->position().toPoint(), from);
     const QModelIndex at = currentView()->indexAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton) {
+    const bool afterDoubleClick = std::exchange(m_afterDoubleClick, false);
+    if (e->button() == Qt::LeftButton && !afterDoubleClick) {
         if (at.isValid() && at.row() == m_pressIndex.row())
             if (ListItem *item = m_model->itemOf(at))
                 emit ItemClick(item);
@@ -651,6 +655,7 @@ void ListView::viewMouseMove(QMouseEvent *e, QWidget *from)
 
 void ListView::viewDoubleClick(QMouseEvent *e, QWidget *)
 {
+    m_afterDoubleClick = e->button() == Qt::LeftButton;
     if (e->button() == Qt::LeftButton)
         emit DblClick();
 }

@@ -231,6 +231,7 @@ private:
     bool m_syncingSelection = false;
     QPersistentModelIndex m_pressIndex;
     QPoint m_pressPos;
+    bool m_afterDoubleClick = false;  // the release that ends a double-click is no click
     int m_dragEffect = 0;
     friend class ListViewModel;
 };

@@ -20,6 +20,11 @@ bool FtpPanelSource::holds(int panel) const
     return panel >= 1 && panel <= 4 && const_cast<FtpPanels &>(m_view).state(panel).hOpen;
 }
 
+QString FtpPanelSource::folder(int panel) const
+{
+    return panel >= 1 && panel <= 4 ? const_cast<FtpPanels &>(m_view).state(panel).CurrentDir : QString();
+}
+
 bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, NameTable *names)
 {
     QString edited = file;

@@ -28,6 +28,7 @@ public:
     void setTemplate(int panel, const QString &filterTemplate) override;
     void leave(int panel) override { m_view.DisConnect1(panel); }
     bool holds(int panel) const override;
+    QString folder(int panel) const override;
     void copyIn(int panel, const QStringList &localPaths) override { m_view.uploadFiles(panel, localPaths); }
     void rename(int panel) override { m_view.FTPren(panel); }
     void makeFolder(int panel) override { m_view.FTPCreateDir(panel); }

@@ -158,29 +158,37 @@ bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &f
     }
 }
 
-QString newWork(const QString &folder)
+QString newWork(const QString &folder, QString *shownName)
 {
     FtpWorkProps::Form form = FtpWorkProps::Form::design();
-    for (;;) {
-        if (!showForm(form))
+    if (!showForm(form))
+        return {};
+    QString typed = form.name;
+    QString disk = FtpWorkProps::diskName(typed);
+    if (disk.isEmpty())
+        return {};
+    QString file = slashed(folder) + disk + kUrl;
+    // A name taken by another work is asked again until it is free or left empty.
+    while (QFileInfo::exists(nativeOf(file))) {
+        typed = Boxes::InputBox(QStringLiteral("Проект с именем ") + disk + QStringLiteral(" уже существует! Введите другое имя:"),
+                                QStringLiteral("Ввод имени проекта"), disk);
+        disk = FtpWorkProps::diskName(typed);
+        if (disk.isEmpty())
             return {};
-        const QString disk = FtpWorkProps::diskName(form.name);
-        if (disk.isEmpty()) {
-            Boxes::MsgBox(QStringLiteral("Введите имя Удалённого Рабочего каталога"), Boxes::vbExclamation);
-            continue;
-        }
-        QString file = slashed(folder) + disk + kUrl;
-        if (QFileInfo::exists(nativeOf(file))) {
-            Boxes::MsgBox(QStringLiteral("Удалённый Рабочий каталог с именем\r\n") + form.name + QStringLiteral("\r\nуже существует."),
-                          Boxes::vbExclamation);
-            continue;
-        }
-        if (!WriteFTPProp(file, nullptr, form)) {
-            Boxes::MsgBox(QStringLiteral("Не удаётся записать файл\r\n") + file, Boxes::vbCritical);
-            return {};
-        }
-        return file;
+        form.name = disk;
+        file = slashed(folder) + disk + kUrl;
     }
+    if (!WriteFTPProp(file, nullptr, form)) {
+        Boxes::MsgBox(QStringLiteral("Не удаётся записать файл\r\n") + file, Boxes::vbCritical);
+        return {};
+    }
+    // A name no file may carry is kept as the work's display name.
+    const bool display = disk.compare(typed, Qt::CaseInsensitive) != 0;
+    if (display)
+        ShellNames::nnAppendRecord(folder, disk, kUrlExtension, typed, kUrlExtension, kFtpWorkKind);
+    if (shownName)
+        *shownName = display ? typed : disk;
+    return file;
 }
 
 QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const QString &otherFolder)

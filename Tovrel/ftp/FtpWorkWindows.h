@@ -27,7 +27,9 @@ bool editWork(QString &urlFile, Forms::ListItem *item, NameTable *names = nullpt
 // table file rewritten once the work is written.
 bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form, NameTable *names = nullptr);
 // A new FTP work in `folder` (Windows path) from the window; its file, or "" when none was made.
-QString newWork(const QString &folder);
+// A name taken by a work of the folder is asked again; a name no file may carry gets a display
+// name in the folder's table. `shownName`: the name its row shows.
+QString newWork(const QString &folder, QString *shownName = nullptr);
 // The site of a panel saved as a work in `folder`; `otherFolder` (may be "") is the other
 // panel's local folder, which becomes the work's local side. Its file, or "" when none was made.
 // A work of that name is replaced only when the user says so, and only once the new one is whole.

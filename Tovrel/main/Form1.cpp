@@ -494,12 +494,7 @@ void Form1::Form_Load()
         // The right panel: a work of the current project, or the application list.
         const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
         Chk_work = false;
-        Forms::PopMenu *popMenu1 = m_panels->PopMenu1;
-        auto enableClose = [popMenu1](bool on) {
-            if (popMenu1 && popMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-                popMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
-        };
-        enableClose(false);
+        m_panels->setWorksCloseEnabled(false);
         caption(QStringLiteral("Чтение списка Рабочих каталогов ..."));
         Works::Works_read(cur, m_panels->Works);
         if (m_state.ViewWork) {
@@ -518,7 +513,7 @@ void Form1::Form_Load()
             }
             m_frame2->setCaption(m_state.WorkCaption);
             Chk_work = true;
-            enableClose(true);
+            m_panels->setWorksCloseEnabled(true);
             cQuenta &q = cQuenta::instance();
             if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
                 q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {

@@ -1,5 +1,7 @@
 #include "Tovrel/main/ShellStartupFtp.h"
 
+#include "Platform/Forms/ListView.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpWorkWindows.h"
@@ -23,10 +25,17 @@ void installFtp(Form1 &form)
         // Not while the view window shows a work or a special folder of the project, or letters.
         if (!p.state().Par_dir.isEmpty() || p.panel[1].packNumber > 0)
             return;
-        if (FtpWorkWindows::newWork(p.state().DirPath).isEmpty())
+        QString shown;
+        const QString file = FtpWorkWindows::newWork(p.state().DirPath, &shown);
+        if (file.isEmpty() || FtpPanelSource::of(p).isFtpPanel(1))
             return;
-        if (!FtpPanelSource::of(p).isFtpPanel(1))
-            p.SelectNavigate(1);
+        // The view window listed again, with the new work's row selected.
+        p.SelectNavigate(1);
+        Forms::ListView *view = window->ListView1(1);
+        Lvwscroll &lvs = Lvwscroll::instance();
+        lvs.SetMaxColWidth(view);
+        const QVariant tag = file.mid(file.lastIndexOf(u'\\') + 1);
+        lvs.FindListitem(view, QStringLiteral("FTP_CloseFold"), shown, &tag);
     });
 }
 

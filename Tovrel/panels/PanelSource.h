@@ -50,6 +50,8 @@ public:
     virtual void leave(int panel) = 0;
     // Whether the source holds the panel's place open now.
     virtual bool holds(int panel) const = 0;
+    // The folder the panel shows, in the source's own terms (an FTP site's remote folder).
+    virtual QString folder(int panel) const = 0;
 
     // The object commands on the panel's selection.
     virtual void copyIn(int panel, const QStringList &localPaths) = 0;

@@ -382,8 +382,11 @@ public:
     void mnuViewWork_Click();
     // The application list was on screen when the work mode last came on.
     bool AppListWasShown = false;
-    // "Скрыть Правую панель" enabled or disabled where the menu keeps it.
+    // "Скрыть Правую панель" enabled or disabled where the menu keeps it; the state is also
+    // kept here, since the item is hidden in a folder without Works and a hidden action reads
+    // disabled.
     void setWorksCloseEnabled(bool on);
+    bool worksCloseEnabled() const { return m_worksCloseOn; }
     // The Works of the view window's folder in "Правая" > "Рабочие каталоги": Works_mnu reads
     // the folder's work.lst into Works and fills the submenu (hidden without Works); it runs
     // after every listing of the view window's folder, so object operations rebuild it.
@@ -699,6 +702,7 @@ private:
     bool folderShortcut(int index, Forms::ListItem *item, QString *target) const;
     QStringList m_userMenuBuilt;  // caption and program of each command the menus hold
     bool m_userMenuMade = false;
+    bool m_worksCloseOn = true;
     QMenu *m_folderMenu = nullptr;  // deleted when it closes
     // (hover and drag)
     std::array<PanelHover::Cache, 5> m_hoverCache;

@@ -344,8 +344,7 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
     if (!item->quickLaunch)
         ps.altPath.clear();
     ps.altFolders = f.alt;
-    if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+    setWorksCloseEnabled(true);
     m_form.Chk_work = true;
     st.Path4 = f.folder;
     st.Root_dir4 = f.folder;
@@ -412,8 +411,7 @@ void ShellPanels::mnuRightOpenFold_Click()
                 st.Par_dir4 = st.DirPath;
             });
             trapped([&] {
-                if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-                    PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+                setWorksCloseEnabled(true);
                 m_form.Chk_work = true;
                 st.Template4 = ps.filter.Template.isEmpty() ? QStringLiteral("*.*") : ps.filter.Template;
                 ps.altPath.clear();

@@ -379,10 +379,7 @@ void ShellPanels::View(const QVariant &App, const QVariant &Srv, const QVariant 
     Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
     if (work->Checked())
         frame2->setVisible(true);
-    const bool closeEnabled = PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose"))
-                                  ? PopMenu1->Enabled(QStringLiteral("mnuWorksClose"))
-                                  : m_form.Menus(QStringLiteral("mnuWorksClose"))->Enabled();
-    if (app == 0 && !closeEnabled)
+    if (app == 0 && !m_worksCloseOn)
         frame2->setVisible(false);
 
     const double off = ShellHelpers::IsOffFlag(Srv);
@@ -682,8 +679,7 @@ void ShellPanels::CreateMenus()
         ShellState &st = state();
         if (st.SaveHTMLPath.isEmpty() || !QFileInfo(WinPath::toNative(st.SaveHTMLPath)).isDir())
             return;
-        if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+        setWorksCloseEnabled(true);
         m_form.Chk_work = true;
         st.Path4 = st.Root_dir4 = st.SaveHTMLPath;
         PanelState &ps = panel[4];
@@ -866,8 +862,9 @@ void ShellPanels::UpdateMenuVisibility()
     std::function<bool(Forms::Menu *)> settle = [&](Forms::Menu *m) {
         const QList<Forms::Menu *> kids = children.value(m);
         if (kids.isEmpty()) {
-            // The Works submenu while the view window's folder has Works.
-            const bool works = m->Name() == QLatin1String("mnuWork0");
+            // The Works submenu and "Скрыть Правую панель" while the view window's folder has
+            // Works (the item keeps its enabled state, which the right frame's layout reads).
+            const bool works = m->Name() == QLatin1String("mnuWork0") || m->Name() == QLatin1String("mnuWorksClose");
             const bool on = works ? mnuWorksList && mnuWorksList->count() > 0
                                   : MenuCommands.contains(m->Name()) &&
                                         (webArcShown || !m->Name().endsWith(QLatin1String("WebArc")));
@@ -980,6 +977,7 @@ bool isNetworkPath(const QString &path)
 
 void ShellPanels::setWorksCloseEnabled(bool on)
 {
+    m_worksCloseOn = on;
     if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
         PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), on);
     else if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
@@ -1046,8 +1044,7 @@ void ShellPanels::mnuViewAppList_Click()
             ps.ieCache = false;
             Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
-        if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-            PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), false);
+        setWorksCloseEnabled(false);
     } else if (list(1)->isVisibleTo(&m_form)) {
         list(1)->setFocus();
     }

@@ -487,8 +487,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.Par_dir4 = st.DirPath;
         ps.altPath.clear();
         ps.altFolders = QStringList();
-        if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
-            close->setEnabled(true);
+        setWorksCloseEnabled(true);
         m_form.Chk_work = true;
         ps.filter.ShowFolders = true;
         ps.filter.ShowFiles = true;
@@ -654,8 +653,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     st.Path4.clear();
     st.Root_dir4 = W.AddPaths.first();
     st.Par_dir4 = st.DirPath;
-    if (Forms::Menu *close = m_form.Menus(QStringLiteral("mnuWorksClose")))
-        close->setEnabled(true);
+    setWorksCloseEnabled(true);
     m_form.Chk_work = true;
     st.WN4 = QStringLiteral("-1");
     st.Template4 = tmpl;

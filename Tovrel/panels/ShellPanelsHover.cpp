@@ -9,13 +9,46 @@
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/ShellPanelsRows.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCursor>
 #include <QListView>
+#include <QPointer>
+#include <QTimer>
 #include <QTreeView>
+
+namespace {
+
+// A panel shown under the resting pointer (the main window's first show, a view switched under
+// it) or entered by it: what lies under the pointer is shown at once, as a move there would.
+class HoverOnArrival : public QObject {
+public:
+    HoverOnArrival(QObject *parent, std::function<void()> hover) : QObject(parent), m_hover(std::move(hover)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Enter) {
+            // Once the handler that showed the panel has returned.
+            QPointer<QWidget> viewport(static_cast<QWidget *>(watched));
+            QTimer::singleShot(0, this, [this, viewport] {
+                if (viewport && viewport->isVisible() && QApplication::mouseButtons() == Qt::NoButton &&
+                    viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos())))
+                    m_hover();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_hover;
+};
+
+} // namespace
 
 void ShellPanels::connectHoverDrag()
 {
@@ -23,11 +56,19 @@ void ShellPanels::connectHoverDrag()
         Forms::ListView *lv = list(p);
         if (!lv)
             continue;
+        auto *arrival = new HoverOnArrival(this, [this, p, lv = QPointer<Forms::ListView>(lv)] {
+            if (!lv)
+                return;
+            const QPoint at = lv->mapFromGlobal(QCursor::pos());
+            ListView1_MouseMove(p, 0, 0, Forms::Twips::fromPixelsX(at.x()), Forms::Twips::fromPixelsY(at.y()));
+        });
         // Pointer moves reach the panel also with no button held.
         for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(lv->iconView()),
                                      static_cast<QAbstractItemView *>(lv->reportView())})
-            if (v)
+            if (v) {
                 v->viewport()->setMouseTracking(true);
+                v->viewport()->installEventFilter(arrival);
+            }
         connect(lv, &Forms::ListView::MouseMove, this,
                 [this, p](int Button, int Shift, double x, double y) { ListView1_MouseMove(p, Button, Shift, x, y); });
         // A new listing or changed rows: what was read about the old rows goes.
@@ -63,6 +104,8 @@ PanelHover::Panel ShellPanels::HoverPanel(int n)
         }
     }
     h.ftp = ps.ftpConnected;
+    if (PanelSource *site = h.ftp ? sourceOf(n) : nullptr)
+        h.ftpFolder = site->folder(n);
     h.ieCache = ps.ieCache;
     h.statusText = ps.statusText;
     h.statusTip = ps.statusToolTip;

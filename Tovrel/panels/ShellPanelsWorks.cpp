@@ -68,8 +68,7 @@ void ShellPanels::mnuWorksList_Click(int index)
     const WorksMenu::RightPanelWork r = WorksMenu::openInRightPanel(Works, index, st.DirPath, st.Par_dir4, st.Root_dir4);
     if (!r.disconnect.isEmpty())
         LAN().Disconnect(r.disconnect, false);
-    if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuWorksClose")))
-        PopMenu1->setEnabled(QStringLiteral("mnuWorksClose"), true);
+    setWorksCloseEnabled(true);
     m_form.Menus(QStringLiteral("mnuWorksClose"))->setEnabled(true);
     m_form.Chk_work = true;
     st.Path4 = r.Path4;

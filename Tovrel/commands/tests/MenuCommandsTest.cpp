@@ -12,6 +12,8 @@
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/FtpWorkProps.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/frmAbout.h"
@@ -210,6 +212,68 @@ TEST_F(MenuCommandsTest, ANewRemoteWorkIsRefusedWhileTheViewWindowShowsAWork)
                                             QStringLiteral("Удалённый Рабочий каталог")});
     EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmFTPprop")).isEmpty());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Удалённый Рабочий каталог": a name a work of the folder has is asked again in an input box
+// (the FTP window is not shown again), a name no file may carry keeps its display name, and the
+// new work's row is selected in the view window; an empty answer writes nothing.
+TEST_F(MenuCommandsTest, ANewRemoteWorkAsksAgainForATakenNameAndIsSelectedInTheViewWindow)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    const QByteArray old = "[InternetShortcut]\r\nURL=ftp://old.example/\r\n";
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Сайт.url"), old);
+    load();
+    form->setDir1Path(garden);
+    FtpWorkProps::Form typed = FtpWorkProps::Form::design();
+    typed.name = QStringLiteral("Сайт");
+    typed.server = QStringLiteral("ftp.example");
+    typed.okFlag = true;
+    auto newWork = [&](const QString &answer) {
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(typed));
+        TestEnv::boxes().answerInput(answer, QStringLiteral("уже существует"));
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                          QStringLiteral("Удалённый Рабочий каталог")}),
+                  QString());
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+    };
+    const QString folder = TestEnv::home() + QStringLiteral("/Проекты/Сад");
+    const auto urls = [&] { return QDir(folder).entryList({QStringLiteral("*.url")}, QDir::Files, QDir::Name); };
+
+    newWork(QStringLiteral("Сайт?"));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    const auto &asked = TestEnv::boxes().shown().back();
+    EXPECT_EQ(asked.kind, Boxes::ScriptedBoxes::Kind::Input);
+    EXPECT_EQ(asked.prompt, QStringLiteral("Проект с именем Сайт уже существует! Введите другое имя:"));
+    EXPECT_EQ(asked.title, QStringLiteral("Ввод имени проекта"));
+    EXPECT_EQ(asked.arguments.value(QStringLiteral("default")).toString(), QStringLiteral("Сайт"));
+    const QString disk = FtpWorkProps::diskName(QStringLiteral("Сайт?"));
+    ASSERT_NE(disk, QStringLiteral("Сайт?"));
+    EXPECT_EQ(urls(), (QStringList{disk + QStringLiteral(".url"), QStringLiteral("Сайт.url")}));
+    EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("/Сайт.url")), old);
+    EXPECT_TRUE(TestEnv::readFile(folder + u'/' + disk + QStringLiteral(".url")).contains("ftp.example"));
+    QString name, extension;
+    qint32 kind = 0;
+    ASSERT_TRUE(ShellNames::nnLookupInFolder(garden, disk, QStringLiteral("url"), name, extension, kind));
+    EXPECT_EQ(name, QStringLiteral("Сайт?"));
+    EXPECT_EQ(kind, 2);
+    Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->Text(), QStringLiteral("Сайт?"));
+    EXPECT_TRUE(selected->Selected());
+
+    newWork(QString());
+    EXPECT_EQ(urls().size(), 2);
+    // A name of characters no file name may hold writes nothing and asks nothing.
+    typed.name = QStringLiteral("*/:");
+    TestEnv::boxes().clear();
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(typed));
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                      QStringLiteral("Удалённый Рабочий каталог")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(urls().size(), 2);
 }
 
 TEST_F(MenuCommandsTest, TheArchiveItemOfTheProjectsMenuFollowsTheViewWindowsTree)

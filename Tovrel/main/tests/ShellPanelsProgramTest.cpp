@@ -74,3 +74,31 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
 }
 
 } // namespace
+
+namespace {
+
+// The pointer rests where the X server starts it, over the view window's rows, while the program
+// starts: once the window shows, the status bar names the row under it, without a move.
+TEST(ShellPanelsProgram, TheRowUnderTheRestingPointerIsNamedRightAfterStart)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    // Enough rows to fill the view window.
+    for (int i = 1; i <= 400; ++i)
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/лист %1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    QString caption;
+    const auto named = [&] {
+        return ShellInstance::ask(QStringLiteral("caption"), caption, 5000) && caption.contains(QStringLiteral("\\лист "));
+    };
+    EXPECT_TRUE(waitFor(named, 30000)) << caption.toStdString();
+    run.stop();
+}
+
+} // namespace

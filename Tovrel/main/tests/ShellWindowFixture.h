@@ -43,8 +43,8 @@ inline void writeIni(const QString &projects, const QString &current, const QStr
 // or (for the tests that look at the window before its hosts are there) after it is shown.
 enum class Install { BeforeLoad, AfterShow, Never };
 
-// Loads and shows the main window on the settings file written before, the window given.
-inline void start(Form1 &form, const QString &appPath, Install install = Install::BeforeLoad)
+// Loads the main window on the settings file written before, not yet shown.
+inline void load(Form1 &form, const QString &appPath, Install install = Install::BeforeLoad)
 {
     form.setAppPath(appPath);
     form.unloadWaitMs = 300;
@@ -52,6 +52,12 @@ inline void start(Form1 &form, const QString &appPath, Install install = Install
     if (install == Install::BeforeLoad)
         ShellStartup::install(form);
     form.runLoad();
+}
+
+// Loads and shows the main window on the settings file written before, the window given.
+inline void start(Form1 &form, const QString &appPath, Install install = Install::BeforeLoad)
+{
+    load(form, appPath, install);
     form.show();
     if (install == Install::AfterShow)
         ShellStartup::install(form);

@@ -10,14 +10,25 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
+#include "Tovrel/services/ShellSettings.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
+#include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -162,6 +173,128 @@ TEST_F(HoverWindowTest, APackWhoseDatabaseIsLockedOrMissingShowsNoBoxAndNothingR
     EXPECT_EQ(status("Size"), QString());
     EXPECT_FALSE(raw());
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The main window as the program starts it, on a projects root whose current project is "Дом".
+class HoverStartTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCursor::setPos(0, 0);  // where the pointer starts, out of the way of later windows
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    // Loaded, not yet shown.
+    void load(bool installed)
+    {
+        ShellWindowFixture::writeIni(m_projects, m_projects + QStringLiteral("\\Дом"), QStringLiteral("[View]\r\nSrv=1\r\nApp=0\r\n"));
+        form = std::make_unique<Form1>();
+        ShellWindowFixture::load(*form, m_app, installed ? ShellWindowFixture::Install::BeforeLoad : ShellWindowFixture::Install::Never);
+    }
+    QString text(const char *key) const { return form->StatusBar1()->Panels().Item(QString::fromLatin1(key))->Text(); }
+    // A real pointer move to a point of the view window's shown view.
+    void moveTo(const QPoint &at)
+    {
+        QWidget *vp = form->ListView1(1)->currentView()->viewport();
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), vp->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    }
+    QPoint overRow(const QString &row) const
+    {
+        QAbstractItemView *v = form->ListView1(1)->currentView();
+        return v->visualRect(UserInput::rowWithText(v, row)).center();
+    }
+
+    QString m_app, m_projects;
+    std::unique_ptr<Form1> form;
+};
+
+// Started with the pointer over the view window's empty space: once the window shows, the status
+// bar names the current project with its counts, and the tips its comments and the view.
+TEST_F(HoverStartTest, RightAfterStartThePointerOverTheViewWindowNamesTheProjectAndItsCounts)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Чертежи"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/dirinfo"), CodePage::toAnsi(QStringLiteral("Дача у реки")));
+    load(false);
+    Forms::ListView *one = form->ListView1(1);
+    // Below the last row of the list.
+    QCursor::setPos(one->mapToGlobal(QPoint(one->width() - 30, one->height() - 30)));
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(text("Status"), QStringLiteral("Дом"));
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->ToolTipText(),
+              QStringLiteral("Папок: 1   Рабочих каталогов: 0   Файлов: 2"));
+    EXPECT_EQ(text("Command"), QStringLiteral("Список 2"));
+    EXPECT_EQ(one->ToolTipText(), QStringLiteral("Дача у реки"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// An FTP work opened from the view window at the server's root, then one of its folders: the
+// status bar shows the folder listed, and the pointer over a row or the empty space names the
+// remote folder.
+TEST_F(HoverStartTest, TheRowsOfAnFtpSiteNameItsRemoteFolders)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::makeDir(QStringLiteral("srv/pub/docs"));
+    FtpPeer peer;
+    if (!peer.startPyftpdlib(root))
+        GTEST_SKIP() << "pyftpdlib is not there";
+    const QString work = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), ""));
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://127.0.0.1:%1/").arg(peer.port()), props));
+    load(true);
+    form->show();
+    QApplication::processEvents();
+    Forms::ListView *one = form->ListView1(1);
+    const QString up = QStringLiteral("Выход в Родительский Составной проект");
+    struct Case {
+        const char *open;  // the row double-clicked first
+        const char *over;  // the row under the pointer; empty: the space below the rows
+        QString status, listTip;
+    } cases[] = {
+        {"сайт", "..", QString(), up},
+        {nullptr, "pub", QStringLiteral("/pub"), up},  // a remote folder's row leaves the tip
+        {"pub", "..", QString(), up},
+        {nullptr, "docs", QStringLiteral("/pub/docs"), up},
+        {nullptr, "", QStringLiteral("/pub"), QString()},
+    };
+    for (const Case &c : cases) {
+        if (c.open) {
+            QAbstractItemView *v = one->currentView();
+            const QModelIndex row = UserInput::rowWithText(v, QString::fromUtf8(c.open));
+            ASSERT_TRUE(row.isValid()) << c.open;
+            UserInput::doubleClickRow(v, row);
+            const QString in = QString::fromUtf8(c.open) == QLatin1String("pub") ? QStringLiteral("/pub") : QString();
+            ASSERT_TRUE(UserInput::waitUntil([&] {
+                return form->panels().panel[1].ftpConnected && FtpPanelSource::of(form->panels()).state(1).CurrentDir == in &&
+                       UserInput::rowWithText(one->currentView(), QStringLiteral("..")).isValid();
+            })) << c.open;
+            // The folder listed stays in the status bar: the double-click's last release is no click.
+            EXPECT_EQ(text("Status"), in.isEmpty() ? QStringLiteral("/") : in) << c.open;
+        }
+        QAbstractItemView *v = one->currentView();
+        moveTo(*c.over ? overRow(QString::fromUtf8(c.over)) : QPoint(v->viewport()->width() - 5, v->viewport()->height() - 5));
+        EXPECT_EQ(text("Status"), c.status) << c.over;
+        EXPECT_EQ(one->ToolTipText(), c.listTip) << c.over;
+    }
+    FtpPanelSource::of(form->panels()).DisConnect1(1);
 }
 
 } // namespace

@@ -629,3 +629,53 @@ TEST_F(WorksMenuWindowTest, ShiftF7RefusesANameThatCleansToNothingOrNamesAFile)
 }
 
 } // namespace
+
+namespace {
+
+// "Скрыть Правую панель" is offered only in a folder with Works; a Work shown in the right panel
+// keeps its frame while the view window is in a folder without Works, also when the frames are
+// laid out again, and the item, back in the Work's folder, still leaves the Work.
+TEST_F(WorksMenuWindowTest, HidingTheRightPanelIsOfferedOnlyInAFolderWithWorks)
+{
+    auto form = started();
+    const auto rightMenu = [&] {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая")}), QString());
+        const QStringList items = UserInput::popupCaptions();
+        UserInput::closePopups();
+        return items;
+    };
+    const auto open = [&](const QString &row) {
+        QAbstractItemView *view = form->ListView1(1)->currentView();
+        const QModelIndex at = UserInput::rowWithText(view, row);
+        ASSERT_TRUE(at.isValid()) << row.toStdString() << texts(form->ListView1(1)).join(u',').toStdString();
+        UserInput::doubleClickRow(view, at);
+    };
+    const QString hide = QStringLiteral("Скрыть Правую панель");
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
+                                                      QStringLiteral("Чертежи")}),
+              QString());
+    ASSERT_TRUE(form->Chk_work);
+    EXPECT_TRUE(rightMenu().contains(hide)) << rightMenu().join(u',').toStdString();
+
+    open(QStringLiteral(".."));
+    open(QStringLiteral("Сад"));
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_projects + QStringLiteral("\\Сад")));
+    const QStringList inGarden = rightMenu();
+    EXPECT_FALSE(inGarden.contains(hide)) << inGarden.join(u',').toStdString();
+    EXPECT_FALSE(inGarden.contains(QStringLiteral("Рабочие каталоги")));
+    EXPECT_NE(inGarden.value(0), QStringLiteral("-"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Сервисная")}), QString());
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get())) << i;
+        EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Чертежи")) << i;
+    }
+
+    open(QStringLiteral(".."));
+    open(QStringLiteral("Дом"));
+    ASSERT_TRUE(rightMenu().contains(hide));
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), hide}), QString());
+    EXPECT_FALSE(form->Chk_work);
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+}
+
+} // namespace
