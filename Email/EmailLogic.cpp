@@ -9,7 +9,10 @@
 #include "Platform/Internet/WinInet.h"
 #include "Quenta/cQuenta.h"
 
+#include <QHash>
 #include <QLocale>
+
+#include <algorithm>
 
 #include <cctype>
 
@@ -118,7 +121,11 @@ QString localDateText(const QVariant &gmt)
 {
     if (!gmt.isValid() || gmt.isNull())
         return {};
-    const QDateTime local = DateTime::GMTtoLocalTZ(gmt.toDateTime());
+    // The shift on the wall clock itself: a date in local time would ask the system's zone again
+    // for each step, and a letter list formats two dates a row.
+    const QDateTime g = gmt.toDateTime();
+    const QDateTime local =
+        QDateTime(g.date(), g.time(), Qt::UTC).addSecs(-qint64(DateTime::GetBiasByGMTDate(g)) * 60);
     return Vb::FormatDate(local, QStringLiteral("General Date"));
 }
 
@@ -127,18 +134,24 @@ QString sizeText(qint64 size)
     return Vb::FormatNumber(double(size), QStringLiteral("#,##0"));
 }
 
-bool HasAttachmentPart(Dao::Database &db, qint32 key)
+QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
 {
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT [Content-Disposition] FROM Files WHERE [N]=%1").arg(key), Dao::dbOpenSnapshot);
-    bool found = false;
-    while (!rs.eof() && !found) {
-        const QVariant d = rs.field(QStringLiteral("Content-Disposition")).Value();
-        found = d.isValid() && d.toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive);
-        rs.MoveNext();
+    constexpr qsizetype kBlock = 500;
+    QSet<qint32> out;
+    for (qsizetype at = 0; at < keys.size(); at += kBlock) {
+        QString in;
+        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i)
+            in += (in.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(keys[i]);
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (")
+                + in + u')',
+            Dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.MoveNext())
+            if (rs.field(1).Value().toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
+                out.insert(rs.field(0).Value().toInt());
+        rs.Close();
     }
-    rs.Close();
-    return found;
+    return out;
 }
 
 RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, const QString *packProject,
@@ -156,6 +169,7 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         const bool hasItemsPack = rs.fieldIndex(QStringLiteral("PackItems.Pack_N")) >= 0;
         const bool hasProject = rs.fieldIndex(QStringLiteral("Project")) >= 0;
         out.rows.reserve(int(count));
+        QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;
             r.key = perivo.NullConvLng(rs.field(QStringLiteral("key")).Value());
@@ -175,18 +189,21 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
             r.wrote = localDateText(rs.field(QStringLiteral("DateWrote")).Value());
             r.size = sizeText(perivo.NullConvLng(rs.field(QStringLiteral("Size")).Value()));
             r.to = field(perivo, rs, "To");
-            r.attachment = HasAttachmentPart(db, r.key);
             r.unread = !perivo.NullConvBool(rs.field(QStringLiteral("Read")).Value());
             if (hasPackField)
                 r.packN = perivo.NullConvLng(rs.field(QStringLiteral("Pack_N")).Value());
             else if (hasItemsPack)
                 r.packN = perivo.NullConvLng(rs.field(QStringLiteral("PackItems.Pack_N")).Value());
             if (packNames && r.packN >= 1) {
-                Dao::Recordset packs = db.OpenRecordset(
-                    QStringLiteral("SELECT Name FROM Packs WHERE [N]=%1").arg(r.packN), Dao::dbOpenSnapshot);
-                if (!packs.eof())
-                    r.packName = perivo.NullConvStr(packs.field(QStringLiteral("Name")).Value());
-                packs.Close();
+                auto known = packName.find(r.packN);
+                if (known == packName.end()) {
+                    Dao::Recordset packs = db.OpenRecordset(
+                        QStringLiteral("SELECT Name FROM Packs WHERE [N]=%1").arg(r.packN), Dao::dbOpenSnapshot);
+                    known = packName.insert(r.packN, packs.eof() ? QString()
+                                                                 : perivo.NullConvStr(packs.field(QStringLiteral("Name")).Value()));
+                    packs.Close();
+                }
+                r.packName = *known;
             }
             out.rows.append(r);
             if (i + 1 < count)
@@ -195,6 +212,24 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
     } catch (const Vb::VbError &e) {
         out.error = e.number();
         out.description = e.description();
+    }
+    // The attachment marks of the rows read, in one pass over their parts.
+    try {
+        if (db.isOpen() && !out.rows.isEmpty()) {
+            QList<qint32> keys;
+            keys.reserve(out.rows.size());
+            for (const LetterRow &r : std::as_const(out.rows))
+                keys << r.key;
+            std::sort(keys.begin(), keys.end());
+            const QSet<qint32> attached = lettersWithAttachments(db, keys);
+            for (LetterRow &r : out.rows)
+                r.attachment = attached.contains(r.key);
+        }
+    } catch (const Vb::VbError &e) {
+        if (!out.error) {
+            out.error = e.number();
+            out.description = e.description();
+        }
     }
     if (db.isOpen())
         db.Close();
