@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include <cctype>
+#include <cmath>
 
 namespace EmailLogic {
 
@@ -117,17 +118,27 @@ QString projectPathOfKey(const QString &key)
     return q.PathAndSlash(q.Dir_parent(root)) + key;
 }
 
-QString localDateText(const QVariant &gmt)
+namespace {
+
+// A stored GMT date in the list: its day number as a wall-clock time (in UTC, so no zone is
+// asked), shifted by the system's bias for it; "" for Null.
+QString listDateText(const Dao::Field &f)
 {
-    if (!gmt.isValid() || gmt.isNull())
+    if (f.isNull())
         return {};
-    // The shift on the wall clock itself: a date in local time would ask the system's zone again
-    // for each step, and a letter list formats two dates a row.
-    const QDateTime g = gmt.toDateTime();
-    const QDateTime local =
-        QDateTime(g.date(), g.time(), Qt::UTC).addSecs(-qint64(DateTime::GetBiasByGMTDate(g)) * 60);
-    return Vb::FormatDate(local, QStringLiteral("General Date"));
+    const double value = f.toDouble();
+    const double whole = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+    qint64 days = qint64(whole);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += value < 0 ? -1 : 1;
+    }
+    const QDateTime gmt(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+    return Vb::FormatDate(gmt.addSecs(-qint64(DateTime::GetBiasByGMTDate(gmt)) * 60), QStringLiteral("General Date"));
 }
+
+} // namespace
 
 QString sizeText(qint64 size)
 {
@@ -165,35 +176,44 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, false, QStringLiteral("Access"));
         rs.MoveLast();
         const qint64 count = rs.RecordCount();
-        const bool hasPackField = rs.fieldIndex(QStringLiteral("Pack_N")) >= 0;
-        const bool hasItemsPack = rs.fieldIndex(QStringLiteral("PackItems.Pack_N")) >= 0;
-        const bool hasProject = rs.fieldIndex(QStringLiteral("Project")) >= 0;
+        // The columns by number, looked up once for the whole list.
+        const auto column = [&rs](const char *name) { return rs.fieldIndex(QLatin1String(name)); };
+        const auto must = [&rs](const char *name) {
+            const int i = rs.fieldIndex(QLatin1String(name));
+            if (i < 0)
+                rs.field(QLatin1String(name));  // 3265, as the first row would give
+            return i;
+        };
+        const int key = must("key"), subject = must("Subject"), mailFolder = must("MailFolder"),
+                  oldMailFolder = must("OldMailFolder"), from = must("From"), received = must("DateReceived"),
+                  wrote = must("DateWrote"), size = must("Size"), to = must("To"), read = must("Read");
+        const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
+        const int projectField = column("Project");
+        const auto text = [&](int col) { return perivo.NullConvStr(rs.field(col).Value()); };
         out.rows.reserve(int(count));
         QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;
-            r.key = perivo.NullConvLng(rs.field(QStringLiteral("key")).Value());
-            r.subject = Vb::Trim(field(perivo, rs, "Subject"));
-            QString folder = field(perivo, rs, "MailFolder");
+            r.key = perivo.NullConvLng(rs.field(key).Value());
+            r.subject = Vb::Trim(text(subject));
+            QString folder = text(mailFolder);
             if (folder == u"Recycle")
-                folder = field(perivo, rs, "OldMailFolder");
+                folder = text(oldMailFolder);
             if (folder.isEmpty())
                 folder = QStringLiteral("Inbox");
             r.icon = folder;
             if (packProject)
                 r.project = *packProject;
-            else if (showProjectField && hasProject)
-                r.project = field(perivo, rs, "Project");
-            r.from = field(perivo, rs, "From");
-            r.received = localDateText(rs.field(QStringLiteral("DateReceived")).Value());
-            r.wrote = localDateText(rs.field(QStringLiteral("DateWrote")).Value());
-            r.size = sizeText(perivo.NullConvLng(rs.field(QStringLiteral("Size")).Value()));
-            r.to = field(perivo, rs, "To");
-            r.unread = !perivo.NullConvBool(rs.field(QStringLiteral("Read")).Value());
-            if (hasPackField)
-                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("Pack_N")).Value());
-            else if (hasItemsPack)
-                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("PackItems.Pack_N")).Value());
+            else if (showProjectField && projectField >= 0)
+                r.project = text(projectField);
+            r.from = text(from);
+            r.received = listDateText(rs.field(received));
+            r.wrote = listDateText(rs.field(wrote));
+            r.size = sizeText(perivo.NullConvLng(rs.field(size).Value()));
+            r.to = text(to);
+            r.unread = !perivo.NullConvBool(rs.field(read).Value());
+            if (packField >= 0)
+                r.packN = perivo.NullConvLng(rs.field(packField).Value());
             if (packNames && r.packN >= 1) {
                 auto known = packName.find(r.packN);
                 if (known == packName.end()) {

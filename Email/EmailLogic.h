@@ -84,8 +84,6 @@ struct RowsResult {
 RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, const QString *packProject = nullptr,
                           bool showProjectField = true);
 
-// The local time of a stored GMT date in the general date form; "" for Null.
-QString localDateText(const QVariant &gmt);
 // A size with digit grouping and no decimals.
 QString sizeText(qint64 size);
 

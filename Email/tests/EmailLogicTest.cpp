@@ -176,6 +176,8 @@ TEST_F(EmailRows, DatesInTheSystemZone)
         {"Europe/Berlin", "#7/1/2024 10:00:00#", "01.07.2024 12:00:00"},
         {"Europe/Berlin", "#1/15/2024 23:30:00#", "16.01.2024 0:30:00"},
         {"America/New_York", "#3/1/2024 3:00:00#", "29.02.2024 22:00:00"},
+        // A GMT time at the hour the local clock skips that night.
+        {"Europe/Berlin", "#3/31/2024 2:30:00#", "31.03.2024 4:30:00"},
     };
     const QByteArray old = qgetenv("TZ");
     for (const auto &c : cases) {
