@@ -9,9 +9,13 @@
 #include "Platform/Internet/WinInet.h"
 #include "Quenta/cQuenta.h"
 
+#include <QHash>
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cctype>
+#include <cmath>
 
 namespace EmailLogic {
 
@@ -114,31 +118,51 @@ QString projectPathOfKey(const QString &key)
     return q.PathAndSlash(q.Dir_parent(root)) + key;
 }
 
-QString localDateText(const QVariant &gmt)
+namespace {
+
+// A stored GMT date in the list: its day number as a wall-clock time (in UTC, so no zone is
+// asked), shifted by the system's bias for it; "" for Null.
+QString listDateText(const Dao::Field &f)
 {
-    if (!gmt.isValid() || gmt.isNull())
+    if (f.isNull())
         return {};
-    const QDateTime local = DateTime::GMTtoLocalTZ(gmt.toDateTime());
-    return Vb::FormatDate(local, QStringLiteral("General Date"));
+    const double value = f.toDouble();
+    const double whole = std::trunc(value);
+    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+    qint64 days = qint64(whole);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += value < 0 ? -1 : 1;
+    }
+    const QDateTime gmt(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
+    return Vb::FormatDate(gmt.addSecs(-qint64(DateTime::GetBiasByGMTDate(gmt)) * 60), QStringLiteral("General Date"));
 }
+
+} // namespace
 
 QString sizeText(qint64 size)
 {
     return Vb::FormatNumber(double(size), QStringLiteral("#,##0"));
 }
 
-bool HasAttachmentPart(Dao::Database &db, qint32 key)
+QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
 {
-    Dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT [Content-Disposition] FROM Files WHERE [N]=%1").arg(key), Dao::dbOpenSnapshot);
-    bool found = false;
-    while (!rs.eof() && !found) {
-        const QVariant d = rs.field(QStringLiteral("Content-Disposition")).Value();
-        found = d.isValid() && d.toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive);
-        rs.MoveNext();
+    constexpr qsizetype kBlock = 500;
+    QSet<qint32> out;
+    for (qsizetype at = 0; at < keys.size(); at += kBlock) {
+        QString in;
+        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i)
+            in += (in.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(keys[i]);
+        Dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (")
+                + in + u')',
+            Dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.MoveNext())
+            if (rs.field(1).Value().toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
+                out.insert(rs.field(0).Value().toInt());
+        rs.Close();
     }
-    rs.Close();
-    return found;
+    return out;
 }
 
 RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, const QString *packProject,
@@ -152,41 +176,54 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, false, QStringLiteral("Access"));
         rs.MoveLast();
         const qint64 count = rs.RecordCount();
-        const bool hasPackField = rs.fieldIndex(QStringLiteral("Pack_N")) >= 0;
-        const bool hasItemsPack = rs.fieldIndex(QStringLiteral("PackItems.Pack_N")) >= 0;
-        const bool hasProject = rs.fieldIndex(QStringLiteral("Project")) >= 0;
+        // The columns by number, looked up once for the whole list.
+        const auto column = [&rs](const char *name) { return rs.fieldIndex(QLatin1String(name)); };
+        const auto must = [&rs](const char *name) {
+            const int i = rs.fieldIndex(QLatin1String(name));
+            if (i < 0)
+                rs.field(QLatin1String(name));  // 3265, as the first row would give
+            return i;
+        };
+        const int key = must("key"), subject = must("Subject"), mailFolder = must("MailFolder"),
+                  oldMailFolder = must("OldMailFolder"), from = must("From"), received = must("DateReceived"),
+                  wrote = must("DateWrote"), size = must("Size"), to = must("To"), read = must("Read");
+        const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
+        const int projectField = column("Project");
+        const auto text = [&](int col) { return perivo.NullConvStr(rs.field(col).Value()); };
         out.rows.reserve(int(count));
+        QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;
-            r.key = perivo.NullConvLng(rs.field(QStringLiteral("key")).Value());
-            r.subject = Vb::Trim(field(perivo, rs, "Subject"));
-            QString folder = field(perivo, rs, "MailFolder");
+            r.key = perivo.NullConvLng(rs.field(key).Value());
+            r.subject = Vb::Trim(text(subject));
+            QString folder = text(mailFolder);
             if (folder == u"Recycle")
-                folder = field(perivo, rs, "OldMailFolder");
+                folder = text(oldMailFolder);
             if (folder.isEmpty())
                 folder = QStringLiteral("Inbox");
             r.icon = folder;
             if (packProject)
                 r.project = *packProject;
-            else if (showProjectField && hasProject)
-                r.project = field(perivo, rs, "Project");
-            r.from = field(perivo, rs, "From");
-            r.received = localDateText(rs.field(QStringLiteral("DateReceived")).Value());
-            r.wrote = localDateText(rs.field(QStringLiteral("DateWrote")).Value());
-            r.size = sizeText(perivo.NullConvLng(rs.field(QStringLiteral("Size")).Value()));
-            r.to = field(perivo, rs, "To");
-            r.attachment = HasAttachmentPart(db, r.key);
-            r.unread = !perivo.NullConvBool(rs.field(QStringLiteral("Read")).Value());
-            if (hasPackField)
-                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("Pack_N")).Value());
-            else if (hasItemsPack)
-                r.packN = perivo.NullConvLng(rs.field(QStringLiteral("PackItems.Pack_N")).Value());
+            else if (showProjectField && projectField >= 0)
+                r.project = text(projectField);
+            r.from = text(from);
+            r.received = listDateText(rs.field(received));
+            r.wrote = listDateText(rs.field(wrote));
+            r.size = sizeText(perivo.NullConvLng(rs.field(size).Value()));
+            r.to = text(to);
+            r.unread = !perivo.NullConvBool(rs.field(read).Value());
+            if (packField >= 0)
+                r.packN = perivo.NullConvLng(rs.field(packField).Value());
             if (packNames && r.packN >= 1) {
-                Dao::Recordset packs = db.OpenRecordset(
-                    QStringLiteral("SELECT Name FROM Packs WHERE [N]=%1").arg(r.packN), Dao::dbOpenSnapshot);
-                if (!packs.eof())
-                    r.packName = perivo.NullConvStr(packs.field(QStringLiteral("Name")).Value());
-                packs.Close();
+                auto known = packName.find(r.packN);
+                if (known == packName.end()) {
+                    Dao::Recordset packs = db.OpenRecordset(
+                        QStringLiteral("SELECT Name FROM Packs WHERE [N]=%1").arg(r.packN), Dao::dbOpenSnapshot);
+                    known = packName.insert(r.packN, packs.eof() ? QString()
+                                                                 : perivo.NullConvStr(packs.field(QStringLiteral("Name")).Value()));
+                    packs.Close();
+                }
+                r.packName = *known;
             }
             out.rows.append(r);
             if (i + 1 < count)
@@ -195,6 +232,24 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
     } catch (const Vb::VbError &e) {
         out.error = e.number();
         out.description = e.description();
+    }
+    // The attachment marks of the rows read, in one pass over their parts.
+    try {
+        if (db.isOpen() && !out.rows.isEmpty()) {
+            QList<qint32> keys;
+            keys.reserve(out.rows.size());
+            for (const LetterRow &r : std::as_const(out.rows))
+                keys << r.key;
+            std::sort(keys.begin(), keys.end());
+            const QSet<qint32> attached = lettersWithAttachments(db, keys);
+            for (LetterRow &r : out.rows)
+                r.attachment = attached.contains(r.key);
+        }
+    } catch (const Vb::VbError &e) {
+        if (!out.error) {
+            out.error = e.number();
+            out.description = e.description();
+        }
     }
     if (db.isOpen())
         db.Close();

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -83,13 +84,12 @@ struct RowsResult {
 RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, const QString *packProject = nullptr,
                           bool showProjectField = true);
 
-// The local time of a stored GMT date in the general date form; "" for Null.
-QString localDateText(const QVariant &gmt);
 // A size with digit grouping and no decimals.
 QString sizeText(qint64 size);
 
-// Whether a stored part of the letter is an attachment (Content-Disposition holds the word).
-bool HasAttachmentPart(Dao::Database &db, qint32 key);
+// The letters among keys with a stored part that is an attachment (Content-Disposition holds
+// the word), asked a block of keys a query.
+QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys);
 
 // The Projects rows of a letter or pack.
 QString ProjectLinksQuery(Perivo &perivo, qint32 objKey, int objType);

@@ -5,7 +5,11 @@
 #include "Perivo/tests/MailDbFixture.h"
 #include "Quenta/cQuenta.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTimeZone>
+
+#include <sqlite3.h>
 
 using EmailLogic::CommandLine;
 
@@ -108,6 +112,90 @@ TEST_F(EmailRows, RecycledLettersShowTheirFormerFolder)
     Dao::Recordset empty = letters(db, QStringLiteral("Sent"));
     EXPECT_TRUE(EmailLogic::readLetterRows(p, empty, false).rows.isEmpty());
     db.Close();
+}
+
+// A folder longer than one block of the attachment query: each letter is marked by its own
+// parts, whichever block its key falls in; letters of one pack share its name.
+TEST_F(EmailRows, AttachmentMarksAndPackNamesOverALongFolder)
+{
+    constexpr int kLetters = 1100;
+    {
+        Dao::Database db = open();
+        sqlite3 *h = db.handle();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        for (int i = 1; i <= kLetters; ++i) {
+            const QByteArray sql = QStringLiteral("INSERT INTO Letters (Subject, MailFolder, DateReceived) "
+                                                  "VALUES ('s%1', 'Inbox', %2)").arg(i).arg(43000 + i).toUtf8();
+            sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        db.Close();
+    }
+    const struct {
+        int key;
+        const char *disposition;
+    } parts[] = {{1, "attachment"}, {500, "Attachment; filename=a.pdf"}, {501, "ATTACHMENT"},
+                 {777, "inline"},   {777, "attachment"},                 {900, "inline"},
+                 {1000, "attachment"}, {1001, "attachment"},             {1100, "attachment"}};
+    QStringList sql;
+    for (const auto &part : parts)
+        sql << QStringLiteral("INSERT INTO Files (N, filename, [Content-Disposition]) VALUES (%1, \"f\", \"%2\")")
+                   .arg(part.key)
+                   .arg(QLatin1String(part.disposition));
+    sql << QStringLiteral("INSERT INTO Files (N, filename) VALUES (2, \"body.txt\")")
+        << QStringLiteral("INSERT INTO Packs (N, Name) VALUES (7, \"Счета\")")
+        << QStringLiteral("INSERT INTO Packs (N, Name) VALUES (8, \"Акты\")")
+        << QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (7, 2)")
+        << QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (8, 3)")
+        << QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (7, 1099)");
+    exec(sql);
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db);
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, true);
+    db.Close();
+    ASSERT_EQ(r.error, 0) << r.description.toStdString();
+    ASSERT_EQ(r.rows.size(), kLetters);
+    const QSet<int> attached = {1, 500, 501, 777, 1000, 1001, 1100};
+    const QHash<int, QString> packs = {{2, QStringLiteral("Счета")}, {3, QStringLiteral("Акты")},
+                                       {1099, QStringLiteral("Счета")}};
+    for (const EmailLogic::LetterRow &row : r.rows) {
+        EXPECT_EQ(row.attachment, attached.contains(row.key)) << row.key;
+        EXPECT_EQ(row.packName, packs.value(row.key)) << row.key;
+    }
+}
+
+// The received date in the system's zone, summer and winter, as the list shows it.
+TEST_F(EmailRows, DatesInTheSystemZone)
+{
+    const struct {
+        const char *zone;
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"UTC", "#7/1/2024 10:00:00#", "01.07.2024 10:00:00"},
+        {"Europe/Berlin", "#7/1/2024 10:00:00#", "01.07.2024 12:00:00"},
+        {"Europe/Berlin", "#1/15/2024 23:30:00#", "16.01.2024 0:30:00"},
+        {"America/New_York", "#3/1/2024 3:00:00#", "29.02.2024 22:00:00"},
+        // A GMT time at the hour the local clock skips that night.
+        {"Europe/Berlin", "#3/31/2024 2:30:00#", "31.03.2024 4:30:00"},
+    };
+    const QByteArray old = qgetenv("TZ");
+    for (const auto &c : cases) {
+        qputenv("TZ", c.zone);
+        exec({QStringLiteral("DELETE FROM Letters"),
+              QStringLiteral("INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES (\"d\", \"Inbox\", %1)")
+                  .arg(QLatin1String(c.stored))});
+        Dao::Database db = open();
+        Dao::Recordset rs = letters(db);
+        const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+        db.Close();
+        ASSERT_EQ(r.rows.size(), 1) << c.zone;
+        EXPECT_EQ(r.rows[0].received, QLatin1String(c.shown)) << c.zone << " " << c.stored;
+    }
+    if (old.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", old);
 }
 
 TEST_F(EmailRows, ReadMarkingWaitsThreeSecondsOnView)

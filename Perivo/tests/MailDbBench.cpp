@@ -1,15 +1,12 @@
 // The mail database on generated mailboxes: the letter list of one folder and the letters of a
 // pack through the Jet layer against the same queries written directly in SQLite on the same
 // connection (100,000 and 1,000,000 letters), and storing one received letter into mailboxes
-// of 1,000, 10,000 and 100,000 letters.
-//
-// A mailbox has ten folders, two parts a letter, packs of 20 letters (two letters in five lie in
-// one) and project links of letters (one in three) and packs. Mailboxes are generated once, in
-// one transaction with prepared inserts, and kept under the build folder ("bench-cache" beside
-// "bin"); a run copies the one it writes into.
+// of 1,000, 10,000 and 100,000 letters (a run copies the generated mailbox it writes into).
 
 #include "Perivo/Perivo.h"
+#include "Perivo/tests/BenchMailbox.h"
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Jet/JetSql.h"
@@ -34,135 +31,7 @@
 
 namespace {
 
-constexpr int kFolders = 10;
-constexpr int kProjects = 500;
-constexpr int kGeneratorVersion = 1;
-
-// One home for the process; each mailbox is a projects root of its own, named in Tovrel.ini
-// before it is used.
-QString home()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        qputenv("HOME", dir.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/.config")).toUtf8());
-        QDir(dir.path()).mkpath(QStringLiteral(".config/Tovrel"));
-        return true;
-    }();
-    (void)once;
-    return dir.path();
-}
-
-void useProjectsRoot(const QString &native)
-{
-    home();
-    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), WinPath::fromNative(native));
-}
-
-QString cacheFolder()
-{
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    const QString dir = QFileInfo(exe).absolutePath() + QStringLiteral("/../bench-cache");
-    QDir().mkpath(dir);
-    return QDir(dir).canonicalPath();
-}
-
-void bindText(sqlite3_stmt *st, int i, const QByteArray &text)
-{
-    sqlite3_bind_text(st, i, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-void step(sqlite3_stmt *st)
-{
-    sqlite3_step(st);
-    sqlite3_reset(st);
-}
-
-// Fills a database the library has just created.
-void fill(sqlite3 *h, int letters, int partBytes)
-{
-    const int packs = std::max(1, letters / 50);
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *letter = nullptr, *file = nullptr, *item = nullptr, *link = nullptr, *pack = nullptr;
-    sqlite3_prepare_v2(h, "INSERT INTO Letters(Subject, \"From\", \"To\", MailFolder, DateReceived, DateWrote, Message, Read, Size) "
-                          "VALUES (?,?,?,?,?,?,?,?,?)", -1, &letter, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO Files(N, type, subtype, filename, Data, AVPchecked) VALUES (?,?,?,?,?,0)", -1, &file, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO PackItems(Pack_N, Msg_N) VALUES (?,?)", -1, &item, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO Projects(\"Obj ID\", ObjType, Project, InsArcPrj) VALUES (?,?,?,0)", -1, &link, nullptr);
-    sqlite3_prepare_v2(h, "INSERT INTO Packs(Name, Deleted, Comments) VALUES (?,0,'')", -1, &pack, nullptr);
-    for (int i = 1; i <= packs; ++i) {
-        bindText(pack, 1, QStringLiteral("Пачка %1").arg(i).toUtf8());
-        step(pack);
-        sqlite3_bind_int(link, 1, i);
-        sqlite3_bind_int(link, 2, 1);
-        bindText(link, 3, QStringLiteral("Проекты\\P%1").arg(i % kProjects).toUtf8());
-        step(link);
-    }
-    const QByteArray data(partBytes, 'x');
-    for (int i = 1; i <= letters; ++i) {
-        bindText(letter, 1, QStringLiteral("Письмо номер %1 о проекте").arg(i).toUtf8());
-        sqlite3_bind_text(letter, 2, "ivan@example.ru", -1, SQLITE_STATIC);
-        sqlite3_bind_text(letter, 3, "petr@example.ru", -1, SQLITE_STATIC);
-        bindText(letter, 4, QStringLiteral("Folder%1").arg(i % kFolders).toUtf8());
-        sqlite3_bind_double(letter, 5, 43000.0 + i / 50.0);
-        if (i % 4)
-            sqlite3_bind_double(letter, 6, 43000.0 + i / 50.0 - 0.1);
-        else
-            sqlite3_bind_null(letter, 6);
-        sqlite3_bind_text(letter, 7, "Текст письма", -1, SQLITE_STATIC);
-        sqlite3_bind_int(letter, 8, i % 2 ? -1 : 0);
-        sqlite3_bind_int(letter, 9, 2000 + i);
-        step(letter);
-        for (int k = 0; k < 2; ++k) {
-            sqlite3_bind_int(file, 1, i);
-            sqlite3_bind_text(file, 2, k ? "application" : "text", -1, SQLITE_STATIC);
-            sqlite3_bind_text(file, 3, k ? "pdf" : "plain", -1, SQLITE_STATIC);
-            sqlite3_bind_text(file, 4, k ? "a.pdf" : "body.txt", -1, SQLITE_STATIC);
-            if (partBytes > 0)
-                sqlite3_bind_blob(file, 5, data.constData(), int(data.size()), SQLITE_STATIC);
-            else
-                sqlite3_bind_null(file, 5);
-            step(file);
-        }
-        if (i % 5 < 2) {
-            sqlite3_bind_int(item, 1, 1 + (i / 5 * 2 + i % 5) % packs);
-            sqlite3_bind_int(item, 2, i);
-            step(item);
-        }
-        if (i % 3 == 0) {
-            sqlite3_bind_int(link, 1, i);
-            sqlite3_bind_int(link, 2, 0);
-            bindText(link, 3, QStringLiteral("Проекты\\P%1").arg(i % kProjects).toUtf8());
-            step(link);
-        }
-    }
-    for (sqlite3_stmt *s : {letter, file, item, link, pack})
-        sqlite3_finalize(s);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr);
-}
-
-// The folder of a generated mailbox in the cache (its Email.mdb inside), made when missing.
-QString cachedMailbox(int letters, int partBytes)
-{
-    const QString name = QStringLiteral("mailbox-%1-%2-v%3").arg(letters).arg(partBytes).arg(kGeneratorVersion);
-    const QString folder = cacheFolder() + u'/' + name;
-    if (QFile::exists(folder + QStringLiteral("/Email.mdb")))
-        return folder;
-    const QString staging = cacheFolder() + QStringLiteral("/.%1-%2").arg(name).arg(::getpid());
-    QDir(staging).removeRecursively();
-    QDir().mkpath(staging);
-    useProjectsRoot(staging);
-    Perivo p;
-    const QString path = p.GetDatabaseName();
-    p.CorrectDB(path);
-    Dao::Database db = Dao::DBEngine::OpenDatabase(path);
-    fill(db.handle(), letters, partBytes);
-    db.Close();
-    if (!QDir().rename(staging, folder))
-        QDir(staging).removeRecursively();  // another run made it meanwhile
-    return folder;
-}
+using namespace BenchMailbox;
 
 // A mailbox opened for reading, in the cache itself.
 struct ReadBox {
@@ -245,7 +114,7 @@ const char *kFolderDirect =
     "I.Pack_N, I.Msg_N FROM ((Letters L LEFT JOIN PackItems I ON L.\"key\" = I.Msg_N) "
     "LEFT JOIN Projects P ON (I.Pack_N = P.\"Obj ID\" AND P.ObjType = 1)) "
     "LEFT JOIN Projects P1 ON (L.\"key\" = P1.\"Obj ID\" AND P1.ObjType = 0) "
-    "WHERE L.MailFolder = 'Folder3' GROUP BY L.rowid, I.rowid, P1.rowid ORDER BY L.DateReceived";
+    "WHERE L.MailFolder = 'Inbox' GROUP BY L.rowid, I.rowid, P1.rowid ORDER BY L.DateReceived";
 
 const char *kPackDirect =
     "SELECT L.\"key\", L.Subject, L.\"From\", L.DateReceived, L.DateWrote, L.\"To\", L.MailFolder, L.OldMailFolder, "
@@ -260,11 +129,11 @@ const char *kCountStar =
     "SELECT count(*) FROM (SELECT L.rowid FROM ((Letters L LEFT JOIN PackItems I ON L.\"key\" = I.Msg_N) "
     "LEFT JOIN Projects P ON (I.Pack_N = P.\"Obj ID\" AND P.ObjType = 1)) "
     "LEFT JOIN Projects P1 ON (L.\"key\" = P1.\"Obj ID\" AND P1.ObjType = 0) "
-    "WHERE L.MailFolder = 'Folder3' GROUP BY L.rowid, I.rowid, P1.rowid)";
+    "WHERE L.MailFolder = 'Inbox' GROUP BY L.rowid, I.rowid, P1.rowid)";
 
 QString folderSource(ReadBox &box)
 {
-    return box.p.GetRecordSource(QStringLiteral("Folder3"), {}, Allmsg);
+    return box.p.GetRecordSource(QString::fromLatin1(kListedFolder), {}, Allmsg);
 }
 
 int letters(const benchmark::State &state) { return int(state.range(0)); }
@@ -357,6 +226,59 @@ void BM_FolderList_DirectWhole(benchmark::State &state)
     state.counters["rows"] = double(n);
 }
 
+// Every column of every row, as the values a caller gets: through the layer, and straight from
+// SQLite converted the same way (Booleans as bool, dates as QDateTime, texts as QString).
+void BM_FolderList_EveryColumn_Layer(benchmark::State &state)
+{
+    ReadBox &box = readBox(letters(state));
+    const QString sql = folderSource(box);
+    qint64 n = 0;
+    for (auto _ : state) {
+        Dao::Recordset rs = box.db.OpenRecordset(sql, Dao::dbOpenDynaset);
+        const int columns = rs.fieldCount();
+        for (n = 0; !rs.eof(); rs.MoveNext(), ++n)
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(rs.field(i).Value());
+        rs.Close();
+    }
+    state.counters["rows"] = double(n);
+}
+
+QVariant columnValue(sqlite3_stmt *s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: {
+        const char *type = sqlite3_column_decltype(s, i);
+        if (type && std::strncmp(type, "BIT", 3) == 0)
+            return QVariant(sqlite3_column_int(s, i) != 0);
+        return QVariant(int(sqlite3_column_int64(s, i)));
+    }
+    case SQLITE_FLOAT: return QVariant(Vb::FromVbDate(sqlite3_column_double(s, i)));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+                                          sqlite3_column_bytes(s, i)));
+    default: return QVariant();
+    }
+}
+
+// The layer's translation of the same source, so both sides run the same SQL.
+void BM_FolderList_EveryColumn_Direct(benchmark::State &state)
+{
+    ReadBox &box = readBox(letters(state));
+    const QByteArray sql = JetSql::translateSelect(folderSource(box)).sql.toUtf8();
+    qint64 n = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(box.db.handle(), sql.constData(), -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        for (n = 0; sqlite3_step(st) == SQLITE_ROW; ++n)
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(columnValue(st, i));
+        sqlite3_finalize(st);
+    }
+    state.counters["rows"] = double(n);
+}
+
 void BM_FolderCount_Layer(benchmark::State &state)
 {
     ReadBox &box = readBox(letters(state));
@@ -393,7 +315,7 @@ int listFolderChild(const char *how)
     const QString path = p.GetDatabaseName();
     qint64 n = 0;
     if (std::strcmp(how, "layer") == 0) {
-        const QString sql = p.GetRecordSource(QStringLiteral("Folder3"), {}, Allmsg);
+        const QString sql = p.GetRecordSource(QString::fromLatin1(kListedFolder), {}, Allmsg);
         Dao::Database db = Dao::DBEngine::OpenDatabase(path);
         Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
         for (; !rs.eof(); rs.MoveNext(), ++n) {
@@ -453,6 +375,8 @@ BENCHMARK(BM_FolderList_LayerWhole) MAILBOX_SIZES;
 BENCHMARK(BM_FolderList_DirectWhole) MAILBOX_SIZES;
 BENCHMARK(BM_FolderList_LayerProcess) MAILBOX_SIZES;
 BENCHMARK(BM_FolderList_DirectProcess) MAILBOX_SIZES;
+BENCHMARK(BM_FolderList_EveryColumn_Layer) MAILBOX_SIZES;
+BENCHMARK(BM_FolderList_EveryColumn_Direct) MAILBOX_SIZES;
 BENCHMARK(BM_FolderCount_Layer) MAILBOX_SIZES;
 BENCHMARK(BM_FolderCount_Direct) MAILBOX_SIZES;
 BENCHMARK(BM_FolderCount_DirectCountStar) MAILBOX_SIZES;

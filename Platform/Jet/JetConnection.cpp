@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace Dao {
@@ -213,6 +215,7 @@ void Connection::close()
     if (!db)
         return;
     finishPending(true);
+    keepSchemaForOthers();
     forgetSchema();
     sqlite3_close_v2(db);
     db = nullptr;
@@ -347,6 +350,37 @@ QVariant Connection::scalar(const QString &sql, Op op)
     return QVariant();
 }
 
+namespace {
+
+// What connections worked out over one schema text, for the next connection to a file of that
+// schema: a program opens its database again for each look, and the layouts depend on nothing
+// but the schema's text.
+struct KnownSchema {
+    QByteArray text;
+    QStringList names;
+    QHash<QString, TableSchema> schemas;
+    QHash<QString, std::shared_ptr<const RecordsetPlan>> plans;
+};
+
+constexpr size_t kKnownSchemas = 8;
+constexpr qsizetype kPlanLimit = 256;
+
+// Both live to the process's end: a connection may close during the exit.
+QMutex &knownMutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+// The most recently kept first.
+std::vector<KnownSchema> &knownSchemas()
+{
+    static auto *k = new std::vector<KnownSchema>;
+    return *k;
+}
+
+} // namespace
+
 void Connection::checkSchemaVersion()
 {
     static const QString pragma = QStringLiteral("PRAGMA schema_version");
@@ -356,15 +390,91 @@ void Connection::checkSchemaVersion()
         fail(rc, Op::Read);
     const qint64 v = sqlite3_column_int64(st.s, 0);
     release(st.release(), pragma);
-    if (v != cachedSchemaVersion) {
-        forgetSchema();
-        cachedSchemaVersion = v;
+    if (v == cachedSchemaVersion)
+        return;
+    // What was worked out since the last look may mix two schemas: it is not handed on.
+    const bool first = !schemaChecked;
+    schemaChecked = true;
+    forgetSchema();
+    cachedSchemaVersion = v;
+    // A connection just opened takes what others worked out over the same schema.
+    if (!first)
+        return;
+    schemaText = readSchemaText();
+    QMutexLocker lock(&knownMutex());
+    for (const KnownSchema &k : knownSchemas()) {
+        if (k.text == schemaText) {
+            cachedNames = k.names;
+            cachedSchemas = k.schemas;
+            cachedPlans = k.plans;
+            break;
+        }
     }
+}
+
+QByteArray Connection::readSchemaText()
+{
+    static const QString entries = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+    Stmt all = acquire(entries, Op::Read);
+    QByteArray text;
+    int step;
+    while ((step = sqlite3_step(all.s)) == SQLITE_ROW) {
+        for (int i = 0; i < 4; ++i)
+            text.append(static_cast<const char *>(sqlite3_column_blob(all.s, i)), sqlite3_column_bytes(all.s, i))
+                .append(i < 3 ? '\x1f' : '\x1e');
+    }
+    if (step != SQLITE_DONE)
+        fail(step, Op::Read);
+    release(all.release(), entries);
+    return text;
+}
+
+void Connection::keepSchemaForOthers()
+{
+    if (cachedSchemaVersion < 0 || (cachedNames.isEmpty() && cachedSchemas.isEmpty() && cachedPlans.isEmpty()))
+        return;
+    // Only while the schema is still the one its text was read with: the version only grows
+    // (a rollback, which can take it back, forgets everything first).
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    const bool same = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) == cachedSchemaVersion;
+    sqlite3_finalize(st);
+    if (!same)
+        return;
+    if (schemaText.isEmpty()) {
+        try {
+            schemaText = readSchemaText();
+        } catch (const Vb::VbError &) {
+            return;
+        }
+    }
+    QMutexLocker lock(&knownMutex());
+    std::vector<KnownSchema> &known = knownSchemas();
+    auto it = std::find_if(known.begin(), known.end(), [&](const KnownSchema &k) { return k.text == schemaText; });
+    KnownSchema k;
+    if (it != known.end()) {
+        k = std::move(*it);
+        known.erase(it);
+    }
+    k.text = schemaText;
+    if (!cachedNames.isEmpty())
+        k.names = cachedNames;
+    k.schemas.insert(cachedSchemas);
+    if (k.plans.size() + cachedPlans.size() > kPlanLimit)
+        k.plans.clear();
+    k.plans.insert(cachedPlans);
+    known.insert(known.begin(), std::move(k));
+    if (known.size() > kKnownSchemas)
+        known.pop_back();
 }
 
 void Connection::forgetSchema()
 {
     cachedSchemaVersion = -1;
+    schemaText.clear();
     cachedNames.clear();
     cachedSchemas.clear();
     cachedPlans.clear();

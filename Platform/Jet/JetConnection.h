@@ -114,6 +114,12 @@ public:
     // Drops every cached layout, plan and idle statement (after a rollback, which can take the
     // schema version back to a value seen before).
     void forgetSchema();
+    // The text of every schema entry, as read with the version above: the names, layouts and
+    // plans worked out over it are handed to the next connection that finds the same text.
+    QByteArray schemaText;      // empty until asked for (on the first look, or when kept)
+    bool schemaChecked = false;
+    QByteArray readSchemaText();
+    void keepSchemaForOthers();
 
     // Idle prepared statements by SQL text: a recordset takes one to run and gives it back when
     // it has read its rows.

@@ -1377,6 +1377,16 @@ qint64 Field::toLong() const
 }
 double Field::toDouble() const
 {
+    // A stored date is its day number already, to its last digit: no date value on the way.
+    const RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone && d.cols[m_index].type == dbDate) {
+        d.requireCurrent();
+        const Cell x = d.cell(d.pos, m_index);
+        if (x.kind == Cell::Real)
+            return x.d;
+        if (x.kind == Cell::Int)
+            return double(x.i);
+    }
     const QVariant v = notNull(*this);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? -1 : 0;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -84,6 +85,26 @@ void classify(Line &line)
     line.value = v;
 }
 
+// The bytes and lines of a file as last read, for a few files a thread.
+struct ParsedFile {
+    QString native;
+    QByteArray bytes;
+    std::shared_ptr<std::vector<Line>> lines;  // never changed: an edit copies them first
+};
+
+ParsedFile &lastParsed(const QString &native)
+{
+    constexpr size_t kFiles = 4;
+    thread_local std::array<ParsedFile, kFiles> files;
+    thread_local size_t next = 0;
+    for (ParsedFile &f : files)
+        if (f.native == native)
+            return f;
+    ParsedFile &f = files[next];
+    next = (next + 1) % kFiles;
+    return f;
+}
+
 class IniFile {
 public:
     explicit IniFile(const QString &windowsPath) : m_native(WinPath::toNative(windowsPath))
@@ -96,7 +117,7 @@ public:
 
     bool load()
     {
-        m_lines.clear();
+        m_lines = std::make_shared<std::vector<Line>>();
         QFile f(m_native);
         m_exists = f.exists();
         if (!m_exists)
@@ -104,6 +125,14 @@ public:
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QByteArray all = f.readAll();
+        // A file read again as it was (a program reads its settings one key at a time): the
+        // lines of the last read, without taking the bytes apart again.
+        ParsedFile &last = lastParsed(m_native);
+        if (last.native == m_native && last.bytes == all) {
+            m_lines = last.lines;
+            return true;
+        }
+        auto lines = std::make_shared<std::vector<Line>>();
         qsizetype pos = 0;
         while (pos < all.size()) {
             Line line;
@@ -119,8 +148,12 @@ public:
             }
             pos = i + line.end.size();
             classify(line);
-            m_lines.push_back(std::move(line));
+            lines->push_back(std::move(line));
         }
+        last.native = m_native;
+        last.bytes = all;
+        last.lines = lines;
+        m_lines = std::move(lines);
         return true;
     }
 
@@ -128,13 +161,14 @@ public:
     const QString &native() const { return m_native; }
     // Changed in memory by a write scope: reads see the file as existing.
     void markWritten() { m_written = true; }
-    const std::vector<Line> &lines() const { return m_lines; }
+    const std::vector<Line> &lines() const { return *m_lines; }
 
     // Index of the header of the first section of that name, or -1.
     int findSection(const QString &section) const
     {
-        for (int i = 0; i < int(m_lines.size()); ++i) {
-            if (m_lines[size_t(i)].kind == Line::Section && Vb::TextEquals(m_lines[size_t(i)].name, section))
+        const std::vector<Line> &all = *m_lines;
+        for (int i = 0; i < int(all.size()); ++i) {
+            if (all[size_t(i)].kind == Line::Section && Vb::TextEquals(all[size_t(i)].name, section))
                 return i;
         }
         return -1;
@@ -144,7 +178,7 @@ public:
     int sectionEnd(int header) const
     {
         int i = header + 1;
-        while (i < int(m_lines.size()) && m_lines[size_t(i)].kind != Line::Section)
+        while (i < int(m_lines->size()) && (*m_lines)[size_t(i)].kind != Line::Section)
             ++i;
         return i;
     }
@@ -153,13 +187,19 @@ public:
     {
         const int end = sectionEnd(header);
         for (int i = header + 1; i < end; ++i) {
-            if (m_lines[size_t(i)].kind == Line::Key && Vb::TextEquals(m_lines[size_t(i)].name, key))
+            if ((*m_lines)[size_t(i)].kind == Line::Key && Vb::TextEquals((*m_lines)[size_t(i)].name, key))
                 return i;
         }
         return -1;
     }
 
-    std::vector<Line> &edit() { return m_lines; }
+    // The lines to change: a copy of its own when the lines are shared with the last read.
+    std::vector<Line> &edit()
+    {
+        if (m_lines.use_count() > 1)
+            m_lines = std::make_shared<std::vector<Line>>(*m_lines);
+        return *m_lines;
+    }
 
     static Line makeLine(const QString &text)
     {
@@ -173,9 +213,10 @@ public:
     // Inserts a line at index, giving the line before it a line end when it has none.
     void insert(int index, Line line)
     {
-        if (index > 0 && m_lines[size_t(index - 1)].end.isEmpty())
-            m_lines[size_t(index - 1)].end = "\r\n";
-        m_lines.insert(m_lines.begin() + index, std::move(line));
+        std::vector<Line> &all = edit();
+        if (index > 0 && all[size_t(index - 1)].end.isEmpty())
+            all[size_t(index - 1)].end = "\r\n";
+        all.insert(all.begin() + index, std::move(line));
     }
 
     bool save() const
@@ -186,7 +227,7 @@ public:
             ~Ended() { g_writes.fetch_add(1, std::memory_order_relaxed); }
         } ended;
         QByteArray bytes;
-        for (const Line &l : m_lines)
+        for (const Line &l : *m_lines)
             bytes += l.text + l.end;
         const QFileInfo info(m_native);
         if (!info.dir().exists())
@@ -219,7 +260,7 @@ private:
     QString m_native;
     bool m_exists = false;
     bool m_written = false;
-    std::vector<Line> m_lines;
+    std::shared_ptr<std::vector<Line>> m_lines = std::make_shared<std::vector<Line>>();
 };
 
 // An edit of a loaded file; true when it changed the lines.

@@ -4,6 +4,8 @@
 
 #include "Platform/Jet/tests/JetFixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -125,6 +127,62 @@ TEST(OpenCache, LargeRecordsetsKeepEveryValue)
     EXPECT_EQ(rs["N"].Value().toInt(), 1001);
     rs.MoveLast();
     EXPECT_EQ(rs["S"].Value().toString(), text(kRows - 1));
+}
+
+
+// A file made by another program at the native path, closed again.
+void makeFile(const QString &native, const char *sql)
+{
+    QFile::remove(native);
+    sqlite3 *h = nullptr;
+    sqlite3_open(QFile::encodeName(native).constData(), &h);
+    sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// What one connection worked out is taken by the next one only over the very same schema: not
+// from a file made again at the same path with other fields (and the same schema version), nor
+// after another program changed the layout between two opens; two files of one schema each
+// show their own rows.
+TEST(OpenCache, TheNextConnectionTakesLayoutsOfTheSameSchemaOnly)
+{
+    const QString path = JetFixture::path(QStringLiteral("again.mdb"));
+    const QString native = WinPath::toNative(path);
+    const QString sql = QStringLiteral("Select * From T");
+    const struct {
+        const char *made;       // a new file of this schema, or nullptr: the file as it is
+        const char *changed;    // then changed by another program
+        const char *rows;
+    } steps[] = {
+        {"CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1);", nullptr, "1"},
+        {"CREATE TABLE T (A INTEGER, B TEXT(10)); INSERT INTO T VALUES (2, 'b');", nullptr, "2|b"},
+        {nullptr, "ALTER TABLE T ADD COLUMN C INTEGER; UPDATE T SET C = 3;", "2|b|3"},
+        {"CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (4);", nullptr, "4"},
+    };
+    for (const auto &s : steps) {
+        if (s.made)
+            makeFile(native, s.made);
+        if (s.changed) {
+            sqlite3 *h = nullptr;
+            sqlite3_open(QFile::encodeName(native).constData(), &h);
+            sqlite3_exec(h, s.changed, nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        Database db = DBEngine::OpenDatabase(path);
+        EXPECT_EQ(JetFixture::render(db.OpenRecordset(sql)), QLatin1String(s.rows)) << s.rows;
+        EXPECT_EQ(JetFixture::render(db.OpenRecordset(QStringLiteral("T"))), QLatin1String(s.rows)) << s.rows;
+        db.Close();
+    }
+    // Another file of the last schema, open beside it.
+    const QString otherPath = JetFixture::path(QStringLiteral("other.mdb"));
+    makeFile(WinPath::toNative(otherPath), "CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (5);");
+    Database one = DBEngine::OpenDatabase(path);
+    Database other = DBEngine::OpenDatabase(otherPath);
+    EXPECT_EQ(JetFixture::render(one.OpenRecordset(sql)), QStringLiteral("4"));
+    EXPECT_EQ(JetFixture::render(other.OpenRecordset(sql)), QStringLiteral("5"));
+    other.Execute(QStringLiteral("Insert Into T (A) Values (6)"));
+    EXPECT_EQ(JetFixture::render(other.OpenRecordset(sql)), QStringLiteral("5;6"));
+    EXPECT_EQ(JetFixture::render(one.OpenRecordset(sql)), QStringLiteral("4"));
 }
 
 } // namespace

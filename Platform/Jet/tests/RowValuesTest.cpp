@@ -119,4 +119,21 @@ TEST(RowValues, EdgesOfEveryKindReadBackAsStored)
     expectSame(readBack(rs), want);
 }
 
+
+// A date's day number reads back as stored, to its last digit.
+TEST(RowValues, DateDayNumbersReadBackAsStored)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("dates.mdb")));
+    JetFixture::table(db, "D", {{"N", dbLong}, {"At", dbDate}});
+    const double days[] = {45382.0 + 2.5 / 24, 45000.25, 45000.0 + 1e-10, 0.0, -1.25, 2.0 / 86400000};
+    for (int i = 0; i < int(std::size(days)); ++i)
+        db.Execute(QStringLiteral("INSERT INTO D (N, At) VALUES (%1, %2)").arg(i).arg(days[i], 0, 'g', 17));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select N, At From D Order By N"), dbOpenSnapshot);
+    for (int i = 0; i < int(std::size(days)); ++i, rs.MoveNext()) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.field(QStringLiteral("At")).toDouble(), days[i]) << i;
+    }
+    db.Close();
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 #include "Platform/Settings/CodePage.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Profile;
@@ -158,6 +160,24 @@ TEST(Profile, WriteKeepsAttributesAndRefusesReadOnlyFiles)
     EXPECT_FALSE(WritePrivateProfileString("Path", "Projects", "y", f));
     EXPECT_EQ(GetPrivateProfileString("Path", "Projects", "", f), "x");
     Files::setNativeAttributes(native, Files::vbNormal);
+}
+
+// Another program's change is read at once, even one of the same size within the same
+// modification time.
+TEST(Profile, ReadsAnotherWritersChangeOfTheSameSizeAndTime)
+{
+    const QString native = TestEnv::writeFile("same.ini", "[S]\r\nK=1\r\n");
+    const QString f = WinPath::fromNative(native);
+    const QDateTime stamp = QFileInfo(native).lastModified();
+    for (const char *value : {"1", "2", "3"}) {
+        QFile file(native);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray("[S]\r\nK=") + value + "\r\n");
+        file.setFileTime(stamp, QFileDevice::FileModificationTime);
+        file.close();
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "", f), QLatin1String(value));
+        EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, f), QByteArray(value).toInt());
+    }
 }
 
 TEST(Profile, WriteIntoMissingFolderFails)
