@@ -412,6 +412,11 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    // Each passive data connection is looked up as the control connection's address with its
+    // own port, and libcurl would keep every one for a minute, walking them all at each look-up:
+    // a tree of small files would cost time growing with the square of its files. Only a new
+    // control connection resolves a name, and it connects at once.
+    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     if (c.passive) {
         curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
         curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
