@@ -1,5 +1,6 @@
 #include "Tovrel/ftp/FtpSite.h"
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +110,44 @@ ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const Transfe
     else if (r.answer == Conflict::SkipAll)
         batch.answer = 8;
     return r;
+}
+
+// The native path of a download's target. From the second file a batch puts into one folder
+// on, a name the folder holds in no letter case (and that has not appeared since under its
+// own) is placed in it at once; any other is resolved as every Windows path is, to the entry
+// it names.
+QString targetPath(const QString &localPath, TransferBatch &batch)
+{
+    const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
+    if (cut <= 0)
+        return WinPath::toNative(localPath);
+    const QString folder = localPath.left(cut);
+    if (folder != batch.folder) {
+        batch.folder = folder;
+        batch.nativeFolder.clear();
+        batch.foldedNames.clear();
+        return WinPath::toNative(localPath);
+    }
+    if (batch.nativeFolder.isEmpty()) {
+        const QString native = WinPath::toNative(folder);
+        DIR *d = ::opendir(QFile::encodeName(native).constData());
+        if (!d)
+            return WinPath::toNative(localPath);
+        while (const dirent *e = ::readdir(d)) {
+            const char *n = e->d_name;
+            if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
+                batch.foldedNames.insert(Vb::FoldCase(QFile::decodeName(n)));
+        }
+        ::closedir(d);
+        batch.nativeFolder = native;
+    }
+    const QString name = WinPath::nameToNative(localPath.mid(cut + 1));
+    const QString direct = batch.nativeFolder + u'/' + name;
+    struct stat st;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        batch.foldedNames.contains(Vb::FoldCase(name)) || ::lstat(QFile::encodeName(direct).constData(), &st) == 0)
+        return WinPath::toNative(localPath);
+    return direct;
 }
 
 } // namespace
@@ -300,8 +340,10 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 {
     QString localPath = localPathIn;
     qint64 offset = 0;
+    QString native;
     for (;;) {
-        const QFileInfo target(WinPath::toNative(localPath));
+        native = targetPath(localPath, batch);
+        const QFileInfo target(native);
         if (target.isDir()) {
             // A folder holds the name: the file goes under a free name with "_" in front.
             QString name = target.fileName();
@@ -340,7 +382,6 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         break;
     }
 
-    const QString native = WinPath::toNative(localPath);
     HINTERNET data = 0;
     if (offset > 0) {
         if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
@@ -428,6 +469,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         return TransferResult::Failed;
     }
     direct.setAutoRemove(false);
+    if (QFileInfo(native).path() == batch.nativeFolder)
+        batch.foldedNames.insert(Vb::FoldCase(QFileInfo(native).fileName()));
     return result;
 }
 
