@@ -230,15 +230,20 @@ QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QStri
             for (size_t k; (k = next++) < toFetch.size();) {
                 Job &j = jobs[toFetch[k]];
                 j.ok = download(curl, j.url, j.path);
-                ++finished;
+                {
+                    // Counted under the lock: the waiting thread never misses the last one.
+                    std::lock_guard<std::mutex> lock(m);
+                    ++finished;
+                }
                 cv.notify_one();
             }
         });
     const size_t total = jobs.size();
     const size_t fromCache = total - toFetch.size();
-    while (finished < toFetch.size()) {
+    for (bool all = toFetch.empty(); !all;) {
         std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::milliseconds(50));
+        cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished >= toFetch.size(); });
+        all = finished >= toFetch.size();
         lock.unlock();
         m_progress->percent(int(qRound(100.0 * double(fromCache + finished) / double(qMax<size_t>(1, total)))));
         m_progress->pump();
