@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <vector>
@@ -18,6 +19,7 @@
 #include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +112,43 @@ ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const Transfe
     else if (r.answer == Conflict::SkipAll)
         batch.answer = 8;
     return r;
+}
+
+// Whether a file opened unnamed can be linked under a name through its /proc entry.
+bool procFdLinks()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Links a file opened unnamed under `native`; a file of that name that came meanwhile is
+// replaced, through a temporary name beside it, as a rename replaces it. The failure, or "".
+QString linkUnnamed(int fd, const QString &native)
+{
+    const QByteArray from = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray to = QFile::encodeName(native);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return {};
+    if (errno == EEXIST) {
+        const QByteArray step = QFile::encodeName(QFileInfo(native).path()) + "/.tovrel-" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, step.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (::rename(step.constData(), to.constData()) == 0)
+                return {};
+            const int e = errno;
+            ::unlink(step.constData());
+            errno = e;
+        }
+    }
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// The batch's folder holds the name from now on.
+void addName(TransferBatch &batch, const QString &native)
+{
+    const QFileInfo f(native);
+    if (f.path() == batch.nativeFolder)
+        batch.foldedNames.insert(Vb::FoldCase(f.fileName()));
 }
 
 // The native path of a download's target. From the second file a batch puts into one folder
@@ -402,14 +441,23 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 
     // A download shows under its name only whole: it is written under a temporary name beside
     // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait. A resumed one is appended to. Every
-    // write is checked, the last flush included (a buffered write meets a full disk only then).
+    // new name has nothing to lose and skips that wait, and where the file system can it is
+    // written unnamed and linked under its name when whole, in one step. A resumed one is
+    // appended to. Every write is checked, the last flush included (a buffered write meets a
+    // full disk only then).
     const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);
-    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : &direct;
-    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : direct.open();
+    QFile unnamed;
+    if (offset == 0 && !hadFile && procFdLinks()) {
+        // The system applies the umask to the mode, as to any new file.
+        const int fd = ::open(QFile::encodeName(QFileInfo(native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 && !unnamed.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+    }
+    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
+    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
     const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
@@ -421,7 +469,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     }
     if (hooks.begin)
         hooks.begin(offset);
-    std::vector<char> buffer(kBlock);
+    // One block buffer a thread, not filled anew for every file of a batch.
+    static thread_local std::vector<char> buffer(kBlock);
     qint64 done = offset;
     bool writeFailed = false;
     TransferResult result = TransferResult::Done;
@@ -456,12 +505,22 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         writeFailed = true;
         result = TransferResult::Failed;
     }
-    out->close();
-    if (offset > 0)
-        return result;
     // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
     // a failed write, nothing received, or any failure over an existing file leaves no new file.
-    if (result != TransferResult::Done && (writeFailed || hadFile || done == 0))
+    const bool keep = offset == 0 && !(result != TransferResult::Done && (writeFailed || hadFile || done == 0));
+    if (unnamed.isOpen()) {
+        const QString failure = keep ? linkUnnamed(unnamed.handle(), native) : QString();
+        unnamed.close();
+        if (!failure.isEmpty()) {
+            writeError(failure);
+            return TransferResult::Failed;
+        }
+        if (keep)
+            addName(batch, native);
+        return result;
+    }
+    out->close();
+    if (!keep)
         return result;
     direct.setPermissions(hadFile ? QFileInfo(native).permissions() : newFilePermissions());
     if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(native).constData()) != 0) {
@@ -469,8 +528,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         return TransferResult::Failed;
     }
     direct.setAutoRemove(false);
-    if (QFileInfo(native).path() == batch.nativeFolder)
-        batch.foldedNames.insert(Vb::FoldCase(QFileInfo(native).fileName()));
+    addName(batch, native);
     return result;
 }
 
@@ -525,7 +583,8 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     }
     if (hooks.begin)
         hooks.begin(offset);
-    std::vector<char> buffer(kBlock);
+    // One block buffer a thread, not filled anew for every file of a batch.
+    static thread_local std::vector<char> buffer(kBlock);
     qint64 done = offset;
     TransferResult result = TransferResult::Done;
     for (;;) {
