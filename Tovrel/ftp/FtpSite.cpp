@@ -432,8 +432,12 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             data = 0;
         }
     }
-    if (!data)
+    if (!data) {
+        // The listing's size stands for the server's SIZE unless what comes differs from it.
+        if (remoteSize >= 0)
+            FtpExpectFileSize(connection, remoteSize);
         data = FtpOpenFile(connection, remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    }
     if (!data) {
         setError(error, QStringLiteral("Downloading"));
         return TransferResult::Failed;

@@ -349,6 +349,23 @@ TEST_F(FtpSiteTest, ABatchFindsItsFilesInAnotherLetterCase)
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/C.TXT")), QByteArray("new"));
 }
 
+// A file that grew since its listing: the listing's size is only the first guess, the
+// server's SIZE then agrees with what came, and the download is whole.
+TEST_F(FtpSiteTest, AFileLargerThanItsListingSaidComesWhole)
+{
+    const QByteArray bytes(10000, 'g');
+    serverFile(QStringLiteral("grown.bin"), bytes);
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/grown.bin"), win(local + QStringLiteral("/grown.bin")), 4000,
+                                batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/grown.bin")), bytes);
+}
+
 TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
 {
     for (const char *f : {"1.txt", "2.txt", "3.txt"}) {
