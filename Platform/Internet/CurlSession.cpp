@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include <sys/select.h>
+
 namespace {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
@@ -70,6 +72,7 @@ void CurlSession::start()
 
 bool CurlSession::drive(const std::function<bool()> &until)
 {
+    int nothingToWaitOn = 0;
     while (m_running && !m_done) {
         if (until && until())
             return false;
@@ -100,8 +103,26 @@ bool CurlSession::drive(const std::function<bool()> &until)
         // libcurl's own time-outs (a connection it is about to make, a retry) may be shorter.
         long wait = -1;
         curl_multi_timeout(m_multi, &wait);
-        if (wait != 0)
-            curl_multi_poll(m_multi, nullptr, 0, wait < 0 || wait > 50 ? 50 : int(wait), nullptr);
+        if (wait == 0)
+            continue;
+        int limit = wait < 0 || wait > 50 ? 50 : int(wait);
+        // libcurl may leave its next step to the next call with neither a socket nor a timer to
+        // wake it (after an FTP server's passive-mode reply, before it makes the data
+        // connection): then it is called again at once, and while it still shows nothing to
+        // wait on, after a millisecond at most.
+        fd_set r, w, x;
+        FD_ZERO(&r);
+        FD_ZERO(&w);
+        FD_ZERO(&x);
+        int maxFd = -1;
+        curl_multi_fdset(m_multi, &r, &w, &x, &maxFd);
+        if (maxFd >= 0)
+            nothingToWaitOn = 0;
+        else if (nothingToWaitOn++ == 0)
+            continue;
+        else
+            limit = qMin(limit, 1);
+        curl_multi_poll(m_multi, nullptr, 0, limit, nullptr);
     }
     return true;
 }

@@ -27,7 +27,7 @@ public:
     // looked at between polls, ends the operation with CURLE_ABORTED_BY_CALLBACK and drops its
     // connection, so no wait on a silent server holds the program up; so does false from the
     // thread's idle function, run between polls (at least every 50 ms) while one is set. A poll
-    // waits no longer than libcurl asks.
+    // waits no longer than libcurl asks, and not at all while libcurl has nothing to wait on.
     bool drive(const std::function<bool()> &until = {});
     // Runs a whole operation: start, drive to its end; the result.
     CURLcode perform();

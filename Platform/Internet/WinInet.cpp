@@ -77,7 +77,11 @@ struct DataHandle : Handle {
     bool failed = false;
     DWORD failure = 0;
     // An FTP download: the bytes its server's SIZE reply promised (-1 unknown) and those read.
+    // A size from a listing is asked of the server (SIZE) only once what came differs from it.
     qint64 promised = -1;
+    bool promiseFromListing = false;
+    QString remotePath;
+    qint64 restFrom = 0;
     qint64 delivered = 0;
     // Address read from the cache (offline).
     bool fromCache = false;
@@ -104,6 +108,7 @@ struct FtpConnection : Handle {
     unsigned codePage = CodePage::CP_UTF8;
     bool codePageSettled = false;  // given by the caller, or found from a listing
     qint64 pendingRest = 0;
+    qint64 expectedSize = -1;  // FtpExpectFileSize for the next download
     bool serverRestSet = false;
     bool mlsd = true;
     bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
@@ -412,6 +417,11 @@ void prepareFtp(FtpConnection &c, HINTERNET hc, quintptr context)
     curl_easy_setopt(e, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(e, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    // Each passive data connection is looked up as the control connection's address with its
+    // own port, and libcurl would keep every one for a minute, walking them all at each look-up:
+    // a tree of small files would cost time growing with the square of its files. Only a new
+    // control connection resolves a name, and it connects at once.
+    curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
     if (c.passive) {
         curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
         curl_easy_setopt(e, CURLOPT_FTP_USE_EPSV, 1L);
@@ -667,7 +677,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         // A download runs to the end of its data connection, never cut at the size the server
         // names; that size is asked (when the server knows SIZE) to check what came against it.
         curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
-        pre.add("*SIZE " + encodeName(c, absPath));
+        if (c.expectedSize < 0)
+            pre.add("*SIZE " + encodeName(c, absPath));
         if (c.pendingRest > 0)
             pre.add("REST " + QByteArray::number(c.pendingRest));
     }
@@ -678,6 +689,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     if (pre.list)
         curl_easy_setopt(e, CURLOPT_PREQUOTE, pre.list);
     const qint64 restFrom = listing ? 0 : c.pendingRest;
+    const qint64 expected = listing || data->writing ? -1 : c.expectedSize;
+    c.expectedSize = -1;
     c.pendingRest = 0;
     c.serverRestSet = false;
     c.curl.start();
@@ -699,6 +712,12 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     keepReply(c.curl.replyLines);
     if (c.curl.sizeReply >= 0)
         data->promised = qMax<qint64>(0, c.curl.sizeReply - restFrom);
+    else if (expected >= 0) {
+        data->promised = qMax<qint64>(0, expected - restFrom);
+        data->promiseFromListing = true;
+        data->remotePath = absPath;
+        data->restFrom = restFrom;
+    }
     DataHandle *raw = data.get();
     *id = addHandle(std::move(data));
     c.activeData = raw;
@@ -779,6 +798,22 @@ bool waitForBytes(DataHandle &d)
             d.failure = mapCurlError(s.result(), s, !d.http);
         }
         return fail(d.failure);
+    }
+    if (s.received.isEmpty() && s.done() && d.promiseFromListing && d.delivered != d.promised && d.connection) {
+        // The listing's size may be older than the file: the server's SIZE now decides (none
+        // known: nothing to check; no answer at all: the listing's stands).
+        d.promiseFromListing = false;
+        FtpConnection &c = *d.connection;
+        prepareFtp(c, d.parent, d.context);
+        CURL *e = c.curl.easy();
+        const QByteArray url = baseUrl(c);
+        SList quote;
+        quote.add("*SIZE " + encodeName(c, d.remotePath));
+        curl_easy_setopt(e, CURLOPT_URL, url.constData());
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(e, CURLOPT_QUOTE, quote.list);
+        if (c.curl.perform() == CURLE_OK)
+            d.promised = c.curl.sizeReply >= 0 ? qMax<qint64>(0, c.curl.sizeReply - d.restFrom) : -1;
     }
     if (s.received.isEmpty() && s.done() && d.promised >= 0 && d.delivered != d.promised) {
         // The data ended with another count than the server named: the file is not whole.
@@ -1464,6 +1499,15 @@ bool FtpCommand(HINTERNET connection, bool expectData, DWORD, const QString &com
 std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle)
 {
     return CurlSession::setIdle(std::move(idle));
+}
+
+bool FtpExpectFileSize(HINTERNET connection, qint64 size)
+{
+    auto *c = lookupAs<FtpConnection>(connection);
+    if (!c)
+        return false;
+    c->expectedSize = size;
+    return succeed();
 }
 
 bool FtpSetNameCodePage(HINTERNET connection, int codePage)

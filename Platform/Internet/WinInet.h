@@ -237,6 +237,10 @@ std::function<bool()> InternetSetIdleCallback(std::function<bool()> idle);
 
 // The code page of remote names on a connection (chosen at the login; a listing may correct it).
 bool FtpSetNameCodePage(HINTERNET connection, int codePage);
+// The size of the whole file the next download on the connection reads, as a listing gave it:
+// the download then asks the server no SIZE first. What comes is checked against it; when it
+// differs, the server's SIZE reply after the transfer decides (another count is a failure).
+bool FtpExpectFileSize(HINTERNET connection, qint64 size);
 
 // --- Data of files and addresses ------------------------------------------------------------
 

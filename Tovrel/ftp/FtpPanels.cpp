@@ -85,6 +85,19 @@ bool isFolderKind(const QString &icon)
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
 }
 
+// Serves the events of the program's windows during a batch, at most every few milliseconds: a
+// tree of small files would turn the event loop several times a file. A wait on a silent server
+// still serves them at each of its polls.
+void serveEvents()
+{
+    constexpr qint64 kEveryMs = 5;
+    static QElapsedTimer last;
+    if (last.isValid() && !last.hasExpired(kEveryMs))
+        return;
+    last.start();
+    QCoreApplication::processEvents();
+}
+
 // While a batch's window is up, every wait on the server serves the window's events, and its
 // "Отмена" (or the program's end) ends the wait at once, however silent the server.
 class IdleWhileTransferring {
@@ -95,7 +108,7 @@ public:
             return;
         const QPointer<frmProgress> w(window);
         m_old = InternetSetIdleCallback([w] {
-            QCoreApplication::processEvents();
+            serveEvents();
             return w && !w->CancelTransfer && !ProgramEnd::stopping();
         });
         m_set = true;
@@ -498,9 +511,9 @@ TransferHooks FtpPanels::hooks(frmProgress *window, qint64 total, qint64 &doneBe
     h.progress = [w, total, &doneBefore, &fileSize, clock, paused, resumeBase](qint64 done) {
         if (w) {
             TransferProgress p{fileSize, total, done, doneBefore + done};
-            w->update(p, clock->elapsed() - *paused, doneBefore + *resumeBase);
+            w->noteProgress(p, clock->elapsed() - *paused, doneBefore + *resumeBase);
         }
-        QCoreApplication::processEvents();
+        serveEvents();
         return w && !w->CancelTransfer && !ProgramEnd::stopping();
     };
     h.conflict = [clock, paused](const ConflictAsk &a) {
@@ -567,7 +580,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         const QString local = WinPath::fromNative(QDir(nativeTarget).filePath(rel));
         fileSize = qint64(tree.sizes.at(i));
         if (m_progress)
-            m_progress->startFile(rel, fileSize);
+            m_progress->noteFile(rel, fileSize);
         r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
         doneBefore += fileSize;
         if (r == TransferResult::Failed) {
@@ -639,7 +652,7 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
         fileSize = QFileInfo(native).size();
         if (m_progress)
-            m_progress->startFile(rel, fileSize);
+            m_progress->noteFile(rel, fileSize);
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;

@@ -1,5 +1,6 @@
 #include "Tovrel/ftp/FtpSite.h"
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <vector>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +112,81 @@ ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const Transfe
     else if (r.answer == Conflict::SkipAll)
         batch.answer = 8;
     return r;
+}
+
+// Whether a file opened unnamed can be linked under a name through its /proc entry.
+bool procFdLinks()
+{
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
+// Links a file opened unnamed under `native`; a file of that name that came meanwhile is
+// replaced, through a temporary name beside it, as a rename replaces it. The failure, or "".
+QString linkUnnamed(int fd, const QString &native)
+{
+    const QByteArray from = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray to = QFile::encodeName(native);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return {};
+    if (errno == EEXIST) {
+        const QByteArray step = QFile::encodeName(QFileInfo(native).path()) + "/.tovrel-" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, step.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (::rename(step.constData(), to.constData()) == 0)
+                return {};
+            const int e = errno;
+            ::unlink(step.constData());
+            errno = e;
+        }
+    }
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// The batch's folder holds the name from now on.
+void addName(TransferBatch &batch, const QString &native)
+{
+    const QFileInfo f(native);
+    if (f.path() == batch.nativeFolder)
+        batch.foldedNames.insert(Vb::FoldCase(f.fileName()));
+}
+
+// The native path of a download's target. From the second file a batch puts into one folder
+// on, a name the folder holds in no letter case (and that has not appeared since under its
+// own) is placed in it at once; any other is resolved as every Windows path is, to the entry
+// it names.
+QString targetPath(const QString &localPath, TransferBatch &batch)
+{
+    const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
+    if (cut <= 0)
+        return WinPath::toNative(localPath);
+    const QString folder = localPath.left(cut);
+    if (folder != batch.folder) {
+        batch.folder = folder;
+        batch.nativeFolder.clear();
+        batch.foldedNames.clear();
+        return WinPath::toNative(localPath);
+    }
+    if (batch.nativeFolder.isEmpty()) {
+        const QString native = WinPath::toNative(folder);
+        DIR *d = ::opendir(QFile::encodeName(native).constData());
+        if (!d)
+            return WinPath::toNative(localPath);
+        while (const dirent *e = ::readdir(d)) {
+            const char *n = e->d_name;
+            if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
+                batch.foldedNames.insert(Vb::FoldCase(QFile::decodeName(n)));
+        }
+        ::closedir(d);
+        batch.nativeFolder = native;
+    }
+    const QString name = WinPath::nameToNative(localPath.mid(cut + 1));
+    const QString direct = batch.nativeFolder + u'/' + name;
+    struct stat st;
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        batch.foldedNames.contains(Vb::FoldCase(name)) || ::lstat(QFile::encodeName(direct).constData(), &st) == 0)
+        return WinPath::toNative(localPath);
+    return direct;
 }
 
 } // namespace
@@ -300,8 +379,10 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 {
     QString localPath = localPathIn;
     qint64 offset = 0;
+    QString native;
     for (;;) {
-        const QFileInfo target(WinPath::toNative(localPath));
+        native = targetPath(localPath, batch);
+        const QFileInfo target(native);
         if (target.isDir()) {
             // A folder holds the name: the file goes under a free name with "_" in front.
             QString name = target.fileName();
@@ -340,7 +421,6 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         break;
     }
 
-    const QString native = WinPath::toNative(localPath);
     HINTERNET data = 0;
     if (offset > 0) {
         if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
@@ -352,8 +432,12 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             data = 0;
         }
     }
-    if (!data)
+    if (!data) {
+        // The listing's size stands for the server's SIZE unless what comes differs from it.
+        if (remoteSize >= 0)
+            FtpExpectFileSize(connection, remoteSize);
         data = FtpOpenFile(connection, remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+    }
     if (!data) {
         setError(error, QStringLiteral("Downloading"));
         return TransferResult::Failed;
@@ -361,14 +445,23 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
 
     // A download shows under its name only whole: it is written under a temporary name beside
     // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait. A resumed one is appended to. Every
-    // write is checked, the last flush included (a buffered write meets a full disk only then).
+    // new name has nothing to lose and skips that wait, and where the file system can it is
+    // written unnamed and linked under its name when whole, in one step. A resumed one is
+    // appended to. Every write is checked, the last flush included (a buffered write meets a
+    // full disk only then).
     const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);
-    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : &direct;
-    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : direct.open();
+    QFile unnamed;
+    if (offset == 0 && !hadFile && procFdLinks()) {
+        // The system applies the umask to the mode, as to any new file.
+        const int fd = ::open(QFile::encodeName(QFileInfo(native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 && !unnamed.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+    }
+    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
+    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
     const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
@@ -380,7 +473,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     }
     if (hooks.begin)
         hooks.begin(offset);
-    std::vector<char> buffer(kBlock);
+    // One block buffer a thread, not filled anew for every file of a batch.
+    static thread_local std::vector<char> buffer(kBlock);
     qint64 done = offset;
     bool writeFailed = false;
     TransferResult result = TransferResult::Done;
@@ -415,12 +509,22 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         writeFailed = true;
         result = TransferResult::Failed;
     }
-    out->close();
-    if (offset > 0)
-        return result;
     // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
     // a failed write, nothing received, or any failure over an existing file leaves no new file.
-    if (result != TransferResult::Done && (writeFailed || hadFile || done == 0))
+    const bool keep = offset == 0 && !(result != TransferResult::Done && (writeFailed || hadFile || done == 0));
+    if (unnamed.isOpen()) {
+        const QString failure = keep ? linkUnnamed(unnamed.handle(), native) : QString();
+        unnamed.close();
+        if (!failure.isEmpty()) {
+            writeError(failure);
+            return TransferResult::Failed;
+        }
+        if (keep)
+            addName(batch, native);
+        return result;
+    }
+    out->close();
+    if (!keep)
         return result;
     direct.setPermissions(hadFile ? QFileInfo(native).permissions() : newFilePermissions());
     if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(native).constData()) != 0) {
@@ -428,6 +532,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         return TransferResult::Failed;
     }
     direct.setAutoRemove(false);
+    addName(batch, native);
     return result;
 }
 
@@ -482,7 +587,8 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     }
     if (hooks.begin)
         hooks.begin(offset);
-    std::vector<char> buffer(kBlock);
+    // One block buffer a thread, not filled anew for every file of a batch.
+    static thread_local std::vector<char> buffer(kBlock);
     qint64 done = offset;
     TransferResult result = TransferResult::Done;
     for (;;) {

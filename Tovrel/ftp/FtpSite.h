@@ -10,6 +10,7 @@
 #include "Platform/Internet/WinInet.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -76,6 +77,11 @@ struct TransferHooks {
 struct TransferBatch {
     int answer = 0;       // 0 one file, 1 several; 7 "Заменить все", 8 "Пропустить все" once given
     bool resumeOK = false;
+    // The local folder the last download went into (as given and native) and the letter-case
+    // folded names it holds, read once and kept up to date by the batch: the next file of a new
+    // name into it is placed without reading the folder again.
+    QString folder, nativeFolder;
+    QSet<QString> foldedNames;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };

@@ -13,6 +13,7 @@
 namespace {
 
 const QString kUnknown = QStringLiteral("Не известно");
+constexpr int kNotedEveryMs = 100;
 
 QString grouped(qint64 n)
 {
@@ -97,6 +98,9 @@ frmProgress::frmProgress(QWidget *owner) : QDialog(owner)
     connect(cmdCancel, &QPushButton::clicked, this, &frmProgress::reject);
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &frmProgress::Timer1_Timer);
+    m_showNoted.setSingleShot(true);
+    m_showNoted.setInterval(kNotedEveryMs);
+    connect(&m_showNoted, &QTimer::timeout, this, &frmProgress::showNoted);
 }
 
 void frmProgress::startFile(const QString &name, qint64 size)
@@ -105,6 +109,45 @@ void frmProgress::startFile(const QString &name, qint64 size)
     ProgressBar1->setValue(0);
     lblAlready->setText(QStringLiteral("0"));
     lblRest->setText(size > 0 ? grouped(size) : kUnknown);
+}
+
+void frmProgress::noteFile(const QString &name, qint64 size)
+{
+    m_noted.file = true;
+    m_noted.progress = false;
+    m_noted.name = name;
+    m_noted.size = size;
+    noted();
+}
+
+void frmProgress::noteProgress(const TransferProgress &p, qint64 elapsedMs, qint64 resumeBase)
+{
+    m_noted.progress = true;
+    m_noted.p = p;
+    m_noted.elapsedMs = elapsedMs;
+    m_noted.resumeBase = resumeBase;
+    noted();
+}
+
+void frmProgress::noted()
+{
+    if (!isVisible() || m_showNoted.isActive())
+        return;
+    if (m_lastShown.isValid() && m_lastShown.elapsed() < kNotedEveryMs)
+        m_showNoted.start();  // the rest of the interval; the event loop turns during every wait
+    else
+        showNoted();
+}
+
+void frmProgress::showNoted()
+{
+    m_showNoted.stop();
+    m_lastShown.start();
+    if (m_noted.file)
+        startFile(m_noted.name, m_noted.size);
+    if (m_noted.progress)
+        update(m_noted.p, m_noted.elapsedMs, m_noted.resumeBase);
+    m_noted.file = m_noted.progress = false;
 }
 
 void frmProgress::startTimer1()
@@ -121,6 +164,7 @@ void frmProgress::Timer1_Timer()
     Timer1.stop();
     if (CancelTransfer)
         return;
+    showNoted();
     show();
     raise();
 }

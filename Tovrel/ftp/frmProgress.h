@@ -32,6 +32,11 @@ public:
     void update(const TransferProgress &p, qint64 elapsedMs, qint64 resumeBase);
     // Starts the delayed showing unless it is already under way or done.
     void startTimer1();
+    // The same as startFile and update for a running batch: kept, and put on the window when
+    // it shows and then at most every 100 ms, so a tree of small files is not painted once a
+    // file and a hidden window does no work.
+    void noteFile(const QString &name, qint64 size);
+    void noteProgress(const TransferProgress &p, qint64 elapsedMs, qint64 resumeBase);
 
     bool CancelTransfer = false;
 
@@ -49,4 +54,16 @@ protected:
 
 private:
     void Timer1_Timer();
+    void noted();
+    void showNoted();
+
+    struct Noted {
+        bool file = false, progress = false;
+        QString name;
+        qint64 size = 0;
+        TransferProgress p;
+        qint64 elapsedMs = 0, resumeBase = 0;
+    } m_noted;
+    QElapsedTimer m_lastShown;
+    QTimer m_showNoted;
 };

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <cstdio>
+
 namespace WebSave {
 
 namespace {
@@ -56,6 +58,12 @@ bool isHttp(const QString &url)
            || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// The finished part takes the file's name in one rename, over an older file of that name.
+bool putInPlace(const QString &part, const QString &to)
+{
+    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 // A finished file takes its name in one rename; a download cut short leaves nothing.
 bool copyInto(const QString &from, const QString &to)
 {
@@ -63,8 +71,7 @@ bool copyInto(const QString &from, const QString &to)
     QFile::remove(part);
     if (!QFile::copy(from, part))
         return false;
-    QFile::remove(to);
-    return QFile::rename(part, to);
+    return putInPlace(part, to);
 }
 
 bool download(CurlSession &curl, const QString &url, const QString &to)
@@ -100,8 +107,7 @@ bool download(CurlSession &curl, const QString &url, const QString &to)
         f.remove();
         return false;
     }
-    QFile::remove(to);
-    return QFile::rename(part, to);
+    return putInPlace(part, to);
 }
 
 QString readText(const QString &file)
@@ -120,8 +126,7 @@ bool writeText(const QString &file, const QString &text)
         return false;
     }
     f.close();
-    QFile::remove(file);
-    return QFile::rename(part, file);
+    return putInPlace(part, file);
 }
 
 } // namespace
@@ -230,15 +235,20 @@ QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QStri
             for (size_t k; (k = next++) < toFetch.size();) {
                 Job &j = jobs[toFetch[k]];
                 j.ok = download(curl, j.url, j.path);
-                ++finished;
+                {
+                    // Counted under the lock: the waiting thread never misses the last one.
+                    std::lock_guard<std::mutex> lock(m);
+                    ++finished;
+                }
                 cv.notify_one();
             }
         });
     const size_t total = jobs.size();
     const size_t fromCache = total - toFetch.size();
-    while (finished < toFetch.size()) {
+    for (bool all = toFetch.empty(); !all;) {
         std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::milliseconds(50));
+        cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished >= toFetch.size(); });
+        all = finished >= toFetch.size();
         lock.unlock();
         m_progress->percent(int(qRound(100.0 * double(fromCache + finished) / double(qMax<size_t>(1, total)))));
         m_progress->pump();

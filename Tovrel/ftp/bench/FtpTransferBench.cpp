@@ -1,7 +1,8 @@
 // Transfers and listings of the FTP site against pyftpdlib on loopback, each beside an outside
 // client on the same server: one large file down and up beside curl, the listing of a folder of
 // 100,000 names (whole, until its first rows, and into a panel) beside curl's name list and its MLSD (the
-// facts the panel shows), and a tree of 10,000 small files down beside wget -m.
+// facts the panel shows), and a tree of 10,000 small files down
+// (the site's calls, and the panels' F5 in rounds beside wget -m).
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
@@ -10,12 +11,16 @@
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/ftp/FtpSite.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
+#include "tests/support/BesideTool.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,17 +44,41 @@ struct Setup {
     Setup()
     {
         root = dir.path() + QStringLiteral("/srv");
-        QDir().mkpath(root + QStringLiteral("/many"));
+        QDir().mkpath(root);
+        peer.startPyftpdlib(root);
+        site.Server = QStringLiteral("127.0.0.1");
+        site.Port = QString::number(peer.port());
+        site.User = peer.user;
+        site.Password = peer.password;
+        site.PassiveMode = true;
+        site.Template = QStringLiteral("*");
+        FtpSite::Connect1(site, QStringLiteral("Товрель"), nullptr);
+    }
+    // Each benchmark makes the files it needs, once.
+    void needBig()
+    {
+        if (QFileInfo::exists(root + QStringLiteral("/big.bin")))
+            return;
         QFile big(root + QStringLiteral("/big.bin"));
         big.open(QIODevice::WriteOnly);
         const QByteArray block(1024 * 1024, 'x');
         for (qint64 i = 0; i < kBigFile / block.size(); ++i)
             big.write(block);
-        big.close();
+    }
+    void needMany()
+    {
+        if (QFileInfo::exists(root + QStringLiteral("/many")))
+            return;
+        QDir().mkpath(root + QStringLiteral("/many"));
         for (int i = 0; i < kNames; ++i) {
             QFile f(root + QStringLiteral("/many/file%1.txt").arg(i, 6, 10, QLatin1Char('0')));
             f.open(QIODevice::WriteOnly);
         }
+    }
+    void needTree()
+    {
+        if (QFileInfo::exists(root + QStringLiteral("/tree")))
+            return;
         const QByteArray small(100, 's');
         for (int d = 0; d < kTreeFolders; ++d) {
             const QString folder = root + QStringLiteral("/tree/d%1").arg(d, 3, 10, QLatin1Char('0'));
@@ -60,14 +89,6 @@ struct Setup {
                 f.write(small);
             }
         }
-        peer.startPyftpdlib(root);
-        site.Server = QStringLiteral("127.0.0.1");
-        site.Port = QString::number(peer.port());
-        site.User = peer.user;
-        site.Password = peer.password;
-        site.PassiveMode = true;
-        site.Template = QStringLiteral("*");
-        FtpSite::Connect1(site, QStringLiteral("Товрель"), nullptr);
     }
     QString url(const QString &path) const
     {
@@ -98,6 +119,7 @@ void curl(const QStringList &args)
 void BM_Download(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needBig();
     const QString target = WinPath::fromNative(s.dir.path() + QStringLiteral("/down.bin"));
     for (auto _ : state) {
         QFile::remove(WinPath::toNative(target));
@@ -110,6 +132,7 @@ void BM_Download(benchmark::State &state)
 void BM_DownloadCurl(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needBig();
     for (auto _ : state)
         curl({s.url(QStringLiteral("big.bin")), QStringLiteral("-o"), s.dir.path() + QStringLiteral("/curl.bin")});
     state.SetBytesProcessed(state.iterations() * kBigFile);
@@ -118,6 +141,7 @@ void BM_DownloadCurl(benchmark::State &state)
 void BM_Upload(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needBig();
     const QString source = WinPath::fromNative(s.root + QStringLiteral("/big.bin"));
     for (auto _ : state) {
         TransferBatch batch;
@@ -129,6 +153,7 @@ void BM_Upload(benchmark::State &state)
 void BM_UploadCurl(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needBig();
     for (auto _ : state)
         curl({QStringLiteral("-T"), s.root + QStringLiteral("/big.bin"), s.url(QStringLiteral("upcurl.bin"))});
     state.SetBytesProcessed(state.iterations() * kBigFile);
@@ -137,6 +162,7 @@ void BM_UploadCurl(benchmark::State &state)
 void BM_List100k(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needMany();
     for (auto _ : state) {
         QList<FtpEntry> entries;
         s.site.CurrentDir = QStringLiteral("many");
@@ -149,6 +175,7 @@ void BM_List100k(benchmark::State &state)
 void BM_List100kFirstRows(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needMany();
     for (auto _ : state) {
         QList<FtpEntry> entries;
         s.site.CurrentDir = QStringLiteral("many");
@@ -182,7 +209,7 @@ public:
             list.ColumnHeaders().Add(0, {}, QString::number(c), 1000);
     }
     Forms::ListView *panelList(int panel) const override { return panel == 1 ? &list : nullptr; }
-    QString localFolder(int) const override { return {}; }
+    QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
     void relistLocal(int) override {}
     void setFtpShown(int, bool) override {}
     void statusText(const QString &) override {}
@@ -190,11 +217,13 @@ public:
 
     Forms::ImageList images;
     mutable Forms::ListView list;
+    QString folder4;  // the other panel's local folder (Windows path)
 };
 
 void BM_PanelList100k(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needMany();
     PanelHost host;
     FtpPanels view(host);
     double firstMs = 0;
@@ -215,6 +244,7 @@ void BM_PanelList100k(benchmark::State &state)
 void BM_List100kCurl(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needMany();
     for (auto _ : state)
         curl({QStringLiteral("--list-only"), s.url(QStringLiteral("many/"))});
 }
@@ -222,6 +252,7 @@ void BM_List100kCurl(benchmark::State &state)
 void BM_List100kCurlMlsd(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needMany();
     for (auto _ : state)
         curl({QStringLiteral("-X"), QStringLiteral("MLSD"), s.url(QStringLiteral("many/"))});
 }
@@ -230,6 +261,7 @@ void BM_List100kCurlMlsd(benchmark::State &state)
 void BM_Tree10k(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needTree();
     int round = 0;
     for (auto _ : state) {
         const QString target = s.dir.path() + QStringLiteral("/treedown%1").arg(round++);
@@ -248,13 +280,80 @@ void BM_Tree10k(benchmark::State &state)
     }
 }
 
-void BM_Tree10kWget(benchmark::State &state)
+int countFiles(const QString &folder)
+{
+    int n = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+// The tree as a user takes it: the site opened in a panel, the tree's row selected and F5
+// pressed, the files going into the other panel's folder; in the same round wget -m mirrors it.
+// Every data connection leaves a socket waiting on the server's side for a minute, and the next
+// passive port costs the server more the more of them wait on its address: so each run gets a
+// pyftpdlib of its own on the same files on a fresh loopback address, as the first run did.
+void BM_Tree10kPanelsBesideWget(benchmark::State &state)
 {
     Setup &s = setup();
+    s.needTree();
+    PanelHost host;
+    FtpPanels view(host);
+    BesideTool rounds("panels F5 / wget -m");
+    int run = 0;
+    const auto freshPeer = [&](FtpPeer &peer) {
+        peer.address = QStringLiteral("127.0.%1.%2").arg(1 + run / 200).arg(2 + run % 200);
+        ++run;
+        return peer.startPyftpdlib(s.root);
+    };
     int round = 0;
-    for (auto _ : state)
-        run(QStringLiteral("wget"), {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"),
-                                     s.dir.path() + QStringLiteral("/wget%1").arg(round++), s.url(QStringLiteral("tree/"))});
+    for (auto _ : state) {
+        const QString ours = s.dir.path() + QStringLiteral("/panel%1").arg(round);
+        const QString theirs = s.dir.path() + QStringLiteral("/wget%1").arg(round);
+        ++round;
+        QDir().mkpath(ours);
+        host.folder4 = WinPath::fromNative(ours);
+        bool wgetOk = false;
+        rounds.round(
+            state,
+            [&] {
+                FtpPeer peer;
+                if (!freshPeer(peer))
+                    state.SkipWithError("pyftpdlib did not start");
+                // A work of the site in passive mode, as wget connects.
+                FtpWork::WorkProps props;
+                props.user = peer.user;
+                props.password = peer.password;
+                props.passiveMode = true;
+                const QString work = WinPath::fromNative(s.dir.path() + QStringLiteral("/site.url"));
+                FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://%1:%2/").arg(peer.address).arg(peer.port()), props);
+                const BesideTool::Sample taken = BesideTool::ours([&] {
+                    view.openWork(1, work);
+                    for (Forms::ListItem *it : host.list.ListItems())
+                        it->setSelected(it->Text() == QLatin1String("tree"));
+                    int key = 116;
+                    view.FTP_KeyDown(1, key, 0);
+                });
+                view.DisConnect1(1);
+                return taken;
+            },
+            [&] {
+                FtpPeer peer;
+                if (!freshPeer(peer))
+                    state.SkipWithError("pyftpdlib did not start");
+                return BesideTool::tool(QStringLiteral("wget"),
+                                        {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"), theirs,
+                                         QStringLiteral("ftp://%1:%2@%3:%4/tree/").arg(peer.user, peer.password, peer.address).arg(peer.port())},
+                                        &wgetOk);
+            });
+        if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
+            state.SkipWithError("the tree did not come whole");
+        if (!wgetOk || countFiles(theirs) < kTreeFolders * kTreeFiles)
+            state.SkipWithError("wget failed");
+        QDir(ours).removeRecursively();
+        QDir(theirs).removeRecursively();
+    }
+    rounds.report(state);
 }
 
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -267,7 +366,7 @@ BENCHMARK(BM_PanelList100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_List100kCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurlMlsd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Tree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_Tree10kWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Tree10kPanelsBesideWget)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -26,7 +26,7 @@ public:
         password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
             return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                               QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+                               address, QStringLiteral("-p"), QString::number(port),
                                QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
                                QStringLiteral("-P"), password};
         });
@@ -130,6 +130,8 @@ public:
 
     int port() const { return m_port; }
     QString user, password;
+    // Where pyftpdlib listens: any address of the loopback network (127.0.0.1 unless set).
+    QString address = QStringLiteral("127.0.0.1");
 
 private:
     static int freePort() { return Peers::freePort(); }
@@ -146,7 +148,7 @@ private:
                 return false;
             for (int i = 0; i < 100 && m_process->state() == QProcess::Running; ++i) {
                 QTcpSocket s;
-                s.connectToHost(QHostAddress::LocalHost, quint16(port));
+                s.connectToHost(QHostAddress(address), quint16(port));
                 if (s.waitForConnected(200)) {
                     s.abort();
                     m_port = port;

@@ -317,6 +317,55 @@ TEST_F(FtpSiteTest, SizeThatDisagreesWithWhatCameIsAFailure)
     EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.bin"});
 }
 
+// A batch into one folder: files of new names are placed as they come, and a local file of
+// another letter case (there before the batch, or written by it) is the same file, asked about,
+// however many files of the batch went into the folder before it.
+TEST_F(FtpSiteTest, ABatchFindsItsFilesInAnotherLetterCase)
+{
+    for (const char *f : {"a.txt", "b.txt", "c.txt", "Д.txt"})
+        serverFile(QString::fromUtf8(f), "new");
+    TestEnv::writeFile(QStringLiteral("local/C.TXT"), "old");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    TransferBatch b;
+    b.answer = 1;
+    QStringList asked;
+    hooks.conflict = [&](const ConflictAsk &a) {
+        asked << a.shownName;
+        return ConflictReply{Conflict::Replace, {}};
+    };
+    const auto down = [&](const QString &remote, const QString &to) {
+        FtpError e;
+        EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + remote, win(local + u'/' + to), 3, b, hooks, &e), TransferResult::Done)
+            << e.text.toStdString();
+    };
+    for (const char *f : {"a.txt", "b.txt", "c.txt", "Д.txt"})
+        down(QString::fromUtf8(f), QString::fromUtf8(f));
+    down(QStringLiteral("b.txt"), QStringLiteral("B.txt"));
+    down(QStringLiteral("Д.txt"), QStringLiteral("д.TXT"));
+    EXPECT_EQ(asked, (QStringList{"c.txt", "B.txt", "д.TXT"}));
+    EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt", "C.TXT", "Д.txt"}));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/C.TXT")), QByteArray("new"));
+}
+
+// A file that grew since its listing: the listing's size is only the first guess, the
+// server's SIZE then agrees with what came, and the download is whole.
+TEST_F(FtpSiteTest, AFileLargerThanItsListingSaidComesWhole)
+{
+    const QByteArray bytes(10000, 'g');
+    serverFile(QStringLiteral("grown.bin"), bytes);
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    FtpError e;
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/grown.bin"), win(local + QStringLiteral("/grown.bin")), 4000,
+                                batch, hooks, &e),
+              TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/grown.bin")), bytes);
+}
+
 TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
 {
     for (const char *f : {"1.txt", "2.txt", "3.txt"}) {

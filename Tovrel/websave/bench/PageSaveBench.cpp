@@ -6,11 +6,11 @@
 #include "Platform/Internet/tests/PeerServer.h"
 #include "Tovrel/websave/PageSaver.h"
 #include "Tovrel/websave/RefConv.h"
+#include "tests/support/BesideTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -83,32 +83,39 @@ Setup &setup()
     return *s;
 }
 
-void BM_SavePage(benchmark::State &state)
+// Rounds of the save (`parallel` downloads at a time) beside wget -p -k on the same server.
+void BM_SavePageBesideWget(benchmark::State &state)
 {
     Setup &s = setup();
+    BesideTool rounds(state.range(0) == 1 ? "save, one download at a time / wget -p -k" : "save, six at a time / wget -p -k");
     for (auto _ : state) {
-        WebSave::PageSaver saver;
-        saver.parallel = int(state.range(0));
-        const WebSave::SaveOutcome out = saver.save(s.doc, s.freshFolder());
-        if (out.filesSaved != 1 + kPictures + kSheets)
-            state.SkipWithError("not every file was saved");
-    }
-}
-
-void BM_SavePageWget(benchmark::State &state)
-{
-    Setup &s = setup();
-    for (auto _ : state) {
-        QProcess wget;
-        wget.start(QStringLiteral("wget"), {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-k"),
-                                            QStringLiteral("-P"), s.freshFolder(), s.url});
-        if (!wget.waitForFinished(120000) || wget.exitCode() != 0)
+        bool ok = false;
+        rounds.round(
+            state,
+            [&] {
+                const QString folder = s.freshFolder();
+                WebSave::SaveOutcome out;
+                const BesideTool::Sample taken = BesideTool::ours([&] {
+                    WebSave::PageSaver saver;
+                    saver.parallel = int(state.range(0));
+                    out = saver.save(s.doc, folder);
+                });
+                if (out.filesSaved != 1 + kPictures + kSheets)
+                    state.SkipWithError("not every file was saved");
+                return taken;
+            },
+            [&] {
+                return BesideTool::tool(QStringLiteral("wget"), {QStringLiteral("-q"), QStringLiteral("-p"), QStringLiteral("-k"),
+                                                                 QStringLiteral("-P"), s.freshFolder(), s.url},
+                                        &ok);
+            });
+        if (!ok)
             state.SkipWithError("wget failed");
     }
+    rounds.report(state);
 }
 
-BENCHMARK(BM_SavePage)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SavePageWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_SavePageBesideWget)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
