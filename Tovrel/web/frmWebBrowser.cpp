@@ -313,6 +313,7 @@ void frmWebBrowser::buildControls()
     // Enter reaches the box itself while it has the focus, the line edit when that has it.
     m_address->installEventFilter(this);
     m_address->lineEdit()->installEventFilter(this);
+    connect(m_address->lineEdit(), &QLineEdit::textEdited, this, [this] { m_addressTyped = true; });
     connect(m_cmdGo, &QPushButton::clicked, this, &frmWebBrowser::cboAddress_Click);
     connect(m_toolbar, &Forms::Toolbar::ButtonClick, this, &frmWebBrowser::tbToolBar_ButtonClick);
     connect(m_toolbar, &Forms::Toolbar::ButtonDropDown, this, &frmWebBrowser::ButtonDropDown);
@@ -416,6 +417,7 @@ void frmWebBrowser::cboAddress_Click()
         return;
     m_busyPoll->start();
     Form_Resize();
+    m_addressTyped = false;
     Navigate(m_address->currentText());
 }
 
@@ -618,12 +620,30 @@ void frmWebBrowser::NavigateComplete(const QUrl &url)
 
 void frmWebBrowser::showAddressList()
 {
+    // An address the user is typing stays as typed when the list changes under it (a page's
+    // address that comes late).
+    QLineEdit *edit = m_address->lineEdit();
+    const bool typing = edit && edit->hasFocus() && m_addressTyped;
+    const QString typed = typing ? edit->text() : QString();
+    const int cursor = typing ? edit->cursorPosition() : 0;
+    const int selStart = typing ? edit->selectionStart() : -1;
+    const int selLength = typing ? int(edit->selectedText().size()) : 0;
     mbDontNavigateNow = true;
     m_address->ComboItems().Clear();
     for (const WebRules::AddressItem &item : m_addresses.items())
         m_address->ComboItems().Add(0, QString(), item.text, m_addressIcons->Exists(item.icon) ? item.icon : QString());
     if (m_address->ComboItems().Count() > 0)
         m_address->setSelectedItem(m_address->ComboItems().Item(1));
+    if (typing) {
+        // With its selection (a completion offered) and the cursor at the same end.
+        edit->setText(typed);
+        if (selStart < 0)
+            edit->setCursorPosition(cursor);
+        else if (cursor == selStart)
+            edit->setSelection(selStart + selLength, -selLength);
+        else
+            edit->setSelection(selStart, selLength);
+    }
     mbDontNavigateNow = false;
 }
 

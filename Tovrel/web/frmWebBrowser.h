@@ -171,6 +171,8 @@ private:
     QString m_requested;      // the address last passed to Navigate
     bool m_loaded = false;
     bool mbDontNavigateNow = false;
+    // The user has typed into the address box since its last navigation from there.
+    bool m_addressTyped = false;
     bool m_openedByPage = false;  // a page's script opened it (it may close it)
 };
 

@@ -924,3 +924,69 @@ TEST_F(BrowserWindowTest, ARedirectToALocalFileLeavesThePageShown)
 }
 
 } // namespace
+
+// Offline, a page of another site that the URL cache holds opens from it, typed into the address
+// box, with its picture, both servers stopped first; Back shows the first site's page from it.
+TEST_F(BrowserWindowTest, OfflineATypedPageOfAnotherSiteOpensFromTheCacheWithItsServerStopped)
+{
+    QProcess far;
+    QHash<QString, int> farRequests;
+    TestEnv::writeFile(QStringLiteral("far/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Дальняя</title></head><body><img src=\"pic.png\"></body></html>");
+    TestEnv::writeFile(QStringLiteral("far/pic.png"), png(Qt::cyan));
+    const int farPort = startServer(far, QStringLiteral("far"), &farRequests);
+    ASSERT_NE(farPort, 0);
+    const QString farPage = QStringLiteral("http://localhost:%1/page.html").arg(farPort);
+    const QString farPicture = QStringLiteral("http://localhost:%1/pic.png").arg(farPort);
+
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    typeAddress(w, farPage);
+    ASSERT_TRUE(titled(w, QStringLiteral("Дальняя")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(farPage).isEmpty() && !WebRules::CachedFile(farPicture).isEmpty(); }));
+    typeAddress(w, url("page2.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+    far.kill();
+    far.waitForFinished(5000);
+    m_server.kill();
+    m_server.waitForFinished(5000);
+
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->widget());
+    ASSERT_TRUE(WebOptions::IsOffline());
+    typeAddress(w, farPage);
+    EXPECT_TRUE(titled(w, QStringLiteral("Дальняя")));
+    EXPECT_EQ(w->cboAddress()->currentText(), farPage);
+    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
+    // Back goes to the first site's page, from the cache too.
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
+    EXPECT_TRUE(titled(w, QStringLiteral("Вторая")));
+    EXPECT_EQ(w->cboAddress()->currentText(), url("page2.html"));
+    cQuenta::instance().SetGlobalOnline();
+}
+
+// What the user is typing into the address box stays when the page's address changes meanwhile;
+// Enter then goes there, and the box shows the new page's address.
+TEST_F(BrowserWindowTest, ATypedAddressStaysWhenThePagesAddressChangesMeanwhile)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    QLineEdit *edit = w->cboAddress()->lineEdit();
+    w->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
+    UserInput::click(edit, edit->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        UserInput::key(Qt::Key_End);
+        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
+        return edit->hasFocus() && edit->selectedText() == edit->text();
+    }));
+    const QString typed = url("page2.html");
+    UserInput::type(typed.left(10));
+    run(w, QStringLiteral("history.pushState({}, '', 'moved.html')"));
+    ASSERT_TRUE(waitUntil([&] { return addresses(w).value(0) == url("moved.html"); }));
+    UserInput::type(typed.mid(10));
+    EXPECT_EQ(edit->text(), typed);
+    UserInput::key(Qt::Key_Return);
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    EXPECT_EQ(edit->text(), typed);
+}
