@@ -565,7 +565,7 @@ void frmWebBrowser::loadFinished(bool ok)
     loadProgress(100);
     if (m_page) {
         const QUrl url = m_page->url();
-        m_keeper->loaded(url);
+        m_keeper->loaded(url, browserShell().forceCacheWrite());
         lookForIcon(cQuenta::instance().DecodeUrl(url.toString(QUrl::FullyEncoded)));
     }
     showOffline();

@@ -925,9 +925,9 @@ TEST_F(BrowserWindowTest, ARedirectToALocalFileLeavesThePageShown)
 
 } // namespace
 
-// Offline, a page of another site that the URL cache holds opens from it, typed into the address
-// box, with its picture, both servers stopped first; Back shows the first site's page from it.
-TEST_F(BrowserWindowTest, OfflineATypedPageOfAnotherSiteOpensFromTheCacheWithItsServerStopped)
+// Offline, a page of another site that the URL cache holds opens from it with its picture, both
+// servers stopped first: a link followed from the first site's page, and Back to that page.
+TEST_F(BrowserWindowTest, OfflineAPageOfAnotherSiteOpensFromTheCacheWithItsServerStopped)
 {
     QProcess far;
     QHash<QString, int> farRequests;
@@ -938,14 +938,16 @@ TEST_F(BrowserWindowTest, OfflineATypedPageOfAnotherSiteOpensFromTheCacheWithIts
     ASSERT_NE(farPort, 0);
     const QString farPage = QStringLiteral("http://localhost:%1/page.html").arg(farPort);
     const QString farPicture = QStringLiteral("http://localhost:%1/pic.png").arg(farPort);
+    TestEnv::writeFile(QStringLiteral("site/away.html"),
+                       ("<html><head><meta charset=\"utf-8\"><title>Ссылка</title></head><body>"
+                        "<a id=\"away\" href=\"" + farPage + "\">туда</a></body></html>").toUtf8());
 
-    Web::frmWebBrowser *w = openOn("page2.html");
-    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
-    typeAddress(w, farPage);
+    Web::frmWebBrowser *w = openOn("away.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Ссылка")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("away.html")).isEmpty(); }));
+    run(w, QStringLiteral("document.getElementById('away').click()"));
     ASSERT_TRUE(titled(w, QStringLiteral("Дальняя")));
     ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(farPage).isEmpty() && !WebRules::CachedFile(farPicture).isEmpty(); }));
-    typeAddress(w, url("page2.html"));
-    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
     ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
     far.kill();
     far.waitForFinished(5000);
@@ -954,14 +956,17 @@ TEST_F(BrowserWindowTest, OfflineATypedPageOfAnotherSiteOpensFromTheCacheWithIts
 
     UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->widget());
     ASSERT_TRUE(WebOptions::IsOffline());
-    typeAddress(w, farPage);
-    EXPECT_TRUE(titled(w, QStringLiteral("Дальняя")));
-    EXPECT_EQ(w->cboAddress()->currentText(), farPage);
-    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16"); }));
-    // Back goes to the first site's page, from the cache too.
-    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
-    EXPECT_TRUE(titled(w, QStringLiteral("Вторая")));
-    EXPECT_EQ(w->cboAddress()->currentText(), url("page2.html"));
+    Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("away.html"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Ссылка")));
+    run(offline, QStringLiteral("document.getElementById('away').click()"));
+    EXPECT_TRUE(titled(offline, QStringLiteral("Дальняя")));
+    EXPECT_EQ(offline->cboAddress()->currentText(), farPage);
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(offline, QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16");
+    }));
+    UserInput::press(offline->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
+    EXPECT_TRUE(titled(offline, QStringLiteral("Ссылка")));
+    EXPECT_EQ(offline->cboAddress()->currentText(), url("away.html"));
     cQuenta::instance().SetGlobalOnline();
 }
 

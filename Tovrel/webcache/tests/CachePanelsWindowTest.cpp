@@ -20,9 +20,13 @@
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelViews.h"
+#include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/web/WebRules.h"
+#include "Tovrel/web/frmWebBrowser.h"
+#include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Forms/Toolbar.h"
@@ -36,6 +40,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProcess>
+#include <QComboBox>
 #include <QTest>
 
 #include <tuple>
@@ -74,7 +80,7 @@ protected:
         QFile f(native);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + m_projects + QStringLiteral("\r\nCurrentProject=") +
-                                 m_home + QStringLiteral("\r\n")));
+                                 m_home + QStringLiteral("\r\n") + m_moreSettings));
         f.close();
         auto form = std::make_unique<Form1>();
         form->setAppPath(m_app);
@@ -108,6 +114,7 @@ protected:
             lv->setSelectedItem(first);
     }
     QString m_app, m_projects, m_home;
+    QString m_moreSettings;  // more lines of the settings file
 };
 
 } // namespace
@@ -557,4 +564,53 @@ TEST_F(CacheInShell, TheStatusLineWritesTheSchemeOfTheHost)
         EXPECT_EQ(status->Text(), QString::fromLatin1(shown));
         UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral(".")));
     }
+}
+
+// With WritetoIECacheForce=1 in the settings, a page the browser loads goes into the URL cache
+// with its frame even when its server sends them as no cache may keep them.
+TEST_F(CacheInShell, TheForcedWriteSettingKeepsNoStorePagesAndTheirFrames)
+{
+    TestEnv::writeFile(QStringLiteral("nostore/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без кэша</title></head><body><p>страница</p>"
+                       "<iframe src=\"inner.html\"></iframe></body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore/inner.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore.py"), R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+print('READY', flush=True)
+server.serve_forever()
+)");
+    QProcess server;
+    const int port = Peers::freePort();
+    ASSERT_TRUE(Peers::startPythonServer(server, TestEnv::home() + QStringLiteral("/nostore.py"),
+                                         {QString::number(port), TestEnv::makeDir(QStringLiteral("nostore"))}));
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    const QString inner = QStringLiteral("http://127.0.0.1:%1/inner.html").arg(port);
+    m_moreSettings = QStringLiteral("[Web]\r\nWritetoIECacheForce=1\r\n");
+    auto form = load();
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Показать Окно Web")}),
+              QString());
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::windows().first();
+    QLineEdit *edit = w->cboAddress()->lineEdit();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isActiveWindow(); }, 30000));
+    UserInput::click(edit, edit->rect().center());
+    UserInput::type(page);
+    UserInput::key(Qt::Key_Return);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->windowTitle() == QStringLiteral("Без кэша"); }, 30000));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !WebRules::CachedFile(page).isEmpty(); }, 30000));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(page))).contains("страница"));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !WebRules::CachedFile(inner).isEmpty(); }, 30000));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(inner))).contains("рамка"));
+    for (Web::frmWebBrowser *b : Web::frmWebBrowser::windows())
+        delete b;
+    server.kill();
+    server.waitForFinished(5000);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
