@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Html/HtmlEngine.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
@@ -14,6 +15,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/FtpPage.h"
 #include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebOptions.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTime>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -405,10 +408,15 @@ void frmWebBrowser::Navigate(const QString &address)
         acceptNavigation(url, true, true);
         return;
     }
-    if (url.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 && !acceptNavigation(url, true, true))
+    QUrl ftp = WebRules::EngineFtpUrl(url);
+    if (!ftp.isEmpty() && !acceptNavigation(url, true, true))
         return;
+    if (!ftp.isEmpty() && !url.userName().isEmpty()) {
+        m_ftpLogins.insert(url.host().toLower() + u':' + QString::number(url.port(21)), {url.userName(), url.password()});
+        ftp = ftp.adjusted(QUrl::RemoveUserInfo);
+    }
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
-    m_page->load(url);
+    m_page->load(ftp.isEmpty() ? url : ftp);
 }
 
 void frmWebBrowser::cboAddress_Click()
@@ -435,8 +443,11 @@ bool frmWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 // --- Navigation filter and the page's events --------------------------------------------------
 
-bool frmWebBrowser::acceptNavigation(const QUrl &url, bool typed, bool mainFrame)
+bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFrame)
 {
+    // An ftp address the engine loads under its own scheme passes the filter as itself.
+    const QUrl ftp = WebRules::FtpUrl(asked);
+    const QUrl url = ftp.isEmpty() ? asked : ftp;
     const QString address = url.toString(QUrl::FullyEncoded);
     NavigationFilter::Environment env;
     env.internalMail = [] { return browserShell().internalMail(); };
@@ -513,7 +524,7 @@ bool frmWebBrowser::allowRequest(const QUrl &url, bool image, QUrl *cached)
 {
     const QString scheme = url.scheme().toLower();
     const bool remote = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                        scheme == QLatin1String("ftp");
+                        scheme == QLatin1String("ftp") || scheme == QLatin1String(Html::kFtpScheme);
     if (image && !WebOptions::IsInlineImagesOn() && scheme != QLatin1String("data"))
         return false;
     if (remote && WinInet::InetIsOffline(0)) {
@@ -532,6 +543,27 @@ QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
     return file.isEmpty() ? QString() : WinPath::toNative(file);
 }
 
+void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
+{
+    QUrl address = url;
+    const auto login = m_ftpLogins.constFind(url.host().toLower() + u':' + QString::number(url.port(21)));
+    if (url.userName().isEmpty() && login != m_ftpLogins.constEnd()) {
+        address.setUserName(login->first);
+        address.setPassword(login->second);
+    }
+    // The transfer runs off the window's thread; the answer comes back to it.
+    QPointer<frmWebBrowser> self(this);
+    QThread *worker = QThread::create([self, address, done] {
+        const WebFtp::Answer answer = WebFtp::fetch(address, QLatin1String(Html::kFtpScheme));
+        QMetaObject::invokeMethod(qApp, [self, answer, done] {
+            if (self)
+                done(answer.found, answer.bytes, answer.contentType);
+        }, Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
     m_keeper->requested(url);
@@ -541,7 +573,8 @@ void frmWebBrowser::urlChanged(const QUrl &url)
 {
     // A page shown from the URL cache keeps its own address.
     const QUrl online = WebRules::OnlineUrl(url);
-    NavigateComplete(online.isEmpty() ? url : online);
+    const QUrl ftp = WebRules::FtpUrl(url);
+    NavigateComplete(!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : url);
 }
 
 void frmWebBrowser::loadStarted()
@@ -604,7 +637,7 @@ void frmWebBrowser::fullScreenRequested(bool on)
 
 void frmWebBrowser::NavigateComplete(const QUrl &url)
 {
-    const QString encoded = url.toString(QUrl::FullyEncoded);
+    const QString encoded = url.toString(QUrl::FullyEncoded | QUrl::RemovePassword);
     if (encoded == QLatin1String("http:///") || url.isEmpty())
         return;
     QString address;

@@ -1,5 +1,6 @@
 // The running shell opens an address another program sends through its service in its own
-// browser: the page of a loopback server shows with its title; a local file is refused; SIGTERM
+// browser: the page of a loopback server shows with its title, an ftp folder as its listing; a
+// local file is refused; SIGTERM
 // still ends the program with the browser open. The browser opens over the whole screen.
 
 #include "Platform/Core/WinPath.h"
@@ -42,6 +43,26 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
         return s.waitForConnected(200);
     }, 20000));
 
+    // An anonymous ftp server of a folder.
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/Отчёт.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("ftp.py"), R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+authorizer = DummyAuthorizer()
+authorizer.add_anonymous(sys.argv[2])
+handler = FTPHandler
+handler.authorizer = authorizer
+server = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)
+print('READY', flush=True)
+server.serve_forever()
+)");
+    QProcess ftp;
+    const int ftpPort = Peers::freePort();
+    ASSERT_TRUE(Peers::startPythonServer(ftp, TestEnv::home() + QStringLiteral("/ftp.py"),
+                                         {QString::number(ftpPort), TestEnv::makeDir(QStringLiteral("ftproot"))}));
+
     TestEnv::makeDir(QStringLiteral("Проекты"));
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") +
@@ -61,6 +82,10 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
         << run.output().toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
+    // An ftp folder opens in the browser as a page of its own.
+    const QString folder = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(ftpPort);
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate ") + folder, 10000));
+    EXPECT_TRUE(waitFor([&] { return run.windowShown(folder); }, 90000)) << run.windowTitles().toStdString();
     // The browser fills the screen (1280x800), also where no window manager maximises it.
     const QString id = run.visibleWindow(QStringLiteral("Tovrel loopback page"));
     ASSERT_FALSE(id.isEmpty()) << run.windowTitles().toStdString();
@@ -79,6 +104,8 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     EXPECT_TRUE(run.process().waitForFinished(30000)) << "the program did not end";
     server.kill();
     server.waitForFinished(5000);
+    ftp.kill();
+    ftp.waitForFinished(5000);
 }
 
 } // namespace

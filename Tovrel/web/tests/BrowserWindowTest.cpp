@@ -995,3 +995,50 @@ TEST_F(BrowserWindowTest, ATypedAddressStaysWhenThePagesAddressChangesMeanwhile)
     ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
     EXPECT_EQ(edit->text(), typed);
 }
+
+// An ftp address opens in the window: the folder as a page of links (sub-folders first), a
+// followed link shows the file, a folder named without its "/" lists too, a missing file gives a
+// page that says so, and the address box never shows the login of the address.
+TEST_F(BrowserWindowTest, AnFtpAddressShowsTheFolderAndItsFiles)
+{
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/readme.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Файл с FTP</title></head><body>текст</body></html>");
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/data/x.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("ftp.py"), R"(
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+authorizer = DummyAuthorizer()
+authorizer.add_user('user', 'secret', sys.argv[2], perm='elr')
+handler = FTPHandler
+handler.authorizer = authorizer
+server = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)
+print('READY', flush=True)
+server.serve_forever()
+)");
+    QProcess ftp;
+    const int port = Peers::freePort();
+    ASSERT_TRUE(Peers::startPythonServer(ftp, TestEnv::home() + QStringLiteral("/ftp.py"),
+                                         {QString::number(port), TestEnv::makeDir(QStringLiteral("ftproot"))}));
+    const QString site = QStringLiteral("ftp://127.0.0.1:%1").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(QStringLiteral("ftp://user:secret@127.0.0.1:%1/pub/").arg(port));
+    ASSERT_TRUE(titled(w, site + QStringLiteral("/pub/"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(evaluate(w, QStringLiteral("Array.from(document.links).map(a => a.textContent).join(' ')")),
+              QStringLiteral("[Вверх] data/ readme.html"));
+    EXPECT_EQ(w->cboAddress()->currentText(), site + QStringLiteral("/pub/"));
+    run(w, QStringLiteral("document.links[2].click()"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Файл с FTP")));
+    EXPECT_EQ(w->cboAddress()->currentText(), site + QStringLiteral("/pub/readme.html"));
+    w->Navigate(site + QStringLiteral("/pub/data"));
+    ASSERT_TRUE(titled(w, site + QStringLiteral("/pub/data/")));
+    run(w, QStringLiteral("document.links[1].click()"));
+    EXPECT_TRUE(waitUntil([&] { return w->cboAddress()->currentText() == site + QStringLiteral("/pub/data/x.txt"); }));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.body.innerText")) == QLatin1String("x"); }));
+    // What is not there says so, with the server's answer.
+    w->Navigate(site + QStringLiteral("/pub/none.txt"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Не удалось открыть ") + site + QStringLiteral("/pub/none.txt")));
+    EXPECT_TRUE(evaluate(w, QStringLiteral("document.body.innerText")).contains(QLatin1String("550")));
+    ftp.kill();
+    ftp.waitForFinished(5000);
+}
