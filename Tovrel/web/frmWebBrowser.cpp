@@ -28,12 +28,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLibrary>
 #include <QLocale>
 #include <QPainter>
+#include <QPair>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
@@ -162,6 +164,19 @@ QUrl engineUrl(const QString &address)
 }
 
 const QString kMailScheme = QStringLiteral("mailto");
+
+// The logins of the ftp addresses the windows were sent to (host:port -> user, password): the
+// engine hands its loads over without them, to whichever window serves its scheme.
+QHash<QString, QPair<QString, QString>> &ftpLogins()
+{
+    static QHash<QString, QPair<QString, QString>> logins;
+    return logins;
+}
+
+QString ftpSite(const QUrl &url)
+{
+    return url.host().toLower() + u':' + QString::number(url.port(21));
+}
 
 MailLinks &mailLinks()
 {
@@ -412,7 +427,7 @@ void frmWebBrowser::Navigate(const QString &address)
     if (!ftp.isEmpty() && !acceptNavigation(url, true, true))
         return;
     if (!ftp.isEmpty() && !url.userName().isEmpty()) {
-        m_ftpLogins.insert(url.host().toLower() + u':' + QString::number(url.port(21)), {url.userName(), url.password()});
+        ftpLogins().insert(ftpSite(url), {url.userName(), url.password()});
         ftp = ftp.adjusted(QUrl::RemoveUserInfo);
     }
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
@@ -546,8 +561,8 @@ QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
 void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
 {
     QUrl address = url;
-    const auto login = m_ftpLogins.constFind(url.host().toLower() + u':' + QString::number(url.port(21)));
-    if (url.userName().isEmpty() && login != m_ftpLogins.constEnd()) {
+    const auto login = ftpLogins().constFind(ftpSite(url));
+    if (url.userName().isEmpty() && login != ftpLogins().constEnd()) {
         address.setUserName(login->first);
         address.setPassword(login->second);
     }

@@ -172,9 +172,6 @@ private:
     QString m_requested;      // the address last passed to Navigate
     bool m_loaded = false;
     bool mbDontNavigateNow = false;
-    // The logins of ftp addresses navigated to (host:port -> user, password): the engine hands
-    // its loads over without them.
-    QHash<QString, QPair<QString, QString>> m_ftpLogins;
     // The user has typed into the address box since its last navigation from there.
     bool m_addressTyped = false;
     bool m_openedByPage = false;  // a page's script opened it (it may close it)

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "tests/support/Peers.h"
 #include "tests/support/ProgramRun.h"
@@ -43,25 +44,10 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
         return s.waitForConnected(200);
     }, 20000));
 
-    // An anonymous ftp server of a folder.
+    // An ftp server of a folder.
     TestEnv::writeFile(QStringLiteral("ftproot/pub/Отчёт.txt"), "x");
-    TestEnv::writeFile(QStringLiteral("ftp.py"), R"(
-import sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-authorizer = DummyAuthorizer()
-authorizer.add_anonymous(sys.argv[2])
-handler = FTPHandler
-handler.authorizer = authorizer
-server = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)
-print('READY', flush=True)
-server.serve_forever()
-)");
-    QProcess ftp;
-    const int ftpPort = Peers::freePort();
-    ASSERT_TRUE(Peers::startPythonServer(ftp, TestEnv::home() + QStringLiteral("/ftp.py"),
-                                         {QString::number(ftpPort), TestEnv::makeDir(QStringLiteral("ftproot"))}));
+    FtpPeer ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(TestEnv::makeDir(QStringLiteral("ftproot"))));
 
     TestEnv::makeDir(QStringLiteral("Проекты"));
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
@@ -83,8 +69,9 @@ server.serve_forever()
         << run.output().toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
     // An ftp folder opens in the browser as a page of its own.
-    const QString folder = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(ftpPort);
-    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate ") + folder, 10000));
+    const QString folder = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(ftp.port());
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate ftp://%1:%2@127.0.0.1:%3/pub/").arg(ftp.user, ftp.password).arg(ftp.port()),
+                                    10000));
     EXPECT_TRUE(waitFor([&] { return run.windowShown(folder); }, 90000)) << run.windowTitles().toStdString();
     // The browser fills the screen (1280x800), also where no window manager maximises it.
     const QString id = run.visibleWindow(QStringLiteral("Tovrel loopback page"));
@@ -104,8 +91,6 @@ server.serve_forever()
     EXPECT_TRUE(run.process().waitForFinished(30000)) << "the program did not end";
     server.kill();
     server.waitForFinished(5000);
-    ftp.kill();
-    ftp.waitForFinished(5000);
 }
 
 } // namespace

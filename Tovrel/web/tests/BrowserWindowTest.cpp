@@ -15,6 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
@@ -1004,25 +1005,12 @@ TEST_F(BrowserWindowTest, AnFtpAddressShowsTheFolderAndItsFiles)
     TestEnv::writeFile(QStringLiteral("ftproot/pub/readme.html"),
                        "<html><head><meta charset=\"utf-8\"><title>Файл с FTP</title></head><body>текст</body></html>");
     TestEnv::writeFile(QStringLiteral("ftproot/pub/data/x.txt"), "x");
-    TestEnv::writeFile(QStringLiteral("ftp.py"), R"(
-import sys
-from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
-authorizer = DummyAuthorizer()
-authorizer.add_user('user', 'secret', sys.argv[2], perm='elr')
-handler = FTPHandler
-handler.authorizer = authorizer
-server = FTPServer(('127.0.0.1', int(sys.argv[1])), handler)
-print('READY', flush=True)
-server.serve_forever()
-)");
-    QProcess ftp;
-    const int port = Peers::freePort();
-    ASSERT_TRUE(Peers::startPythonServer(ftp, TestEnv::home() + QStringLiteral("/ftp.py"),
-                                         {QString::number(port), TestEnv::makeDir(QStringLiteral("ftproot"))}));
+    FtpPeer ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(TestEnv::makeDir(QStringLiteral("ftproot"))));
+    const int port = ftp.port();
     const QString site = QStringLiteral("ftp://127.0.0.1:%1").arg(port);
-    Web::frmWebBrowser *w = Web::frmWebBrowser::open(QStringLiteral("ftp://user:secret@127.0.0.1:%1/pub/").arg(port));
+    Web::frmWebBrowser *w =
+        Web::frmWebBrowser::open(QStringLiteral("ftp://%1:%2@127.0.0.1:%3/pub/").arg(ftp.user, ftp.password).arg(port));
     ASSERT_TRUE(titled(w, site + QStringLiteral("/pub/"))) << w->windowTitle().toStdString();
     EXPECT_EQ(evaluate(w, QStringLiteral("Array.from(document.links).map(a => a.textContent).join(' ')")),
               QStringLiteral("[Вверх] data/ readme.html"));
@@ -1039,6 +1027,4 @@ server.serve_forever()
     w->Navigate(site + QStringLiteral("/pub/none.txt"));
     ASSERT_TRUE(titled(w, QStringLiteral("Не удалось открыть ") + site + QStringLiteral("/pub/none.txt")));
     EXPECT_TRUE(evaluate(w, QStringLiteral("document.body.innerText")).contains(QLatin1String("550")));
-    ftp.kill();
-    ftp.waitForFinished(5000);
 }
