@@ -28,6 +28,9 @@ inline constexpr const char kEnginePrepare[] = "tovrelHtmlEnginePrepare";
 // engine's start-up, since schemes must be known before the first profile of the process.
 inline constexpr const char kOfflineHttpScheme[] = "tovrel-cache";
 inline constexpr const char kOfflineHttpsScheme[] = "tovrel-caches";
+// The scheme under which the shell's browser loads ftp addresses, which the engine has no
+// support for: the address with only the scheme changed.
+inline constexpr const char kFtpScheme[] = "tovrel-ftp";
 
 // What the engine asks of its view; called on the GUI thread.
 class EngineHost {

@@ -40,13 +40,21 @@ void installWebCache(Form1 &form)
     });
     // Ctrl+E in the right panel is its menu item.
     form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));
-    if (Forms::PopupMenu *menu = panels.mnIECache) {
+    // The item menu is made by the main window's load, after the start-up.
+    auto hookItemMenu = [view, window] {
+        Forms::PopupMenu *menu = window ? window->panels().mnIECache : nullptr;
+        if (!menu)
+            return;
         QPointer<Forms::PopupMenu> m(menu);
         QObject::connect(menu, &Forms::PopupMenu::Click, menu, [view, m](int item) {
             if (m)
                 view->menuCommand(m->ItemKey(item));
         });
-    }
+    };
+    if (panels.mnIECache)
+        hookItemMenu();
+    else
+        QObject::connect(&form, &Forms::Form::Load, &form, hookItemMenu, Qt::SingleShotConnection);
 }
 
 } // namespace ShellStartup

@@ -19,7 +19,7 @@ class QWidget;
 
 namespace Web {
 
-inline constexpr int kBrowserEngineVersion = 3;
+inline constexpr int kBrowserEngineVersion = 4;
 inline constexpr const char kBrowserEngineFactory[] = "tovrelBrowserEngineCreate";
 inline constexpr const char kBrowserEngineModule[] = "TovrelBrowserEngine";
 
@@ -40,6 +40,11 @@ public:
     // The native path of the URL cache's copy of an http or https address and its content type,
     // "" when none is to be shown (the pages of the offline schemes come from here).
     virtual QString offlineFile(const QUrl &url, QByteArray *contentType) = 0;
+    // An ftp address, which the engine loads under Html::kFtpScheme: done gets the folder's listing as a
+    // page or the file's bytes with their content type (found false: the address failed, with
+    // the page telling why in bytes); later, on the GUI thread.
+    using FtpAnswer = std::function<void(bool found, const QByteArray &bytes, const QByteArray &contentType)>;
+    virtual void ftpRequested(const QUrl &url, FtpAnswer done) = 0;
     // A sub-resource the page loaded (picture, style sheet, script, frame).
     virtual void resourceRequested(const QUrl &url) = 0;
     virtual void urlChanged(const QUrl &url) = 0;

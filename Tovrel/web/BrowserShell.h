@@ -37,6 +37,9 @@ public:
     virtual void offlineChanged(bool /*offline*/) {}
     // Saving the shown page: kind -1 the Save button, 0 "Сохранить как", 1 into the archive.
     virtual void savePage(frmWebBrowser & /*window*/, int /*kind*/) {}
+    // Every page a window has loaded is written into the URL cache, also one sent as no cache
+    // may keep it, with its frames (WritetoIECacheForce of section Web).
+    virtual bool forceCacheWrite() const { return false; }
     // The mail program's command line and tooltip for the "mail" button ("" hides it).
     virtual QString mailCommand() const { return {}; }
     virtual QString mailToolTip() const { return {}; }

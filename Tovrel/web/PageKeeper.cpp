@@ -56,10 +56,11 @@ void PageKeeper::started()
     keepWaiting();
     // What is left of the page going away is taken now, before the next page replaces it.
     if (m_pending == 0 && !m_others.isEmpty())
-        keepOthers(std::exchange(m_others, {}));
+        keepOthers(std::exchange(m_others, {}), std::exchange(m_forced, {}));
     m_settle->stop();
     m_kept.clear();
     m_loading = true;
+    m_forcing = false;
 }
 
 void PageKeeper::requested(const QUrl &url)
@@ -76,9 +77,10 @@ void PageKeeper::requested(const QUrl &url)
         m_settle->start();
 }
 
-void PageKeeper::loaded(const QUrl &pageUrl)
+void PageKeeper::loaded(const QUrl &pageUrl, bool force)
 {
     m_loading = false;
+    m_forcing = force;
     if (webAddress(pageUrl) && !m_waiting.contains(addressOf(pageUrl)))
         m_waiting.prepend(addressOf(pageUrl));
     keepWaiting();
@@ -123,26 +125,29 @@ void PageKeeper::archiveWhenSettled()
             self->m_settle->start();
             return;
         }
-        self->keepOthers(std::exchange(self->m_others, {}));
+        self->keepOthers(std::exchange(self->m_others, {}), std::exchange(self->m_forced, {}));
     });
 }
 
-void PageKeeper::keepOthers(const QSet<QString> &addresses)
+void PageKeeper::keepOthers(const QSet<QString> &addresses, const QSet<QString> &pagesOnly)
 {
     if (!m_page)
         return;
     ++m_pending;
     QPointer<PageKeeper> self(this);
-    m_page->archive([self, addresses](const QByteArray &archive) {
+    m_page->archive([self, addresses, pagesOnly](const QByteArray &archive) {
         if (!self)
             return;
         --self->m_pending;
         // Each part the page asked for, whatever it is (style sheet, picture, frame), with the
-        // content type the engine gives it.
+        // content type the engine gives it; of the forced ones only the pages.
         for (const ArchivePart &part : archiveParts(archive)) {
             const QString address = addressOf(QUrl(part.location));
-            if (addresses.contains(address) && WebRules::CachedFile(address).isEmpty())
-                PageRecorder::store(address, part.bytes, part.contentType);
+            if (!addresses.contains(address) || !WebRules::CachedFile(address).isEmpty())
+                continue;
+            if (pagesOnly.contains(address) && !part.contentType.startsWith("text/html"))
+                continue;
+            PageRecorder::store(address, part.bytes, part.contentType);
         }
         self->settleOthers();
     });
@@ -167,6 +172,12 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             return;
         --self->m_pending;
         if (found || !force || !self->m_page) {
+            // After a load with the forced write on, a page the engine kept no copy of is
+            // taken from the archive with the files of other origins.
+            if (!found && self->m_forcing && self->m_page) {
+                self->m_others.insert(address);
+                self->m_forced.insert(address);
+            }
             answer(found ? PageRecorder::store(address, bytes, type) : QString());
             self->settleOthers();
             return;

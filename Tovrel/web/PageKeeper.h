@@ -34,8 +34,10 @@ public:
     // A request of the page (frame, picture, style sheet, script): kept when the page has
     // loaded, or a moment after a later request.
     void requested(const QUrl &url);
-    // The page has loaded: its address and what it asked for are kept.
-    void loaded(const QUrl &pageUrl);
+    // The page has loaded: its address and what it asked for are kept. Forced, the page and
+    // its frames the engine kept no copy of ("no-store") are taken from the page's archive once
+    // it has settled, until the next page begins to load.
+    void loaded(const QUrl &pageUrl, bool force = false);
     // One address now; done gets the cached file's Windows path, "" when nothing was stored.
     // Forced, a page the engine kept no copy of ("no-store") is taken from the page's archive,
     // with its frames.
@@ -50,12 +52,14 @@ private:
     void keepWaiting();
     void settleOthers();
     void archiveWhenSettled();
-    void keepOthers(const QSet<QString> &addresses);
+    void keepOthers(const QSet<QString> &addresses, const QSet<QString> &pagesOnly);
 
     BrowserPage *m_page = nullptr;
     QStringList m_waiting;
     QSet<QString> m_kept;  // since the page began to load
     QSet<QString> m_others;  // of other origins, for the next archive
+    QSet<QString> m_forced;  // of them, pages of the own origin kept only when they are pages
+    bool m_forcing = false;
     QTimer *m_later = nullptr;
     QTimer *m_settle = nullptr;
     int m_settleTries = 0;

@@ -219,6 +219,24 @@ QUrl OfflineUrl(const QUrl &online) { return withScheme(online, true); }
 
 QUrl OnlineUrl(const QUrl &offline) { return withScheme(offline, false); }
 
+QUrl EngineFtpUrl(const QUrl &address)
+{
+    QUrl ftp = address;
+    if (ftp.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) != 0)
+        return {};
+    ftp.setScheme(QLatin1String(Html::kFtpScheme));
+    return ftp;
+}
+
+QUrl FtpUrl(const QUrl &address)
+{
+    QUrl engine = address;
+    if (engine.scheme().compare(QLatin1String(Html::kFtpScheme), Qt::CaseInsensitive) != 0)
+        return {};
+    engine.setScheme(QStringLiteral("ftp"));
+    return engine;
+}
+
 QString OpenFilter()
 {
     return QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"

@@ -95,6 +95,9 @@ QString CachedFile(const QString &address, QByteArray *contentType = nullptr);
 // (an empty address for one of another scheme).
 QUrl OfflineUrl(const QUrl &online);
 QUrl OnlineUrl(const QUrl &offline);
+// An ftp address as the browser's engine loads it, and back (an empty address for another scheme).
+QUrl EngineFtpUrl(const QUrl &ftp);
+QUrl FtpUrl(const QUrl &engine);
 
 // The browser's open dialog filter (the web pages, then every file).
 QString OpenFilter();

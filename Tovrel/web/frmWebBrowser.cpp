@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Html/HtmlEngine.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
@@ -14,6 +15,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/web/BrowserShell.h"
+#include "Tovrel/web/FtpPage.h"
 #include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebOptions.h"
@@ -26,18 +28,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLibrary>
 #include <QLocale>
 #include <QPainter>
+#include <QPair>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTime>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -159,6 +164,19 @@ QUrl engineUrl(const QString &address)
 }
 
 const QString kMailScheme = QStringLiteral("mailto");
+
+// The logins of the ftp addresses the windows were sent to (host:port -> user, password): the
+// engine hands its loads over without them, to whichever window serves its scheme.
+QHash<QString, QPair<QString, QString>> &ftpLogins()
+{
+    static QHash<QString, QPair<QString, QString>> logins;
+    return logins;
+}
+
+QString ftpSite(const QUrl &url)
+{
+    return url.host().toLower() + u':' + QString::number(url.port(21));
+}
 
 MailLinks &mailLinks()
 {
@@ -313,6 +331,7 @@ void frmWebBrowser::buildControls()
     // Enter reaches the box itself while it has the focus, the line edit when that has it.
     m_address->installEventFilter(this);
     m_address->lineEdit()->installEventFilter(this);
+    connect(m_address->lineEdit(), &QLineEdit::textEdited, this, [this] { m_addressTyped = true; });
     connect(m_cmdGo, &QPushButton::clicked, this, &frmWebBrowser::cboAddress_Click);
     connect(m_toolbar, &Forms::Toolbar::ButtonClick, this, &frmWebBrowser::tbToolBar_ButtonClick);
     connect(m_toolbar, &Forms::Toolbar::ButtonDropDown, this, &frmWebBrowser::ButtonDropDown);
@@ -404,10 +423,15 @@ void frmWebBrowser::Navigate(const QString &address)
         acceptNavigation(url, true, true);
         return;
     }
-    if (url.scheme().compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0 && !acceptNavigation(url, true, true))
+    QUrl ftp = WebRules::EngineFtpUrl(url);
+    if (!ftp.isEmpty() && !acceptNavigation(url, true, true))
         return;
+    if (!ftp.isEmpty() && !url.userName().isEmpty()) {
+        ftpLogins().insert(ftpSite(url), {url.userName(), url.password()});
+        ftp = ftp.adjusted(QUrl::RemoveUserInfo);
+    }
     m_page->setImagesShown(WebOptions::IsInlineImagesOn());
-    m_page->load(url);
+    m_page->load(ftp.isEmpty() ? url : ftp);
 }
 
 void frmWebBrowser::cboAddress_Click()
@@ -416,6 +440,7 @@ void frmWebBrowser::cboAddress_Click()
         return;
     m_busyPoll->start();
     Form_Resize();
+    m_addressTyped = false;
     Navigate(m_address->currentText());
 }
 
@@ -433,8 +458,11 @@ bool frmWebBrowser::eventFilter(QObject *watched, QEvent *event)
 
 // --- Navigation filter and the page's events --------------------------------------------------
 
-bool frmWebBrowser::acceptNavigation(const QUrl &url, bool typed, bool mainFrame)
+bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFrame)
 {
+    // An ftp address the engine loads under its own scheme passes the filter as itself.
+    const QUrl ftp = WebRules::FtpUrl(asked);
+    const QUrl url = ftp.isEmpty() ? asked : ftp;
     const QString address = url.toString(QUrl::FullyEncoded);
     NavigationFilter::Environment env;
     env.internalMail = [] { return browserShell().internalMail(); };
@@ -511,7 +539,7 @@ bool frmWebBrowser::allowRequest(const QUrl &url, bool image, QUrl *cached)
 {
     const QString scheme = url.scheme().toLower();
     const bool remote = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                        scheme == QLatin1String("ftp");
+                        scheme == QLatin1String("ftp") || scheme == QLatin1String(Html::kFtpScheme);
     if (image && !WebOptions::IsInlineImagesOn() && scheme != QLatin1String("data"))
         return false;
     if (remote && WinInet::InetIsOffline(0)) {
@@ -530,6 +558,27 @@ QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
     return file.isEmpty() ? QString() : WinPath::toNative(file);
 }
 
+void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
+{
+    QUrl address = url;
+    const auto login = ftpLogins().constFind(ftpSite(url));
+    if (url.userName().isEmpty() && login != ftpLogins().constEnd()) {
+        address.setUserName(login->first);
+        address.setPassword(login->second);
+    }
+    // The transfer runs off the window's thread; the answer comes back to it.
+    QPointer<frmWebBrowser> self(this);
+    QThread *worker = QThread::create([self, address, done] {
+        const WebFtp::Answer answer = WebFtp::fetch(address, QLatin1String(Html::kFtpScheme));
+        QMetaObject::invokeMethod(qApp, [self, answer, done] {
+            if (self)
+                done(answer.found, answer.bytes, answer.contentType);
+        }, Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
     m_keeper->requested(url);
@@ -539,7 +588,8 @@ void frmWebBrowser::urlChanged(const QUrl &url)
 {
     // A page shown from the URL cache keeps its own address.
     const QUrl online = WebRules::OnlineUrl(url);
-    NavigateComplete(online.isEmpty() ? url : online);
+    const QUrl ftp = WebRules::FtpUrl(url);
+    NavigateComplete(!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : url);
 }
 
 void frmWebBrowser::loadStarted()
@@ -563,7 +613,7 @@ void frmWebBrowser::loadFinished(bool ok)
     loadProgress(100);
     if (m_page) {
         const QUrl url = m_page->url();
-        m_keeper->loaded(url);
+        m_keeper->loaded(url, browserShell().forceCacheWrite());
         lookForIcon(cQuenta::instance().DecodeUrl(url.toString(QUrl::FullyEncoded)));
     }
     showOffline();
@@ -602,7 +652,7 @@ void frmWebBrowser::fullScreenRequested(bool on)
 
 void frmWebBrowser::NavigateComplete(const QUrl &url)
 {
-    const QString encoded = url.toString(QUrl::FullyEncoded);
+    const QString encoded = url.toString(QUrl::FullyEncoded | QUrl::RemovePassword);
     if (encoded == QLatin1String("http:///") || url.isEmpty())
         return;
     QString address;
@@ -618,12 +668,30 @@ void frmWebBrowser::NavigateComplete(const QUrl &url)
 
 void frmWebBrowser::showAddressList()
 {
+    // An address the user is typing stays as typed when the list changes under it (a page's
+    // address that comes late).
+    QLineEdit *edit = m_address->lineEdit();
+    const bool typing = edit && edit->hasFocus() && m_addressTyped;
+    const QString typed = typing ? edit->text() : QString();
+    const int cursor = typing ? edit->cursorPosition() : 0;
+    const int selStart = typing ? edit->selectionStart() : -1;
+    const int selLength = typing ? int(edit->selectedText().size()) : 0;
     mbDontNavigateNow = true;
     m_address->ComboItems().Clear();
     for (const WebRules::AddressItem &item : m_addresses.items())
         m_address->ComboItems().Add(0, QString(), item.text, m_addressIcons->Exists(item.icon) ? item.icon : QString());
     if (m_address->ComboItems().Count() > 0)
         m_address->setSelectedItem(m_address->ComboItems().Item(1));
+    if (typing) {
+        // With its selection (a completion offered) and the cursor at the same end.
+        edit->setText(typed);
+        if (selStart < 0)
+            edit->setCursorPosition(cursor);
+        else if (cursor == selStart)
+            edit->setSelection(selStart + selLength, -selLength);
+        else
+            edit->setSelection(selStart, selLength);
+    }
     mbDontNavigateNow = false;
 }
 

@@ -120,6 +120,7 @@ private:
     BrowserPage *createWindow() override;
     bool allowRequest(const QUrl &url, bool image, QUrl *cached) override;
     QString offlineFile(const QUrl &url, QByteArray *contentType) override;
+    void ftpRequested(const QUrl &url, FtpAnswer done) override;
     void resourceRequested(const QUrl &url) override;
     void urlChanged(const QUrl &url) override;
     void loadStarted() override;
@@ -171,6 +172,8 @@ private:
     QString m_requested;      // the address last passed to Navigate
     bool m_loaded = false;
     bool mbDontNavigateNow = false;
+    // The user has typed into the address box since its last navigation from there.
+    bool m_addressTyped = false;
     bool m_openedByPage = false;  // a page's script opened it (it may close it)
 };
 

@@ -70,7 +70,10 @@ QList<CacheRow> folderRows(const CacheLists &lists, int folder, int *folders, in
 
 QString folderStatusText(const CacheLists &lists, int folder)
 {
-    return QStringLiteral("http://") + (folder > 0 ? shownAddress(lists.folder(folder).Key) : QString());
+    if (folder <= 0)
+        return QStringLiteral("http://");
+    const IECacheFolder &f = lists.folder(folder);
+    return (f.Scheme.isEmpty() ? QStringLiteral("http") : f.Scheme) + QStringLiteral("://") + shownAddress(f.Key);
 }
 
 } // namespace WebCache

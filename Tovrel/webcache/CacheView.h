@@ -22,7 +22,7 @@ struct CacheRow {
 QString shownAddress(const QString &encoded);
 // Folder 0 is the root (the hosts). Names are shown as shownAddress gives them.
 QList<CacheRow> folderRows(const CacheLists &lists, int folder, int *folders = nullptr, int *files = nullptr);
-// "http://" + the shown key of a folder ("http://" for the root).
+// The folder's scheme, "://" and its shown key ("http://" for the root).
 QString folderStatusText(const CacheLists &lists, int folder);
 
 } // namespace WebCache

@@ -56,6 +56,10 @@ bool prepareEngine()
         offline.setDefaultPort(port);
         QWebEngineUrlScheme::registerScheme(offline);
     }
+    QWebEngineUrlScheme ftp(kFtpScheme);
+    ftp.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
+    ftp.setDefaultPort(21);
+    QWebEngineUrlScheme::registerScheme(ftp);
     if (qEnvironmentVariableIsSet(kNoSandbox))
         return false;
     const char *why = ::geteuid() == 0 ? "the program runs as root"

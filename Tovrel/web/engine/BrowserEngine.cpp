@@ -27,6 +27,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <QBuffer>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -80,6 +81,35 @@ public:
     }
 };
 
+// Serves ftp addresses through the window, which fetches them (folders as a listing page).
+class FtpSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        if (liveHosts().isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::RequestFailed);
+            return;
+        }
+        QPointer<QWebEngineUrlRequestJob> guard(job);
+        QUrl ftp = job->requestUrl();
+        ftp.setScheme(QStringLiteral("ftp"));
+        liveHosts().first()->ftpRequested(ftp, [guard](bool found, const QByteArray &bytes,
+                                                                     const QByteArray &type) {
+            if (!guard)
+                return;
+            if (!found && bytes.isEmpty()) {
+                guard->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+            auto *buffer = new QBuffer(guard);
+            buffer->setData(bytes);
+            buffer->open(QIODevice::ReadOnly);
+            guard->reply(type.isEmpty() ? QByteArrayLiteral("application/octet-stream") : type, buffer);
+        });
+    }
+};
+
 // An archive of a page asked for and not yet written.
 struct PendingArchive {
     std::shared_ptr<QTemporaryDir> folder;
@@ -114,6 +144,7 @@ QWebEngineProfile *browserProfile()
         auto *offline = new OfflineSchemeHandler(p);
         p->installUrlSchemeHandler(Html::kOfflineHttpScheme, offline);
         p->installUrlSchemeHandler(Html::kOfflineHttpsScheme, offline);
+        p->installUrlSchemeHandler(Html::kFtpScheme, new FtpSchemeHandler(p));
         // Only the page archives the window asks for are written; other downloads are not taken.
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p, &archiveRequested);
         return p;

@@ -1,9 +1,11 @@
 // The running shell opens an address another program sends through its service in its own
-// browser: the page of a loopback server shows with its title; a local file is refused; SIGTERM
+// browser: the page of a loopback server shows with its title, an ftp folder as its listing; a
+// local file is refused; SIGTERM
 // still ends the program with the browser open. The browser opens over the whole screen.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/services/ShellInstance.h"
 #include "tests/support/Peers.h"
 #include "tests/support/ProgramRun.h"
@@ -42,6 +44,11 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
         return s.waitForConnected(200);
     }, 20000));
 
+    // An ftp server of a folder.
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/Отчёт.txt"), "x");
+    FtpPeer ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(TestEnv::makeDir(QStringLiteral("ftproot"))));
+
     TestEnv::makeDir(QStringLiteral("Проекты"));
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") +
@@ -61,6 +68,11 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     EXPECT_TRUE(waitFor([&] { return run.windowShown(QStringLiteral("Tovrel loopback page")); }, 90000))
         << run.output().toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Tovrel local file")));
+    // An ftp folder opens in the browser as a page of its own.
+    const QString folder = QStringLiteral("ftp://127.0.0.1:%1/pub/").arg(ftp.port());
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate ftp://%1:%2@127.0.0.1:%3/pub/").arg(ftp.user, ftp.password).arg(ftp.port()),
+                                    10000));
+    EXPECT_TRUE(waitFor([&] { return run.windowShown(folder); }, 90000)) << run.windowTitles().toStdString();
     // The browser fills the screen (1280x800), also where no window manager maximises it.
     const QString id = run.visibleWindow(QStringLiteral("Tovrel loopback page"));
     ASSERT_FALSE(id.isEmpty()) << run.windowTitles().toStdString();

@@ -15,6 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
@@ -924,3 +925,106 @@ TEST_F(BrowserWindowTest, ARedirectToALocalFileLeavesThePageShown)
 }
 
 } // namespace
+
+// Offline, a page of another site that the URL cache holds opens from it with its picture, both
+// servers stopped first: a link followed from the first site's page, and Back to that page.
+TEST_F(BrowserWindowTest, OfflineAPageOfAnotherSiteOpensFromTheCacheWithItsServerStopped)
+{
+    QProcess far;
+    QHash<QString, int> farRequests;
+    TestEnv::writeFile(QStringLiteral("far/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Дальняя</title></head><body><img src=\"pic.png\"></body></html>");
+    TestEnv::writeFile(QStringLiteral("far/pic.png"), png(Qt::cyan));
+    const int farPort = startServer(far, QStringLiteral("far"), &farRequests);
+    ASSERT_NE(farPort, 0);
+    const QString farPage = QStringLiteral("http://localhost:%1/page.html").arg(farPort);
+    const QString farPicture = QStringLiteral("http://localhost:%1/pic.png").arg(farPort);
+    TestEnv::writeFile(QStringLiteral("site/away.html"),
+                       ("<html><head><meta charset=\"utf-8\"><title>Ссылка</title></head><body>"
+                        "<a id=\"away\" href=\"" + farPage + "\">туда</a></body></html>").toUtf8());
+
+    Web::frmWebBrowser *w = openOn("away.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Ссылка")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("away.html")).isEmpty(); }));
+    run(w, QStringLiteral("document.getElementById('away').click()"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Дальняя")));
+    ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(farPage).isEmpty() && !WebRules::CachedFile(farPicture).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+    far.kill();
+    far.waitForFinished(5000);
+    m_server.kill();
+    m_server.waitForFinished(5000);
+
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->widget());
+    ASSERT_TRUE(WebOptions::IsOffline());
+    Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("away.html"));
+    ASSERT_TRUE(titled(offline, QStringLiteral("Ссылка")));
+    run(offline, QStringLiteral("document.getElementById('away').click()"));
+    EXPECT_TRUE(titled(offline, QStringLiteral("Дальняя")));
+    EXPECT_EQ(offline->cboAddress()->currentText(), farPage);
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluate(offline, QStringLiteral("String(document.images[0].naturalWidth)")) == QLatin1String("16");
+    }));
+    UserInput::press(offline->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
+    EXPECT_TRUE(titled(offline, QStringLiteral("Ссылка")));
+    EXPECT_EQ(offline->cboAddress()->currentText(), url("away.html"));
+    cQuenta::instance().SetGlobalOnline();
+}
+
+// What the user is typing into the address box stays when the page's address changes meanwhile;
+// Enter then goes there, and the box shows the new page's address.
+TEST_F(BrowserWindowTest, ATypedAddressStaysWhenThePagesAddressChangesMeanwhile)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    QLineEdit *edit = w->cboAddress()->lineEdit();
+    w->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return w->isActiveWindow(); }));
+    UserInput::click(edit, edit->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        UserInput::key(Qt::Key_End);
+        UserInput::key(Qt::Key_Home, Qt::ShiftModifier);
+        return edit->hasFocus() && edit->selectedText() == edit->text();
+    }));
+    const QString typed = url("page2.html");
+    UserInput::type(typed.left(10));
+    run(w, QStringLiteral("history.pushState({}, '', 'moved.html')"));
+    ASSERT_TRUE(waitUntil([&] { return addresses(w).value(0) == url("moved.html"); }));
+    UserInput::type(typed.mid(10));
+    EXPECT_EQ(edit->text(), typed);
+    UserInput::key(Qt::Key_Return);
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    EXPECT_EQ(edit->text(), typed);
+}
+
+// An ftp address opens in the window: the folder as a page of links (sub-folders first), a
+// followed link shows the file, a folder named without its "/" lists too, a missing file gives a
+// page that says so, and the address box never shows the login of the address.
+TEST_F(BrowserWindowTest, AnFtpAddressShowsTheFolderAndItsFiles)
+{
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/readme.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Файл с FTP</title></head><body>текст</body></html>");
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/data/x.txt"), "x");
+    FtpPeer ftp;
+    ASSERT_TRUE(ftp.startPyftpdlib(TestEnv::makeDir(QStringLiteral("ftproot"))));
+    const int port = ftp.port();
+    const QString site = QStringLiteral("ftp://127.0.0.1:%1").arg(port);
+    Web::frmWebBrowser *w =
+        Web::frmWebBrowser::open(QStringLiteral("ftp://%1:%2@127.0.0.1:%3/pub/").arg(ftp.user, ftp.password).arg(port));
+    ASSERT_TRUE(titled(w, site + QStringLiteral("/pub/"))) << w->windowTitle().toStdString();
+    EXPECT_EQ(evaluate(w, QStringLiteral("Array.from(document.links).map(a => a.textContent).join(' ')")),
+              QStringLiteral("[Вверх] data/ readme.html"));
+    EXPECT_EQ(w->cboAddress()->currentText(), site + QStringLiteral("/pub/"));
+    run(w, QStringLiteral("document.links[2].click()"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Файл с FTP")));
+    EXPECT_EQ(w->cboAddress()->currentText(), site + QStringLiteral("/pub/readme.html"));
+    w->Navigate(site + QStringLiteral("/pub/data"));
+    ASSERT_TRUE(titled(w, site + QStringLiteral("/pub/data/")));
+    run(w, QStringLiteral("document.links[1].click()"));
+    EXPECT_TRUE(waitUntil([&] { return w->cboAddress()->currentText() == site + QStringLiteral("/pub/data/x.txt"); }));
+    EXPECT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.body.innerText")) == QLatin1String("x"); }));
+    // What is not there says so, with the server's answer.
+    w->Navigate(site + QStringLiteral("/pub/none.txt"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Не удалось открыть ") + site + QStringLiteral("/pub/none.txt")));
+    EXPECT_TRUE(evaluate(w, QStringLiteral("document.body.innerText")).contains(QLatin1String("550")));
+}

@@ -5,6 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Internet/UrlCache.h"
@@ -19,9 +20,13 @@
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelViews.h"
+#include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/web/WebRules.h"
+#include "Tovrel/web/frmWebBrowser.h"
+#include "tests/support/Peers.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Forms/Toolbar.h"
@@ -32,7 +37,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QProcess>
+#include <QComboBox>
 #include <QTest>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +76,7 @@ protected:
     }
     std::unique_ptr<Form1> load()
     {
-        ShellWindowFixture::writeIni(m_projects, m_home);
+        ShellWindowFixture::writeIni(m_projects, m_home, m_moreSettings);
         return ShellWindowFixture::start(m_app);
     }
     static QStringList texts(Forms::ListView *lv)
@@ -88,6 +101,7 @@ protected:
             lv->setSelectedItem(first);
     }
     QString m_app, m_projects, m_home;
+    QString m_moreSettings;  // more lines of the settings file
 };
 
 } // namespace
@@ -422,4 +436,168 @@ TEST_F(CacheInShell, OpeningACachedFileSwitchesToOfflineWork)
     UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("x")));
     EXPECT_TRUE(WinInet::InetIsOffline(0));
     EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(), QStringLiteral("OffLine"));
+}
+
+// The item menu of a row, chosen with the right button: "Свойства" shows the address, the cached
+// file, the size and the icon of a file, an index page with the pages' icon, and a folder with its
+// own scheme and the folder picture, every caption whole; "Просмотр HTML кода" shows the file's
+// text; "Открыть" opens a folder. The "." and ".." rows have no menu.
+TEST_F(CacheInShell, TheItemMenuShowsThePropertiesAndTheTextOfARow)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("https://secure.test/s.htm"), "<p>s</p>"));
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    QAbstractItemView *v = lv->currentView();
+    auto choose = [&](const QString &text, const QString &item) {
+        UserInput::clickRow(v, UserInput::rowWithText(v, text));
+        return UserInput::chooseInPopupOpenedBy(
+            [&] { UserInput::clickRow(v, UserInput::rowWithText(v, text), Qt::NoModifier, Qt::RightButton); }, {item});
+    };
+    EXPECT_NE(choose(QStringLiteral(".."), QStringLiteral("Свойства")), QString());
+
+    struct Seen {
+        QString url, local, size;
+        bool picture = false;
+        QStringList cut;
+    } seen;
+    const TestEnv::RealWindow props(QStringLiteral("frmCacheFileProp"), [&](QWidget &w) {
+        seen = {};
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Свойства объекта Кэша IE"));
+        seen.url = w.findChild<QPlainTextEdit *>(QStringLiteral("txtURL"))->toPlainText();
+        seen.local = w.findChild<QPlainTextEdit *>(QStringLiteral("txtLocal"))->toPlainText();
+        seen.size = w.findChild<QLineEdit *>(QStringLiteral("txtSize"))->text();
+        seen.picture = !w.findChild<Forms::PictureBox *>(QStringLiteral("picIc"))->Picture().isNull();
+        QStringList captions;
+        for (QLabel *l : w.findChildren<QLabel *>()) {
+            captions << l->text();
+            if (l->heightForWidth(l->width()) > l->height() || l->geometry().right() > l->parentWidget()->width())
+                seen.cut << l->text();
+        }
+        EXPECT_EQ(captions, (QStringList{"Адрес в Интернет:", "Путь к локальному файлу Кэша:", "Размер файла:"}));
+        auto *ok = w.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+        if (ok->sizeHint().width() > ok->width() || ok->geometry().bottom() > ok->parentWidget()->height())
+            seen.cut << ok->text();
+        UserInput::press(ok);
+    });
+    struct Case {
+        QStringList walk;  // rows opened from the root
+        const char *row, *url;
+        bool file, picture;
+    };
+    const Case cases[] = {
+        {{"site.test", "docs"}, "a", "http://site.test/docs/a.htm", true, true},
+        {{"site.test"}, "/", "http://site.test/", true, true},
+        {{"site.test"}, "docs old", "http://site.test/docs old/", false, true},
+        {{}, "secure.test", "https://secure.test/", false, true},
+    };
+    for (const Case &c : cases) {
+        for (const QString &folder : c.walk)
+            UserInput::doubleClickRow(v, UserInput::rowWithText(v, folder));
+        const QString row = QString::fromUtf8(c.row);
+        ASSERT_EQ(choose(row, QStringLiteral("Свойства")), QString()) << c.row;
+        ASSERT_TRUE(UserInput::waitUntil([&] { return !seen.url.isEmpty(); })) << c.row;
+        EXPECT_EQ(seen.url, QString::fromUtf8(c.url));
+        EXPECT_EQ(!seen.local.isEmpty(), c.file) << c.row;
+        EXPECT_EQ(seen.size.isEmpty(), !c.file) << c.row;
+        if (c.file)
+            EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(seen.local))) << seen.local.toStdString();
+        EXPECT_EQ(seen.picture, c.picture) << c.row;
+        EXPECT_TRUE(seen.cut.isEmpty()) << seen.cut.join(u'|').toStdString();
+        seen = {};
+        if (!c.walk.isEmpty())
+            UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral(".")));
+    }
+    EXPECT_EQ(props.shown(), int(std::size(cases)));
+
+    // The text of the index page, and a folder, which has none.
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("site.test")));
+    QString text, title;
+    const TestEnv::RealWindow msg(QStringLiteral("frmMsg"), [&](QWidget &w) {
+        title = w.windowTitle();
+        text = w.findChild<QPlainTextEdit *>(QStringLiteral("txtMsg"))->toPlainText();
+        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+    });
+    ASSERT_EQ(choose(QStringLiteral("/"), QStringLiteral("Просмотр HTML кода")), QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !text.isEmpty(); }));
+    EXPECT_EQ(title, QStringLiteral("Просмотр HTML кода"));
+    EXPECT_EQ(text, QStringLiteral("<p>http://site.test/</p>"));
+    ASSERT_EQ(choose(QStringLiteral("docs"), QStringLiteral("Просмотр HTML кода")), QString());
+    EXPECT_EQ(msg.shown(), 1);
+
+    ASSERT_EQ(choose(QStringLiteral("docs"), QStringLiteral("Открыть")), QString());
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "img", "a"}));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The status line names the shown folder with its host's own scheme.
+TEST_F(CacheInShell, TheStatusLineWritesTheSchemeOfTheHost)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("https://secure.test/in/s.htm"), "x"));
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    QAbstractItemView *v = lv->currentView();
+    Forms::Panel *status = form->StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    EXPECT_EQ(status->Text(), QStringLiteral("http://"));
+    for (const auto &[host, folder, shown] :
+         {std::tuple{"secure.test", "in", "https://secure.test/in"}, std::tuple{"site.test", "docs", "http://site.test/docs"}}) {
+        UserInput::doubleClickRow(v, UserInput::rowWithText(v, QString::fromLatin1(host)));
+        UserInput::doubleClickRow(v, UserInput::rowWithText(v, QString::fromLatin1(folder)));
+        EXPECT_EQ(status->Text(), QString::fromLatin1(shown));
+        UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral(".")));
+    }
+}
+
+// With WritetoIECacheForce=1 in the settings, a page the browser loads goes into the URL cache
+// with its frame even when its server sends them as no cache may keep them.
+TEST_F(CacheInShell, TheForcedWriteSettingKeepsNoStorePagesAndTheirFrames)
+{
+    TestEnv::writeFile(QStringLiteral("nostore/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без кэша</title></head><body><p>страница</p>"
+                       "<iframe src=\"inner.html\"></iframe></body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore/inner.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Внутри</title></head><body>рамка</body></html>");
+    TestEnv::writeFile(QStringLiteral("nostore.py"), R"(
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+server = http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), functools.partial(Handler, directory=sys.argv[2]))
+print('READY', flush=True)
+server.serve_forever()
+)");
+    QProcess server;
+    const int port = Peers::freePort();
+    ASSERT_TRUE(Peers::startPythonServer(server, TestEnv::home() + QStringLiteral("/nostore.py"),
+                                         {QString::number(port), TestEnv::makeDir(QStringLiteral("nostore"))}));
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    const QString inner = QStringLiteral("http://127.0.0.1:%1/inner.html").arg(port);
+    m_moreSettings = QStringLiteral("[Web]\r\nWritetoIECacheForce=1\r\n");
+    auto form = load();
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Показать Окно Web")}),
+              QString());
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::windows().first();
+    QLineEdit *edit = w->cboAddress()->lineEdit();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isActiveWindow(); }, 30000));
+    UserInput::click(edit, edit->rect().center());
+    UserInput::type(page);
+    UserInput::key(Qt::Key_Return);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->windowTitle() == QStringLiteral("Без кэша"); }, 30000));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !WebRules::CachedFile(page).isEmpty(); }, 30000));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(page))).contains("страница"));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !WebRules::CachedFile(inner).isEmpty(); }, 30000));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(inner))).contains("рамка"));
+    for (Web::frmWebBrowser *b : Web::frmWebBrowser::windows())
+        delete b;
+    server.kill();
+    server.waitForFinished(5000);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

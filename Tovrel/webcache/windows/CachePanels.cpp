@@ -3,11 +3,13 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Control.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Internet/WinInet.h"
+#include "Platform/Settings/CodePage.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -18,18 +20,14 @@
 #include "Tovrel/webcache/CacheOps.h"
 #include "Tovrel/webcache/CacheView.h"
 #include "Tovrel/webcache/windows/CacheIcons.h"
+#include "Tovrel/webcache/windows/frmCacheFileProp.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
+#include <QImage>
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 
 namespace WebCache {
@@ -57,50 +55,11 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
     return it;
 }
 
-class frmCacheFileProp : public QDialog {
-public:
-    explicit frmCacheFileProp(const QVariantMap &a, QWidget *owner)
-        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    {
-        setObjectName(QStringLiteral("frmCacheFileProp"));
-        setWindowTitle(QStringLiteral("Свойства объекта Кэша IE"));
-        auto *grid = new QGridLayout(this);
-        auto text = [this](const QString &v, bool multi) -> QWidget * {
-            auto *t = new QPlainTextEdit(v, this);
-            t->setReadOnly(true);
-            t->setMaximumHeight(multi ? 60 : 28);
-            return t;
-        };
-        auto *icon = new QLabel(this);
-        icon->setPixmap(QApplication::style()->standardIcon(a.value(QStringLiteral("Folder")).toBool()
-                                                                ? QStyle::SP_DirIcon
-                                                                : QStyle::SP_FileIcon)
-                            .pixmap(32, 32));
-        grid->addWidget(icon, 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Адрес в Интернет:"), this), 0, 1);
-        grid->addWidget(text(a.value(QStringLiteral("URL")).toString(), true), 0, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Путь к локальному файлу Кэша:"), this), 1, 1);
-        grid->addWidget(text(a.value(QStringLiteral("Local")).toString(), true), 1, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Размер файла:"), this), 2, 1);
-        grid->addWidget(text(a.value(QStringLiteral("Size")).toString(), false), 2, 2);
-        auto *ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setObjectName(QStringLiteral("cmdOK"));
-        ok->setDefault(true);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        grid->addWidget(ok, 3, 2, Qt::AlignRight);
-        setMinimumWidth(640);
-    }
-};
-
 } // namespace
 
 void registerCacheWindows()
 {
-    Boxes::registerDialog(QStringLiteral("frmCacheFileProp"), [](const QVariantMap &a) {
-        frmCacheFileProp w(a, QApplication::activeWindow());
-        w.exec();
-        return QVariantMap{};
-    });
+    frmCacheFileProp::registerWindow();
 }
 
 CachePanels::CachePanels(Form1 &form) : m_form(&form) {}
@@ -408,31 +367,46 @@ void CachePanels::showText(int panel)
     QFile f(WinPath::toNative(lists.entry(n).LocalFile));
     if (!f.open(QIODevice::ReadOnly))
         return;
-    Boxes::Dialog(QStringLiteral("frmMsg"), {{QStringLiteral("Msg"), QString::fromLatin1(f.readAll())},
+    Boxes::Dialog(QStringLiteral("frmMsg"), {{QStringLiteral("Msg"), CodePage::fromAnsi(f.readAll())},
                                              {QStringLiteral("Title"), QStringLiteral("Просмотр HTML кода")}});
 }
 
 void CachePanels::properties(int panel)
 {
-    Forms::ListView *lv = m_form->panels().list(panel);
+    ShellPanels &p = m_form->panels();
+    Forms::ListView *lv = p.list(panel);
     Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
     const CacheLists &lists = CacheLists::shared();
     if (!sel || sel->Icon() == QLatin1String("DirUp") || sel->Icon() == QLatin1String("Root"))
         return;
     const int n = sel->Tag().toInt();
     QVariantMap a;
+    QImage picture;
     if (sel->Icon() == QLatin1String("CloseFold")) {
         if (n < 1 || n > lists.folderCount())
             return;
-        a = {{QStringLiteral("URL"), QStringLiteral("http://") + shownAddress(lists.folder(n).Key) + u'/'},
-             {QStringLiteral("Local"), QString()}, {QStringLiteral("Size"), QString()}, {QStringLiteral("Folder"), true}};
+        const IECacheFolder &f = lists.folder(n);
+        a = {{QStringLiteral("URL"), (f.Scheme.isEmpty() ? QStringLiteral("http") : f.Scheme) + QStringLiteral("://") +
+                                         shownAddress(f.Key) + u'/'},
+             {QStringLiteral("Local"), QString()}, {QStringLiteral("Size"), QString()}};
+        // The view window's large folder picture, whichever panel the row is in.
+        if (Forms::ImageList *large = p.LargeImages(1); large && large->Exists(QStringLiteral("CloseFold")))
+            picture = large->Item(QStringLiteral("CloseFold"))->Picture().pixmap().toImage();
     } else {
         if (n < 1 || n > lists.entryCount())
             return;
         const IECacheEntry &e = lists.entry(n);
         a = {{QStringLiteral("URL"), shownAddress(e.Url)}, {QStringLiteral("Local"), e.LocalFile},
-             {QStringLiteral("Size"), QLocale().toString(e.Size)}, {QStringLiteral("Folder"), false}};
+             {QStringLiteral("Size"), QLocale().toString(e.Size)}};
+        cQuenta &q = cQuenta::instance();
+        // An index page takes the pages' icon, whatever its cached copy is called.
+        const QString ext = sel->Text() == QLatin1String("/") ? QStringLiteral("htm") : q.Ext_file(e.LocalFile).toLower();
+        // A type with no registered icon takes the desktop's icon of its extension, as the rows do.
+        if (q.ExtractIconbyFileExtension2(ext, &picture, IconSize::Icon32) != 1
+            && !q.Icon_Extract2(QStringLiteral("x.") + ext, picture, IconSize::Icon32))
+            picture = QImage();
     }
+    a.insert(QStringLiteral("Picture"), picture);
     Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);
 }
 
