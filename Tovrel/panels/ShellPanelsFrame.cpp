@@ -30,7 +30,7 @@
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelMenu.h"
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/works/WorksMenuView.h"
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"

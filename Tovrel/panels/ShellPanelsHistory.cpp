@@ -1,4 +1,4 @@
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/panels/ShellPanels.h"
 
 // The navigation history, the activation of place rows, project-bound commands, re-listing,

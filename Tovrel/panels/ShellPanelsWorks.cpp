@@ -18,7 +18,7 @@
 #include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Platform/Files/FileAttributes.h"
-#include "Tovrel/works/NewWorks.h"
+#include "Tovrel/panels/NewWorks.h"
 #include "Tovrel/works/WorksMenuView.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"

@@ -2,7 +2,7 @@
 // The submenu "Рабочие каталоги" of the menu "Правая": one action per work, made in one pass
 // (a list of a thousand works fills it at once), each checkable, with the works' picture.
 
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 
 #include <QIcon>
 #include <QList>

@@ -3,7 +3,7 @@
 // (output to /dev/null) in the same run; once more with the submenu shown. Target: under 50 ms.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/works/WorksMenuView.h"
 
 #include <QApplication>

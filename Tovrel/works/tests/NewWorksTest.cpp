@@ -1,7 +1,7 @@
 // New Works: the work proposed for a picked folder and for what the panels show, by the panel
 // asked for, the right frame, the parent of the view, and further folders that are gone.
 
-#include "Tovrel/works/NewWorks.h"
+#include "Tovrel/panels/NewWorks.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // work, and the submenu's actions.
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/works/WorksMenuView.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "Tovrel/works/NewWorks.h"
+#include "Tovrel/panels/NewWorks.h"
 
 namespace NewWorks {
 

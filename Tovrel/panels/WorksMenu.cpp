@@ -1,4 +1,4 @@
-#include "Tovrel/works/WorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
 
 #include "Tovrel/panels/PanelNav.h"
 
