@@ -169,7 +169,7 @@ QString probeAnswer(Form1 &form, const QString &question)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
+    // No GL share context at start: the HTML view makes it when it loads its engine.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);
