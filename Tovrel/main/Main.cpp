@@ -40,7 +40,8 @@ void installShellEnd(Form1 &form, const bool &running)
 }
 
 // TOVREL_TEST_PROBE: the service also answers what the panels show, for the program's tests:
-// "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
+// "panel <n>" the texts of the panel's rows separated by tabs; "count <n>" the number of its
+// rows; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
 // the window's caption and the status text, separated by a tab; "button <name>" the middle of a
 // side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels
@@ -145,6 +146,8 @@ QString probeAnswer(Form1 &form, const QString &question)
     Forms::ListView *lv = n >= 1 && n <= 4 ? form.ListView1(n) : nullptr;
     if (!lv)
         return {};
+    if (words.value(0) == QLatin1String("count"))
+        return QString::number(lv->ListItems().Count());
     if (words.value(0) == QLatin1String("panel")) {
         QStringList texts;
         for (int i = 1; i <= lv->ListItems().Count(); ++i)
