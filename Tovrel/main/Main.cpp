@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
@@ -215,7 +216,17 @@ int main(int argc, char **argv)
                 QApplication::quit();
         },
         Qt::QueuedConnection);
+    // A large folder listed at start shows the window with its first rows while it is read on;
+    // they are painted once the window system has exposed it.
+    form.showWhileLoading = [&form] {
+        form.showMainWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    };
     form.runLoad();
+    form.showWhileLoading = nullptr;
     if (ProgramEnd::requested())
         return 0;
     form.showMainWindow();
