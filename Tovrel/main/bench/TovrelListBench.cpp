@@ -158,13 +158,6 @@ std::string shellRound(const QString &folder, int entries, Run &r)
     return error;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // Each round: ls -l of the empty folder and of the large one, then the shell on each; the
 // counters are the medians of the rounds, with their least and greatest for the ratios.
@@ -233,15 +226,5 @@ BENCHMARK(BM_ShellListing)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(ben
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Desktop desktop;
-    if (desktop.start())
-        g_desktop = &desktop;
-    else
-        std::fprintf(stderr, "TovrelListBench: %s\n", desktop.error.c_str());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    desktop.stop();
-    return 0;
+    return BenchDesktop::runOnDesktop(argc, argv, "TovrelListBench", g_desktop);
 }
