@@ -94,6 +94,7 @@ int widestItemText(Forms::ListView *list)
     }
     // New texts are measured together (a large list on several threads).
     const std::vector<int> widths = list->StringWidths(unknown);
+    e.widthOf.reserve(e.widthOf.size() + unknown.size());
     for (qsizetype i = 0; i < unknown.size(); ++i) {
         const auto known = e.widthOf.constFind(unknown.at(i));
         if (known != e.widthOf.constEnd())
