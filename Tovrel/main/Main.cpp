@@ -31,7 +31,8 @@
 namespace {
 
 // The program's end asked from outside: once the main window runs it closes as on any other
-// close; during the start-up the load stops instead and the program ends without showing it.
+// close; during the start-up the load stops instead and the program ends (the window shown
+// only when a large folder's first rows showed it).
 void installShellEnd(Form1 &form, const bool &running)
 {
     Forms::installProgramEnd([&form, &running](int unloadMode) {
