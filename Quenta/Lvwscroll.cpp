@@ -83,18 +83,25 @@ int widestItemText(Forms::ListView *list)
     if (e.widthOf.size() > 2 * qsizetype(n) + 64)
         e.widthOf.clear();
     int w = 0;
+    QStringList unknown;
     for (int i = 1; i <= n; ++i) {
         const QString text = items.Item(i)->Text();
         auto known = e.widthOf.constFind(text);
-        int tw;
-        if (known != e.widthOf.constEnd()) {
-            tw = known.value();
-        } else {
-            tw = list->StringWidth(text);
-            ++g_measured;
-            e.widthOf.insert(text, tw);
-        }
-        w = std::max(w, tw);
+        if (known != e.widthOf.constEnd())
+            w = std::max(w, known.value());
+        else
+            unknown << text;
+    }
+    // New texts are measured together (a large list on several threads).
+    const std::vector<int> widths = list->StringWidths(unknown);
+    e.widthOf.reserve(e.widthOf.size() + unknown.size());
+    for (qsizetype i = 0; i < unknown.size(); ++i) {
+        const auto known = e.widthOf.constFind(unknown.at(i));
+        if (known != e.widthOf.constEnd())
+            continue;  // a text the list holds twice
+        ++g_measured;
+        e.widthOf.insert(unknown.at(i), widths[size_t(i)]);
+        w = std::max(w, widths[size_t(i)]);
     }
     e.widest = w;
     e.count = n;

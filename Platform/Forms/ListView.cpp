@@ -25,7 +25,11 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
+#include <QThread>
 #include <QTreeView>
+
+#include <algorithm>
+#include <thread>
 
 namespace Forms {
 
@@ -373,6 +377,15 @@ void ListView::SortItems(const std::function<bool(const ListItem *, const ListIt
     m_model->sortWith(less);
 }
 
+void ListView::ReorderItems(const std::vector<int> &oldIndexAt)
+{
+    std::vector<int> rows;
+    rows.reserve(oldIndexAt.size());
+    for (const int index : oldIndexAt)
+        rows.push_back(index - 1);
+    m_model->reorder(rows);
+}
+
 void ListView::setGridLines(bool on) { m_gridLines = on; m_reportView->viewport()->update(); }
 void ListView::setFullRowSelect(bool on) { m_fullRowSelect = on; m_reportView->setAllColumnsShowFocus(on); }
 void ListView::setHideSelection(bool on) { m_hideSelection = on; currentView()->viewport()->update(); }
@@ -539,6 +552,42 @@ void ListView::Refresh()
 int ListView::StringWidth(const QString &text) const
 {
     return currentView()->fontMetrics().horizontalAdvance(text);
+}
+
+std::vector<int> ListView::StringWidths(const QStringList &texts) const
+{
+    // Shaping a text is the cost. A font caches its engines per thread without a lock, so each
+    // thread measures with a font of its own made from the list's font (when that makes it
+    // whole; else one thread measures everything).
+    constexpr qsizetype kPerThread = 4096;
+    const QFont font = currentView()->font();
+    const QString fontText = font.toString();
+    const auto ownFont = [&fontText] {
+        QFont f;
+        f.fromString(fontText);
+        return f;
+    };
+    std::vector<int> widths(size_t(texts.size()));
+    const auto measure = [&](qsizetype from, qsizetype to, const QFont &f) {
+        const QFontMetrics metrics(f);
+        for (qsizetype i = from; i < to; ++i)
+            widths[size_t(i)] = metrics.horizontalAdvance(texts.at(i));
+    };
+    qsizetype threads = std::clamp<qsizetype>(texts.size() / kPerThread, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    if (threads > 1 && ownFont() != font)
+        threads = 1;
+    if (threads == 1) {
+        measure(0, texts.size(), font);
+        return widths;
+    }
+    std::vector<std::thread> workers;
+    const qsizetype step = (texts.size() + threads - 1) / threads;
+    for (qsizetype from = step; from < texts.size(); from += step)
+        workers.emplace_back([&, from] { measure(from, std::min(texts.size(), from + step), ownFont()); });
+    measure(0, std::min(texts.size(), step), font);
+    for (std::thread &w : workers)
+        w.join();
+    return widths;
 }
 
 void ListView::SetColumnWidthPixels(int column0, int pixels)

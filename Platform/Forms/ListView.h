@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 class QDragMoveEvent;
@@ -67,6 +68,9 @@ public:
     void setSortOrder(int order);
     // Sorts now by a caller's order (the list view's own sorting stays as it is).
     void SortItems(const std::function<bool(const ListItem *, const ListItem *)> &less);
+    // Puts the items in a caller's order: oldIndexAt[i] is the 1-based index, before the call,
+    // of the item that comes to index i + 1; it names every item once.
+    void ReorderItems(const std::vector<int> &oldIndexAt);
 
     bool GridLines() const { return m_gridLines; }
     void setGridLines(bool on);
@@ -116,6 +120,8 @@ public:
 
     // Pixel services standing in for the list-view messages.
     int StringWidth(const QString &text) const;                 // LVM_GETSTRINGWIDTH
+    // StringWidth of each text; a long list is measured on several threads.
+    std::vector<int> StringWidths(const QStringList &texts) const;
     void SetColumnWidthPixels(int column0, int pixels);         // LVM_SETCOLUMNWIDTH
     int ColumnWidthPixels(int column0) const;                   // LVM_GETCOLUMNWIDTH
     QRect ItemRect(const ListItem *item, int portion = lvirBounds) const;   // LVM_GETITEMRECT

@@ -696,6 +696,26 @@ void ListViewModel::sortWith(const std::function<bool(const ListItem *, const Li
     });
 }
 
+void ListViewModel::reorder(const std::vector<int> &oldRowAt)
+{
+    flush();
+    if (oldRowAt.size() != m_items.size())
+        return;
+    std::vector<char> seen(m_items.size(), 0);
+    for (const int row : oldRowAt) {
+        if (row < 0 || size_t(row) >= m_items.size() || seen[size_t(row)])
+            return;  // not a permutation of the rows
+        seen[size_t(row)] = 1;
+    }
+    applyOrder([&] {
+        std::vector<std::unique_ptr<ListItem>> was;
+        was.swap(m_items);
+        m_items.reserve(was.size());
+        for (const int row : oldRowAt)
+            m_items.push_back(std::move(was[size_t(row)]));
+    });
+}
+
 ColumnHeader *ListViewModel::addColumn(int index, const QString &key, const QString &text, double width,
                                        int alignment, const QString &icon)
 {

@@ -11,11 +11,15 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <memory>
 #include <utility>
+
+// Qt's global share context (exported by Qt GUI, declared in its private headers).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace Html {
 
@@ -40,6 +44,29 @@ struct EngineModule {
     bool (*prepare)() = nullptr;
     QString error;
 };
+
+// The engines draw through the application's global share context. A program that did not ask
+// for it before its QApplication (Qt::AA_ShareOpenGLContexts: a GL context made at every start)
+// gets it here, before an engine's libraries load and look for it; it is let go at the
+// application's end while the window system is still there.
+QOpenGLContext *g_shareContext = nullptr;
+
+void ensureShareContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    g_shareContext = new QOpenGLContext;
+    g_shareContext->setFormat(QSurfaceFormat::defaultFormat());
+    if (!g_shareContext->create()) {
+        delete std::exchange(g_shareContext, nullptr);
+        return;
+    }
+    qt_gl_set_global_share_context(g_shareContext);
+    qAddPostRoutine([] {
+        qt_gl_set_global_share_context(nullptr);
+        delete std::exchange(g_shareContext, nullptr);
+    });
+}
 
 const EngineModule &engineModule()
 {
@@ -67,6 +94,7 @@ QString findEngineModule(const QString &name, const char *symbol, QString *error
     const QStringList dirs{app, InstallLayout::moduleFolder(app)};
     const QString file = QStringLiteral("lib") + name + QStringLiteral(".so");
     QStringList errors;
+    ensureShareContext();
     for (const QString &dir : std::as_const(dirs)) {
         const QString path = QDir(dir).absoluteFilePath(file);
         if (!QFileInfo::exists(path))

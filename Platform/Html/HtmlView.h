@@ -22,7 +22,8 @@
 //     connect(view, &Html::HtmlView::mouseMove, ...);     // statusText(): the link under the mouse
 //     connect(view, &Html::HtmlView::keyDown, ...);       // set the key code to 0 to cancel the key
 //     view->print(printer);                               // onto a printer of Platform/Dialogs
-// Programs set Qt::AA_ShareOpenGLContexts before their QApplication is made (the engine needs it).
+// The engine needs Qt's global share context: a program either sets Qt::AA_ShareOpenGLContexts
+// before its QApplication is made or leaves it to the first view (which makes the context then).
 
 #include "Platform/Html/HtmlEngine.h"
 #include "Platform/Html/HtmlLinks.h"
@@ -154,7 +155,8 @@ private:
 
 // An engine module of the program, lib<name>.so beside the program or in the installation's
 // modules' folder (InstallLayout), that loads and has symbol: its path, the library left loaded;
-// "" when none does, with the reasons in *error.
+// "" when none does, with the reasons in *error. Qt's global GL share context is made first
+// when the program has none.
 QString findEngineModule(const QString &name, const char *symbol, QString *error);
 
 } // namespace Html

@@ -140,6 +140,9 @@ public:
     void showMainWindow();
     // Called once when the window is shown for the first time.
     std::function<void()> firstShown;
+    // Set by the program during the load: shows the window while a large folder is still read
+    // at start, so that its first rows are seen.
+    std::function<void()> showWhileLoading;
 
     // The layout values that a save writes, copied from the controls.
     void collectLayout();

@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,7 +31,8 @@
 namespace {
 
 // The program's end asked from outside: once the main window runs it closes as on any other
-// close; during the start-up the load stops instead and the program ends without showing it.
+// close; during the start-up the load stops instead and the program ends (the window shown
+// only when a large folder's first rows showed it).
 void installShellEnd(Form1 &form, const bool &running)
 {
     Forms::installProgramEnd([&form, &running](int unloadMode) {
@@ -40,7 +42,8 @@ void installShellEnd(Form1 &form, const bool &running)
 }
 
 // TOVREL_TEST_PROBE: the service also answers what the panels show, for the program's tests:
-// "panel <n>" the texts of the panel's rows separated by tabs; "rect <n> <text>" the screen
+// "panel <n>" the texts of the panel's rows separated by tabs; "count <n>" the number of its
+// rows; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
 // the window's caption and the status text, separated by a tab; "button <name>" the middle of a
 // side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels
@@ -145,6 +148,8 @@ QString probeAnswer(Form1 &form, const QString &question)
     Forms::ListView *lv = n >= 1 && n <= 4 ? form.ListView1(n) : nullptr;
     if (!lv)
         return {};
+    if (words.value(0) == QLatin1String("count"))
+        return QString::number(lv->ListItems().Count());
     if (words.value(0) == QLatin1String("panel")) {
         QStringList texts;
         for (int i = 1; i <= lv->ListItems().Count(); ++i)
@@ -169,7 +174,7 @@ QString probeAnswer(Form1 &form, const QString &question)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
+    // No GL share context at start: the HTML view makes it when it loads its engine.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -212,7 +217,17 @@ int main(int argc, char **argv)
                 QApplication::quit();
         },
         Qt::QueuedConnection);
+    // A large folder listed at start shows the window with its first rows while it is read on;
+    // they are painted once the window system has exposed it.
+    form.showWhileLoading = [&form] {
+        form.showMainWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    };
     form.runLoad();
+    form.showWhileLoading = nullptr;
     if (ProgramEnd::requested())
         return 0;
     form.showMainWindow();

@@ -16,13 +16,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 #include <dirent.h>
 #include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 
 namespace PanelListing {
@@ -59,6 +63,49 @@ int storedBits(const char *path)
         }
     }
     return digit ? (v & Files::kStoredBits) : -1;
+}
+
+// The attribute bits of an entry: the stored ones, else those of a plain folder or file, with
+// Hidden for a name that starts with a dot.
+int entryBits(const char *path, bool folder)
+{
+    int bits = storedBits(path);
+    if (bits < 0)
+        bits = folder ? 0 : Files::vbArchive;
+    const char *name = std::strrchr(path, '/');
+    if ((name ? name[1] : path[0]) == '.')
+        bits |= Files::vbHidden;
+    return bits;
+}
+
+struct LaterBits {
+    size_t entry;
+    qsizetype name;
+};
+
+// The bits of the entries of a folder (path: the folder with its "/") named in names; a large
+// folder is read on several threads, each reading the attributes of its own share of entries.
+void readStoredBits(const QByteArray &folder, const QByteArray &names, const std::vector<LaterBits> &later,
+                    std::vector<DirEntry> &entries)
+{
+    constexpr size_t kPerThread = 8192;
+    const auto read = [&](size_t from, size_t to) {
+        QByteArray path = folder;
+        for (size_t i = from; i < to; ++i) {
+            path.truncate(folder.size());
+            path.append(names.constData() + later[i].name);
+            DirEntry &e = entries[later[i].entry];
+            e.attributes = entryBits(path.constData(), e.folder);
+        }
+    };
+    const size_t threads = std::clamp<size_t>(later.size() / kPerThread, 1, size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+    const size_t step = (later.size() + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t from = step; from < later.size(); from += step)
+        workers.emplace_back(read, from, std::min(later.size(), from + step));
+    read(0, std::min(later.size(), step));
+    for (std::thread &w : workers)
+        w.join();
 }
 
 PanelRow simpleRow(const QString &kind, const QString &text)
@@ -161,6 +208,8 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
         path += '/';
     const qsizetype base = path.size();
     const int dfd = ::dirfd(d);
+    QByteArray names;                  // the names whose bits come later, each with its 0
+    std::vector<LaterBits> later;      // their entries and places in names
     while (const dirent *e = ::readdir(d)) {
         const char *n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
@@ -172,13 +221,18 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
                 continue;  // a dangling link is no entry the panels can show
             folder = S_ISDIR(st.st_mode);
         }
-        path.truncate(base);
-        path.append(n);
-        int bits = storedBits(path.constData());
-        if (bits < 0)
-            bits = folder ? 0 : Files::vbArchive;
-        if (n[0] == '.')
-            bits |= Files::vbHidden;
+        // The entries before the first rows get their stored bits at once; the later ones
+        // after the read, together.
+        const bool now = prefix && scan.entries.size() < prefixCount;
+        int bits = 0;
+        if (now) {
+            path.truncate(base);
+            path.append(n);
+            bits = entryBits(path.constData(), folder);
+        } else {
+            later.push_back({scan.entries.size(), names.size()});
+            names.append(n, qsizetype(std::strlen(n)) + 1);
+        }
         scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
         if (prefix && scan.entries.size() == prefixCount)
             prefix(scan);
@@ -187,6 +241,8 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
             break;
     }
     ::closedir(d);
+    path.truncate(base);
+    readStoredBits(path, names, later, scan.entries);
     return scan;
 }
 

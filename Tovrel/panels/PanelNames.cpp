@@ -8,7 +8,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace PanelNames {
 
@@ -81,13 +85,26 @@ void ReplaceNames(Rows &rows, const NameTable &table, bool urlFlag, const std::f
         reachable.insert(foldKey(r.WinName));
         reachable.insert(foldKey(r.NewName));
     }
+    // Folding every row's text is the cost: a long list is folded in slices on several threads.
+    constexpr int kPerThread = 16384;
+    const int threads = std::clamp(n / kPerThread, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    std::vector<std::vector<std::pair<int, QString>>> found(static_cast<size_t>(threads));
+    const auto fold = [&](int t) {
+        for (int i = int(qint64(n) * t / threads), end = int(qint64(n) * (t + 1) / threads); i < end; ++i)
+            if (QString key = foldKey(rows.text(i)); reachable.contains(key))
+                found[size_t(t)].emplace_back(i, std::move(key));
+    };
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back(fold, t);
+    fold(0);
+    for (std::thread &w : workers)
+        w.join();
     QHash<QString, std::vector<int>> byText;
     byText.reserve(count);
-    for (int i = 0; i < n; ++i) {
-        QString key = foldKey(rows.text(i));
-        if (reachable.contains(key))
-            byText[std::move(key)].push_back(i);
-    }
+    for (auto &slice : found)
+        for (auto &[row, key] : slice)
+            byText[std::move(key)].push_back(row);
     for (int i = 1; i <= count; ++i) {
         const NameRecord &r = table.at(i - 1);
         QString expected;

@@ -29,7 +29,7 @@ public:
 };
 
 // The pass of the display names (nnReplaceListNames): records in table order, skipped ones
-// included; a row may take several records when a later one names its new text. progress gets
+// included (a long list's texts are read on several threads at once before any row takes one); a row may take several records when a later one names its new text. progress gets
 // (records done, count) after each record.
 void ReplaceNames(Rows &rows, const NameTable &table, bool urlFlag,
                   const std::function<void(int, int)> &progress = {});

@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace PanelSort {
 
@@ -175,6 +177,51 @@ struct TextKeys {
 
 } // namespace
 
+// std::sort by a strict total order (the index breaks every tie, so the result is the one
+// order there is): a long list is sorted in slices on several threads, and the slices merged.
+template <typename Less>
+void sortIndexes(std::vector<int> &idx, const Less &less)
+{
+    constexpr size_t kPerThread = 32768;
+    const size_t threads = std::clamp<size_t>(idx.size() / kPerThread, 1, size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+    if (threads == 1) {
+        std::sort(idx.begin(), idx.end(), less);
+        return;
+    }
+    std::vector<size_t> bounds;
+    for (size_t t = 0; t <= threads; ++t)
+        bounds.push_back(idx.size() * t / threads);
+    const auto each = [&](size_t count, const auto &work) {
+        std::vector<std::thread> workers;
+        for (size_t t = 1; t < count; ++t)
+            workers.emplace_back(work, t);
+        work(0);
+        for (std::thread &w : workers)
+            w.join();
+    };
+    each(threads, [&](size_t t) { std::sort(idx.begin() + ptrdiff_t(bounds[t]), idx.begin() + ptrdiff_t(bounds[t + 1]), less); });
+    std::vector<int> other(idx.size());
+    while (bounds.size() > 2) {
+        const size_t pairs = (bounds.size() - 1) / 2;
+        each(pairs, [&](size_t p) {
+            const auto a = idx.begin() + ptrdiff_t(bounds[2 * p]), m = idx.begin() + ptrdiff_t(bounds[2 * p + 1]),
+                       b = idx.begin() + ptrdiff_t(bounds[2 * p + 2]);
+            std::merge(a, m, m, b, other.begin() + ptrdiff_t(bounds[2 * p]), less);
+        });
+        // A slice left without a pair goes over as it is.
+        if ((bounds.size() - 1) % 2)
+            std::copy(idx.begin() + ptrdiff_t(bounds[bounds.size() - 2]), idx.end(),
+                      other.begin() + ptrdiff_t(bounds[bounds.size() - 2]));
+        std::vector<size_t> merged;
+        for (size_t i = 0; i < bounds.size(); i += 2)
+            merged.push_back(bounds[i]);
+        if (merged.back() != idx.size())
+            merged.push_back(idx.size());
+        bounds.swap(merged);
+        idx.swap(other);
+    }
+}
+
 std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
 {
     const int n = int(rows.size());
@@ -188,7 +235,7 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
         // The list's own text sort: the type column, then the name, no kind groups.
         const TextKeys type(rows, [](const Row &r) -> const QString & { return r.type; });
         const TextKeys name(rows, [](const Row &r) -> const QString & { return r.text; });
-        std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+        sortIndexes(idx, [&](int a, int b) {
             if (const int c = type.compare(a, b))
                 return c < 0;
             if (const int c = name.compare(a, b))
@@ -228,7 +275,7 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
             return r.text;
         return r.type;
     });
-    std::sort(idx.begin(), idx.end(), [&](int a, int b) {
+    sortIndexes(idx, [&](int a, int b) {
         if (group[size_t(a)] != group[size_t(b)])
             return group[size_t(a)] < group[size_t(b)];
         if (const int c = text.compare(a, b))

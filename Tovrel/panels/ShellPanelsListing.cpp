@@ -245,6 +245,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
             return;
         addRows(lv, rows, kindInSmall);
         lv->setUpdatesEnabled(true);
+        if (m_form.showWhileLoading && !m_form.isVisible())
+            m_form.showWhileLoading();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         lv->setUpdatesEnabled(false);
         partialShown = true;

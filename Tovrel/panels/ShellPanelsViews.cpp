@@ -518,24 +518,20 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
     const int columns = lv->ColumnHeaders().Count();
     auto sub = [columns](const Forms::ListItem *it, int j) { return j < columns ? it->SubItems(j) : QString(); };
     QList<PanelSort::Row> rows;
-    QList<Forms::ListItem *> items;
     rows.reserve(last - first + 1);
-    items.reserve(last - first + 1);
     for (int i = first; i <= last; ++i) {
-        Forms::ListItem *it = lv->ListItems().Item(i);
-        items.append(it);
+        const Forms::ListItem *it = lv->ListItems().Item(i);
         // The kind is the row's key: the icon pass changes the picture a row shows, never its key.
         rows.append({icon ? it->Icon() : it->SmallIcon(), it->Text(), sub(it, 1), sub(it, 2), sub(it, 3)});
     }
     const std::vector<int> order = PanelSort::order(rows, lv->SortKey(), lv->SortOrder());
-    // Rows move whole: rank each by its place after the sort, the rows outside keep theirs.
-    QHash<const Forms::ListItem *, int> rank;
-    rank.reserve(count);
+    // Rows move whole; the rows outside the range keep their places.
+    std::vector<int> oldIndexAt(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
-        rank.insert(lv->ListItems().Item(i), i);
+        oldIndexAt[size_t(i - 1)] = i;
     for (size_t k = 0; k < order.size(); ++k)
-        rank[items[order[k]]] = first + int(k);
-    lv->SortItems([&rank](const Forms::ListItem *a, const Forms::ListItem *b) { return rank.value(a) < rank.value(b); });
+        oldIndexAt[size_t(first - 1) + k] = first + order[k];
+    lv->ReorderItems(oldIndexAt);
 }
 
 void ShellPanels::RestoreKindIconsAfterSort(int)

@@ -29,7 +29,7 @@ ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
         return {Request::Quit, {}};
     if (text.startsWith(QLatin1String("webNavigate ")))
         return {Request::WebNavigate, text.mid(12)};
-    static const QLatin1String questions[] = {QLatin1String("panel "), QLatin1String("rect "), QLatin1String("caption"),
+    static const QLatin1String questions[] = {QLatin1String("panel "), QLatin1String("count "), QLatin1String("rect "), QLatin1String("caption"),
                                                QLatin1String("button "), QLatin1String("tool "), QLatin1String("menus"),
                                                QLatin1String("widget "), QLatin1String("rows "), QLatin1String("modal"),
                                                QLatin1String("menuitem "), QLatin1String("checked "), QLatin1String("enabled ")};

@@ -145,6 +145,10 @@ TEST(ListViewTest, ModelPassesTheModelTesterThroughEveryChange)
     cols.Remove(1);
     lv.ListItems().Item(1)->setText(QStringLiteral("renamed"));
     lv.SortItems([](const ListItem *a, const ListItem *b) { return a->Text().size() < b->Text().size(); });
+    std::vector<int> reversed;
+    for (int i = lv.ListItems().Count(); i >= 1; --i)
+        reversed.push_back(i);
+    lv.ReorderItems(reversed);
     lv.ListItems().Clear();
     cols.Clear();
     EXPECT_EQ(lv.model()->rowCount(), 0);
@@ -396,6 +400,53 @@ TEST(ListViewTest, HeaderClickReportsTheColumnAndHeaderIconsComeFromTheirList)
     EXPECT_FALSE(r.lv.model()->headerData(2, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
     clicked->setIcon(0);
     EXPECT_FALSE(clicked->HasIcon());
+}
+
+TEST(ListViewTest, ReorderItemsPutsTheGivenOrderAndRefusesAListThatIsNoOrder)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    for (const char *n : {"а", "б", "в", "г"})
+        lv.ListItems().Add(0, QString::fromUtf8(n).prepend(u'k'), QString::fromUtf8(n));
+    ListItem *b = lv.ListItems().Item(2);
+    b->setSelected(true);
+    const QPersistentModelIndex held = lv.model()->index(1, 0);
+    const auto texts = [&lv] {
+        QStringList t;
+        for (int i = 1; i <= lv.ListItems().Count(); ++i)
+            t << lv.ListItems().Item(i)->Text();
+        return t.join(u' ');
+    };
+    lv.ReorderItems({3, 1, 4, 2});
+    EXPECT_EQ(texts(), QStringLiteral("в а г б"));
+    EXPECT_EQ(b->Index(), 4);
+    EXPECT_TRUE(b->Selected());
+    EXPECT_EQ(held.row(), 3);
+    EXPECT_EQ(lv.ListItems().Item(QStringLiteral("kг"))->Index(), 3);
+    // Too short, a row twice, a row beyond the list: nothing moves.
+    for (const std::vector<int> &bad : {std::vector<int>{1, 2, 3}, std::vector<int>{1, 1, 2, 3}, std::vector<int>{1, 2, 3, 5}}) {
+        lv.ReorderItems(bad);
+        EXPECT_EQ(texts(), QStringLiteral("в а г б"));
+    }
+}
+
+TEST(ListViewTest, StringWidthsOfALongListAreThoseOfStringWidthInTheListsFont)
+{
+    ListView lv;
+    QFont bold = lv.font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 3);
+    lv.setFont(bold);
+    QStringList texts;
+    for (int i = 0; i < 20000; ++i)
+        texts << (i % 3 == 0   ? QStringLiteral("Документ %1.docx").arg(i)
+                  : i % 3 == 1 ? QStringLiteral("file%1.txt").arg(i, 7, 10, QLatin1Char('0'))
+                               : QStringLiteral("AVAT Wo %1 ёЁ").arg(i * 7919));
+    const std::vector<int> widths = lv.StringWidths(texts);
+    ASSERT_EQ(widths.size(), size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(widths[size_t(i)], lv.StringWidth(texts.at(i))) << texts.at(i).toStdString();
+    EXPECT_TRUE(lv.StringWidths({}).empty());
 }
 
 TEST(ListViewTest, ColumnWidthsInPixelsAndTwips)

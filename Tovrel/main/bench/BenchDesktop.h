@@ -1,8 +1,10 @@
 #pragma once
 // The virtual X server and session bus that the whole-process benchmarks of the shell start
-// programs on, and starting and ending a program there with a home of its own.
+// programs on, starting and ending a program there with a home of its own, and the benchmarks'
+// main.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +12,13 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -213,6 +217,32 @@ inline void end(pid_t pid)
     }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The benchmarks' main: runs them with *shared pointing at the desktop of the run (nullptr when
+// it cannot start, and the benchmarks skip).
+inline int runOnDesktop(int argc, char **argv, const char *name, Desktop *&shared)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Desktop desktop;
+    if (desktop.start())
+        shared = &desktop;
+    else
+        std::fprintf(stderr, "%s: %s\n", name, desktop.error.c_str());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shared = nullptr;
+    desktop.stop();
+    return 0;
 }
 
 } // namespace BenchDesktop

@@ -234,13 +234,6 @@ std::string shellRound(const QString &root, const QString &folder, const QString
     return error;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // Each round copies with cp -a and then with the shell; the counters are the medians.
 void BM_F5Copy10000Files(benchmark::State &state)
@@ -320,15 +313,5 @@ BENCHMARK(BM_F5Copy10000Files)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Desktop desktop;
-    if (desktop.start())
-        g_desktop = &desktop;
-    else
-        std::fprintf(stderr, "TovrelCopyBench: %s\n", desktop.error.c_str());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    desktop.stop();
-    return 0;
+    return BenchDesktop::runOnDesktop(argc, argv, "TovrelCopyBench", g_desktop);
 }

@@ -109,15 +109,5 @@ BENCHMARK(BM_PcmanfmQtStart)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Desktop desktop;
-    if (desktop.start())
-        g_desktop = &desktop;
-    else
-        std::fprintf(stderr, "TovrelStartBench: %s\n", desktop.error.c_str());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    desktop.stop();
-    return 0;
+    return BenchDesktop::runOnDesktop(argc, argv, "TovrelStartBench", g_desktop);
 }

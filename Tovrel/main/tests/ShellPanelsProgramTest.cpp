@@ -1,7 +1,8 @@
 // The program under a virtual X server as a user has its panels, as the machine's user (root on a
 // fresh machine and in CI): three rows of the view window taken by a click and two Ctrl clicks on
 // the X server's mouse are copied by F5 into the right panel's folder, on disk and in the right
-// panel; then a double-clicked letter pack opens its window and the program lives on.
+// panel; then a double-clicked letter pack opens its window and the program lives on. Started on
+// a folder larger than the first rows it shows while reading, the view window lists each file once.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
@@ -10,9 +11,13 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -71,6 +76,44 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));
+}
+
+TEST(ShellPanelsProgram, StartedOnALargeFolderTheViewWindowListsEachFileOnce)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run or xdotool";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    // More files than the first rows shown while the folder is read.
+    const QString folder = TestEnv::makeDir(QStringLiteral("Большая"));
+    constexpr int kFiles = 6000;
+    for (int i = 0; i < kFiles; ++i) {
+        QFile f(folder + QStringLiteral("/ф%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\nPath1=") + WinPath::fromNative(folder) +
+                                        QStringLiteral("\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    QString caption;
+    ASSERT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("caption"), caption, 5000) && caption.contains(QStringLiteral("[ Большая ]")); },
+                        30000))
+        << caption.toStdString();
+    const QStringList rows = rowsOf(1);
+    QSet<QString> files;
+    for (const QString &row : rows)
+        if (row.startsWith(u'ф')) {
+            EXPECT_FALSE(files.contains(row)) << "listed twice: " << row.toStdString();
+            files.insert(row);
+        }
+    EXPECT_EQ(files.size(), kFiles);
+    EXPECT_TRUE(files.contains(QStringLiteral("ф00000")) && files.contains(QStringLiteral("ф05999")));
+
+    ::kill(pid_t(run.programPid()), SIGTERM);
+    EXPECT_TRUE(run.process().waitForFinished(30000)) << "the program did not end";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
+#include "Tovrel/panels/bench/BenchFolders.h"
 
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -36,42 +37,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRecords = 3000;
-
-QString nameOf(int i)
-{
-    static const char *const ext[] = {"txt", "doc", "pdf", "xls", "jpg"};
-    return QStringLiteral("file%1.%2").arg(i, 7, 10, QLatin1Char('0')).arg(QLatin1String(ext[i % 5]));
-}
-
-// The folder of n entries (made when missing; a marker file says it is complete).
-QString folderOf(int n)
-{
-    const QString native = QStringLiteral("/tmp/tovrel-panel-bench/names-%1").arg(n);
-    if (QFile::exists(native + QStringLiteral("/.complete")))
-        return native;
-    QDir(native).removeRecursively();
-    QDir().mkpath(native);
-    const int dfd = ::open(QFile::encodeName(native).constData(), O_RDONLY | O_DIRECTORY);
-    for (int i = 0; i < n; ++i) {
-        const int fd = ::openat(dfd, QFile::encodeName(nameOf(i)).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ::close(dfd);
-    // Display names for every n / kRecords-th file, written by the shell's own writer.
-    NameTable t;
-    const int step = std::max(1, n / kRecords);
-    for (int i = 0; i < n && t.size() < kRecords; i += step) {
-        const QString name = nameOf(i);
-        ShellNames::nnAddItemTo(t, name.section(QLatin1Char('.'), 0, 0), name.section(QLatin1Char('.'), 1),
-                                QStringLiteral("Документ %1").arg(i), QStringLiteral("док"), 0, 0);
-    }
-    ShellNames::nnSaveTable(t, 0, WinPath::fromNative(native));
-    QFile marker(native + QStringLiteral("/.complete"));
-    marker.open(QIODevice::WriteOnly);
-    return native;
-}
+using BenchFolders::folderOf;
 
 double residentMb()
 {

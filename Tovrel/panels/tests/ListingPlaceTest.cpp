@@ -458,6 +458,21 @@ TEST_F(ListingPlaceTest, ARecordGoesToTheFirstRowThatFitsIt)
     EXPECT_EQ(rows[1].sub[Panels::ColNewName], QStringLiteral("1"));
     EXPECT_EQ(rows[5].sub[Panels::ColNewName], QStringLiteral("6"));
     EXPECT_TRUE(rows[0].sub[Panels::ColNewName].isEmpty());
+
+    // In a long list (read in slices) too: each record takes the first fitting row, in row order.
+    std::vector<PanelRow> many;
+    for (int i = 0; i < 120000; ++i)
+        many.push_back(fileRow(QStringLiteral("f%1").arg(i % 40000), "txt"));
+    const NameTable named{
+        {"F39999", "txt", "первый", "txt", 0, 0, false},
+        {"f39999", "txt", "второй", "txt", 0, 0, false},
+        {"f5", "txt", "пять", "txt", 0, 0, false},
+        {"пять", "txt", "5", "txt", 0, 0, false},
+    };
+    PanelNames::ReplaceNames(many, named);
+    for (const auto &[row, text] : {std::pair{39999, "первый"}, std::pair{79999, "второй"}, std::pair{119999, "f39999"},
+                                    std::pair{5, "5"}, std::pair{40005, "f5"}})
+        EXPECT_EQ(many[size_t(row)].text, QString::fromUtf8(text)) << row;
 }
 
 } // namespace

@@ -127,6 +127,51 @@ TEST(ViewsSort, TypeSortPlacesTheWayBackAndUntypedFoldersByName)
 }
 
 // Files of 2 GB and more (sparse, nothing written) sort by their real sizes.
+// A list long enough to be sorted in slices on several threads: folders before files, each by
+// name both ways, rows of equal names in their listing order, the type sort without groups.
+TEST(ViewsSort, ALongListIsInTheSameOrderAsAShortOne)
+{
+    constexpr int n = 180001;
+    QList<Row> rows;
+    std::vector<int> number;
+    for (int i = 0; i < n; ++i) {
+        const int k = int((qint64(i) * 7919) % n);  // every number once, out of order
+        const bool folder = k % 10 == 0;
+        const QString name = QStringLiteral("%1 имя").arg(k / 2, 6, 10, QLatin1Char('0'));  // each name twice
+        rows.append({folder ? "CloseFold" : "Any_File", name, folder ? "" : (k % 3 ? "txt" : "Doc"), "", ""});
+        number.push_back(k);
+    }
+    for (int order : {0, 1}) {
+        const std::vector<int> idx = PanelSort::order(rows, PanelSort::ByName, order);
+        ASSERT_EQ(idx.size(), size_t(n));
+        std::vector<char> seen(size_t(n), 0);
+        for (size_t p = 0; p < idx.size(); ++p) {
+            ASSERT_FALSE(seen[size_t(idx[p])]);
+            seen[size_t(idx[p])] = 1;
+            if (p == 0)
+                continue;
+            const int a = idx[p - 1], b = idx[p];
+            const bool folderA = number[size_t(a)] % 10 == 0, folderB = number[size_t(b)] % 10 == 0;
+            ASSERT_TRUE(folderA || !folderB) << p;
+            if (folderA != folderB)
+                continue;
+            const int nameA = number[size_t(a)] / 2, nameB = number[size_t(b)] / 2;
+            if (nameA == nameB)
+                ASSERT_LT(a, b) << p;
+            else
+                ASSERT_EQ(nameA < nameB, order == 0) << p;
+        }
+    }
+    const std::vector<int> byType = PanelSort::order(rows, PanelSort::ByType, 0);
+    for (size_t p = 1; p < byType.size(); ++p) {
+        const Row &a = rows[byType[p - 1]], &b = rows[byType[p]];
+        const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);
+        ASSERT_LE(c, 0) << p;
+        if (c == 0)
+            ASSERT_TRUE(a.text < b.text || (a.text == b.text && byType[p - 1] < byType[p])) << p;
+    }
+}
+
 TEST(ViewsSort, SizesBeyondThirtyTwoBits)
 {
     const QString dir = TestEnv::makeDir(QStringLiteral("big"));
