@@ -1097,3 +1097,9 @@ void Form1::Command5_Click()
 {
     suspend();
 }
+
+void Form1::raiseSplash()
+{
+    if (m_splash)
+        m_splash->raise();
+}

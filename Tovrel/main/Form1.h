@@ -143,6 +143,8 @@ public:
     // Set by the program during the load: shows the window while a large folder is still read
     // at start, so that its first rows are seen.
     std::function<void()> showWhileLoading;
+    // The splash, while the load goes on, stays over a main window shown meanwhile.
+    void raiseSplash();
 
     // The layout values that a save writes, copied from the controls.
     void collectLayout();

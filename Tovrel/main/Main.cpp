@@ -221,6 +221,7 @@ int main(int argc, char **argv)
     // they are painted once the window system has exposed it.
     form.showWhileLoading = [&form] {
         form.showMainWindow();
+        form.raiseSplash();
         QElapsedTimer waited;
         waited.start();
         while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 2000)

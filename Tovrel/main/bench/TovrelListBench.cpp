@@ -8,7 +8,7 @@
 // memory of each process through GNU time. The folders are those of PanelListingBench.
 
 #include "Platform/Settings/CodePage.h"
-#include "Tovrel/main/ShellInstance.h"
+#include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/bench/BenchDesktop.h"
 #include "Tovrel/panels/bench/BenchFolders.h"
 

@@ -4,7 +4,7 @@
 // /tmp/tovrel-panel-bench and kept for later runs (a marker file says a folder is complete).
 
 #include "Platform/Core/WinPath.h"
-#include "Tovrel/main/ShellNames.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QDir>
 #include <QFile>
