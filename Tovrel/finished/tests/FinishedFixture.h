@@ -19,6 +19,43 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+// A project row of both databases for the object id.
+inline void linkProject(const QString &mailFile, const QString &bookFile, int id, const QString &key, bool arcFlag)
+{
+    for (const auto &[file, insert] :
+         {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
+          std::pair{bookFile,
+                    QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        QString quoted = key;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
+        db.Close();
+    }
+}
+
+// "id:key:archive flag" of every project row of both databases, sorted; the two must agree.
+inline QStringList projectLinks(const QString &mailFile, const QString &bookFile)
+{
+    QStringList both[2];
+    int k = 0;
+    for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        Dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id), Dao::dbOpenSnapshot);
+        while (!rs.EOF_()) {
+            both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
+                           (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+        both[k++].sort();
+    }
+    EXPECT_EQ(both[0], both[1]);
+    return both[0];
+}
+
 class FinishedMove : public testing::Test {
 protected:
     void SetUp() override
@@ -72,40 +109,9 @@ protected:
         link(2, key + QStringLiteral("\\Sub"), false);
         link(3, QStringLiteral("Проекты\\Other"), false);
     }
-    void link(int id, const QString &key, bool arcFlag)
-    {
-        for (const auto &[file, insert] :
-             {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
-              std::pair{bookFile,
-                        QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            QString quoted = key;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
-            db.Close();
-        }
-    }
+    void link(int id, const QString &key, bool arcFlag) { linkProject(mailFile, bookFile, id, key, arcFlag); }
     // "id:key:archive flag" of every row of both databases, sorted; the two must agree.
-    QStringList links() const
-    {
-        QStringList both[2];
-        int k = 0;
-        for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id),
-                                                 Dao::dbOpenSnapshot);
-            while (!rs.EOF_()) {
-                both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
-                               (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
-                rs.MoveNext();
-            }
-            rs.Close();
-            db.Close();
-            both[k++].sort();
-        }
-        EXPECT_EQ(both[0], both[1]);
-        return both[0];
-    }
+    QStringList links() const { return projectLinks(mailFile, bookFile); }
     static PanelFileOp::Row folderRow(const QString &name)
     {
         PanelFileOp::Row r;
