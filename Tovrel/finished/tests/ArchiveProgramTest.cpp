@@ -1,5 +1,5 @@
 // The program under a virtual X server, as a user sends a finished project to the archive and
-// brings it back from the menu "Проекты": a project with two Works, plans in its sub-folders and
+// brings it back from the context menu: a project with two Works, plans in its sub-folders and
 // display names, linked in the mail database and the address book; then three projects sent to
 // an archive on another file system, with Escape pressed while the large one is on its way.
 
@@ -204,11 +204,11 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     const QString journal = TestEnv::home() + QStringLiteral("/.config/Tovrel/finished.journal");
     const QStringList treeBefore = trees(root, archive);
 
-    // Sent: the row clicked, "Проекты" > "Отправить в Архив".
+    // Sent: the row clicked, "Отправить в Архив" in its context menu.
     QThread::msleep(800);  // the listing settles before the row is clicked
     ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 ") + shown));
-    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
-    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 ") + shown, 1, {}, 3));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("popupitem Отправить в Архив")));
     // The project's display name goes with it into the archive root's table.
     QStringList treeSent = movedTree(treeBefore, QStringLiteral("Stroyka"), QStringLiteral("P/"), QStringLiteral("A/"));
     treeSent << QStringLiteral("A/Newname.dat");
@@ -228,7 +228,7 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
                                QStringLiteral(":Архив законченных проектов\\Stroyka\\Docs:A"));
     EXPECT_EQ(projectLinks(mailFile, bookFile), linksSent);
 
-    // The archive's root opened from the side button's folder menu; the same menu item there
+    // The archive's root opened from the side button's folder menu; the context menu there
     // reads "Восстановить из Архива" and brings the project back.
     ASSERT_TRUE(clickAt(run, QStringLiteral("button Command3")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("5")}));
@@ -242,8 +242,8 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     ASSERT_TRUE(listsAll(1, {shown}, {other})) << rowsOf(1).join(u'|').toStdString();
     QThread::msleep(800);
     ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 ") + shown));
-    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
-    ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProjSendRepostry")));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("rect 1 ") + shown, 1, {}, 3));
+    ASSERT_TRUE(clickAt(run, QStringLiteral("popupitem Восстановить из Архива")));
     ASSERT_TRUE(waitFor([&] { return trees(root, archive) == treeBefore && !QFileInfo::exists(journal); }, 30000))
         << difference(trees(root, archive), treeBefore);
     EXPECT_EQ(listsOf(root, QStringLiteral("Stroyka")), listsBefore);
@@ -253,7 +253,7 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
 
     if (disk.available()) {
         // Back in the projects tree ("Проекты" > "В корневой проект"), the three projects
-        // selected and sent; Escape once the copy of the large one has begun.
+        // selected and sent from the menu bar; Escape once the copy of the large one has begun.
         ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuProj")));
         ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem Projects")));
         ASSERT_TRUE(listsAll(1, bigs)) << rowsOf(1).join(u'|').toStdString();

@@ -78,10 +78,10 @@ inline bool keys(const ProgramRun::Run &run, const QStringList &names)
     return true;
 }
 
-// Clicks the left button `clicks` times at the point a probe question answers, once it answers
-// one; modifier: an xdotool key name held meanwhile ("ctrl"), or "".
+// Clicks mouse button `button` (1 left, 3 right) `clicks` times at the point a probe question
+// answers, once it answers one; modifier: an xdotool key name held meanwhile ("ctrl"), or "".
 inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int clicks = 1,
-                                        const QString &modifier = {})
+                                        const QString &modifier = {}, int button = 1)
 {
     QString point;
     if (!ProgramRun::waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
@@ -92,7 +92,7 @@ inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QStrin
     if (ok && !modifier.isEmpty())
         ok = run.onDisplay(x, {QStringLiteral("keydown"), modifier});
     ok = ok && run.onDisplay(x, {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                                 QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+                                 QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
     if (!modifier.isEmpty())
         ok = run.onDisplay(x, {QStringLiteral("keyup"), modifier}) && ok;
     if (!ok)
