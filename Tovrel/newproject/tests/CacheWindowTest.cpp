@@ -329,3 +329,22 @@ TEST_F(CacheInShell, BothToolbarsAreDrawnAsTheMainWindowsWithTheViewButtonDown)
     openCache();
     EXPECT_EQ(shown, 1);
 }
+
+TEST_F(CacheInShell, EachShowingListsTheApplicationsTheCacheAlreadyHoldsWithTheirDisplayNames)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Редактор.lnk"), "link");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/calc 1.lnk"), "link");
+    ShellNames::nnAppendRecord(WinPath::fromNative(cache), QStringLiteral("calc 1"), QStringLiteral("lnk"),
+                               QStringLiteral("calc: 1"), QStringLiteral("lnk"), 0);
+    QStringList seen;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        seen << rows(w.ListView1()).join(u'|') + u' ' + w.statusText().section(u' ', 0, 1);
+        top.close();
+    });
+    openCache();
+    // Added while the window is closed: the next showing lists it too.
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Почта.lnk"), "link");
+    openCache();
+    EXPECT_EQ(seen.join(QStringLiteral(" / ")).toStdString(), "calc: 1|Редактор Всего: 2 / calc: 1|Почта|Редактор Всего: 3");
+}

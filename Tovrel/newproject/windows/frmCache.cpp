@@ -227,6 +227,7 @@ void frmCache::activate()
     // Every showing: the Cache folder made when missing, listed afresh, the Start Menu shown.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model.ensureCache();
+    m_model.listCache();
     fillCache();
     QApplication::restoreOverrideCursor();
     if (!showView(AppCache::StartMenu) && m_apps->topLevelItemCount() == 0) {
