@@ -8,11 +8,13 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
+#include "Quenta/Relatives.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SmallDisk.h"
@@ -49,7 +51,7 @@ void write(const QString &win, const QByteArray &bytes)
 bool isList(const QString &name)
 {
     const QString lower = name.toLower();
-    return lower == QLatin1String("work.lst") || lower == QLatin1String("newname.dat") ||
+    return lower == QLatin1String("work.lst") || lower == QLatin1String("newname.dat") || lower == QLatin1String("relatives.dat") ||
            (lower.startsWith(QLatin1String("subprj")) && lower.endsWith(QLatin1String(".dat")));
 }
 
@@ -132,6 +134,23 @@ QStringList listsOf(const QString &root, const QString &project)
     return out;
 }
 
+// Where each of the two projects' relative links leads: "from -> to", "-" for a link that
+// leads nowhere.
+std::string relativesOf(const QString &projects, const QString &archive, const QStringList &folders)
+{
+    QStringList out;
+    for (const QString &folder : folders) {
+        Relatives links;
+        links.Read(folder);
+        for (int i = 1; i <= links.ListCount(); ++i) {
+            const std::optional<QString> target = PanelOpen::relativeTarget(projects, archive, links.Listitems(i).Path);
+            out << folder + QStringLiteral(" -> ") +
+                       (target && QFileInfo(native(*target)).isDir() ? *target : QStringLiteral("-"));
+        }
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAMoveStoppedMidwayLeavesEachWhole)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
@@ -170,6 +189,13 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
                                QStringLiteral("Смета: итог"), QStringLiteral("txt"), 0);
     ASSERT_NO_FATAL_FAILURE(write(root + QStringLiteral("\\Other\\keep.txt"), "keep"));
     ShellNames::nnAppendRecord(root, QStringLiteral("Other"), QString(), QStringLiteral("Другое: проект"), QString(), 1);
+    // The two projects are relatives of each other.
+    for (const auto &[folder, name, path] : {std::tuple{stroyka, "Другое", "Other"}, std::tuple{root + QStringLiteral("\\Other"), "Стройка", "Stroyka"}}) {
+        Relatives links;
+        links.Read(folder);
+        links.AddItem({QString::fromUtf8(name), QString::fromUtf8(path)});
+        links.Save();
+    }
     // Three projects for the move stopped midway, the second large: the first arrives while the
     // second is on its way.
     const QStringList bigs{QStringLiteral("Big1"), QStringLiteral("Big2"), QStringLiteral("Big3")};
@@ -222,6 +248,10 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     EXPECT_FALSE(ShellNames::nnLookupInFolder(root, QStringLiteral("Stroyka"), QString(), name, ext, icon)) << name.toStdString();
     EXPECT_TRUE(ShellNames::nnLookupInFolder(root, QStringLiteral("Other"), QString(), name, ext, icon));
     EXPECT_EQ(planTargets(root + QStringLiteral("\\subprj.dat")), QStringList{archive + QStringLiteral("\\Stroyka\\Docs")});
+    const QString otherFolder = root + QStringLiteral("\\Other"), sentStroyka = archive + QStringLiteral("\\Stroyka");
+    EXPECT_EQ(relativesOf(root, archive, {sentStroyka, otherFolder}),
+              (sentStroyka + QStringLiteral(" -> ") + otherFolder + QStringLiteral(" | ") + otherFolder + QStringLiteral(" -> ") + sentStroyka)
+                  .toStdString());
     QStringList linksSent = linksBefore;
     linksSent.replaceInStrings(QStringLiteral(":Projects\\Stroyka:P"), QStringLiteral(":Архив законченных проектов\\Stroyka:A"));
     linksSent.replaceInStrings(QStringLiteral(":Projects\\Stroyka\\Docs:P"),
@@ -249,6 +279,9 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     EXPECT_EQ(listsOf(root, QStringLiteral("Stroyka")), listsBefore);
     EXPECT_FALSE(ShellNames::nnLookupInFolder(archive, QStringLiteral("Stroyka"), QString(), name, ext, icon)) << name.toStdString();
     EXPECT_EQ(planTargets(root + QStringLiteral("\\subprj.dat")), QStringList{stroyka + QStringLiteral("\\Docs")});
+    EXPECT_EQ(relativesOf(root, archive, {stroyka, otherFolder}),
+              (stroyka + QStringLiteral(" -> ") + otherFolder + QStringLiteral(" | ") + otherFolder + QStringLiteral(" -> ") + stroyka)
+                  .toStdString());
     EXPECT_EQ(projectLinks(mailFile, bookFile), linksBefore);
 
     if (disk.available()) {

@@ -8,6 +8,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
 #include "Platform/FileOperation/Trash.h"
@@ -20,6 +21,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
@@ -348,6 +350,54 @@ TEST_F(FinishedMove, PlansPackagesAndWorksNamingAMovedFolderFollowItThereAndBack
     EXPECT_EQ(back.value(1), QStringLiteral("zzzbox:") + prj(QStringLiteral("Alpha")) + u'|');
     Works::Works_read(roots.projects, above);
     EXPECT_EQ(above.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
+}
+
+TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace)
+{
+    // Alpha and Other are relatives; Alpha also links its own sub-folder, which links it back.
+    const QString alpha = prj(QStringLiteral("Alpha")), sub = prj(QStringLiteral("Alpha\\Sub")), other = prj(QStringLiteral("Other"));
+    const struct {
+        QString folder;
+        QStringList paths;
+    } links[] = {{alpha, {QStringLiteral("Other"), QStringLiteral("Alpha\\Sub")}},
+                 {sub, {QStringLiteral("Alpha")}},
+                 {other, {QStringLiteral("Alpha")}}};
+    for (const auto &l : links) {
+        QDir().mkpath(native(l.folder));
+        Relatives r;
+        r.Read(l.folder);
+        for (const QString &p : l.paths)
+            r.AddItem({QStringLiteral("Связь"), p});
+        r.Save();
+    }
+    // Where the links of a folder lead, "-" for one that leads nowhere; and their stored paths.
+    const auto targets = [this](const QString &folder) {
+        Relatives r;
+        r.Read(folder);
+        QStringList out;
+        for (int i = 1; i <= r.ListCount(); ++i) {
+            const std::optional<QString> t = PanelOpen::relativeTarget(roots.projects, roots.archive, r.Listitems(i).Path);
+            out << (t && QFileInfo(native(*t)).isDir() ? *t : QStringLiteral("-"));
+        }
+        return out;
+    };
+    const auto stored = [](const QString &folder) {
+        Relatives r;
+        r.Read(folder);
+        QStringList out;
+        for (int i = 1; i <= r.ListCount(); ++i)
+            out << r.Listitems(i).Path;
+        return out;
+    };
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    EXPECT_EQ(targets(arc(QStringLiteral("Alpha"))), (QStringList{other, arc(QStringLiteral("Alpha\\Sub"))}));
+    EXPECT_EQ(targets(arc(QStringLiteral("Alpha\\Sub"))), QStringList{arc(QStringLiteral("Alpha"))});
+    EXPECT_EQ(targets(other), QStringList{arc(QStringLiteral("Alpha"))});
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
+    for (const auto &l : links)
+        EXPECT_EQ(stored(l.folder), l.paths) << l.folder.toStdString();
 }
 
 TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)
