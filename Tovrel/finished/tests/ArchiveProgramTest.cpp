@@ -14,7 +14,6 @@
 #include "Tovrel/main/ShellInstance.h"
 #include "Tovrel/main/ShellNames.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
-#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/SmallDisk.h"
@@ -134,20 +133,14 @@ QStringList listsOf(const QString &root, const QString &project)
     return out;
 }
 
-// Where each of the two projects' relative links leads: "from -> to", "-" for a link that
-// leads nowhere.
+// Where the relative links of each folder lead: "folder -> target", "-" for a link that leads
+// nowhere.
 std::string relativesOf(const QString &projects, const QString &archive, const QStringList &folders)
 {
     QStringList out;
-    for (const QString &folder : folders) {
-        Relatives links;
-        links.Read(folder);
-        for (int i = 1; i <= links.ListCount(); ++i) {
-            const std::optional<QString> target = PanelOpen::relativeTarget(projects, archive, links.Listitems(i).Path);
-            out << folder + QStringLiteral(" -> ") +
-                       (target && QFileInfo(native(*target)).isDir() ? *target : QStringLiteral("-"));
-        }
-    }
+    for (const QString &folder : folders)
+        for (const QString &target : relativeTargets(folder, {projects, archive}))
+            out << folder + QStringLiteral(" -> ") + target;
     return out.join(QStringLiteral(" | ")).toStdString();
 }
 

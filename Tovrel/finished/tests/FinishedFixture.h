@@ -7,8 +7,10 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "Tovrel/panels/Works.h"
@@ -54,6 +56,19 @@ inline QStringList projectLinks(const QString &mailFile, const QString &bookFile
     }
     EXPECT_EQ(both[0], both[1]);
     return both[0];
+}
+
+// Where the relative links of a folder lead, in their order; "-" for one that leads nowhere.
+inline QStringList relativeTargets(const QString &folder, const Finished::Roots &roots)
+{
+    Relatives r;
+    r.Read(folder);
+    QStringList out;
+    for (int i = 1; i <= r.ListCount(); ++i) {
+        const std::optional<QString> t = PanelOpen::relativeTarget(roots.projects, roots.archive, r.Listitems(i).Path);
+        out << (t && QFileInfo(WinPath::toNative(*t)).isDir() ? *t : QStringLiteral("-"));
+    }
+    return out;
 }
 
 class FinishedMove : public testing::Test {

@@ -8,7 +8,6 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
 #include "Platform/FileOperation/Trash.h"
@@ -21,7 +20,6 @@
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/ShellPanels.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
@@ -370,17 +368,7 @@ TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace
             r.AddItem({QStringLiteral("Связь"), p});
         r.Save();
     }
-    // Where the links of a folder lead, "-" for one that leads nowhere; and their stored paths.
-    const auto targets = [this](const QString &folder) {
-        Relatives r;
-        r.Read(folder);
-        QStringList out;
-        for (int i = 1; i <= r.ListCount(); ++i) {
-            const std::optional<QString> t = PanelOpen::relativeTarget(roots.projects, roots.archive, r.Listitems(i).Path);
-            out << (t && QFileInfo(native(*t)).isDir() ? *t : QStringLiteral("-"));
-        }
-        return out;
-    };
+    // The stored paths of a folder's links.
     const auto stored = [](const QString &folder) {
         Relatives r;
         r.Read(folder);
@@ -391,9 +379,9 @@ TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace
     };
 
     run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
-    EXPECT_EQ(targets(arc(QStringLiteral("Alpha"))), (QStringList{other, arc(QStringLiteral("Alpha\\Sub"))}));
-    EXPECT_EQ(targets(arc(QStringLiteral("Alpha\\Sub"))), QStringList{arc(QStringLiteral("Alpha"))});
-    EXPECT_EQ(targets(other), QStringList{arc(QStringLiteral("Alpha"))});
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha")), roots), (QStringList{other, arc(QStringLiteral("Alpha\\Sub"))}));
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha\\Sub")), roots), QStringList{arc(QStringLiteral("Alpha"))});
+    EXPECT_EQ(relativeTargets(other, roots), QStringList{arc(QStringLiteral("Alpha"))});
 
     run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
     for (const auto &l : links)
