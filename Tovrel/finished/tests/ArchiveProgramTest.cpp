@@ -183,7 +183,8 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     ASSERT_NO_FATAL_FAILURE(write(root + QStringLiteral("\\Other\\keep.txt"), "keep"));
     ShellNames::nnAppendRecord(root, QStringLiteral("Other"), QString(), QStringLiteral("Другое: проект"), QString(), 1);
     // The two projects are relatives of each other.
-    for (const auto &[folder, name, path] : {std::tuple{stroyka, "Другое", "Other"}, std::tuple{root + QStringLiteral("\\Other"), "Стройка", "Stroyka"}}) {
+    for (const auto &[folder, name, path] :
+         {std::tuple{stroyka, "Другое", "Other"}, std::tuple{root + QStringLiteral("\\Other"), "Стройка", "Stroyka"}}) {
         Relatives links;
         links.Read(folder);
         links.AddItem({QString::fromUtf8(name), QString::fromUtf8(path)});
