@@ -53,7 +53,8 @@ void installShellEnd(Form1 &form, const bool &running)
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
 // window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
 // bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
-// else "0"; "enabled <name>" "1" when that item can be chosen, else "0".
+// else "0"; "enabled <name>" "1" when that item can be chosen, else "0"; "popupitem <caption>"
+// the middle of the item of the open popup menu that reads so.
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -124,6 +125,16 @@ QString probeAnswer(Form1 &form, const QString &question)
                 return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
             }
         }
+        return {};
+    }
+    if (words.value(0) == QLatin1String("popupitem")) {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QString caption = words.mid(1).join(u' ');
+        for (QAction *a : menu ? menu->actions() : QList<QAction *>())
+            if (a->isVisible() && a->text().remove(u'&').section(u'\t', 0, 0).trimmed() == caption) {
+                const QPoint p = menu->mapToGlobal(menu->actionGeometry(a).center());
+                return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+            }
         return {};
     }
     if (words.value(0) == QLatin1String("enabled")) {

@@ -43,12 +43,27 @@ QString slashed(const QString &folder)
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
 }
 
-// The stored form of a folder under the projects root ("" outside it).
-QString linkPathOf(const QString &folder, const QString &projectsRoot)
+// The stored form of a link to a folder: its path below the projects root; for a folder of the
+// archive tree beside that root, its way there from the root through ".." (as
+// PanelOpen::relativeTarget reads it back). "" for the root itself and outside both trees.
+QString linkPathOf(const QString &folder, const QString &projectsRoot, const QString &archiveRoot)
 {
-    if (!WinPath::isAtOrUnder(folder, projectsRoot) || Vb::TextEquals(slashed(folder), slashed(projectsRoot)))
+    if (Vb::TextEquals(slashed(folder), slashed(projectsRoot)))
         return {};
-    return cQuenta::instance().Rel_Path(folder, projectsRoot);
+    if (WinPath::isAtOrUnder(folder, projectsRoot))
+        return cQuenta::instance().Rel_Path(folder, projectsRoot);
+    if (archiveRoot.isEmpty() || !WinPath::isAtOrUnder(folder, archiveRoot))
+        return {};
+    const QStringList from = projectsRoot.split(u'\\', Qt::SkipEmptyParts);
+    const QStringList to = folder.split(u'\\', Qt::SkipEmptyParts);
+    qsizetype common = 0;
+    while (common < from.size() && common < to.size() && Vb::TextEquals(from[common], to[common]))
+        ++common;
+    if (common == 0)
+        return {};
+    QStringList way(from.size() - common, QStringLiteral(".."));
+    way << to.mid(common);
+    return way.join(u'\\');
 }
 
 // A link path at or under `from` (whole components, case ignored) moved under `to`; nullopt
@@ -118,8 +133,8 @@ int follow(const QString &oldFolder, const QString &newFolder, const Move &m, co
 // The links of one folder that holds a Relatives.dat.
 int followLinks(const QString &oldFolder, const QString &newFolder, const Move &m)
 {
-    const QString oldRel = linkPathOf(oldFolder, m.root);
-    const QString newRel = linkPathOf(newFolder, m.root);
+    const QString oldRel = linkPathOf(oldFolder, m.root, m.archive);
+    const QString newRel = linkPathOf(newFolder, m.root, m.archive);
     int rewritten = 0;
     Relatives own;
     own.Read(newFolder);
@@ -233,8 +248,8 @@ int followMovedFolder(const QString &oldFolder, const QString &newFolder, const 
     Move m;
     m.root = projectsRoot;
     m.archive = archiveRoot;
-    m.oldTop = linkPathOf(oldFolder, projectsRoot);
-    m.newTop = linkPathOf(newFolder, projectsRoot);
+    m.oldTop = linkPathOf(oldFolder, projectsRoot, archiveRoot);
+    m.newTop = linkPathOf(newFolder, projectsRoot, archiveRoot);
     return follow(oldFolder, newFolder, m, WinPath::toNative(newFolder));
 }
 

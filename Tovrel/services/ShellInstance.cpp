@@ -32,7 +32,8 @@ ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
     static const QLatin1String questions[] = {QLatin1String("panel "), QLatin1String("count "), QLatin1String("rect "), QLatin1String("caption"),
                                                QLatin1String("button "), QLatin1String("tool "), QLatin1String("menus"),
                                                QLatin1String("widget "), QLatin1String("rows "), QLatin1String("modal"),
-                                               QLatin1String("menuitem "), QLatin1String("checked "), QLatin1String("enabled ")};
+                                               QLatin1String("menuitem "), QLatin1String("checked "), QLatin1String("enabled "),
+                                               QLatin1String("popupitem ")};
     for (const QLatin1String q : questions)
         if (text.startsWith(q))
             return {Request::Probe, text};

@@ -7,8 +7,10 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "Tovrel/panels/Works.h"
@@ -18,6 +20,56 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+// A project row of both databases for the object id.
+inline void linkProject(const QString &mailFile, const QString &bookFile, int id, const QString &key, bool arcFlag)
+{
+    for (const auto &[file, insert] :
+         {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
+          std::pair{bookFile,
+                    QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        QString quoted = key;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
+        db.Close();
+    }
+}
+
+// "id:key:archive flag" of every project row of both databases, sorted; the two must agree.
+inline QStringList projectLinks(const QString &mailFile, const QString &bookFile)
+{
+    QStringList both[2];
+    int k = 0;
+    for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+        Dao::Recordset rs =
+            db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id), Dao::dbOpenSnapshot);
+        while (!rs.EOF_()) {
+            both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
+                           (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
+            rs.MoveNext();
+        }
+        rs.Close();
+        db.Close();
+        both[k++].sort();
+    }
+    EXPECT_EQ(both[0], both[1]);
+    return both[0];
+}
+
+// Where the relative links of a folder lead, in their order; "-" for one that leads nowhere.
+inline QStringList relativeTargets(const QString &folder, const Finished::Roots &roots)
+{
+    Relatives r;
+    r.Read(folder);
+    QStringList out;
+    for (int i = 1; i <= r.ListCount(); ++i) {
+        const std::optional<QString> t = PanelOpen::relativeTarget(roots.projects, roots.archive, r.Listitems(i).Path);
+        out << (t && QFileInfo(WinPath::toNative(*t)).isDir() ? *t : QStringLiteral("-"));
+    }
+    return out;
+}
 
 class FinishedMove : public testing::Test {
 protected:
@@ -72,40 +124,9 @@ protected:
         link(2, key + QStringLiteral("\\Sub"), false);
         link(3, QStringLiteral("Проекты\\Other"), false);
     }
-    void link(int id, const QString &key, bool arcFlag)
-    {
-        for (const auto &[file, insert] :
-             {std::pair{mailFile, QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (%1, 1, %2, %3)")},
-              std::pair{bookFile,
-                        QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, %3)")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            QString quoted = key;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            db.Execute(insert.arg(id).arg(u'"' + quoted + u'"').arg(arcFlag ? QStringLiteral("True") : QStringLiteral("False")));
-            db.Close();
-        }
-    }
+    void link(int id, const QString &key, bool arcFlag) { linkProject(mailFile, bookFile, id, key, arcFlag); }
     // "id:key:archive flag" of every row of both databases, sorted; the two must agree.
-    QStringList links() const
-    {
-        QStringList both[2];
-        int k = 0;
-        for (const auto &[file, id] : {std::pair{mailFile, QStringLiteral("Obj ID")}, std::pair{bookFile, QStringLiteral("Owner ID")}}) {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-            Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [%1], Project, InsArcPrj FROM Projects").arg(id),
-                                                 Dao::dbOpenSnapshot);
-            while (!rs.EOF_()) {
-                both[k] << rs.value(id).toString() + u':' + rs.value(QStringLiteral("Project")).toString() + u':' +
-                               (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
-                rs.MoveNext();
-            }
-            rs.Close();
-            db.Close();
-            both[k++].sort();
-        }
-        EXPECT_EQ(both[0], both[1]);
-        return both[0];
-    }
+    QStringList links() const { return projectLinks(mailFile, bookFile); }
     static PanelFileOp::Row folderRow(const QString &name)
     {
         PanelFileOp::Row r;

@@ -350,6 +350,44 @@ TEST_F(FinishedMove, PlansPackagesAndWorksNamingAMovedFolderFollowItThereAndBack
     EXPECT_EQ(above.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
 }
 
+TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace)
+{
+    // Alpha and Other are relatives; Alpha also links its own sub-folder, which links it back.
+    const QString alpha = prj(QStringLiteral("Alpha")), sub = prj(QStringLiteral("Alpha\\Sub")), other = prj(QStringLiteral("Other"));
+    const struct {
+        QString folder;
+        QStringList paths;
+    } links[] = {{alpha, {QStringLiteral("Other"), QStringLiteral("Alpha\\Sub")}},
+                 {sub, {QStringLiteral("Alpha")}},
+                 {other, {QStringLiteral("Alpha")}}};
+    for (const auto &l : links) {
+        QDir().mkpath(native(l.folder));
+        Relatives r;
+        r.Read(l.folder);
+        for (const QString &p : l.paths)
+            r.AddItem({QStringLiteral("Связь"), p});
+        r.Save();
+    }
+    // The stored paths of a folder's links.
+    const auto stored = [](const QString &folder) {
+        Relatives r;
+        r.Read(folder);
+        QStringList out;
+        for (int i = 1; i <= r.ListCount(); ++i)
+            out << r.Listitems(i).Path;
+        return out;
+    };
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha")), roots), (QStringList{other, arc(QStringLiteral("Alpha\\Sub"))}));
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha\\Sub")), roots), QStringList{arc(QStringLiteral("Alpha"))});
+    EXPECT_EQ(relativeTargets(other, roots), QStringList{arc(QStringLiteral("Alpha"))});
+
+    run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
+    for (const auto &l : links)
+        EXPECT_EQ(stored(l.folder), l.paths) << l.folder.toStdString();
+}
+
 TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)
 {
     makeProject(QStringLiteral("Alpha"));

@@ -288,3 +288,63 @@ TEST_F(CacheInShell, KeysCopyDeleteForGoodWalkTheFoldersAndOpenTheHelp)
     EXPECT_EQ(real.shown(), 1);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
+
+// The look of a toolbar button at the edges of its face, where its icon does not reach.
+std::string edgeLook(Forms::Button *b)
+{
+    const QImage img = b->widget()->grab().toImage();
+    const int w = img.width(), h = img.height();
+    QStringList out{QStringLiteral("%1x%2").arg(w).arg(h)};
+    for (const QPoint p : {QPoint(1, h / 2), QPoint(w / 2, 1), QPoint(w - 2, h / 2), QPoint(w / 2, h - 2)})
+        out << img.pixelColor(p).name();
+    return out.join(u' ').toStdString();
+}
+
+TEST_F(CacheInShell, BothToolbarsAreDrawnAsTheMainWindowsWithTheViewButtonDown)
+{
+    // A button of the main window's lower toolbar shown down, and one shown up.
+    Forms::Button *mainDown = nullptr, *mainUp = nullptr;
+    Forms::ButtonCollection &mainButtons = form->Toolbar2()->Buttons();
+    for (int i = 1; i <= mainButtons.Count(); ++i) {
+        Forms::Button *b = mainButtons.Item(i);
+        if (!b->widget() || !b->widget()->isVisible() || b->Style() == Forms::Button::tbrSeparator)
+            continue;
+        (b->Value() == Forms::Button::tbrPressed ? mainDown : mainUp) = b;
+    }
+    ASSERT_TRUE(mainDown && mainUp);
+    int shown = 0;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        ++shown;
+        for (Forms::Toolbar *bar : {w.Toolbar1(), w.Toolbar2()})
+            for (int i = 1; i <= bar->Buttons().Count(); ++i) {
+                Forms::Button *b = bar->Buttons().Item(i);
+                if (!b->widget() || !b->widget()->isVisible() || b->Style() == Forms::Button::tbrSeparator)
+                    continue;
+                const bool down = bar == w.Toolbar1() && b->Key() == QLatin1String("Start");
+                EXPECT_EQ(edgeLook(b), edgeLook(down ? mainDown : mainUp)) << b->Key().toStdString();
+            }
+        top.close();
+    });
+    openCache();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(CacheInShell, EachShowingListsTheApplicationsTheCacheAlreadyHoldsWithTheirDisplayNames)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Редактор.lnk"), "link");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/calc 1.lnk"), "link");
+    ShellNames::nnAppendRecord(WinPath::fromNative(cache), QStringLiteral("calc 1"), QStringLiteral("lnk"),
+                               QStringLiteral("calc: 1"), QStringLiteral("lnk"), 0);
+    QStringList seen;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        seen << rows(w.ListView1()).join(u'|') + u' ' + w.statusText().section(u' ', 0, 1);
+        top.close();
+    });
+    openCache();
+    // Added while the window is closed: the next showing lists it too.
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Почта.lnk"), "link");
+    openCache();
+    EXPECT_EQ(seen.join(QStringLiteral(" / ")).toStdString(), "calc: 1|Редактор Всего: 2 / calc: 1|Почта|Редактор Всего: 3");
+}

@@ -1,5 +1,6 @@
 #include "Tovrel/newproject/windows/frmCache.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/StatusBar.h"
@@ -133,6 +134,13 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, bool oldBr
     m_appBar->Buttons().Add(0, QStringLiteral("sep"), {}, Forms::Button::tbrSeparator);
     addTools(m_appBar, kAppTools, std::size(kAppTools), Forms::Button::tbrDefault);
     m_appBar->Buttons().Item(QStringLiteral("QuickLaunch"))->setVisible(!oldBrowser);
+    // Both toolbars drawn as the main window's are: flat buttons, the current view's shown down.
+    try {
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPToolbar(m_cacheBar);
+        g.MakeXPToolbar(m_appBar);
+    } catch (...) {
+    }
     connect(m_cacheBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { cacheCommand(b->Key()); });
     connect(m_appBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
         for (int v = AppCache::Applications; v <= AppCache::QuickLaunch; ++v)
@@ -219,6 +227,7 @@ void frmCache::activate()
     // Every showing: the Cache folder made when missing, listed afresh, the Start Menu shown.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_model.ensureCache();
+    m_model.listCache();
     fillCache();
     QApplication::restoreOverrideCursor();
     if (!showView(AppCache::StartMenu) && m_apps->topLevelItemCount() == 0) {
