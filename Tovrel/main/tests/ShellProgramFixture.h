@@ -59,10 +59,11 @@ inline QString ask(const QString &question, int timeoutMs = 5000)
     return ShellInstance::ask(question, answer, timeoutMs) ? answer : QString();
 }
 
-// Clicks (clicks times) the point the probe answers to question, once it answers one, with the
-// modifier key held when one is named, offset by dx, dy pixels.
+// Clicks mouse button `button` (1 left, 3 right) `clicks` times at the point the probe answers
+// to question, once it answers one, offset by dx, dy pixels; modifier: an xdotool key name held
+// meanwhile ("ctrl"), or "".
 inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int clicks = 1,
-                                        const QString &modifier = {}, int dx = 0, int dy = 0)
+                                        const QString &modifier = {}, int button = 1, int dx = 0, int dy = 0)
 {
     QString point;
     if (!ProgramRun::waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 30000))
@@ -76,7 +77,7 @@ inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QStrin
     if (!modifier.isEmpty())
         click << QStringLiteral("keydown") << modifier;
     click << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks) << QStringLiteral("--delay")
-          << QStringLiteral("80") << QStringLiteral("1");
+          << QStringLiteral("80") << QString::number(button);
     if (!modifier.isEmpty())
         click << QStringLiteral("keyup") << modifier;
     if (!run.onDisplay(QStringLiteral("xdotool"), click))
@@ -140,40 +141,6 @@ inline bool listsAll(int n, const QStringList &wanted, const QStringList &unwant
             return true;
         },
         15000);
-}
-
-// Keys pressed one after another on the program's display (xdotool key names).
-inline bool keys(const ProgramRun::Run &run, const QStringList &names)
-{
-    for (const QString &k : names) {
-        if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), k}))
-            return false;
-        QThread::msleep(150);
-    }
-    return true;
-}
-
-// Clicks mouse button `button` (1 left, 3 right) `clicks` times at the point a probe question
-// answers, once it answers one; modifier: an xdotool key name held meanwhile ("ctrl"), or "".
-inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QString &question, int clicks = 1,
-                                        const QString &modifier = {}, int button = 1)
-{
-    QString point;
-    if (!ProgramRun::waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 15000))
-        return testing::AssertionFailure() << "no point for " << question.toStdString();
-    const QStringList xy = point.split(u' ');
-    const QString x = QStringLiteral("xdotool");
-    bool ok = run.onDisplay(x, {QStringLiteral("mousemove"), xy.value(0), xy.value(1)});
-    if (ok && !modifier.isEmpty())
-        ok = run.onDisplay(x, {QStringLiteral("keydown"), modifier});
-    ok = ok && run.onDisplay(x, {QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                                 QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
-    if (!modifier.isEmpty())
-        ok = run.onDisplay(x, {QStringLiteral("keyup"), modifier}) && ok;
-    if (!ok)
-        return testing::AssertionFailure() << "xdotool failed at " << point.toStdString();
-    QThread::msleep(300);
-    return testing::AssertionSuccess();
 }
 
 // The memory map of a process ("" when it is gone).

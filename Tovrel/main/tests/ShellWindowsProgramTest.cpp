@@ -70,7 +70,7 @@ testing::AssertionResult take(const ProgramRun::Run &run, const Step &s)
             return testing::AssertionFailure() << what.toStdString() << ": no window " << rest.toStdString();
         return testing::AssertionSuccess();
     }
-    return clickAt(run, s.action, 1, {}, s.dx, s.dy);
+    return clickAt(run, s.action, 1, {}, 1, s.dx, s.dy);
 }
 
 // Escape typed into the window of that caption; success once it left the screen.
