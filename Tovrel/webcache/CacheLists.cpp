@@ -156,7 +156,7 @@ void CacheLists::build(QList<IECacheEntry> entries)
             if (seen.contains(lower))
                 continue;
             seen.insert(lower, int(found.size()));
-            found.push_back({key, url.left(s - 3).toLower(), n});
+            found.push_back({key, s > 0 ? url.left(s - 3).toLower() : QString(), n});
         }
     }
     std::vector<QCollatorSortKey> folderKeys;

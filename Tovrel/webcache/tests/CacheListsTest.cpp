@@ -100,6 +100,12 @@ TEST(CacheLists, RowsShowCleanedNames)
     EXPECT_EQ(shown, (QStringList{"%2e%2e", "cd", "agnp.exe", "e[31mred.htm"}));
     EXPECT_EQ(folderStatusText(l, l.findFolder(QStringLiteral("h/c%0D%0Ad"))), QStringLiteral("http://h/cd"));
     EXPECT_EQ(shownAddress(QStringLiteral("http://h/a%E2%80%AEgnp.exe")), QStringLiteral("http://h/agnp.exe"));
+    // An address of no scheme the cache knows gives its folders none: the status line is not
+    // the whole raw address.
+    CacheLists other;
+    other.build(entriesOf({QStringLiteral("htt://h/$%0D%0Ad")}));
+    for (int f = 1; f <= other.folderCount(); ++f)
+        EXPECT_TRUE(folderStatusText(other, f).startsWith(QLatin1String("http://"))) << folderStatusText(other, f).toStdString();
 }
 
 TEST(CacheLists, FolderLookUpGivesTheFolderOrItsNeighbour)
