@@ -172,10 +172,12 @@ void Form::Show(int modal, QWidget *owner)
         QWidget *active = QApplication::activeWindow();
         m_modalOwner = !parentWidget() && active != this ? active : nullptr;
         setWindowModality(Qt::ApplicationModal);
-        show();
         QEventLoop loop;
         connect(this, &Form::hidden, &loop, &QEventLoop::quit);
-        loop.exec();
+        show();
+        // A form closed while it was being shown (its load served events) ends the wait at once.
+        if (isVisible())
+            loop.exec();
         m_modalOwner = nullptr;
         setWindowModality(Qt::NonModal);
         return;

@@ -358,3 +358,36 @@ TEST(FormTest, PopMenuKnowsTheFormMenusByNameAndInsertsRunTimeEntries)
     EXPECT_EQ(form.Menus(QStringLiteral("mnuUserProp"))->action()->text(), QStringLiteral("Настройки"));
     EXPECT_EQ(vbErrorOf([&] { pop.setEnabled(QStringLiteral("mnuNone"), false); }), 35601);
 }
+
+// A modal form closed while it is being shown (a form whose showing serves events, as a folder
+// listed on show does) returns from Show instead of waiting for a close that already came.
+TEST(FormModal, ClosedWhileBeingShownReturnsAtOnce)
+{
+    class ClosesWhileShown : public Forms::Form {
+    public:
+        ClosesWhileShown() : Forms::Form(QStringLiteral("frmShown")) {}
+
+    protected:
+        void showEvent(QShowEvent *e) override
+        {
+            Forms::Form::showEvent(e);
+            QTimer::singleShot(0, this, [this] { Hide(); });
+            QCoreApplication::processEvents();
+        }
+    };
+    ClosesWhileShown form;
+    // A stuck wait is ended by the guard, and fails the test.
+    bool guarded = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guarded = true;
+        form.show();
+        form.Hide();
+    });
+    guard.start(5000);
+    form.Show(Forms::vbModal);
+    guard.stop();
+    EXPECT_FALSE(guarded);
+    EXPECT_FALSE(form.isVisible());
+}
