@@ -201,7 +201,9 @@ TEST(FileOperationCopy, ReadOnlyFilesAndFoldersKeepTheirAttributesForAnOrdinaryU
         QProcess child;
         child.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // this run's, which the user may not enter
+        // This run's folders are root's; the child makes its own in the shared one.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
         child.setProcessEnvironment(env);
         child.start(setpriv, {QStringLiteral("--reuid=%1").arg(user->pw_uid), QStringLiteral("--regid=%1").arg(user->pw_gid),
                               QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
@@ -210,6 +212,8 @@ TEST(FileOperationCopy, ReadOnlyFilesAndFoldersKeepTheirAttributesForAnOrdinaryU
         ASSERT_TRUE(child.waitForFinished(120000));
         const QByteArray out = child.readAll();
         ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        if (child.exitCode() == 126 || child.exitCode() == 127)
+            GTEST_SKIP() << "the user nobody may not run this program: " << out.toStdString();
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
         EXPECT_FALSE(out.contains("[  SKIPPED ]")) << out.toStdString();
         return;
@@ -245,8 +249,12 @@ TEST(FileOperationCopy, ReadOnlyFilesAndFoldersKeepTheirAttributesForAnOrdinaryU
         int attributes;
         mode_t mode;
     };
-    for (const Case &c : {Case{"u/ro.txt", Files::vbReadOnly | Files::vbHidden, 0440}, Case{"t/one.txt", Files::vbReadOnly | Files::vbSystem, 0440},
-                          Case{"u", Files::vbDirectory | Files::vbSystem, 0550}}) {
+    const Case cases[] = {
+        {"u/ro.txt", Files::vbReadOnly | Files::vbHidden, 0440},
+        {"t/one.txt", Files::vbReadOnly | Files::vbSystem, 0440},
+        {"u", Files::vbDirectory | Files::vbSystem, 0550},
+    };
+    for (const Case &c : cases) {
         EXPECT_EQ(Files::GetAttr(H(c.rel)), c.attributes) << c.rel;
         EXPECT_EQ(mode(c.rel), c.mode) << c.rel;
     }
