@@ -53,6 +53,11 @@ void frmMsg::registerWindow()
         if (!title.isEmpty())
             w.setCaption(title);
         w.txtMsg->setPlainText(arguments.value(QStringLiteral("Msg")).toString());
+        if (arguments.value(QStringLiteral("ReadOnly")).toBool()) {
+            // Shown only: the text can still be selected and copied, with the mouse or the keys.
+            w.txtMsg->setReadOnly(true);
+            w.txtMsg->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        }
         w.Show(Forms::vbModal);
         const QVariantMap answer{{QStringLiteral("OK"), w.accepted}, {QStringLiteral("Msg"), w.txtMsg->toPlainText()}};
         if (w.Loaded())

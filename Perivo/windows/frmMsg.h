@@ -1,6 +1,7 @@
 #pragma once
 // The long-text window "Msgbox": an editable, scrolling text box and "OK". The mail library
-// asks for it by name ("frmMsg": in "Msg", "Title"; out "OK", "Msg").
+// asks for it by name ("frmMsg": in "Msg", "Title" and, for a text that is only shown,
+// "ReadOnly"; out "OK", "Msg").
 
 #include "Platform/Forms/Form.h"
 

@@ -520,9 +520,11 @@ struct FileOperation::Impl {
             ::unlink(tmpName.constData());
             return Outcome::Cancelled;
         }
+        // The Windows attributes travel with the copy, written while its owner may still write
+        // it: a read-only mode refuses them to anyone but root.
+        copyUserXattrs(in, out);
         if (!finalMode || renamed)
             ::fchmod(out, mode);
-        copyUserXattrs(in, out);   // the Windows attributes travel with the copy
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         ::futimens(out, times);
         if (durable && ::fsync(out) != 0)

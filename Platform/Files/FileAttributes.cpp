@@ -96,14 +96,10 @@ void copyNativeMetadata(const QString &fromNative, const QString &toNative)
 {
     const QByteArray from = QFile::encodeName(fromNative);
     const QByteArray to = QFile::encodeName(toNative);
-    struct stat st;
-    if (::stat(from.constData(), &st) == 0)
-        ::chmod(to.constData(), st.st_mode & 07777);
+    // The attributes first: a mode without the owner's write refuses them to anyone but root.
     const ssize_t len = ::listxattr(from.constData(), nullptr, 0);
-    if (len <= 0)
-        return;
-    QByteArray names(int(len), 0);
-    const ssize_t got = ::listxattr(from.constData(), names.data(), size_t(names.size()));
+    QByteArray names(int(len > 0 ? len : 0), 0);
+    const ssize_t got = len > 0 ? ::listxattr(from.constData(), names.data(), size_t(names.size())) : 0;
     for (const QByteArray &name : names.left(int(got > 0 ? got : 0)).split('\0')) {
         if (!name.startsWith("user."))
             continue;
@@ -114,6 +110,9 @@ void copyNativeMetadata(const QString &fromNative, const QString &toNative)
         if (::getxattr(from.constData(), name.constData(), value.data(), size_t(value.size())) >= 0)
             ::setxattr(to.constData(), name.constData(), value.constData(), size_t(value.size()), 0);
     }
+    struct stat st;
+    if (::stat(from.constData(), &st) == 0)
+        ::chmod(to.constData(), st.st_mode & 07777);
 }
 
 int GetAttr(const QString &windowsPath)

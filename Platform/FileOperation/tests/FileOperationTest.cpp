@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -180,6 +185,80 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
     EXPECT_EQ(value.left(longValue.size()), longValue);
     EXPECT_EQ(::getxattr(g.constData(), "user.a-rather-long-attribute-name-number-24", value.data(), 4), 1);
     EXPECT_EQ(names("u"), (QStringList{"S", "big.bin", "empty"}));
+}
+
+// A read-only file refuses its owner new extended attributes, so they go onto a copy before its
+// final permissions; likewise for a folder that its owner may not write. Root is never refused:
+// as root the case runs again in a child under the ids of the user nobody.
+TEST(FileOperationCopy, ReadOnlyFilesAndFoldersKeepTheirAttributesForAnOrdinaryUser)
+{
+    if (::geteuid() == 0) {
+        const passwd *user = ::getpwnam("nobody");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (!user || setpriv.isEmpty())
+            GTEST_SKIP() << "no user nobody or setpriv";
+        const testing::TestInfo *self = testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // This run's folders are root's; the child makes its own in the shared one.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+        child.setProcessEnvironment(env);
+        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(user->pw_uid), QStringLiteral("--regid=%1").arg(user->pw_gid),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+                              QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(self->test_suite_name()),
+                                                                         QString::fromLatin1(self->name()))});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray out = child.readAll();
+        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        if (child.exitCode() == 126 || child.exitCode() == 127)
+            GTEST_SKIP() << "the user nobody may not run this program: " << out.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_FALSE(out.contains("[  SKIPPED ]")) << out.toStdString();
+        return;
+    }
+    auto mode = [](const QString &rel) {
+        struct stat st;
+        return ::stat(QFile::encodeName(TestEnv::home() + u'/' + rel).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    auto setMode = [](const QString &rel, mode_t m) {
+        return ::chmod(QFile::encodeName(TestEnv::home() + u'/' + rel).constData(), m) == 0;
+    };
+    // The temporary home is removed by its owner, who may not empty a folder without write.
+    const auto writable = qScopeGuard([&] {
+        for (const char *rel : {"s/D", "u"})
+            setMode(QString::fromLatin1(rel), 0750);
+    });
+    put("s/D/ro.txt", "r");
+    put("s/one.txt", "1");
+    for (const char *rel : {"s/D/ro.txt", "s/one.txt"})
+        ASSERT_TRUE(setMode(QString::fromLatin1(rel), 0640));
+    put("t/one.txt", "old");
+    Files::SetAttr(H("s/D/ro.txt"), Files::vbReadOnly | Files::vbHidden);
+    Files::SetAttr(H("s/one.txt"), Files::vbReadOnly | Files::vbSystem);
+    Files::SetAttr(H("s/D"), Files::vbSystem);
+    ASSERT_TRUE(setMode("s/D", 0550));
+    ASSERT_EQ(mode("s/D/ro.txt"), 0440u);
+
+    // A tree into a folder the copy makes, and one file over an older one.
+    EXPECT_TRUE(FO(FO::FO_COPY, {H("s/D")}, {H("u")}, FO::FOF_NOCONFIRMATION | FO::FOF_NOCONFIRMMKDIR).run().ok());
+    EXPECT_TRUE(FO(FO::FO_COPY, {H("s/one.txt")}, {H("t")}, FO::FOF_NOCONFIRMATION).run().ok());
+    struct Case {
+        const char *rel;
+        int attributes;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"u/ro.txt", Files::vbReadOnly | Files::vbHidden, 0440},
+        {"t/one.txt", Files::vbReadOnly | Files::vbSystem, 0440},
+        {"u", Files::vbDirectory | Files::vbSystem, 0550},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Files::GetAttr(H(c.rel)), c.attributes) << c.rel;
+        EXPECT_EQ(mode(c.rel), c.mode) << c.rel;
+    }
+    EXPECT_EQ(get("t/one.txt"), "1");
 }
 
 TEST(FileOperationCopy, ConflictAnswers)

@@ -141,6 +141,35 @@ TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMar
         EXPECT_FALSE(a->isChecked());
 }
 
+// Started on the application list, the right panel holds no work to hide: the item is there but
+// refuses the click, and the list stays; also when the start is in a folder without Works and the
+// user then opens one with Works.
+TEST_F(WorksMenuWindowTest, TheStartOnTheApplicationListLeavesNothingToHide)
+{
+    for (const char *start : {"Дом", "Сад"}) {
+        SCOPED_TRACE(start);
+        ShellWindowFixture::writeIni(m_projects, m_projects + u'\\' + QString::fromUtf8(start),
+                                     QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+        auto form = ShellWindowFixture::start(m_app);
+        ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+        for (const char *row : {"..", "Дом"}) {
+            if (WinPath::samePath(form->state().DirPath, m_home))
+                break;
+            QAbstractItemView *view = form->ListView1(1)->currentView();
+            const QModelIndex at = UserInput::rowWithText(view, QString::fromUtf8(row));
+            ASSERT_TRUE(at.isValid()) << row;
+            UserInput::doubleClickRow(view, at);
+        }
+        ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_home));
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Скрыть Правую панель")}),
+                  QStringLiteral("\"Скрыть Правую панель\" is disabled"));
+        UserInput::closePopups();
+        EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
+        EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+        EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    }
+}
+
 TEST_F(WorksMenuWindowTest, TheSubmenuFollowsTheViewWindowsFolderAndItsWorkLst)
 {
     auto form = load();

@@ -513,12 +513,18 @@ TEST_F(CacheInShell, TheItemMenuShowsThePropertiesAndTheTextOfARow)
     }
     EXPECT_EQ(props.shown(), int(std::size(cases)));
 
-    // The text of the index page, and a folder, which has none.
+    // The text of the index page, shown only (what is typed into it changes nothing), and a
+    // folder, which has none.
     UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("site.test")));
     QString text, title;
     const TestEnv::RealWindow msg(QStringLiteral("frmMsg"), [&](QWidget &w) {
         title = w.windowTitle();
-        text = w.findChild<QPlainTextEdit *>(QStringLiteral("txtMsg"))->toPlainText();
+        auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("txtMsg"));
+        UserInput::click(box->viewport(), box->viewport()->rect().center());
+        UserInput::key(Qt::Key_End, Qt::ControlModifier);
+        UserInput::type(QStringLiteral("правка"));
+        UserInput::key(Qt::Key_Backspace);
+        text = box->toPlainText();
         UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdOK")));
     });
     ASSERT_EQ(choose(QStringLiteral("/"), QStringLiteral("Просмотр HTML кода")), QString());

@@ -368,7 +368,8 @@ void CachePanels::showText(int panel)
     if (!f.open(QIODevice::ReadOnly))
         return;
     Boxes::Dialog(QStringLiteral("frmMsg"), {{QStringLiteral("Msg"), CodePage::fromAnsi(f.readAll())},
-                                             {QStringLiteral("Title"), QStringLiteral("Просмотр HTML кода")}});
+                                             {QStringLiteral("Title"), QStringLiteral("Просмотр HTML кода")},
+                                             {QStringLiteral("ReadOnly"), true}});
 }
 
 void CachePanels::properties(int panel)
