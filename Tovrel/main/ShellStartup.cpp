@@ -130,8 +130,9 @@ void install(Form1 &form, ShellInstance *instance)
     installCommands(form);
     // "Редактирование списка Рабочих каталогов": the works list editor over this window.
     registerWorksEditor(form);
-    // "Свойства Рабочего каталога": the work properties window.
+    // "Свойства Рабочего каталога": the work properties window; "Рабочие каталоги" of "Правая".
     installWorks();
+    installWorksMenu(form);
     // "Вид папки": the folder's look on its panel.
     registerFolderPropWindow(form);
     // The service tools: find, history, comparison, format, addresses, downloads, shortcuts, exit.

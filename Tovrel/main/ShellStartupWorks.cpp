@@ -1,6 +1,11 @@
 #include "Tovrel/main/ShellStartupWorks.h"
 
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/Menu.h"
+#include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/works/WorksMenuView.h"
 #include "Tovrel/works/frmWorkProp.h"
 
 namespace ShellStartup {
@@ -11,6 +16,20 @@ void installWorks()
         QString title = caption;
         return BrowseForFolder(0, title, 0, QString(), 0, false);
     });
+}
+
+void installWorksMenu(Form1 &form)
+{
+    ShellPanels &panels = form.panels();
+    Forms::Menu *menu = form.Menus(QStringLiteral("mnuWork0"));
+    if (panels.mnuWorksList || !menu)
+        return;
+    ShellPanels *p = &panels;
+    auto *view = new WorksMenuView(menu->subMenu(), [p](int i) { p->mnuWorksList_Click(i); }, &panels);
+    if (Forms::ImageList *images = panels.ImageList1())
+        if (Forms::ListImage *picture = images->Item(QStringLiteral("CloseWorkFoldRed")))
+            view->setIcon(picture->Picture().icon());
+    panels.mnuWorksList = view;
 }
 
 } // namespace ShellStartup

@@ -24,7 +24,7 @@
 #include <vector>
 
 class Form1;
-class WorksMenuView;
+class PanelWorksMenu;
 class QMenu;
 struct ShellState;
 class ArchiverTable;
@@ -394,7 +394,8 @@ public:
     void Clear_mnuWorks();
     // Opens work index + 1 of Works in the right panel.
     void mnuWorksList_Click(int index);
-    WorksMenuView *mnuWorksList = nullptr;
+    // The Works submenu's items, installed by the start-up over "mnuWork0" (none: no submenu).
+    PanelWorksMenu *mnuWorksList = nullptr;
     // The main toolbar's buttons "Work" (F9: the right-panel folders of the view window's work
     // shown or hidden) and "Folders" (Shift+Ctrl+F6: a composite project chosen in the browser).
     void Toolbar1_ButtonClick(const QString &key);

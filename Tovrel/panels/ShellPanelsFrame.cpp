@@ -31,7 +31,7 @@
 #include "Tovrel/panels/PanelCacheView.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/WorksMenu.h"
-#include "Tovrel/works/WorksMenuView.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
 #include "Lomdex/cAddressbook.h"
 #endif
@@ -626,9 +626,6 @@ void ShellPanels::CreateMenus()
     }
     for (const char *name : {"mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork"})
         made.value(text(name))->setChecked(false);
-    mnuWorksList = new WorksMenuView(made.value(QStringLiteral("mnuWork0"))->subMenu(), [this](int i) { mnuWorksList_Click(i); }, this);
-    if (Forms::ListImage *picture = m_imageList1->Item(QStringLiteral("CloseWorkFoldRed")))
-        mnuWorksList->setIcon(picture->Picture().icon());
     connect(m_form.Toolbar1(), &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
     MenuCommands.insert(QStringLiteral("mnuProjNewWork"), [this] {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())

@@ -19,7 +19,7 @@
 #include "Tovrel/panels/PanelFileOp.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/NewWorks.h"
-#include "Tovrel/works/WorksMenuView.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/services/ShellHelpers.h"
