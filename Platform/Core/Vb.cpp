@@ -258,8 +258,10 @@ QString FoldCase(const QString &text)
 {
     QString out(text.size(), Qt::Uninitialized);
     QChar *d = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = text.at(i).toCaseFolded();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        d[i] = u < 0x80 ? QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : text.at(i).toCaseFolded();
+    }
     return out;
 }
 
@@ -276,15 +278,40 @@ inline quint32 weight(QChar c)
 
 } // namespace
 
-int TextCompare(const QString &a, const QString &b)
+namespace {
+
+// Compares the first n characters of a and b as text: -1, 0 or 1. ASCII pairs (the common case
+// of settings keys and paths) fold without the Unicode tables.
+int textCompareN(const QChar *a, const QChar *b, qsizetype n)
 {
-    const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const quint32 wa = weight(a.at(i).toCaseFolded());
-        const quint32 wb = weight(b.at(i).toCaseFolded());
+        char16_t ua = a[i].unicode(), ub = b[i].unicode();
+        if (ua == ub)
+            continue;
+        if (ua < 0x80 && ub < 0x80) {
+            if (ua >= u'A' && ua <= u'Z')
+                ua += 32;
+            if (ub >= u'A' && ub <= u'Z')
+                ub += 32;
+            if (ua != ub)
+                return ua < ub ? -1 : 1;
+            continue;
+        }
+        const quint32 wa = weight(a[i].toCaseFolded());
+        const quint32 wb = weight(b[i].toCaseFolded());
         if (wa != wb)
             return wa < wb ? -1 : 1;
     }
+    return 0;
+}
+
+} // namespace
+
+int TextCompare(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (const int c = textCompareN(a.constData(), b.constData(), n))
+        return c;
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -311,7 +338,7 @@ bool TextStartsWith(const QString &text, const QString &prefix)
 {
     if (prefix.size() > text.size())
         return false;
-    return TextCompare(text.left(prefix.size()), prefix) == 0;
+    return textCompareN(text.constData(), prefix.constData(), prefix.size()) == 0;
 }
 
 namespace {
