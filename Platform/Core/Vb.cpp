@@ -513,10 +513,116 @@ QString pad2(int v)
 
 } // namespace
 
+namespace {
+
+// The forms the named formats come to, written without reading a pattern (a list shows
+// thousands of dates).
+enum class FixedForm { None, General, Date, DateTime, LongTime, ShortTime };
+
+bool asciiEqualsLower(const QString &text, const char *lower)
+{
+    qsizetype i = 0;
+    for (; lower[i]; ++i) {
+        if (i >= text.size())
+            return false;
+        char16_t u = text.at(i).unicode();
+        if (u >= u'A' && u <= u'Z')
+            u += 32;
+        if (u != char16_t(lower[i]))
+            return false;
+    }
+    return i == text.size();
+}
+
+FixedForm fixedForm(const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return FixedForm::General;
+    static constexpr struct {
+        const char *name;
+        FixedForm form;
+    } kForms[] = {
+        {"general date", FixedForm::General}, {"short date", FixedForm::Date},
+        {"dd.mm.yyyy", FixedForm::Date},      {"dd.mm.yyyy h:nn:ss", FixedForm::DateTime},
+        {"long time", FixedForm::LongTime},   {"h:nn:ss", FixedForm::LongTime},
+        {"short time", FixedForm::ShortTime}, {"hh:nn", FixedForm::ShortTime},
+    };
+    for (const auto &f : kForms) {
+        if (asciiEqualsLower(pattern, f.name))
+            return f.form;
+    }
+    return FixedForm::None;
+}
+
+void put2(char16_t *&out, int v)
+{
+    *out++ = char16_t(u'0' + v / 10);
+    *out++ = char16_t(u'0' + v % 10);
+}
+
+// v from 0 to 9999, without leading zeros.
+void putNumber(char16_t *&out, int v)
+{
+    char16_t digits[4];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0)
+        *out++ = digits[--n];
+}
+
+// The text of a fixed form, or a null text for a date the patterns must write (outside the
+// years 1 to 9999, or no valid date and time).
+QString fixedText(const QDate &d, const QTime &t, FixedForm form)
+{
+    if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
+        return {};
+    if (form == FixedForm::General) {
+        if (d == QDate(1899, 12, 30))
+            form = FixedForm::LongTime;
+        else if (t.msecsSinceStartOfDay() == 0)
+            form = FixedForm::Date;
+        else
+            form = FixedForm::DateTime;
+    }
+    char16_t buffer[24];
+    char16_t *out = buffer;
+    if (form == FixedForm::Date || form == FixedForm::DateTime) {
+        put2(out, d.day());
+        *out++ = u'.';
+        put2(out, d.month());
+        *out++ = u'.';
+        putNumber(out, d.year());
+        if (form == FixedForm::DateTime)
+            *out++ = u' ';
+    }
+    if (form == FixedForm::DateTime || form == FixedForm::LongTime) {
+        putNumber(out, t.hour());
+        *out++ = u':';
+        put2(out, t.minute());
+        *out++ = u':';
+        put2(out, t.second());
+    } else if (form == FixedForm::ShortTime) {
+        put2(out, t.hour());
+        *out++ = u':';
+        put2(out, t.minute());
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+} // namespace
+
 QString FormatDate(const QDateTime &dt, const QString &pattern)
 {
     const QDate d = dt.date();
     const QTime t = dt.time();
+    if (const FixedForm form = fixedForm(pattern); form != FixedForm::None) {
+        QString text = fixedText(d, t, form);
+        if (!text.isNull())
+            return text;
+    }
     const QString p = pattern.toLower();
     if (p.isEmpty() || p == u"general date") {
         const bool noTime = t.msecsSinceStartOfDay() == 0;
