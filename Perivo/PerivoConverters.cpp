@@ -25,11 +25,11 @@ QString Perivo::QualifiedFieldList(const QString &tbName, const QString &dbPath)
     Dao::Database db = dbPath.isEmpty() ? openDb() : Dao::DBEngine::OpenDatabase(dbPath);
     DbCloser closer(db);
     Dao::TableDef td = db.TableDefs().Item(tbName);
-    const int n = td.Fields().Count();
+    const QStringList names = td.Fields().Names();
     QString out;
-    for (int i = 0; i < n; ++i) {
-        out += u'[' + tbName + QStringLiteral("].[") + td.Fields().Item(i).Name() + u']';
-        out += i + 1 < n ? QStringLiteral(", ") : QStringLiteral(" ");
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out += u'[' + tbName + QStringLiteral("].[") + names.at(i) + u']';
+        out += i + 1 < names.size() ? QStringLiteral(", ") : QStringLiteral(" ");
     }
     return out;
 }

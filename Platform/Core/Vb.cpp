@@ -258,8 +258,10 @@ QString FoldCase(const QString &text)
 {
     QString out(text.size(), Qt::Uninitialized);
     QChar *d = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = text.at(i).toCaseFolded();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        d[i] = u < 0x80 ? QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : text.at(i).toCaseFolded();
+    }
     return out;
 }
 
@@ -276,15 +278,40 @@ inline quint32 weight(QChar c)
 
 } // namespace
 
-int TextCompare(const QString &a, const QString &b)
+namespace {
+
+// Compares the first n characters of a and b as text: -1, 0 or 1. ASCII pairs (the common case
+// of settings keys and paths) fold without the Unicode tables.
+int textCompareN(const QChar *a, const QChar *b, qsizetype n)
 {
-    const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const quint32 wa = weight(a.at(i).toCaseFolded());
-        const quint32 wb = weight(b.at(i).toCaseFolded());
+        char16_t ua = a[i].unicode(), ub = b[i].unicode();
+        if (ua == ub)
+            continue;
+        if (ua < 0x80 && ub < 0x80) {
+            if (ua >= u'A' && ua <= u'Z')
+                ua += 32;
+            if (ub >= u'A' && ub <= u'Z')
+                ub += 32;
+            if (ua != ub)
+                return ua < ub ? -1 : 1;
+            continue;
+        }
+        const quint32 wa = weight(a[i].toCaseFolded());
+        const quint32 wb = weight(b[i].toCaseFolded());
         if (wa != wb)
             return wa < wb ? -1 : 1;
     }
+    return 0;
+}
+
+} // namespace
+
+int TextCompare(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (const int c = textCompareN(a.constData(), b.constData(), n))
+        return c;
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
@@ -311,7 +338,7 @@ bool TextStartsWith(const QString &text, const QString &prefix)
 {
     if (prefix.size() > text.size())
         return false;
-    return TextCompare(text.left(prefix.size()), prefix) == 0;
+    return textCompareN(text.constData(), prefix.constData(), prefix.size()) == 0;
 }
 
 namespace {
@@ -486,10 +513,116 @@ QString pad2(int v)
 
 } // namespace
 
+namespace {
+
+// The forms the named formats come to, written without reading a pattern (a list shows
+// thousands of dates).
+enum class FixedForm { None, General, Date, DateTime, LongTime, ShortTime };
+
+bool asciiEqualsLower(const QString &text, const char *lower)
+{
+    qsizetype i = 0;
+    for (; lower[i]; ++i) {
+        if (i >= text.size())
+            return false;
+        char16_t u = text.at(i).unicode();
+        if (u >= u'A' && u <= u'Z')
+            u += 32;
+        if (u != char16_t(lower[i]))
+            return false;
+    }
+    return i == text.size();
+}
+
+FixedForm fixedForm(const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return FixedForm::General;
+    static constexpr struct {
+        const char *name;
+        FixedForm form;
+    } kForms[] = {
+        {"general date", FixedForm::General}, {"short date", FixedForm::Date},
+        {"dd.mm.yyyy", FixedForm::Date},      {"dd.mm.yyyy h:nn:ss", FixedForm::DateTime},
+        {"long time", FixedForm::LongTime},   {"h:nn:ss", FixedForm::LongTime},
+        {"short time", FixedForm::ShortTime}, {"hh:nn", FixedForm::ShortTime},
+    };
+    for (const auto &f : kForms) {
+        if (asciiEqualsLower(pattern, f.name))
+            return f.form;
+    }
+    return FixedForm::None;
+}
+
+void put2(char16_t *&out, int v)
+{
+    *out++ = char16_t(u'0' + v / 10);
+    *out++ = char16_t(u'0' + v % 10);
+}
+
+// v from 0 to 9999, without leading zeros.
+void putNumber(char16_t *&out, int v)
+{
+    char16_t digits[4];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0)
+        *out++ = digits[--n];
+}
+
+// The text of a fixed form, or a null text for a date the patterns must write (outside the
+// years 1 to 9999, or no valid date and time).
+QString fixedText(const QDate &d, const QTime &t, FixedForm form)
+{
+    if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
+        return {};
+    if (form == FixedForm::General) {
+        if (d == QDate(1899, 12, 30))
+            form = FixedForm::LongTime;
+        else if (t.msecsSinceStartOfDay() == 0)
+            form = FixedForm::Date;
+        else
+            form = FixedForm::DateTime;
+    }
+    char16_t buffer[24];
+    char16_t *out = buffer;
+    if (form == FixedForm::Date || form == FixedForm::DateTime) {
+        put2(out, d.day());
+        *out++ = u'.';
+        put2(out, d.month());
+        *out++ = u'.';
+        putNumber(out, d.year());
+        if (form == FixedForm::DateTime)
+            *out++ = u' ';
+    }
+    if (form == FixedForm::DateTime || form == FixedForm::LongTime) {
+        putNumber(out, t.hour());
+        *out++ = u':';
+        put2(out, t.minute());
+        *out++ = u':';
+        put2(out, t.second());
+    } else if (form == FixedForm::ShortTime) {
+        put2(out, t.hour());
+        *out++ = u':';
+        put2(out, t.minute());
+    }
+    return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
+}
+
+} // namespace
+
 QString FormatDate(const QDateTime &dt, const QString &pattern)
 {
     const QDate d = dt.date();
     const QTime t = dt.time();
+    if (const FixedForm form = fixedForm(pattern); form != FixedForm::None) {
+        QString text = fixedText(d, t, form);
+        if (!text.isNull())
+            return text;
+    }
     const QString p = pattern.toLower();
     if (p.isEmpty() || p == u"general date") {
         const bool noTime = t.msecsSinceStartOfDay() == 0;

@@ -156,6 +156,8 @@ public:
         int Count() const;
         FieldDef Item(int index) const;
         FieldDef Item(const QString &name) const;    // 3265 when missing
+        // Every field's name in order, from one look at the layout.
+        QStringList Names() const;
         FieldDef operator()(const QString &name) const { return Item(name); }
         bool contains(const QString &name) const;
         void Append(FieldDef field);                  // 3191 when the name exists

@@ -221,6 +221,20 @@ FieldDef TableDef::Fields_::Item(int index) const
     return FieldDef(t.fields[index]);
 }
 
+QStringList TableDef::Fields_::Names() const
+{
+    TableData &t = *m_t->m_d;
+    QStringList names;
+    if (t.stored) {
+        for (const ColumnSchema &c : t.conn->loadSchema(t.name).columns)
+            names << c.name;
+        return names;
+    }
+    for (const auto &f : t.fields)
+        names << f->col.name;
+    return names;
+}
+
 FieldDef TableDef::Fields_::Item(const QString &name) const
 {
     TableData &t = *m_t->m_d;

@@ -36,6 +36,9 @@ struct Store {
     // Position of each key by its case-folded path; rebuilt when the keys were changed.
     QHash<QString, size_t> index;
     bool indexed = false;
+    // Values asked for since the store was loaded or last changed, by root, key and name as
+    // the caller spelt them (a missing value kept as nothing).
+    QHash<QString, std::optional<Value>> answers;
 };
 
 Store &store()
@@ -150,8 +153,10 @@ void putValue(KeyRec &k, const QString &name, const Value &v)
     k.values.append({name, v});
 }
 
+// Called after every change of the keys, whether or not the file can be written.
 bool saveLocked(Store &s)
 {
+    s.answers.clear();
     QJsonArray keys;
     for (const KeyRec &k : s.keys) {
         QJsonArray values;
@@ -352,23 +357,29 @@ bool keyExists(quint32 root, const QString &subKey)
 
 std::optional<Value> queryValue(quint32 root, const QString &subKey, const QString &name)
 {
-    const QString path = fullPath(root, subKey);
-    if (path.isEmpty())
+    if (rootName(root).isEmpty())
         return std::nullopt;
     if (name.isEmpty()) {
-        if (const std::optional<Value> own = ownClassKey(path))
+        if (const std::optional<Value> own = ownClassKey(fullPath(root, subKey)))
             return own;
     }
     QMutexLocker lock(&mutex());
-    ensureLocked(store());
-    const KeyRec *k = findKey(store(), path);
-    if (!k)
-        return std::nullopt;
-    for (const auto &nv : k->values) {
-        if (Vb::TextEquals(nv.first, name))
-            return nv.second;
+    Store &s = store();
+    ensureLocked(s);
+    const QString asked = QString::number(root) + QChar(0) + subKey + QChar(0) + name;
+    if (const auto it = s.answers.constFind(asked); it != s.answers.constEnd())
+        return *it;
+    std::optional<Value> answer;
+    if (const KeyRec *k = findKey(s, fullPath(root, subKey))) {
+        for (const auto &nv : k->values) {
+            if (Vb::TextEquals(nv.first, name)) {
+                answer = nv.second;
+                break;
+            }
+        }
     }
-    return std::nullopt;
+    s.answers.insert(asked, answer);
+    return answer;
 }
 
 QString readString(quint32 root, const QString &subKey, const QString &name)

@@ -71,6 +71,28 @@ TEST(VbCompare, RussianCaseFolding)
     EXPECT_TRUE(TextStartsWith("C:\\ПРОЕКТЫ\\x", "c:\\проекты"));
 }
 
+// Letters outside ASCII that fold to ASCII ones, and the order around the letters' block.
+TEST(VbCompare, FoldingAcrossAsciiAndOther)
+{
+    const struct { const char *a, *b; int order; } cases[] = {
+        {"\u212A", "k", 0},      // Kelvin sign
+        {"x\u212Ay", "XKY", 0},
+        {"\u017F", "S", 0},      // long s
+        {"Z", "[", 1}, {"[", "z", -1}, {"@", "a", -1}, {"_", "A", -1},  // folded to lower case first
+        {"Ab", "aB", 0}, {"ab", "abc", -1}, {"abc", "ab", 1}, {"", "", 0},
+        {"я", "z", 1}, {"A", "я", -1},
+    };
+    for (const auto &c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(TextCompare(a, b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(TextCompare(b, a), -c.order) << c.a << " " << c.b;
+        EXPECT_EQ(FoldCase(a) == FoldCase(b), c.order == 0) << c.a << " " << c.b;
+        EXPECT_EQ(TextStartsWith(a + QStringLiteral("|tail"), b + u'|'), c.order == 0) << c.a << " " << c.b;
+    }
+    EXPECT_TRUE(TextStartsWith("C:\\Users", ""));
+    EXPECT_FALSE(TextStartsWith("ab", "abc"));
+}
+
 // Sort keys order every pair as TextCompare does, prefixes and equal texts included.
 TEST(VbCompare, SortKeysOrderAsTextCompare)
 {
@@ -107,6 +129,56 @@ TEST(VbDates, OleDateNumbers)
     EXPECT_EQ(FromVbDate(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
     const QDateTime t(QDate(2026, 12, 21), QTime(13, 35, 7));
     EXPECT_EQ(FromVbDate(ToVbDate(t)), t);
+}
+
+// The named formats and the patterns they stand for, over the edges of each field: one-digit
+// and two-digit parts, midnight, the day 0 of the date numbers, years of fewer than four digits
+// and the last year, in any letter case of the name.
+TEST(VbFormat, NamedFormatsAndTheirPatterns)
+{
+    const QDateTime dates[] = {
+        QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 11, 20), QTime(0, 0)),
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(1899, 12, 30), QTime(14, 5, 0)),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0, 1)),
+        QDateTime(QDate(987, 6, 7), QTime(10, 0)),
+        QDateTime(QDate(9999, 12, 31), QTime(12, 30)),
+        QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3), Qt::UTC),
+    };
+    const char *formats[] = {"General Date", "", "GENERAL DATE", "Short Date", "short date", "Long Time",
+                             "Short Time", "dd.mm.yyyy", "DD.MM.YYYY", "dd.mm.yyyy h:nn:ss", "h:nn:ss",
+                             "hh:nn", "HH:NN", "dd/mm/yyyy"};
+    const char *expected[][std::size(formats)] = {
+        {"05.03.2026 9:07:03", "05.03.2026 9:07:03", "05.03.2026 9:07:03", "05.03.2026", "05.03.2026", "9:07:03",
+         "09:07", "05.03.2026", "05.03.2026", "05.03.2026 9:07:03", "9:07:03", "09:07", "09:07", "05.03.2026"},
+        {"31.12.1999 23:59:59", "31.12.1999 23:59:59", "31.12.1999 23:59:59", "31.12.1999", "31.12.1999",
+         "23:59:59", "23:59", "31.12.1999", "31.12.1999", "31.12.1999 23:59:59", "23:59:59", "23:59", "23:59",
+         "31.12.1999"},
+        {"20.11.2026", "20.11.2026", "20.11.2026", "20.11.2026", "20.11.2026", "0:00:00", "00:00", "20.11.2026",
+         "20.11.2026", "20.11.2026 0:00:00", "0:00:00", "00:00", "00:00", "20.11.2026"},
+        {"0:00:00", "0:00:00", "0:00:00", "30.12.1899", "30.12.1899", "0:00:00", "00:00", "30.12.1899",
+         "30.12.1899", "30.12.1899 0:00:00", "0:00:00", "00:00", "00:00", "30.12.1899"},
+        {"14:05:00", "14:05:00", "14:05:00", "30.12.1899", "30.12.1899", "14:05:00", "14:05", "30.12.1899",
+         "30.12.1899", "30.12.1899 14:05:00", "14:05:00", "14:05", "14:05", "30.12.1899"},
+        {"01.01.1 0:00:01", "01.01.1 0:00:01", "01.01.1 0:00:01", "01.01.1", "01.01.1", "0:00:01", "00:00",
+         "01.01.1", "01.01.1", "01.01.1 0:00:01", "0:00:01", "00:00", "00:00", "01.01.1"},
+        {"07.06.987 10:00:00", "07.06.987 10:00:00", "07.06.987 10:00:00", "07.06.987", "07.06.987", "10:00:00",
+         "10:00", "07.06.987", "07.06.987", "07.06.987 10:00:00", "10:00:00", "10:00", "10:00", "07.06.987"},
+        {"31.12.9999 12:30:00", "31.12.9999 12:30:00", "31.12.9999 12:30:00", "31.12.9999", "31.12.9999",
+         "12:30:00", "12:30", "31.12.9999", "31.12.9999", "31.12.9999 12:30:00", "12:30:00", "12:30", "12:30",
+         "31.12.9999"},
+        {"05.03.2026 9:07:03", "05.03.2026 9:07:03", "05.03.2026 9:07:03", "05.03.2026", "05.03.2026", "9:07:03",
+         "09:07", "05.03.2026", "05.03.2026", "05.03.2026 9:07:03", "9:07:03", "09:07", "09:07", "05.03.2026"},
+    };
+    for (size_t d = 0; d < std::size(dates); ++d)
+        for (size_t f = 0; f < std::size(formats); ++f)
+            EXPECT_EQ(FormatDate(dates[d], formats[f]), expected[d][f]) << qPrintable(dates[d].toString()) << " " << formats[f];
+    // What is no date in this range keeps its own text.
+    EXPECT_EQ(FormatDate(QDateTime(QDate(-44, 3, 15), QTime(8, 0)), "General Date"), "15.03.-44 8:00:00");
+    EXPECT_EQ(FormatDate(QDateTime(), "General Date"), "00.00.0");
+    EXPECT_EQ(FormatDate(QDateTime(), "hh:nn"), "-1:-1");
 }
 
 TEST(VbFormat, DatesAndNumbers)

@@ -262,6 +262,23 @@ TEST_F(DaoTest, UpgradeAddsFieldsCountersAndDropsOldOnes)
               errFieldExists);
     res.Fields().Delete(QStringLiteral("Personal ID"));
 
+    // The names follow the stored layout, also through a definition taken before the changes and
+    // after a change made over another connection.
+    const QStringList upgraded{"ResourceString", "ResourceType", "Resource ID"};
+    EXPECT_EQ(res.Fields().Names(), upgraded);
+    {
+        Database other = DBEngine::OpenDatabase(db.Name());
+        other.Execute(QStringLiteral("Alter Table [Resources] Add Column [Note] Text(20)"));
+        other.Close();
+    }
+    EXPECT_EQ(res.Fields().Names(), upgraded + QStringList{"Note"});
+    res.Fields().Delete(QStringLiteral("Note"));
+    TableDef fresh = db.CreateTableDef(QStringLiteral("Fresh"));
+    EXPECT_EQ(fresh.Fields().Names(), QStringList());
+    fresh.Fields().Append(fresh.CreateField(QStringLiteral("B"), dbLong));
+    fresh.Fields().Append(fresh.CreateField(QStringLiteral("a")));
+    EXPECT_EQ(fresh.Fields().Names(), QStringList({"B", "a"}));
+
     TableDef after = db.TableDefs()(QStringLiteral("Resources"));
     ASSERT_EQ(after.Fields().Count(), 3);
     EXPECT_EQ(after.Fields().Item(2).Name(), QStringLiteral("Resource ID"));  // the counter is the last field

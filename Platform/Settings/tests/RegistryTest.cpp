@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Registry;
@@ -129,4 +130,41 @@ TEST_F(RegistryTest, OwnClassesAreRegisteredInTheProgramFolder)
               WinPath::fromNative(QCoreApplication::applicationDirPath()) + "\\quenta.dll");
     EXPECT_NE(readString(HKEY_CLASSES_ROOT, "TovrelMail.Perivo\\CLSID", ""), clsid);
     EXPECT_EQ(readString(HKEY_CLASSES_ROOT, "Kervo.vcard\\CLSID", ""), "");
+}
+
+// A value read before a change answers what the change left, whoever made it.
+TEST_F(RegistryTest, ValuesReadBeforeAChangeAnswerTheChange)
+{
+    const QString key = "Software\\Tovrel\\Seen";
+    auto text = [&] {
+        const auto v = queryValue(HKEY_CURRENT_USER, key, "v");
+        return v ? v->text : QStringLiteral("<none>");
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        QString after;
+    } cases[] = {
+        {"set", [&] { setString(HKEY_CURRENT_USER, key, "v", "1"); }, "1"},
+        {"set again", [&] { setString(HKEY_CURRENT_USER, key, "V", "2"); }, "2"},
+        {"dword", [&] { setDword(HKEY_CURRENT_USER, key, "v", 7); }, ""},
+        {"value deleted", [&] { deleteValue(HKEY_CURRENT_USER, key, "v"); }, "<none>"},
+        {"set in another spelling", [&] { setString(HKEY_CURRENT_USER, "software\\TOVREL\\seen", "v", "3"); }, "3"},
+        {"key deleted", [&] { deleteKey(HKEY_CURRENT_USER, "Software\\Tovrel"); }, "<none>"},
+        {"another process",
+         [&] {
+             setString(HKEY_CURRENT_USER, key, "v", "4");
+             text();
+             QByteArray json = TestEnv::readFile(storeFile());
+             json.replace("\"data\": \"4\"", "\"data\": \"555\"");
+             TestEnv::writeFile(storeFile(), json);
+         },
+         "555"},
+        {"store removed", [&] { QFile::remove(storeFile()); }, "<none>"},
+    };
+    for (const auto &c : cases) {
+        text();
+        c.change();
+        EXPECT_EQ(text(), c.after) << c.what;
+    }
 }
