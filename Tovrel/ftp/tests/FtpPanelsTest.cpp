@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -190,20 +189,11 @@ TEST_F(FtpPanelsTest, FirstRowsShowWhileTheListingArrives)
     const QString go = TestEnv::home() + QStringLiteral("/go");
     FtpPeer slow;
     ASSERT_TRUE(slow.startHostile(QStringLiteral("slow:") + go));
-    // The rest is let go once the first rows are in the panel (or after 20 s, to fail below).
     QStringList early;
-    QTimer watch;
-    QElapsedTimer waited;
-    waited.start();
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QStringList now = texts(host.one);
-        if (!now.contains(QStringLiteral("first2")) && waited.elapsed() < 20000)
-            return;
-        early = now;
-        watch.stop();
+    QTimer::singleShot(0, [&] {
+        early = texts(host.one);
         QFile(go).open(QIODevice::WriteOnly);
     });
-    watch.start(10);
     FtpPanels view(host);
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(slow.port())));
     EXPECT_EQ(early, (QStringList{".", "..", "first1", "first2"}));
