@@ -72,13 +72,21 @@ public:
         for (int i = 0; i < letters.size(); ++i)
             TestEnv::writeFile(dir + QStringLiteral("/%1.eml").arg(i + 1, 3, 10, QLatin1Char('0')), letters[i]);
         m_log = TestEnv::home() + QStringLiteral("/pop3.log");
-        m_port = freePort();
-        QStringList args{"--port", QString::number(m_port), "--letters", dir, "--log", m_log, "--user", "box",
-                         "--password", "пароль1"};
-        args << extra;
         m_proc.setProcessChannelMode(QProcess::SeparateChannels);
-        m_ready = Peers::startPythonServer(m_proc, TestEnv::sourcePath(QStringLiteral("Email/core/tests/server/pop3_server.py")),
-                                           args);
+        // A free port can be taken by a test beside this one before the server binds it: then
+        // another is tried.
+        for (int attempt = 0; attempt < 3 && !m_ready; ++attempt) {
+            m_port = freePort();
+            QStringList args{"--port", QString::number(m_port), "--letters", dir, "--log", m_log, "--user", "box",
+                             "--password", "пароль1"};
+            args << extra;
+            m_ready = Peers::startPythonServer(m_proc, TestEnv::sourcePath(QStringLiteral("Email/core/tests/server/pop3_server.py")),
+                                               args);
+            if (!m_ready) {
+                m_proc.kill();
+                m_proc.waitForFinished(5000);
+            }
+        }
     }
     ~Pop3Server()
     {
