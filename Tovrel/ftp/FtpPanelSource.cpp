@@ -17,12 +17,12 @@ void FtpPanelSource::setTemplate(int panel, const QString &filterTemplate)
 
 bool FtpPanelSource::holds(int panel) const
 {
-    return panel >= 1 && panel <= 4 && const_cast<FtpPanels &>(m_view).state(panel).hOpen;
+    return panel >= 1 && panel <= 4 && m_view.state(panel).hOpen;
 }
 
 QString FtpPanelSource::folder(int panel) const
 {
-    return panel >= 1 && panel <= 4 ? const_cast<FtpPanels &>(m_view).state(panel).CurrentDir : QString();
+    return panel >= 1 && panel <= 4 ? m_view.state(panel).CurrentDir : QString();
 }
 
 bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, NameTable *names)

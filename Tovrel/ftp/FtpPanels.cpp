@@ -141,6 +141,11 @@ PanelFtpState &FtpPanels::state(int panel)
     return m_state[size_t(qBound(0, panel, 4))];
 }
 
+const PanelFtpState &FtpPanels::state(int panel) const
+{
+    return m_state[size_t(qBound(0, panel, 4))];
+}
+
 bool FtpPanels::isFtpPanel(int panel) const
 {
     return panel >= 1 && panel <= 4 && m_state[size_t(panel)].IsFtpPanel;

@@ -41,6 +41,7 @@ public:
     ~FtpPanels();
 
     PanelFtpState &state(int panel);
+    const PanelFtpState &state(int panel) const;
     bool isFtpPanel(int panel) const;
     // Opens an FTP work (".url" file) in panel 1 or 4 (2 and 3 go to panel 1).
     bool openWork(int panel, const QString &urlFile);

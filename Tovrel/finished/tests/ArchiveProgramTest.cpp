@@ -198,10 +198,9 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
             ASSERT_NO_FATAL_FAILURE(write(root + u'\\' + big + QStringLiteral("\\d%1\\f%2.bin").arg(i / 300).arg(i),
                                           QByteArray(1 + i % 7, char('a' + i % 26))));
     }
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
                                         archive + QStringLiteral("\r\nCurrentProject=") + root +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"));
     Perivo mail;
     const QString mailFile = mail.GetDatabaseName();
     mail.CorrectDB(mailFile);

@@ -46,11 +46,10 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     open.v(6) = QStringLiteral("1");
     ASSERT_TRUE(Pkg::PackageFile::write(native + QStringLiteral("/Sad/package.dat"),
                                         Pkg::PackageFile::build(QStringLiteral("Сборка"), QString(), 0, {open})));
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nRoot=") + root +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nRoot=") + root +
                                         QStringLiteral("\r\nCurrentProject=") + sad +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n[MainWindow]\r\nView=3\r\n"
-                                                       "[Web]\r\nbrowser=1\r\n")));
+                                                       "[Web]\r\nbrowser=1\r\n"));
     // The desktop's browser (the setting above) opens the addresses; its opener notes each one.
     const QString opened = TestEnv::home() + QStringLiteral("/opened.txt");
     const QString tool = TestEnv::writeFile(QStringLiteral("bin/xdg-open"),

@@ -28,9 +28,8 @@ testing::AssertionResult openLinkWindow(ProgramRun::Run &run, const QString &bin
 {
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"));
     if (auto started = ShellProgramFixture::startWithProbe(run, bin); !started)
         return started;
     if (!listsAll(1, {QStringLiteral("план")}))

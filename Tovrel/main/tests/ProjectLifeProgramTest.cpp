@@ -60,10 +60,9 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     const QString home = root + QStringLiteral("\\Home");
     TestEnv::writeFile(QStringLiteral("Projects/Home/план.txt"), "plan\n");
     TestEnv::writeFile(QStringLiteral("Projects/Home/Texts/смета.txt"), "estimate\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nArcProjects=") +
                                         archive + QStringLiteral("\r\nCurrentProject=") + home +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"));
     // The project's rows in the mail database and the address book.
     Perivo mail;
     const QString mailFile = mail.GetDatabaseName();

@@ -28,10 +28,9 @@ TEST(ShellAddressBookProgram, DoubleClickOnAPersonRowOpensHisCard)
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
-                                                              "[MainWindow]\r\nView=3\r\n")));
+                                                              "[MainWindow]\r\nView=3\r\n"));
     // The address book in the projects root, with a person of the project.
     cAddressbook book;
     const QString db = book.GetDatabasename();

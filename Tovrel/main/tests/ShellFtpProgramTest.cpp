@@ -57,11 +57,10 @@ testing::AssertionResult startOnSite(ProgramRun::Run &run, const QString &bin, c
     props.passiveMode = true;
     if (!FtpWork::WriteFtpWorkProps(WinPath::fromNative(url), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props))
         return testing::AssertionFailure() << "work file";
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(work) +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
-                                                       "[MainWindow]\r\nView=3\r\n")));
+                                                       "[MainWindow]\r\nView=3\r\n"));
     if (const testing::AssertionResult started = ShellProgramFixture::startWithProbe(run, bin); !started)
         return started;
     if (!listsAll(1, {QStringLiteral("сайт")}))

@@ -24,11 +24,10 @@ using ShellProgramFixture::clickRow;
 // A home whose settings name the projects' root, the current project Дом and a work folder.
 void writeSettings(const QString &root, const QString &work)
 {
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\nWork=") + work +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"
-                                                       "[MainWindow]\r\nView=3\r\n")));
+                                                       "[MainWindow]\r\nView=3\r\n"));
 }
 
 using ShellProgramFixture::listsAll;

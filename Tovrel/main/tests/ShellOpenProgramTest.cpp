@@ -26,10 +26,9 @@ using ShellProgramFixture::rowsOf;
 // Settings whose current project is Проекты/Дом, shown in the view window as a table.
 void writeSettings(const QString &root)
 {
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
-                                                              "[MainWindow]\r\nView=3\r\n")));
+                                                              "[MainWindow]\r\nView=3\r\n"));
 }
 
 TEST(ShellOpenProgram, DoubleClickOpensAFolderAndDotDotComesBack)

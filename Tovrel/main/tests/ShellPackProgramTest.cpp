@@ -46,10 +46,9 @@ TEST(ShellPackProgram, TheEngineLoadsWithTheFirstPackWindowAndTheProgramLives)
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"
-                                                              "[MainWindow]\r\nView=3\r\n")));
+                                                              "[MainWindow]\r\nView=3\r\n"));
     // A pack of the project holding an HTML letter with its picture inline.
     const QByteArray msg = "From: Ivan <ivan@example.ru>\r\nTo: me@example.ru\r\nSubject: plan\r\n"
                            "Content-Type: multipart/related; boundary=\"b1\"\r\n\r\n"

@@ -38,10 +38,9 @@ TEST(ShellPanelsProgram, ThreeRowsTakenByCtrlClicksAreCopiedByF5)
     for (const QString &name : names)
         TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + name + QStringLiteral(".txt"), name.toUtf8());
     const QString target = TestEnv::makeDir(QStringLiteral("Приёмка"));
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\nWork=") + WinPath::fromNative(target) +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"));
     ASSERT_TRUE(ShellProgramFixture::packOfProject(QStringLiteral("Договоры"), QStringLiteral("Дом"),
                                                    "From: ivan@example.ru\r\nTo: me@example.ru\r\nSubject: plan\r\n"
                                                    "Content-Type: text/plain; charset=utf-8\r\n\r\nПлан дома\r\n"));
@@ -92,10 +91,9 @@ TEST(ShellPanelsProgram, StartedOnALargeFolderTheViewWindowListsEachFileOnce)
         QFile f(folder + QStringLiteral("/ф%1.txt").arg(i, 5, 10, QLatin1Char('0')));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         root + QStringLiteral("\\Дом\r\nPath1=") + WinPath::fromNative(folder) +
-                                        QStringLiteral("\r\n")));
+                                        QStringLiteral("\r\n"));
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
     QString caption;
@@ -131,9 +129,8 @@ TEST(ShellPanelsProgram, TheRowUnderTheRestingPointerIsNamedRightAfterStart)
     // Enough rows to fill the view window.
     for (int i = 1; i <= 400; ++i)
         TestEnv::writeFile(QStringLiteral("Проекты/Дом/лист %1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"));
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
     QString caption;

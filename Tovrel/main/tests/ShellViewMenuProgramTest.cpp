@@ -70,9 +70,8 @@ TEST(ShellViewMenuProgram, TheServiceMenusMailItemCanBeChosen)
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n")));
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n"));
     ProgramRun::Run run;
     ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
     ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuSrv")));

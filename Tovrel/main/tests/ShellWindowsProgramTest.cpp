@@ -131,10 +131,9 @@ TEST(ShellWindowsProgram, EachWindowIsReachedShownAndClosedAndSigtermEndsTheProg
     work.Paths = {project + QStringLiteral("\\Тексты")};
     work.Template = QStringLiteral("*.*");
     Works::WorksWrite(project, {work});
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         project + QStringLiteral("\r\nWork=") + work.Path() +
-                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n")));
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"));
 
     const QString works = QStringLiteral("Свойства Рабочего каталога");
     const QString find = QStringLiteral("Поиск проекта, файла или папки (Только по именам формата Windows)");
@@ -184,9 +183,8 @@ void writeSettings()
 {
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") + root +
-                                        QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n")));
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") + root +
+                                        QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"));
 }
 
 TEST(ShellWindowsProgram, AnOrganisationsPhoneShowsItsPropertiesFromTheOrganisationList)

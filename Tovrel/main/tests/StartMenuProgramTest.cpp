@@ -26,9 +26,8 @@ TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
         GTEST_SKIP() << "no program, xvfb-run or xdotool";
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
     TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
-    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
-                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
-                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\n")));
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\n"));
     const QString marker = TestEnv::home() + QStringLiteral("/started");
     TestEnv::writeFile(QStringLiteral("Start Menu/Игры/Сапёр.desktop"),
                        QStringLiteral("[Desktop Entry]\nType=Application\nName=Сапёр\nExec=touch \"%1\"\n")
