@@ -12,8 +12,8 @@
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/finished/FinishedMove.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/panels/ShellPanelsRows.h"
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 class FtpPanelSource : public PanelSource, private FtpPanelHost {
 public:

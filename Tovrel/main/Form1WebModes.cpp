@@ -6,7 +6,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 namespace Form1WebModes {
 

@@ -11,7 +11,7 @@
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/startmenu/frmMenu.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"

@@ -20,7 +20,7 @@
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/services/ShellLaunchers.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"

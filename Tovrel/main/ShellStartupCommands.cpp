@@ -23,7 +23,7 @@
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
 #include "Tovrel/main/frmAbout.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"

@@ -7,7 +7,7 @@
 #include "Tovrel/ftp/FtpWorkWindows.h"
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/navigator/frmSelectPrj.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QPointer>
 

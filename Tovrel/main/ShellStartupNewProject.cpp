@@ -14,7 +14,7 @@
 #include "Tovrel/newproject/windows/FileNameWindow.h"
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/newproject/windows/frmCache.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QPointer>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/panels/PanelLaunch.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/frmMenu.h"
 

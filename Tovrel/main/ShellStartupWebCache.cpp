@@ -5,7 +5,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellLaunchers.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/windows/CachePanels.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/works/WorksMenuView.h"
 #include "Tovrel/works/frmWorkProp.h"
 

@@ -7,7 +7,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelProps.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
 

@@ -13,7 +13,7 @@
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QIcon>
 

@@ -12,7 +12,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/ShellStartupCommands.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "tests/support/UserInput.h"

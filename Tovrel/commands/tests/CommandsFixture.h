@@ -10,7 +10,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 

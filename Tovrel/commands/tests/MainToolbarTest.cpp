@@ -10,7 +10,7 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/ShellStartupCommands.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/startmenu/MenuLevel.h"
 #include "Tovrel/startmenu/frmMenu.h"
 

@@ -18,7 +18,7 @@
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/frmAbout.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"

@@ -15,7 +15,7 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Forms/Menu.h"

@@ -21,7 +21,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -12,7 +12,7 @@
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

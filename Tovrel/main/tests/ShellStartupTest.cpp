@@ -27,7 +27,7 @@
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/services/ShellState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/projects/PackageHost.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"

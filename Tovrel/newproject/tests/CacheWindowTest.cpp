@@ -14,7 +14,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/newproject/windows/frmCache.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/newproject/tests/ShellWithProject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

@@ -28,7 +28,7 @@
 #include <QTreeWidget>
 #include "Quenta/cShell.h"
 #include <QPlainTextEdit>
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/newproject/tests/ShellWithProject.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

@@ -20,7 +20,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/newproject/NewProjectHost.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"

@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/panels/PanelCopy.h"
-#include "Tovrel/panels/ShellPanelsRows.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

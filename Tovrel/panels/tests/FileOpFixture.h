@@ -3,7 +3,7 @@
 // the operations between panels are checked on what they do themselves.
 
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

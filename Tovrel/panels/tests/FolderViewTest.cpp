@@ -14,8 +14,8 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/FolderViewSettings.h"
-#include "Tovrel/panels/ShellPanels.h"
-#include "Tovrel/panels/ShellPanelsFolderProp.h"
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanelsFolderProp.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
 #include "tests/support/TestEnv.h"

@@ -4,7 +4,7 @@
 
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "Tovrel/services/ShellSettings.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/ftp/FtpPanelSource.h"

@@ -10,7 +10,7 @@
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"

@@ -14,7 +14,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/panels/PanelShortcut.h"
-#include "Tovrel/panels/ShellPanelsMoveLinkDialog.h"
+#include "Tovrel/main/panels/ShellPanelsMoveLinkDialog.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"

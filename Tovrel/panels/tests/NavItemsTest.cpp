@@ -4,7 +4,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/panels/PanelNav.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>

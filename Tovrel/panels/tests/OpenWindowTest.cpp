@@ -13,7 +13,7 @@
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/projects/plans/frmSprj.h"

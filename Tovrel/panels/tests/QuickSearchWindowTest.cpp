@@ -10,7 +10,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemView>

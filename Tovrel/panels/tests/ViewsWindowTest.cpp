@@ -16,7 +16,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/panels/PanelIcons.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/windows/CachePanels.h"
 

@@ -22,7 +22,7 @@
 #include "Tovrel/panels/PanelViews.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/web/WebRules.h"
 #include "Tovrel/web/frmWebBrowser.h"

@@ -15,7 +15,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/newproject/UrlProject.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/CacheOps.h"
 #include "Tovrel/webcache/CacheView.h"

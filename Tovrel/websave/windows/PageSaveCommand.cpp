@@ -10,7 +10,7 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/websave/PageSaver.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
 

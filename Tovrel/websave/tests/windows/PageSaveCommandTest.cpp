@@ -14,7 +14,7 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/websave/tests/SiteSaveTest.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"

@@ -1,0 +1,206 @@
+// Deleting the panels' selected objects, and the links kept in step afterwards.
+
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Process/Process.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
+#include "Tovrel/panels/PanelDelete.h"
+#include "Tovrel/panels/PanelDeleteArc.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The wait pointer of the main window for one command.
+struct WaitPointer {
+    explicit WaitPointer(Form1 &f) : form(f) { form.setCursor(Qt::WaitCursor); }
+    ~WaitPointer() { form.unsetCursor(); }
+    Form1 &form;
+};
+
+bool programThere(const QString &program)
+{
+    if (program.trimmed().isEmpty())
+        return false;
+    if (QFileInfo(WinPath::toNative(program)).isFile())
+        return true;
+    return !Proc::runner().findExecutable(program).isEmpty();
+}
+
+} // namespace
+
+void ShellPanels::connectDelete()
+{
+    // "Отправить в Корзину" of the "Проекты" menu and of the context menu: F8 with Shift 0 in the
+    // active panel (the view window's and the right panel's items are the key forwarders').
+    auto sendF8 = [this] {
+        int key = 119, shift = 0;
+        ListView1_KeyDown(m_form.Ind_listview, key, shift);
+    };
+    MenuCommands.insert(QStringLiteral("mnuProjDel"), sendF8);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopDel"), sendF8);
+}
+
+void ShellPanels::KeyDelete(const KeyCommandContext &c, int &Shift)
+{
+    if (Shift != 0 && Shift != 1 && Shift != 4)
+        return;
+    const int index = c.index;
+    Forms::ListView *lv = list(index);
+    if (!lv)
+        return;
+    // "." and ".." are never part of a deletion.
+    if (lv->ListItems().Count() >= 2) {
+        if (lv->ListItems().Item(1)->Text() == QLatin1String("."))
+            lv->ListItems().Item(1)->setSelected(false);
+        if (lv->ListItems().Item(2)->Text() == QLatin1String(".."))
+            lv->ListItems().Item(2)->setSelected(false);
+    }
+    if (GetArcFlag(index) != 0) {
+        deleteInArchive(index);
+        return;
+    }
+    // The cache's entries and an FTP site's files are not objects of this deletion.
+    if (panel[size_t(index)].ieCache || panel[size_t(index)].ftpShown)
+        return;
+    m_form.Ind_listview = index;
+    Del_fso(Shift);
+}
+
+void ShellPanels::deleteInArchive(int index)
+{
+    Forms::ListView *lv = list(index);
+    ArcFileTable &reader = archives().arcFO(index);
+    const int kind = int(reader.aType());
+    const ArchiverRecord &rec = archiverTable().record(kind);
+    const bool rebuild = PanelDeleteArc::rebuilds(rec, kind);
+    WaitPointer wait(m_form);
+    for (const QString &program : rebuild ? QStringList{rec.PackPath, rec.UnPackPath} : QStringList{rec.PackPath})
+        if (!programThere(program)) {
+            m_form.unsetCursor();
+            Boxes::MsgBox(QStringLiteral("Не найден файл \r\n") + program +
+                              QStringLiteral(",\r\nнеобходимый для удаления файлов из архива"),
+                          Boxes::vbCritical);
+            return;
+        }
+    QList<PanelDeleteArc::Member> rows;
+    for (Forms::ListItem *item : lv->ListItems())
+        if (item->Selected())
+            rows << PanelDeleteArc::Member{item->Icon(), item->Text(), PanelRows::subText(lv, item, 1)};
+    // The archive is the file the panel read, never a file found by its name.
+    const QString archive = reader.ArcFilePath();
+    const QString inner = reader.aPath();
+    QString error;
+    PanelDeleteArc::Result result = PanelDeleteArc::Result::Nothing;
+    try {
+        if (rebuild) {
+            result = PanelDeleteArc::rebuildCab(rec, archive, inner, rows, m_form.appPath(),
+                                                [this](const QString &text) {
+                                                    SetStatusText(QStringLiteral("Status"), text);
+                                                    Vb::DoEvents();
+                                                },
+                                                &error);
+        } else {
+            const QStringList members = PanelDeleteArc::memberPaths(rows, inner, reader);
+            result = PanelDeleteArc::deleteMembers(rec, kind, archive, members, &error);
+        }
+    } catch (const Vb::VbError &e) {
+        result = PanelDeleteArc::Result::Refused;
+        error = e.description();
+    }
+    switch (result) {
+    case PanelDeleteArc::Result::Nothing:
+        return;
+    case PanelDeleteArc::Result::Refused:
+        Boxes::MsgBox(error.isEmpty() ? QStringLiteral("Недопустимое имя в архиве") : error, Boxes::vbCritical);
+        return;
+    case PanelDeleteArc::Result::Failed:
+        Boxes::MsgBox(QStringLiteral("Файлы не удалены из архива:\r\n") + error, Boxes::vbCritical);
+        break;
+    case PanelDeleteArc::Result::Done:
+        break;
+    }
+    Vb::DoEvents();
+    Progressbar_Resize();
+    // The archive read again, its folder listed again.
+    archives().OpenArchiveFile(index, archive, reader.Ftitle(), inner);
+    if (Forms::ListItem *current = lv->SelectedItem())
+        current->setSelected(true);
+}
+
+void ShellPanels::Del_fso(int &Shift)
+{
+    const int index = m_form.Ind_listview;
+    Forms::ListView *lv = list(index);
+    if (index == 0 || !lv) {
+        Boxes::MsgBox(QStringLiteral("Выберите объекты для удаления!"));
+        return;
+    }
+    WaitPointer wait(m_form);
+    ShellState &s = state();
+    PanelState &ps = panel[size_t(index)];
+    if (!ps.altFolders)
+        ps.altFolders = QStringList();
+
+    // A saved page takes its companion folder with it.
+    for (Forms::ListItem *item : lv->ListItems()) {
+        if (!item->Selected() || PanelDelete::kindOf(item->Icon()) != PanelDelete::Kind::File)
+            continue;
+        QString name = item->Text();
+        const int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
+        if (t >= 1 && t <= nnCount(index))
+            name = nnWinName(index, t);
+        for (Forms::ListItem *other : lv->ListItems())
+            if (other->Text() == name + QStringLiteral(".files") && PanelRows::isFolderKind(other->Icon()))
+                other->setSelected(true);
+    }
+
+    PanelDelete::Request r;
+    for (Forms::ListItem *item : lv->ListItems())
+        if (item->Selected())
+            r.rows << PanelDelete::Selected{item->Index(), PanelRows::rowOf(lv, item)};
+    r.shift = Shift;
+    r.inProjectTree = index == 1 && s.Par_dir.isEmpty();
+    r.place = {panelFolder(index), *ps.altFolders};
+    r.table = &ShellNames::panelTable(index);
+    r.works = &Works;
+    r.relatives = &RelativesList;
+    r.projectsRoot = s.prj;
+    r.archiveRoot = s.ArcPrj;
+    r.inArchive = IsInsArcPrj();
+    r.currentKey = GetrProject(cQuenta::instance().GetCurrentProjectFolder());
+    r.packNumber = ps.packNumber;
+    r.appPath = m_form.appPath();
+
+    SetStatusText(QStringLiteral("Status"),
+                  QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ..."));
+    PanelDelete::Outcome out;
+    try {
+        const std::unique_ptr<PanelDelete::Databases> db = PanelDelete::libraryDatabases(m_form.appPath());
+        dbDisconnect();
+        out = PanelDelete::run(r, *db);
+    } catch (const Vb::VbError &e) {
+        Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+    }
+    if (out.declined)
+        return;
+    // The panel is listed again from the disk, so every row left keeps its own record.
+    relistPanel(index);
+    Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление завершено"));
+}

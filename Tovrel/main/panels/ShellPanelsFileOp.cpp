@@ -1,0 +1,592 @@
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
+
+// File operations between panels, the refresh after them, new folders and archives in panels.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
+#include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/FileOperation/FileOperation.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ArcPacker.h"
+#include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/panels/PanelFileOp.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+using PanelFileOp::Names;
+using PanelFileOp::Place;
+using PanelFileOp::Row;
+
+// What the archive objects and packing need of the main window.
+class ShellPanels::ArcHost : public QObject, public ArcPanelHost, public ArcPackHost {
+public:
+    explicit ArcHost(ShellPanels &panels)
+        : QObject(&panels), p(panels), archives(table, static_cast<ArcPanelHost &>(*this), this)
+    {
+        table.InitArchivers(p.m_form.appPath());
+        for (int n = 1; n <= 4; ++n) {
+            Forms::ListView *lv = p.list(n);
+            if (!lv)
+                continue;
+            archives.setPanelList(n, lv);
+            if (n != 1 && n != 4)
+                continue;
+            // The rows of an archive view open in it on a double-click (Enter comes through the
+            // key handler); queued, so the panel's own activation has passed them over first.
+            auto activate = [this, n] {
+                if (p.GetArcFlag(n) != 0)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, n] {
+                            try {
+                                p.ArchiveDblClick(n);
+                            } catch (const Vb::VbError &e) {
+                                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
+                            }
+                        },
+                        Qt::QueuedConnection);
+            };
+            connect(lv, &Forms::ListView::DblClick, this, activate);
+        }
+    }
+
+    // ArcPanelHost
+    void ArcStatusText(int, const QString &text) override { setStatusText(text); }
+    void ArcProgress(int, quint8 progress, quint8, quint8 maximum) override
+    {
+        p.ShowProgress(QString(), progress, maximum);
+    }
+    void ArcToolTip(int, const QString &text) override
+    {
+        if (Forms::Panel *s = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
+            s->setToolTipText(text);
+    }
+    void ArcHideProgress(int) override { p.HideProgress(); }
+    void ArcBusy(int panel, bool busy) override
+    {
+        if (panel >= 1 && panel <= 4)
+            p.panel[size_t(panel)].busy = busy;
+    }
+    void setWaitPointer(bool wait) override
+    {
+        if (wait)
+            p.m_form.setCursor(Qt::WaitCursor);
+        else
+            p.m_form.unsetCursor();
+    }
+    QString programFolder() const override { return p.m_form.appPath(); }
+    int predefinedIconCount() const override { return p.pdIconCount; }
+    bool mainWindowGone() const override { return ProgramEnd::requested(); }
+
+    // ArcPackHost
+    int currentPanel() const override { return p.m_form.Ind_listview; }
+    QString panelFolder(int panel) const override { return p.panelFolder(panel); }
+    QString panelAltPath(int panel) const override
+    {
+        return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altPath : QString();
+    }
+    QStringList panelAltFolders(int panel) const override
+    {
+        return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altFolders.value_or(QStringList()) : QStringList();
+    }
+    bool rightPanelShown() const override { return p.list(4) && p.list(4)->isVisibleTo(&p.m_form); }
+    Forms::ListView *panelList(int panel) const override { return p.list(panel); }
+    QString nnWinName(int panel, int index) const override { return record(panel, index).WinName; }
+    QString nnWinExtension(int panel, int index) const override { return record(panel, index).WinExtension; }
+    void nnAppendRecord(const QString &folder, const QString &diskName, const QString &diskExt, const QString &name,
+                        const QString &ext, int iconType) override
+    {
+        ShellNames::nnAppendRecord(folder, diskName, diskExt, name, ext, iconType);
+    }
+    int nnFindPair(int panel, const QString &name, const QString &ext, const QString &diskName, const QString &diskExt,
+                   int pathNumber) const override
+    {
+        return ShellNames::nnFindPairIn(ShellNames::panelTable(panel), name, ext, diskName, diskExt, pathNumber, 0);
+    }
+    void relist(int panel) override
+    {
+        p.relistPanel(panel);
+        Lvwscroll::instance().SetMaxColWidth(p.list(panel));
+    }
+    void setStatusText(const QString &text) override
+    {
+        if (Forms::Panel *s = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
+            s->setText(text);
+    }
+
+    static const NameRecord &record(int panel, int index)
+    {
+        const NameTable &t = ShellNames::panelTable(panel);
+        if (index < 1 || index > t.size())
+            Vb::raise(Vb::errSubscriptOutOfRange);
+        return t.at(index - 1);
+    }
+
+    ShellPanels &p;
+    ArchiverTable table;
+    PanelArchives archives;
+};
+
+namespace {
+
+QString sizeText(qint64 bytes)
+{
+    return Vb::FormatNumber(double(bytes), QStringLiteral("#,##0"));
+}
+
+QString dateText(const QDateTime &date)
+{
+    return Vb::FormatDate(date, QStringLiteral("General Date"));
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    return cQuenta::instance().PathAndSlash(folder) + name;
+}
+
+QString winFileName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(u'\\') + 1);
+}
+
+// The row becomes the only selected one and is scrolled into view.
+void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
+{
+    for (Forms::ListItem *row : lv->ListItems())
+        if (row != item && row->Selected())
+            row->setSelected(false);
+    lv->setSelectedItem(item);
+    item->setSelected(true);
+    item->EnsureVisible();
+}
+
+// The file row of a listed folder that shows this on-disk name ("name.ext"), also under a
+// display name; the extension compared without regard to case.
+Forms::ListItem *archiveRowOf(Forms::ListView *lv, const NameTable &names, const QString &fileName)
+{
+    const int dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString ext = dot > 0 ? fileName.mid(dot + 1) : QString();
+    for (Forms::ListItem *row : lv->ListItems()) {
+        if (row->Icon() == QLatin1String("DirUp") || row->Icon() == QLatin1String("CloseFold"))
+            continue;
+        QString diskName = row->Text(), diskExt = row->SubItems(1);
+        const int record = int(Vb::Val(row->SubItems(6)));
+        if (record >= 1 && record <= names.size()) {
+            diskName = names.at(record - 1).WinName;
+            diskExt = names.at(record - 1).WinExtension;
+        }
+        if (diskName == base && diskExt.compare(ext, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return nullptr;
+}
+
+void reportError(const Vb::VbError &e, const char *where)
+{
+    Boxes::msgError(e.number(), QString::fromLatin1(where), e.description());
+}
+
+} // namespace
+
+// ---- archives ---------------------------------------------------------------------------------
+
+PanelArchives &ShellPanels::archives()
+{
+    if (!m_arc) {
+        m_arc = new ArcHost(*this);
+        GetArcOptions();
+    }
+    return m_arc->archives;
+}
+
+ArchiverTable &ShellPanels::archiverTable()
+{
+    archives();
+    return m_arc->table;
+}
+
+qint16 ShellPanels::GetArcFlag(int index) const
+{
+    if (index < 1 || index > 4 || !m_arc)
+        return 0;
+    return m_arc->archives.GetArcFlag(index);
+}
+
+void ShellPanels::SetArcFlag(int index, qint16 value)
+{
+    if (index < 1 || index > 4)
+        return;
+    if (!m_arc && value == 0) {
+        panel[size_t(index)].arcMode = false;
+        return;
+    }
+    archives().SetArcFlag(index, value);
+    panel[size_t(index)].arcMode = value != 0;
+}
+
+bool ShellPanels::OpenArchive(int index, const QString &filePath, const QString &shownTitle)
+{
+    if (index != 1 && index != 4)
+        return false;
+    const QString title = shownTitle.isEmpty() ? winFileName(filePath) : shownTitle;
+    PanelArchives &a = archives();
+    if (!a.OpenArchiveFile(index, filePath, title)) {
+        panel[size_t(index)].arcMode = false;
+        m_arcPlace[size_t(index)].clear();
+        return false;
+    }
+    panel[size_t(index)].arcMode = true;
+    m_arcPlace[size_t(index)] = filePath;
+    FindTwoDots(index);
+    return true;
+}
+
+void ShellPanels::LeaveArchive(int index, bool fromHistory)
+{
+    if (index < 1 || index > 4 || !m_arc)
+        return;
+    if (m_arc->archives.GetArcFlag(index) == 0 && !panel[size_t(index)].arcMode && !fromHistory)
+        return;
+    m_arc->archives.LeaveArchive(index, fromHistory);
+    m_arc->archives.arcFO(index).setAPath(QString());
+    panel[size_t(index)].arcMode = false;
+}
+
+bool ShellPanels::ArchiveDblClick(int index)
+{
+    if (GetArcFlag(index) == 0)
+        return false;
+    Forms::ListView *lv = list(index);
+    Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
+    if (!item)
+        return true;
+    ArcFileTable &o = archives().arcFO(index);
+    const QString kind = item->Icon();
+    const QString here = o.aPath();
+    if (kind == QLatin1String("Root") || (kind == QLatin1String("DirUp") && here.isEmpty())) {
+        // Out of the archive, back to the folder that holds it, with the archive's row selected.
+        const QString file = m_arcPlace[size_t(index)];
+        LeaveArchive(index, true);
+        m_arcPlace[size_t(index)].clear();
+        relistPanel(index);
+        if (Forms::ListItem *row = archiveRowOf(lv, ShellNames::panelTable(index), winFileName(file))) {
+            selectOnly(lv, row);
+            Lvwscroll::instance().SetMaxColWidth(lv);
+        }
+    } else if (kind == QLatin1String("DirUp")) {
+        // One level up, the folder just left selected.
+        const int cut = std::max(here.lastIndexOf(u'\\'), here.lastIndexOf(u'/'));
+        o.CurrentDir(cut < 0 ? QString() : here.left(cut));
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        const QString left = here.mid(cut + 1);
+        for (Forms::ListItem *row : lv->ListItems()) {
+            if (row->Text() == left && row->Icon() == QLatin1String("CloseFold")) {
+                selectOnly(lv, row);
+                break;
+            }
+        }
+    } else if (kind == QLatin1String("CloseFold")) {
+        o.CurrentDir(here.isEmpty() ? item->Text() : here + u'\\' + item->Text());
+        FindTwoDots(index);
+    } else {
+        // A member: extracted into the panel's scratch folder and opened from there.
+        QString extracted;
+        if (archives().DeArcSelItem(index, &extracted))
+            openArchiveMember(index, extracted);
+    }
+    return true;
+}
+
+bool ShellPanels::Arc(int kind, bool samePanel)
+{
+    archives();
+    ArcPacker packer(m_arc->table, *m_arc);
+    return packer.Arc(kind, samePanel);
+}
+
+// ---- the panels' folders ----------------------------------------------------------------------
+
+QString ShellPanels::panelFolder(int n) const
+{
+    QString folder = Get_Path(n);
+    if (folder.isEmpty() && n == 1)
+        folder = state().Path1;
+    if (folder.isEmpty() && n == 4)
+        folder = state().Path4;
+    return folder;
+}
+
+void ShellPanels::relistPanel(int n, const QString &folder)
+{
+    ShellState &s = state();
+    PanelState &ps = panel[size_t(n)];
+    if (n == 1)
+        Navigate(s.Path1, s.Template, 1, int(Vb::Val(s.WN)) + 1, ps.altPath, ps.altFolders);
+    else if (n == 4)
+        Navigate(folder.isEmpty() ? s.Path4 : folder, s.Template4, 4, int(Vb::Val(s.WN4)) + 1, ps.altPath,
+                 ps.altFolders);
+    else
+        SelectNavigate(n);
+}
+
+// ---- file operation between panels ------------------------------------------------------------
+
+void ShellPanels::CancelFileOp()
+{
+    if (m_fileOp)
+        m_fileOp->cancel();
+}
+
+void ShellPanels::File_op(int op, int Index1, int Index2)
+{
+    Forms::ListView *from = list(Index1);
+    if (!from || !list(Index2))
+        return;
+    if (Index2 == 4 && op != FileOperation::FO_DELETE && !list(4)->isVisibleTo(&m_form)) {
+        QApplication::beep();
+        return;
+    }
+    PanelFileOp::Request req;
+    Place source{panelFolder(Index1), panel[size_t(Index1)].altFolders.value_or(QStringList())};
+    try {
+        // The collection is made empty for a panel that has none yet.
+        if (!panel[size_t(Index1)].altFolders)
+            panel[size_t(Index1)].altFolders = QStringList();
+        const Place target{panelFolder(Index2), panel[size_t(Index2)].altFolders.value_or(QStringList())};
+        QList<Row> selected;
+        const int count = from->ListItems().Count();
+        for (int i = 1; i <= count; ++i) {
+            Forms::ListItem *item = from->ListItems().Item(i);
+            if (item->Selected())
+                selected << PanelRows::rowOf(from, item);
+        }
+        req = PanelFileOp::build(op, selected, source, target, ShellNames::panelTable(Index1));
+    } catch (const Vb::VbError &e) {
+        reportError(e, "File_op");
+        return;
+    }
+
+    // A deleted work leaves the folder's work.lst as it is now, found by its name and folder.
+    for (const Row &w : req.works) {
+        QString name = w.text;
+        if (w.tableIndex >= 1 && w.tableIndex <= ShellNames::panelTable(Index1).size())
+            name = ShellNames::panelTable(Index1).at(w.tableIndex - 1).WinName;
+        try {
+            PanelFileOp::deleteWork(source.folder, name, w.toolTip);
+        } catch (const Vb::VbError &e) {
+            reportError(e, "File_op");
+        }
+    }
+
+    if (req.noDestination) {
+        Boxes::MsgBox(QStringLiteral("Папка панели №") + QString::number(Index2) + QStringLiteral(" не существует!"),
+                      Boxes::vbExclamation);
+        return;
+    }
+    if (!req.sources.isEmpty()) {
+        // A delete has no targets: its folders go whole, never merged file by file.
+        QStringList fromPaths, toPaths;
+        ShellHelpers::ConcatReportingMissing(req.sources, op == FileOperation::FO_DELETE ? QStringList() : req.targets,
+                                             fromPaths, toPaths);
+        if (!fromPaths.isEmpty()) {
+            const int flags = FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO |
+                              FileOperation::FOF_NOCONFIRMMKDIR;
+            FileOperation fo(FileOperation::Function(op), fromPaths,
+                             op == FileOperation::FO_DELETE ? QStringList() : toPaths, flags);
+            runPanelOperation(fo, op == FileOperation::FO_MOVE ? req.sources : QStringList());
+        }
+    }
+    Vb::DoEvents();
+    try {
+        ShellNames::nnPurgeMissing(ShellNames::panelTable(Index1), source.byPathNumber());
+    } catch (const Vb::VbError &e) {
+        reportError(e, "File_op");
+    }
+}
+
+void ShellPanels::MoveToPartner(int n)
+{
+    static constexpr int partner[5] = {0, 4, 3, 2, 1};
+    if (n < 1 || n > 4)
+        return;
+    const int to = partner[n];
+    // With the right panel hidden nothing moves, and there is nothing to bring up to date.
+    const bool hidden = to == 4 && !list(4)->isVisibleTo(&m_form);
+    File_op(FileOperation::FO_MOVE, n, to);
+    if (hidden)
+        return;
+    if (n == 1 || n == 4) {
+        RefreshAfterRemovig(n, to);
+    } else {
+        SelectNavigate(n);
+        SelectNavigate(to);
+    }
+}
+
+void ShellPanels::connectFileOp()
+{
+    // F6 and F7 reach MoveToPartner and NewFolderInPanel through the key handler.
+}
+
+// ---- refresh after moving or deleting ---------------------------------------------------------
+
+void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
+{
+    Forms::ListView *from = list(IndexFrom);
+    Forms::ListView *to = list(Indexto);
+    if (!from || !to)
+        return;
+    const Place source{panelFolder(IndexFrom), panel[size_t(IndexFrom)].altFolders.value_or(QStringList())};
+    const Place targetPlace{panelFolder(Indexto), panel[size_t(Indexto)].altFolders.value_or(QStringList())};
+    int targetNumber = 0;
+    QString target = targetPlace.arrival(&targetNumber);
+    const bool haveTarget = !target.isEmpty();
+    if (!haveTarget)
+        target = targetPlace.folder;
+    const NameTable &fromTable = ShellNames::panelTable(IndexFrom);
+    bool notAll = false;
+    Lvwscroll &lvw = Lvwscroll::instance();
+    to->setSorted(false);
+
+    auto fillColumns = [&](Forms::ListItem *row, const QString &path, bool folder) {
+        try {
+            if (folder) {
+                const Fso::Folder f = Fso::GetFolder(path);
+                if (state().foldersizeFlag)
+                    row->setSubItems(2, sizeText(f.Size()));
+                row->setSubItems(3, dateText(f.DateCreated()));
+            } else {
+                const Fso::File f = Fso::GetFile(path);
+                row->setSubItems(2, sizeText(f.Size()));
+                row->setSubItems(3, dateText(f.DateCreated()));
+            }
+            row->setSubItems(4, ShellHelpers::AttrString(path));
+        } catch (const Vb::VbError &) {
+            // The column keeps what it had.
+        }
+    };
+
+    try {
+        // From the last row to the first, so removing a row leaves the rows still to come.
+        for (int i = from->ListItems().Count(); i >= 1; --i) {
+            Forms::ListItem *item = from->ListItems().Item(i);
+            if (!item->Selected())
+                continue;
+            const Row row = PanelRows::rowOf(from, item);
+            if (PanelFileOp::refusedKind(row.kind))
+                continue;
+            const Names n = PanelFileOp::namesOf(row, fromTable);
+            const bool folder = n.iconType == 1;
+            const QString arrived = joinPath(target, n.fileName());
+            const QFileInfo info(WinPath::toNative(arrived));
+            const bool there = haveTarget && (folder ? info.isDir() : (info.exists() || info.isSymLink()) && !info.isDir());
+            if (there) {
+                QString kind = row.kind, smallKind = row.smallKind;
+                if (!folder && !PanelFileOp::isFtpWork(row.kind)) {
+                    const int attr = Files::nativeAttributes(WinPath::toNative(arrived));
+                    kind = smallKind = attr >= 0 && (attr & Files::vbHidden) ? QStringLiteral("Any_File?h")
+                                                                             : QStringLiteral("Any_File");
+                }
+                Forms::ListItem *shown = nullptr;
+                if (const int at = lvw.FindListitem(to, kind, n.newName))
+                    shown = to->ListItems().Item(at);
+                else
+                    shown = to->ListItems().Add(0, {}, n.newName, kind, smallKind);
+                if (folder) {
+                    shown->setToolTipText(arrived);
+                } else if (PanelFileOp::isFtpWork(row.kind)) {
+                    shown->setSubItems(1, QStringLiteral(" Рабочий каталог удалённый"));
+                    shown->setTag(n.fileName());
+                } else {
+                    shown->setSubItems(1, n.newExtension.isEmpty() ? PanelFileOp::kNoExtension : n.newExtension);
+                    shown->setToolTipText(arrived);
+                    // The file's own picture where it now lies; its kind key stays.
+                    QString key = kind;
+                    LvwExtractIcon(Indexto, n.winName, n.winExtension, key, false, targetNumber);
+                    Forms::ImageList *serving = to->View() == Forms::ListView::lvwIcon ? to->Icons() : to->SmallIcons();
+                    if (!key.isEmpty() && serving)
+                        if (const int image = serving->IndexOf(key); image > 0)
+                            shown->setDisplayedImage(image);
+                }
+                if (!PanelFileOp::isFtpWork(row.kind))
+                    fillColumns(shown, arrived, folder);
+                shown->setSubItems(5, QString::number(targetNumber));
+                if (row.tableIndex >= 1) {
+                    const qint32 index = ShellNames::nnSetNames(Indexto, targetNumber, n.winName, n.winExtension,
+                                                                n.newName, n.newExtension, n.iconType);
+                    shown->setSubItems(6, QString::number(index));
+                }
+            }
+            if (PanelFileOp::stillInSource(n, row.altNumber, source))
+                notAll = true;
+            else
+                from->ListItems().Remove(i);
+        }
+        // The target's display names reach its folders' Newname.dat.
+        const QStringList folders = targetPlace.byPathNumber();
+        for (int k = 0; k < folders.size(); ++k)
+            ShellNames::nnSaveTable(ShellNames::panelTable(Indexto), k, folders.at(k));
+    } catch (const Vb::VbError &e) {
+        reportError(e, "RefreshAfterRemovig");
+    }
+    if (Forms::ListItem *current = from->SelectedItem())
+        current->setSelected(true);
+    srt_listview(Indexto);
+    lvw.SetMaxColWidth(to);
+    if (notAll)
+        Boxes::MsgBox(QStringLiteral("Не все объекты были перемещены или удалены из панели №\r\n") +
+                          QString::number(IndexFrom),
+                      Boxes::vbCritical);
+}
+
+// ---- new folder -------------------------------------------------------------------------------
+
+void ShellPanels::NewFolderInPanel(int index)
+{
+    if (index < 1 || index > 4)
+        return;
+    PanelState &ps = panel[size_t(index)];
+    if (ps.ieCache || ps.packNumber > 0)
+        return;
+    if (GetArcFlag(index) != 0) {
+        Boxes::MsgBox(QStringLiteral("Данная операция для архивных файлов не реализована!"));
+        return;
+    }
+    if (index != 1 && index != 4)
+        return;
+    const QString parent = PanelFileOp::newFolderParent(panelFolder(index), ps.altPath, ps.altFolders);
+    if (parent.isEmpty())
+        return;
+    const QString typed = Boxes::InputBox(QStringLiteral("Введите имя новой папки"), QStringLiteral("Создание новой папки"));
+    QString shown;
+    switch (PanelFileOp::makeNewFolder(parent, typed, &shown)) {
+    case PanelFileOp::NewFolder::NoName:
+        return;
+    case PanelFileOp::NewFolder::Exists:
+        Boxes::MsgBox(QStringLiteral("Папка с таким именем уже существует!"), Boxes::vbInformation);
+        return;
+    case PanelFileOp::NewFolder::Made:
+        break;
+    }
+    relistPanel(index, parent);
+    Lvwscroll::instance().FindListitem(list(index), QStringLiteral("CloseFold"), shown);
+    Lvwscroll::instance().SetMaxColWidth(list(index));
+}

@@ -1,0 +1,480 @@
+#include "Tovrel/panels/PanelProps.h"
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelSource.h"
+#include "Tovrel/services/ShellLaunchers.h"
+#include "Tovrel/panels/PanelCacheView.h"
+
+// Activation of a panel's items by their kind, and the launchers.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/KeyCodes.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/LAN.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
+#include "Tovrel/panels/PanelLaunch.h"
+#include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelOpen.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
+#ifdef TOVREL_PANELS_MAIL
+#include "Perivo/Perivo.h"
+#endif
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+#include "Lomdex/cAddressbook.h"
+#endif
+#ifdef TOVREL_HAS_PACKAGES
+#include "Tovrel/projects/PackageWindows.h"
+#endif
+
+#include <QApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+using namespace PanelRows;
+using PanelOpen::Action;
+
+// What the launchers need of the main window.
+class ShellPanels::LaunchAdapter : public PanelLaunch::LaunchHost {
+public:
+    explicit LaunchAdapter(ShellPanels &panels) : p(panels) {}
+    bool openArchive(int panel, const QString &file) override { return p.OpenArchive(panel, file); }
+    bool openLinkFolder(int panel, const QString &folder) override
+    {
+        ShellState &st = p.state();
+        if (panel == 1) {
+            if (!st.Par_dir.isEmpty())
+                return false;
+            st.Par_dir = st.DirPath;
+            st.Root_dir = folder;
+            st.Template = QStringLiteral("*.*");
+            st.WN = QStringLiteral("-1");
+        } else {
+            st.Par_dir4 = st.DirPath;
+            st.Root_dir4 = st.Path4;
+            st.Template4 = QStringLiteral("*.*");
+            st.WN4 = QStringLiteral("-1");
+        }
+        p.panel[size_t(panel)].altFolders = QStringList();
+        p.Navigate(folder, QStringLiteral("*.*"), panel, 0, QString(), std::nullopt);
+        p.FindTwoDots(panel);
+        return true;
+    }
+    bool confirm(const QString &question) override
+    {
+        return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes;
+    }
+    void inform(const QString &text) override { Boxes::MsgBox(text, Boxes::vbInformation); }
+    bool openFtpSite(int panel, const QString &file) override
+    {
+        PanelSource *source = p.sourceFor(PanelListing::ReadUrlFile(file));
+        return source && source->openFile(panel, file);
+    }
+    QString otherBrowser() const override
+    {
+        return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
+    }
+    bool openInBrowser(const QString &address) override
+    {
+        return p.state().webViewFlag == 0 && openInShellBrowser(address);
+    }
+    bool openInShellBrowser(const QString &address) override
+    {
+        if (!ShellLaunchers::OpenInShellBrowser(address))
+            return false;
+        // The view window's page buttons let go: the page shows in the browser.
+        for (const char *key : {"HTML_PRJ", "Path1Visible"})
+            p.form().setToolbarValue(QLatin1String(key), false);
+        return true;
+    }
+
+private:
+    ShellPanels &p;
+};
+
+bool ShellPanels::ExecuteEx(const QString &file, int, int panel, bool ownFtpWork)
+{
+    LaunchAdapter host(*this);
+    return PanelLaunch::ExecuteEx(host, file, panel, ownFtpWork);
+}
+
+bool ShellPanels::ExecuteLnk(const QString &lnkFile, int panel)
+{
+    LaunchAdapter host(*this);
+    try {
+        return PanelLaunch::ExecuteLnk(host, lnkFile, panel);
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле ExecuteLnk \r\n") + QString::number(e.number()) + u' ' +
+                      e.description());
+        return false;
+    }
+}
+
+void ShellPanels::Dir_Dblclick(int index)
+{
+    if (index != 1 && index != 4) {
+        Boxes::MsgBox(QStringLiteral("Неверный номер панели ") + QString::number(index));
+        return;
+    }
+    ArchiveDblClick(index);
+}
+
+void ShellPanels::ListView1_DblClick(int index)
+{
+    Progressbar_Resize();
+    Forms::ListView *lv = list(index);
+    if (!lv || lv->ListItems().Count() == 0)
+        return;
+    m_form.Ind_listview = index;
+    if (PanelSource *site = showsFtpSite(index) ? sourceOf(index) : nullptr) {
+        site->enter(index);
+        return;
+    }
+    if (panel[size_t(index)].ieCache && cacheView) {
+        cacheView->dblClick(index);
+        return;
+    }
+    Forms::ListItem *item = lv->SelectedItem();
+    if (!item)
+        return;
+    const int altNumber = numberOf(subText(lv, item, Panels::ColAlt));
+    const int nameIndex = numberOf(subText(lv, item, Panels::ColNewName));
+    QString diskName = item->Text();
+    QString diskExt = subText(lv, item, Panels::ColType);
+    bool hasExt = !diskExt.isEmpty();
+    const NameTable &names = ShellNames::panelTable(index);
+    if (nameIndex > 0 && nameIndex <= names.size()) {
+        diskName = names.at(nameIndex - 1).WinName;
+        diskExt = names.at(nameIndex - 1).WinExtension;
+        hasExt = !diskExt.isEmpty();
+    }
+    if (diskExt == Panels::kNoExtension)
+        diskExt.clear();
+    try {
+        const QString kind = lv->View() == Forms::ListView::lvwIcon ? item->Icon() : item->SmallIcon();
+        PanelState &ps = panel[index];
+        if (kind == QLatin1String("OpenFold") || ps.ftpShown || ps.ieCache || ps.busy)
+            return;
+        if (!ps.altFolders)
+            ps.altFolders = QStringList();
+        if (item->Icon() == QLatin1String("ReturnFolder")) {
+            // ".." of a pack's letters: the folder again, with the pack's row selected.
+            const qint32 pack = ps.packNumber;
+            ps.packNumber = 0;
+            SelectNavigate(index);
+            for (Forms::ListItem *row : lv->ListItems()) {
+                if (row->Icon() == QLatin1String("Pack") && row->Tag().toInt() == pack) {
+                    lv->setSelectedItem(row);
+                    row->EnsureVisible();
+                    break;
+                }
+            }
+            ps.packNumber = 0;
+            return;
+        }
+        switch (PanelOpen::actionFor(index, kind, GetArcFlag(index) != 0)) {
+        case Action::None: break;
+        case Action::ArchiveRow: break;  // the archive view's own activation (ArcHost) takes the row
+        case Action::ProjectsRoot: openRoot(false); break;
+        case Action::ArchiveRoot: openRoot(true); break;
+        case Action::Folder:
+            if (index == 1)
+                folderNavigate1(lv, item, diskName);
+            else
+                folderNavigate4(lv, item, diskName);
+            break;
+        case Action::FolderTree: listUnsortedRoot(); break;
+        case Action::Work: openWorkAsking(item->Tag().toInt()); break;
+        case Action::Plan: openPlan(item->Tag().toString(), item->Text()); break;
+        case Action::Relative: openRelative(item->Tag().toInt()); break;
+        case Action::Package: openPackage(item->Tag().toString()); break;
+        case Action::FtpWork: openFtpWork(index, item, altNumber); break;
+        case Action::Pack: openPack(item->Tag().toInt()); break;
+        case Action::ShowLetter: openLetter(index, item, false); break;
+        case Action::EditLetter: openLetter(index, item, true); break;
+        case Action::Person:
+        case Action::Organisation:
+        case Action::JobTitle:
+        case Action::Employee:
+            openAddressBookItem(item, kind);
+            refreshAddressBookItem(index, item, kind);
+            break;
+        case Action::File: openFileRow(index, item, kind, altNumber, diskName, diskExt, hasExt); break;
+        case Action::SideFile: openSideRow(index, diskName, diskExt); break;
+        }
+    } catch (const Vb::VbError &e) {
+        if (e.number() < 0)
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле Listviw1_dblclick ") + QStringLiteral("\r\n") + QString::number(e.number()) +
+                          QLatin1Char(' ') + e.description());
+    }
+}
+
+// ---- Files, FTP works, Quick Launch and the application cache ----------------------------------
+
+void ShellPanels::openFileRow(int index, Forms::ListItem *item, const QString &kind, int altNumber,
+                              const QString &diskName, const QString &diskExt, bool hasExt)
+{
+    const PanelState &ps = panel[size_t(index)];
+    const QString folder = PanelOpen::rowFolder(altNumber, ps.altPath, ps.altFolders, index == 1 ? state().Path1 : state().Path4);
+    const PanelOpen::FileRow row{diskName, diskExt, hasExt};
+    if (hasExt) {
+        ExecuteEx(PanelOpen::filePath(folder, row), 1, index);
+        return;
+    }
+    if (item->Text() == QLatin1String("..") || item->Text() == QLatin1String(".")) {
+        Boxes::MsgBox(QStringLiteral("Ошибка: ") + (index == 4 ? item->Icon() : kind), Boxes::vbInformation);
+        return;
+    }
+    PanelLaunch::ShellOpenFile(PanelOpen::filePath(folder, row));
+}
+
+void ShellPanels::openSideRow(int index, const QString &diskName, const QString &diskExt)
+{
+    const QString base = cQuenta::instance().PathAndSlash(Get_Path(index));
+    const QString file = PanelOpen::filePath(base, {diskName, diskExt, !diskExt.isEmpty()});
+    const QString ext = diskExt.toLower();
+    if (ext == QLatin1String("lnk") || ext == QLatin1String("pif")) {
+        if (!ExecuteLnk(file, index))
+            PanelLaunch::ShellOpenFile(file);
+    } else if (ext == QLatin1String("url") || ext == QLatin1String("desktop")) {
+        ExecuteEx(file, 1, index);
+    } else {
+        PanelLaunch::ShellOpenFile(file);
+    }
+}
+
+void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
+{
+    PanelState &ps = panel[size_t(index)];
+    QString folder;
+    if (index == 1) {
+        ps.pictureFile.clear();
+        folder = PanelOpen::rowFolder(altNumber, QString(), ps.altFolders, state().Path1);
+    } else {
+        folder = PanelOpen::rowFolder(altNumber, ps.altPath, ps.altFolders, state().Path4);
+    }
+    ExecuteEx(folder + item->Tag().toString(), 1, index, true);
+}
+
+// ---- Works, relatives, plans and packages -------------------------------------------------------
+
+void ShellPanels::openWorkAsking(int w)
+{
+    if (w < 1 || w > Works.size())
+        return;
+    const QString first = Works.at(w - 1).Path();
+    if (PanelOpen::isNetworkPath(first)) {
+        // A network share is connected only when the user says so.
+        const QString resource = PanelOpen::networkResource(first);
+        if (Boxes::MsgBox(QStringLiteral("Подключить сетевой ресурс ") + (resource.isEmpty() ? first : resource) +
+                              QStringLiteral(" ?"),
+                          Boxes::vbYesNo | Boxes::vbQuestion) != Boxes::vbYes)
+            return;
+        LAN().Connect(resource.isEmpty() ? first : resource);
+    }
+    openWork(w);
+}
+
+void ShellPanels::openRelative(int r)
+{
+    if (r < 1 || r > RelativesList.size())
+        return;
+    ShellState &st = state();
+    const std::optional<QString> target = PanelOpen::relativeTarget(st.prj, st.ArcPrj, RelativesList.at(r - 1).Path);
+    const QString shown = target ? *target : cQuenta::instance().PathAndSlash(st.prj) + RelativesList.at(r - 1).Path;
+    if (!target || !QFileInfo(WinPath::toNative(*target)).isDir()) {
+        Boxes::MsgBox(QStringLiteral("Путь \r\n") + shown + QStringLiteral("\r\nне найден!"), Boxes::vbInformation);
+        return;
+    }
+    History_clear(st.history.HistoryStep(1) + 1, 1);
+    const QString old = st.DirPath;
+    dirSetPath(*target);
+    AntiThreeDots(1);
+    const QString back = cQuenta::instance().Rel_Path(old, st.prj);
+    for (int k = 1; k <= RelativesList.size(); ++k) {
+        if (RelativesList.at(k - 1).Path.compare(back, Qt::CaseInsensitive) == 0) {
+            Lvwscroll::instance().FindListitem(list(1), QStringLiteral("Relative"), RelativesList.at(k - 1).Name);
+            break;
+        }
+    }
+}
+
+void ShellPanels::openPackage(const QString &fileName)
+{
+#ifdef TOVREL_HAS_PACKAGES
+    Pkg::PackageWindows::runItem(state().DirPath, fileName, &m_form);
+#else
+    Q_UNUSED(fileName);
+#endif
+}
+
+// ---- Mail packs and letters ---------------------------------------------------------------------
+
+void ShellPanels::openPack(int n)
+{
+#ifdef TOVREL_PANELS_MAIL
+    const QString key = GetrProject(state().Path1);
+    Perivo p;
+    p.setAppPath(m_form.appPath());
+    p.LoadPack(n, key, key.trimmed().isEmpty() ? NoPrj : CurPrj, IsInsArcPrj(), true, false, ShowMode);
+#else
+    Q_UNUSED(n);
+#endif
+}
+
+void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
+{
+    const int n = item->Tag().toInt();
+    const QString key = GetrProject(state().DirPath);
+    const int pack = panel[size_t(index)].packNumber;
+    if (!edit) {
+        int flags = (state().Path1.isEmpty() ? 1 : 2) | 512 | 2048;
+        if (pack == 0)
+            flags |= 1024;
+        Boxes::Dialog(QStringLiteral("ShowLetter2"), {{QStringLiteral("Message_key"), QString::number(n)},
+                                                     {QStringLiteral("rProject"), key},
+                                                     {QStringLiteral("InsArcPrj"), IsInsArcPrj()},
+                                                     {QStringLiteral("PackNumber"), pack},
+                                                     {QStringLiteral("Flags"), flags},
+                                                     {QStringLiteral("mFolder"), QString()}});
+#ifdef TOVREL_PANELS_MAIL
+        Perivo p;
+        p.setAppPath(m_form.appPath());
+        if (PanelOpen::markLetterRead(p.GetDatabaseName(), n))
+            item->setBold(false);
+        dbDisconnect();
+#endif
+        return;
+    }
+#ifdef TOVREL_PANELS_MAIL
+    Perivo p;
+    p.setAppPath(m_form.appPath());
+    mailHeader header;
+    bool found = false;
+    try {
+        found = p.ReadLetter(n, header);
+    } catch (const Vb::VbError &e) {
+        // What the database said stays in the log; the user sees the system's message.
+        qWarning().noquote() << "letter" << n << "look-up failed:" << e.number() << e.description();
+    }
+    if (!found) {
+        QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!");
+        p.msgbox1(msg, false, QString());
+        dbDisconnect();
+        return;
+    }
+    p.EditLetter2(QString::number(n), header.Message, Perivo::plain, header.to, header.subject, header.from, nullptr, key,
+                  IsInsArcPrj());
+    dbDisconnect();
+#endif
+}
+
+// ---- Address-book objects -----------------------------------------------------------------------
+
+void ShellPanels::openAddressBookItem(Forms::ListItem *item, const QString &kind)
+{
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+    cAddressbook &ab = cAddressbook::instance();
+    ab.setAppPath(m_form.appPath());
+    auto tagOf = [item](int sub) -> qint32 {
+        try {
+            return qint32(numberOf(item->SubItemTag(sub).toString()));
+        } catch (const Vb::VbError &) {
+            return 0;
+        }
+    };
+    qint32 id = item->Tag().toInt(), job = 0, org = 0, room = 0;
+    if (kind == QLatin1String("User")) {
+        ab.ShowPersProp(id);
+    } else if (kind == QLatin1String("JobTitle")) {
+        org = tagOf(1);
+        ab.SelectJobRoomOrg(&id, &org, &room, 0);
+    } else if (kind == QLatin1String("Employee")) {
+        job = tagOf(2);
+        org = tagOf(3);
+        ab.SelectEmpJobRoomOrg(&id, &job, &org, &room, 0);
+    } else {
+        ab.SelectJobRoomOrg(&job, &id, &room, 0);
+    }
+#else
+    Q_UNUSED(item);
+    Q_UNUSED(kind);
+#endif
+}
+
+void ShellPanels::refreshAddressBookItem(int index, Forms::ListItem *item, const QString &kind)
+{
+#ifdef TOVREL_PANELS_ADDRESSBOOK
+    Forms::ListView *lv = list(index);
+    if (!lv || !item)
+        return;
+    const std::optional<QString> name =
+        PanelProps::addressBookName(cAddressbook::instance().GetDatabasename(), kind, item->Tag().toInt(), item->Text());
+    if (!name) {
+        lv->ListItems().Remove(item->Index());
+        return;
+    }
+    item->setText(*name);
+    for (Forms::ListItem *other : lv->ListItems())
+        if (other != item && other->Selected())
+            other->setSelected(false);
+    item->setSelected(true);
+    lv->setSelectedItem(item);
+#else
+    Q_UNUSED(index);
+    Q_UNUSED(item);
+    Q_UNUSED(kind);
+#endif
+}
+
+// ---- Members of an archive --------------------------------------------------------------------
+
+bool ShellPanels::openArchiveMember(int index, const QString &extracted)
+{
+    Q_UNUSED(index);
+    // What came out of an archive runs only when the user says so.
+    if (PanelLaunch::memberRunsCode(extracted) &&
+        Boxes::MsgBox(QStringLiteral("Файл ") + extracted.section(u'\\', -1) +
+                          QStringLiteral(" из архива запускает программу. Запустить?"),
+                      Boxes::vbYesNo | Boxes::vbQuestion) != Boxes::vbYes)
+        return false;
+    const PanelLaunch::Kind k = PanelLaunch::kindOf(extracted);
+    if (k == PanelLaunch::Kind::Archive || k == PanelLaunch::Kind::Other)
+        return PanelLaunch::ShellOpenFile(extracted);
+    // A page or an Internet shortcut of an archive shows in the shell's own browser window,
+    // whatever browser the settings choose.
+    if (k == PanelLaunch::Kind::WebPage || k == PanelLaunch::Kind::InternetShortcut) {
+        LaunchAdapter host(*this);
+        QString address = extracted;
+        if (k == PanelLaunch::Kind::InternetShortcut) {
+            address = PanelListing::ReadUrlFile(extracted);
+            if (address == PanelListing::kUrlReadError) {
+                host.inform(address + QStringLiteral(":\r\n") + extracted);
+                return false;
+            }
+        }
+        SetStatusText(QStringLiteral("Command"), QString());
+        if (ShellLaunchers::OpenInShellBrowser(address))
+            return true;
+    }
+    return ExecuteEx(extracted, 1, 0);
+}
+
+void ShellPanels::connectActivation()
+{
+    // Panels 1 and 4 get theirs from the window and the navigation; Quick Launch and the
+    // application cache open their rows here.
+    for (int n : {2, 3}) {
+        Forms::ListView *lv = list(n);
+        if (!lv)
+            continue;
+        connect(lv, &Forms::ListView::DblClick, this, [this, n] { ListView1_DblClick(n); });
+    }
+}

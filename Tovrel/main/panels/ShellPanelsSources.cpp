@@ -1,0 +1,130 @@
+// The panels' side of the sources a panel shows besides local places (an FTP site): the host
+// each source works through, and the hand-over points of the panel commands.
+#include "Tovrel/main/panels/ShellPanels.h"
+
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/panels/PanelDrop.h"
+#include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelSource.h"
+#include "Tovrel/main/panels/ShellPanelsRows.h"
+
+class ShellPanels::SourceHost : public QObject, public PanelSourceHost {
+public:
+    explicit SourceHost(ShellPanels &panels) : QObject(&panels), p(panels) {}
+
+    Forms::ListView *panelList(int panel) const override { return p.list(panel); }
+    QString localFolder(int panel) const override
+    {
+        return panel == 1 ? p.state().Path1 : panel == 4 ? p.state().Path4 : QString();
+    }
+    void relistLocal(int panel) override
+    {
+        p.relistPanel(panel, {});
+        p.FindTwoDots(panel);
+    }
+    void setShown(int panel, bool shown) override
+    {
+        if (panel < 1 || panel > 4)
+            return;
+        p.panel[size_t(panel)].ftpConnected = shown;
+        p.panel[size_t(panel)].ftpShown = shown;
+        if (shown)
+            p.m_shownBy[size_t(panel)] = source.get();
+    }
+    void statusText(const QString &text) override
+    {
+        if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Status")))
+            s->setText(text);
+    }
+    void setCaption(const QString &text) override { p.m_form.setWindowTitle(text); }
+
+    ShellPanels &p;
+    std::unique_ptr<PanelSource> source;
+};
+
+void ShellPanels::installSource(const std::function<std::unique_ptr<PanelSource>(PanelSourceHost &)> &make)
+{
+    auto *host = new SourceHost(*this);
+    host->source = make(*host);
+    m_sources.push_back(host);
+}
+
+PanelSource *ShellPanels::sourceOf(int n) const
+{
+    if (n < 1 || n > 4)
+        return nullptr;
+    if (m_shownBy[size_t(n)])
+        return m_shownBy[size_t(n)];
+    // A panel marked as showing a site that no source has shown yet: the first source installed.
+    return m_sources.empty() ? nullptr : m_sources.front()->source.get();
+}
+
+PanelSource *ShellPanels::sourceFor(const QString &address) const
+{
+    for (SourceHost *host : m_sources)
+        if (host->source && host->source->opens(address))
+            return host->source.get();
+    return nullptr;
+}
+
+// A panel taken elsewhere ends the session it showed (an FTP site's, with QUIT), not only its
+// flags.
+void ShellPanels::leaveSource(int index)
+{
+    if (index < 1 || index > 4)
+        return;
+    for (SourceHost *host : m_sources)
+        if (host->source && host->source->holds(index))
+            host->source->leave(index);
+    panel[size_t(index)].ftpConnected = false;
+    panel[size_t(index)].ftpShown = false;
+}
+
+void ShellPanels::FTP_PutFiles(int index, int ftpPanel)
+{
+    Forms::ListView *lv = list(index);
+    if (!lv || !showsFtpSite(ftpPanel))
+        return;
+    QList<PanelDrop::Row> selected;
+    for (Forms::ListItem *item : lv->ListItems())
+        if (item->Selected())
+            selected << PanelRows::rowOf(lv, item);
+    const PanelState &ps = panel[size_t(index)];
+    const QStringList paths = PanelDrop::dragPaths(selected, Get_Path(index), ps.altPath, ps.altFolders.value_or(QStringList()),
+                                                   ShellNames::panelTable(index));
+    if (PanelSource *site = sourceOf(ftpPanel); site && !paths.isEmpty())
+        site->copyIn(ftpPanel, paths);
+}
+
+void ShellPanels::WriteFTPProp(int index, Forms::ListItem *item, const QString &folder)
+{
+    if (!item)
+        return;
+    const QString file = cQuenta::instance().PathAndSlash(folder) + item->Tag().toString();
+    PanelSource *source = sourceFor(PanelListing::ReadUrlFile(file));
+    NameTable *names = index >= 1 && index <= 4 ? &ShellNames::panelTable(index) : nullptr;
+    if (source && source->fileProperties(file, item, names) && index >= 1 && index <= 4)
+        Lvwscroll::instance().SetMaxColWidth(list(index));
+}
+
+void ShellPanels::SaveFtpPanelAsWork(int n)
+{
+    if (!showsFtpSite(n))
+        return;
+    PanelSource *site = sourceOf(n);
+    if (!site)
+        return;
+    const int other = n == 4 ? 1 : 4;
+    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other);
+    const QString made = site->keepAsFile(n, state().DirPath, localOther ? Get_Path(other) : QString());
+    // The view window shows the new work at once when it shows its folder.
+    if (!made.isEmpty() && !showsFtpSite(1))
+        relistPanel(1);
+}
