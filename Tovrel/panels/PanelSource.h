@@ -1,7 +1,8 @@
 #pragma once
-// A place a panel shows other than a local folder (an FTP site): the panels hand the panel's own
-// events and object commands to the source that shows it, and the source lists its rows into the
-// panel through the host the panels give it. The program's start-up installs each source.
+// A place a panel shows other than a local folder (an FTP site, the browser cache): the panels
+// hand the panel's own events and object commands to the source that shows it, and the source
+// lists its rows into the panel. The program's start-up installs each source; a source that has
+// no such command keeps the default, which does nothing.
 
 #include "Tovrel/services/ShellNames.h"
 
@@ -32,20 +33,12 @@ class PanelSource {
 public:
     virtual ~PanelSource() = default;
 
-    // Whether the source shows the places of an address ("ftp://host/folder").
-    virtual bool opens(const QString &address) const = 0;
-    // Opens the place an address names in the panel, or the place a file of the source's own
-    // kind names (an FTP work's ".url"); false when it could not.
-    virtual bool openAddress(int panel, const QString &address) = 0;
-    virtual bool openFile(int panel, const QString &file) = 0;
     // A double-click, or Enter, on the panel's selected row.
     virtual void enter(int panel) = 0;
     // The keys of a panel the source shows; true when the key was taken.
     virtual bool keyDown(int panel, int &keyCode, int shift) = 0;
-    // The refresh commands: the place is opened anew and listed again.
+    // The refresh commands: the place is read anew and listed again.
     virtual void refresh(int panel) = 0;
-    // The panel's filter changed: the place is listed again with this template.
-    virtual void setTemplate(int panel, const QString &filterTemplate) = 0;
     // The panel is taken by something else: the source lets its place go (a session ends).
     virtual void leave(int panel) = 0;
     // Whether the source holds the panel's place open now.
@@ -53,15 +46,28 @@ public:
     // The folder the panel shows, in the source's own terms (an FTP site's remote folder).
     virtual QString folder(int panel) const = 0;
 
+    // Whether the source shows the places of an address ("ftp://host/folder").
+    virtual bool opens(const QString &) const { return false; }
+    // Opens the place an address names in the panel, or the place a file of the source's own
+    // kind names (an FTP work's ".url"); false when it could not.
+    virtual bool openAddress(int, const QString &) { return false; }
+    virtual bool openFile(int, const QString &) { return false; }
+    // The panel's filter changed: the place is listed again with this template.
+    virtual void setTemplate(int, const QString &) {}
+    // The panel's view changed: the place is listed again with pictures of the size now in use.
+    virtual void viewChanged(int) {}
+    // A command of the source's own item menu, by the item's key, on the active panel.
+    virtual void menuCommand(const QString &) {}
+
     // The object commands on the panel's selection.
-    virtual void copyIn(int panel, const QStringList &localPaths) = 0;
-    virtual void rename(int panel) = 0;
-    virtual void makeFolder(int panel) = 0;
+    virtual void copyIn(int, const QStringList &) {}
+    virtual void rename(int) {}
+    virtual void makeFolder(int) {}
 
     // The properties of a file of the source's own kind in a local folder; true when they were
     // changed.
-    virtual bool fileProperties(const QString &file, Forms::ListItem *item, NameTable *names) = 0;
+    virtual bool fileProperties(const QString &, Forms::ListItem *, NameTable *) { return false; }
     // Keeps what the panel shows as a file of the source's own kind in folder, beside the local
     // folder otherFolder of the other panel ("" when none); the file made, "" when none.
-    virtual QString keepAsFile(int panel, const QString &folder, const QString &otherFolder) = 0;
+    virtual QString keepAsFile(int, const QString &, const QString &) { return {}; }
 };

@@ -32,7 +32,6 @@ class FileOperation;
 class PanelArchives;
 class PanelSource;
 class PanelSourceHost;
-class PanelCacheView;
 namespace Forms {
 class ButtonMenu;
 class Form;
@@ -297,6 +296,9 @@ public:
     // The source that showed panel n last (its flags tell whether it still does); the first
     // installed one when none did, nullptr when none is installed.
     PanelSource *sourceOf(int n) const;
+    // The source that shows panel n now (an FTP site, the browser cache), nullptr for a local
+    // place.
+    PanelSource *shownSource(int n) const;
     // The installed source that shows the places of an address ("ftp://…"), nullptr when none.
     PanelSource *sourceFor(const QString &address) const;
     // F5 from a local panel into the FTP site of the other panel: the selection goes up.
@@ -362,7 +364,7 @@ public:
     Forms::PopupMenu *mnExit = nullptr;
     Forms::PopupMenu *mnIECache = nullptr;
     // The cache view behind panels whose ieCache is set (installed by the start-up).
-    PanelCacheView *cacheView = nullptr;
+    PanelSource *cacheView = nullptr;
     // Where the last press in a panel went down (main-window twips) and whether it hit no item.
     double pX = 0, pY = 0;
     bool bFlag = false;

@@ -28,7 +28,7 @@
 #include "Tovrel/main/Form1Names.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/services/ShellLaunchers.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelMenu.h"
 #include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/panels/PanelWorksMenu.h"
@@ -1037,7 +1037,7 @@ void ShellPanels::mnuViewAppList_Click()
             st.Template4 = QStringLiteral("*.*");
             st.Path4 = st.AppList;
             if (ps.ieCache && cacheView)
-                cacheView->left(4);
+                cacheView->leave(4);
             ps.ieCache = false;
             Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
@@ -1105,7 +1105,7 @@ void ShellPanels::mnuViewWork_Click()
                 ShellHelpers::ClearCollection(ps.altFolders);
                 st.Path4 = st.AppList;
                 if (ps.ieCache && cacheView)
-                    cacheView->left(4);
+                    cacheView->leave(4);
                 ps.ieCache = false;
                 Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
                 ps.statusText = ps.rootStatusText = QStringLiteral("Список Приложений");
@@ -1119,7 +1119,7 @@ void ShellPanels::mnuViewWork_Click()
                 View(0, st.View_Srv, 0);
                 frame2->setVisible(false);
                 if (ps.ieCache && cacheView)
-                    cacheView->left(4);
+                    cacheView->leave(4);
                 ps.ieCache = false;
             }
             storeViewKey("App", st.View_App == 1);

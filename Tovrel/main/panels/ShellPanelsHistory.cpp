@@ -24,7 +24,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "Tovrel/panels/PanelNav.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
@@ -475,7 +475,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.filter.UseTemplateForSubfolders = true;
         st.Path1 = path;
         if (ps.ieCache && cacheView)
-            cacheView->left(1);  // the cache view is left; the folder is listed below
+            cacheView->leave(1);  // the cache view is left; the folder is listed below
         ps.ieCache = false;
         Navigate(path, st.Template, 1, 0, QString(), std::nullopt);
         ps.statusText = path;
@@ -497,7 +497,7 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.WN4 = QStringLiteral("-1");
         leaveSource(4);
         if (ps.ieCache && cacheView)
-            cacheView->left(4);
+            cacheView->leave(4);
         ps.ieCache = false;
         Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
         if (!work || work->Checked())

@@ -3,7 +3,7 @@
 
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/services/ShellLaunchers.h"
@@ -104,13 +104,10 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
     Forms::ListView *lv = list(Index);
     if (!lv)
         return;
-    // A panel that shows an FTP site has keys of its own.
-    if (PanelSource *site = showsFtpSite(Index) ? sourceOf(Index) : nullptr) {
-        site->keyDown(Index, KeyCode, Shift);
-        return;
-    }
-    if (panel[size_t(Index)].ieCache && cacheView && cacheView->keyDown(Index, KeyCode, Shift))
-        return;
+    // A panel that shows a source has its keys: an FTP site takes every key, the cache its own.
+    if (PanelSource *source = shownSource(Index))
+        if (source->keyDown(Index, KeyCode, Shift) || showsFtpSite(Index))
+            return;
     try {
         if (KeyCode == PanelKeys::KeyF && Shift == PanelKeys::Alt) {
             OpenQuickSearch(Index);
@@ -519,7 +516,7 @@ void ShellPanels::mnuPopRefresh_Click()
         if (GetArcFlag(n) != 0)
             archiveAgain();
         else if (ps.ieCache && cacheView)
-            cacheView->refresh();
+            cacheView->refresh(n);
         else if (ps.ftpConnected && sourceOf(n))
             sourceOf(n)->refresh(n);  // the site is connected anew and its folder listed again
         else if (ps.ftpConnected || ps.ieCache)

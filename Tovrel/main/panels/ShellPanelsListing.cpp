@@ -1,6 +1,6 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/ProgramEnd.h"
 
@@ -156,7 +156,7 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     ps.arcMode = false;
     ps.ftpMode = false;
     if (ps.ieCache && cacheView)
-        cacheView->left(index);
+        cacheView->leave(index);
     ps.ieCache = false;
     m_form.setMousePointer(11);
     SetFilterButtons(index, st.Par_dir, path);

@@ -2,7 +2,7 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/services/ShellLaunchers.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 
 // Activation of a panel's items by their kind, and the launchers.
 
@@ -133,12 +133,8 @@ void ShellPanels::ListView1_DblClick(int index)
     if (!lv || lv->ListItems().Count() == 0)
         return;
     m_form.Ind_listview = index;
-    if (PanelSource *site = showsFtpSite(index) ? sourceOf(index) : nullptr) {
-        site->enter(index);
-        return;
-    }
-    if (panel[size_t(index)].ieCache && cacheView) {
-        cacheView->dblClick(index);
+    if (PanelSource *source = shownSource(index)) {
+        source->enter(index);
         return;
     }
     Forms::ListItem *item = lv->SelectedItem();

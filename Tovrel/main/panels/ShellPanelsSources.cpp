@@ -1,5 +1,5 @@
-// The panels' side of the sources a panel shows besides local places (an FTP site): the host
-// each source works through, and the hand-over points of the panel commands.
+// The panels' side of the sources a panel shows besides local places (an FTP site, the browser
+// cache): the host each source works through, and the hand-over points of the panel commands.
 #include "Tovrel/main/panels/ShellPanels.h"
 
 #include "Platform/Forms/PlainControls.h"
@@ -64,6 +64,13 @@ PanelSource *ShellPanels::sourceOf(int n) const
         return m_shownBy[size_t(n)];
     // A panel marked as showing a site that no source has shown yet: the first source installed.
     return m_sources.empty() ? nullptr : m_sources.front()->source.get();
+}
+
+PanelSource *ShellPanels::shownSource(int n) const
+{
+    if (showsFtpSite(n))
+        return sourceOf(n);
+    return n >= 1 && n <= 4 && panel[size_t(n)].ieCache ? cacheView : nullptr;
 }
 
 PanelSource *ShellPanels::sourceFor(const QString &address) const

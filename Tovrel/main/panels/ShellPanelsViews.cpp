@@ -22,7 +22,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelSort.h"
 

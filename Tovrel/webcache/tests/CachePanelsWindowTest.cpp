@@ -17,7 +17,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/PanelViews.h"
 #include "Platform/Forms/ImageCombo.h"

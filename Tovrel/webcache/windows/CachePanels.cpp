@@ -169,7 +169,7 @@ void CachePanels::selectFolderItem(int panel, int folder)
     }
 }
 
-void CachePanels::dblClick(int panel)
+void CachePanels::enter(int panel)
 {
     if (!m_form)
         return;
@@ -207,10 +207,10 @@ void CachePanels::dblClick(int panel)
     }
 }
 
-bool CachePanels::keyDown(int panel, int keyCode, int shift)
+bool CachePanels::keyDown(int panel, int &keyCode, int shift)
 {
     switch (keyCode) {
-    case kEnter: dblClick(panel); return true;
+    case kEnter: enter(panel); return true;
     case kDelete:
     case kF8: DeleteIECacheItems(panel); return true;
     case kF5:
@@ -246,7 +246,7 @@ void CachePanels::DeleteIECacheItems(int panel)
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     m_form->Ind_listview = panel;
-    refresh();
+    refresh(panel);
     m_form->unsetCursor();
     if (!failed.isEmpty())
         Boxes::MsgBox(QStringLiteral("Удаление файлов сопровождалось ошибками"), Boxes::vbCritical);
@@ -411,7 +411,7 @@ void CachePanels::properties(int panel)
     Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);
 }
 
-void CachePanels::refresh()
+void CachePanels::refresh(int)
 {
     if (!m_form)
         return;
@@ -465,9 +465,22 @@ void CachePanels::viewChanged(int panel)
     m_form->panels().FindTwoDots(panel);
 }
 
-void CachePanels::left(int panel)
+void CachePanels::leave(int panel)
 {
     ClearIECacheMode(panel);
+}
+
+bool CachePanels::holds(int panel) const
+{
+    return m_form && panel >= 1 && panel <= 4 && m_form->panels().panel[size_t(panel)].ieCache;
+}
+
+QString CachePanels::folder(int panel) const
+{
+    if (panel < 1 || panel > 4)
+        return {};
+    const int f = m_folder[size_t(panel)];
+    return f > 0 && f <= CacheLists::shared().folderCount() ? CacheLists::shared().folder(f).Key : QString();
 }
 
 void CachePanels::LeaveIECacheView(int panel)

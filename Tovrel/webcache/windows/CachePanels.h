@@ -4,7 +4,7 @@
 // selected items: delete (after a question), save into the other panel's folder, make link
 // projects there, and the item menu (properties, open, the text of the file).
 
-#include "Tovrel/panels/PanelCacheView.h"
+#include "Tovrel/panels/PanelSource.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +16,7 @@ class Form1;
 
 namespace WebCache {
 
-class CachePanels : public PanelCacheView {
+class CachePanels : public PanelSource {
 public:
     explicit CachePanels(Form1 &form);
 
@@ -32,12 +32,16 @@ public:
     // Opens a cached file's address (the browser of the shell; tests replace it).
     std::function<void(const QString &)> openAddress;
 
-    void dblClick(int panel) override;
-    bool keyDown(int panel, int keyCode, int shift) override;
-    void menuCommand(const QString &key) override;
-    void refresh() override;
-    void left(int panel) override;
+    void enter(int panel) override;
+    bool keyDown(int panel, int &keyCode, int shift) override;
+    // Both panels that show the cache are listed again from a new reading of it.
+    void refresh(int panel) override;
+    void leave(int panel) override;
+    bool holds(int panel) const override;
+    // The key of the cache folder shown, "" at the root.
+    QString folder(int panel) const override;
     void viewChanged(int panel) override;
+    void menuCommand(const QString &key) override;
 
 private:
     void ClearIECacheMode(int panel);
