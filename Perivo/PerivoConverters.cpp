@@ -22,10 +22,7 @@ QString Perivo::strBoolean(int v) const { return VbNull::strBoolean(v); }
 
 QString Perivo::QualifiedFieldList(const QString &tbName, const QString &dbPath)
 {
-    Dao::Database db = dbPath.isEmpty() ? openDb() : Dao::DBEngine::OpenDatabase(dbPath);
-    DbCloser closer(db);
-    Dao::TableDef td = db.TableDefs().Item(tbName);
-    const QStringList names = td.Fields().Names();
+    const QStringList names = Dao::DBEngine::TableFieldNames(dbPath.isEmpty() ? GetDatabaseName() : dbPath, tbName);
     QString out;
     for (qsizetype i = 0; i < names.size(); ++i) {
         out += u'[' + tbName + QStringLiteral("].[") + names.at(i) + u']';

@@ -71,9 +71,8 @@ QString Perivo::GetDatabaseName()
     q.setAppPath(AppPath());
     const QString older = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("email.mdb");
     const QString path = q.PathAndSlash(GetDataBaseFolder()) + QStringLiteral("Email.mdb");
-    const bool olderExists = Fso::FileExists(older);
-    const bool exists = Fso::FileExists(path);
-    if (exists || !olderExists)
+    // The older place is looked at only while the file is not in its own.
+    if (Fso::FileExists(path) || !Fso::FileExists(older))
         return path;
     Fso::MoveFile(older, path);
     Vb::DoEvents();

@@ -11,6 +11,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/QuentaSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -156,6 +157,8 @@ QString Perivo::GetHTMLPack(Dao::DataControl &Data1, Dao::DataControl &Data2, co
 QString Perivo::GetHTMLPack2(Dao::DataControl &Data1, Dao::DataControl &Data2, const SenderPhotoLookup &photos,
                              const QString &pTitle)
 {
+    // Every letter of the pack looks the same settings up (the database's place among them).
+    const QuentaSettings::ReadOnce settings;
     wireSettings();
     const QString M = PerivoHtml::mFilesFolder();
     try {

@@ -12,10 +12,9 @@
 
 namespace ArcFuzz {
 
-inline void readDirectory(const QString &fileName, const uint8_t *data, size_t size)
+// The directory of the archive at path (a Windows path), already written.
+inline void readWritten(const QString &path)
 {
-    FuzzSupport::init();
-    const QString path = WinPath::fromNative(FuzzSupport::writeScratch(fileName, FuzzSupport::bytes(data, size)));
     ArcFileTable table;
     ArcListModel list;
     for (ArcImageList *images : {&list.ownIcons(), &list.ownSmallIcons()})
@@ -40,6 +39,12 @@ inline void readDirectory(const QString &fileName, const uint8_t *data, size_t s
     } catch (const Vb::VbError &) {
         // A display refused by the list (a key it holds twice): reported to the caller.
     }
+}
+
+inline void readDirectory(const QString &fileName, const uint8_t *data, size_t size)
+{
+    FuzzSupport::init();
+    readWritten(WinPath::fromNative(FuzzSupport::writeScratch(fileName, FuzzSupport::bytes(data, size))));
 }
 
 } // namespace ArcFuzz

@@ -73,9 +73,16 @@ QByteArray bytes(const uint8_t *data, size_t size)
 QString scratchFolder()
 {
     init();
+    // What is in it goes; the folder itself stays (made again when a parser took it away).
     QDir dir(g_scratch->path());
-    dir.removeRecursively();
-    QDir().mkpath(g_scratch->path());
+    if (!dir.exists())
+        QDir().mkpath(g_scratch->path());
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
     return g_scratch->path();
 }
 

@@ -27,6 +27,20 @@ Perivo &perivo()
     return *p;
 }
 
+// The mailbox's path (the settings do not change between inputs), and the connection that puts
+// the one pack of every input back in its place: both made once.
+const QString &databaseName()
+{
+    static const QString name = perivo().GetDatabaseName();
+    return name;
+}
+
+Dao::Database &resetDb()
+{
+    static Dao::Database *db = new Dao::Database(Dao::DBEngine::OpenDatabase(databaseName()));
+    return *db;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -39,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qint32 key = 0, pack = 0;
     try {
         {
-            Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+            Dao::Database &db = resetDb();
             db.Execute(QStringLiteral("DELETE FROM Packs"));
             // Every run gets the same letter and pack numbers, so that the statements it runs
             // are those of the run before (kept prepared) and a run frees what it takes.
@@ -48,12 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Dao::Recordset packs = db.OpenRecordset(QStringLiteral("SELECT N FROM Packs"), Dao::dbOpenSnapshot);
             pack = p.NullConvLng(packs.value(QStringLiteral("N")));
             packs.Close();
-            db.Close();
         }
         key = p.StoreLetter(h, QStringLiteral("Inbox"), qint32(size), {}, false, pack);
 
         Dao::DataControl Data1, Data2;
-        Data1.setDatabaseName(p.GetDatabaseName());
+        Data1.setDatabaseName(databaseName());
         Data1.setRecordSource(p.GetPacksItemRecordSource(pack));
         QObject::connect(&Data1, &Dao::DataControl::reposition, [&] { p.PackLetterChange(Data1, Data2); });
         Data1.Refresh();

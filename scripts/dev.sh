@@ -108,8 +108,10 @@ fuzz)
     run_one() {
         local name="$1" work
         work="$(mktemp -d)"
+        # Leaks are not looked for (detect_leaks=0 above), so libFuzzer need not run again every
+        # input that leaves more allocated than it found.
         if "$fuzzdir/bin/${name}Fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-            -print_final_stats=0 -artifact_prefix="$artifacts/${name}-" \
+            -detect_leaks=0 -print_final_stats=0 -artifact_prefix="$artifacts/${name}-" \
             "$work" "$here/fuzz/corpus/$name" >"$work.log" 2>&1; then
             echo "fuzz $name: ok"
             rm -rf "$work" "$work.log"

@@ -352,6 +352,11 @@ public:
     // Compacts a file in place: the compacted copy replaces it atomically, only while no other
     // connection holds it (3356 otherwise).
     static void CompactInPlace(const QString &path);
+    // The names of a table's fields in their order, as TableDefs()(table).Fields().Names() of the
+    // database just opened gives them (errors as OpenDatabase and Item). What the schema gave is
+    // kept for the file while its schema stays the same: a later call reads only the schema's
+    // version, not the schema.
+    static QStringList TableFieldNames(const QString &path, const QString &table);
     // How long a connection waits for another's lock, in milliseconds (default 5000).
     static void setBusyTimeout(int ms);
     static int busyTimeout();

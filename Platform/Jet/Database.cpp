@@ -11,10 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -161,6 +164,66 @@ void copyFileMetadata(const QString &from, const QString &to)
         if (::getxattr(f.constData(), name.constData(), value.data(), size_t(len)) == len)
             ::setxattr(t.constData(), name.constData(), value.constData(), size_t(len), 0);
     }
+}
+
+// Which file a path holds (its last change included: a file made again in the place of another
+// may get its inode) and the version of its schema, read without loading the schema.
+struct SchemaStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 changedSec = 0, changedNsec = 0;
+    qint64 version = -1;
+    bool operator==(const SchemaStamp &o) const
+    {
+        return device == o.device && inode == o.inode && changedSec == o.changedSec
+               && changedNsec == o.changedNsec && version == o.version;
+    }
+};
+
+// Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
+// it as usual, which gives the error.
+std::optional<SchemaStamp> schemaStamp(const QString &native)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray name = QFile::encodeName(native);
+    std::optional<SchemaStamp> stamp;
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        // No wait for a lock: the open after it waits as usual.
+        sqlite3_busy_timeout(db, 0);
+        sqlite3_stmt *st = nullptr;
+        // The pragma reads the version from the file (and its log) and loads no schema.
+        if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW) {
+            const qint64 version = sqlite3_column_int64(st, 0);
+            int moved = 1;
+            struct stat fs {};
+            // The file at the path now is the one the version was read from.
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0
+                && ::stat(name.constData(), &fs) == 0)
+                stamp = SchemaStamp{fs.st_dev, fs.st_ino, fs.st_ctim.tv_sec, fs.st_ctim.tv_nsec, version};
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return stamp;
+}
+
+// The field names TableFieldNames worked out, by native path, for the schema of one stamp.
+struct KnownFields {
+    SchemaStamp stamp;
+    QHash<QString, QStringList> tables;
+};
+
+QMutex &knownFieldsMutex()
+{
+    static auto *m = new QMutex;
+    return *m;
+}
+
+QHash<QString, KnownFields> &knownFields()
+{
+    static auto *k = new QHash<QString, KnownFields>;
+    return *k;
 }
 
 } // namespace
@@ -350,6 +413,40 @@ Database DBEngine::OpenDatabase(const QString &path, bool exclusive, bool readOn
 {
     const QString native = nativeExisting(path);
     return Database(connect(path, native, exclusive ? Mode::Exclusive : readOnly ? Mode::ReadOnly : Mode::Shared));
+}
+
+QStringList DBEngine::TableFieldNames(const QString &path, const QString &table)
+{
+    const QString native = WinPath::toNative(path);
+    const QString key = QFileInfo(native).absoluteFilePath();
+    const std::optional<SchemaStamp> stamp = schemaStamp(native);
+    if (stamp) {
+        QMutexLocker lock(&knownFieldsMutex());
+        const auto file = knownFields().constFind(key);
+        if (file != knownFields().constEnd() && file->stamp == *stamp) {
+            const auto names = file->tables.constFind(table);
+            if (names != file->tables.constEnd())
+                return *names;
+        }
+    }
+    Database db = OpenDatabase(path);
+    QStringList names;
+    try {
+        names = db.TableDefs().Item(table).Fields().Names();
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    db.Close();
+    // Kept only when the schema did not change between the stamp and the open.
+    if (stamp && schemaStamp(native) == stamp) {
+        QMutexLocker lock(&knownFieldsMutex());
+        KnownFields &file = knownFields()[key];
+        if (!(file.stamp == *stamp))
+            file = KnownFields{*stamp, {}};
+        file.tables.insert(table, names);
+    }
+    return names;
 }
 
 Database DBEngine::CreateDatabase(const QString &path, const QString &, int)

@@ -4,6 +4,9 @@
 
 #include "Platform/Jet/tests/JetFixture.h"
 
+#include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/VbError.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -183,6 +186,55 @@ TEST(OpenCache, TheNextConnectionTakesLayoutsOfTheSameSchemaOnly)
     other.Execute(QStringLiteral("Insert Into T (A) Values (6)"));
     EXPECT_EQ(JetFixture::render(other.OpenRecordset(sql)), QStringLiteral("5;6"));
     EXPECT_EQ(JetFixture::render(one.OpenRecordset(sql)), QStringLiteral("4"));
+}
+
+// A table's field names as a database just opened lists them, after a change of the layout by
+// another program and after another file of the same schema version took the path; what is
+// missing fails each time.
+TEST(OpenCache, TableFieldNamesFollowTheFileAtThePath)
+{
+    const QString path = JetFixture::path(QStringLiteral("fields.mdb"));
+    const QString native = WinPath::toNative(path);
+    const QString otherNative = WinPath::toNative(JetFixture::path(QStringLiteral("fields2.mdb")));
+    makeFile(native, "CREATE TABLE T (A INTEGER, B TEXT(10));");
+    const auto names = [&] { return DBEngine::TableFieldNames(path, QStringLiteral("t")).join(u','); };
+    const auto changeBy = [](const QString &file, const char *sql) {
+        sqlite3 *h = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &h);
+        sqlite3_exec(h, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    };
+    EXPECT_EQ(names(), QStringLiteral("A,B"));
+    EXPECT_EQ(names(), QStringLiteral("A,B"));
+    changeBy(native, "ALTER TABLE T ADD COLUMN C INTEGER;");
+    EXPECT_EQ(names(), QStringLiteral("A,B,C"));
+    // The same for a connection of this program that stays open meanwhile.
+    Database open = DBEngine::OpenDatabase(path);
+    addField(open, QStringLiteral("T"), QStringLiteral("D"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,D"));
+    open.Close();
+
+    // Another file whose schema went through as many changes takes the path.
+    makeFile(otherNative, "CREATE TABLE T (A INTEGER, B TEXT(10)); ALTER TABLE T ADD COLUMN X INTEGER; "
+                          "ALTER TABLE T ADD COLUMN Y INTEGER;");
+    ASSERT_TRUE(AtomicFile::renameOver(otherNative, native));
+    EXPECT_EQ(names(), QStringLiteral("A,B,X,Y"));
+
+    for (int round = 0; round < 2; ++round) {
+        try {
+            DBEngine::TableFieldNames(path, QStringLiteral("Missing"));
+            ADD_FAILURE() << "a missing table";
+        } catch (const Vb::VbError &e) {
+            EXPECT_EQ(e.number(), errItemNotFound);
+        }
+    }
+    QFile::remove(native);
+    try {
+        names();
+        ADD_FAILURE() << "a missing file";
+    } catch (const Vb::VbError &e) {
+        EXPECT_EQ(e.number(), errFileNotFound);
+    }
 }
 
 } // namespace
