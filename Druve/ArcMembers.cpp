@@ -735,7 +735,7 @@ void ArcMembers::insert(int position, const ArcEntry &entry)
 
 const char *ArcMembers::pathBytes(int i) const
 {
-    const Fields &f = at(i);
+    at(i);  // decodes the block that holds member i
     return m_cache->path(size_t(i - 1) % kBlock);
 }
 
