@@ -282,7 +282,7 @@ TEST_F(ShellStartupTest, ThePlanWindowOpensCentredOverTheMainWindow)
 {
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проект")));
     PlanModel plan;
-    PlanFile::write(folder + QStringLiteral("\subprj.dat"), plan, QStringLiteral("Главный"));
+    PlanFile::write(folder + QStringLiteral("\\subprj.dat"), plan, QStringLiteral("Главный"));
     form->show();
     form->setGeometry(70, 90, 700, 480);
     QApplication::processEvents();
