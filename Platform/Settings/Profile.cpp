@@ -17,7 +17,10 @@
 #include <memory>
 #include <optional>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Profile {
@@ -85,11 +88,41 @@ void classify(Line &line)
     line.value = v;
 }
 
+// What tells a file's content apart without reading it: any write gives it another change
+// time, a replacement another inode.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+qint64 nowNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// The file system stamps times in ticks of its clock (up to 10 ms): a write within the tick of an
+// earlier one may leave the same times. Only content read more than a tick after the file's last
+// change is known by its identity.
+constexpr qint64 kStampTickNs = 25'000'000;
+
 // The bytes and lines of a file as last read, for a few files a thread.
 struct ParsedFile {
     QString native;
     QByteArray bytes;
     std::shared_ptr<std::vector<Line>> lines;  // never changed: an edit copies them first
+    Identity identity;
+    bool known = false;  // the identity alone tells that the file still holds bytes
 };
 
 ParsedFile &lastParsed(const QString &native)
@@ -118,18 +151,29 @@ public:
     bool load()
     {
         m_lines = std::make_shared<std::vector<Line>>();
-        QFile f(m_native);
-        m_exists = f.exists();
+        const qint64 readAt = nowNs();
+        struct stat st{};
+        m_exists = ::stat(QFile::encodeName(m_native).constData(), &st) == 0;
         if (!m_exists)
             return true;
+        const Identity identity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+        // A file read again unchanged (a program reads its settings one key at a time): the
+        // lines of the last read, without opening it again when its identity tells, else
+        // without taking the same bytes apart again.
+        ParsedFile &last = lastParsed(m_native);
+        if (last.native == m_native && last.known && last.identity == identity) {
+            m_lines = last.lines;
+            return true;
+        }
+        QFile f(m_native);
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QByteArray all = f.readAll();
-        // A file read again as it was (a program reads its settings one key at a time): the
-        // lines of the last read, without taking the bytes apart again.
-        ParsedFile &last = lastParsed(m_native);
+        const bool known = readAt - std::max(identity.modifiedNs, identity.changedNs) > kStampTickNs;
         if (last.native == m_native && last.bytes == all) {
             m_lines = last.lines;
+            last.identity = identity;
+            last.known = known;
             return true;
         }
         auto lines = std::make_shared<std::vector<Line>>();
@@ -153,6 +197,8 @@ public:
         last.native = m_native;
         last.bytes = all;
         last.lines = lines;
+        last.identity = identity;
+        last.known = known;
         m_lines = std::move(lines);
         return true;
     }

@@ -5,7 +5,6 @@
 #include "Platform/Core/WinPath.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <optional>
+#include <sys/stat.h>
+
 namespace Registry {
 
 namespace {
@@ -27,11 +29,31 @@ struct KeyRec {
     QList<std::pair<QString, Value>> values;
 };
 
+// What tells the store file's content apart without reading it: another process's write gives
+// it another inode (a replacement), size or change time.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+// The file's identity; nothing when it is missing.
+std::optional<Identity> identityOf(const QString &file)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return Identity{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 struct Store {
     bool loaded = false;
     QString file;
-    QDateTime stamp;
-    qint64 size = -1;
+    std::optional<Identity> identity;  // of the file as read or written last
     std::vector<KeyRec> keys;
     // Position of each key by its case-folded path; rebuilt when the keys were changed.
     QHash<QString, size_t> index;
@@ -182,9 +204,7 @@ bool saveLocked(Store &s)
     f.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));
     if (!f.commit())
         return false;
-    const QFileInfo info(s.file);
-    s.stamp = info.lastModified();
-    s.size = info.size();
+    s.identity = identityOf(s.file);
     return true;
 }
 
@@ -213,6 +233,8 @@ void seed(Store &s)
 
 bool readFile(Store &s)
 {
+    // Taken before the read: a change while it reads shows at the next call.
+    const std::optional<Identity> identity = identityOf(s.file);
     QFile f(s.file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -239,9 +261,7 @@ bool readFile(Store &s)
             putValue(k, o.value(QStringLiteral("name")).toString(), v);
         }
     }
-    const QFileInfo info(s.file);
-    s.stamp = info.lastModified();
-    s.size = info.size();
+    s.identity = identity;
     return true;
 }
 
@@ -249,11 +269,8 @@ bool readFile(Store &s)
 void ensureLocked(Store &s)
 {
     const QString file = storeFile();
-    if (s.loaded && s.file == file) {
-        const QFileInfo info(file);
-        if (info.exists() && info.lastModified() == s.stamp && info.size() == s.size)
-            return;
-    }
+    if (s.loaded && s.file == file && s.identity && identityOf(file) == s.identity)
+        return;
     s = Store{};
     s.loaded = true;
     s.file = file;

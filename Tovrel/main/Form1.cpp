@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -421,6 +422,10 @@ void Form1::Form_Load()
         return;
     }
     m_loadedSettings = true;
+    // Restoring the panels writes their settings key by key: one write of the file for them all.
+    QuentaSettings::WriteBatch settingsBatch;
+    m_loadSettings = &settingsBatch;
+    const auto batchEnds = qScopeGuard([this] { m_loadSettings = nullptr; });
     int splashHold = 0;
 
     // Restoring the panels as the last run left them.
@@ -675,6 +680,8 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
 
 void Form1::showMainWindow()
 {
+    if (m_loadSettings)
+        m_loadSettings->commit();
     if (m_state.fullscr != 1) {
         showNormal();
         return;

@@ -25,6 +25,9 @@ class TextBox;
 class Timer;
 class Toolbar;
 }
+namespace QuentaSettings {
+class WriteBatch;
+}
 class cArcInfo;
 class ShellPanels;
 class ShellInstance;
@@ -188,5 +191,7 @@ private:
     double wt0 = 0, ww0 = 0, wh0 = 0, wl0 = 0, f1l0 = 0, w3l0 = 0, f2l0 = 0, f2w0 = 0;
     bool m_activated = false;
     bool m_loadedSettings = false;
+    // The load's settings writes, kept while it runs: written once, by the window's show at the latest.
+    QuentaSettings::WriteBatch *m_loadSettings = nullptr;
     bool m_inResize = false;
 };

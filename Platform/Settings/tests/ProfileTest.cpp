@@ -8,7 +8,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace Profile;
 
@@ -177,6 +182,38 @@ TEST(Profile, ReadsAnotherWritersChangeOfTheSameSizeAndTime)
         file.close();
         EXPECT_EQ(GetPrivateProfileString("S", "K", "", f), QLatin1String(value));
         EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, f), QByteArray(value).toInt());
+    }
+}
+
+// A file read long enough after its last change is answered again without reading it: a later
+// change by another program, in place or by a replacement, of the same size and time, is read.
+TEST(Profile, ReadsAnotherWritersLaterChangeOfAFileReadBefore)
+{
+    struct Case {
+        const char *name;
+        bool replace;
+    } cases[] = {{"in place", false}, {"replaced", true}};
+    for (const Case &c : cases) {
+        const QString native = TestEnv::writeFile("later.ini", "[S]\r\nK=1\r\n");
+        const QString f = WinPath::fromNative(native);
+        struct stat before{};
+        ASSERT_EQ(::stat(QFile::encodeName(native).constData(), &before), 0);
+        // Past the file system's clock tick: the identity of the file now tells its content.
+        QThread::msleep(60);
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "", f), QLatin1String("1")) << c.name;
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "", f), QLatin1String("1")) << c.name;
+        const QString written = c.replace ? native + ".new" : native;
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+        file.write("[S]\r\nK=2\r\n");
+        file.close();
+        // The very same modification time, to the nanosecond.
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0), 0);
+        if (c.replace)
+            ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(native).constData()), 0);
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "", f), QLatin1String("2")) << c.name;
+        EXPECT_EQ(GetPrivateProfileInt("S", "K", 0, f), 2) << c.name;
     }
 }
 

@@ -8,6 +8,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Registry;
 
 namespace {
@@ -100,6 +104,37 @@ TEST_F(RegistryTest, ChangesOfAnotherProcessAreSeen)
     json.replace("\"data\": \"1\"", "\"data\": \"22\"");
     TestEnv::writeFile(storeFile(), json);
     EXPECT_EQ(readString(HKEY_CURRENT_USER, "Software\\T", "v"), "22");
+}
+
+// A change of the same size with the very same modification time, in place or by a replacement.
+TEST_F(RegistryTest, ChangesOfAnotherProcessOfTheSameSizeAndTimeAreSeen)
+{
+    setString(HKEY_CURRENT_USER, "Software\\T", "v", "1");
+    const QByteArray native = QFile::encodeName(storeFile());
+    struct stat before{};
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+    struct Case {
+        const char *value;
+        bool replace;
+    } cases[] = {{"2", false}, {"3", true}};
+    QByteArray previous = "\"data\": \"1\"";
+    for (const Case &c : cases) {
+        ASSERT_EQ(readString(HKEY_CURRENT_USER, "Software\\T", "v"), QString::fromLatin1(previous.mid(9, 1)));
+        QByteArray json = TestEnv::readFile(storeFile());
+        const QByteArray next = QByteArray("\"data\": \"") + c.value + "\"";
+        json.replace(previous, next);
+        previous = next;
+        const QByteArray written = c.replace ? native + ".new" : native;
+        QFile f(QFile::decodeName(written));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        f.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
+        if (c.replace)
+            ASSERT_EQ(::rename(written.constData(), native.constData()), 0);
+        EXPECT_EQ(readString(HKEY_CURRENT_USER, "Software\\T", "v"), QString::fromLatin1(c.value)) << c.value;
+    }
 }
 
 TEST(ExpandEnvironment, Variables)

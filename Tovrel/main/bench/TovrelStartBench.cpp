@@ -52,6 +52,7 @@ void runStarts(benchmark::State &state, const std::function<Start(const QString 
         state.SkipWithError("no virtual X server");
         return;
     }
+    std::vector<double> ms;
     for (auto _ : state) {
         QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tovrel-start-XXXXXX"));
         const QString home = dir.path() + QStringLiteral("/home");
@@ -71,8 +72,12 @@ void runStarts(benchmark::State &state, const std::function<Start(const QString 
             state.SkipWithError("no main window within 30 s");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(shown - t0).count());
+        const double seconds = std::chrono::duration<double>(shown - t0).count();
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
     }
+    // The time column is the mean, which one slow start under load pulls up.
+    state.counters["median_ms"] = median(ms);
 }
 
 void BM_TovrelStart(benchmark::State &state)
