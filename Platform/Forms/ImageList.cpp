@@ -7,9 +7,19 @@
 
 namespace Forms {
 
+const Forms::Picture &ListImage::Picture() const
+{
+    if (m_make) {
+        const std::function<Forms::Picture()> make = std::move(m_make);
+        m_make = nullptr;
+        m_picture = make();
+    }
+    return m_picture;
+}
+
 QIcon ListImage::ExtractIcon() const
 {
-    return m_picture.icon();
+    return Picture().icon();
 }
 
 ImageList::ImageList(const QString &name, QObject *parent)
@@ -41,6 +51,24 @@ ListImage *ImageList::Add(int index, const QString &key, const Forms::Picture &p
     const int at = index == 0 ? Count() : index - 1;
     m_images.insert(m_images.begin() + at, std::move(image));
     renumber(at);
+    if (!key.isEmpty())
+        m_byKey.insert(key, raw);
+    emit Changed();
+    return raw;
+}
+
+ListImage *ImageList::AddMade(const QString &key, std::function<Forms::Picture()> make)
+{
+    checkKey(key, "ListImages.Add");
+    if (!key.isEmpty() && m_byKey.contains(key))
+        raiseCollection(errKeyNotUnique, "ListImages.Add");
+    auto image = std::make_unique<ListImage>();
+    image->m_key = key;
+    image->m_make = std::move(make);
+    image->m_owner = this;
+    ListImage *raw = image.get();
+    m_images.push_back(std::move(image));
+    renumber(Count() - 1);
     if (!key.isEmpty())
         m_byKey.insert(key, raw);
     emit Changed();
@@ -109,7 +137,7 @@ QIcon ImageList::iconAt(int index) const
 {
     if (index < 1 || index > Count())
         return {};
-    return m_images[size_t(index - 1)]->m_picture.icon();
+    return m_images[size_t(index - 1)]->Picture().icon();
 }
 
 QIcon ImageList::iconOf(const QString &indexOrKey) const
@@ -119,7 +147,7 @@ QIcon ImageList::iconOf(const QString &indexOrKey) const
     if (isNumberLike(indexOrKey))
         return iconAt(indexOrKey.trimmed().toInt());
     const ListImage *image = m_byKey.value(indexOrKey);
-    return image ? image->m_picture.icon() : QIcon();
+    return image ? image->Picture().icon() : QIcon();
 }
 
 Forms::Picture ImageList::Overlay(const QString &a, const QString &b) const

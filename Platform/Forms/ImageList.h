@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     QString Key() const { return m_key; }
     QVariant Tag() const { return m_tag; }
     void setTag(const QVariant &tag) { m_tag = tag; }
-    const Forms::Picture &Picture() const { return m_picture; }
+    // A picture added with its maker is made when first asked for.
+    const Forms::Picture &Picture() const;
     // The picture as an icon of the list's image size.
     QIcon ExtractIcon() const;
 
@@ -30,7 +32,8 @@ private:
     int m_index = 0;
     QString m_key;
     QVariant m_tag;
-    Forms::Picture m_picture;
+    mutable Forms::Picture m_picture;
+    mutable std::function<Forms::Picture()> m_make;
     ImageList *m_owner = nullptr;
 };
 
@@ -55,6 +58,9 @@ public:
     // Add(index, key, picture): index 0 appends; returns the image.
     ListImage *Add(int index, const QString &key, const Forms::Picture &picture);
     ListImage *Add(const QString &key, const Forms::Picture &picture) { return Add(0, key, picture); }
+    // Appends a picture made only when first drawn or asked for (a list of many pictures of
+    // which a window shows few); make never gives a null picture. The image size must be set.
+    ListImage *AddMade(const QString &key, std::function<Forms::Picture()> make);
     // By 1-based index (35600 outside) or by key (35603 number-like, 35601 missing).
     ListImage *Item(int index) const;
     ListImage *Item(const QString &key) const;

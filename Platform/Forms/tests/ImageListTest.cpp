@@ -88,3 +88,28 @@ TEST(ImageListTest, IndexesFollowInsertAndRemoveAndKeysStayRight)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.Exists(QStringLiteral("a")));
 }
+
+// A picture added with its maker is made once, when first asked for, whichever way it is
+// reached; the keys' rules hold for it as for the others.
+TEST(ImageListTest, MadePicturesAreMadeOnceWhenFirstUsed)
+{
+    ImageList list;
+    list.setImageWidth(16);
+    list.setImageHeight(16);
+    int made = 0;
+    list.Add(QStringLiteral("plain"), swatch(Qt::red));
+    list.AddMade(QStringLiteral("made"), [&] {
+        ++made;
+        return swatch(Qt::green);
+    });
+    EXPECT_EQ(list.Item(QStringLiteral("made"))->Index(), 2);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(list.iconAt(2).pixmap(16, 16).toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(list.iconOf(QStringLiteral("made")).pixmap(16, 16).toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(list.Overlay(QStringLiteral("plain"), QStringLiteral("made")).icon().pixmap(16, 16).toImage().pixelColor(1, 1),
+              QColor(Qt::green));
+    EXPECT_FALSE(list.Item(2)->Picture().isNull());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(vbErrorOf([&] { list.AddMade(QStringLiteral("made"), [] { return swatch(Qt::blue); }); }), errKeyNotUnique);
+    EXPECT_EQ(vbErrorOf([&] { list.AddMade(QStringLiteral("7"), [] { return swatch(Qt::blue); }); }), 35603);
+}

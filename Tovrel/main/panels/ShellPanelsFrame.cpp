@@ -576,15 +576,18 @@ void ShellPanels::CreateMenus()
     m_imageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     m_imageList1->setImageWidth(16);
     m_imageList1->setImageHeight(16);
-    for (const PictureDef &def : kPictures) {
-        QImage img;
-        for (const char *name : def.theme)
-            if (name && img.isNull())
-                img = IconExtract::themeIcon(QString::fromLatin1(name), 16);
-        if (img.isNull())
-            img = plainPicture(QString::fromLatin1(def.key));
-        m_imageList1->Add(QString::fromLatin1(def.key), Forms::Picture(QPixmap::fromImage(img)));
-    }
+    // Each decoded when first drawn: a start shows few of them, and some themes have a
+    // picture only in a large size.
+    for (const PictureDef &def : kPictures)
+        m_imageList1->AddMade(QString::fromLatin1(def.key), [&def] {
+            QImage img;
+            for (const char *name : def.theme)
+                if (name && img.isNull())
+                    img = IconExtract::themeIcon(QString::fromLatin1(name), 16);
+            if (img.isNull())
+                img = plainPicture(QString::fromLatin1(def.key));
+            return Forms::Picture(QPixmap::fromImage(img));
+        });
     pdIml1Count = m_imageList1->Count();
     // The toolbar drop-downs.
     auto dropDown = [this] {

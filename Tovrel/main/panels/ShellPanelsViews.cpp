@@ -33,6 +33,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
+#include <memory>
+#include <optional>
+
 namespace {
 
 // The kind images in the order of the panels' lists, each with the theme icons tried in turn.
@@ -179,11 +183,19 @@ void ShellPanels::setUpViews()
     m_sortArrows->Add(QStringLiteral("SrtUp1"), pictureOf(arrowImage(true)));
     m_sortArrows->Add(QStringLiteral("SrtDown1"), pictureOf(arrowImage(false)));
 
-    std::array<QImage, kKindCount> big, small;
-    for (int i = 0; i < kKindCount; ++i) {
-        big[size_t(i)] = kindImage(kKindImages[i], 32);
-        small[size_t(i)] = kindImage(kKindImages[i], 16);
-    }
+    // The kinds' pictures, each decoded when a panel first draws it and then shared by the four.
+    struct KindPictures {
+        std::array<std::optional<Forms::Picture>, kKindCount> big, small;
+    };
+    const auto kinds = std::make_shared<KindPictures>();
+    const auto made = [kinds](int i, bool large) {
+        return [kinds, i, large] {
+            std::optional<Forms::Picture> &slot = large ? kinds->big[size_t(i)] : kinds->small[size_t(i)];
+            if (!slot)
+                slot = pictureOf(kindImage(kKindImages[i], large ? 32 : 16));
+            return *slot;
+        };
+    };
     static const char *const largeNames[5] = {"", "ImageList3", "ImageList4", "ImageList6", "ImageList3"};
     static const char *const smallNames[5] = {"", "Imagelist2", "ImageList5", "ImageList7", "Imagelist2"};
     for (int p = 1; p <= 4; ++p) {
@@ -199,8 +211,8 @@ void ShellPanels::setUpViews()
             if (p == 4 && addressBook)
                 continue;
             const QString key = QString::fromLatin1(kKindImages[i].key);
-            m_large[size_t(p)]->Add(key, pictureOf(big[size_t(i)]));
-            m_small[size_t(p)]->Add(key, pictureOf(small[size_t(i)]));
+            m_large[size_t(p)]->AddMade(key, made(i, true));
+            m_small[size_t(p)]->AddMade(key, made(i, false));
         }
         m_kindCount[size_t(p)] = m_large[size_t(p)]->Count();
         Forms::ListView *lv = list(p);
