@@ -24,11 +24,6 @@ namespace {
 const QString kMailto = QStringLiteral("mailto:");
 const QString kSubject = QStringLiteral("?subject=");
 
-QString field(Perivo &perivo, Dao::Recordset &rs, const char *name)
-{
-    return perivo.NullConvStr(rs.field(QLatin1String(name)).Value());
-}
-
 // The desktop hands mail links over percent-encoded in UTF-8: "%" and two hexadecimal digits
 // give a byte, a "%" without them stays as written.
 QString decodedSubject(const QString &text)
@@ -120,29 +115,47 @@ QString projectPathOfKey(const QString &key)
 
 namespace {
 
-// A stored GMT date in the list: its day number as a wall-clock time (in UTC, so no zone is
-// asked), shifted by the system's bias for it; "" for Null.
+// A stored GMT date in the list, in local time in the general date form; "" for Null. Its day
+// number is taken as a moment in milliseconds, shifted by the system's bias for it, and split
+// into the local day and time again (no date value on the way).
 QString listDateText(const Dao::Field &f)
 {
     if (f.isNull())
         return {};
+    constexpr qint64 kMsPerDay = 86400000;
     const double value = f.toDouble();
     const double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+    qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
     qint64 days = qint64(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
         days += value < 0 ? -1 : 1;
     }
-    const QDateTime gmt(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
-    return Vb::FormatDate(gmt.addSecs(-qint64(DateTime::GetBiasByGMTDate(gmt)) * 60), QStringLiteral("General Date"));
+    constexpr qint64 kEpochDay = 25569;         // 1 January 1970 as a stored day number
+    constexpr qint64 kEpochJulian = 2440588;    // and as a Julian day
+    const qint64 gmt = (days - kEpochDay) * kMsPerDay + ms;
+    const qint64 local = gmt - qint64(DateTime::GetBiasByGMTDate(gmt)) * 60000;
+    const qint64 day = local >= 0 ? local / kMsPerDay : -((-local + kMsPerDay - 1) / kMsPerDay);
+    return Vb::FormatDate(QDate::fromJulianDay(kEpochJulian + day),
+                          QTime::fromMSecsSinceStartOfDay(int(local - day * kMsPerDay)), QStringLiteral("General Date"));
 }
 
 } // namespace
 
 QString sizeText(qint64 size)
 {
-    return Vb::FormatNumber(double(size), QStringLiteral("#,##0"));
+    // "#,##0": the digits in groups of three parted by blanks, as Format writes them.
+    char16_t buffer[32];
+    char16_t *out = std::end(buffer);
+    quint64 v = size < 0 ? 0 - quint64(size) : quint64(size);
+    for (int n = 0; n == 0 || v > 0; ++n, v /= 10) {
+        if (n > 0 && n % 3 == 0)
+            *--out = u' ';
+        *--out = char16_t(u'0' + v % 10);
+    }
+    if (size < 0)
+        *--out = u'-';
+    return QString(reinterpret_cast<const QChar *>(out), std::end(buffer) - out);
 }
 
 QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
@@ -158,8 +171,8 @@ QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys
                 + in + u')',
             Dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.MoveNext())
-            if (rs.field(1).Value().toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
-                out.insert(rs.field(0).Value().toInt());
+            if (rs.field(1).textOrEmpty().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
+                out.insert(rs.field(0).longOrZero());
         rs.Close();
     }
     return out;
@@ -189,12 +202,12 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
                   wrote = must("DateWrote"), size = must("Size"), to = must("To"), read = must("Read");
         const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
         const int projectField = column("Project");
-        const auto text = [&](int col) { return perivo.NullConvStr(rs.field(col).Value()); };
+        const auto text = [&rs](int col) { return rs.field(col).textOrEmpty(); };
         out.rows.reserve(int(count));
         QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;
-            r.key = perivo.NullConvLng(rs.field(key).Value());
+            r.key = rs.field(key).longOrZero();
             r.subject = Vb::Trim(text(subject));
             QString folder = text(mailFolder);
             if (folder == u"Recycle")
@@ -209,11 +222,11 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
             r.from = text(from);
             r.received = listDateText(rs.field(received));
             r.wrote = listDateText(rs.field(wrote));
-            r.size = sizeText(perivo.NullConvLng(rs.field(size).Value()));
+            r.size = sizeText(rs.field(size).longOrZero());
             r.to = text(to);
             r.unread = !perivo.NullConvBool(rs.field(read).Value());
             if (packField >= 0)
-                r.packN = perivo.NullConvLng(rs.field(packField).Value());
+                r.packN = rs.field(packField).longOrZero();
             if (packNames && r.packN >= 1) {
                 auto known = packName.find(r.packN);
                 if (known == packName.end()) {
@@ -225,7 +238,7 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
                 }
                 r.packName = *known;
             }
-            out.rows.append(r);
+            out.rows.append(std::move(r));
             if (i + 1 < count)
                 rs.MovePrevious();
         }

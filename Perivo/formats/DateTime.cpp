@@ -160,8 +160,14 @@ int DateTime::GetBiasByGMTDate(const QDateTime &GMTDate)
         return rec->standardBias;
     }
     // The date is a wall-clock value: its fields read as GMT.
-    const qint64 ms = QDateTime(GMTDate.date(), GMTDate.time(), Qt::UTC).toMSecsSinceEpoch();
-    return -systemZone().offsetAt(ms).value_or(0) / 60;
+    return GetBiasByGMTDate(QDateTime(GMTDate.date(), GMTDate.time(), Qt::UTC).toMSecsSinceEpoch());
+}
+
+int DateTime::GetBiasByGMTDate(qint64 gmtMSecs)
+{
+    if (zoneRecord())
+        return GetBiasByGMTDate(QDateTime::fromMSecsSinceEpoch(gmtMSecs, Qt::UTC));
+    return -systemZone().offsetAt(gmtMSecs).value_or(0) / 60;
 }
 
 QDateTime DateTime::GMTtoLocalTZ(const QDateTime &GMTDate)

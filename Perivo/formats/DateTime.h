@@ -41,6 +41,8 @@ public:
     // "GMT +3:00:00" of the offset in force at GMTDate; "" at GMT.
     static QString GetTimeDiffStrSerial(const QDateTime &GMTDate);
     static int GetBiasByGMTDate(const QDateTime &GMTDate);
+    // The same of a GMT moment in milliseconds since the epoch (a list asks it for every row).
+    static int GetBiasByGMTDate(qint64 gmtMSecs);
     // The xWeek-th xWeekDay (Sunday = 1) of the month at midnight; week 5 is the last.
     static QDateTime DateByWeekDay(int xWeekDay, int xWeek, int xMonth, int xYear);
     static int Days(int xMonth, int xYear);

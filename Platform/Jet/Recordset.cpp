@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Core/VbNull.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Jet/RecordsetData.h"
 
@@ -1325,8 +1326,42 @@ QVariant Field::Value() const
 
 bool Field::isNull() const
 {
+    const RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone) {
+        d.requireCurrent();
+        return d.cell(d.pos, m_index).kind == Cell::Null;
+    }
     const QVariant v = m_d->stored(m_index);
     return !v.isValid() || v.isNull();
+}
+
+QString Field::textOrEmpty() const
+{
+    const RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone && d.cols[m_index].text()) {
+        d.requireCurrent();
+        const Cell x = d.cell(d.pos, m_index);
+        if (x.kind == Cell::Null)
+            return {};
+        if (x.kind == Cell::Text)
+            return QString::fromUtf8(x.p, x.len);
+    }
+    return VbNull::NullConvStr(Value());
+}
+
+qint32 Field::longOrZero() const
+{
+    const RecordsetData &d = *m_d;
+    const int type = d.cols[m_index].type;
+    if (d.editMode == dbEditNone && (type == dbLong || type == dbInteger || type == dbByte)) {
+        d.requireCurrent();
+        const Cell x = d.cell(d.pos, m_index);
+        if (x.kind == Cell::Null)
+            return 0;
+        if (x.kind == Cell::Int && x.i >= INT_MIN && x.i <= INT_MAX)
+            return qint32(x.i);
+    }
+    return VbNull::NullConvLng(Value());
 }
 
 void Field::setValue(const QVariant &value)
