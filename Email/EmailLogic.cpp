@@ -158,20 +158,45 @@ QString sizeText(qint64 size)
     return QString(reinterpret_cast<const QChar *>(out), std::end(buffer) - out);
 }
 
+namespace {
+
+// Whether a Content-Disposition holds the word "attachment" in any letter case. No other
+// letter folds to one of the word's, so folding ASCII alone finds what a Unicode search finds.
+bool namesAttachment(const QString &disposition)
+{
+    static constexpr char kWord[] = "attachment";
+    constexpr qsizetype n = sizeof kWord - 1;
+    const QChar *d = disposition.constData();
+    for (qsizetype at = 0; at + n <= disposition.size(); ++at) {
+        qsizetype i = 0;
+        while (i < n && (d[at + i].unicode() | 0x20) == char16_t(kWord[i]))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
 {
     constexpr qsizetype kBlock = 500;
+    const QString head = QStringLiteral(
+        "SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (");
     QSet<qint32> out;
+    QString sql;
     for (qsizetype at = 0; at < keys.size(); at += kBlock) {
-        QString in;
-        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i)
-            in += (in.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(keys[i]);
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (")
-                + in + u')',
-            Dao::dbOpenSnapshot);
+        sql = head;
+        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i) {
+            if (i > at)
+                sql += u',';
+            sql += QString::number(keys[i]);
+        }
+        sql += u')';
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
         for (; !rs.eof(); rs.MoveNext())
-            if (rs.field(1).textOrEmpty().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
+            if (namesAttachment(rs.field(1).textOrEmpty()))
                 out.insert(rs.field(0).longOrZero());
         rs.Close();
     }

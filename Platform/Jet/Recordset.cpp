@@ -247,12 +247,11 @@ void write(char *out, const Cell *cells, int n)
     }
 }
 
-Cell read(const char *record, int n, int col)
+namespace {
+
+// The value of a tag whose bytes start at p.
+Cell valueAt(quint8 tag, const char *p)
 {
-    const char *p = record + n;
-    for (int i = 0; i < col; ++i)
-        p += payload(quint8(record[i]), p);
-    const quint8 tag = quint8(record[col]);
     const int width = tag & 0x0f;
     Cell c;
     c.kind = Cell::Kind(tag >> 4);
@@ -269,7 +268,31 @@ Cell read(const char *record, int n, int col)
     return c;
 }
 
+} // namespace
+
+Cell read(const char *record, int n, int col)
+{
+    const char *p = record + n;
+    for (int i = 0; i < col; ++i)
+        p += payload(quint8(record[i]), p);
+    return valueAt(quint8(record[col]), p);
+}
+
 } // namespace RowRecord
+
+Cell RecordsetData::cell(int row, int col) const
+{
+    const char *record = records[size_t(row)];
+    if (record != walked) {
+        walked = record;
+        starts.assign(1, record + stride);
+    }
+    while (int(starts.size()) <= col) {
+        const size_t i = starts.size() - 1;
+        starts.push_back(starts[i] + RowRecord::payload(quint8(record[i]), starts[i]));
+    }
+    return RowRecord::valueAt(quint8(record[col]), starts[size_t(col)]);
+}
 
 // --- RecordsetData -------------------------------------------------------------------------------
 
@@ -293,6 +316,7 @@ void RecordsetData::clearRows()
     ids.clear();
     records.clear();
     arena.clear();
+    walked = nullptr;  // the arena may give its bytes out again
     ids.shrink_to_fit();
     records.shrink_to_fit();
 }
