@@ -139,6 +139,22 @@ TEST(RowValues, DateDayNumbersReadBackAsStored)
     db.Close();
 }
 
+// A row read again after a requery gives its new values, whatever layout the old one had.
+TEST(RowValues, RequeryReadsTheRowsAsTheyAreNow)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("requery.mdb")));
+    JetFixture::table(db, "R", {{"A", dbText, 50}, {"B", dbLong}, {"C", dbText, 50}});
+    db.Execute(QStringLiteral("INSERT INTO R (A, B, C) VALUES ('a long first text', 5, 'c')"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From R"), dbOpenDynaset);
+    EXPECT_EQ(rs.field(2).textOrEmpty(), QStringLiteral("c"));
+    db.Execute(QStringLiteral("UPDATE R SET A = 'x', B = 70000, C = 'другой'"));
+    rs.Requery();
+    EXPECT_EQ(rs.field(2).textOrEmpty(), QStringLiteral("другой"));
+    EXPECT_EQ(rs.field(1).longOrZero(), 70000);
+    EXPECT_EQ(rs.field(0).textOrEmpty(), QStringLiteral("x"));
+    db.Close();
+}
+
 // The list reads of a field (text or "", number or 0) give what the variant read gives through
 // VbNull's conversions, errors included, for every kind a column may hold, in an edit too.
 TEST(RowValues, ListReadsAgreeWithTheVariantRead)
