@@ -229,6 +229,7 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         const int projectField = column("Project");
         const auto text = [&rs](int col) { return rs.field(col).textOrEmpty(); };
         out.rows.reserve(int(count));
+        const DateTime::ZoneHold zone;  // every date of the list in one zone
         QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;

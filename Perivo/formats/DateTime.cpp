@@ -24,6 +24,8 @@ std::optional<DateTime::ZoneRecord> &zoneRecord()
 // the offset is the same all through a span, so a letter list asks the zone once a span.
 class SystemZone {
 public:
+    int held = 0;  // DateTime::ZoneHold objects alive on this thread
+
     // Seconds east of GMT at a moment (milliseconds since the epoch); nullopt without a zone.
     std::optional<int> offsetAt(qint64 ms)
     {
@@ -49,14 +51,11 @@ public:
         return offset;
     }
 
-private:
-    struct Span {
-        qint64 from, to;  // [from, to) in milliseconds since the epoch
-        int offset;
-    };
-
+    // Looks the zone up again when TZ changed or a few seconds have passed, unless held.
     void refresh()
     {
+        if (held > 0 && m_age.isValid())
+            return;
         const char *tz = std::getenv("TZ");
         const QByteArrayView now = tz ? QByteArrayView(tz) : QByteArrayView();
         if (m_age.isValid() && m_age.elapsed() <= 5000 && now == QByteArrayView(m_tz))
@@ -66,6 +65,12 @@ private:
         m_spans.clear();
         m_age.start();
     }
+
+private:
+    struct Span {
+        qint64 from, to;  // [from, to) in milliseconds since the epoch
+        int offset;
+    };
 
     QByteArray m_tz;
     QTimeZone m_zone;
@@ -109,6 +114,18 @@ int int16(double v)
 }
 
 } // namespace
+
+DateTime::ZoneHold::ZoneHold()
+{
+    SystemZone &z = systemZone();
+    z.refresh();
+    ++z.held;
+}
+
+DateTime::ZoneHold::~ZoneHold()
+{
+    --systemZone().held;
+}
 
 void DateTime::setZoneRecord(std::optional<ZoneRecord> record)
 {

@@ -19,6 +19,15 @@ public:
     };
     // Process-wide: a record to use in place of the system rules; nullopt returns to them.
     static void setZoneRecord(std::optional<ZoneRecord> record);
+    // While one lives, this thread's conversions keep the system zone they last looked up
+    // rather than checking TZ again at every call (a list converts all its dates in one zone).
+    class ZoneHold {
+    public:
+        ZoneHold();
+        ~ZoneHold();
+        ZoneHold(const ZoneHold &) = delete;
+        ZoneHold &operator=(const ZoneHold &) = delete;
+    };
 
     static QDateTime GMTtoLocalTZ(const QDateTime &GMTDate);
     static QDateTime LocalTZtoGMT(const QDateTime &Localdate);

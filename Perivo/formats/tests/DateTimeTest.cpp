@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -192,4 +193,27 @@ TEST(MailDate, SystemBiasKeptBetweenTransitionsMatchesZone)
         for (const Known &k : r.known)
             EXPECT_EQ(DateTime::GetBiasByGMTDate(k.gmt), k.bias) << r.zone << ' ' << k.gmt.toString(Qt::ISODate).toStdString();
     }
+}
+
+// A hold keeps the zone found when it began; a TZ change shows once it ends, and a hold begun
+// after the change takes the new zone.
+TEST(MailDate, ZoneHoldKeepsTheZoneItBeganWith)
+{
+    Tz moscow("Europe/Moscow");
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+    std::optional<Tz> sydney;
+    {
+        const DateTime::ZoneHold hold;
+        sydney.emplace("Australia/Sydney");
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+        {
+            const DateTime::ZoneHold inner;
+            EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+        }
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180) << "still held by the outer hold";
+    }
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -660) << "the change shows once the hold ends";
+    sydney.reset();
+    const DateTime::ZoneHold hold;
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180) << "a hold begun after a change takes the zone then";
 }
