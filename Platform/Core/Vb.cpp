@@ -581,10 +581,11 @@ QString fixedText(const QDate &d, const QTime &t, FixedForm form)
     d.getDate(&year, &month, &day);
     if (!d.isValid() || !t.isValid() || year < 1 || year > 9999)
         return {};
+    const int ms = t.msecsSinceStartOfDay();
     if (form == FixedForm::General) {
-        if (d == QDate(1899, 12, 30))
+        if (d.toJulianDay() == kEpochJulian)
             form = FixedForm::LongTime;
-        else if (t.msecsSinceStartOfDay() == 0)
+        else if (ms == 0)
             form = FixedForm::Date;
         else
             form = FixedForm::DateTime;
@@ -600,16 +601,17 @@ QString fixedText(const QDate &d, const QTime &t, FixedForm form)
         if (form == FixedForm::DateTime)
             *out++ = u' ';
     }
+    const int hour = ms / 3600000, minute = ms / 60000 % 60, second = ms / 1000 % 60;
     if (form == FixedForm::DateTime || form == FixedForm::LongTime) {
-        putNumber(out, t.hour());
+        putNumber(out, hour);
         *out++ = u':';
-        put2(out, t.minute());
+        put2(out, minute);
         *out++ = u':';
-        put2(out, t.second());
+        put2(out, second);
     } else if (form == FixedForm::ShortTime) {
-        put2(out, t.hour());
+        put2(out, hour);
         *out++ = u':';
-        put2(out, t.minute());
+        put2(out, minute);
     }
     return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
 }
