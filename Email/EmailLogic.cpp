@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include <cctype>
@@ -161,15 +163,15 @@ QString sizeText(qint64 size)
 namespace {
 
 // Whether a Content-Disposition holds the word "attachment" in any letter case. No other
-// letter folds to one of the word's, so folding ASCII alone finds what a Unicode search finds.
-bool namesAttachment(const QString &disposition)
+// letter folds to one of the word's, and no byte of a longer UTF-8 sequence is ASCII, so folding
+// ASCII alone finds what a Unicode search finds.
+bool namesAttachment(const char *d, qsizetype size)
 {
     static constexpr char kWord[] = "attachment";
     constexpr qsizetype n = sizeof kWord - 1;
-    const QChar *d = disposition.constData();
-    for (qsizetype at = 0; at + n <= disposition.size(); ++at) {
+    for (qsizetype at = 0; at + n <= size; ++at) {
         qsizetype i = 0;
-        while (i < n && (d[at + i].unicode() | 0x20) == char16_t(kWord[i]))
+        while (i < n && (uchar(d[at + i]) | 0x20) == uchar(kWord[i]))
             ++i;
         if (i == n)
             return true;
@@ -177,27 +179,67 @@ bool namesAttachment(const QString &disposition)
     return false;
 }
 
+constexpr qsizetype kKeyBlock = 500;
+
+// The marks read straight from SQLite with one statement of bound keys for every block (a text
+// of its own a block would be translated and planned again for each). False when SQLite refuses
+// anything; the layer's query then runs and reports why.
+bool attachmentsFromSqlite(sqlite3 *h, const QList<qint32> &keys, QSet<qint32> &out)
+{
+    QByteArray sql = "SELECT \"N\", \"Content-Disposition\" FROM \"Files\" "
+                     "WHERE \"Content-Disposition\" IS NOT NULL AND \"N\" IN (?";
+    for (qsizetype i = 1; i < kKeyBlock; ++i)
+        sql += ",?";
+    sql += ')';
+    sqlite3_stmt *st = nullptr;
+    if (!h || sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc = SQLITE_DONE;
+    for (qsizetype at = 0; at < keys.size() && rc == SQLITE_DONE; at += kKeyBlock) {
+        for (qsizetype i = 0; i < kKeyBlock; ++i) {
+            if (at + i < keys.size())
+                sqlite3_bind_int64(st, int(i) + 1, keys[at + i]);
+            else
+                sqlite3_bind_null(st, int(i) + 1);  // matches no letter
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto *d = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            if (d && namesAttachment(d, sqlite3_column_bytes(st, 1)))
+                out.insert(qint32(sqlite3_column_int64(st, 0)));
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
 } // namespace
 
 QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
 {
-    constexpr qsizetype kBlock = 500;
+    QSet<qint32> out;
+    if (attachmentsFromSqlite(db.handle(), keys, out))
+        return out;
+    out.clear();
     const QString head = QStringLiteral(
         "SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (");
-    QSet<qint32> out;
     QString sql;
-    for (qsizetype at = 0; at < keys.size(); at += kBlock) {
+    for (qsizetype at = 0; at < keys.size(); at += kKeyBlock) {
         sql = head;
-        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i) {
+        for (qsizetype i = at; i < std::min(keys.size(), at + kKeyBlock); ++i) {
             if (i > at)
                 sql += u',';
             sql += QString::number(keys[i]);
         }
         sql += u')';
         Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.MoveNext())
-            if (namesAttachment(rs.field(1).textOrEmpty()))
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QByteArray d = rs.field(1).textOrEmpty().toUtf8();
+            if (namesAttachment(d.constData(), d.size()))
                 out.insert(rs.field(0).longOrZero());
+        }
         rs.Close();
     }
     return out;
