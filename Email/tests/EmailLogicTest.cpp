@@ -164,6 +164,26 @@ TEST_F(EmailRows, AttachmentMarksAndPackNamesOverALongFolder)
     }
 }
 
+// Parts the marks cannot be read from are reported with the rows read, not shown as letters
+// without attachments.
+TEST_F(EmailRows, UnreadableAttachmentMarksAreReported)
+{
+    exec({R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("s", "Inbox", #1/1/2020#))"});
+    {
+        Dao::Database db = open();
+        ASSERT_EQ(sqlite3_exec(db.handle(), "DROP TABLE Files", nullptr, nullptr, nullptr), SQLITE_OK);
+        db.Close();
+    }
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db);
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    db.Close();
+    EXPECT_NE(r.error, 0);
+    EXPECT_FALSE(r.description.isEmpty());
+    ASSERT_EQ(r.rows.size(), 1) << "the rows read are kept";
+    EXPECT_EQ(r.rows[0].subject, QStringLiteral("s"));
+}
+
 // The received date in the system's zone, summer and winter, as the list shows it.
 TEST_F(EmailRows, DatesInTheSystemZone)
 {
