@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QLocale>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include <cctype>
@@ -23,11 +25,6 @@ namespace {
 
 const QString kMailto = QStringLiteral("mailto:");
 const QString kSubject = QStringLiteral("?subject=");
-
-QString field(Perivo &perivo, Dao::Recordset &rs, const char *name)
-{
-    return perivo.NullConvStr(rs.field(QLatin1String(name)).Value());
-}
 
 // The desktop hands mail links over percent-encoded in UTF-8: "%" and two hexadecimal digits
 // give a byte, a "%" without them stays as written.
@@ -120,46 +117,129 @@ QString projectPathOfKey(const QString &key)
 
 namespace {
 
-// A stored GMT date in the list: its day number as a wall-clock time (in UTC, so no zone is
-// asked), shifted by the system's bias for it; "" for Null.
+// A stored GMT date in the list, in local time in the general date form; "" for Null. Its day
+// number is taken as a moment in milliseconds, shifted by the system's bias for it, and split
+// into the local day and time again (no date value on the way).
 QString listDateText(const Dao::Field &f)
 {
     if (f.isNull())
         return {};
+    constexpr qint64 kMsPerDay = 86400000;
     const double value = f.toDouble();
     const double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * 86400000.0);
+    qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
     qint64 days = qint64(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
         days += value < 0 ? -1 : 1;
     }
-    const QDateTime gmt(QDate(1899, 12, 30).addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
-    return Vb::FormatDate(gmt.addSecs(-qint64(DateTime::GetBiasByGMTDate(gmt)) * 60), QStringLiteral("General Date"));
+    constexpr qint64 kEpochDay = 25569;         // 1 January 1970 as a stored day number
+    constexpr qint64 kEpochJulian = 2440588;    // and as a Julian day
+    const qint64 gmt = (days - kEpochDay) * kMsPerDay + ms;
+    const qint64 local = gmt - qint64(DateTime::GetBiasByGMTDate(gmt)) * 60000;
+    const qint64 day = local >= 0 ? local / kMsPerDay : -((-local + kMsPerDay - 1) / kMsPerDay);
+    return Vb::FormatDate(QDate::fromJulianDay(kEpochJulian + day),
+                          QTime::fromMSecsSinceStartOfDay(int(local - day * kMsPerDay)), QStringLiteral("General Date"));
 }
 
 } // namespace
 
 QString sizeText(qint64 size)
 {
-    return Vb::FormatNumber(double(size), QStringLiteral("#,##0"));
+    // "#,##0": the digits in groups of three parted by blanks, as Format writes them.
+    char16_t buffer[32];
+    char16_t *out = std::end(buffer);
+    quint64 v = size < 0 ? 0 - quint64(size) : quint64(size);
+    for (int n = 0; n == 0 || v > 0; ++n, v /= 10) {
+        if (n > 0 && n % 3 == 0)
+            *--out = u' ';
+        *--out = char16_t(u'0' + v % 10);
+    }
+    if (size < 0)
+        *--out = u'-';
+    return QString(reinterpret_cast<const QChar *>(out), std::end(buffer) - out);
 }
+
+namespace {
+
+// Whether a Content-Disposition holds the word "attachment" in any letter case. No other
+// letter folds to one of the word's, and no byte of a longer UTF-8 sequence is ASCII, so folding
+// ASCII alone finds what a Unicode search finds.
+bool namesAttachment(const char *d, qsizetype size)
+{
+    static constexpr char kWord[] = "attachment";
+    constexpr qsizetype n = sizeof kWord - 1;
+    for (qsizetype at = 0; at + n <= size; ++at) {
+        qsizetype i = 0;
+        while (i < n && (uchar(d[at + i]) | 0x20) == uchar(kWord[i]))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+constexpr qsizetype kKeyBlock = 500;
+
+// The marks read straight from SQLite with one statement of bound keys for every block (a text
+// of its own a block would be translated and planned again for each). False when SQLite refuses
+// anything; the layer's query then runs and reports why.
+bool attachmentsFromSqlite(sqlite3 *h, const QList<qint32> &keys, QSet<qint32> &out)
+{
+    QByteArray sql = "SELECT \"N\", \"Content-Disposition\" FROM \"Files\" "
+                     "WHERE \"Content-Disposition\" IS NOT NULL AND \"N\" IN (?";
+    for (qsizetype i = 1; i < kKeyBlock; ++i)
+        sql += ",?";
+    sql += ')';
+    sqlite3_stmt *st = nullptr;
+    if (!h || sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    int rc = SQLITE_DONE;
+    for (qsizetype at = 0; at < keys.size() && rc == SQLITE_DONE; at += kKeyBlock) {
+        for (qsizetype i = 0; i < kKeyBlock; ++i) {
+            if (at + i < keys.size())
+                sqlite3_bind_int64(st, int(i) + 1, keys[at + i]);
+            else
+                sqlite3_bind_null(st, int(i) + 1);  // matches no letter
+        }
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const auto *d = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            if (d && namesAttachment(d, sqlite3_column_bytes(st, 1)))
+                out.insert(qint32(sqlite3_column_int64(st, 0)));
+        }
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace
 
 QSet<qint32> lettersWithAttachments(Dao::Database &db, const QList<qint32> &keys)
 {
-    constexpr qsizetype kBlock = 500;
     QSet<qint32> out;
-    for (qsizetype at = 0; at < keys.size(); at += kBlock) {
-        QString in;
-        for (qsizetype i = at; i < std::min(keys.size(), at + kBlock); ++i)
-            in += (in.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(keys[i]);
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (")
-                + in + u')',
-            Dao::dbOpenSnapshot);
-        for (; !rs.eof(); rs.MoveNext())
-            if (rs.field(1).Value().toString().contains(QLatin1String("attachment"), Qt::CaseInsensitive))
-                out.insert(rs.field(0).Value().toInt());
+    if (attachmentsFromSqlite(db.handle(), keys, out))
+        return out;
+    out.clear();
+    const QString head = QStringLiteral(
+        "SELECT [N], [Content-Disposition] FROM Files WHERE [Content-Disposition] Is Not Null AND [N] In (");
+    QString sql;
+    for (qsizetype at = 0; at < keys.size(); at += kKeyBlock) {
+        sql = head;
+        for (qsizetype i = at; i < std::min(keys.size(), at + kKeyBlock); ++i) {
+            if (i > at)
+                sql += u',';
+            sql += QString::number(keys[i]);
+        }
+        sql += u')';
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
+        for (; !rs.eof(); rs.MoveNext()) {
+            const QByteArray d = rs.field(1).textOrEmpty().toUtf8();
+            if (namesAttachment(d.constData(), d.size()))
+                out.insert(rs.field(0).longOrZero());
+        }
         rs.Close();
     }
     return out;
@@ -189,12 +269,13 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
                   wrote = must("DateWrote"), size = must("Size"), to = must("To"), read = must("Read");
         const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
         const int projectField = column("Project");
-        const auto text = [&](int col) { return perivo.NullConvStr(rs.field(col).Value()); };
+        const auto text = [&rs](int col) { return rs.field(col).textOrEmpty(); };
         out.rows.reserve(int(count));
+        const DateTime::ZoneHold zone;  // every date of the list in one zone
         QHash<qint32, QString> packName;  // many letters lie in one pack
         for (qint64 i = 0; i < count; ++i) {
             LetterRow r;
-            r.key = perivo.NullConvLng(rs.field(key).Value());
+            r.key = rs.field(key).longOrZero();
             r.subject = Vb::Trim(text(subject));
             QString folder = text(mailFolder);
             if (folder == u"Recycle")
@@ -209,11 +290,11 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
             r.from = text(from);
             r.received = listDateText(rs.field(received));
             r.wrote = listDateText(rs.field(wrote));
-            r.size = sizeText(perivo.NullConvLng(rs.field(size).Value()));
+            r.size = sizeText(rs.field(size).longOrZero());
             r.to = text(to);
             r.unread = !perivo.NullConvBool(rs.field(read).Value());
             if (packField >= 0)
-                r.packN = perivo.NullConvLng(rs.field(packField).Value());
+                r.packN = rs.field(packField).longOrZero();
             if (packNames && r.packN >= 1) {
                 auto known = packName.find(r.packN);
                 if (known == packName.end()) {
@@ -225,7 +306,7 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
                 }
                 r.packName = *known;
             }
-            out.rows.append(r);
+            out.rows.append(std::move(r));
             if (i + 1 < count)
                 rs.MovePrevious();
         }

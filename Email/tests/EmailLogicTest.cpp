@@ -164,6 +164,26 @@ TEST_F(EmailRows, AttachmentMarksAndPackNamesOverALongFolder)
     }
 }
 
+// Parts the marks cannot be read from are reported with the rows read, not shown as letters
+// without attachments.
+TEST_F(EmailRows, UnreadableAttachmentMarksAreReported)
+{
+    exec({R"(INSERT INTO Letters (Subject, MailFolder, DateReceived) VALUES ("s", "Inbox", #1/1/2020#))"});
+    {
+        Dao::Database db = open();
+        ASSERT_EQ(sqlite3_exec(db.handle(), "DROP TABLE Files", nullptr, nullptr, nullptr), SQLITE_OK);
+        db.Close();
+    }
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db);
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    db.Close();
+    EXPECT_NE(r.error, 0);
+    EXPECT_FALSE(r.description.isEmpty());
+    ASSERT_EQ(r.rows.size(), 1) << "the rows read are kept";
+    EXPECT_EQ(r.rows[0].subject, QStringLiteral("s"));
+}
+
 // The received date in the system's zone, summer and winter, as the list shows it.
 TEST_F(EmailRows, DatesInTheSystemZone)
 {
@@ -178,6 +198,17 @@ TEST_F(EmailRows, DatesInTheSystemZone)
         {"America/New_York", "#3/1/2024 3:00:00#", "29.02.2024 22:00:00"},
         // A GMT time at the hour the local clock skips that night.
         {"Europe/Berlin", "#3/31/2024 2:30:00#", "31.03.2024 4:30:00"},
+        // Moscow's winter at +4 from 2011 to 2014 and at +3 after; a southern summer.
+        {"Europe/Moscow", "#1/15/2012 20:30:00#", "16.01.2012 0:30:00"},
+        {"Europe/Moscow", "#1/15/2015 20:30:00#", "15.01.2015 23:30:00"},
+        {"Australia/Sydney", "#1/15/2024 13:30:00#", "16.01.2024 0:30:00"},
+        {"America/New_York", "#1/1/1900 3:00:00#", "31.12.1899 22:00:00"},
+        // Midnight shows the date alone, day 0 the time alone; a day before day 0 keeps its
+        // positive time.
+        {"UTC", "#7/1/2024#", "01.07.2024"},
+        {"Europe/Berlin", "#6/30/2024 22:00:00#", "01.07.2024"},
+        {"UTC", "0.5", "12:00:00"},
+        {"UTC", "-1.25", "29.12.1899 6:00:00"},
     };
     const QByteArray old = qgetenv("TZ");
     for (const auto &c : cases) {
@@ -196,6 +227,18 @@ TEST_F(EmailRows, DatesInTheSystemZone)
         qunsetenv("TZ");
     else
         qputenv("TZ", old);
+}
+
+TEST(EmailListSizes, DigitsInGroupsOfThree)
+{
+    const struct {
+        qint64 size;
+        const char *shown;
+    } cases[] = {{0, "0"},          {7, "7"},           {999, "999"},
+                 {1000, "1 000"},   {1234567, "1 234 567"}, {-1234, "-1 234"},
+                 {2147483647, "2 147 483 647"}, {-2147483648LL, "-2 147 483 648"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(EmailLogic::sizeText(c.size), QLatin1String(c.shown)) << c.size;
 }
 
 TEST_F(EmailRows, ReadMarkingWaitsThreeSecondsOnView)

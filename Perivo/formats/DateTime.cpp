@@ -6,6 +6,11 @@
 #include <QElapsedTimer>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
 namespace {
 
 std::optional<DateTime::ZoneRecord> &zoneRecord()
@@ -14,23 +19,69 @@ std::optional<DateTime::ZoneRecord> &zoneRecord()
     return r;
 }
 
-// The system's zone, looked up again only when TZ changes or a few seconds have passed: Qt reads
-// /etc/localtime on every lookup, and a letter list converts a date for each row.
-const QTimeZone &systemZone()
-{
-    struct Cached {
-        QByteArray tz;
-        QTimeZone zone;
-        QElapsedTimer age;
-    };
-    thread_local Cached c;
-    const QByteArray tz = qgetenv("TZ");
-    if (!c.age.isValid() || c.age.elapsed() > 5000 || tz != c.tz) {
-        c.tz = tz;
-        c.zone = QTimeZone::systemTimeZone();
-        c.age.start();
+// The system's zone, looked up again only when TZ changes or a few seconds have passed (Qt reads
+// /etc/localtime on every lookup), and the spans between two of its transitions already asked:
+// the offset is the same all through a span, so a letter list asks the zone once a span.
+class SystemZone {
+public:
+    int held = 0;  // DateTime::ZoneHold objects alive on this thread
+
+    // Seconds east of GMT at a moment (milliseconds since the epoch); nullopt without a zone.
+    std::optional<int> offsetAt(qint64 ms)
+    {
+        refresh();
+        if (!m_zone.isValid())
+            return std::nullopt;
+        auto next = std::upper_bound(m_spans.begin(), m_spans.end(), ms,
+                                     [](qint64 v, const Span &s) { return v < s.from; });
+        if (next != m_spans.begin() && ms < std::prev(next)->to)
+            return std::prev(next)->offset;
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        const int offset = m_zone.offsetFromUtc(at);
+        if (!m_zone.hasTransitions())
+            return offset;
+        const QTimeZone::OffsetData before = m_zone.previousTransition(at.addMSecs(1));
+        const QTimeZone::OffsetData after = m_zone.nextTransition(at);
+        Span s{before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+               after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max(), offset};
+        // A span that would overlap one kept (transitions read differently) is not kept.
+        if (s.from <= ms && ms < s.to && (next == m_spans.end() || s.to <= next->from)
+            && (next == m_spans.begin() || std::prev(next)->to <= s.from))
+            m_spans.insert(next, s);
+        return offset;
     }
-    return c.zone;
+
+    // Looks the zone up again when TZ changed or a few seconds have passed, unless held.
+    void refresh()
+    {
+        if (held > 0 && m_age.isValid())
+            return;
+        const char *tz = std::getenv("TZ");
+        const QByteArrayView now = tz ? QByteArrayView(tz) : QByteArrayView();
+        if (m_age.isValid() && m_age.elapsed() <= 5000 && now == QByteArrayView(m_tz))
+            return;
+        m_tz = now.toByteArray();
+        m_zone = QTimeZone::systemTimeZone();
+        m_spans.clear();
+        m_age.start();
+    }
+
+private:
+    struct Span {
+        qint64 from, to;  // [from, to) in milliseconds since the epoch
+        int offset;
+    };
+
+    QByteArray m_tz;
+    QTimeZone m_zone;
+    QElapsedTimer m_age;
+    std::vector<Span> m_spans;  // sorted, disjoint
+};
+
+SystemZone &systemZone()
+{
+    thread_local SystemZone z;
+    return z;
 }
 
 QDateTime wall(const QDate &d, const QTime &t = QTime(0, 0))
@@ -63,6 +114,18 @@ int int16(double v)
 }
 
 } // namespace
+
+DateTime::ZoneHold::ZoneHold()
+{
+    SystemZone &z = systemZone();
+    z.refresh();
+    ++z.held;
+}
+
+DateTime::ZoneHold::~ZoneHold()
+{
+    --systemZone().held;
+}
 
 void DateTime::setZoneRecord(std::optional<ZoneRecord> record)
 {
@@ -113,10 +176,15 @@ int DateTime::GetBiasByGMTDate(const QDateTime &GMTDate)
             return rec->standardBias + rec->daylightBias;
         return rec->standardBias;
     }
-    const QTimeZone &tz = systemZone();
-    if (!tz.isValid())
-        return 0;
-    return -tz.offsetFromUtc(wall(GMTDate.date(), GMTDate.time())) / 60;
+    // The date is a wall-clock value: its fields read as GMT.
+    return GetBiasByGMTDate(QDateTime(GMTDate.date(), GMTDate.time(), Qt::UTC).toMSecsSinceEpoch());
+}
+
+int DateTime::GetBiasByGMTDate(qint64 gmtMSecs)
+{
+    if (zoneRecord())
+        return GetBiasByGMTDate(QDateTime::fromMSecsSinceEpoch(gmtMSecs, Qt::UTC));
+    return -systemZone().offsetAt(gmtMSecs).value_or(0) / 60;
 }
 
 QDateTime DateTime::GMTtoLocalTZ(const QDateTime &GMTDate)

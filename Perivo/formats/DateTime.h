@@ -19,6 +19,15 @@ public:
     };
     // Process-wide: a record to use in place of the system rules; nullopt returns to them.
     static void setZoneRecord(std::optional<ZoneRecord> record);
+    // While one lives, this thread's conversions keep the system zone they last looked up
+    // rather than checking TZ again at every call (a list converts all its dates in one zone).
+    class ZoneHold {
+    public:
+        ZoneHold();
+        ~ZoneHold();
+        ZoneHold(const ZoneHold &) = delete;
+        ZoneHold &operator=(const ZoneHold &) = delete;
+    };
 
     static QDateTime GMTtoLocalTZ(const QDateTime &GMTDate);
     static QDateTime LocalTZtoGMT(const QDateTime &Localdate);
@@ -41,6 +50,8 @@ public:
     // "GMT +3:00:00" of the offset in force at GMTDate; "" at GMT.
     static QString GetTimeDiffStrSerial(const QDateTime &GMTDate);
     static int GetBiasByGMTDate(const QDateTime &GMTDate);
+    // The same of a GMT moment in milliseconds since the epoch (a list asks it for every row).
+    static int GetBiasByGMTDate(qint64 gmtMSecs);
     // The xWeek-th xWeekDay (Sunday = 1) of the month at midnight; week 5 is the last.
     static QDateTime DateByWeekDay(int xWeekDay, int xWeek, int xMonth, int xYear);
     static int Days(int xMonth, int xYear);

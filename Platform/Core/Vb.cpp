@@ -577,12 +577,15 @@ void putNumber(char16_t *&out, int v)
 // years 1 to 9999, or no valid date and time).
 QString fixedText(const QDate &d, const QTime &t, FixedForm form)
 {
-    if (!d.isValid() || !t.isValid() || d.year() < 1 || d.year() > 9999)
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (!d.isValid() || !t.isValid() || year < 1 || year > 9999)
         return {};
+    const int ms = t.msecsSinceStartOfDay();
     if (form == FixedForm::General) {
-        if (d == QDate(1899, 12, 30))
+        if (d.toJulianDay() == kEpochJulian)
             form = FixedForm::LongTime;
-        else if (t.msecsSinceStartOfDay() == 0)
+        else if (ms == 0)
             form = FixedForm::Date;
         else
             form = FixedForm::DateTime;
@@ -590,24 +593,25 @@ QString fixedText(const QDate &d, const QTime &t, FixedForm form)
     char16_t buffer[24];
     char16_t *out = buffer;
     if (form == FixedForm::Date || form == FixedForm::DateTime) {
-        put2(out, d.day());
+        put2(out, day);
         *out++ = u'.';
-        put2(out, d.month());
+        put2(out, month);
         *out++ = u'.';
-        putNumber(out, d.year());
+        putNumber(out, year);
         if (form == FixedForm::DateTime)
             *out++ = u' ';
     }
+    const int hour = ms / 3600000, minute = ms / 60000 % 60, second = ms / 1000 % 60;
     if (form == FixedForm::DateTime || form == FixedForm::LongTime) {
-        putNumber(out, t.hour());
+        putNumber(out, hour);
         *out++ = u':';
-        put2(out, t.minute());
+        put2(out, minute);
         *out++ = u':';
-        put2(out, t.second());
+        put2(out, second);
     } else if (form == FixedForm::ShortTime) {
-        put2(out, t.hour());
+        put2(out, hour);
         *out++ = u':';
-        put2(out, t.minute());
+        put2(out, minute);
     }
     return QString(reinterpret_cast<const QChar *>(buffer), out - buffer);
 }
@@ -616,8 +620,11 @@ QString fixedText(const QDate &d, const QTime &t, FixedForm form)
 
 QString FormatDate(const QDateTime &dt, const QString &pattern)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    return FormatDate(dt.date(), dt.time(), pattern);
+}
+
+QString FormatDate(const QDate &d, const QTime &t, const QString &pattern)
+{
     if (const FixedForm form = fixedForm(pattern); form != FixedForm::None) {
         QString text = fixedText(d, t, form);
         if (!text.isNull())
@@ -628,20 +635,20 @@ QString FormatDate(const QDateTime &dt, const QString &pattern)
         const bool noTime = t.msecsSinceStartOfDay() == 0;
         const bool noDate = d == QDate(1899, 12, 30);
         if (noDate)
-            return FormatDate(dt, QStringLiteral("h:nn:ss"));
+            return FormatDate(d, t, QStringLiteral("h:nn:ss"));
         if (noTime)
-            return FormatDate(dt, QStringLiteral("dd.mm.yyyy"));
-        return FormatDate(dt, QStringLiteral("dd.mm.yyyy h:nn:ss"));
+            return FormatDate(d, t, QStringLiteral("dd.mm.yyyy"));
+        return FormatDate(d, t, QStringLiteral("dd.mm.yyyy h:nn:ss"));
     }
     if (p == u"short date")
-        return FormatDate(dt, QStringLiteral("dd.mm.yyyy"));
+        return FormatDate(d, t, QStringLiteral("dd.mm.yyyy"));
     if (p == u"long date")
         return QString::number(d.day()) + u' ' + russian().monthName(d.month(), QLocale::LongFormat)
                + u' ' + QString::number(d.year()) + QStringLiteral(" г.");
     if (p == u"short time")
-        return FormatDate(dt, QStringLiteral("hh:nn"));
+        return FormatDate(d, t, QStringLiteral("hh:nn"));
     if (p == u"long time")
-        return FormatDate(dt, QStringLiteral("h:nn:ss"));
+        return FormatDate(d, t, QStringLiteral("h:nn:ss"));
 
     QString out;
     bool lastWasHour = false;

@@ -89,6 +89,8 @@ double Now();
 // "dddd", "mmmm", "General Date", "Short Date", "Long Time"...) and numbers ("0", "0.00",
 // "#,##0", "00", "Fixed", "Standard").
 QString FormatDate(const QDateTime &dateTime, const QString &pattern);
+// The same of a date and a time given apart (a list writes them without a date value).
+QString FormatDate(const QDate &date, const QTime &time, const QString &pattern);
 QString FormatNumber(double value, const QString &pattern);
 
 } // namespace Vb

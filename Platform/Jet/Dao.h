@@ -208,6 +208,10 @@ public:
     double toDouble() const;
     bool toBool() const;
     QDateTime toDate() const;
+    // What VbNull's NullConvStr and NullConvLng make of Value() ("" and 0 for a Null), read from
+    // the stored value without a QVariant on the way (a list reads thousands of rows).
+    QString textOrEmpty() const;
+    qint32 longOrZero() const;
 
 private:
     friend class Recordset;

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Core/VbNull.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Jet/RecordsetData.h"
 
@@ -246,12 +247,11 @@ void write(char *out, const Cell *cells, int n)
     }
 }
 
-Cell read(const char *record, int n, int col)
+namespace {
+
+// The value of a tag whose bytes start at p.
+Cell valueAt(quint8 tag, const char *p)
 {
-    const char *p = record + n;
-    for (int i = 0; i < col; ++i)
-        p += payload(quint8(record[i]), p);
-    const quint8 tag = quint8(record[col]);
     const int width = tag & 0x0f;
     Cell c;
     c.kind = Cell::Kind(tag >> 4);
@@ -268,7 +268,31 @@ Cell read(const char *record, int n, int col)
     return c;
 }
 
+} // namespace
+
+Cell read(const char *record, int n, int col)
+{
+    const char *p = record + n;
+    for (int i = 0; i < col; ++i)
+        p += payload(quint8(record[i]), p);
+    return valueAt(quint8(record[col]), p);
+}
+
 } // namespace RowRecord
+
+Cell RecordsetData::cell(int row, int col) const
+{
+    const char *record = records[size_t(row)];
+    if (record != walked) {
+        walked = record;
+        starts.assign(1, record + stride);
+    }
+    while (int(starts.size()) <= col) {
+        const size_t i = starts.size() - 1;
+        starts.push_back(starts[i] + RowRecord::payload(quint8(record[i]), starts[i]));
+    }
+    return RowRecord::valueAt(quint8(record[col]), starts[size_t(col)]);
+}
 
 // --- RecordsetData -------------------------------------------------------------------------------
 
@@ -292,6 +316,7 @@ void RecordsetData::clearRows()
     ids.clear();
     records.clear();
     arena.clear();
+    walked = nullptr;  // the arena may give its bytes out again
     ids.shrink_to_fit();
     records.shrink_to_fit();
 }
@@ -1325,8 +1350,42 @@ QVariant Field::Value() const
 
 bool Field::isNull() const
 {
+    const RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone) {
+        d.requireCurrent();
+        return d.cell(d.pos, m_index).kind == Cell::Null;
+    }
     const QVariant v = m_d->stored(m_index);
     return !v.isValid() || v.isNull();
+}
+
+QString Field::textOrEmpty() const
+{
+    const RecordsetData &d = *m_d;
+    if (d.editMode == dbEditNone && d.cols[m_index].text()) {
+        d.requireCurrent();
+        const Cell x = d.cell(d.pos, m_index);
+        if (x.kind == Cell::Null)
+            return {};
+        if (x.kind == Cell::Text)
+            return QString::fromUtf8(x.p, x.len);
+    }
+    return VbNull::NullConvStr(Value());
+}
+
+qint32 Field::longOrZero() const
+{
+    const RecordsetData &d = *m_d;
+    const int type = d.cols[m_index].type;
+    if (d.editMode == dbEditNone && (type == dbLong || type == dbInteger || type == dbByte)) {
+        d.requireCurrent();
+        const Cell x = d.cell(d.pos, m_index);
+        if (x.kind == Cell::Null)
+            return 0;
+        if (x.kind == Cell::Int && x.i >= INT_MIN && x.i <= INT_MAX)
+            return qint32(x.i);
+    }
+    return VbNull::NullConvLng(Value());
 }
 
 void Field::setValue(const QVariant &value)

@@ -115,7 +115,11 @@ struct RecordsetData {
     int stride = 0;
     std::vector<Cell> scratch;          // the values of the row being read
     int count() const { return int(ids.size()); }
-    Cell cell(int row, int col) const { return RowRecord::read(records[size_t(row)], stride, col); }
+    // The value of a kept row; the starts of the values of the record read last are kept, so
+    // reading a row field by field walks its record once.
+    Cell cell(int row, int col) const;
+    mutable const char *walked = nullptr;
+    mutable std::vector<const char *> starts;
     const char *keep(const std::vector<Cell> &row);
     void setRow(int row, const std::vector<Cell> &cells) { records[size_t(row)] = keep(cells); }
     void appendRow(qint64 id, const std::vector<Cell> &cells);

@@ -3,9 +3,15 @@
 #include "Perivo/formats/DateTime.h"
 #include "Platform/Core/VbError.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -140,4 +146,74 @@ TEST(MailDate, SystemRulesHonourTz)
         const QDateTime now = DateTime::NowGMT();
         EXPECT_EQ(now.time().msec(), 0);
     }
+}
+
+// The system zone's offsets are kept a span between two transitions: the bias of every moment,
+// asked in an order that jumps back and forth, is the zone's own, across DST changes, a
+// southern zone's summer, Moscow's permanent summer time of 2011 and its return in 2014, a
+// negative DST, a half-hour zone and Samoa's skipped day.
+TEST(MailDate, SystemBiasKeptBetweenTransitionsMatchesZone)
+{
+    struct Known {
+        QDateTime gmt;
+        int bias;
+    };
+    struct Row {
+        const char *zone;
+        std::vector<Known> known;
+    } rows[] = {
+        {"Europe/Moscow",
+         {{at(2011, 3, 26, 22, 59, 59), -180}, {at(2011, 3, 26, 23), -240}, {at(2012, 1, 1), -240},
+          {at(2014, 10, 25, 21, 59, 59), -240}, {at(2014, 10, 25, 22), -180}, {at(2015, 7, 1), -180}}},
+        {"Australia/Sydney", {{at(2020, 1, 1), -660}, {at(2020, 7, 1), -600}, {at(2020, 4, 4, 15, 59, 59), -660},
+                              {at(2020, 4, 4, 16), -600}}},
+        {"Europe/Dublin", {{at(2020, 1, 1), 0}, {at(2020, 7, 1), -60}}},
+        {"America/St_Johns", {{at(2020, 1, 1), 210}, {at(2020, 7, 1), 150}}},
+        {"Pacific/Apia", {{at(2011, 12, 30, 9, 59, 59), 600}, {at(2011, 12, 30, 10), -840}}},
+        {"UTC", {{at(2020, 1, 1), 0}}},
+    };
+    std::mt19937_64 random(41);
+    const qint64 first = at(1880, 1, 1).toMSecsSinceEpoch(), last = at(2060, 1, 1).toMSecsSinceEpoch();
+    for (const Row &r : rows) {
+        Tz tz(r.zone);
+        const QTimeZone zone(r.zone);
+        ASSERT_TRUE(zone.isValid()) << r.zone;
+        std::vector<qint64> moments;
+        for (const QTimeZone::OffsetData &t : zone.transitions(at(1880, 1, 1), at(2060, 1, 1)))
+            for (const qint64 d : {-1000, 0, 1000})
+                moments.push_back(t.atUtc.toMSecsSinceEpoch() + d);
+        std::uniform_int_distribution<qint64> anywhere(first, last);
+        for (int i = 0; i < 5000; ++i)
+            moments.push_back(anywhere(random) / 1000 * 1000);
+        std::shuffle(moments.begin(), moments.end(), random);
+        for (const qint64 ms : moments) {
+            const QDateTime gmt = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+            ASSERT_EQ(DateTime::GetBiasByGMTDate(gmt), -zone.offsetFromUtc(gmt) / 60) << r.zone << ' ' << gmt.toString(Qt::ISODate).toStdString();
+        }
+        for (const Known &k : r.known)
+            EXPECT_EQ(DateTime::GetBiasByGMTDate(k.gmt), k.bias) << r.zone << ' ' << k.gmt.toString(Qt::ISODate).toStdString();
+    }
+}
+
+// A hold keeps the zone found when it began; a TZ change shows once it ends, and a hold begun
+// after the change takes the new zone.
+TEST(MailDate, ZoneHoldKeepsTheZoneItBeganWith)
+{
+    Tz moscow("Europe/Moscow");
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+    std::optional<Tz> sydney;
+    {
+        const DateTime::ZoneHold hold;
+        sydney.emplace("Australia/Sydney");
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+        {
+            const DateTime::ZoneHold inner;
+            EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180);
+        }
+        EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180) << "still held by the outer hold";
+    }
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -660) << "the change shows once the hold ends";
+    sydney.reset();
+    const DateTime::ZoneHold hold;
+    EXPECT_EQ(DateTime::GetBiasByGMTDate(at(2020, 1, 1)), -180) << "a hold begun after a change takes the zone then";
 }

@@ -4,6 +4,9 @@
 
 #include "Platform/Jet/tests/JetFixture.h"
 
+#include "Platform/Core/VbError.h"
+#include "Platform/Core/VbNull.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -133,6 +136,75 @@ TEST(RowValues, DateDayNumbersReadBackAsStored)
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.field(QStringLiteral("At")).toDouble(), days[i]) << i;
     }
+    db.Close();
+}
+
+// A row read again after a requery gives its new values, whatever layout the old one had.
+TEST(RowValues, RequeryReadsTheRowsAsTheyAreNow)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("requery.mdb")));
+    JetFixture::table(db, "R", {{"A", dbText, 50}, {"B", dbLong}, {"C", dbText, 50}});
+    db.Execute(QStringLiteral("INSERT INTO R (A, B, C) VALUES ('a long first text', 5, 'c')"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From R"), dbOpenDynaset);
+    EXPECT_EQ(rs.field(2).textOrEmpty(), QStringLiteral("c"));
+    db.Execute(QStringLiteral("UPDATE R SET A = 'x', B = 70000, C = 'другой'"));
+    rs.Requery();
+    EXPECT_EQ(rs.field(2).textOrEmpty(), QStringLiteral("другой"));
+    EXPECT_EQ(rs.field(1).longOrZero(), 70000);
+    EXPECT_EQ(rs.field(0).textOrEmpty(), QStringLiteral("x"));
+    db.Close();
+}
+
+// The list reads of a field (text or "", number or 0) give what the variant read gives through
+// VbNull's conversions, errors included, for every kind a column may hold, in an edit too.
+TEST(RowValues, ListReadsAgreeWithTheVariantRead)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("reads.mdb")));
+    JetFixture::table(db, "V", {{"N", dbLong}, {"L", dbLong}, {"T", dbText, 50}, {"M", dbMemo}, {"B", dbBoolean},
+                                {"D", dbDate}, {"Y", dbByte}, {"F", dbDouble}});
+    const char *rows[] = {
+        "1, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "2, 7, 'тест', 'memo', -1, 45000.5, 200, 2.5",
+        "3, -2147483648, '', '', 0, 0, 0, -3.5",
+        "4, 2147483648, '12', X'41', 1, -1.25, 300, 1e300",   // out of range, a number as text, bytes
+        "5, 12.5, X'4142', 7, 5, 'x', 'abc', 'abc'",           // kinds the columns were not made for
+        "6, 'abc', 3.5, NULL, NULL, NULL, -1, NULL",
+    };
+    for (const char *r : rows)
+        ASSERT_EQ(sqlite3_exec(db.handle(), (QByteArray("INSERT INTO V VALUES (") + r + ")").constData(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
+            << r;
+    const auto outcome = [](auto read) -> std::string {
+        try {
+            return "value " + QVariant(read()).toString().toStdString();
+        } catch (const Vb::VbError &e) {
+            return "error " + std::to_string(e.number());
+        }
+    };
+    const auto compare = [&](Recordset &rs, const char *where) {
+        for (int c = 1; c < 8; ++c) {
+            const Field f = rs.field(c);
+            const QString at = QStringLiteral("%1 %2 %3").arg(QLatin1String(where)).arg(rs.field(0).Value().toInt()).arg(c);
+            EXPECT_EQ(outcome([&] { return f.textOrEmpty(); }), outcome([&] { return VbNull::NullConvStr(f.Value()); }))
+                << at.toStdString();
+            EXPECT_EQ(outcome([&] { return f.longOrZero(); }), outcome([&] { return VbNull::NullConvLng(f.Value()); }))
+                << at.toStdString();
+            EXPECT_EQ(f.isNull(), !f.Value().isValid()) << at.toStdString();
+        }
+    };
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From V Order By N"), dbOpenDynaset);
+    for (; !rs.eof(); rs.MoveNext())
+        compare(rs, "stored");
+    rs.MoveFirst();
+    rs.Edit();
+    rs.field(1).setValue(41);
+    rs.field(2).setValue(QStringLiteral("правка"));
+    compare(rs, "edited");
+    rs.field(1).setValue(QVariant());
+    rs.field(2).setValue(QVariant());
+    compare(rs, "edited to Null");
+    rs.CancelUpdate();
     db.Close();
 }
 
