@@ -574,6 +574,29 @@ TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
     }
 }
 
+// An active-mode listing whose start reply comes at once with the reply to EPRT: the rows
+// still come (they once came out empty, reported as a listing, with the session out of step
+// until it timed out), and the site stays usable.
+TEST_F(FtpSiteTest, ActiveListingWhoseStartReplyComesAtOnceStillListsItsRows)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("early150")));
+    site.Server = QStringLiteral("127.0.0.1");
+    site.Port = QString::number(peer.port());
+    site.User = peer.user;
+    site.Password = peer.password;
+    site.PassiveMode = false;
+    site.Template = QStringLiteral("*");
+    FtpError e;
+    ASSERT_TRUE(FtpSite::Connect1(site, QStringLiteral("Товрель"), &e)) << e.text.toStdString();
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        QList<FtpEntry> entries;
+        EXPECT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e)) << e.text.toStdString();
+        EXPECT_TRUE(names(entries).contains(QStringLiteral("ok.txt"))) << names(entries).join(u' ').toStdString();
+    }
+}
+
 // "Докачать" of an upload names its offset before it appends: REST, then APPE.
 TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
 {
