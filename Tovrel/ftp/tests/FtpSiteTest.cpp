@@ -51,13 +51,13 @@ protected:
         resetForTests();
     }
 
-    bool connect(FtpPeer &peer)
+    bool connect(FtpPeer &peer, bool passive = true)
     {
         site.Server = QStringLiteral("127.0.0.1");
         site.Port = QString::number(peer.port());
         site.User = peer.user;
         site.Password = peer.password;
-        site.PassiveMode = true;
+        site.PassiveMode = passive;
         FtpError e;
         const bool ok = FtpSite::Connect1(site, QStringLiteral("Товрель"), &e);
         if (!ok)
@@ -581,17 +581,11 @@ TEST_F(FtpSiteTest, ActiveListingWhoseStartReplyComesAtOnceStillListsItsRows)
 {
     FtpPeer peer;
     ASSERT_TRUE(peer.startHostile(QStringLiteral("early150")));
-    site.Server = QStringLiteral("127.0.0.1");
-    site.Port = QString::number(peer.port());
-    site.User = peer.user;
-    site.Password = peer.password;
-    site.PassiveMode = false;
-    site.Template = QStringLiteral("*");
-    FtpError e;
-    ASSERT_TRUE(FtpSite::Connect1(site, QStringLiteral("Товрель"), &e)) << e.text.toStdString();
+    ASSERT_TRUE(connect(peer, false));
     for (int again = 0; again < 2; ++again) {
         SCOPED_TRACE(again);
         QList<FtpEntry> entries;
+        FtpError e;
         EXPECT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e)) << e.text.toStdString();
         EXPECT_TRUE(names(entries).contains(QStringLiteral("ok.txt"))) << names(entries).join(u' ').toStdString();
     }
