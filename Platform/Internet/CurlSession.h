@@ -42,6 +42,14 @@ public:
     bool running() const { return m_running; }
     bool done() const { return m_done; }
     CURLcode result() const { return m_result; }
+    // An FTP transfer that libcurl ended as done while the server's last word on it is still
+    // its start reply (125/150): the data connection was never taken. libcurl 7.88 does so in
+    // active mode when that reply is read together with the command; the server's end reply
+    // is still to come, so the connection is out of step.
+    bool endedBeforeItsData() const
+    {
+        return m_done && m_result == CURLE_OK && !replyLines.isEmpty() && replyLines.last().startsWith('1');
+    }
 
     // Received body bytes not yet taken; the sink, when set, gets them instead.
     QByteArray received;

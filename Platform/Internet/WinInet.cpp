@@ -560,6 +560,7 @@ using ListingBatch = std::function<bool(const QList<WIN32_FIND_DATA> &)>;
 bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, const ListingBatch &batch,
                     quintptr context)
 {
+    bool askedAgain = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool mlsd = c.mlsd;
         prepareFtp(c, hc, context);
@@ -596,6 +597,15 @@ bool listFolderOnce(FtpConnection &c, HINTERNET hc, const QString &absFolder, co
         const CURLcode rc = c.curl.perform();
         c.curl.sink = nullptr;
         keepReply(c.curl.replyLines);
+        if (c.curl.endedBeforeItsData()) {
+            // Nothing came: the listing is asked once more on a new connection.
+            c.curl.dropConnections();
+            if (askedAgain)
+                return fail(ERROR_INTERNET_CONNECTION_RESET);
+            askedAgain = true;
+            --attempt;
+            continue;
+        }
         if (tooLong || cancelled) {
             // The control connection is left in the middle of a transfer.
             c.curl.dropConnections();
@@ -1316,6 +1326,12 @@ bool FtpGetFile(HINTERNET connection, const QString &remoteFile, const QString &
     const CURLcode rc = c->curl.perform();
     c->curl.sink = nullptr;
     keepReply(c->curl.replyLines);
+    if (c->curl.endedBeforeItsData()) {
+        // No file came: the local file stays as it was.
+        out.cancelWriting();
+        c->curl.dropConnections();
+        return fail(ERROR_INTERNET_CONNECTION_RESET);
+    }
     if (rc != CURLE_OK) {
         out.cancelWriting();
         return fail(writeOk ? mapCurlError(rc, c->curl, true) : DWORD(112));

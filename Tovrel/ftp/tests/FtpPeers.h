@@ -9,12 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSet>
 #include <QThread>
 
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 class FtpPeer {
 public:
@@ -136,6 +137,29 @@ public:
 private:
     static int freePort() { return Peers::freePort(); }
 
+    // Whether the process holds a TCP socket listening on the port (from /proc).
+    static bool listensOn(qint64 pid, int port)
+    {
+        QFile tcp(QStringLiteral("/proc/net/tcp"));
+        if (pid <= 0 || !tcp.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray at = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        QSet<QByteArray> sockets;
+        for (const QByteArray &line : tcp.readAll().split('\n')) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() > 9 && f[3] == "0A" && f[1].endsWith(at))  // 0A: listening
+                sockets << "socket:[" + f[9] + ']';
+        }
+        const QByteArray fds = QFile::encodeName(QStringLiteral("/proc/%1/fd/").arg(pid));
+        for (const QString &fd : QDir(QString::fromLatin1(fds)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            char target[64];
+            const ssize_t n = ::readlink((fds + fd.toLatin1()).constData(), target, sizeof target);
+            if (n > 0 && sockets.contains(QByteArray(target, int(n))))
+                return true;
+        }
+        return false;
+    }
+
     bool start(const QString &program, const std::function<QStringList(int)> &args)
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
@@ -146,11 +170,10 @@ private:
             m_process->start(program, args(port));
             if (!m_process->waitForStarted(5000))
                 return false;
-            for (int i = 0; i < 100 && m_process->state() == QProcess::Running; ++i) {
-                QTcpSocket s;
-                s.connectToHost(QHostAddress(address), quint16(port));
-                if (s.waitForConnected(200)) {
-                    s.abort();
+            // Ready once the server itself listens on the port: one that could not bind it
+            // (another test's server took it first) must not pass for the one answering there.
+            for (int i = 0; i < 500 && m_process->state() == QProcess::Running; ++i) {
+                if (listensOn(m_process->processId(), port)) {
                     m_port = port;
                     return true;
                 }

@@ -51,13 +51,13 @@ protected:
         resetForTests();
     }
 
-    bool connect(FtpPeer &peer)
+    bool connect(FtpPeer &peer, bool passive = true)
     {
         site.Server = QStringLiteral("127.0.0.1");
         site.Port = QString::number(peer.port());
         site.User = peer.user;
         site.Password = peer.password;
-        site.PassiveMode = true;
+        site.PassiveMode = passive;
         FtpError e;
         const bool ok = FtpSite::Connect1(site, QStringLiteral("Товрель"), &e);
         if (!ok)
@@ -571,6 +571,23 @@ TEST_F(FtpSiteTest, PassiveModeChoosesTheDataConnection)
         EXPECT_EQ(FtpSite::listFolder(site, QString(), &entries, &e), !passive) << e.text.toStdString();
         EXPECT_EQ(names(entries).contains(QStringLiteral("ok.txt")), !passive);
         FtpSite::DisConnect1(site);
+    }
+}
+
+// An active-mode listing whose start reply comes at once with the reply to EPRT: the rows
+// still come (they once came out empty, reported as a listing, with the session out of step
+// until it timed out), and the site stays usable.
+TEST_F(FtpSiteTest, ActiveListingWhoseStartReplyComesAtOnceStillListsItsRows)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostile(QStringLiteral("early150")));
+    ASSERT_TRUE(connect(peer, false));
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        QList<FtpEntry> entries;
+        FtpError e;
+        EXPECT_TRUE(FtpSite::listFolder(site, QString(), &entries, &e)) << e.text.toStdString();
+        EXPECT_TRUE(names(entries).contains(QStringLiteral("ok.txt"))) << names(entries).join(u' ').toStdString();
     }
 }
 

@@ -4,8 +4,11 @@
 # that sends its first lines and the rest only once a file exists ("slow:FILE", waiting 20 s
 # at most), or a file whose SIZE reply is smaller than what RETR sends ("shortsize"). Data
 # connections are passive (EPSV) or active (EPRT, PORT); "activeonly" refuses passive ones.
-# "refusedcwd" lists a folder "refused" that CWD will not enter. With HOSTILE_LOG set, every
-# command's verb is appended to that file.
+# "refusedcwd" lists a folder "refused" that CWD will not enter. "early150" refuses MLSD and
+# then sends the start reply of the LIST that follows at once with the reply to its EPRT or PORT,
+# as a server that answers within the same moment does. A data connection that cannot be made
+# is answered with 425, as servers do. With HOSTILE_LOG set, every command's verb is appended to
+# that file.
 import os, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
@@ -49,10 +52,28 @@ class Active:
         pass
 
 
+def open_data(conn, data_srv, start, said):
+    """The data connection of a transfer with its start reply (unless said already): an active
+    one is made first, as vsftpd and pyftpdlib do, a passive one taken after. None, answered
+    with 425, when it cannot be made."""
+    active = isinstance(data_srv, Active)
+    if not active and not said:
+        conn.sendall(start)
+    try:
+        d, _ = data_srv.accept()
+    except OSError:
+        conn.sendall(b"425 no data connection\r\n")
+        return None
+    if active and not said:
+        conn.sendall(start)
+    return d
+
+
 def serve(conn):
     f = conn.makefile("rb")
     conn.sendall(b"220 hostile\r\n")
     data_srv = None
+    mlsd_refused = started = False
     while True:
         line = f.readline()
         if not line:
@@ -76,19 +97,23 @@ def serve(conn):
         elif cmd == b"EPRT":
             parts = line.strip().split(b" ", 1)[1].decode().split("|")
             data_srv = Active(parts[2], int(parts[3]))
-            conn.sendall(b"200 ok\r\n")
+            started = mode == "early150" and mlsd_refused
+            conn.sendall(b"200 ok\r\n150 here\r\n" if started else b"200 ok\r\n")
         elif cmd == b"PORT":
             n = [int(x) for x in line.strip().split(b" ", 1)[1].decode().split(",")]
             data_srv = Active("%d.%d.%d.%d" % tuple(n[:4]), n[4] * 256 + n[5])
-            conn.sendall(b"200 ok\r\n")
+            started = mode == "early150" and mlsd_refused
+            conn.sendall(b"200 ok\r\n150 here\r\n" if started else b"200 ok\r\n")
         elif cmd == b"EPSV":
             data_srv = socket.socket()
             data_srv.bind(("127.0.0.1", 0))
             data_srv.listen(1)
             conn.sendall(b"229 ok (|||%d|)\r\n" % data_srv.getsockname()[1])
         elif cmd == b"LIST" and data_srv:
-            conn.sendall(b"150 here\r\n")
-            d, _ = data_srv.accept()
+            d, started = open_data(conn, data_srv, b"150 here\r\n", started), False
+            if not d:
+                data_srv = None
+                continue
             try:
                 for chunk in listing():
                     d.sendall(chunk)
@@ -103,16 +128,20 @@ def serve(conn):
         elif cmd == b"REST":
             conn.sendall(b"350 ok\r\n")
         elif cmd == b"RETR" and data_srv and mode == "shortsize":
-            conn.sendall(b"150 here\r\n")
-            d, _ = data_srv.accept()
+            d = open_data(conn, data_srv, b"150 here\r\n", False)
+            if not d:
+                data_srv = None
+                continue
             d.sendall(bytes(range(100)) * 100)
             d.close()
             data_srv.close()
             data_srv = None
             conn.sendall(b"226 done\r\n")
         elif cmd in (b"STOR", b"APPE") and data_srv:
-            conn.sendall(b"150 send\r\n")
-            d, _ = data_srv.accept()
+            d = open_data(conn, data_srv, b"150 send\r\n", False)
+            if not d:
+                data_srv = None
+                continue
             while d.recv(65536):
                 pass
             d.close()
@@ -123,6 +152,7 @@ def serve(conn):
             conn.sendall(b"221 bye\r\n")
             return
         else:
+            mlsd_refused |= cmd == b"MLSD"
             conn.sendall(b"500 no\r\n")
 
 srv = socket.socket()

@@ -99,6 +99,8 @@ TEST(NewProjectProgram, TheLinkWindowsFtpButtonMakesAnFtpWork)
 
     const QString file = TestEnv::home() + QStringLiteral("/Проекты/Дом/ftp.example.org.url");
     ASSERT_TRUE(waitFor([&] { return QFileInfo(file).isFile(); }, 15000)) << run.windowTitles().toStdString();
+    // The file is written key by key; it is whole once the panel lists the link.
+    EXPECT_TRUE(listsAll(1, {QStringLiteral("план"), QStringLiteral("ftp.example.org")})) << rowsOf(1).join(u'|').toStdString();
     auto key = [&](const char *section, const char *name) {
         return Profile::GetPrivateProfileString(QString::fromLatin1(section), QString::fromLatin1(name), QString(),
                                                 WinPath::fromNative(file));
@@ -106,7 +108,6 @@ TEST(NewProjectProgram, TheLinkWindowsFtpButtonMakesAnFtpWork)
     EXPECT_EQ(key("InternetShortcut", "URL"), QStringLiteral("ftp://ftp.example.org:21/pub"));
     EXPECT_EQ(key("Tovrel", "User"), QStringLiteral("anonymous"));
     EXPECT_EQ(key("Tovrel", "Method"), QStringLiteral("1"));
-    EXPECT_TRUE(listsAll(1, {QStringLiteral("план"), QStringLiteral("ftp.example.org")})) << rowsOf(1).join(u'|').toStdString();
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));

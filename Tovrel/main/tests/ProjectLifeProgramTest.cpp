@@ -135,6 +135,8 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     ASSERT_TRUE(waitFor([&] { return QFileInfo(sent + QStringLiteral("/Site.url")).isFile(); }, 20000));
     EXPECT_TRUE(QFileInfo(sent + QStringLiteral("/Texts/смета.txt")).isFile());
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Projects/Home")));
+    // The move is whole, its links in both databases written, once the panel it left lists again.
+    ASSERT_TRUE(listsAll(1, {}, {QStringLiteral("Home")})) << rowsOf(1).join(u'|').toStdString();
     // The Work follows its folder once the links are written after the move.
     EXPECT_TRUE(waitFor(
         [&] {
@@ -164,6 +166,8 @@ TEST(ProjectLifeProgram, AProjectMadeThroughTheChooserGetsAWorkAndTravelsToTheAr
     ASSERT_TRUE(waitFor([&] { return QFileInfo(link).isFile(); }, 20000));
     EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Projects/Home/Texts/смета.txt")).isFile());
     EXPECT_FALSE(QFileInfo::exists(sent));
+    // Whole once the archive's root lists again.
+    ASSERT_TRUE(listsAll(1, {}, {QStringLiteral("Home")})) << rowsOf(1).join(u'|').toStdString();
     EXPECT_TRUE(waitFor(
         [&] { return Works::Works_read(home, works) && works.size() == 1 && works[0].Path() == home + QStringLiteral("\\Texts"); },
         15000))

@@ -132,6 +132,8 @@ inline bool listsAll(int n, const QStringList &wanted, const QStringList &unwant
     return ProgramRun::waitFor(
         [&] {
             const QStringList rows = rowsOf(n);
+            if (rows == QStringList{QStringLiteral("<no answer>")})
+                return false;  // a shell that does not answer lists nothing
             for (const QString &w : wanted)
                 if (!rows.contains(w))
                     return false;
