@@ -129,6 +129,8 @@ bool WriteFtpWorkProps(const QString &file, const QString &address, const WorkPr
     const auto put = [&](const QString &section, const QString &key, const QString &value) {
         ok = Profile::WritePrivateProfileString(section, key, value, file) && ok;
     };
+    // One write of the file: a full disk leaves the work as it was, never half written.
+    Profile::WriteScope whole;
     put(kSection, QStringLiteral("User"), p.user);
     put(kSection, QStringLiteral("Method"), QString::number(method));
     put(kSection, QStringLiteral("Password"), EncodeFtpPassword(p.password, method));
@@ -139,7 +141,7 @@ bool WriteFtpWorkProps(const QString &file, const QString &address, const WorkPr
     put(kSection, QStringLiteral("Comments"), p.comments);
     put(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), address);
     put(kSection, QStringLiteral("LocalPath"), p.localPath);
-    return ok;
+    return whole.commit() && ok;
 }
 
 QString ReadUrlComments(const QString &file)

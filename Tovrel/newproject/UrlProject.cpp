@@ -103,6 +103,8 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
         return Profile::WritePrivateProfileString(section, key, ProjectInfo::oneLine(value), path);
     };
     bool ok = true;
+    // The keys go into the file in one write: a full disk leaves no link without its address.
+    Profile::WriteScope whole;
     if (!f.iconFile.isEmpty()) {
         ok = put(kInternetShortcut, QStringLiteral("IconFile"), f.iconFile) && ok;
         ok = put(kInternetShortcut, QStringLiteral("IconIndex"), QString::number(f.iconIndex)) && ok;
@@ -125,6 +127,7 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
         out.iconKey = QStringLiteral("FTP_CloseFold");
     }
     ok = put(kInternetShortcut, QStringLiteral("URL"), address) && ok;
+    ok = whole.commit() && ok;
     if (!ok || !QFileInfo::exists(WinPath::toNative(path))) {
         Boxes::MsgBox(QStringLiteral("Произошла ошибка. Возможно, что введённое Вами имя проекта недопустимо"),
                       Boxes::vbCritical);

@@ -14,6 +14,7 @@
 #include "Tovrel/newproject/NewProjectChooser.h"
 #include "Tovrel/newproject/ShortcutProject.h"
 #include "Tovrel/newproject/UrlProject.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -221,6 +222,48 @@ TEST(UrlAddress, OneLineOfAPlainSchemeOrAPath)
     };
     for (const auto &c : cases)
         EXPECT_EQ(addressProblem(QString::fromUtf8(c.address)).isEmpty(), c.ok) << c.address;
+}
+
+// With room on the disk for one small file, a new FTP link and a new FTP work are written whole,
+// never a file that holds the account and lacks the address.
+TEST(LinkFilesOnAFullDisk, ANewLinkIsWrittenWholeInTheRoomOfOneFile)
+{
+    const QString native = TestEnv::makeDir(QStringLiteral("Малый диск"));
+    SmallDisk disk(native);
+    if (!disk.available())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString folder = WinPath::fromNative(native);
+    const auto key = [](const QString &file, const char *section, const char *k) {
+        return Profile::GetPrivateProfileString(QString::fromLatin1(section), QString::fromLatin1(k), QString(), file);
+    };
+    const struct {
+        const char *file;
+        std::function<bool(const QString &)> write;
+    } writers[] = {
+        {"Сервер.url",
+         [&](const QString &) {
+             UrlFields f;
+             f.name = QStringLiteral("Сервер");
+             f.address = QStringLiteral("ftp://ivan:секрет@ftp.example.org/pub");
+             return writeUrlProject(folder, f).result == UrlWrite::Written;
+         }},
+        {"Работа.url",
+         [](const QString &file) {
+             FtpWork::WorkProps props;
+             props.user = QStringLiteral("ivan");
+             props.comments = QStringLiteral("Отчёты за год");
+             return FtpWork::WriteFtpWorkProps(file, QStringLiteral("ftp://ftp.example.org/pub"), props);
+         }},
+    };
+    for (const auto &w : writers) {
+        const QString file = folder + u'\\' + QString::fromUtf8(w.file);
+        disk.release();
+        ASSERT_TRUE(disk.leaveRoom(4096));
+        EXPECT_TRUE(w.write(file)) << w.file;
+        EXPECT_EQ(key(file, "InternetShortcut", "URL"), QStringLiteral("ftp://ftp.example.org/pub")) << w.file;
+        EXPECT_EQ(key(file, "Tovrel", "User"), QStringLiteral("ivan")) << w.file;
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 TEST_F(ProjectFixture, AnFtpLinkKeepsTheAccountOutOfTheAddressAndANameClashAsks)
