@@ -44,8 +44,13 @@ ListImage *ImageList::Add(int index, const QString &key, const Forms::Picture &p
         m_height = picture.size().height();
     }
     auto image = std::make_unique<ListImage>();
-    image->m_key = key;
     image->m_picture = picture;
+    return place(index, key, std::move(image));
+}
+
+ListImage *ImageList::place(int index, const QString &key, std::unique_ptr<ListImage> image)
+{
+    image->m_key = key;
     image->m_owner = this;
     ListImage *raw = image.get();
     const int at = index == 0 ? Count() : index - 1;
@@ -63,16 +68,8 @@ ListImage *ImageList::AddMade(const QString &key, std::function<Forms::Picture()
     if (!key.isEmpty() && m_byKey.contains(key))
         raiseCollection(errKeyNotUnique, "ListImages.Add");
     auto image = std::make_unique<ListImage>();
-    image->m_key = key;
     image->m_make = std::move(make);
-    image->m_owner = this;
-    ListImage *raw = image.get();
-    m_images.push_back(std::move(image));
-    renumber(Count() - 1);
-    if (!key.isEmpty())
-        m_byKey.insert(key, raw);
-    emit Changed();
-    return raw;
+    return place(0, key, std::move(image));
 }
 
 ListImage *ImageList::Item(int index) const

@@ -84,6 +84,8 @@ signals:
 
 private:
     void renumber(int from);
+    // Puts an image made by Add at index (0 appends) under its key.
+    ListImage *place(int index, const QString &key, std::unique_ptr<ListImage> image);
 
     std::vector<std::unique_ptr<ListImage>> m_images;
     QHash<QString, ListImage *> m_byKey;

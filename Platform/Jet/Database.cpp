@@ -1,6 +1,7 @@
 #include "Platform/Jet/Dao.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/FileIdentity.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -169,15 +169,9 @@ void copyFileMetadata(const QString &from, const QString &to)
 // Which file a path holds (its last change included: a file made again in the place of another
 // may get its inode) and the version of its schema, read without loading the schema.
 struct SchemaStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 changedSec = 0, changedNsec = 0;
+    FileIdentity file;
     qint64 version = -1;
-    bool operator==(const SchemaStamp &o) const
-    {
-        return device == o.device && inode == o.inode && changedSec == o.changedSec
-               && changedNsec == o.changedNsec && version == o.version;
-    }
+    bool operator==(const SchemaStamp &) const = default;
 };
 
 // Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
@@ -196,11 +190,10 @@ std::optional<SchemaStamp> schemaStamp(const QString &native)
             && sqlite3_step(st) == SQLITE_ROW) {
             const qint64 version = sqlite3_column_int64(st, 0);
             int moved = 1;
-            struct stat fs {};
             // The file at the path now is the one the version was read from.
-            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0
-                && ::stat(name.constData(), &fs) == 0)
-                stamp = SchemaStamp{fs.st_dev, fs.st_ino, fs.st_ctim.tv_sec, fs.st_ctim.tv_nsec, version};
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0)
+                if (const std::optional<FileIdentity> file = FileIdentity::of(native))
+                    stamp = SchemaStamp{*file, version};
         }
         sqlite3_finalize(st);
     }

@@ -1,6 +1,7 @@
 #include "Platform/Settings/Profile.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/FileIdentity.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Profile {
@@ -88,27 +88,11 @@ void classify(Line &line)
     line.value = v;
 }
 
-// What tells a file's content apart without reading it: any write gives it another change
-// time, a replacement another inode.
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const Identity &) const = default;
-};
-
-qint64 nanoseconds(const timespec &t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 qint64 nowNs()
 {
     timespec t{};
     ::clock_gettime(CLOCK_REALTIME, &t);
-    return nanoseconds(t);
+    return FileIdentity::nanoseconds(t);
 }
 
 // The file system stamps times in ticks of its clock (up to 10 ms): a write within the tick of an
@@ -121,7 +105,7 @@ struct ParsedFile {
     QString native;
     QByteArray bytes;
     std::shared_ptr<std::vector<Line>> lines;  // never changed: an edit copies them first
-    Identity identity;
+    FileIdentity identity;
     bool known = false;  // the identity alone tells that the file still holds bytes
 };
 
@@ -152,11 +136,11 @@ public:
     {
         m_lines = std::make_shared<std::vector<Line>>();
         const qint64 readAt = nowNs();
-        struct stat st{};
-        m_exists = ::stat(QFile::encodeName(m_native).constData(), &st) == 0;
+        const std::optional<FileIdentity> stamp = FileIdentity::of(m_native);
+        m_exists = stamp.has_value();
         if (!m_exists)
             return true;
-        const Identity identity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+        const FileIdentity &identity = *stamp;
         // A file read again unchanged (a program reads its settings one key at a time): the
         // lines of the last read, without opening it again when its identity tells, else
         // without taking the same bytes apart again.

@@ -1,6 +1,7 @@
 #include "Platform/Settings/Registry.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/FileIdentity.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 
@@ -18,7 +19,6 @@
 #include <QStandardPaths>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace Registry {
 
@@ -29,31 +29,10 @@ struct KeyRec {
     QList<std::pair<QString, Value>> values;
 };
 
-// What tells the store file's content apart without reading it: another process's write gives
-// it another inode (a replacement), size or change time.
-struct Identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const Identity &) const = default;
-};
-
-// The file's identity; nothing when it is missing.
-std::optional<Identity> identityOf(const QString &file)
-{
-    struct stat st{};
-    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
-        return std::nullopt;
-    auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return Identity{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
-
 struct Store {
     bool loaded = false;
     QString file;
-    std::optional<Identity> identity;  // of the file as read or written last
+    std::optional<FileIdentity> identity;  // of the file as read or written last
     std::vector<KeyRec> keys;
     // Position of each key by its case-folded path; rebuilt when the keys were changed.
     QHash<QString, size_t> index;
@@ -204,7 +183,7 @@ bool saveLocked(Store &s)
     f.write(QJsonDocument(keys).toJson(QJsonDocument::Indented));
     if (!f.commit())
         return false;
-    s.identity = identityOf(s.file);
+    s.identity = FileIdentity::of(s.file);
     return true;
 }
 
@@ -234,7 +213,7 @@ void seed(Store &s)
 bool readFile(Store &s)
 {
     // Taken before the read: a change while it reads shows at the next call.
-    const std::optional<Identity> identity = identityOf(s.file);
+    const std::optional<FileIdentity> identity = FileIdentity::of(s.file);
     QFile f(s.file);
     if (!f.open(QIODevice::ReadOnly))
         return false;
@@ -269,7 +248,7 @@ bool readFile(Store &s)
 void ensureLocked(Store &s)
 {
     const QString file = storeFile();
-    if (s.loaded && s.file == file && s.identity && identityOf(file) == s.identity)
+    if (s.loaded && s.file == file && s.identity && FileIdentity::of(file) == s.identity)
         return;
     s = Store{};
     s.loaded = true;

@@ -72,6 +72,28 @@ void moduleError(const QString &where, const Vb::VbError &e)
                   Boxes::vbCritical);
 }
 
+// Runs the steps of a command one by one: a VB error a step raises is reported as an error of
+// the named procedure, and the next step still runs.
+auto reportingAs(const QString &procedure)
+{
+    return [procedure](auto &&step) {
+        try {
+            step();
+        } catch (const Vb::VbError &e) {
+            if (e.number() > 0)
+                moduleError(procedure, e);
+        }
+    };
+}
+
+// The place the folder picker gave, split at an archive file in its path.
+PanelSpecial::Chosen chosenPlace(const QString &picked)
+{
+    return PanelSpecial::choose(picked, [](const QString &file) {
+        return PanelRows::isArchiveExtension(QFileInfo(WinPath::toNative(file)).suffix());
+    });
+}
+
 // The lists of copied objects the paste uses: this run's, or those another run of the shell
 // left on the clipboard when this one has none.
 PanelClipboard::CopiedObjects objectsToPaste()
@@ -381,21 +403,12 @@ void ShellPanels::mnuRightOpenFold_Click()
     ShellState &st = state();
     PanelState &ps = panel[4];
     Lvwscroll &lvs = Lvwscroll::instance();
-    auto trapped = [](auto &&f) {
-        try {
-            f();
-        } catch (const Vb::VbError &e) {
-            if (e.number() > 0)
-                moduleError(QStringLiteral("Form1.mnuRightOpenFolder "), e);
-        }
-    };
+    const auto trapped = reportingAs(QStringLiteral("Form1.mnuRightOpenFolder "));
     QString title = QStringLiteral("Выберите папку для просмотра в Правой панели");
     panelFiltr chosenFilter = ps.filter;
     const QString picked = BrowseForFolder(0, title, 0, QString(), 4, true, &chosenFilter);
     if (!picked.isEmpty()) {
-        const PanelSpecial::Chosen chosen = PanelSpecial::choose(picked, [](const QString &file) {
-            return PanelRows::isArchiveExtension(QFileInfo(WinPath::toNative(file)).suffix());
-        });
+        const PanelSpecial::Chosen chosen = chosenPlace(picked);
 #if defined(TOVREL_HAS_BROWSER)
         // The network connection of the previous root goes without a question.
         if (st.Root_dir4.startsWith(QLatin1String("\\\\")))
@@ -455,14 +468,7 @@ void ShellPanels::mnuLeftOpenFolder_Click()
     ShellState &st = state();
     PanelState &ps = panel[1];
     Lvwscroll &lvs = Lvwscroll::instance();
-    auto trapped = [](auto &&f) {
-        try {
-            f();
-        } catch (const Vb::VbError &e) {
-            if (e.number() > 0)
-                moduleError(QStringLiteral("Form1.mnuLeftOpenFolder "), e);
-        }
-    };
+    const auto trapped = reportingAs(QStringLiteral("Form1.mnuLeftOpenFolder "));
     QString title = QStringLiteral("Выберите папку для просмотра в Окне Просмотра");
     panelFiltr chosenFilter = ps.filter;
     const QString picked = BrowseForFolder(0, title, 0, QString(), 1, true, &chosenFilter);
@@ -472,9 +478,7 @@ void ShellPanels::mnuLeftOpenFolder_Click()
     if (st.Root_dir.startsWith(QLatin1String("\\\\")))
         trapped([&] { modLAN::Disconnect(st.Root_dir, false); });
 #endif
-    const PanelSpecial::Chosen chosen = PanelSpecial::choose(picked, [](const QString &file) {
-        return PanelRows::isArchiveExtension(QFileInfo(WinPath::toNative(file)).suffix());
-    });
+    const PanelSpecial::Chosen chosen = chosenPlace(picked);
     if (chosen.folder.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Путь \r\n") + picked + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
         return;

@@ -260,7 +260,6 @@ TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowse
 TEST_F(WorksMenuWindowTest, TheRightPanelsViewBecomesAWorkThroughThePropertiesWindow)
 {
     auto form = load();
-    ShellPanels &p = form->panels();
     shownWorks(*form)[1]->trigger();  // "Тексты|Старое": two folders in the right panel
     ASSERT_TRUE(form->ListView1(4)->isVisibleTo(form.get()));
     Boxes::ScriptedBoxes &boxes = TestEnv::boxes();

@@ -420,8 +420,7 @@ void CachePanels::refresh(int)
     // The shown folders by key, found again in the new lists.
     std::array<QString, 5> keys;
     for (int n : {1, 4})
-        if (m_folder[size_t(n)] > 0 && m_folder[size_t(n)] <= CacheLists::shared().folderCount())
-            keys[size_t(n)] = CacheLists::shared().folder(m_folder[size_t(n)]).Key;
+        keys[size_t(n)] = folder(n);
     load();
     for (int n : {1, 4}) {
         if (!p.panel[size_t(n)].ieCache)
