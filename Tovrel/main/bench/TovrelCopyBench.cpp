@@ -44,10 +44,10 @@ QString projectsRoot()
 {
     const QString root = QDir::tempPath() + QStringLiteral("/tovrel-copy-bench/Проекты");
     const QString tree = root + QStringLiteral("/Дом/Пачка");
-    QDir().mkpath(root + QStringLiteral("/Дом/Пусто"));
-    if (QFile::exists(root + QStringLiteral("/.complete")))
+    if (QFile::exists(root + QStringLiteral("/.complete")) && QDir().mkpath(root + QStringLiteral("/Дом/Пусто")))
         return root;
     QDir(root).removeRecursively();
+    QDir().mkpath(root + QStringLiteral("/Дом/Пусто"));
     const QByteArray data(4096, 'x');
     for (int d = 0; d < kFolders; ++d) {
         const QString dir = tree + QStringLiteral("/d%1").arg(d);

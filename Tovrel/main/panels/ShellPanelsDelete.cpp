@@ -19,7 +19,7 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelDelete.h"
-#include "Tovrel/panels/PanelDeleteArc.h"
+#include "Tovrel/archives/PanelDeleteArc.h"
 
 #include <QFileInfo>
 

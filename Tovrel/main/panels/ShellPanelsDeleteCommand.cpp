@@ -7,7 +7,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/PanelArchives.h"
-#include "Tovrel/panels/PanelDeleteArc.h"
+#include "Tovrel/archives/PanelDeleteArc.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "Tovrel/panels/PanelDeleteArc.h"
+#include "Tovrel/archives/PanelDeleteArc.h"
 
 #include "Druve/ArcFileTable.h"
 #include "Platform/Core/AtomicFile.h"

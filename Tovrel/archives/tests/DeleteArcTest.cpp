@@ -6,7 +6,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/panels/PanelDeleteArc.h"
+#include "Tovrel/archives/PanelDeleteArc.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
