@@ -9,6 +9,10 @@ function(tovrel_add_tests name)
     endif()
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})
+    # The test bodies themselves build with light optimisation and line tables, in half the time
+    # of -O2 -g; the code they test keeps the build's flags. An assertion as the body of an if
+    # is no dangling else: the test macros guard their own.
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>" -Wno-dangling-else)
     target_link_libraries(${name} PRIVATE TovrelTestSupport ${T_LIBS})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60

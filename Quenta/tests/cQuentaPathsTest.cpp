@@ -31,11 +31,6 @@ QString q(std::u16string_view s)
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 using Member = QString (cQuenta::*)(const QString &);
 
 struct MemberCase {

@@ -130,7 +130,7 @@ TEST_F(frmWorkWindowTest, TheFlagIndicatorFollowsTheSelectedWork)
             QWidget other;
             other.show();
             other.activateWindow();
-            QTest::qWaitForWindowActive(&other);
+            (void)QTest::qWaitForWindowActive(&other);  // only takes the focus away
         }
         w.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
