@@ -44,10 +44,11 @@ QString projectsRoot()
 {
     const QString root = QDir::tempPath() + QStringLiteral("/tovrel-copy-bench/Проекты");
     const QString tree = root + QStringLiteral("/Дом/Пачка");
-    if (QFile::exists(root + QStringLiteral("/.complete")) && QDir().mkpath(root + QStringLiteral("/Дом/Пусто")))
+    const QString empty = root + QStringLiteral("/Дом/Пусто");
+    if (QFile::exists(root + QStringLiteral("/.complete")) && QDir().mkpath(empty))
         return root;
     QDir(root).removeRecursively();
-    QDir().mkpath(root + QStringLiteral("/Дом/Пусто"));
+    QDir().mkpath(empty);
     const QByteArray data(4096, 'x');
     for (int d = 0; d < kFolders; ++d) {
         const QString dir = tree + QStringLiteral("/d%1").arg(d);
