@@ -1,6 +1,7 @@
 #include "Perivo/LetterTemplates.h"
 
 #include "Perivo/formats/PerivoHtml.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVariantMap>
 
 namespace LetterTemplates {
@@ -195,8 +195,9 @@ QStringList Save(const QString &path, const QString &html)
         FileOperation(FileOperation::FO_COPY, copies, {folder}, 0).run();
     }
 
-    QSaveFile f(WinPath::toNative(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(CodePage::toAnsi(text) + "\r\n") < 0 || !f.commit())
+    AtomicFile::SaveFile f(WinPath::toNative(path));
+    const QByteArray bytes = CodePage::toAnsi(text) + "\r\n";
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         Vb::raise(Vb::errPathFileAccess, QStringLiteral("Не удалось записать шаблон ") + path + u'\n' + f.errorString(), path);
     return copies;
 }

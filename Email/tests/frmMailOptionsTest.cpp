@@ -4,6 +4,7 @@
 
 #include "Perivo/windows/frmMailOptions.h"
 #include "Perivo/formats/MailSettings.h"
+#include "Perivo/formats/PerivoHtml.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/ListItem.h"
@@ -176,5 +177,28 @@ TEST_F(frmMailOptionsTest, TheLibrarysWarningsCarryItsTitle)
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Perivo"));
     EXPECT_TRUE(w.Loaded());
+    w.close();
+}
+
+// OK when cEMail.ini cannot be written (its folder gone): the user is told which file, and the
+// window stays open with what was typed.
+TEST_F(frmMailOptionsTest, OkTellsWhenTheSettingsFileIsNotWritten)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    type(w.txtboxName, QStringLiteral("Рабочий"));
+    type(w.txtEmail, QStringLiteral("ivan@firm.ru"));
+    type(w.txtPOP, QStringLiteral("pop.firm.ru"));
+    type(w.txtSMTP, QStringLiteral("smtp.firm.ru"));
+    type(w.txtMessagePerList, QStringLiteral("25"));
+    PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath() + QStringLiteral("\\нет"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось записать настройки в файл ") + MailSettings::iniPath());
+    UserInput::press(w.cmdOK);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_TRUE(w.Loaded());
+    EXPECT_EQ(w.txtMessagePerList->Text(), QStringLiteral("25"));
     w.close();
 }

@@ -1,6 +1,7 @@
 #include "Perivo/formats/MailSettings.h"
 
 #include "Perivo/formats/PerivoHtml.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Settings/Profile.h"
@@ -13,9 +14,9 @@ QString read(const char *section, const char *key, const char *def, int buffer)
                                             MailSettings::iniPath());
 }
 
-void write(const char *section, const char *key, const QString &value)
+bool write(const char *section, const char *key, const QString &value)
 {
-    Profile::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), value, MailSettings::iniPath());
+    return Profile::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), value, MailSettings::iniPath());
 }
 
 // The leading number of a value rounded to a whole number; fallback when out of range.
@@ -64,11 +65,11 @@ void MailSettings::ReadLetterViewSettings(bool &ShowEML, bool &ShowSender)
     ShowSender = !sender.isEmpty() && number(sender, 0) == 1;
 }
 
-void MailSettings::SaveLetterViewSettings(int emlViewMode, bool emlVisible, bool ShowSender)
+bool MailSettings::SaveLetterViewSettings(int emlViewMode, bool emlVisible, bool ShowSender)
 {
-    write("Letter", "EMLView", QString::number(emlViewMode));
-    write("Letter", "ShowEML", emlVisible ? QStringLiteral("1") : QStringLiteral("0"));
-    write("Letter", "ShowSender", ShowSender ? QStringLiteral("1") : QStringLiteral("0"));
+    return write("Letter", "EMLView", QString::number(emlViewMode)) &&
+           write("Letter", "ShowEML", emlVisible ? QStringLiteral("1") : QStringLiteral("0")) &&
+           write("Letter", "ShowSender", ShowSender ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 qint32 MailSettings::ReadMsgListCount()
@@ -77,18 +78,25 @@ qint32 MailSettings::ReadMsgListCount()
     return v.isEmpty() ? 10 : number(v, 10);
 }
 
-void MailSettings::SaveMsgListCount(qint32 count)
+bool MailSettings::SaveMsgListCount(qint32 count)
 {
-    write("Letter", "MsgCount", QString::number(count));
+    return write("Letter", "MsgCount", QString::number(count));
 }
 
-void MailSettings::SaveGeneralSettings(const QString &avpPath, const QString &avpKeys, bool htmlFormat,
+bool MailSettings::SaveGeneralSettings(const QString &avpPath, const QString &avpKeys, bool htmlFormat,
                                        bool replyInLetterFormat)
 {
-    write("AVP", "Path", avpPath);
-    write("AVP", "keys", avpKeys);
-    write("Send", "Format", htmlFormat ? QStringLiteral("1") : QStringLiteral("0"));
-    write("Send", "ReplyFormat", replyInLetterFormat ? QStringLiteral("1") : QStringLiteral("0"));
+    return write("AVP", "Path", avpPath) && write("AVP", "keys", avpKeys) &&
+           write("Send", "Format", htmlFormat ? QStringLiteral("1") : QStringLiteral("0")) &&
+           write("Send", "ReplyFormat", replyInLetterFormat ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool MailSettings::toldWhenNotSaved(bool saved)
+{
+    if (!saved)
+        Boxes::MsgBox(QStringLiteral("Не удалось записать настройки в файл %1").arg(iniPath()), Boxes::vbExclamation,
+                      QStringLiteral("Perivo"));
+    return saved;
 }
 
 qint32 MailSettings::MailFolderIndex(const QString &name)

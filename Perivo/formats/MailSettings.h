@@ -1,7 +1,8 @@
 #pragma once
 // The mail settings file cEMail.ini in the settings folder (sections Send, AVP, Letter), read
 // and written one key at a time through the INI profile functions, and the stored names of
-// the five mail folders. Missing files and keys give the defaults; nothing shows a message.
+// the five mail folders. Missing files and keys give the defaults. A save answers false when a
+// key could not be written (a full disk, a missing folder); toldWhenNotSaved tells the user.
 
 #include <QString>
 
@@ -18,13 +19,15 @@ public:
     // Letter/ShowEML and ShowSender: shown when the number read is 1 (an empty value: hidden).
     static void ReadLetterViewSettings(bool &ShowEML, bool &ShowSender);
     // Writes EMLView, ShowEML and ShowSender, in this order.
-    static void SaveLetterViewSettings(int emlViewMode, bool emlVisible, bool ShowSender);
+    static bool SaveLetterViewSettings(int emlViewMode, bool emlVisible, bool ShowSender);
     // Letter/MsgCount: 10 when missing, empty or out of range.
     static qint32 ReadMsgListCount();
-    static void SaveMsgListCount(qint32 count);
+    static bool SaveMsgListCount(qint32 count);
     // The settings dialog's writes: AVP Path and keys, then Send Format and ReplyFormat.
-    static void SaveGeneralSettings(const QString &avpPath, const QString &avpKeys, bool htmlFormat,
+    static bool SaveGeneralSettings(const QString &avpPath, const QString &avpKeys, bool htmlFormat,
                                     bool replyInLetterFormat);
+    // A box naming the file when saved is false; saved.
+    static bool toldWhenNotSaved(bool saved);
 
     // "Inbox" 0, "Outbox" 1, "Sent" 2, "Rough copies" 3, "Recycle" 4 (exact case); else 0 / "".
     static qint32 MailFolderIndex(const QString &name);

@@ -8,6 +8,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/CodePage.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +152,19 @@ TEST(LetterTemplates, SaveLetterAsTemplateReportsWhatCannotBeWritten)
     EXPECT_EQ(LetterTemplates::SaveLetterAsTemplate(QStringLiteral("Re: вопрос?"), QStringLiteral("<p>o</p>")), QString());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(QDir(nativeRoot()).entryList(QDir::Files), QStringList{QStringLiteral("Отчёт.htm")});
+}
+
+// A template saved over an existing one on a full disk: the save raises and the old one stays.
+TEST(LetterTemplates, SaveOnAFullDiskRaisesAndKeepsTheOldTemplate)
+{
+    SmallDisk disk(nativeRoot());
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs";
+    const QString path = LetterTemplates::Root() + QStringLiteral("\\full.htm");
+    LetterTemplates::Save(path, QStringLiteral("<p>old</p>"));
+    const QByteArray old = TestEnv::readFile(WinPath::toNative(path));
+    ASSERT_FALSE(old.isEmpty());
+    ASSERT_TRUE(disk.leaveRoom(0));
+    EXPECT_THROW(LetterTemplates::Save(path, QStringLiteral("<p>%1</p>").arg(QString(2000, u'n'))), Vb::VbError);
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(path)), old);
 }

@@ -307,13 +307,15 @@ QString checkAccount(const QString &email, const QString &boxName, const QString
     return {};
 }
 
-void writeGeneralSettings(const GeneralSettings &g)
+bool writeGeneralSettings(const GeneralSettings &g)
 {
-    MailSettings::SaveGeneralSettings(g.avpPath, g.avpKeys, g.html, g.replyInLetterFormat);
-    MailSettings::SaveMsgListCount(Vb::CLng(Vb::Val(g.msgPerList)));
+    if (!MailSettings::SaveGeneralSettings(g.avpPath, g.avpKeys, g.html, g.replyInLetterFormat) ||
+        !MailSettings::SaveMsgListCount(Vb::CLng(Vb::Val(g.msgPerList))))
+        return false;
     const QString ini = MailSettings::iniPath();
     if (Fso::FileExists(ini))
         Files::SetAttr(ini, Files::vbHidden);
+    return true;
 }
 
 } // namespace Email

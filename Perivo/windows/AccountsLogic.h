@@ -84,6 +84,7 @@ private:
 GeneralSettings readGeneralSettings();
 // The warning that keeps the dialog open, "" when the values pass.
 QString checkAccount(const QString &email, const QString &boxName, const QString &smtp, const QString &pop);
-void writeGeneralSettings(const GeneralSettings &g);
+// False when cEMail.ini was not written.
+bool writeGeneralSettings(const GeneralSettings &g);
 
 } // namespace Email

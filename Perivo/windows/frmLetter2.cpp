@@ -227,7 +227,7 @@ void frmLetter2::mnCmdFrom_Click(int ItemNumber)
     MailSettings::ReadLetterViewSettings(showEML, stored);
     const int emlView = int(Vb::Val(Profile::GetPrivateProfileString(QStringLiteral("Letter"), QStringLiteral("EMLView"),
                                                                      QStringLiteral("1"), 5, MailSettings::iniPath())));
-    MailSettings::SaveLetterViewSettings(emlView, showEML, ShowSender);
+    MailSettings::toldWhenNotSaved(MailSettings::SaveLetterViewSettings(emlView, showEML, ShowSender));
     layout();
 }
 

@@ -104,14 +104,14 @@ void frmLetter2::mnCmdTo_Click(int ItemNumber)
     const bool show = mnCmdTo->Caption(1) == cSenderPhoto::showListCaption();
     mnCmdTo->setCaption(1, show ? cSenderPhoto::hideListCaption() : cSenderPhoto::showListCaption());
     lvwPhoto->setVisible(show);
-    MailSettings::SaveLetterViewSettings(lvwPhoto->View(), show, ShowSender);
+    MailSettings::toldWhenNotSaved(MailSettings::SaveLetterViewSettings(lvwPhoto->View(), show, ShowSender));
     layout();
 }
 
 void frmLetter2::mnLvwPhoto_Click(int ItemNumber)
 {
     if (cSenderPhoto::chooseView(*mnLvwPhoto, ItemNumber, *lvwPhoto))
-        MailSettings::SaveLetterViewSettings(lvwPhoto->View(), !lvwPhoto->isHidden(), ShowSender);
+        MailSettings::toldWhenNotSaved(MailSettings::SaveLetterViewSettings(lvwPhoto->View(), !lvwPhoto->isHidden(), ShowSender));
 }
 
 void frmLetter2::lvwPhoto_MouseUp(int Button, int, double x, double y)

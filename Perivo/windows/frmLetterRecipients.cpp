@@ -78,7 +78,7 @@ bool frmLetter::recipientsShown() const
 
 void frmLetter::saveRecipientsView()
 {
-    MailSettings::SaveLetterViewSettings(lvwPhoto->View(), !lvwPhoto->isHidden(), ShowSender);
+    MailSettings::toldWhenNotSaved(MailSettings::SaveLetterViewSettings(lvwPhoto->View(), !lvwPhoto->isHidden(), ShowSender));
 }
 
 void frmLetter::cmdTo_Click()

@@ -1,4 +1,5 @@
 #include "Perivo/windows/frmMailOptions.h"
+#include "Perivo/formats/MailSettings.h"
 
 #include <QApplication>
 
@@ -342,7 +343,8 @@ bool frmMailOptions::cmdOK_Click()
     g.avpPath = txtAVPpath->Text();
     g.avpKeys = txtAVPkey->Text();
     g.msgPerList = txtMessagePerList->Text();
-    writeGeneralSettings(g);
+    if (!MailSettings::toldWhenNotSaved(writeGeneralSettings(g)))
+        return false;
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty()) {

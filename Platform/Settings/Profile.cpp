@@ -264,26 +264,23 @@ public:
             return false;
         if (m_exists && (Files::nativeAttributes(m_native) & Files::vbReadOnly))
             return false;
+        // Never written in place: a file that cannot be made beside it (no inode left, a folder
+        // closed to new files) fails the save and keeps the old file whole.
         QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
         tmp.setAutoRemove(true);
-        if (tmp.open()) {
-            if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
-                return false;
-            if (m_exists)
-                Files::copyNativeMetadata(m_native, tmp.fileName());
-            else
-                tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            tmp.close();
-            if (!AtomicFile::renameOver(tmp.fileName(), m_native))
-                return false;
-            tmp.setAutoRemove(false);
-            return true;
-        }
-        // A folder we may not create files in, holding a file we may write: write in place.
-        QFile f(m_native);
-        if (!m_exists || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!tmp.open())
             return false;
-        return f.write(bytes) == bytes.size() && f.flush();
+        if (tmp.write(bytes) != bytes.size() || !tmp.flush() || ::fsync(tmp.handle()) != 0)
+            return false;
+        if (m_exists)
+            Files::copyNativeMetadata(m_native, tmp.fileName());
+        else
+            tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        tmp.close();
+        if (!AtomicFile::renameOver(tmp.fileName(), m_native))
+            return false;
+        tmp.setAutoRemove(false);
+        return true;
     }
 
 private:

@@ -14,12 +14,15 @@
 
 class SmallDisk {
 public:
-    explicit SmallDisk(const QString &folder, int kilobytes = 64) : m_folder(folder)
+    // inodes: how many files and folders it holds (0: tmpfs's own default).
+    explicit SmallDisk(const QString &folder, int kilobytes = 64, int inodes = 0) : m_folder(folder)
     {
         QDir().mkpath(folder);
         if (geteuid() != 0)
             return;
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+        QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
+        if (inodes > 0)
+            options += ",nr_inodes=" + QByteArray::number(inodes);
         m_mounted = ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                             options.constData()) == 0;
     }
@@ -52,6 +55,16 @@ public:
             return false;
         const qint64 fill = qint64(QStorageInfo(m_folder).bytesAvailable()) - room;
         return fill <= 0 || f.write(QByteArray(fill, 'x')) == fill;
+    }
+    // Makes empty files until no inode is left; true once a new file has been refused.
+    bool fillInodes() const
+    {
+        for (int i = 0; i < 1 << 16; ++i) {
+            QFile f(m_folder + QStringLiteral("/.inode%1").arg(i));
+            if (!f.open(QIODevice::WriteOnly))
+                return true;
+        }
+        return false;
     }
     // Gives the room back.
     void release() const { QFile::remove(m_folder + QStringLiteral("/.filler")); }

@@ -3,9 +3,13 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/PerivoHtml.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Core/Boxes.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 class MailSettingsFile : public ::testing::Test {
@@ -86,6 +90,37 @@ TEST_F(MailSettingsFile, WritesAndTheNameInAnyCase)
     MailSettings::ReadAntivirusSettings(path, keys);
     EXPECT_EQ(path, QStringLiteral("C:\\AV\\scan.exe"));
     EXPECT_EQ(QDir(m_dir).entryList({"*.ini"}, QDir::Files, QDir::Name).size(), 1);
+}
+
+// A save that cannot write cEMail.ini (its folder gone, a full disk) answers false, keeps the old
+// file, and the user is told which file was not written.
+TEST_F(MailSettingsFile, ASaveThatCannotWriteAnswersFalseAndTheUserIsTold)
+{
+    const std::function<bool()> saves[] = {
+        [] { return MailSettings::SaveGeneralSettings(QStringLiteral("C:\\AV\\scan.exe"), {}, true, true); },
+        [] { return MailSettings::SaveLetterViewSettings(2, false, true); },
+        [] { return MailSettings::SaveMsgListCount(30); },
+    };
+    QDir(m_dir).removeRecursively();
+    for (const auto &save : saves)
+        EXPECT_FALSE(save());
+    EXPECT_FALSE(QFileInfo::exists(m_dir));
+
+    SmallDisk disk(m_dir, 64, 16);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs";
+    ini("[Letter]\r\nMsgCount=7\r\n");
+    const QByteArray old = TestEnv::readFile(m_dir + QStringLiteral("/cEMail.ini"));
+    ASSERT_TRUE(disk.fill() && disk.fillInodes());
+    for (const auto &save : saves)
+        EXPECT_FALSE(save());
+    EXPECT_EQ(TestEnv::readFile(m_dir + QStringLiteral("/cEMail.ini")), old);
+
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось записать настройки в файл ") + MailSettings::iniPath());
+    EXPECT_FALSE(MailSettings::toldWhenNotSaved(false));
+    EXPECT_TRUE(MailSettings::toldWhenNotSaved(true));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }
 
 TEST(MailFolders, NamesAndNumbers)

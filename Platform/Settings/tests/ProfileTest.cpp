@@ -3,9 +3,11 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -277,4 +279,30 @@ TEST(ProfileWriteScope, ARefusedFileKeepsItsEditsForTheNextCommit)
     // A missing folder shows when the scope writes.
     EXPECT_TRUE(WritePrivateProfileString("S", "K", "v", winFile("no/such/folder/x.ini")));
     EXPECT_FALSE(scope.commit());
+}
+
+// A full disk, out of blocks or out of inodes: the save fails and the old file stays as it was.
+TEST(Profile, AWriteOnAFullDiskFailsAndKeepsTheOldFile)
+{
+    struct Case {
+        const char *name;
+        bool inodes;
+    } cases[] = {{"no block left", false}, {"no inode left", true}};
+    for (const Case &c : cases) {
+        const QString folder = TestEnv::home() + QStringLiteral("/disk-") + QString::number(c.inodes);
+        SmallDisk disk(folder, 64, 16);
+        if (!disk.available())
+            GTEST_SKIP() << "no tmpfs";
+        const QByteArray old("[Path]\r\nProjects=C:\\P\r\n");
+        const QString native = folder + QStringLiteral("/Tovrel.ini");
+        {
+            QFile f(native);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ASSERT_TRUE(disk.fill() && (!c.inodes || disk.fillInodes())) << c.name;
+        EXPECT_FALSE(WritePrivateProfileString("Path", "Archive", QString(3000, u'a'), WinPath::fromNative(native))) << c.name;
+        EXPECT_EQ(TestEnv::readFile(native), old) << c.name;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".Tovrel.ini.*")}, QDir::Files | QDir::Hidden), QStringList()) << c.name;
+    }
 }
