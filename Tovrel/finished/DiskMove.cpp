@@ -59,7 +59,8 @@ bool renamed(const QString &from, const QString &to)
 
 // One step of a merge, as it is taken back.
 struct Step {
-    enum Kind { Renamed, Trashed, MadeFolder } kind;
+    // Placed: the merge of from (source) staged at info is whole in to; nothing to take back.
+    enum Kind { Renamed, Trashed, MadeFolder, Placed } kind;
     QString from, to, info;
 };
 
@@ -76,6 +77,7 @@ bool undoSteps(const QList<Step> &steps)
             QFile::remove(it->info);
             break;
         case Step::MadeFolder: ::rmdir(enc(it->to).constData()); break;
+        case Step::Placed: break;
         }
     }
     return ok;
@@ -84,26 +86,74 @@ bool undoSteps(const QList<Step> &steps)
 // The steps' log: a line a step, its kind and its paths percent-encoded between tabs.
 QByteArray logLine(const Step &s)
 {
-    static const char kinds[] = {'R', 'T', 'M'};
+    static const char kinds[] = {'R', 'T', 'M', 'P'};
     return QByteArray(1, kinds[s.kind]) + '\t' + s.from.toUtf8().toPercentEncoding() + '\t' + s.to.toUtf8().toPercentEncoding() +
            '\t' + s.info.toUtf8().toPercentEncoding() + '\n';
 }
 
-QList<Step> readLog(const QString &file)
+// A path with no "." or ".." part, no doubled or trailing slash.
+bool plainPath(const QString &native)
+{
+    return native.startsWith(u'/') && QDir::cleanPath(native) == native && !native.contains(u'\0');
+}
+
+bool atOrUnder(const QString &native, const QString &base)
+{
+    return native == base || native.startsWith(base + u'/');
+}
+
+// A file of a Trash's files folder and its info file: <trash>/files/<name>, <trash>/info/<name>.trashinfo.
+bool trashPair(const QString &files, const QString &info)
+{
+    const QFileInfo f(files);
+    const QString folder = f.absolutePath();
+    if (!folder.endsWith(QStringLiteral("/files")) || f.fileName().isEmpty())
+        return false;
+    const QString trash = folder.left(folder.size() - 6);
+    const QString trashName = QFileInfo(trash).fileName();
+    return (trashName == QLatin1String("Trash") || trashName.startsWith(QLatin1String(".Trash"))) &&
+           info == trash + QStringLiteral("/info/") + f.fileName() + QStringLiteral(".trashinfo");
+}
+
+// Whether a step is one the merge would write: its paths plain, a renamed entry from the
+// stage to the same place below the target, a replaced file from below the target into a
+// Trash, a folder made below the target, the placed merge itself.
+bool fits(const Step &s, const Merge &m)
+{
+    if (!plainPath(s.to) || !atOrUnder(s.to, m.target) || (!s.from.isEmpty() && !plainPath(s.from)))
+        return false;
+    switch (s.kind) {
+    case Step::Renamed:
+        return s.info.isEmpty() && atOrUnder(s.from, m.stage) && s.from.mid(m.stage.size()) == s.to.mid(m.target.size());
+    case Step::Trashed: return s.to != m.target && plainPath(s.info) && trashPair(s.from, s.info);
+    case Step::MadeFolder: return s.from.isEmpty() && s.info.isEmpty() && s.to != m.target;
+    case Step::Placed: return s.from == m.source && s.to == m.target && s.info == m.stage;
+    }
+    return false;
+}
+
+// The steps of the log, each fitting one of the merges; a line that does not is left out,
+// told in dropped.
+QList<Step> readLog(const QString &file, const QList<Merge> &merges, QStringList *dropped)
 {
     QFile f(file);
     QList<Step> steps;
     if (!f.open(QIODevice::ReadOnly))
         return steps;
     for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
         const QList<QByteArray> part = line.split('\t');
-        if (part.size() != 4 || part[0].size() != 1)
-            continue;
-        const int kind = QByteArray("RTM").indexOf(part[0][0]);
-        if (kind < 0)
-            continue;
+        const int kind = part.size() == 4 && part[0].size() == 1 ? int(QByteArray("RTMP").indexOf(part[0][0])) : -1;
         const auto text = [](const QByteArray &b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b)); };
-        steps << Step{Step::Kind(kind), text(part[1]), text(part[2]), text(part[3])};
+        const Step step = kind < 0 ? Step{} : Step{Step::Kind(kind), text(part[1]), text(part[2]), text(part[3])};
+        bool known = false;
+        for (const Merge &m : merges)
+            known |= kind >= 0 && fits(step, m);
+        if (known)
+            steps << step;
+        else if (dropped)
+            *dropped << QString::fromUtf8(line);
     }
     return steps;
 }
@@ -112,11 +162,11 @@ QList<Step> readLog(const QString &file)
 // is taken) so that all can be taken back, also at the next start.
 class Placer {
 public:
-    Placer(const QString &source, const QString &stage, Clash clash, const QString &log)
-        : m_source(source), m_stage(stage), m_clash(clash), m_log(log)
+    Placer(const QString &source, const QString &stage, const QString &target, Clash clash, const QString &log)
+        : m_source(source), m_stage(stage), m_target(target), m_clash(clash), m_log(log)
     {
-        if (!m_log.fileName().isEmpty())
-            m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        if (!m_log.fileName().isEmpty() && !m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            why = QStringLiteral("не удалось записать журнал перемещения: %1").arg(m_log.errorString());
     }
     ~Placer()
     {
@@ -134,7 +184,8 @@ public:
                 return fail(to, errno);
             if (!makeParents(QFileInfo(to).absolutePath()))
                 return false;
-            note({Step::Renamed, from, to, {}});
+            if (!note({Step::Renamed, from, to, {}}))
+                return false;
             if (!renamed(from, to))
                 return fail(to, errno);
             return true;
@@ -159,12 +210,19 @@ public:
             why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
             return false;
         }
-        note({Step::Trashed, old.filesPath, to, old.infoPath});
-        note({Step::Renamed, from, to, {}});
+        if (!note({Step::Trashed, old.filesPath, to, old.infoPath}) || !note({Step::Renamed, from, to, {}}))
+            return false;
         if (!renamed(from, to))
             return fail(to, errno);
         return true;
     }
+
+    // False when a log was asked for and cannot be written: nothing may be placed.
+    bool ready() const { return m_log.fileName().isEmpty() || m_log.isOpen(); }
+
+    // Written down once everything is placed: from here on the merge is finished, never taken
+    // back, also at the next start.
+    bool placed() { return note({Step::Placed, m_source, m_target, m_stage}); }
 
     // Takes every step back, the last first; false when one could not be.
     bool undo()
@@ -178,11 +236,20 @@ public:
     bool cancelled = false;
 
 private:
-    void note(const Step &step)
+    // Writes the step down before it is taken; false (the step not to be taken) when the log
+    // refused it.
+    bool note(const Step &step)
     {
-        m_steps << step;
-        if (m_log.isOpen())
-            m_log.write(logLine(step));
+        if (m_log.isOpen()) {
+            const QByteArray line = logLine(step);
+            if (m_log.write(line) != line.size()) {
+                why = QStringLiteral("не удалось записать журнал перемещения: %1").arg(m_log.errorString());
+                return false;
+            }
+        }
+        if (step.kind != Step::Placed)
+            m_steps << step;
+        return true;
     }
 
     bool fail(const QString &native, int error)
@@ -197,7 +264,8 @@ private:
             return true;
         if (!makeParents(QFileInfo(folder).absolutePath()))
             return false;
-        note({Step::MadeFolder, {}, folder, {}});
+        if (!note({Step::MadeFolder, {}, folder, {}}))
+            return false;
         if (::mkdir(enc(folder).constData(), 0755) != 0)
             return fail(folder, errno);
         return true;
@@ -218,7 +286,7 @@ private:
         return false;
     }
 
-    QString m_source, m_stage;
+    QString m_source, m_stage, m_target;
     Clash m_clash;
     QFile m_log;
     QList<Step> m_steps;
@@ -250,13 +318,24 @@ QString stageOf(const QString &target)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".merge~");
 }
 
-bool takeBack(const QString &logFile)
+TakenBack takeBack(const QString &logFile, const QList<Merge> &merges)
 {
+    TakenBack out;
     if (!QFileInfo::exists(logFile))
-        return false;
-    undoSteps(readLog(logFile));
+        return out;
+    out.found = true;
+    const QList<Step> steps = readLog(logFile, merges, &out.dropped);
+    // A merge written down as placed is whole in its target: it is finished, not taken back.
+    bool placed = false;
+    for (const Step &s : steps)
+        if (s.kind == Step::Placed) {
+            placed = true;
+            out.placed = Merge{s.from, s.info, s.to};
+        }
+    if (!placed)
+        undoSteps(steps);
     QFile::remove(logFile);
-    return true;
+    return out;
 }
 
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
@@ -289,8 +368,8 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
             return refused(r, from);
     }
     {
-        Placer placer(from, stage, clash, logFile);
-        if (!placer.place(stage, to)) {
+        Placer placer(from, stage, to, clash, logFile);
+        if (!placer.ready() || !placer.place(stage, to) || !placer.placed()) {
             r.undoFailed = !placer.undo();
             if (stage != from)
                 TreeCopy::removeTree(stage);
@@ -298,16 +377,15 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
             r.why = placer.why;
             return r;
         }
+        // Placed whole and written down so: a source cut short while it goes is finished at the
+        // next start. The log goes after it.
+        if (mode == Mode::Move && stage != from)
+            TreeCopy::removeTree(from);
     }
-    // Placed: the log is gone, what is left is clearing up.
     if (stage != from)
         TreeCopy::removeTree(stage);  // what is left of it: empty folders
-    if (mode == Mode::Move && present(from)) {
-        if (stage != from)
-            TreeCopy::removeTree(from);
-        else if (folder && !hiddenOrSystem(from))
-            Trash::put(from);
-    }
+    if (mode == Mode::Move && stage == from && folder && present(from) && !hiddenOrSystem(from))
+        Trash::put(from);
     r.done = true;
     return r;
 }

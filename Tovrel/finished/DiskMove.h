@@ -11,7 +11,9 @@
 // replaced files come back from the Trash, the staged copy goes. A source folder a merge has
 // emptied goes to the Trash, unless it is hidden or a system folder (it stays, empty).
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,8 +40,22 @@ QString stageOf(const QString &target);
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
                 const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
 
-// Takes back the steps of a merge cut short, from its log (which then goes); false when there
-// was no log.
-bool takeBack(const QString &logFile);
+// A merge of the journal (native paths): its source, its stage (stageOf(target), or the source
+// itself on one device) and its target.
+struct Merge {
+    QString source, stage, target;
+};
+
+struct TakenBack {
+    bool found = false;    // there was a log
+    Merge placed;          // the merge the log shows placed whole (then nothing is taken back)
+    QStringList dropped;   // lines of the log that fit none of the merges, left undone
+};
+
+// Takes back the steps of a merge cut short, from its log (which then goes), unless the log shows
+// it placed whole. Only the steps of the given merges are taken: an entry renamed from the stage
+// to the same place below the target, a file of the target put into a Trash, a folder made below
+// the target; any other line is dropped.
+TakenBack takeBack(const QString &logFile, const QList<Merge> &merges);
 
 } // namespace DiskMove

@@ -1,6 +1,7 @@
 #include "Tovrel/finished/FinishedMove.h"
 #include "Tovrel/finished/MovedPaths.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -8,12 +9,14 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/FileOperation/Trash.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/DiskMove.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelCopy.h"
 #include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/panels/Works.h"
 
@@ -30,10 +33,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QMap>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <optional>
 #include <cstring>
 #include <dirent.h>
 #include <strings.h>
@@ -102,8 +106,9 @@ WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
 // whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
-// that exists is complete), "merge" for one merged into an existing folder.
-void writeJournal(const QList<Pair> &pairs)
+// that exists is complete), "merge" for one merged into an existing folder. Why it could not be
+// written, empty when it was (or when no folder moves).
+QString writeJournal(const QList<Pair> &pairs)
 {
     QByteArray text;
     for (const Pair &p : pairs)
@@ -112,13 +117,12 @@ void writeJournal(const QList<Pair> &pairs)
                      (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
                         .toUtf8();
     if (text.isEmpty())
-        return;
+        return {};
     QDir().mkpath(QFileInfo(journalFile()).absolutePath());
-    QSaveFile f(journalFile());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(text);
-        f.commit();
-    }
+    QString error;
+    if (AtomicFile::writeFile(journalFile(), text, &error))
+        return {};
+    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(journalFile(), error);
 }
 
 // The steps of the merge under way, beside the journal.
@@ -243,6 +247,7 @@ bool isListName(const char *name)
 struct TreeLists {
     QList<QByteArray> folders;
     bool relatives = false;
+    QList<QByteArray> relativeFolders;  // the folders that hold a Relatives.dat
 };
 
 void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
@@ -265,8 +270,10 @@ void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
             subs << folder + '/' + e->d_name;
         else if (type == DT_REG && !holds)
             holds = isListName(e->d_name);
-        if (type == DT_REG && !out.relatives)
-            out.relatives = strcasecmp(e->d_name, "Relatives.dat") == 0;
+        if (type == DT_REG && strcasecmp(e->d_name, "Relatives.dat") == 0) {
+            out.relatives = true;
+            out.relativeFolders << folder;
+        }
     }
     ::closedir(dir);
     if (holds)
@@ -379,6 +386,63 @@ QString journalFile()
 {
     return WinPath::toNative(joined(cQuenta::instance().GetIniPath(), QStringLiteral("finished.journal")));
 }
+
+namespace {
+
+// The path a relative link holds for a folder: below the projects root, relative to it; in the
+// archive, climbing from the projects root to the folders both roots share.
+QString linkKey(const QString &folder, const Roots &roots)
+{
+    if (WinPath::isAtOrUnder(folder, roots.projects))
+        return cQuenta::instance().Rel_Path(folder, roots.projects);
+    const QStringList from = roots.projects.split(u'\\', Qt::SkipEmptyParts);
+    const QStringList to = folder.split(u'\\', Qt::SkipEmptyParts);
+    qsizetype common = 0;
+    while (common < from.size() && common < to.size() && Vb::TextEquals(from[common], to[common]))
+        ++common;
+    if (common == 0)
+        return {};
+    QStringList way(from.size() - common, QStringLiteral(".."));
+    way << to.mid(common);
+    return way.join(u'\\');
+}
+
+// Links between the folders moved in one run: a link of a moved tree that leads at or under the
+// old place of another moved folder now leads to its new place. (Following one folder finds
+// only the links whose far end stayed where it was.)
+void followEachOther(const QList<Pair> &moved, const Roots &roots)
+{
+    for (const Pair &p : moved) {
+        TreeLists lists;
+        foldersWithLists(QFile::encodeName(WinPath::toNative(p.target)), lists);
+        for (const QByteArray &folder : lists.relativeFolders) {
+            Relatives links;
+            links.Read(WinPath::fromNative(QFile::decodeName(folder)));
+            bool changed = false;
+            for (qint32 i = 1; i <= links.ListCount(); ++i) {
+                Relative link = links.Listitems(i);
+                const std::optional<QString> target = PanelOpen::relativeTarget(roots.projects, roots.archive, link.Path);
+                if (!target || existsAny(*target))
+                    continue;
+                for (const Pair &q : moved) {
+                    if (!WinPath::isAtOrUnder(*target, q.source))
+                        continue;
+                    const QString key = linkKey(q.target + target->mid(q.source.size()), roots);
+                    if (!key.isEmpty() && key != link.Path) {
+                        link.Path = key;
+                        links.setListitems(i, link);
+                        changed = true;
+                    }
+                    break;
+                }
+            }
+            if (changed && !links.ReadFailed())
+                links.Save();
+        }
+    }
+}
+
+} // namespace
 
 void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
 {
@@ -533,13 +597,25 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until every object is in one of its two places and
     // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
-        writeJournal(plan.disk);
+        // A move whose journal cannot be written does not start.
+        if (const QString why = writeJournal(plan.disk); !why.isEmpty()) {
+            for (const Pair &p : plan.disk) {
+                out.stayed << p.source;
+                out.refused << Refusal{p.source, why};
+            }
+            return out;
+        }
         bool undoFailed = false;
         transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
         carryNames(plan.disk, out.moved, true);
+        QList<Pair> movedFolders;
         for (const Pair &p : plan.disk)
-            if (p.folder && out.moved.contains(p.source))
+            if (p.folder && out.moved.contains(p.source)) {
                 followFolder(c.appPath, p.source, p.target, c.roots);
+                movedFolders << p;
+            }
+        if (movedFolders.size() > 1)
+            followEachOther(movedFolders, c.roots);
         if (!undoFailed)
             dropJournal();
     }
@@ -663,43 +739,132 @@ Outcome backup(const Plan &plan, const Context &c)
     return out;
 }
 
+namespace {
+
+// A line of the journal the repair acts on: a move of a folder strictly below one root to its
+// mirror in the other, with no "." or ".." part, in a mode the move writes ("whole", "merge", or
+// none from an older journal).
+struct JournalLine {
+    QString source, target, mode;
+};
+
+bool plainWinPath(const QString &path)
+{
+    const QStringList parts = path.split(u'\\');
+    if (parts.size() < 2 || path.contains(u'/') || path.contains(QChar(0)))
+        return false;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (parts[i].isEmpty() || parts[i] == QLatin1String(".") || parts[i] == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+std::optional<JournalLine> journalLine(const QString &line, const Roots &roots)
+{
+    const QStringList parts = line.split(u'\t');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    JournalLine j{parts[0], parts[1], parts.value(2)};
+    if (!j.mode.isEmpty() && j.mode != QLatin1String("whole") && j.mode != QLatin1String("merge"))
+        return std::nullopt;
+    if (!plainWinPath(j.source) || !plainWinPath(j.target) || isDatabaseFile(QFileInfo(WinPath::toNative(j.source)).fileName()))
+        return std::nullopt;
+    for (const Direction d : {Direction::Send, Direction::Restore}) {
+        QString root = roots.from(d);
+        while (root.endsWith(u'\\'))
+            root.chop(1);
+        if (root.isEmpty() || WinPath::samePath(j.source, root) || !WinPath::isAtOrUnder(j.source, root))
+            continue;
+        const QString mirror = mirrorOf(j.source, roots, d);
+        if (!mirror.isEmpty() && WinPath::samePath(mirror, j.target) && !WinPath::isAtOrUnder(j.target, j.source) &&
+            !WinPath::isAtOrUnder(j.source, j.target))
+            return j;
+    }
+    return std::nullopt;
+}
+
+// Whether the folder took its name after the journal was written: a tree that stood there
+// before (a backup, the user's own) is never taken for the move's own copy.
+bool madeSince(const QString &winFolder, const QDateTime &journalWritten)
+{
+    const QFileInfo info(WinPath::toNative(winFolder));
+    return info.isDir() && !info.isSymLink() && info.metadataChangeTime() >= journalWritten;
+}
+
+} // namespace
+
 int repairPending(const QString &appPath)
 {
     QFile f(journalFile());
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QDateTime written = QFileInfo(f).lastModified();
     const QList<QByteArray> lines = f.readAll().split('\n');
     f.close();
-    // A merge cut short while its entries were being placed goes back to its source first.
-    DiskMove::takeBack(stepsFile());
     cQuenta &q = cQuenta::instance();
     const Roots roots{q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
-    int followed = 0;
+    QStringList dropped;
+    QList<JournalLine> moves;
     for (const QByteArray &line : lines) {
-        const QStringList parts = QString::fromUtf8(line).split(u'\t');
-        if (parts.size() < 2)
+        if (line.isEmpty())
             continue;
-        // A merge cut short leaves its staged copy; the source still holds what it held.
-        if (parts.value(2) == QLatin1String("merge") && existsAny(parts[0]))
-            TreeCopy::removeTree(DiskMove::stageOf(WinPath::toNative(parts[1])));
-        if (parts.value(2) == QLatin1String("whole")) {
-            // A copy cut short goes; a complete copy in place means the source was going.
-            TreeCopy::removeTree(TreeCopy::partOf(WinPath::toNative(parts[1])));
-            if (isDir(parts[1]) && existsAny(parts[0]))
-                TreeCopy::removeTree(WinPath::toNative(parts[0]));
+        if (const std::optional<JournalLine> j = journalLine(QString::fromUtf8(line), roots))
+            moves << *j;
+        else
+            dropped << QString::fromUtf8(line);
+    }
+    // A merge cut short while its entries were being placed goes back to its source first,
+    // unless its steps show it placed whole.
+    QList<DiskMove::Merge> merges;
+    for (const JournalLine &j : moves) {
+        if (j.mode != QLatin1String("merge"))
+            continue;
+        const QString from = WinPath::toNative(j.source), to = WinPath::toNative(j.target);
+        merges << DiskMove::Merge{from, from, to} << DiskMove::Merge{from, DiskMove::stageOf(to), to};
+    }
+    const DiskMove::TakenBack back = DiskMove::takeBack(stepsFile(), merges);
+    dropped << back.dropped;
+    int followed = 0;
+    for (const JournalLine &j : moves) {
+        const QString from = WinPath::toNative(j.source), to = WinPath::toNative(j.target);
+        if (j.mode == QLatin1String("merge")) {
+            const QString stage = DiskMove::stageOf(to);
+            // Placed whole from another device, cut short while its source went: the source goes.
+            if (back.placed.source == from && back.placed.target == to && back.placed.stage == stage && isDir(j.target))
+                TreeCopy::removeTree(from);
+            // A merge cut short leaves its staged copy, or the part of it copied so far; the
+            // source still holds what it held.
+            TreeCopy::removeTree(TreeCopy::partOf(stage));
+            TreeCopy::removeTree(stage);
+        }
+        if (j.mode == QLatin1String("whole")) {
+            // A copy cut short goes; a complete copy that took its name after the journal means
+            // the source was going.
+            TreeCopy::removeTree(TreeCopy::partOf(to));
+            if (existsAny(j.source) && madeSince(j.target, written))
+                TreeCopy::removeTree(from);
         }
         // A merge placed whole but cut short before its emptied source went.
-        const bool emptied = parts.value(2) == QLatin1String("merge") && isDir(parts[0]) && !holdsFile(parts[0]) &&
-                             !(Files::GetAttr(parts[0]) & (Files::vbHidden | Files::vbSystem));
-        if (emptied && isDir(parts[1]))
-            Trash::put(WinPath::toNative(parts[0]));
+        const bool emptied = j.mode == QLatin1String("merge") && isDir(j.source) && !holdsFile(j.source) &&
+                             !(Files::GetAttr(j.source) & (Files::vbHidden | Files::vbSystem));
+        if (emptied && isDir(j.target))
+            Trash::put(from);
         // Only a folder that left its source has its links in the target.
-        if (!existsAny(parts[0]) && isDir(parts[1])) {
-            followFolder(appPath, parts[0], parts[1], roots);
+        if (!existsAny(j.source) && isDir(j.target)) {
+            followFolder(appPath, j.source, j.target, roots);
             ++followed;
         }
     }
     dropJournal();
+    if (!dropped.isEmpty()) {
+        QStringList shown = dropped.mid(0, 10);
+        if (dropped.size() > shown.size())
+            shown << QStringLiteral("…");
+        Boxes::MsgBox(QStringLiteral("Строки журнала перемещения, которые не относятся к перемещению между деревом "
+                                     "проектов и архивом, пропущены:\n") +
+                          shown.join(u'\n'),
+                      Boxes::vbExclamation, QStringLiteral("Архив законченных проектов"));
+    }
     return followed;
 }
 

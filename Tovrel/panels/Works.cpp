@@ -207,7 +207,9 @@ QString BuildWorkLine(const WorkEntry &w)
         paths += QLatin1Char('?') + add;
     }
     QString templates = QString(w.Template).replace(QLatin1Char(','), QLatin1Char('/'));
-    if (!w.AddTemplate.isEmpty() && !Vb::TextEquals(w.AddTemplate, w.Template))
+    // The right panel's template is written even when it equals the left one (in any case):
+    // left out, it would read back empty.
+    if (!w.AddTemplate.isEmpty())
         templates += QLatin1Char('|') + QString(w.AddTemplate).replace(QLatin1Char(','), QLatin1Char('/'));
     const int flags = (w.Transparent ? 256 : 0) + (w.Sort & 0xFF);
     return w.Name + QLatin1Char(',') + paths + QLatin1Char(',') + templates + QLatin1Char(',') + QString::number(flags) +

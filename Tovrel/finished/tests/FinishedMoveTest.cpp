@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,13 +174,8 @@ TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart
     // Alpha: killed while copying (only the temporary copy is there); Beta: killed while its
     // source was going after the complete copy took its name; Gamma: killed while merging into
     // an archived Gamma, its staged copy beside it.
-    const QString part = TreeCopy::partOf(native(arc(QStringLiteral("Alpha"))));
-    QDir().mkpath(part + QStringLiteral("/Sub"));
-    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
-    QFile::remove(native(prj(QStringLiteral("Beta\\doc.txt"))));
+    // The journal is written before the disk moves.
     write(arc(QStringLiteral("Gamma\\old.txt")), "old");
-    const QString stage = DiskMove::stageOf(native(arc(QStringLiteral("Gamma"))));
-    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Gamma"))), stage));
     QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
     QFile j(Finished::journalFile());
     ASSERT_TRUE(j.open(QIODevice::WriteOnly));
@@ -187,6 +183,13 @@ TEST_F(FinishedMove, ACopyAcrossDevicesCutShortIsUndoneOrCompletedAtTheNextStart
         j.write((prj(name) + u'\t' + arc(name) + QStringLiteral("\twhole\n")).toUtf8());
     j.write((prj(QStringLiteral("Gamma")) + u'\t' + arc(QStringLiteral("Gamma")) + QStringLiteral("\tmerge\n")).toUtf8());
     j.close();
+    QThread::msleep(30);
+    const QString part = TreeCopy::partOf(native(arc(QStringLiteral("Alpha"))));
+    QDir().mkpath(part + QStringLiteral("/Sub"));
+    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Beta"))), native(arc(QStringLiteral("Beta")))));
+    QFile::remove(native(prj(QStringLiteral("Beta\\doc.txt"))));
+    const QString stage = DiskMove::stageOf(native(arc(QStringLiteral("Gamma"))));
+    ASSERT_TRUE(TreeCopy::copyTree(native(prj(QStringLiteral("Gamma"))), stage));
 
     EXPECT_EQ(Finished::repairPending(app), 1);
     EXPECT_FALSE(QFileInfo::exists(part));
@@ -386,6 +389,37 @@ TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace
     run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
     for (const auto &l : links)
         EXPECT_EQ(stored(l.folder), l.paths) << l.folder.toStdString();
+}
+
+// Relatives sent together: each one's link to the other leads to its new place, there and back,
+// also when the whole projects tree goes.
+TEST_F(FinishedMove, RelativesSentTogetherLeadToEachOther)
+{
+    const QString alpha = prj(QStringLiteral("Alpha")), beta = prj(QStringLiteral("Beta\\Sub"));
+    const struct {
+        QString folder;
+        QString path;
+    } links[] = {{alpha, QStringLiteral("Beta\\Sub")}, {beta, QStringLiteral("Alpha")}};
+    for (const auto &l : links) {
+        QDir().mkpath(native(l.folder));
+        Relatives r;
+        r.Read(l.folder);
+        r.AddItem({QStringLiteral("Связь"), l.path});
+        r.Save();
+    }
+    run({folderRow(QStringLiteral("Alpha")), folderRow(QStringLiteral("Beta"))}, roots.projects, Direction::Send);
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha")), roots), QStringList{arc(QStringLiteral("Beta\\Sub"))});
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Beta\\Sub")), roots), QStringList{arc(QStringLiteral("Alpha"))});
+
+    run({folderRow(QStringLiteral("Alpha")), folderRow(QStringLiteral("Beta"))}, roots.archive, Direction::Restore);
+    EXPECT_EQ(relativeTargets(alpha, roots), QStringList{beta});
+    EXPECT_EQ(relativeTargets(beta, roots), QStringList{alpha});
+
+    PanelFileOp::Row whole;
+    whole.kind = QStringLiteral("Prj");
+    run({whole}, roots.projects, Direction::Send);
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Alpha")), roots), QStringList{arc(QStringLiteral("Beta\\Sub"))});
+    EXPECT_EQ(relativeTargets(arc(QStringLiteral("Beta\\Sub")), roots), QStringList{arc(QStringLiteral("Alpha"))});
 }
 
 TEST_F(FinishedMove, BackupCopiesAndTwinsLinksOnceAndKeepsTheOriginal)

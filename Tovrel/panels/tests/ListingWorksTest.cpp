@@ -97,10 +97,13 @@ TEST(ListingWorksTest, TheReaderTakesWhatTheFormatCannotCarryAsThePartSays)
     }
     EXPECT_EQ(ParseWorkLine(QStringLiteral("n,p,a |,0,False,False")).Template, QStringLiteral("a"));
 
-    // An additional template that differs only in case is not written and reads back empty.
-    const WorkEntry same = work("W", {"P"}, "*.DOC", {"Q"}, "*.doc");
-    EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC,0,False,False"));
-    EXPECT_TRUE(ParseWorkLine(BuildWorkLine(same)).AddTemplate.isEmpty());
+    // An additional template equal to the main one, in another case or the very same, is
+    // written and reads back as it was.
+    for (const char *right : {"*.doc", "*.DOC"}) {
+        const WorkEntry same = work("W", {"P"}, "*.DOC", {"Q"}, right);
+        EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC|%1,0,False,False").arg(QLatin1String(right))) << right;
+        EXPECT_EQ(ParseWorkLine(BuildWorkLine(same)), same) << right;
+    }
 }
 
 TEST(ListingWorksTest, StarListsSplitAndJoin)

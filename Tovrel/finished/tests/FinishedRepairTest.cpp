@@ -1,0 +1,274 @@
+// The archive of finished projects when a run is killed, when its journal cannot be written,
+// and when the journal found at the next start holds lines no move of its own wrote.
+
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/FileOperation/Trash.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/finished/DiskMove.h"
+#include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/finished/TreeCopy.h"
+#include "Tovrel/finished/tests/FinishedFixture.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A forked child armed here kills itself at the n-th removal of a file below a folder.
+std::atomic<int> g_unlinksLeft{0};
+char g_unlinkUnder[4096];
+
+} // namespace
+
+// The test program's unlink: the C library's, with the child's kill point before it.
+extern "C" int unlink(const char *path)
+{
+    using Unlink = int (*)(const char *);
+    static const Unlink real = reinterpret_cast<Unlink>(::dlsym(RTLD_NEXT, "unlink"));
+    if (g_unlinksLeft.load() > 0 && std::strncmp(path, g_unlinkUnder, std::strlen(g_unlinkUnder)) == 0 &&
+        g_unlinksLeft.fetch_sub(1) == 1)
+        ::raise(SIGKILL);
+    return real(path);
+}
+
+namespace {
+
+using Finished::Direction;
+
+// Files below a native folder.
+int filesBelow(const QString &folder)
+{
+    int n = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+class FinishedRepair : public FinishedMove {
+protected:
+    // A project of many files (beside the fixture's lists), so that a kill lands inside its copy
+    // or its removal.
+    void makeBigProject(const QString &name, int files)
+    {
+        makeProject(name);
+        for (int i = 0; i < files; ++i)
+            write(prj(name + QStringLiteral("\\Many\\f%1.txt").arg(i, 3, 10, QLatin1Char('0'))), "x");
+    }
+
+    // Runs the send of name in a forked child, which arm() sets up to be killed at its chosen
+    // point; true when the child was killed.
+    bool sendKilled(const QString &name, const Finished::Roots &r, const std::function<void(Finished::Context &)> &arm)
+    {
+        NameTable table;
+        const Finished::Plan p = Finished::plan({folderRow(name)}, roots.projects, r, Direction::Send, table);
+        Finished::Context c = context(roots.projects);
+        c.roots = r;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            arm(c);
+            Finished::move(p, c, Direction::Send);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    void writeJournal(const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(Finished::journalFile()).absolutePath());
+        QFile j(Finished::journalFile());
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(text);
+    }
+};
+
+// Killed while a merge from another device removes its source: the next start finishes the
+// removal and the links follow. Killed while the project is copied to the merge's stage: the
+// part copied goes and the project stays whole where it was.
+TEST_F(FinishedRepair, AMergeAcrossDevicesKilledIsFinishedOrUndoneWholeAtTheNextStart)
+{
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        GTEST_SKIP() << "no tmpfs";
+    QTemporaryDir shm(QStringLiteral("/dev/shm/finished-kill-XXXXXX"));
+    const Finished::Roots far{roots.projects, WinPath::fromNative(shm.path() + QStringLiteral("/Архив"))};
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), far.archive);
+    const QString archived = shm.path() + QStringLiteral("/Архив/Alpha");
+    const QString source = native(prj(QStringLiteral("Alpha")));
+    makeBigProject(QStringLiteral("Alpha"), 60);
+    QDir().mkpath(archived);
+    write(WinPath::fromNative(archived + QStringLiteral("/old.txt")), "old");
+    const int files = filesBelow(source);
+    // The copy to the stage is killed first: the project is whole in its source again for the
+    // second run.
+    struct Case {
+        const char *name;
+        bool duringRemoval;
+    } const cases[] = {{"killed while the stage is copied", false}, {"killed while the source goes", true}};
+    for (const Case &k : cases) {
+        const bool killed = sendKilled(QStringLiteral("Alpha"), far, [&](Finished::Context &c) {
+            if (k.duringRemoval) {
+                std::strncpy(g_unlinkUnder, QFile::encodeName(source + u'/').constData(), sizeof g_unlinkUnder - 1);
+                g_unlinksLeft = files / 2;
+            } else {
+                auto left = std::make_shared<int>(files / 2);
+                c.stillGoing = [left] {
+                    if (--*left == 0)
+                        ::raise(SIGKILL);
+                    return true;
+                };
+            }
+        });
+        ASSERT_TRUE(killed) << k.name;
+        ASSERT_TRUE(QFileInfo::exists(Finished::journalFile())) << k.name;
+        if (k.duringRemoval)
+            ASSERT_LT(filesBelow(source), files) << k.name;
+        else
+            ASSERT_TRUE(QFileInfo::exists(TreeCopy::partOf(DiskMove::stageOf(archived)))) << k.name;
+
+        Finished::repairPending(app);
+        const QString key = Finished::projectKey(WinPath::fromNative(archived), far);
+        if (k.duringRemoval) {
+            EXPECT_FALSE(QFileInfo::exists(source)) << k.name;
+            EXPECT_EQ(filesBelow(archived), files + 1) << k.name;
+            EXPECT_TRUE(links().contains(QStringLiteral("1:") + key + QStringLiteral(":A"))) << k.name;
+        } else {
+            EXPECT_EQ(filesBelow(source), files) << k.name;
+            EXPECT_EQ(QDir(archived).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("old.txt")})
+                << k.name;
+            EXPECT_EQ(QDir(shm.path() + QStringLiteral("/Архив")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("Alpha")})
+                << k.name;
+            EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P"))) << k.name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(Finished::journalFile())) << k.name;
+        EXPECT_FALSE(QFileInfo::exists(Finished::journalFile() + QStringLiteral(".steps"))) << k.name;
+    }
+}
+
+// A full settings folder: the journal, or the merge's steps log, cannot be written. The move does
+// not start (the merge takes back what it placed) and the user learns why.
+TEST_F(FinishedRepair, AMoveWhoseJournalCannotBeWrittenDoesNotStart)
+{
+    SmallDisk disk(WinPath::toNative(cQuenta::instance().GetIniPath()));
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs";
+    makeProject(QStringLiteral("Alpha"));
+    ASSERT_TRUE(disk.fill());
+    const Finished::Outcome out = run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    EXPECT_TRUE(out.moved.isEmpty());
+    ASSERT_EQ(out.refused.size(), 1);
+    EXPECT_TRUE(out.refused[0].why.contains(QStringLiteral("журнал перемещения"))) << out.refused[0].why.toStdString();
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P")));
+
+    // The steps of a merge, with the journal written: no step is taken without its line.
+    write(arc(QStringLiteral("Alpha\\old.txt")), "old");
+    const QString log = Finished::journalFile() + QStringLiteral(".steps");
+    const DiskMove::Result r =
+        DiskMove::transfer(prj(QStringLiteral("Alpha")), arc(QStringLiteral("Alpha")), DiskMove::Mode::Move, DiskMove::Clash::Ask, {}, log);
+    EXPECT_FALSE(r.done);
+    EXPECT_FALSE(r.undoFailed);
+    EXPECT_TRUE(r.why.contains(QStringLiteral("журнал перемещения"))) << r.why.toStdString();
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_EQ(QDir(native(arc(QStringLiteral("Alpha")))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("old.txt")});
+}
+
+// Lines of the journal or of the steps log that no move between the two roots writes: each is
+// dropped and reported, and nothing outside the roots, nor a tree the move did not make, is
+// touched.
+TEST_F(FinishedRepair, TheRepairActsOnlyOnWhatItsOwnMoveWrote)
+{
+    makeProject(QStringLiteral("Alpha"));
+    const QString outside = TestEnv::makeDir(QStringLiteral("elsewhere"));
+    const QString outsideWin = WinPath::fromNative(outside);
+    write(outsideWin + QStringLiteral("\\Keep\\file.txt"), "keep");
+    QDir().mkpath(outside + QStringLiteral("/Empty"));
+    WorkEntry w;
+    w.Name = QStringLiteral("Чужая");
+    w.Paths = {outsideWin + QStringLiteral("\\Gone")};
+    Works::WorksAppend(outsideWin, {w});
+    const QByteArray workList = TestEnv::readFile(outside + QStringLiteral("/work.lst"));
+    // A backup of Alpha in the archive, made before the journal.
+    write(arc(QStringLiteral("Alpha\\doc.txt")), "backup");
+    QThread::msleep(30);
+    const auto field = [](const QString &s) { return s.toUtf8().toPercentEncoding(); };
+    const QByteArray alpha = prj(QStringLiteral("Alpha")).toUtf8(), alphaArc = arc(QStringLiteral("Alpha")).toUtf8();
+    const QString keepFile = outside + QStringLiteral("/Keep/file.txt");
+    // From a root up to the test's home and down to the folder outside.
+    const auto climb = [](const QString &root) {
+        const int up = int(QDir(TestEnv::home()).relativeFilePath(native(root)).split(u'/').size());
+        return (root + QStringLiteral("\\..").repeated(up) + QStringLiteral("\\elsewhere\\Keep")).toUtf8();
+    };
+    struct Case {
+        const char *name;
+        QByteArray journal, steps;
+        bool reported;
+    } const cases[] = {
+        {"the projects root whole", roots.projects.toUtf8() + '\t' + alphaArc + "\twhole\n", {}, true},
+        {"a folder outside the roots", alpha + '\t' + outsideWin.toUtf8() + "\\Keep\twhole\n", {}, true},
+        {"the archive root itself", roots.archive.toUtf8() + '\t' + roots.projects.toUtf8() + "\twhole\n", {}, true},
+        {"a climb out of the root", climb(roots.projects) + '\t' + climb(roots.archive) + "\twhole\n", {}, true},
+        {"an emptied folder outside", outsideWin.toUtf8() + "\\Empty\t" + alphaArc + "\tmerge\n", {}, true},
+        {"a Works list outside", outsideWin.toUtf8() + "\\Gone\t" + outsideWin.toUtf8() + "\\Keep\n", {}, true},
+        {"an unknown mode", alpha + '\t' + alphaArc + "\tdelete\n", {}, true},
+        {"a tree that stood before the journal", alpha + '\t' + alphaArc + "\twhole\n", {}, false},
+        {"a renamed step outside",
+         alpha + '\t' + alphaArc + "\tmerge\n",
+         "R\t" + field(outside + QStringLiteral("/Moved")) + '\t' + field(keepFile) + "\t\n", true},
+        {"a trashed step deleting any file",
+         alpha + '\t' + alphaArc + "\tmerge\n",
+         "T\t" + field(outside + QStringLiteral("/x")) + '\t' + field(native(alphaArc) + QStringLiteral("/doc.txt")) + '\t' +
+             field(keepFile) + '\n',
+         true},
+        {"a made folder above the target", alpha + '\t' + alphaArc + "\tmerge\n", "M\t\t" + field(outside + QStringLiteral("/Empty")) + "\t\n",
+         true},
+        {"a placed merge of another pair",
+         alpha + '\t' + alphaArc + "\tmerge\n",
+         "P\t" + field(outside + QStringLiteral("/Keep")) + '\t' + field(native(alphaArc)) + '\t' +
+             field(DiskMove::stageOf(native(alphaArc))) + '\n',
+         true},
+    };
+    for (const Case &c : cases) {
+        writeJournal(c.journal);
+        if (!c.steps.isEmpty()) {
+            QFile steps(Finished::journalFile() + QStringLiteral(".steps"));
+            ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+            steps.write(c.steps);
+        }
+        if (c.reported)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Строки журнала перемещения"));
+        EXPECT_EQ(Finished::repairPending(app), 0) << c.name;
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << c.name;
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << c.name;
+        TestEnv::boxes().clear();
+        EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc")) << c.name;
+        EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\doc.txt")))), QByteArray("backup")) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(native(mailFile)) && QFileInfo::exists(native(bookFile))) << c.name;
+        EXPECT_EQ(TestEnv::readFile(keepFile), QByteArray("keep")) << c.name;
+        EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/Empty")).isDir()) << c.name;
+        EXPECT_EQ(TestEnv::readFile(outside + QStringLiteral("/work.lst")), workList) << c.name;
+        EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P"))) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(Finished::journalFile())) << c.name;
+    }
+}
+
+} // namespace
