@@ -9,6 +9,7 @@
 #include "Email/MDIForm1.h"
 #include "Email/frmText.h"
 #include "Perivo/Perivo.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -117,7 +118,6 @@ int main(int argc, char **argv)
         form.Form_Activate();
         if (ready.isEmpty())
             return;
-        QFile f(ready);
         QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
         for (const char *key : {"Send", "Get", "New", "Re", "Sort", "Adjustment", "Help"}) {
             if (!probe || !form.Toolbar1->Buttons().Exists(QLatin1String(key)))
@@ -133,8 +133,7 @@ int main(int argc, char **argv)
         }
         if (probe)
             text += form.Text->probeLines();
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text);
+        AtomicFile::writeFile(ready, text);
     });
     const int rc = app.exec();
     mainWindow = nullptr;

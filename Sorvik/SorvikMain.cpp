@@ -9,6 +9,7 @@
 #include "Sorvik/SorvikStartup.h"
 #include "Sorvik/mmDialogServer.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
@@ -60,9 +61,7 @@ void writeReadyFile(Sorvik::MDIForm1 &form)
             }
         }
     }
-    QFile f(ready);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text);
+    AtomicFile::writeFile(ready, text);
 }
 
 } // namespace

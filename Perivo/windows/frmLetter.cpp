@@ -4,6 +4,7 @@
 #include "Perivo/PerivoInternal.h"
 #include "Perivo/formats/PerivoSmtp.h"
 #include "Perivo/windows/FormsPackList.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/DoEvents.h"
@@ -333,9 +334,7 @@ void frmLetter::writeProbe() const
     point("Bold", tbEdit2->Buttons().Item(QStringLiteral("Bold"))->widget());
     for (Forms::ListItem *item : LvwPrj->ListItems())
         text += "LvwPrj " + (item->Text() + u'|' + item->Icon()).toUtf8() + '\n';
-    QFile f(ready + QStringLiteral(".frmLetter"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text);
+    AtomicFile::writeFile(ready + QStringLiteral(".frmLetter"), text);
 }
 
 void frmLetter::cmbFrom_Click()

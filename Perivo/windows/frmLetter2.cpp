@@ -3,6 +3,7 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/AttachmentImages.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -362,9 +363,7 @@ void frmLetter2::writeProbe() const
     text += "Name " + lblName->text().toUtf8() + '\n';
     text += codePageProbe();
     text += attachProbe();
-    QFile f(ready + QStringLiteral(".frmLetter2"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(text);
+    AtomicFile::writeFile(ready + QStringLiteral(".frmLetter2"), text);
 }
 
 void frmLetter2::SSTab1_Click(int)

@@ -6,6 +6,7 @@
 
 #include "Perivo/LetterTemplates.h"
 #include "Perivo/windows/FormsPackList.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -87,9 +87,7 @@ void writeComposersProbe()
         body.replace(u'\n', u' ').replace(u'\t', u' ');
         text += (w->txtTO->Text() + u'\t' + w->txtSubject->Text() + u'\t' + body.trimmed()).toUtf8() + '\n';
     }
-    QSaveFile f(ready + QStringLiteral(".composers"));
-    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size())
-        f.commit();
+    AtomicFile::writeFile(ready + QStringLiteral(".composers"), text);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/windows/FormsPackList.h"
 #include "Perivo/windows/frmLetter.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
@@ -562,10 +563,8 @@ bool frmLetter::loadStoredLetter()
                 file = QString::number(n) + u'_' + (name.isEmpty() ? unnamed : name);
             names.insert(file.toLower());
             const QString path = QFileInfo(QDir(dir).filePath(file)).absoluteFilePath();
-            QFile out(path);
-            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+            if (!AtomicFile::writeFile(path, data))
                 throw Vb::VbError(75, QStringLiteral("Нельзя записать ") + path);
-            out.close();
             m_stored << StoredPart{fs.Bookmark(), path, name, isInline};
             if (isAttachment)
                 attachments.append({path, int(fs.field(QStringLiteral("AVPchecked")).toLong())});

@@ -2,6 +2,7 @@
 // the program's end asked from outside (SIGTERM, SIGINT, SIGHUP, the session's end) taken as a
 // close of the main window (so the layout is saved as on any other close).
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
@@ -215,9 +216,7 @@ int main(int argc, char **argv)
     form.firstShown = [ready] {
         if (ready.isEmpty())
             return;
-        QFile f(ready);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n");
+        AtomicFile::writeFile(ready, QByteArray::number(QCoreApplication::applicationPid()) + "\n");
     };
 
     // The program ends when its main window has unloaded.

@@ -171,11 +171,8 @@ void nnAppendRecord(const QString &folder, const QString &WinName, const QString
         }
         f.seek(f.size());
         f.write(NewNameTable::encodeRecord(n));
-    } else {
-        if (!f.open(QIODevice::WriteOnly))
-            Vb::raise(75, QStringLiteral("Path/File access error"));
-        f.write(QByteArray("WELK\0\0\0\0", 8));
-        f.write(NewNameTable::encodeRecord(n));
+    } else if (!AtomicFile::writeFile(native, QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(n))) {
+        Vb::raise(75, QStringLiteral("Path/File access error"));
     }
     f.close();
     Files::SetAttr(file, Files::vbHidden);

@@ -1,10 +1,10 @@
 #include "Tovrel/tools/FileDownload.h"
+#include "Platform/Core/AtomicFile.h"
 
 #include "Platform/Internet/CurlSession.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace FileDownload {
 
@@ -19,7 +19,7 @@ Result fetch(const QString &url, const QString &nativeTarget, const std::functio
     const QString scheme = url.section(u':', 0, 0).toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("ftp"))
         return fail(QStringLiteral("Адрес не поддерживается: ") + url);
-    QSaveFile out(nativeTarget);
+    AtomicFile::SaveFile out(nativeTarget);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
     CurlSession s;

@@ -9,13 +9,14 @@ namespace WebCache {
 namespace {
 
 // One name of an address as a row shows it; one that would read as "." or ".." (or nothing)
-// keeps its dots encoded, so it is never taken for the folder itself or its parent.
+// keeps its dots encoded, so it is never taken for the folder itself or its parent, and a "/"
+// or "\" decoded inside it stays encoded, so it never reads as a path.
 QString decoded(const QString &s)
 {
     QString name = shownAddress(s);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         name = CleanText::withoutHidden(s).replace(u'.', QLatin1String("%2E"));
-    return name;
+    return name.replace(u'/', QLatin1String("%2F")).replace(u'\\', QLatin1String("%5C"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Tovrel/websave/PageRebuild.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 
@@ -53,19 +54,7 @@ QString rebuiltHtml(const PageDocument &doc)
 bool RebuildHtmlFromDom(const PageDocument &doc, const QString &file)
 {
     const QByteArray bytes = rebuiltHtml(doc).toUtf8();
-    const QString part = file + QStringLiteral(".part");
-    bool failed = true;
-    {
-        QFile f(part);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size()) {
-            f.close();
-            QFile::remove(file);
-            failed = !QFile::rename(part, file);
-        }
-        if (failed)
-            QFile::remove(part);
-    }
-    if (!failed)
+    if (AtomicFile::writeFile(file, bytes))
         return true;
     const int answer = Boxes::MsgBox(QStringLiteral("Ошибка при сохранении файла. Продолжить сохранение страницы?\n")
                                          + WinPath::fromNative(file),

@@ -1,5 +1,6 @@
 #include "Tovrel/websave/PageSaver.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/UrlCache.h"
@@ -76,9 +77,8 @@ bool copyInto(const QString &from, const QString &to)
 
 bool download(CurlSession &curl, const QString &url, const QString &to)
 {
-    const QString part = to + QStringLiteral(".part");
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    AtomicFile::SaveFile f(to);
+    if (!f.open(QIODevice::WriteOnly))
         return false;
     bool writeFailed = false;
     curl.prepare();
@@ -102,12 +102,11 @@ bool download(CurlSession &curl, const QString &url, const QString &to)
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     curl.sink = nullptr;
     curl.finish();
-    f.close();
     if (rc != CURLE_OK || writeFailed || status < 200 || status >= 300) {
-        f.remove();
+        f.cancelWriting();
         return false;
     }
-    return putInPlace(part, to);
+    return f.commit();
 }
 
 QString readText(const QString &file)
@@ -118,15 +117,7 @@ QString readText(const QString &file)
 
 bool writeText(const QString &file, const QString &text)
 {
-    const QString part = file + QStringLiteral(".part");
-    QFile f(part);
-    const QByteArray b = text.toLatin1();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size()) {
-        f.remove();
-        return false;
-    }
-    f.close();
-    return putInPlace(part, file);
+    return AtomicFile::writeFile(file, text.toLatin1());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tovrel/websave/RefConv.h"
 
+#include "Platform/Core/AtomicFile.h"
+
 #include "Tovrel/websave/MirrorPath.h"
 
 #include <QDir>
@@ -123,18 +125,7 @@ QString readBytes(const QString &file, bool *ok)
 
 bool writeBytes(const QString &file, const QString &text)
 {
-    const QString part = file + QStringLiteral(".part");
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray b = text.toLatin1();
-    if (f.write(b) != b.size()) {
-        f.remove();
-        return false;
-    }
-    f.close();
-    QFile::remove(file);
-    return QFile::rename(part, file);
+    return AtomicFile::writeFile(file, text.toLatin1());
 }
 
 const QRegularExpression &cssUrlPattern()

@@ -100,6 +100,14 @@ TEST(CacheLists, RowsShowCleanedNames)
     EXPECT_EQ(shown, (QStringList{"%2e%2e", "cd", "agnp.exe", "e[31mred.htm"}));
     EXPECT_EQ(folderStatusText(l, l.findFolder(QStringLiteral("h/c%0D%0Ad"))), QStringLiteral("http://h/cd"));
     EXPECT_EQ(shownAddress(QStringLiteral("http://h/a%E2%80%AEgnp.exe")), QStringLiteral("http://h/agnp.exe"));
+    // A "/" or "\\" decoded inside a file's name stays encoded: the row never reads as a path.
+    CacheLists paths;
+    paths.build(entriesOf({QStringLiteral("http://h/..%2F..%2Fesc2"), QStringLiteral("http://h/a%5C..%5C..%5Cesc3"),
+                           QStringLiteral("http://h/%2F")}));
+    shown.clear();
+    for (const CacheRow &r : folderRows(paths, paths.findFolder(QStringLiteral("h"))))
+        shown << r.text + (r.ext.isEmpty() ? QString() : u'.' + r.ext);
+    EXPECT_EQ(shown, (QStringList{"%2F", "..%2F..%2Fesc2", "a%5C..%5C..%5Cesc3"}));
     // An address of no scheme the cache knows gives its folders none: the status line is not
     // the whole raw address.
     CacheLists other;

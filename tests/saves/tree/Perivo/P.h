@@ -1,0 +1,4 @@
+class Report {
+    std::optional<QFile> m_file;
+    QFile m_log;
+};
