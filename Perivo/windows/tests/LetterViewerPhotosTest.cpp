@@ -4,6 +4,7 @@
 
 #include "RecipientsFixture.h"
 
+#include "Perivo/formats/PerivoHtml.h"
 #include "Perivo/windows/frmLetter2.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -136,6 +137,22 @@ TEST_F(ViewerPhotos, ViewerListsTheRecipientsOfTheUsersOwnLetters)
                          QStringLiteral("Inbox"));
     EXPECT_TRUE(u.lvwPhoto->isHidden());
     EXPECT_EQ(u.mnCmdTo->Caption(1), QStringLiteral("Показать Список Получателей"));
+}
+
+// The recipients' list shown or hidden when cEMail.ini cannot be written (its folder gone): the
+// user is told which file kept the old setting.
+TEST_F(ViewerPhotos, AListSettingThatCannotBeWrittenIsTold)
+{
+    const qint32 sent = letter(QStringLiteral("me@example.org"), QStringLiteral("ivanov@x.ru"), QStringLiteral("Sent"));
+    frmLetter2 &w = view(sent, QStringLiteral("Sent"));
+    ASSERT_FALSE(w.lvwPhoto->isHidden());
+    const QString folder = PerivoHtml::settingsFolder();
+    PerivoHtml::setSettingsFolder(folder + QStringLiteral("\\нет"));
+    boxes->messages.clear();
+    w.mnCmdTo->Choose(1);
+    EXPECT_TRUE(w.lvwPhoto->isHidden());
+    EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Не удалось записать настройки в файл ") + MailSettings::iniPath()});
+    PerivoHtml::setSettingsFolder(folder);
 }
 
 } // namespace
