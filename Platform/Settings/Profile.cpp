@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Profile {
@@ -122,19 +123,30 @@ ParsedFile &lastParsed(const QString &native)
     return f;
 }
 
+// No lines: shared by every file that has none yet (an edit copies them first).
+const std::shared_ptr<std::vector<Line>> &noLines()
+{
+    static const std::shared_ptr<std::vector<Line>> none = std::make_shared<std::vector<Line>>();
+    return none;
+}
+
 class IniFile {
 public:
     explicit IniFile(const QString &windowsPath) : m_native(WinPath::toNative(windowsPath))
     {
-        // A link is written through to the file it names.
-        const QFileInfo info(m_native);
-        if (info.isSymLink() && info.exists())
-            m_native = info.canonicalFilePath();
+        // A link is written through to the file it names. (A file is looked up at every key:
+        // one lstat, no QFileInfo, unless it is a link.)
+        struct stat st {};
+        if (::lstat(QFile::encodeName(m_native).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            const QFileInfo info(m_native);
+            if (info.exists())
+                m_native = info.canonicalFilePath();
+        }
     }
 
     bool load()
     {
-        m_lines = std::make_shared<std::vector<Line>>();
+        m_lines = noLines();
         const qint64 readAt = nowNs();
         const std::optional<FileIdentity> stamp = FileIdentity::of(m_native);
         m_exists = stamp.has_value();
@@ -287,7 +299,7 @@ private:
     QString m_native;
     bool m_exists = false;
     bool m_written = false;
-    std::shared_ptr<std::vector<Line>> m_lines = std::make_shared<std::vector<Line>>();
+    std::shared_ptr<std::vector<Line>> m_lines = noLines();
 };
 
 // An edit of a loaded file; true when it changed the lines.

@@ -18,7 +18,10 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
 
 namespace Registry {
 
@@ -32,6 +35,7 @@ struct KeyRec {
 struct Store {
     bool loaded = false;
     QString file;
+    QByteArray encodedFile;  // file, as the system calls take it
     std::optional<FileIdentity> identity;  // of the file as read or written last
     std::vector<KeyRec> keys;
     // Position of each key by its case-folded path; rebuilt when the keys were changed.
@@ -248,11 +252,15 @@ bool readFile(Store &s)
 void ensureLocked(Store &s)
 {
     const QString file = storeFile();
-    if (s.loaded && s.file == file && s.identity && FileIdentity::of(file) == s.identity)
-        return;
+    if (s.loaded && s.file == file && s.identity) {
+        struct stat st {};
+        if (::stat(s.encodedFile.constData(), &st) == 0 && FileIdentity::of(st) == *s.identity)
+            return;
+    }
     s = Store{};
     s.loaded = true;
     s.file = file;
+    s.encodedFile = QFile::encodeName(file);
     if (QFileInfo::exists(file)) {
         if (readFile(s))
             return;
@@ -316,7 +324,22 @@ std::optional<Value> ownClassKey(const QString &path)
 
 QString storeFile()
 {
-    return WinPath::platformFolder() + QStringLiteral("/registry.json");
+    // Asked at every value: made again only when the variables its folder is made of changed.
+    struct Made {
+        bool made = false;
+        std::string home, config;
+        QString file;
+    };
+    thread_local Made last;
+    const char *home = ::getenv("HOME");
+    const char *config = ::getenv("XDG_CONFIG_HOME");
+    if (last.made && last.home == (home ? home : "") && last.config == (config ? config : ""))
+        return last.file;
+    last.made = true;
+    last.home = home ? home : "";
+    last.config = config ? config : "";
+    last.file = WinPath::platformFolder() + QStringLiteral("/registry.json");
+    return last.file;
 }
 
 void reset()
@@ -362,7 +385,10 @@ std::optional<Value> queryValue(quint32 root, const QString &subKey, const QStri
     QMutexLocker lock(&mutex());
     Store &s = store();
     ensureLocked(s);
-    const QString asked = QString::number(root) + QChar(0) + subKey + QChar(0) + name;
+    // The key of the answer, in a buffer kept for the next question.
+    thread_local QString asked;
+    asked.resize(0);
+    asked.append(QChar(char16_t(root & 0xFFFF))).append(QChar(char16_t(root >> 16))).append(subKey).append(QChar(0)).append(name);
     if (const auto it = s.answers.constFind(asked); it != s.answers.constEnd())
         return *it;
     std::optional<Value> answer;

@@ -753,7 +753,8 @@ bool plainWinPath(const QString &path)
     const QStringList parts = path.split(u'\\');
     if (parts.size() < 2 || path.contains(u'/') || path.contains(QChar(0)))
         return false;
-    for (qsizetype i = 1; i < parts.size(); ++i)
+    // A network path begins with two empty parts.
+    for (qsizetype i = path.startsWith(QLatin1String("\\\\")) ? 2 : 1; i < parts.size(); ++i)
         if (parts[i].isEmpty() || parts[i] == QLatin1String(".") || parts[i] == QLatin1String(".."))
             return false;
     return true;
