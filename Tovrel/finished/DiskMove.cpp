@@ -210,7 +210,9 @@ public:
             why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
             return false;
         }
-        if (!note({Step::Trashed, old.filesPath, to, old.infoPath}) || !note({Step::Renamed, from, to, {}}))
+        // The file is in the Trash already: its step is kept to be taken back even when its line
+        // is refused.
+        if (!note({Step::Trashed, old.filesPath, to, old.infoPath}, true) || !note({Step::Renamed, from, to, {}}))
             return false;
         if (!renamed(from, to))
             return fail(to, errno);
@@ -236,10 +238,12 @@ public:
     bool cancelled = false;
 
 private:
-    // Writes the step down before it is taken; false (the step not to be taken) when the log
-    // refused it.
-    bool note(const Step &step)
+    // Writes the step down before it is taken (taken: just after); false when the log refused
+    // it, and then a step not yet taken is not to be taken.
+    bool note(const Step &step, bool taken = false)
     {
+        if (taken)
+            m_steps << step;
         if (m_log.isOpen()) {
             const QByteArray line = logLine(step);
             if (m_log.write(line) != line.size()) {
@@ -247,7 +251,7 @@ private:
                 return false;
             }
         }
-        if (step.kind != Step::Placed)
+        if (!taken && step.kind != Step::Placed)
             m_steps << step;
         return true;
     }

@@ -190,6 +190,15 @@ TEST_F(FinishedRepair, AMoveWhoseJournalCannotBeWrittenDoesNotStart)
     EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
     EXPECT_EQ(QDir(native(arc(QStringLiteral("Alpha")))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("old.txt")});
+
+    // A file the merge replaces is in the Trash before its line is written: refused, it comes back.
+    write(arc(QStringLiteral("Alpha\\doc.txt")), "older");
+    const DiskMove::Result replaced = DiskMove::transfer(prj(QStringLiteral("Alpha")), arc(QStringLiteral("Alpha")),
+                                                         DiskMove::Mode::Move, DiskMove::Clash::Replace, {}, log);
+    EXPECT_FALSE(replaced.done);
+    EXPECT_FALSE(replaced.undoFailed);
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\doc.txt")))), QByteArray("older"));
+    EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
 }
 
 // Lines of the journal or of the steps log that no move between the two roots writes: each is
