@@ -485,12 +485,19 @@ void ToolbarClick(Form1 &form, const QString &key)
             // hid them before. Otherwise the works editor opens while the right panel shows no
             // works, and a right panel showing works leaves them.
             if (!viewWorkHasOwnPanel(form)) {
+                ShellPanels &p = form.panels();
+                p.LeaveArchive(4);
                 if (!form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
-                    form.panels().mnuWorksEdit_Click();
+                    p.mnuWorksEdit_Click();
                     return;
                 }
-                form.panels().mnuViewWork_Click();
-                form.panels().ListView1_Click(form.Ind_listview);
+                // The works go off: an FTP site or the cache view of the right panel is left
+                // first, so its session ends and its keys are the panel's own again.
+                p.leaveSource(4);
+                if (form.ListView1(1)->isVisibleTo(&form))
+                    form.ListView1(1)->setFocus();
+                p.mnuViewWork_Click();
+                p.ListView1_Click(form.Ind_listview);
             }
             keep = true;
         } else if (key == QLatin1String("Folders")) {

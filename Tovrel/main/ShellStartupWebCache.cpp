@@ -37,6 +37,7 @@ void installWebCache(Form1 &form)
             window->wFlag = false;
         }
         window->Frame2()->setCaption(QStringLiteral("Кэш Internet Explorer"));
+        window->panels().untickWorksMenu();
     });
     // Ctrl+E in the right panel is its menu item.
     form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));

@@ -208,9 +208,12 @@ public:
                        const ShellHelpers::PathCollection &altFolders);
     void History_clear(int start, int index);
     void ExecuteHistory(int index);
-    // Ends the session of the source that holds the panel's place (an FTP site) and clears its
-    // flags (before the panel shows anything else).
-    void leaveSource(int index);
+    // The one way out of an FTP site, the cache view or an archive (before the panel shows
+    // anything else): the source that holds the panel's place lets it go (an FTP session ends),
+    // then the panel's flags are cleared; nothing else writes them. True when the panel showed
+    // the cache view, whose leaving lists the panel's own place with its template
+    // (SelectNavigate).
+    bool leaveSource(int index);
     void SelectNavigate(int index);
     bool IsNavigateNeeded(int oldView, int newView) const;
     QString GetPrivatePath() const;
@@ -394,6 +397,8 @@ public:
     // after every listing of the view window's folder, so object operations rebuild it.
     void Works_mnu();
     void Clear_mnuWorks();
+    // No work of the submenu keeps its check mark: the right panel shows something else now.
+    void untickWorksMenu();
     // Opens work index + 1 of Works in the right panel.
     void mnuWorksList_Click(int index);
     // The Works submenu's items, installed by the start-up over "mnuWork0" (none: no submenu).

@@ -697,6 +697,7 @@ void ShellPanels::CreateMenus()
             m_form.wFlag = false;
             ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
         }
+        untickWorksMenu();
     });
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
         if (!m_form.Frame2()->isVisibleTo(&m_form))
@@ -1039,9 +1040,7 @@ void ShellPanels::mnuViewAppList_Click()
         if (relist) {
             st.Template4 = QStringLiteral("*.*");
             st.Path4 = st.AppList;
-            if (ps.ieCache && cacheView)
-                cacheView->leave(4);
-            ps.ieCache = false;
+            leaveSource(4);
             Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
         setWorksCloseEnabled(false);
@@ -1107,9 +1106,7 @@ void ShellPanels::mnuViewWork_Click()
                 ps.altPath.clear();
                 ShellHelpers::ClearCollection(ps.altFolders);
                 st.Path4 = st.AppList;
-                if (ps.ieCache && cacheView)
-                    cacheView->leave(4);
-                ps.ieCache = false;
+                leaveSource(4);
                 Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
                 ps.statusText = ps.rootStatusText = QStringLiteral("Список Приложений");
                 st.View_App = 1;
@@ -1121,9 +1118,7 @@ void ShellPanels::mnuViewWork_Click()
                 st.View_App = 0;
                 View(0, st.View_Srv, 0);
                 frame2->setVisible(false);
-                if (ps.ieCache && cacheView)
-                    cacheView->leave(4);
-                ps.ieCache = false;
+                leaveSource(4);
             }
             storeViewKey("App", st.View_App == 1);
         }
