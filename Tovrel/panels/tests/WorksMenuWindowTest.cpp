@@ -797,18 +797,21 @@ TEST_F(WorksMenuWindowTest, TheSubmenuFollowsEveryWriterOfTheWorkLst)
     form->activateWindow();
     view->currentView()->setFocus();
     form->Ind_listview = 1;
-    // The row's name edited in place and committed, as Enter in the editor does.
+    // The row's name edited in place and ended with Enter, which stays the editor's: the row
+    // is not opened.
     view->StartLabelEdit();
     QApplication::processEvents();
     auto *editor = view->currentView()->viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("Планы"));
-    emit view->currentView()->itemDelegate()->commitData(editor);
-    emit view->currentView()->itemDelegate()->closeEditor(editor);
+    editor->setFocus();
+    editor->selectAll();
+    UserInput::type(QStringLiteral("Планы"));
+    UserInput::key(Qt::Key_Return);
     UserInput::waitUntil([&] { return !shownWorks(*form).isEmpty() && shownWorks(*form).first()->text() == QStringLiteral("Планы"); });
     QList<QAction *> items = shownWorks(*form);
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->text(), QStringLiteral("Планы")) << texts(view).join(u',').toStdString();
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Планы"));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Планы"))) << texts(view).join(u',').toStdString();
 
     Works::WorksAppend(m_home, {work("Сад", {m_projects + QStringLiteral("\\Сад")}, "*.*")});
     UserInput::waitUntil([&] { return shownWorks(*form).size() == 3; });
