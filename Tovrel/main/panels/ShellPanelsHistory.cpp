@@ -25,7 +25,6 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/panels/PanelWorksMenu.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "Tovrel/panels/PanelNav.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
@@ -667,8 +666,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     m_form.Frame2()->setCaption(st.Path4);
     m_form.wFlag = false;
     // No work of the menu is open in the panel: its additional folders are.
-    if (mnuWorksList)
-        mnuWorksList->checkOnly(-1);
+    untickWorksMenu();
     if (Forms::ListView *lv = list(4)) {
         Lvwscroll::instance().SetMaxColWidth(lv);
         Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
