@@ -78,7 +78,12 @@ public:
         if (Forms::Panel *s = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
             s->setToolTipText(text);
     }
-    void ArcHideProgress(int) override { p.HideProgress(); }
+    void ArcHideProgress(int) override
+    {
+        p.HideProgress();
+        if (Forms::Panel *size = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Size")))
+            size->setText(QString());
+    }
     void ArcBusy(int panel, bool busy) override
     {
         if (panel >= 1 && panel <= 4)

@@ -553,6 +553,12 @@ TEST_F(Form1PanelsTest, PackingIntoTheRightPanelSelectsTheSourceRowAgain)
     ASSERT_NE(find(4, QStringLiteral("пакет")), nullptr) << texts(4).join(u',').toStdString();
     EXPECT_EQ(selected(4), QStringList{QStringLiteral("пакет")});
     EXPECT_EQ(selected(1), QStringList{QStringLiteral("b")});
+
+    // The archive opened in the right panel: its reading leaves no percentage behind.
+    click(4, QStringLiteral("пакет"));
+    key(4, Qt::Key_Return);
+    ASSERT_NE(find(4, QStringLiteral("b")), nullptr) << texts(4).join(u',').toStdString();
+    EXPECT_EQ(status("Size"), QString());
 }
 
 // Shift and the right button on a folder of the view window open the folder-menu window at the
