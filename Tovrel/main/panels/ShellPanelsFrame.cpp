@@ -763,8 +763,9 @@ void ShellPanels::CreateMenus()
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), navigate);
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), navigate);
     PopMenu2Commands.insert(QStringLiteral("mnuPopOpen"), [this] {
+        // As a double-click on the focused row of whichever panel is active.
         const int n = m_form.Ind_listview;
-        if ((n == 1 || n == 4) && !bFlag)
+        if (n >= 1 && n <= 4 && !bFlag)
             ListView1_DblClick(n);
     });
     UpdateMenuVisibility();
