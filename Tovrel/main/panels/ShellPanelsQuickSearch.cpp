@@ -154,6 +154,10 @@ protected:
         if (watched == &m_parent) {
             if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_form && m_form->isVisible())
                 place();
+            // A window of its own goes with the main window, which would otherwise not be the
+            // program's last window.
+            if (event->type() == QEvent::Hide && !m_parent.isMinimized() && m_search && m_search->Loaded())
+                m_search->Unload();
             return QObject::eventFilter(watched, event);
         }
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton

@@ -311,6 +311,11 @@ TEST_F(Form1PanelsTest, TheQuickSearchBarIsAWindowOverTheTopRightAndEscapeEmptie
     EXPECT_EQ(box->Text(), QString());
     EXPECT_EQ(m_form->panels().quickSearchBar(), bar);
     EXPECT_TRUE(bar->isVisible());
+    // The main window closed: the bar goes with it.
+    m_form->hide();
+    QApplication::processEvents();
+    bar = m_form->panels().quickSearchBar();
+    EXPECT_TRUE(!bar || !bar->isVisible());
 }
 
 TEST_F(Form1PanelsTest, TheViewMenusMarkTheModeAndDrawTheirSeparators)
