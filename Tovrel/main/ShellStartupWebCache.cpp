@@ -4,6 +4,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/services/ShellLaunchers.h"
@@ -49,6 +50,9 @@ void installWebCache(Form1 &form)
             p.mnuViewWork_Click();
         window->wFlag = false;
         window->Form_Resize();
+        // The active panel takes the status bar and the menus again; the cache's names fit.
+        p.ListView1_Click(window->Ind_listview);
+        Lvwscroll::instance().SetMaxColWidth(p.list(4));
     });
     // Ctrl+E in the right panel is its menu item.
     form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));

@@ -438,6 +438,8 @@ TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideTh
     ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
     ASSERT_EQ(lv(4)->ForeColor(), 0xFF);
     p.setWorksCloseEnabled(false);
+    click(1, QStringLiteral("b"));
+    ASSERT_EQ(m_form->Ind_listview, 1);
     m_form->activateWindow();
     ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"),
                                                         QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
@@ -448,6 +450,8 @@ TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideTh
     EXPECT_TRUE(m_form->PanelBackground[4].picture.isEmpty());
     EXPECT_TRUE(p.worksCloseEnabled());
     EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
+    // The view window, still the active panel, has its status line back.
+    EXPECT_EQ(status("Status"), p.panel[1].statusText);
 }
 
 // "Правая ▸ Показать архив Web - сайтов": the active panel is activated again (its status text
