@@ -27,6 +27,10 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "Platform/Internet/WinInet.h"
+#include "Tovrel/webcache/CacheLists.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
@@ -452,6 +456,8 @@ TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideTh
     EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
     // The view window, still the active panel, has its status line back.
     EXPECT_EQ(status("Status"), p.panel[1].statusText);
+    m_form.reset();
+    WebCache::CacheLists::shared().clear();
 }
 
 // "Правая ▸ Показать архив Web - сайтов": the active panel is activated again (its status text
@@ -606,6 +612,35 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// An FTP work opened from a coloured folder of the view window shows the site in the system's
+// colours, without the folder's look.
+TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
+{
+    WinInet::resetForTests();
+    const QString server = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), "report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(server));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/desktop.ini"),
+                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x0000FF\r\nIconArea_TextBackground=0x00FFFF\r\n");
+    const QString work = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
+                                           props));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    ASSERT_EQ(lv(1)->ForeColor(), 0xFF);
+    click(1, QStringLiteral("сайт"));
+    key(1, Qt::Key_Return);
+    ASSERT_NE(find(1, QStringLiteral("отчёт")), nullptr) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(lv(1)->ForeColor(), DesktopIni::DefaultTextColor());
+    EXPECT_EQ(lv(1)->BackColor(), DesktopIni::DefaultTextBackground());
+    WinInet::resetForTests();
 }
 
 } // namespace
