@@ -31,6 +31,9 @@ class ArchiverTable;
 class FileOperation;
 class PanelArchives;
 class PanelSource;
+namespace PanelMenuFolder {
+class Window;
+}
 class PanelSourceHost;
 namespace Forms {
 class ButtonMenu;
@@ -489,6 +492,9 @@ public:
     void OpenFolderMenu(int index, double x, double y);
     QMenu *FolderMenu() const;
     void CloseFolderMenu();
+    // The folder-menu window (frmMenu) installed by the start-up; without one the folder menu
+    // is a popup menu.
+    std::shared_ptr<PanelMenuFolder::Window> folderMenuWindow;
     // A main-menu entry made visible and known to PopMenu1 under its name; the number of the
     // last PopMenu1 entry with that caption, case ignored (0: none).
     void ShowPopMenuItem(Forms::Menu *entry);
