@@ -78,15 +78,16 @@ protected:
         Base::mouseDoubleClickEvent(e);
         m_owner->viewDoubleClick(e, this->viewport());
     }
+    // A key the name editor passed on (the Enter that ends an edit) is not a key of the list.
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (m_owner->viewKeyPress(e))
+        if (this->state() != QAbstractItemView::EditingState && m_owner->viewKeyPress(e))
             return;
         Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent *e) override
     {
-        if (m_owner->viewKeyRelease(e))
+        if (this->state() != QAbstractItemView::EditingState && m_owner->viewKeyRelease(e))
             return;
         Base::keyReleaseEvent(e);
     }

@@ -11,10 +11,13 @@
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QFileInfo>
 
 namespace {
@@ -375,6 +378,10 @@ bool ArcPacker::run(int kind, bool samePanel)
         relist(o);
         if (m_host.panelFolder(1) == m_host.panelFolder(4))
             relist(s);
+        // The source panel's focused row, deselected while it was packed, is selected again.
+        if (Forms::ListView *l = m_host.panelList(s))
+            if (Forms::ListItem *focused = l->model()->itemOf(l->iconView()->selectionModel()->currentIndex()))
+                focused->setSelected(true);
     }
     return true;
 }

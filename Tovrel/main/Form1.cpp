@@ -26,6 +26,7 @@
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ArchiverTable.h"
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
@@ -75,6 +76,8 @@ Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiter
     setKeyPreview(true);
     buildControls();
     m_panels = new ShellPanels(*this);
+    m_state.Save_Arc_ini = [this] { return m_panels->archiverTable().Save_Arc_ini(); };
+    m_state.InitArchivers = [this] { m_panels->archiverTable().InitArchivers(m_appPath); };
     m_panels->CreateMenus();
     wirePanels();
     shutDown = [](bool atx) { return PowerSession::ShutDownPC(atx); };
@@ -185,6 +188,7 @@ void Form1::buildControls()
     auto *add23 = AddControl<Forms::CommandButton>(QStringLiteral("cmdAdd2_3"), m_picture6);
     add23->Move(0, 0, 255, 315);
     add23->setCaption(QStringLiteral(">"));
+    add23->setToolTipText(QStringLiteral("Скопировать файл в Кэш"));
     m_picture4 = AddControl<Forms::PictureBox>(QStringLiteral("Picture4"), m_frame1);
     m_picture4->Move(60, 4215, 1275, 1125);
     m_picture4->setBorderStyle(0);
@@ -218,13 +222,17 @@ void Form1::buildControls()
     m_toolbar2->Move(780, 0, 4545, 330);
     m_imgArr = AddControl<Forms::Image>(QStringLiteral("ImgArr"));
     m_imgArr->Move(8100, 420, 240, 240);
-    struct CopyButton { const char *name; const char *caption; double left; double width; };
+    struct CopyButton { const char *name; const char *caption; double left; double width; const char *tip; };
     static const CopyButton copies[] = {
-        {"cmdAddApp", ">>", 2700, 315}, {"cmdAdd1_4", ">", 9120, 255}, {"cmdAdd", "<<", 9390, 375}, {"cmdAddMainW", "<", 9780, 255}};
+        {"cmdAddApp", ">>", 2700, 315, "Добавить ярлык Приложения в список Правого фрейма"},
+        {"cmdAdd1_4", ">", 9120, 255, "Скопировать файлы в список Правой Панели"},
+        {"cmdAdd", "<<", 9390, 375, "Добавить ярлык Приложения в Кэш"},
+        {"cmdAddMainW", "<", 9780, 255, "Скопировать файлы в Окно просмотра"}};
     for (const CopyButton &b : copies) {
         auto *c = AddControl<Forms::CommandButton>(QString::fromLatin1(b.name));
         c->Move(b.left, 420, b.width, 315);
         c->setCaption(QString::fromLatin1(b.caption));
+        c->setToolTipText(QString::fromUtf8(b.tip));
     }
     m_frame2 = AddControl<Forms::Frame>(QStringLiteral("Frame2"));
     m_frame2->Move(10080, 420, 1815, 5475);

@@ -62,7 +62,7 @@ void ShowCurrentProject(Form1 &form)
         st.Par_dir.clear();
         st.Template = QStringLiteral("*.*");
     }
-    p.panel[1].ieCache = false;
+    p.leaveSource(1);
     p.Navigate(st.Path1, st.Template, 1, 0, {}, {});
     p.FindTwoDots(1);
     const QString status = q.Rel_Path(st.Path1, st.prj);

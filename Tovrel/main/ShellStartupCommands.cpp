@@ -28,6 +28,7 @@
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/panels/PanelMenuFolder.h"
 #include "Tovrel/panels/PanelSource.h"
 
 #include <QCoreApplication>
@@ -449,6 +450,44 @@ void hideButtonsWithoutCommand(Form1 &form)
     }
 }
 
+// The folder menu of a panel row (Shift + right button): the first level of the menu window.
+class PanelFolderMenus final : public PanelMenuFolder::Window {
+public:
+    explicit PanelFolderMenus(Form1 &form) : m_form(&form) {}
+    QObject *open(const PanelMenuFolder::Level &level, int left, int top, bool below, int bottom) override
+    {
+        if (!m_form)
+            return nullptr;
+        StartMenu::LevelSpec spec;
+        spec.path = level.path;
+        if (!level.merged.isEmpty())
+            spec.altPath = level.path + u'*' + level.merged.join(u'*');
+        spec.templ = level.masks == QLatin1String("*.*") ? QString() : level.masks;
+        spec.filesOnly = !level.subFolders;
+        spec.parPath = level.parPath;
+        spec.rootDir = level.rootDir;
+        spec.indParW = level.work;
+        auto host = folderMenuHost(*m_form);
+        // Placed above the point first; from the upper half of the panel it stands below it.
+        StartMenu::frmMenu *first = StartMenu::StartMenuWindow::openFolderMenu(
+            *host, QRect(left, top, 1, 1), spec, level.title, QStringLiteral("Отправить в Архив"), false);
+        if (!first)
+            return nullptr;
+        if (below)
+            first->move(left, top);
+        first->Big_frm(bottom);
+        return first;
+    }
+    void close() override
+    {
+        if (StartMenu::frmMenu *first = StartMenu::StartMenuWindow::current())
+            first->close();
+    }
+
+private:
+    QPointer<Form1> m_form;
+};
+
 } // namespace
 
 void ToolbarClick(Form1 &form, const QString &key)
@@ -485,12 +524,19 @@ void ToolbarClick(Form1 &form, const QString &key)
             // hid them before. Otherwise the works editor opens while the right panel shows no
             // works, and a right panel showing works leaves them.
             if (!viewWorkHasOwnPanel(form)) {
+                ShellPanels &p = form.panels();
+                p.LeaveArchive(4);
                 if (!form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
-                    form.panels().mnuWorksEdit_Click();
+                    p.mnuWorksEdit_Click();
                     return;
                 }
-                form.panels().mnuViewWork_Click();
-                form.panels().ListView1_Click(form.Ind_listview);
+                // The works go off: an FTP site or the cache view of the right panel is left
+                // first, so its session ends and its keys are the panel's own again.
+                p.leaveSource(4);
+                if (form.ListView1(1)->isVisibleTo(&form))
+                    form.ListView1(1)->setFocus();
+                p.mnuViewWork_Click();
+                p.ListView1_Click(form.Ind_listview);
             }
             keep = true;
         } else if (key == QLatin1String("Folders")) {
@@ -528,6 +574,7 @@ void installCommands(Form1 &form)
     if (!frmAbout::openAddress())
         frmAbout::openAddress() = openWebPage;
     installMenus(form);
+    form.panels().folderMenuWindow = std::make_shared<PanelFolderMenus>(form);
     QObject::connect(&form, &Forms::Form::Load, &form, [window] {
         if (window)
             hideButtonsWithoutCommand(*window);

@@ -1,9 +1,12 @@
 #include "Tovrel/main/ShellStartupWebCache.h"
 
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/windows/CachePanels.h"
@@ -28,15 +31,29 @@ void installWebCache(Form1 &form)
     panels.MenuCommands.insert(QStringLiteral("mnuRightIECache"), [view, window] {
         if (!window)
             return;
+        // The folder's background goes: no picture, the system's colours.
+        ShellPanels &p = window->panels();
+        window->PanelBackground[4].picture.clear();
+        p.panel[4].pictureFile.clear();
+        if (Forms::ListView *lv = p.list(4)) {
+            lv->setPicture(Forms::Picture());
+            lv->setForeColor(DesktopIni::DefaultTextColor());
+            lv->setBackColor(DesktopIni::DefaultTextBackground());
+        }
         // The right panel gets the cache; a hidden one is shown then, with no folder listed.
         view->show(4);
+        p.setWorksCloseEnabled(true);
         window->Chk_work = true;
-        if (!window->Menus(QStringLiteral("mnuViewWork"))->Checked()) {
-            window->wFlag = true;
-            window->panels().mnuViewWork_Click();
-            window->wFlag = false;
-        }
+        window->wFlag = true;
         window->Frame2()->setCaption(QStringLiteral("Кэш Internet Explorer"));
+        p.untickWorksMenu();
+        if (!window->Menus(QStringLiteral("mnuViewWork"))->Checked())
+            p.mnuViewWork_Click();
+        window->wFlag = false;
+        window->Form_Resize();
+        // The active panel takes the status bar and the menus again; the cache's names fit.
+        p.ListView1_Click(window->Ind_listview);
+        Lvwscroll::instance().SetMaxColWidth(p.list(4));
     });
     // Ctrl+E in the right panel is its menu item.
     form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));

@@ -1,12 +1,18 @@
 #include "Tovrel/main/ShellStartupWorks.h"
 
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/works/WorksMenuView.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWorkProp.h"
+
+#include <QPointer>
+
+#include <memory>
 
 namespace ShellStartup {
 
@@ -30,6 +36,23 @@ void installWorksMenu(Form1 &form)
         if (Forms::ListImage *picture = images->Item(QStringLiteral("CloseWorkFoldRed")))
             view->setIcon(picture->Picture().icon());
     panels.mnuWorksList = view;
+    // Whatever writes the view window's work.lst (a paste, a rename, the start menu, the
+    // editor), the submenu follows it once the command is done.
+    QPointer<ShellPanels> guard(p);
+    auto pending = std::make_shared<bool>(false);
+    Works::setWrittenHook([guard, pending](const QString &folder) {
+        if (!guard || *pending || !WinPath::samePath(folder, guard->state().DirPath))
+            return;
+        *pending = true;
+        QMetaObject::invokeMethod(
+            guard,
+            [guard, pending] {
+                *pending = false;
+                if (guard)
+                    guard->Works_mnu();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace ShellStartup

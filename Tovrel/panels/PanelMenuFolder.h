@@ -6,6 +6,7 @@
 #include "Tovrel/panels/Works.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -59,5 +60,17 @@ struct Entry {
 // first folder's). Hidden objects and the shell's own files (Newname.dat, work.lst,
 // desktop.ini) are left out.
 QList<Entry> entries(const Level &level);
+
+// The cascading folder-menu window that the program's start-up gives the panels.
+class Window {
+public:
+    virtual ~Window() = default;
+    // Opens the first level of the menu with its top-left corner at top (screen pixels), or
+    // with its bottom edge there when below is false; its height kept above bottom (the
+    // status bar's top). Returns the level's window, nullptr when none opened.
+    virtual QObject *open(const Level &level, int left, int top, bool below, int bottom) = 0;
+    // Closes the open first level with the levels below it.
+    virtual void close() = 0;
+};
 
 } // namespace PanelMenuFolder

@@ -103,10 +103,8 @@ void QuickSearch::boxKeyUp(int keyCode, int shift)
         Unload();
     else if (keyCode == keyReturn && shift == shiftMask)
         FindNext();
-    else if (keyCode == keyEscape) {
+    else if (keyCode == keyEscape)
         setBox(QString());
-        Unload();
-    }
 }
 
 int QuickSearch::FindItem(int startIndex)

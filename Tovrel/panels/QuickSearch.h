@@ -56,7 +56,7 @@ public:
     void Unload();
 
     // The bar's side: the box was edited, find next, a key released in the box (VB key code and
-    // shift state: Enter closes, Shift+Enter finds next, Esc empties the box and closes).
+    // shift state: Enter closes, Shift+Enter finds next, Esc empties the box).
     void boxChanged(const QString &text);
     void FindNext();
     void boxKeyUp(int keyCode, int shift);

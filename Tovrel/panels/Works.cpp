@@ -300,18 +300,42 @@ bool Works_read(const QString &folder, WorkList &works)
     return true;
 }
 
+namespace {
+
+std::function<void(const QString &)> &writtenHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+void written(const QString &folder)
+{
+    if (writtenHook())
+        writtenHook()(folder);
+}
+
+} // namespace
+
+void setWrittenHook(std::function<void(const QString &folder)> hook)
+{
+    writtenHook() = std::move(hook);
+}
+
 void WorksWrite(const QString &folder, const WorkList &works)
 {
     const QString file = fileOf(folder);
     if (works.isEmpty()) {
-        if (QFileInfo::exists(WinPath::toNative(file)))
+        if (QFileInfo::exists(WinPath::toNative(file))) {
             removeFile(file);
+            written(folder);
+        }
         return;
     }
     QByteArray bytes;
     for (const WorkEntry &w : works)
         bytes += WriteWorkLine(w);
     writeWhole(file, bytes);
+    written(folder);
 }
 
 void WorksAppend(const QString &folder, const WorkList &works)
@@ -335,6 +359,7 @@ void WorksAppend(const QString &folder, const WorkList &works)
     for (const WorkEntry &w : works)
         bytes += WriteWorkLine(w);
     writeWhole(file, bytes);
+    written(folder);
 }
 
 void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index)
@@ -345,6 +370,7 @@ void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index)
     if (index == 1 && works.size() == 1) {
         removeFile(file);
         works.clear();
+        written(folder);
         return;
     }
     if (index < 1 || index > works.size())
@@ -356,6 +382,7 @@ void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index)
     clearAttributes(file);
     writeWhole(file, bytes);
     works[index - 1].Name.clear();
+    written(folder);
 }
 
 qint32 FindWork(const WorkList &works, const QString &name, const QString &path)

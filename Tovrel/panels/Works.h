@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One work: its folders with their template, the further folders of the right panel with
 // their own template, a stored sort number and three display flags.
 struct WorkEntry {
@@ -64,6 +66,11 @@ void WorksAppend(const QString &folder, const WorkList &works);
 // Removes work number index (1-based) from the file; the list keeps its length with that
 // entry's name emptied. The only work: the file is deleted and the list emptied.
 void WorksDeleteAt(const QString &folder, WorkList &works, qint32 index);
+// Called with the folder after each of the three writers above has changed its work.lst, so
+// that what shows the folder's works follows every writer (the shell's start-up hands it the
+// rebuild of its Works menu); none by default.
+void setWrittenHook(std::function<void(const QString &folder)> hook);
+
 // The 1-based number of the first work with that name and first folder (case ignored); 0 none.
 qint32 FindWork(const WorkList &works, const QString &name, const QString &path);
 

@@ -232,6 +232,9 @@ void Save_ini(ShellState &state, int &busy, bool rememberWritten)
                 state.userCommandsAsRead = state.UserCommandList;
             }
         }
+        // The archiver table last, in the same write of the file.
+        if (state.Save_Arc_ini)
+            state.Save_Arc_ini();
         batch.commit();
         Files::SetAttr(IniPath(), Files::vbHidden);
     } catch (const Vb::VbError &e) {
@@ -280,6 +283,9 @@ void New_ini(ShellState &state, const std::function<void(const QString &)> &noti
     }
     state.panels[1].SortKey = 1;
     state.panels[4].SortKey = 1;
+    // A first file gets the built-in archivers.
+    if (state.InitArchivers && !QFileInfo::exists(WinPath::toNative(IniPath())))
+        state.InitArchivers();
     // A new file: every key is written.
     state.readValues.clear();
     state.userCommandsRead = false;

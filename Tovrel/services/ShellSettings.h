@@ -18,7 +18,8 @@ QString ReadKey(const QString &section, const QString &key, const QString &defau
 // the window's part). isIE3: the installed browser is too old for the cache switch.
 void GetOptions(ShellState &state, bool isIE3);
 // Writes the keys the shell owns, and the common settings whose copies differ from what
-// GetOptions read; busy is -1 while it runs and 0 at the end.
+// GetOptions read, then the archiver table through state.Save_Arc_ini; busy is -1 while it
+// runs and 0 at the end.
 void Save_ini(const ShellState &state, int &busy);
 void Save_ini(ShellState &state, int &busy, bool rememberWritten);
 // Default state for a new file, the Applications folder made, then Save_ini. notice shows

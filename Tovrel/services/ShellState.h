@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 // View settings of one panel (sections MainWindow, RightWindow, CacheWindow, QuickStWindow).
 struct PanelView {
@@ -80,4 +81,11 @@ struct ShellState {
     QHash<QString, QString> readValues;
     bool userCommandsRead = false;
     QList<UserCommandEntry> userCommandsAsRead;
+
+    // Writes the archiver table into section "Arc" (the main window's Save_Arc_ini); Save_ini
+    // runs it after its other sections. Empty: the section is left as it stands.
+    std::function<bool()> Save_Arc_ini;
+    // Puts the built-in archivers into that table (InitArchivers); New_ini runs it when there is
+    // no settings file yet, so a first file holds the defaults.
+    std::function<void()> InitArchivers;
 };

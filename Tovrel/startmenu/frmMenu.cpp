@@ -263,6 +263,17 @@ void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
     setFocus();
 }
 
+void frmMenu::Big_frm(int bottom)
+{
+    const int need = int(m_level.rows().size()) * rowHeight();
+    const int room = bottom - y();
+    resize(width(), qMax(rowHeight(), qMin(need, room)));
+    const bool tall = need > height();
+    m_up->setVisible(tall);
+    m_down->setVisible(tall);
+    layoutButtons();
+}
+
 QString frmMenu::shortcutTargetOf(int row) const
 {
     const QString lnk = m_level.shortcutFile(row);

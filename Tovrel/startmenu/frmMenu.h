@@ -54,6 +54,9 @@ public:
     // Fits the level within the main window's area beside the rect of the parent row (or
     // above/below anchor for a first level) and shows it.
     void placeAndShow(const QRect &anchor, bool besideAnchor);
+    // A level taller than the room between its top and bottom (screen pixels) is cut there and
+    // shows its scroll buttons.
+    void Big_frm(int bottom);
     // Activates row i (left press, Enter, "Открыть").
     void activate(int row);
     // The context commands on row i.

@@ -646,10 +646,9 @@ const std::map<std::string, Opener> &windows()
              form.show();
              form.panels().OpenQuickSearch(1);
              QApplication::processEvents();
-             // The bar is a child of the main window.
-             for (QWidget *w : form.findChildren<QWidget *>(QStringLiteral("frmQuickSearch")))
-                 if (w->isVisible())
-                     t.look(w, QStringLiteral("frmQuickSearch"));
+             // The bar is a window of its own over the main window.
+             if (QWidget *w = form.panels().quickSearchBar(); w && w->isVisible())
+                 t.look(w, QStringLiteral("frmQuickSearch"));
          }},
         // The mail client.
         {"MDIForm1", [](CaptionsFit &t) { Email::MDIForm1 w; t.shown(w, QStringLiteral("MDIForm1")); }},

@@ -363,6 +363,11 @@ TEST(ListViewTest, LabelEditAsksBeforeAndCarriesTheNewTextAfter)
         cancel = cancelAfter;
         text = text.trimmed();
     });
+    // The keys typed into the editor are the editor's: the Enter that ends the edit is no
+    // Enter of the list (which would open the row before the new name is taken).
+    int listKeys = 0;
+    QObject::connect(&r.lv, &ListView::KeyDown, [&](int &, int) { ++listKeys; });
+    QObject::connect(&r.lv, &ListView::KeyPress, [&](int &) { ++listKeys; });
     r.lv.StartLabelEdit();
     auto *editor = r.lv.reportView()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
@@ -371,6 +376,7 @@ TEST(ListViewTest, LabelEditAsksBeforeAndCarriesTheNewTextAfter)
     QCoreApplication::processEvents();  // the editor commits when the event loop runs
     EXPECT_EQ(seen, QStringLiteral("  омега "));
     EXPECT_EQ(a->Text(), QStringLiteral("омега"));
+    EXPECT_EQ(listKeys, 0);
 
     cancelAfter = 1;
     r.lv.StartLabelEdit();

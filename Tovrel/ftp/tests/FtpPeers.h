@@ -26,10 +26,13 @@ public:
         user = login;
         password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
-            return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                               address, QStringLiteral("-p"), QString::number(port),
-                               QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
-                               QStringLiteral("-P"), password};
+            QStringList args{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                             address, QStringLiteral("-p"), QString::number(port),
+                             QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
+                             QStringLiteral("-P"), password};
+            if (!logFile.isEmpty())
+                args << QStringLiteral("-D");  // every command and reply logged
+            return args;
         });
     }
 
@@ -131,6 +134,8 @@ public:
 
     int port() const { return m_port; }
     QString user, password;
+    // Set before startPyftpdlib: the server's log of every command it gets ("<- QUIT") goes there.
+    QString logFile;
     // Where pyftpdlib listens: any address of the loopback network (127.0.0.1 unless set).
     QString address = QStringLiteral("127.0.0.1");
 
@@ -165,7 +170,7 @@ private:
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int port = freePort();
             m_process = std::make_unique<QProcess>();
-            m_process->setStandardErrorFile(QProcess::nullDevice());
+            m_process->setStandardErrorFile(logFile.isEmpty() ? QProcess::nullDevice() : logFile);
             m_process->setStandardOutputFile(QProcess::nullDevice());
             m_process->start(program, args(port));
             if (!m_process->waitForStarted(5000))

@@ -31,6 +31,9 @@ class ArchiverTable;
 class FileOperation;
 class PanelArchives;
 class PanelSource;
+namespace PanelMenuFolder {
+class Window;
+}
 class PanelSourceHost;
 namespace Forms {
 class ButtonMenu;
@@ -208,9 +211,12 @@ public:
                        const ShellHelpers::PathCollection &altFolders);
     void History_clear(int start, int index);
     void ExecuteHistory(int index);
-    // Ends the session of the source that holds the panel's place (an FTP site) and clears its
-    // flags (before the panel shows anything else).
-    void leaveSource(int index);
+    // The one way out of an FTP site, the cache view or an archive (before the panel shows
+    // anything else): the source that holds the panel's place lets it go (an FTP session ends),
+    // then the panel's flags are cleared; nothing else writes them. True when the panel showed
+    // the cache view, whose leaving lists the panel's own place with its template
+    // (SelectNavigate).
+    bool leaveSource(int index);
     void SelectNavigate(int index);
     bool IsNavigateNeeded(int oldView, int newView) const;
     QString GetPrivatePath() const;
@@ -394,6 +400,8 @@ public:
     // after every listing of the view window's folder, so object operations rebuild it.
     void Works_mnu();
     void Clear_mnuWorks();
+    // No work of the submenu keeps its check mark: the right panel shows something else now.
+    void untickWorksMenu();
     // Opens work index + 1 of Works in the right panel.
     void mnuWorksList_Click(int index);
     // The Works submenu's items, installed by the start-up over "mnuWork0" (none: no submenu).
@@ -484,6 +492,9 @@ public:
     void OpenFolderMenu(int index, double x, double y);
     QMenu *FolderMenu() const;
     void CloseFolderMenu();
+    // The folder-menu window (frmMenu) installed by the start-up; without one the folder menu
+    // is a popup menu.
+    std::shared_ptr<PanelMenuFolder::Window> folderMenuWindow;
     // A main-menu entry made visible and known to PopMenu1 under its name; the number of the
     // last PopMenu1 entry with that caption, case ignored (0: none).
     void ShowPopMenuItem(Forms::Menu *entry);

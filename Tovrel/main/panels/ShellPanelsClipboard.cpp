@@ -267,7 +267,13 @@ void ShellPanels::mnuPopPaste()
     if (hadFiles)
         for (int k = 1; k <= ShellHelpers::CollectionCount(ps.altFolders); ++k)
             nnSavePanelTable(n, k);
-    SelectNavigate(n);
+    // A view window on a pack's letters lists the pack again, with the letters put into it.
+    if (n == 1 && ps.packNumber > 0)
+        NavigateInsMailPack(1);
+    else
+        SelectNavigate(n);
+    if (n == 1 || n == 4)
+        AntiThreeDots(n);
     if (Forms::ListView *lv = list(n))
         Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
 }
@@ -352,7 +358,8 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
         st.Template = QStringLiteral("*.*");
         if (m_form.Ind_listview != 4)
             Toolbar2_init(1);
-        ps.ieCache = false;
+        // An FTP site or the cache view of the panel is left; the folder is listed in its place.
+        leaveSource(1);
         Navigate(st.Path1, QStringLiteral("*.*"), 1, 0, ps.altPath, ps.altFolders);
         lvs.SetMaxColWidth(list(1));
         lvs.FindListitem(list(1), QStringLiteral("DirUp"), QStringLiteral(".."));
@@ -379,18 +386,23 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
     }
     m_form.Frame2()->setCaption(item->title);
     st.WN4 = QStringLiteral("-1");
-    ps.ieCache = false;
+    // An FTP site, the cache view or an archive of the panel is left first; leaving the cache
+    // view lists the panel's own place with its template, as the cache view does.
+    const bool fromCache = leaveSource(4);
     Forms::Menu *viewWork = m_form.Menus(QStringLiteral("mnuViewWork"));
-    if (!viewWork || viewWork->Checked()) {
-        Navigate(st.Path4, item->quickLaunch ? st.Template4 : QStringLiteral("*.*"), 4, 0,
-                 item->quickLaunch ? QString() : ps.altPath,
-                 item->quickLaunch ? ShellHelpers::PathCollection(QStringList()) : ps.altFolders);
-    } else {
+    if (viewWork && !viewWork->Checked()) {
         m_form.wFlag = true;
         mnuViewWork_Click();
         m_form.wFlag = false;
+    } else if (fromCache) {
+        SelectNavigate(4);
+    } else {
+        Navigate(st.Path4, item->quickLaunch ? st.Template4 : QStringLiteral("*.*"), 4, 0,
+                 item->quickLaunch ? QString() : ps.altPath,
+                 item->quickLaunch ? ShellHelpers::PathCollection(QStringList()) : ps.altFolders);
     }
     m_form.Frame2()->setCaption(item->title);
+    untickWorksMenu();
     m_form.Form_Resize();
     ps.statusText = ps.rootStatusText = item->title;
     ListView1_Click(m_form.Ind_listview);
@@ -433,17 +445,22 @@ void ShellPanels::mnuRightOpenFold_Click()
                 st.WN4 = QStringLiteral("-1");
             });
             trapped([&] {
+                // The FTP site's session ends (QUIT) and the cache view or an archive is left
+                // before the chosen folder is listed; leaving the cache view lists it with the
+                // chosen template, as the cache view does.
+                const bool fromCache = leaveSource(4);
                 Forms::Menu *viewWork = m_form.Menus(QStringLiteral("mnuViewWork"));
-                ps.ftpShown = false;
-                ps.ieCache = false;
-                if (!viewWork || viewWork->Checked())
-                    Navigate(st.Path4, st.Template4, 4, 0, QString(), ShellHelpers::PathCollection(QStringList()));
-                else {
+                if (viewWork && !viewWork->Checked()) {
                     m_form.wFlag = true;
                     mnuViewWork_Click();
                     m_form.wFlag = false;
+                } else if (fromCache) {
+                    SelectNavigate(4);
+                } else {
+                    Navigate(st.Path4, st.Template4, 4, 0, QString(), ShellHelpers::PathCollection(QStringList()));
                 }
             });
+            untickWorksMenu();
             // Showing the hidden panel may have titled its frame otherwise.
             m_form.Frame2()->setCaption(st.Path4);
             ps.statusText = ps.rootStatusText = st.Path4;
@@ -500,8 +517,8 @@ void ShellPanels::mnuLeftOpenFolder_Click()
         ps.altPath.clear();
         ps.altFolders = QStringList();
         st.WN = QStringLiteral("-1");
-        ps.ftpShown = false;
-        ps.ieCache = false;
+        // The FTP site's session ends (QUIT) and the cache view or an archive is left first.
+        leaveSource(1);
         st.Template = ps.filter.Template.isEmpty() ? QStringLiteral("*.*") : ps.filter.Template;
         Navigate(st.Path1, st.Template, 1, 0, QString(), ShellHelpers::PathCollection(QStringList()));
     });

@@ -78,7 +78,12 @@ public:
         if (Forms::Panel *s = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
             s->setToolTipText(text);
     }
-    void ArcHideProgress(int) override { p.HideProgress(); }
+    void ArcHideProgress(int) override
+    {
+        p.HideProgress();
+        if (Forms::Panel *size = p.m_form.StatusBar1()->Panels().Item(QStringLiteral("Size")))
+            size->setText(QString());
+    }
     void ArcBusy(int panel, bool busy) override
     {
         if (panel >= 1 && panel <= 4)
@@ -274,6 +279,9 @@ bool ShellPanels::ArchiveDblClick(int index)
 {
     if (GetArcFlag(index) == 0)
         return false;
+    // A panel whose archive is still being read takes no activation.
+    if (panel[size_t(index)].busy)
+        return true;
     Forms::ListView *lv = list(index);
     Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
     if (!item)
@@ -281,18 +289,32 @@ bool ShellPanels::ArchiveDblClick(int index)
     ArcFileTable &o = archives().arcFO(index);
     const QString kind = item->Icon();
     const QString here = o.aPath();
+    // A folder row, ".." and "Root" show the open folder while the next listing is read.
+    const auto opening = [&] {
+        Listview_NewIcon(index, item->Index(), QStringLiteral("OpenFold"));
+        lv->setSelectedItem(item);
+        lv->Refresh();
+    };
+    const QString panelText = index == 1 ? QStringLiteral("1й панели") : QStringLiteral("4й панели");
     if (kind == QLatin1String("Root") || (kind == QLatin1String("DirUp") && here.isEmpty())) {
         // Out of the archive, back to the folder that holds it, with the archive's row selected.
+        opening();
         const QString file = m_arcPlace[size_t(index)];
         LeaveArchive(index, true);
         m_arcPlace[size_t(index)].clear();
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Навигация в ") + panelText);
         relistPanel(index);
+        const Forms::Panel *status = StatusPanel(QStringLiteral("Status"));
+        const QString listed = status ? status->Text() : QString();
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Поиск  файла - архива в ") + panelText);
         if (Forms::ListItem *row = archiveRowOf(lv, ShellNames::panelTable(index), winFileName(file))) {
             selectOnly(lv, row);
             Lvwscroll::instance().SetMaxColWidth(lv);
         }
+        SetStatusText(QStringLiteral("Status"), listed);
     } else if (kind == QLatin1String("DirUp")) {
         // One level up, the folder just left selected.
+        opening();
         const int cut = std::max(here.lastIndexOf(u'\\'), here.lastIndexOf(u'/'));
         o.CurrentDir(cut < 0 ? QString() : here.left(cut));
         Lvwscroll::instance().SetMaxColWidth(lv);
@@ -304,6 +326,7 @@ bool ShellPanels::ArchiveDblClick(int index)
             }
         }
     } else if (kind == QLatin1String("CloseFold")) {
+        opening();
         o.CurrentDir(here.isEmpty() ? item->Text() : here + u'\\' + item->Text());
         FindTwoDots(index);
     } else {

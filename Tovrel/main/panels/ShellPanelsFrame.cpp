@@ -19,6 +19,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Forms/ProgressBar.h"
+#include "Quenta/FolderBrowser.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/LAN.h"
 #include "Quenta/Lvwscroll.h"
@@ -681,6 +682,7 @@ void ShellPanels::CreateMenus()
             return;
         setWorksCloseEnabled(true);
         m_form.Chk_work = true;
+        m_form.wFlag = true;
         st.Path4 = st.Root_dir4 = st.SaveHTMLPath;
         PanelState &ps = panel[4];
         ps.filter.ShowFiles = ps.filter.ShowFolders = true;
@@ -689,14 +691,26 @@ void ShellPanels::CreateMenus()
         st.WN4 = QStringLiteral("-1");
         m_form.Frame2()->setCaption(QStringLiteral("Архив Web-сайтов"));
         if (m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+            // The active right panel's filter strip shows files and folders, no hidden ones.
+            if (m_form.Ind_listview == Panels::RightPanel) {
+                if (!m_filterImages)
+                    buildFilterToolbar();
+                Quenta::showFilter(m_form.Toolbar2(), ps.filter);
+                m_form.Toolbar2()->update();
+            }
             ShowWebArchive(4);
         } else {
             // The hidden right panel opens on the archive folder just set.
-            m_form.wFlag = true;
             mnuViewWork_Click();
-            m_form.wFlag = false;
             ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
         }
+        untickWorksMenu();
+        m_form.wFlag = false;
+        m_form.Form_Resize();
+        ListView1_Click(m_form.Ind_listview);
+        Forms::ListView *lv = list(4);
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
     });
     MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
         if (!m_form.Frame2()->isVisibleTo(&m_form))
@@ -750,8 +764,9 @@ void ShellPanels::CreateMenus()
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), navigate);
     PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), navigate);
     PopMenu2Commands.insert(QStringLiteral("mnuPopOpen"), [this] {
+        // As a double-click on the focused row of whichever panel is active.
         const int n = m_form.Ind_listview;
-        if ((n == 1 || n == 4) && !bFlag)
+        if (n >= 1 && n <= 4 && !bFlag)
             ListView1_DblClick(n);
     });
     UpdateMenuVisibility();
@@ -1039,9 +1054,7 @@ void ShellPanels::mnuViewAppList_Click()
         if (relist) {
             st.Template4 = QStringLiteral("*.*");
             st.Path4 = st.AppList;
-            if (ps.ieCache && cacheView)
-                cacheView->leave(4);
-            ps.ieCache = false;
+            leaveSource(4);
             Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
         setWorksCloseEnabled(false);
@@ -1107,9 +1120,7 @@ void ShellPanels::mnuViewWork_Click()
                 ps.altPath.clear();
                 ShellHelpers::ClearCollection(ps.altFolders);
                 st.Path4 = st.AppList;
-                if (ps.ieCache && cacheView)
-                    cacheView->leave(4);
-                ps.ieCache = false;
+                leaveSource(4);
                 Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
                 ps.statusText = ps.rootStatusText = QStringLiteral("Список Приложений");
                 st.View_App = 1;
@@ -1121,9 +1132,7 @@ void ShellPanels::mnuViewWork_Click()
                 st.View_App = 0;
                 View(0, st.View_Srv, 0);
                 frame2->setVisible(false);
-                if (ps.ieCache && cacheView)
-                    cacheView->leave(4);
-                ps.ieCache = false;
+                leaveSource(4);
             }
             storeViewKey("App", st.View_App == 1);
         }

@@ -474,9 +474,6 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.filter.ShowFolders = true;
         ps.filter.UseTemplateForSubfolders = true;
         st.Path1 = path;
-        if (ps.ieCache && cacheView)
-            cacheView->leave(1);  // the cache view is left; the folder is listed below
-        ps.ieCache = false;
         Navigate(path, st.Template, 1, 0, QString(), std::nullopt);
         ps.statusText = path;
         ps.rootStatusText = path;
@@ -489,6 +486,8 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         ps.altFolders = QStringList();
         setWorksCloseEnabled(true);
         m_form.Chk_work = true;
+        // Set for the listing below and kept afterwards: the next "Рабочий Каталог" lists the drive.
+        m_form.wFlag = true;
         ps.filter.ShowFolders = true;
         ps.filter.ShowFiles = true;
         ps.filter.UseTemplateForSubfolders = true;
@@ -496,18 +495,13 @@ void ShellPanels::prepNavigate(int index, const QString &path)
         st.Template4 = QStringLiteral("*.*");
         st.WN4 = QStringLiteral("-1");
         leaveSource(4);
-        if (ps.ieCache && cacheView)
-            cacheView->leave(4);
-        ps.ieCache = false;
         Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
         if (!work || work->Checked())
             Navigate(st.Path4, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
-        else {
-            m_form.wFlag = true;
+        else
             mnuViewWork_Click();
-            m_form.wFlag = false;
-        }
         m_form.Frame2()->setCaption(st.Path4);
+        untickWorksMenu();
         ps.statusText = path;
         ps.rootStatusText = path;
     }
@@ -539,7 +533,7 @@ void ShellPanels::ShowWebArchive(int index)
     ps.filter.Template = QStringLiteral("*.*");
     if (ps.ieCache) {
         (index == 1 ? st.Path1 : st.Path4) = archive;
-        ps.ieCache = false;
+        leaveSource(index);
         if (index == 1 || m_form.Frame2()->isVisibleTo(&m_form))
             Navigate(archive, QStringLiteral("*.*"), index, numberOf(index == 1 ? st.WN : st.WN4) + 1, ps.altPath, ps.altFolders);
     } else {
@@ -642,16 +636,21 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     NavigationHistory &h = st.history;
     PanelState &ps = panel[4];
     leaveSource(4);
-    ps.ieCache = false;
     ps.altFolders = QStringList();
-    const QString tmpl = !W.AddTemplate.isEmpty() && W.AddTemplate != W.Template ? W.AddTemplate : W.Template;
+    const QString tmpl = !W.AddTemplate.isEmpty() && W.AddTemplate.compare(W.Template, Qt::CaseInsensitive) != 0
+                             ? W.AddTemplate
+                             : W.Template;
     ps.filter.ShowFiles = true;
     ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
     ps.filter.Template = tmpl;
     History_clear(h.HistoryStep(4) + 1, 4);
-    ps.altFolders = W.AddPaths;
+    // A transparent work brings the sub-folder trees of its folders along.
+    ps.altFolders = WorksMenu::BuildWorkPathList(W, true);
+    ps.filter.ShowFolders = WorksMenu::showFolders(W);
+    if (m_form.Ind_listview == 4)
+        pressButton(m_form.Toolbar2(), "CloseFold", ps.filter.ShowFolders);
     st.Path4.clear();
-    st.Root_dir4 = W.AddPaths.first();
+    st.Root_dir4 = ps.altFolders->value(0);
     st.Par_dir4 = st.DirPath;
     setWorksCloseEnabled(true);
     m_form.Chk_work = true;
@@ -659,13 +658,21 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     st.Template4 = tmpl;
     Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
     if (!work || work->Checked()) {
-        Navigate(st.Path4, st.Template4, 4, 0, ps.altPath, ps.altFolders);
+        Navigate(st.Path4, st.Template4, 4, 0, QString(), ps.altFolders);
     } else {
         m_form.wFlag = true;
         mnuViewWork_Click();
-        m_form.wFlag = false;
     }
     m_form.Frame2()->setCaption(st.Path4);
+    m_form.wFlag = false;
+    // No work of the menu is open in the panel: its additional folders are.
+    untickWorksMenu();
+    if (Forms::ListView *lv = list(4)) {
+        Lvwscroll::instance().SetMaxColWidth(lv);
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+    }
+    ps.statusText.clear();
+    ps.rootStatusText.clear();
 }
 
 // A folder row of the view window: ".", ".." or a sub-folder.

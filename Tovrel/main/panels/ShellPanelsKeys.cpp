@@ -105,9 +105,19 @@ void ShellPanels::ListView1_KeyDown(int Index, int &KeyCode, int &Shift)
     if (!lv)
         return;
     // A panel that shows a source has its keys: an FTP site takes every key, the cache its own.
-    if (PanelSource *source = shownSource(Index))
-        if (source->keyDown(Index, KeyCode, Shift) || showsFtpSite(Index))
+    // Of the panel's commands, an FTP site's panel keeps the folder choosers and the work
+    // button, which leave the site for a local place.
+    if (PanelSource *source = shownSource(Index)) {
+        if (source->keyDown(Index, KeyCode, Shift))
             return;
+        if (showsFtpSite(Index)) {
+            const Command command = PanelKeys::commandOf(KeyCode, Shift);
+            if (command == Command::ChooseViewFolder || command == Command::ChooseRightFolder ||
+                command == Command::WorkButton)
+                keyCommand(command, KeyContext(Index), KeyCode, Shift);
+            return;
+        }
+    }
     try {
         if (KeyCode == PanelKeys::KeyF && Shift == PanelKeys::Alt) {
             OpenQuickSearch(Index);

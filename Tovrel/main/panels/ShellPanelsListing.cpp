@@ -129,9 +129,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         return 0;
     QuickSearchRebind(index);
     PanelState &ps = panel[size_t(index)];
-    // A folder shown in place of an FTP site ends its connection.
-    if (PanelSource *site = ps.ftpShown ? sourceOf(index) : nullptr)
-        site->leave(index);
+    // A folder shown in place of an FTP site, the cache view or an archive leaves it first.
+    leaveSource(index);
     ShellState &st = state();
     cQuenta &q = cQuenta::instance();
     ps.packNumber = 0;
@@ -151,13 +150,8 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         if (!right && m_form.Toolbar2() && m_form.Toolbar2()->Buttons().Exists(QStringLiteral("ShowHidden")))
             m_form.Toolbar2()->Buttons().Item(QStringLiteral("ShowHidden"))->setValue(Forms::Button::tbrUnpressed);
     }
-    if (GetArcFlag(index) != 0 || ps.arcMode)
-        LeaveArchive(index);
     ps.arcMode = false;
     ps.ftpMode = false;
-    if (ps.ieCache && cacheView)
-        cacheView->leave(index);
-    ps.ieCache = false;
     m_form.setMousePointer(11);
     SetFilterButtons(index, st.Par_dir, path);
     m_form.Form_Resize();

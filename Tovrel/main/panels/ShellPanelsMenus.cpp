@@ -13,6 +13,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Process/Process.h"
@@ -179,6 +180,8 @@ QMenu *ShellPanels::FolderMenu() const
 
 void ShellPanels::CloseFolderMenu()
 {
+    if (folderMenuWindow)
+        folderMenuWindow->close();
     if (m_folderMenu)
         m_folderMenu->close();
 }
@@ -224,6 +227,19 @@ void ShellPanels::OpenFolderMenu(int index, double x, double y)
     if (level->work > 0)
         state().WN = QString::number(level->work - 1);
 
+    // Below the pointer from the upper half of the panel, above it from the lower half.
+    const bool below = lv->Height() / 2 > y;
+    if (folderMenuWindow) {
+        // The screen point: the panel's Top + Y + 2.5 status-bar heights from the main window's
+        // top, its Left + X from its left; the level kept above the status bar.
+        Forms::StatusBar *status = m_form.StatusBar1();
+        const double top = m_form.Top() + lv->Top() + y + 2.5 * status->Height();
+        const double left = m_form.Left() + lv->Left() + x;
+        folderMenuWindow->open(*level, Forms::Twips::toPixelsX(left), Forms::Twips::toPixelsY(top), below,
+                               status->mapToGlobal(QPoint(0, 0)).y());
+        return;
+    }
+
     auto *menu = new QMenu(&m_form);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *title = menu->addAction(level->title);
@@ -245,8 +261,6 @@ void ShellPanels::OpenFolderMenu(int index, double x, double y)
         if (m_folderMenu == menu)
             m_folderMenu = nullptr;
     });
-    // Below the pointer from the upper half of the panel, above it from the lower half.
-    const bool below = lv->Height() / 2 > y;
     QPoint at = lv->mapTo(&m_form, QPoint(Forms::Twips::toPixelsX(x), Forms::Twips::toPixelsY(y)));
     at = m_form.mapToGlobal(at);
     if (!below)

@@ -17,6 +17,7 @@
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
+#include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelMove.h"
 #include "Tovrel/panels/PanelMoveProject.h"
 #include "Tovrel/panels/Works.h"
@@ -29,6 +30,7 @@
 #endif
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -191,6 +193,23 @@ void ShellPanels::mnuPopRemove_Click()
     if (!current.isEmpty())
         PanelMoveProject::moveRelatives(current, targetFolder, plan.relatives, s.prj);
 
+    // A pack moves only while it is one of the current project's packs: with none there it is
+    // passed over, one not among them is reported and left.
+    if (!plan.packs.isEmpty()) {
+        std::vector<PanelRow> own;
+        PanelMail::PackRows(m_form.appPath(), GetrProject(current), IsInsArcPrj(), own);
+        QList<qint32> found;
+        for (qint32 pack : plan.packs) {
+            if (own.empty())
+                continue;
+            if (std::none_of(own.cbegin(), own.cend(), [pack](const PanelRow &r) { return r.tag.toInt() == pack; })) {
+                Boxes::MsgBox(QStringLiteral("Ошибка: Пачка не найдена в базе"), Boxes::vbCritical);
+                continue;
+            }
+            found << pack;
+        }
+        plan.packs = found;
+    }
     const QStringList failed = PanelMoveProject::relinkDatabaseObjects(
         m_form.appPath(), plan, sourceKey, IsInsArcPrj(), panel[size_t(a)].packNumber, targetKey, targetArc);
     if (!failed.isEmpty())

@@ -18,6 +18,7 @@
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelLaunch.h"
@@ -251,7 +252,14 @@ void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
     PanelState &ps = panel[size_t(index)];
     QString folder;
     if (index == 1) {
+        // The site is shown without the folder's look: no picture, the system's colours.
         ps.pictureFile.clear();
+        m_form.PanelBackground[1].picture.clear();
+        if (Forms::ListView *lv = list(1)) {
+            lv->setPicture(Forms::Picture());
+            lv->setForeColor(DesktopIni::DefaultTextColor());
+            lv->setBackColor(DesktopIni::DefaultTextBackground());
+        }
         folder = PanelOpen::rowFolder(altNumber, QString(), ps.altFolders, state().Path1);
     } else {
         folder = PanelOpen::rowFolder(altNumber, ps.altPath, ps.altFolders, state().Path4);

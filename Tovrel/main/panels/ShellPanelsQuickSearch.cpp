@@ -71,13 +71,13 @@ public:
     {
         if (m_form)
             return;
-        // A child of the main window at its top right, above the panels.
+        // A window of its own without an owner, over the main window's top right corner.
         m_form = new Forms::Form(QStringLiteral("frmQuickSearch"));
         m_form->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_form->setParent(&m_parent, Qt::Widget);
+        m_form->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         m_parent.installEventFilter(this);
         m_form->setCaption(QStringLiteral("Быстрый поиск"));
-        m_form->setClientSize(4875, 285);
+        m_form->setClientSize(kWidth, 285);
         auto *lbl = m_form->AddControl<Forms::Label>(QStringLiteral("lblFind"));
         lbl->setCaption(QStringLiteral("Найти:"));
         lbl->setAlignment(1);
@@ -150,10 +150,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The bar keeps to the main window's top right corner when the window changes size.
+        // The bar keeps to the main window's top right corner when the window moves or changes size.
         if (watched == &m_parent) {
-            if (event->type() == QEvent::Resize && m_form)
+            if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_form && m_form->isVisible())
                 place();
+            // A window of its own goes with the main window, which would otherwise not be the
+            // program's last window.
+            if (event->type() == QEvent::Hide && !m_parent.isMinimized() && m_search && m_search->Loaded())
+                m_search->Unload();
             return QObject::eventFilter(watched, event);
         }
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton
@@ -165,7 +169,16 @@ protected:
     }
 
 private:
-    void place() { m_form->move(std::max(0, m_parent.width() - m_form->width()), 0); }
+    // Over the main window's title and menu rows, its right edge on the client area's right edge.
+    void place()
+    {
+        constexpr double overTitle = 400;
+        m_form->setTop(m_parent.Top() + std::max(0.0, m_parent.Height() - m_parent.ScaleHeight() - overTitle));
+        m_form->setLeft(m_parent.Left() + std::max(0.0, m_parent.ScaleWidth() - kWidth));
+    }
+
+    // The bar's client width (twips).
+    static constexpr double kWidth = 4875;
 
     Form1 &m_parent;
     QuickSearch *m_search = nullptr;
@@ -224,12 +237,6 @@ void ShellPanels::OpenQuickSearch(int index)
 
 void ShellPanels::ListView1_KeyPress(int index, int &KeyAscii)
 {
-    // Esc in the panel closes a shown bar as Esc in its box does.
-    if (KeyAscii == 27 && m_qSearch && m_qSearch->Visible()) {
-        m_qSearch->boxKeyUp(27, 0);
-        KeyAscii = 0;
-        return;
-    }
     if (KeyAscii < 30 && KeyAscii != 8)
         return;
     if (LastKeyCode == Forms::vbKeyAdd || LastKeyCode == Forms::vbKeySubtract)

@@ -78,7 +78,9 @@ void ShellPanels::ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewS
                 return;
             }
             Works[w - 1].Name = typed;
-            Works::WorksWrite(folder, Works);
+            // A folder whose work.lst is gone keeps the new name in memory only.
+            if (QFileInfo::exists(WinPath::toNative(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("work.lst"))))
+                Works::WorksWrite(folder, Works);
             return;
         }
 

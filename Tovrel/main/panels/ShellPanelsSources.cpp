@@ -81,17 +81,33 @@ PanelSource *ShellPanels::sourceFor(const QString &address) const
     return nullptr;
 }
 
-// A panel taken elsewhere ends the session it showed (an FTP site's, with QUIT), not only its
-// flags.
-void ShellPanels::leaveSource(int index)
+// The one way out of what a panel shows besides a local folder: the session of an FTP site
+// ends (QUIT), the cache view and an archive are left, and only then do the panel's flags
+// change. Every source is asked whether it holds the panel, so a flag cleared too early cannot
+// leave a session open.
+bool ShellPanels::leaveSource(int index)
 {
     if (index < 1 || index > 4)
-        return;
+        return false;
+    PanelState &ps = panel[size_t(index)];
+    const bool cache = ps.ieCache;
+    const bool site = ps.ftpShown || ps.ftpConnected;
     for (SourceHost *host : m_sources)
         if (host->source && host->source->holds(index))
             host->source->leave(index);
-    panel[size_t(index)].ftpConnected = false;
-    panel[size_t(index)].ftpShown = false;
+    if (cacheView && cacheView->holds(index))
+        cacheView->leave(index);
+    if (GetArcFlag(index) != 0 || ps.arcMode)
+        LeaveArchive(index);
+    ps.ftpConnected = false;
+    ps.ftpShown = false;
+    ps.ieCache = false;
+    // The window's caption named the site; it names the view window's folder again, unless the
+    // view window shows a place that titles the window itself.
+    const PanelState &view = panel[1];
+    if (site && index != 1 && !view.ftpShown && !view.ftpConnected && !view.ieCache && view.packNumber <= 0)
+        Me_Caption(state().Path1);
+    return cache;
 }
 
 void ShellPanels::FTP_PutFiles(int index, int ftpPanel)

@@ -60,6 +60,12 @@ void ShellPanels::Works_mnu()
     }
 }
 
+void ShellPanels::untickWorksMenu()
+{
+    if (mnuWorksList)
+        mnuWorksList->checkOnly(-1);
+}
+
 void ShellPanels::mnuWorksList_Click(int index)
 {
     if (index < 0 || index >= Works.size())
@@ -79,7 +85,8 @@ void ShellPanels::mnuWorksList_Click(int index)
     st.WorkCaption = r.caption;
     PanelState &ps = panel[4];
     ps.altPath.clear();
-    ps.ftpShown = ps.ftpConnected = ps.ieCache = false;
+    // An FTP site, the cache view or an archive the panel showed is left before the work is listed.
+    leaveSource(4);
     m_form.Frame2()->setCaption(r.caption);
     ps.filter.ShowFiles = true;
     ps.filter.ShowFolders = r.showFolders;

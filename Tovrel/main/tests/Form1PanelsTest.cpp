@@ -14,11 +14,23 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/startmenu/frmMenu.h"
+#include "Quenta/cQuenta.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/PlainControls.h"
+#include "Tovrel/services/DesktopIni.h"
+#include "tests/support/UserInput.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/ftp/tests/FtpPeers.h"
+#include "Platform/Internet/WinInet.h"
+#include "Tovrel/webcache/CacheLists.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
@@ -30,7 +42,11 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
+#include <QHelpEvent>
+#include <QStandardPaths>
+#include <QPointer>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -262,7 +278,7 @@ TEST_F(Form1PanelsTest, TheBackgroundPictureOfAFolderStaysThroughAResize)
     }
 }
 
-TEST_F(Form1PanelsTest, TheQuickSearchBarIsAChildAtTheTopRightAndEscapeClosesIt)
+TEST_F(Form1PanelsTest, TheQuickSearchBarIsAWindowOverTheTopRightAndEscapeEmptiesIt)
 {
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/letter.txt"), "a");
     writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
@@ -273,17 +289,35 @@ TEST_F(Form1PanelsTest, TheQuickSearchBarIsAChildAtTheTopRightAndEscapeClosesIt)
     Forms::Form *bar = m_form->panels().quickSearchBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->parentWidget(), m_form.get());
-    EXPECT_FALSE(bar->isWindow());
-    EXPECT_TRUE(m_form->rect().contains(bar->geometry())) << bar->geometry().x() << "," << bar->geometry().y();
-    EXPECT_NEAR(bar->geometry().right(), m_form->rect().right(), 2);
+    // A window of its own, with no owner and no title bar, on top of the others.
+    EXPECT_TRUE(bar->isWindow());
+    EXPECT_EQ(bar->parentWidget(), nullptr);
+    EXPECT_TRUE(bar->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(bar->windowFlags() & Qt::FramelessWindowHint);
+    const auto rightEdges = [&] {
+        const int clientRight = m_form->client()->mapToGlobal(QPoint(m_form->client()->width(), 0)).x();
+        EXPECT_NEAR(bar->frameGeometry().x() + bar->client()->width(), clientRight, 2);
+        EXPECT_GE(bar->frameGeometry().y(), m_form->frameGeometry().y());
+        EXPECT_LT(bar->frameGeometry().y(), m_form->client()->mapToGlobal(QPoint(0, 0)).y());
+    };
+    rightEdges();
     // A narrower main window keeps the bar at its corner.
     m_form->setWidth(9000);
     QApplication::processEvents();
-    EXPECT_NEAR(bar->geometry().right(), m_form->rect().right(), 2);
+    rightEdges();
     ASSERT_NE(lv(1)->SelectedItem(), nullptr);
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("letter"));
-    key(1, Qt::Key_Escape);
+    // Esc in the box empties it, and the bar stays.
+    auto *box = bar->Controls<Forms::TextBox>(QStringLiteral("txtFind"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_EQ(m_form->panels().quickSearchBar(), bar);
+    EXPECT_TRUE(bar->isVisible());
+    // The main window closed: the bar goes with it.
+    m_form->hide();
+    QApplication::processEvents();
     bar = m_form->panels().quickSearchBar();
     EXPECT_TRUE(!bar || !bar->isVisible());
 }
@@ -392,6 +426,221 @@ TEST_F(Form1PanelsTest, APressOnTheSelectionKeepsItAndTheDragCarriesEveryRow)
         names << f.section(u'\\', -1);
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("d.txt")}));
+}
+
+// "Правая ▸ Показать Кэш Internet Explorer" on a right panel already shown with a coloured
+// folder: the folder's look goes, "Скрыть Правую панель" is offered.
+TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideThePanel)
+{
+    TestEnv::writeFile(QStringLiteral("Правая/desktop.ini"),
+                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x0000FF\r\nIconArea_TextBackground=0x00FFFF\r\n");
+    TestEnv::writeFile(QStringLiteral("Правая/a.txt"), "a");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    load();
+    ShellPanels &p = m_form->panels();
+    ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
+    ASSERT_EQ(lv(4)->ForeColor(), 0xFF);
+    p.setWorksCloseEnabled(false);
+    click(1, QStringLiteral("b"));
+    ASSERT_EQ(m_form->Ind_listview, 1);
+    m_form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"),
+                                                        QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
+    ASSERT_TRUE(p.panel[4].ieCache);
+    EXPECT_EQ(lv(4)->ForeColor(), DesktopIni::DefaultTextColor());
+    EXPECT_EQ(lv(4)->BackColor(), DesktopIni::DefaultTextBackground());
+    EXPECT_TRUE(m_form->PanelBackground[4].picture.isEmpty());
+    EXPECT_TRUE(p.worksCloseEnabled());
+    EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
+    // The view window, still the active panel, has its status line back.
+    EXPECT_EQ(status("Status"), p.panel[1].statusText);
+    m_form.reset();
+    WebCache::CacheLists::shared().clear();
+}
+
+// "Правая ▸ Показать архив Web - сайтов": the active panel is activated again (its status text
+// back in the status bar); with the right panel active, its filter strip shows files and folders.
+TEST_F(Form1PanelsTest, TheRightWebArchiveCommandReactivatesTheActivePanelAndShowsItsFilter)
+{
+    TestEnv::writeFile(QStringLiteral("web/сайт.mht"), "MIME-Version: 1.0\r\n");
+    TestEnv::writeFile(QStringLiteral("Правая/Папка/a.txt"), "a");
+    const QString web = WinPath::fromNative(TestEnv::home() + QStringLiteral("/web"));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[Web]\r\nWEBArchive=") + web + QStringLiteral("\r\n"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    load();
+    ShellPanels &p = m_form->panels();
+    ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
+    const auto choose = [&] {
+        m_form->activateWindow();
+        ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"),
+                                                            QStringLiteral("Показать архив Web - сайтов Ctrl+W")}),
+                  QString());
+    };
+    click(1, QStringLiteral("b"));
+    ASSERT_EQ(m_form->Ind_listview, 1);
+    choose();
+    ASSERT_NE(find(4, QStringLiteral("сайт")), nullptr) << texts(4).join(u',').toStdString();
+    EXPECT_EQ(p.panel[4].statusText, QStringLiteral("WebArchive"));
+    EXPECT_EQ(status("Status"), p.panel[1].statusText);
+    ASSERT_NE(lv(4)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(4)->SelectedItem()->Text(), QStringLiteral(".."));
+
+    // The right panel active with its folders hidden by the strip's own button.
+    click(4, QStringLiteral("сайт"));
+    ASSERT_EQ(m_form->Ind_listview, 4);
+    Forms::Toolbar *bar = m_form->Toolbar2();
+    bar->ClickButton(QStringLiteral("CloseFold"));
+    ASSERT_FALSE(p.panel[4].filter.ShowFolders);
+    ASSERT_EQ(bar->Buttons().Item(QStringLiteral("CloseFold"))->Value(), 0);
+    choose();
+    EXPECT_TRUE(p.panel[4].filter.ShowFolders);
+    EXPECT_EQ(bar->Buttons().Item(QStringLiteral("CloseFold"))->Value(), 1);
+    EXPECT_EQ(bar->Buttons().Item(QStringLiteral("File"))->Value(), 1);
+    EXPECT_EQ(bar->Buttons().Item(QStringLiteral("ShowHidden"))->Value(), 0);
+}
+
+// The copy buttons between the panels tell where their copy goes when the pointer rests on them.
+TEST_F(Form1PanelsTest, TheCopyButtonsBetweenThePanelsNameTheirTargetsInTheirTips)
+{
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    load();
+    const std::pair<const char *, const char *> tips[] = {
+        {"cmdAdd1_4", "Скопировать файлы в список Правой Панели"},
+        {"cmdAddMainW", "Скопировать файлы в Окно просмотра"},
+        {"cmdAdd", "Добавить ярлык Приложения в Кэш"},
+        {"cmdAddApp", "Добавить ярлык Приложения в список Правого фрейма"},
+        {"cmdAdd2_3", "Скопировать файл в Кэш"},
+    };
+    for (const auto &[name, tip] : tips) {
+        auto *button = m_form->Controls<Forms::CommandButton>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        const QPoint at = button->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &rest);
+        EXPECT_EQ(QToolTip::text(), QString::fromUtf8(tip)) << name;
+        QToolTip::hideText();
+    }
+}
+
+// A first start without a settings file: the new file holds the built-in archivers in section
+// "Arc", so an ARJ archive can be made self-extracting ("-je").
+TEST_F(Form1PanelsTest, AFirstStartWritesTheBuiltInArchiversIntoTheNewSettingsFile)
+{
+    cQuenta &q = cQuenta::instance();
+    QDir().mkpath(WinPath::toNative(q.PathAndSlash(q.GetPrivatePath()) + QStringLiteral("Проекты")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    ASSERT_FALSE(QFileInfo::exists(WinPath::toNative(ShellSettings::IniPath())));
+    load();
+    const QString ini = ShellSettings::IniPath();
+    const auto key = [&](const char *name) {
+        return Profile::GetPrivateProfileString(QStringLiteral("Arc"), QString::fromLatin1(name), QStringLiteral("<none>"), ini);
+    };
+    const std::pair<const char *, const char *> keys[] = {
+        {"ArjSFXKey", "-je"}, {"ZipPackKeys", "-u"}, {"RarDelKey", "d"},
+        {"ArjUnPackKeys", "e -u -y"}, {"ZipUnpackKeysFullPath", "-u"},
+    };
+    for (const auto &[name, value] : keys)
+        EXPECT_EQ(key(name), QString::fromLatin1(value)) << name;
+    EXPECT_EQ(Profile::GetPrivateProfileKeys(QStringLiteral("Arc"), ini).size(), 36);
+    EXPECT_EQ(m_form->panels().archiverTable().record(2).SFXKey, QStringLiteral("-je"));
+}
+
+// Alt+Z packs the view window's selection into the right panel's folder; the row the user was
+// on is selected again afterwards.
+TEST_F(Form1PanelsTest, PackingIntoTheRightPanelSelectsTheSourceRowAgain)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        GTEST_SKIP() << "no zip";
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("b"));
+    ASSERT_EQ(selected(1), QStringList{QStringLiteral("b")});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputNameAndFlags"),
+                                  {{QStringLiteral("OKFlag"), true}, {QStringLiteral("name"), QStringLiteral("пакет")}});
+    key(1, Qt::Key_Z, Qt::AltModifier);
+    ASSERT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Правая/пакет.zip")));
+    ASSERT_NE(find(4, QStringLiteral("пакет")), nullptr) << texts(4).join(u',').toStdString();
+    EXPECT_EQ(selected(4), QStringList{QStringLiteral("пакет")});
+    EXPECT_EQ(selected(1), QStringList{QStringLiteral("b")});
+
+    // The archive opened in the right panel: its reading leaves no percentage behind.
+    click(4, QStringLiteral("пакет"));
+    key(4, Qt::Key_Return);
+    ASSERT_NE(find(4, QStringLiteral("b")), nullptr) << texts(4).join(u',').toStdString();
+    EXPECT_EQ(status("Size"), QString());
+}
+
+// Shift and the right button on a folder of the view window open the folder-menu window at the
+// panel's Top + Y + 2.5 status-bar heights, below the point from the upper half of the panel;
+// a left click in the panel closes it.
+TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка/смета.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    Forms::ListItem *folder = find(1, QStringLiteral("Папка"));
+    ASSERT_NE(folder, nullptr) << texts(1).join(u',').toStdString();
+    QAbstractItemView *view = lv(1)->currentView();
+    const QPoint at = lv(1)->ItemRect(folder).center();
+    click(1, QStringLiteral("Папка"));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::ShiftModifier, at);
+    QApplication::processEvents();
+    StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QStringList rows;
+    for (const StartMenu::Row &r : menu->level().rows())
+        rows << r.caption;
+    EXPECT_TRUE(rows.contains(QStringLiteral("Папка"))) << rows.join(u',').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("смета.txt")) || rows.contains(QStringLiteral("смета"))) << rows.join(u',').toStdString();
+    const QPoint inList = view->viewport()->mapTo(lv(1), at);
+    const int top = Forms::Twips::toPixelsY(m_form->Top() + lv(1)->Top() + Forms::Twips::fromPixelsY(inList.y()) +
+                                            2.5 * m_form->StatusBar1()->Height());
+    const int left = Forms::Twips::toPixelsX(m_form->Left() + lv(1)->Left() + Forms::Twips::fromPixelsX(inList.x()));
+    EXPECT_NEAR(menu->y(), top, 2);
+    EXPECT_NEAR(menu->x(), left, 2);
+    EXPECT_LE(menu->geometry().bottom(), m_form->StatusBar1()->mapToGlobal(QPoint(0, 0)).y());
+
+    QPointer<StartMenu::frmMenu> open(menu);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// An FTP work opened from a coloured folder of the view window shows the site in the system's
+// colours, without the folder's look.
+TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
+{
+    WinInet::resetForTests();
+    const QString server = TestEnv::makeDir(QStringLiteral("srv"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), "report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(server));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/desktop.ini"),
+                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x0000FF\r\nIconArea_TextBackground=0x00FFFF\r\n");
+    const QString work = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
+                                           props));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    ASSERT_EQ(lv(1)->ForeColor(), 0xFF);
+    click(1, QStringLiteral("сайт"));
+    key(1, Qt::Key_Return);
+    ASSERT_NE(find(1, QStringLiteral("отчёт")), nullptr) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(lv(1)->ForeColor(), DesktopIni::DefaultTextColor());
+    EXPECT_EQ(lv(1)->BackColor(), DesktopIni::DefaultTextBackground());
+    WinInet::resetForTests();
 }
 
 } // namespace

@@ -203,3 +203,22 @@ TEST_F(MenuContextWindow, ArchiveAndCacheViewsOpenNoContextMenu)
     emit lv(1)->MouseUp(2, 0, x, y);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
+
+// "Открыть/Запустить" in the application cache panel starts the row as a double-click does.
+TEST_F(MenuContextWindow, OpenFromTheMenuStartsARowOfTheApplicationCache)
+{
+    place(1, QStringLiteral("Дом"));
+    m_form->state().DirPath = win(QStringLiteral("Дом"));
+    TestEnv::writeFile(QStringLiteral("Дом/Cache/смета.txt"), "1");
+    Forms::ListItem *file = row(3, QStringLiteral("смета"), QStringLiteral("txt"), QStringLiteral("txt"));
+    double x = 0, y = 0;
+    pointOn(3, file, x, y);
+    ASSERT_TRUE(rightClick(3, x, y));
+    ASSERT_EQ(m_form->Ind_listview, 3);
+    ASSERT_TRUE(shown("mnuPopOpen"));
+    lv(3)->setSelectedItem(file);
+    panels().PopMenu2Commands.value(QStringLiteral("mnuPopOpen"))();
+    ASSERT_EQ(m_runner->requests.size(), 1u);
+    EXPECT_TRUE(m_runner->requests[0].arguments.join(u' ').endsWith(QStringLiteral("Дом/Cache/смета.txt")))
+        << m_runner->requests[0].arguments.join(u' ').toStdString();
+}

@@ -11,6 +11,13 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"
+#include "Platform/Core/Boxes.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/panels/PanelMail.h"
+#if defined(TOVREL_PANELS_MAIL)
+#include "Perivo/Perivo.h"
+#include "Platform/Jet/Dao.h"
+#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -212,3 +219,38 @@ TEST_F(MoveProjectWindow, ACancelledDiskMoveKeepsNamesAndLinksWhereTheObjectsSta
 }
 
 } // namespace
+
+#if defined(TOVREL_PANELS_MAIL)
+// A pack row whose pack is not among the current project's packs is reported and stays; the
+// project's own pack and the other rows still move.
+TEST_F(MoveProjectWindow, APackNotAmongTheProjectsPacksIsReportedAndLeft)
+{
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), win(QStringLiteral("R")));
+    Perivo mail;
+    const QString file = mail.GetDatabaseName();
+    mail.CorrectDB(file);
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    db.Execute(QStringLiteral(R"(INSERT INTO Packs (Name, Deleted) VALUES ("Договоры", False))"));
+    db.Close();
+    const QString key = panels().GetrProject(win(QStringLiteral("R/P")));
+    mail.RemovePack2(1, QString(), false, key, false);
+    std::vector<PanelRow> own;
+    PanelMail::PackRows(m_form->appPath(), key, false, own);
+    ASSERT_EQ(own.size(), 1u);
+    for (Forms::ListItem *item : lv(1)->ListItems())
+        item->setSelected(item->Text() == QStringLiteral("Отчёт"));
+    row(1, QStringLiteral("Договоры"), QStringLiteral("Pack"))->setTag(1);
+    row(1, QStringLiteral("Чужая"), QStringLiteral("Pack"))->setTag(2);
+
+    chooseTarget(QStringLiteral("R\\T"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка: Пачка не найдена в базе"));
+    panels().mnuPopRemove_Click();
+    expectNoStrayBoxes();
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("R/T/a.txt"))), QByteArray("alpha"));
+    // The project's own pack went with the objects.
+    std::vector<PanelRow> moved;
+    PanelMail::PackRows(m_form->appPath(), panels().GetrProject(win(QStringLiteral("R/T"))), false, moved);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.front().tag.toInt(), 1);
+}
+#endif

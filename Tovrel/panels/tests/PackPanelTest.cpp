@@ -5,6 +5,7 @@
 #if defined(TOVREL_PANELS_MAIL)
 
 #include "Perivo/Perivo.h"
+#include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Jet/Dao.h"
@@ -100,6 +101,31 @@ TEST_F(PackPanel, AltEnterShowsThePacksLettersInThePanelAndDotDotLeadsBack)
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
         QDir(native(QStringLiteral("P/Новая"))).removeRecursively();
     }
+}
+
+// A paste while the view window shows a pack's letters: the files go into the folder, and the
+// panel lists the pack again, not the folder.
+TEST_F(PackPanel, APasteIntoTheViewWindowsPackListsThePackAgain)
+{
+    place(1, QStringLiteral("P"));
+    TestEnv::writeFile(QStringLiteral("src/новый.txt"), "n");
+    m_form->state().Template = QStringLiteral("*.*");
+    m_form->state().WN = QStringLiteral("-1");
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+    Forms::ListItem *pack = row(1, QStringLiteral("Договоры"), QStringLiteral("Pack"), QStringLiteral(" Стопка писем"));
+    pack->setTag(1);
+    lv(1)->setSelectedItem(pack);
+    m_form->Ind_listview = 1;
+    press(1, 13, 4);
+    ASSERT_EQ(panels().panel[1].packNumber, 1);
+    Forms::FileClipboard::SetFiles({win(QStringLiteral("src/новый.txt"))});
+    press(1, 86, 2);  // Ctrl+V
+    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("P/новый.txt"))));
+    EXPECT_EQ(panels().panel[1].packNumber, 1);
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Второе"), QStringLiteral("Первое")}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 } // namespace

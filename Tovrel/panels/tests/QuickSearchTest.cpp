@@ -154,9 +154,9 @@ TEST_F(QuickSearchTest, TheBarsLifeKeepsTheTextAndTheStartIndexRules)
 
     qs.boxKeyUp(13, 2);  // Ctrl+Enter does nothing
     EXPECT_TRUE(qs.Visible());
-    qs.boxKeyUp(27, 0);  // Esc empties the box and closes the bar
+    qs.boxKeyUp(27, 0);  // Esc empties the box; the bar stays
     EXPECT_EQ(qs.boxText(), QString());
-    EXPECT_FALSE(qs.Visible());
+    EXPECT_TRUE(qs.Visible());
 }
 
 } // namespace

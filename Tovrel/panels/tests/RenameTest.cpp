@@ -207,6 +207,12 @@ TEST_F(RenameWindow, AWorkIsRenamedInWorkLst)
     EXPECT_FALSE(edit(work, QStringLiteral("Сметы, 2027")));
     ASSERT_TRUE(Works::Works_read(win(QStringLiteral("Дом")), read));
     EXPECT_EQ(read.at(0).Name, QStringLiteral("Сметы 2026"));
+
+    // With work.lst gone from the folder the new name stays in memory; no file is made.
+    ASSERT_TRUE(QFile::remove(native(QStringLiteral("Дом/work.lst"))));
+    ASSERT_TRUE(edit(work, QStringLiteral("Сметы 2027")));
+    EXPECT_EQ(panels().Works.at(0).Name, QStringLiteral("Сметы 2027"));
+    EXPECT_FALSE(onDisk(QStringLiteral("Дом/work.lst")));
 }
 
 TEST_F(RenameWindow, ANameAnotherObjectHasOnDiskIsAskedAbout)

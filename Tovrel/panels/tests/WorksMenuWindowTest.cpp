@@ -28,12 +28,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -704,6 +707,142 @@ TEST_F(WorksMenuWindowTest, HidingTheRightPanelIsOfferedOnlyInAFolderWithWorks)
     EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), hide}), QString());
     EXPECT_FALSE(form->Chk_work);
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Список Приложений"));
+}
+
+} // namespace
+
+namespace {
+
+bool anyChecked(const QList<QAction *> &items)
+{
+    for (QAction *a : items)
+        if (a->isChecked())
+            return true;
+    return false;
+}
+
+// Each right-panel command that shows another place there takes the check mark off the work
+// shown before; a drive leaves wFlag set, so "Рабочий Каталог" lists the drive afterwards.
+TEST_F(WorksMenuWindowTest, AnotherPlaceInTheRightPanelUnticksTheWork)
+{
+    const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Другое")));
+    TestEnv::writeFile(QStringLiteral("Другое/лист.txt"), "x");
+    WinPath::setMapping(QStringLiteral("D:"), TestEnv::makeDir(QStringLiteral("drive-d")));
+    Registry::setString(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                        QStringLiteral("Desktop"), other);
+    const struct {
+        const char *name;
+        std::function<void(Form1 &)> run;
+    } cases[] = {
+        {"Alt+F2",
+         [&](Form1 &form) {
+             TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                         {QStringLiteral("Path"), other},
+                                                                         {QStringLiteral("CloseFold"), true},
+                                                                         {QStringLiteral("File"), true}});
+             form.activateWindow();
+             form.ListView1(4)->currentView()->setFocus();
+             form.Ind_listview = 4;
+             UserInput::key(Qt::Key_F2, Qt::AltModifier);
+         }},
+        {"Рабочий стол",
+         [](Form1 &form) { ASSERT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочий стол")}), QString()); }},
+        {"the cache",
+         [](Form1 &form) {
+             ASSERT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Правая"), QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+                       QString());
+         }},
+        {"the web-site archive",
+         [&](Form1 &form) {
+             form.state().SaveHTMLPath = other;
+             ASSERT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Правая"), QStringLiteral("Показать архив Web - сайтов Ctrl+W")}),
+                       QString());
+         }},
+        {"drive D:",
+         [](Form1 &form) {
+             form.panels().DrvLst2_Click(form.Toolbar1()->Buttons().Item(QStringLiteral("Work"))->ButtonMenus().Item(QStringLiteral("D:\\ 2"))->Index());
+             EXPECT_TRUE(form.wFlag);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = load();
+        ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Чертежи")}),
+                  QString());
+        ASSERT_TRUE(anyChecked(shownWorks(*form)));
+        c.run(*form);
+        EXPECT_FALSE(anyChecked(shownWorks(*form)));
+        EXPECT_EQ(form->state().WN4 == QStringLiteral("0"), QString::fromLatin1(c.name) == QLatin1String("the cache"));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+    }
+    WinPath::setMapping(QStringLiteral("D:"), QString());
+}
+
+// Whatever writes the view window's work.lst, the submenu shows the new list: a work renamed in
+// the view window, and one appended by another writer.
+TEST_F(WorksMenuWindowTest, TheSubmenuFollowsEveryWriterOfTheWorkLst)
+{
+    auto form = load();
+    ASSERT_EQ(shownWorks(*form).size(), 2);
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListItem *row = nullptr;
+    for (Forms::ListItem *it : view->ListItems())
+        if (it->Text() == QStringLiteral("Чертежи") && it->Icon() == QStringLiteral("Work"))
+            row = it;
+    ASSERT_NE(row, nullptr) << texts(view).join(u',').toStdString();
+    for (Forms::ListItem *it : view->ListItems())
+        it->setSelected(false);
+    row->setSelected(true);
+    view->setSelectedItem(row);
+    form->activateWindow();
+    view->currentView()->setFocus();
+    form->Ind_listview = 1;
+    // The row's name edited in place and ended with Enter, which stays the editor's: the row
+    // is not opened.
+    view->StartLabelEdit();
+    QApplication::processEvents();
+    auto *editor = view->currentView()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    UserInput::type(QStringLiteral("Планы"));
+    UserInput::key(Qt::Key_Return);
+    UserInput::waitUntil([&] { return !shownWorks(*form).isEmpty() && shownWorks(*form).first()->text() == QStringLiteral("Планы"); });
+    QList<QAction *> items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Планы"));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Планы"))) << texts(view).join(u',').toStdString();
+
+    Works::WorksAppend(m_home, {work("Сад", {m_projects + QStringLiteral("\\Сад")}, "*.*")});
+    UserInput::waitUntil([&] { return shownWorks(*form).size() == 3; });
+    items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Сад"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// A transparent work's additional folders in the right panel: its folder trees are merged, no
+// sub-folder rows, "CloseFold" released, ".." selected, no work ticked and no status text.
+TEST_F(WorksMenuWindowTest, ATransparentWorksAdditionalFoldersBringTheirTrees)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/Главы/глава.txt"), "x");
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(m_home, works));
+    works[0].Transparent = true;
+    works[0].ShowSubFolders = true;
+    Works::WorksWrite(m_home, works);
+    auto form = started();
+    form->Ind_listview = 4;
+    ASSERT_TRUE(activateRow(*form, QStringLiteral("Чертежи"), QStringLiteral("Work")));
+    const QStringList right = texts(form->ListView1(4));
+    EXPECT_TRUE(right.contains(QStringLiteral("смета"))) << right.join(u',').toStdString();
+    EXPECT_TRUE(right.contains(QStringLiteral("глава"))) << right.join(u',').toStdString();
+    EXPECT_FALSE(right.contains(QStringLiteral("Главы"))) << right.join(u',').toStdString();
+    EXPECT_FALSE(form->panels().panel[4].filter.ShowFolders);
+    EXPECT_FALSE(anyChecked(shownWorks(*form)));
+    EXPECT_EQ(form->state().WN4, QStringLiteral("-1"));
+    EXPECT_TRUE(form->panels().panel[4].statusText.isEmpty()) << form->panels().panel[4].statusText.toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 } // namespace
