@@ -102,6 +102,37 @@ TEST_F(PackPanel, AltEnterShowsThePacksLettersInThePanelAndDotDotLeadsBack)
     }
 }
 
+TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten)
+{
+    Perivo p;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    for (const char *sql : {
+             R"(INSERT INTO Packs (Name, Deleted) VALUES ("Счета", False))",
+             R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Третье   ", "Inbox", #3/2/2021 12:00:00#, #5/5/2022 12:00:00#))",
+             R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 5))",
+         })
+        db.Execute(QString::fromUtf8(sql));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null WHERE key = 5"));
+    db.Close();
+
+    place(1, QStringLiteral("P"));
+    m_form->state().Template = QStringLiteral("*.*");
+    m_form->state().WN = QStringLiteral("-1");
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+    Forms::ListItem *pack = row(1, QStringLiteral("Счета"), QStringLiteral("Pack"), QStringLiteral(" Стопка писем"));
+    pack->setTag(2);
+    lv(1)->setSelectedItem(pack);
+    m_form->Ind_listview = 1;
+    press(1, 13, 4);
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Третье")}));
+    Forms::ListItem *letter = find(1, QStringLiteral("Третье"));
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->SubItems(Panels::ColSize), QStringLiteral("0"));
+    EXPECT_TRUE(letter->SubItems(Panels::ColDate).startsWith(QStringLiteral("02.03.2021")))
+        << letter->SubItems(Panels::ColDate).toStdString();
+}
+
 } // namespace
 
 #endif
