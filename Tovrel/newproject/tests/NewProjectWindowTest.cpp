@@ -250,6 +250,49 @@ TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+// The view window shows a filter that hides links: a new link or document shortcut is listed
+// with every file of its folder all the same, and selected. A shortcut without a program points
+// at the quoted document itself, with one blank for its arguments.
+TEST_F(ChooserInShell, ANewLinkIsListedAndSelectedThoughTheViewWindowShowsAFilter)
+{
+    auto form = load();
+    const QString docs = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("docs")));
+    const struct {
+        NewProject::Kind kind;
+        const char *dialog;
+        QVariantMap answer;
+        const char *shown;
+    } cases[] = {
+        {Url, "frmNewURLPrj", {{"CancelDlg", false}, {"name", "Сайт"}, {"address", "https://example.org/"}}, "Сайт"},
+        {LinkNewDoc, "Form3",
+         {{"result", 1}, {"projectName", "Смета"}, {"document", "смета"}, {"extension", "ods"}, {"parameters", QString()},
+          {"documentFolder", docs}, {"application", -1}},
+         "Смета"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        form->state().Template = QStringLiteral("*.txt");
+        form->panels().Navigate(m_home, QStringLiteral("*.txt"), 1, 0, QString(), ShellHelpers::PathCollection());
+        ASSERT_EQ(form->ListView1(1)->FindItem(QString::fromUtf8(c.shown)), nullptr);
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(c.kind)}})
+            .answerDialog(QString::fromUtf8(c.dialog), c.answer);
+        form->ListView1(1)->setFocus();
+        QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->Text(), QString::fromUtf8(c.shown));
+    }
+    cShell shell;
+    QString target, work, args, icon;
+    qint32 index = 0, show = 0;
+    ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\Смета.lnk"), target, work, args, icon, index, show), 0);
+    EXPECT_EQ(target, u'"' + docs + QStringLiteral("\\смета.ods\""));
+    EXPECT_EQ(args, QStringLiteral(" "));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(ChooserInShell, AWorkMadeThroughTheChooserOpensFromTheRightMenu)
 {
     auto form = load();
