@@ -152,8 +152,14 @@ public:
             why = QStringLiteral("«%1»: на его месте уже есть объект другого вида").arg(nameOf(to));
             return false;
         }
-        if (m_clash == Clash::Ask && !replaceAllowed(from, to))
-            return false;
+        if (m_clash == Clash::Ask && !replaceAllowed(from, to)) {
+            if (cancelled)
+                return false;
+            // Declined: this file stays where it was, the rest goes on.
+            m_declined << from.mid(m_stage.size());
+            why.clear();
+            return true;
+        }
         const Trash::Entry old = Trash::put(to);
         if (!old.ok) {
             why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
@@ -173,6 +179,9 @@ public:
         m_steps.clear();
         return ok;
     }
+
+    // The files the user kept from replacing, relative to the staged tree ("/name" under it).
+    const QStringList &declined() const { return m_declined; }
 
     QString why;
     bool cancelled = false;
@@ -222,7 +231,26 @@ private:
     Clash m_clash;
     QFile m_log;
     QList<Step> m_steps;
+    QStringList m_declined;
 };
+
+// Removes the tree at root (native) but the files at the relative paths kept ("/a/b"), and the
+// folders that hold them.
+void removeTreeExcept(const QString &root, const QStringList &kept, const QString &relative = {})
+{
+    const QString path = root + relative;
+    struct stat st;
+    if (!present(path, &st))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        if (!kept.contains(relative))
+            ::unlink(enc(path).constData());
+        return;
+    }
+    for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        removeTreeExcept(root, kept, relative + u'/' + name);
+    ::rmdir(enc(path).constData());  // stays when it holds a kept file
+}
 
 bool hiddenOrSystem(const QString &native)
 {
@@ -288,9 +316,12 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
             return refused(r, from);
     }
+    QStringList declined;
     {
         Placer placer(from, stage, clash, logFile);
-        if (!placer.place(stage, to)) {
+        const bool placed = placer.place(stage, to);
+        declined = placer.declined();
+        if (!placed) {
             r.undoFailed = !placer.undo();
             if (stage != from)
                 TreeCopy::removeTree(stage);
@@ -301,11 +332,16 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
     }
     // Placed: the log is gone, what is left is clearing up.
     if (stage != from)
-        TreeCopy::removeTree(stage);  // what is left of it: empty folders
+        TreeCopy::removeTree(stage);  // what is left of it: empty folders, declined copies
+    if (declined.contains(QString())) {
+        // The object itself is a file the user kept from replacing: nothing moved.
+        r.why = QStringLiteral("файл «%1» не заменён").arg(nameOf(to));
+        return r;
+    }
     if (mode == Mode::Move && present(from)) {
         if (stage != from)
-            TreeCopy::removeTree(from);
-        else if (folder && !hiddenOrSystem(from))
+            removeTreeExcept(from, declined);
+        else if (folder && !hiddenOrSystem(from) && declined.isEmpty())
             Trash::put(from);
     }
     r.done = true;
