@@ -582,6 +582,7 @@ void frmMenu::archiveRow(int row)
                                                                                         : ArchiveWay::ToArchive;
     if (const QString err = ArchiveRow(m_level, row, way, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
+    m_host.relistView();
     close();
 }
 
@@ -591,6 +592,7 @@ void frmMenu::backupRow(int row)
         return;
     if (const QString err = BackupRow(m_level, row, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
+    m_host.relistView();
     close();
 }
 

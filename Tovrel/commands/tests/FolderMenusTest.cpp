@@ -3,6 +3,7 @@
 // level, context menus are chosen from; what panel 1 then shows and what was started.
 
 #include "CommandsFixture.h"
+#include "Tovrel/works/frmWorkProp.h"
 
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
@@ -204,6 +205,7 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/другое.txt"), "x");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/README"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/семена.zip"), "PK");
     load();
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
@@ -217,6 +219,10 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     EXPECT_TRUE(menuGone());
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects + QStringLiteral("\\Сад")));
     EXPECT_EQ(selectedRow(), QStringLiteral("план"));
+    int selected = 0;
+    for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+        selected += item->Selected() ? 1 : 0;
+    EXPECT_EQ(selected, 1) << "\"..\" stays selected beside the file";
     EXPECT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
     // A file without an extension only closes the menu.
     level = openSide("Command2");
@@ -225,6 +231,15 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     clickRow(level->frm(), QStringLiteral("README"));
     EXPECT_TRUE(menuGone());
     EXPECT_TRUE(calls().isEmpty()) << calls().join(u',').toStdString();
+    // An archive goes to the system's open verb; panel 1 stays out of it.
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    m_runner->requests.clear();
+    clickRow(level->frm(), QStringLiteral("семена"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_EQ(form->panels().GetArcFlag(1), 0);
+    ASSERT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
+    EXPECT_TRUE(calls().first().contains(QStringLiteral("семена.zip"))) << calls().join(u',').toStdString();
 }
 
 TEST_F(FolderMenusTest, AShortcutThatCannotStartIsOpenedByTheDesktop)
@@ -318,6 +333,57 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.at(0).Name, QStringLiteral("Поливка"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(Works::fileOf(garden))));
+}
+
+// A work's "Свойства" from a folder menu: Enter cancels, nothing is written. A folder sent to the
+// archive from a folder menu leaves the view window's listing.
+TEST_F(FolderMenusTest, EnterCancelsAWorksPropertiesAndAFolderSentToTheArchiveLeavesTheViewWindow)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Проекты/Сад/Грядки"));
+    dir(QStringLiteral("Архив/Сад"));
+    addWork(garden, QStringLiteral("Поливка"), garden, QStringLiteral("*.*"));
+    load();
+    form->setDir1Path(garden);
+    ASSERT_TRUE(panelRows().contains(QStringLiteral("Грядки"))) << panelRows().join(u',').toStdString();
+
+    bool shown = false, cancelDefault = false;
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        cancelDefault = w->cmdCancel->isDefault() && !w->cmdOK->isDefault();
+        w->txtName->setFocus();
+        w->txtName->selectAll();
+        UserInput::type(QStringLiteral("Другое"));
+        UserInput::key(Qt::Key_Return);
+        UserInput::waitUntil([&] { return !window.isVisible(); }, 3000);
+        if (window.isVisible())
+            window.close();
+    });
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("Поливка"), Qt::RightButton); },
+                                               {QStringLiteral("Свойства")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return shown; }, 3000));
+    EXPECT_TRUE(cancelDefault);
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(garden, works));
+    EXPECT_EQ(works.value(0).Name, QStringLiteral("Поливка"));
+    if (first())
+        first()->close();
+
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("Грядки"), Qt::RightButton); },
+                                               {QStringLiteral("Отправить в Архив")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(WinPath::toNative(m_archive + QStringLiteral("\\Сад\\Грядки"))).isDir(); }, 5000));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !panelRows().contains(QStringLiteral("Грядки")); }, 3000))
+        << panelRows().join(u',').toStdString();
 }
 
 TEST_F(FolderMenusTest, AFolderOfTheArchiveMenuIsRestoredToTheProjects)
