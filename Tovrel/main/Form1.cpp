@@ -112,6 +112,9 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
         run(mnuSrvMail_Click);
     } else if (KeyCode == 78 && Shift == 2) {
         run(mnuProjNewSample_Click);
+    } else if (KeyCode == 65 && Shift == 2 && m_panels) {
+        // "Список приложений": its Ctrl+A comes before the lists' own select-all.
+        run(m_panels->MenuCommands.value(QStringLiteral("mnuViewAppList")));
     }
 }
 

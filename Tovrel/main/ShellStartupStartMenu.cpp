@@ -30,6 +30,10 @@ public:
     {
         return m_form ? QRect(m_form->mapToGlobal(QPoint(0, 0)), m_form->size()) : QRect();
     }
+    int statusBarHeight() const override
+    {
+        return m_form && m_form->StatusBar1() && m_form->StatusBar1()->isVisible() ? m_form->StatusBar1()->height() : 0;
+    }
     void showStatus(const QString &text) override
     {
         if (m_form)

@@ -14,6 +14,8 @@ public:
     virtual ~StartMenuHost() = default;
     // The main window's area on the screen (pixels) that the levels keep within.
     virtual QRect area() const = 0;
+    // The height of the main window's status bar at the bottom of area(), which the levels keep clear.
+    virtual int statusBarHeight() const { return 0; }
     virtual void showStatus(const QString &text) = 0;
     // Panel 1 shows the folder, or the work (number: 1-based in the work.lst of folder).
     virtual void showFolder(const QString &folder) = 0;

@@ -113,6 +113,7 @@ private:
     int m_top = 0;
     bool m_mouseCancel = false;
     QTimer m_pendingTimer;
+    int m_buttonsBottom = 0;  // the bottom of the room the scroll buttons stand in (the status bar's top)
     QMenu *m_pop = nullptr;
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;

@@ -459,12 +459,12 @@ TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)
 // kept; Ctrl+F5 switches the side frame.
 TEST_F(FrameStartTest, TheWorkModeSharesTheWidthAndItsKeysSwitchTheFrames)
 {
+    constexpr double kPixel = 15;  // twips: the layout places in whole pixels
     auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
     Forms::Frame *frame2 = form->Frame2();
     Forms::ListView *view = form->ListView1(1);
-    const double standard = frame2->Width();
     const double right = frame2->Left() + frame2->Width();
-    ASSERT_GT(standard, 0);
+    ASSERT_GT(frame2->Width(), 0);
     UserInput::click(view->widget(), QPoint(5, view->widget()->height() - 5));
     form->state().Path4 = m_projects + QStringLiteral("\\Дом");
     form->state().WN4 = QStringLiteral("-1");
@@ -473,17 +473,24 @@ TEST_F(FrameStartTest, TheWorkModeSharesTheWidthAndItsKeysSwitchTheFrames)
     form->wFlag = false;
     ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
     const double half = (right - view->Left()) * 0.5;
-    EXPECT_NEAR(frame2->Width(), half, 1);
-    EXPECT_NEAR(view->Width(), half, 1);
-    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, 1);
-    EXPECT_NEAR(form->ListView1(4)->Width(), frame2->Width(), 1);
+    EXPECT_NEAR(frame2->Width(), half, kPixel);
+    EXPECT_NEAR(view->Width(), half, kPixel);
+    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, kPixel);
+    EXPECT_NEAR(form->ListView1(4)->Width(), frame2->Width(), kPixel);
 
+    // Ctrl+A leaves the Work mode, the frame at its standard width; the application list shown
+    // before comes back and the switch takes it away again. Once more, it brings the list back
+    // in the narrower frame, the right edge kept.
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_FALSE(frame2->isVisibleTo(form.get()));
     UserInput::key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
-    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
-    EXPECT_NEAR(frame2->Width(), standard, 1);
-    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, 1);
-    EXPECT_NEAR(view->Left() + view->Width(), frame2->Left(), 1);
+    ASSERT_TRUE(frame2->isVisibleTo(form.get()));
+    EXPECT_LT(frame2->Width(), half - kPixel);
+    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, kPixel);
+    EXPECT_NEAR(view->Left() + view->Width(), frame2->Left(), kPixel);
 
     ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
     UserInput::key(Qt::Key_F5, Qt::ControlModifier);
