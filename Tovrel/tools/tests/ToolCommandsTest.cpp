@@ -168,15 +168,14 @@ TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
         shown = shown || m_form->StatusBar1()->Panels().Item(i)->Text() == QStringLiteral("Отл.:4");
     EXPECT_TRUE(shown);
 
-    // The same folder on both sides: the message says so, and "Size" keeps the last percentage.
+    // The same folder on both sides: the message says so, and "Size" keeps the last percentage
+    // of the run.
     panels().Navigate(m_home, QStringLiteral("*.*"), 4, 0, {}, {});
+    m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->setText(QString());
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("идентичны"));
     choose("mnuSrvCompDir");
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    shown = false;
-    for (int i = 1; i <= m_form->StatusBar1()->Panels().Count(); ++i)
-        shown = shown || m_form->StatusBar1()->Panels().Item(i)->Text() == QStringLiteral("100 %");
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(), QStringLiteral("100 %"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 
     // With the right panel hidden nothing happens.
