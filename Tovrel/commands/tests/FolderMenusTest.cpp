@@ -88,12 +88,14 @@ protected:
         f.write(ShellLink::forTarget(target, WinPath::fromNative(native)).build());
     }
     static bool menuGone() { return !first() || !first()->isVisible(); }
-    // Down to the first row of the level and Right into the folder: the deeper level, or nullptr.
+    // Down to the first row of the level, its folder's level open after the wait, and Right into
+    // it: the deeper level, or nullptr.
     static StartMenu::frmMenu *intoFirstFolder(StartMenu::frmMenu *level)
     {
         UserInput::key(Qt::Key_Down);
+        if (!UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000))
+            return nullptr;
         UserInput::key(Qt::Key_Right);
-        UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000);
         return level->frm();
     }
     static void addWork(const QString &folder, const QString &name, const QString &path, const QString &templ)
