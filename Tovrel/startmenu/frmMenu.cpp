@@ -297,6 +297,7 @@ void frmMenu::hover(int row)
 {
     if (m_mouseCancel || row < 0 || row >= m_level.rows().size())
         return;
+    m_entered = true;
     if (m_current != row) {
         m_current = row;
         ensureVisible(row);
@@ -339,6 +340,8 @@ void frmMenu::openPending()
         return;
     }
     m_child = child;
+    child->m_parentLevel = this;
+    child->m_entered = false;
     const QRect drawn = rowRect(row);
     child->placeAndShow(QRect(mapToGlobal(drawn.topLeft()), drawn.size()), true);
     // The pointer stays where it is: the parent keeps the keys until the user enters the child.
@@ -437,6 +440,10 @@ void frmMenu::key(int keyCode)
 
 void frmMenu::keyPressEvent(QKeyEvent *e)
 {
+    if (!m_entered && m_parentLevel) {
+        m_parentLevel->key(e->key());
+        return;
+    }
     key(e->key());
 }
 
