@@ -570,6 +570,42 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+// No application chosen: the desktop's default application for the document's type starts with
+// the path of the document, which does not exist yet (an xdg-mime on the path names it).
+TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForItsType)
+{
+    const QString said = TestEnv::home() + QStringLiteral("/started.txt");
+    const QString editor = TestEnv::writeFile(QStringLiteral("bin/editor"),
+                                              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said.toUtf8() + "'\n");
+    const QString query = TestEnv::writeFile(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\necho tovrel-test-editor.desktop\n");
+    for (const QString &f : {editor, query})
+        QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-test-editor.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.toUtf8() + " --new %f\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(query).absolutePath().toUtf8() + ':' + path);
+    auto form = load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}});
+    const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
+        const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
+        UserInput::press(boxes.value(0));
+        UserInput::type(QStringLiteral("Итоги"));
+        UserInput::press(boxes.value(1));
+        UserInput::type(QStringLiteral("txt"));
+        for (QPushButton *b : top.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK"))
+                UserInput::press(b);
+    });
+    form->ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    qputenv("PATH", path);
+    EXPECT_EQ(document.shown(), 1);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(said).size() > 0; }, 10000));
+    EXPECT_EQ(TestEnv::readFile(said), (QStringLiteral("--new\n") + WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n")).toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 // The chooser's help: F1 and its help button open the chooser's page of the help pages in the
 // desktop's browser, and say "Файл справки не найден!" while the pages are missing.
 TEST(NewProjectWindow, F1AndTheHelpButtonOpenTheChoosersPageOrSayItIsMissing)
