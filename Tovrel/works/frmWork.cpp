@@ -461,7 +461,8 @@ void frmWork::cmdProp_Click()
     guarded([&] { m_editor.replace(k, w); });
     fill();
     selectRow(k);
-    if (old != w.Name && m_host.renamed)
+    // The view window's row of the work is selected, and takes the new name.
+    if (m_host.renamed)
         m_host.renamed(0, old, w.Name);
     if (m_host.changed)
         m_host.changed();

@@ -14,6 +14,7 @@
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
 #include "Tovrel/works/frmWorkProp.h"
@@ -465,6 +466,37 @@ TEST_F(frmWorkWindowTest, UpDownAndSortListTheViewWindowOnlyWhenTheyMoveAWork)
             ASSERT_NE(row, nullptr);
             UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
             ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+        });
+}
+
+// OK in the properties window of the editor's selected work selects that work's row in the view
+// window, also when the name stayed.
+TEST_F(frmWorkWindowTest, PropertiesOkSelectsTheWorksRowInTheViewWindow)
+{
+    edit(
+        [&](frmWork &w) {
+            click(w, 2);
+            WorkList works;
+            ASSERT_TRUE(Works::Works_read(m_home, works));
+            QVariantMap answer = PanelProps::workDialog(works.at(1));
+            answer[QStringLiteral("oFlag")] = true;
+            TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
+            UserInput::press(w.cmdProp);
+            EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        },
+        true,
+        [&](Form1 &form, bool before) {
+            Forms::ListView *view = form.ListView1(1);
+            if (before) {
+                Forms::ListItem *row = view->FindItem(QStringLiteral("Старое"));
+                ASSERT_NE(row, nullptr);
+                UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+                ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+                return;
+            }
+            ASSERT_NE(view->SelectedItem(), nullptr);
+            EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral("Без флагов"));
+            EXPECT_EQ(view->SelectedItem()->Icon(), QStringLiteral("Work"));
         });
 }
 
