@@ -285,6 +285,38 @@ TEST_F(FolderMenusTest, AWorkRowShowsTheWorkWithItsNameInTheStatusBar)
     EXPECT_FALSE(panelRows().contains(QStringLiteral("фото")));
 }
 
+// A folder in a work's level: the view window stays in the project, and the status text names the
+// work and the folder under it.
+TEST_F(FolderMenusTest, AFolderInAWorksLevelNamesTheWorkAndTheFolderInTheStatusBar)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    dir(QStringLiteral("Проекты/Сад/Документы/Сметы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/Сметы/смета.doc"), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Отчёты");
+    w.Paths = {docs};
+    w.Template = QStringLiteral("*.*");
+    w.ShowSubFolders = true;
+    Works::WorksAppend(m_projects + QStringLiteral("\\Сад"), {w});
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    StartMenu::frmMenu *garden = level->frm();
+    const int work = rowOf(garden, QStringLiteral("Отчёты"));
+    ASSERT_GE(work, 0);
+    for (int i = 0; i < 5 && garden->Ind_tek() < work; ++i)
+        UserInput::key(Qt::Key_Down);
+    // The work's level (the folder "Документы" has a level of its own over the same folder).
+    ASSERT_TRUE(UserInput::waitUntil([&] { return garden->frm() && garden->frm()->level().spec().indParW > 0; }, 3000));
+    clickRow(garden->frm(), QStringLiteral("Сметы"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(WinPath::samePath(form->state().Par_dir, m_projects + QStringLiteral("\\Сад")));
+    EXPECT_TRUE(WinPath::samePath(form->state().Path1, docs + QStringLiteral("\\Сметы")));
+    EXPECT_EQ(status(), QStringLiteral("Отчёты\\Сметы"));
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
+}
+
 TEST_F(FolderMenusTest, ContextMenusShowTheArchiveItemsAndSeparatorsOfTheirMenu)
 {
     dir(QStringLiteral("Проекты/Сад"));
