@@ -133,6 +133,27 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
         << letter->SubItems(Panels::ColDate).toStdString();
 }
 
+// The archive of finished projects inside the projects root: its folders are projects of the
+// projects root, so the view window on one lists the packs of its key under the projects root.
+TEST_F(PackPanel, AFolderOfAnArchiveInsideTheProjectsRootListsItsProjectsPacks)
+{
+    Perivo p;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    for (const char *sql : {
+             R"(INSERT INTO Packs (Name, Deleted) VALUES ("Итоги", False))",
+             R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 1, "Проекты\Архив\Старый", False))",
+         })
+        db.Execute(QString::fromUtf8(sql));
+    db.Close();
+    m_form->state().prj = win(QStringLiteral("Проекты"));
+    m_form->state().ArcPrj = win(QStringLiteral("Проекты/Архив"));
+    m_form->state().DirRoot = m_form->state().prj;
+    panels().panel[1].filter.ShowMailPacks = true;
+    TestEnv::makeDir(QStringLiteral("Проекты/Архив/Старый"));
+    panels().Navigate(win(QStringLiteral("Проекты/Архив/Старый")), QStringLiteral("*.*"), 1, 0, QString(), ShellHelpers::PathCollection());
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Итоги"))) << texts(1).join(u',').toStdString();
+}
+
 } // namespace
 
 #endif
