@@ -203,8 +203,14 @@ public:
             why = QStringLiteral("«%1»: на его месте уже есть объект другого вида").arg(nameOf(to));
             return false;
         }
-        if (m_clash == Clash::Ask && !replaceAllowed(from, to))
-            return false;
+        if (m_clash == Clash::Ask && !replaceAllowed(from, to)) {
+            if (cancelled)
+                return false;
+            // Declined: this file stays where it was, the rest goes on.
+            m_declined << from.mid(m_stage.size());
+            why.clear();
+            return true;
+        }
         const Trash::Entry old = Trash::put(to);
         if (!old.ok) {
             why = QStringLiteral("«%1» не удалось отправить в корзину: %2").arg(nameOf(to), old.error);
@@ -233,6 +239,9 @@ public:
         m_steps.clear();
         return ok;
     }
+
+    // The files the user kept from replacing, relative to the staged tree ("/name" under it).
+    const QStringList &declined() const { return m_declined; }
 
     QString why;
     bool cancelled = false;
@@ -294,7 +303,26 @@ private:
     Clash m_clash;
     QFile m_log;
     QList<Step> m_steps;
+    QStringList m_declined;
 };
+
+// Removes the tree at root (native) but the files at the relative paths kept ("/a/b"), and the
+// folders that hold them.
+void removeTreeExcept(const QString &root, const QStringList &kept, const QString &relative = {})
+{
+    const QString path = root + relative;
+    struct stat st;
+    if (!present(path, &st))
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        if (!kept.contains(relative))
+            ::unlink(enc(path).constData());
+        return;
+    }
+    for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        removeTreeExcept(root, kept, relative + u'/' + name);
+    ::rmdir(enc(path).constData());  // stays when it holds a kept file
+}
 
 bool hiddenOrSystem(const QString &native)
 {
@@ -371,9 +399,12 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
             return refused(r, from);
     }
+    QStringList declined;
     {
         Placer placer(from, stage, to, clash, logFile);
-        if (!placer.ready() || !placer.place(stage, to) || !placer.placed()) {
+        const bool placed = placer.ready() && placer.place(stage, to) && placer.placed();
+        declined = placer.declined();
+        if (!placed) {
             r.undoFailed = !placer.undo();
             if (stage != from)
                 TreeCopy::removeTree(stage);
@@ -383,12 +414,17 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         }
         // Placed whole and written down so: a source cut short while it goes is finished at the
         // next start. The log goes after it.
-        if (mode == Mode::Move && stage != from)
-            TreeCopy::removeTree(from);
+        if (mode == Mode::Move && stage != from && !declined.contains(QString()))
+            removeTreeExcept(from, declined);
     }
     if (stage != from)
-        TreeCopy::removeTree(stage);  // what is left of it: empty folders
-    if (mode == Mode::Move && stage == from && folder && present(from) && !hiddenOrSystem(from))
+        TreeCopy::removeTree(stage);  // what is left of it: empty folders, declined copies
+    if (declined.contains(QString())) {
+        // The object itself is a file the user kept from replacing: nothing moved.
+        r.why = QStringLiteral("файл «%1» не заменён").arg(nameOf(to));
+        return r;
+    }
+    if (mode == Mode::Move && stage == from && folder && present(from) && !hiddenOrSystem(from) && declined.isEmpty())
         Trash::put(from);
     r.done = true;
     return r;

@@ -6,8 +6,9 @@
 // temporary name and renamed into place. Onto a folder that exists, the object is first staged
 // on the target's device (across devices, or for a copy: a whole copy under a hidden name), then
 // its entries are renamed into the target one by one; a file the target already holds goes to
-// the Trash of its device before the new one takes its place. When a step fails, or the user
-// declines a replacement, every step done is taken back: the renamed entries return, the
+// the Trash of its device before the new one takes its place. A file whose replacement the user
+// declines (No) stays at the source and the merge goes on; its source folder stays. When a step
+// fails, or the user cancels, every step done is taken back: the renamed entries return, the
 // replaced files come back from the Trash, the staged copy goes. A source folder a merge has
 // emptied goes to the Trash, unless it is hidden or a system folder (it stays, empty).
 

@@ -115,6 +115,9 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
         run(mnuSrvMail_Click);
     } else if (KeyCode == 78 && Shift == 2) {
         run(mnuProjNewSample_Click);
+    } else if (KeyCode == 65 && Shift == 2 && m_panels) {
+        // "Список приложений": its Ctrl+A comes before the lists' own select-all.
+        run(m_panels->MenuCommands.value(QStringLiteral("mnuViewAppList")));
     }
 }
 
@@ -767,6 +770,32 @@ void Form1::Form_Activate()
         if (firstShown)
             firstShown();
     }
+}
+
+void Form1::shareWidthWithFrame2()
+{
+    const double d = m_frame2->Left() + m_frame2->Width() - m_lv[1]->Left();
+    m_frame2->setWidth(d * 0.5);
+    m_lv[4]->setWidth(m_frame2->Width());
+    m_lv[1]->setWidth(d * 0.5);
+    m_frame2->setLeft(d * 0.5 + m_lv[1]->Left());
+    auto *addMainW = button(QStringLiteral("cmdAddMainW"));
+    auto *add = button(QStringLiteral("cmdAdd"));
+    auto *addApp = button(QStringLiteral("cmdAddApp"));
+    auto *add14 = button(QStringLiteral("cmdAdd1_4"));
+    addMainW->setLeft(m_lv[1]->Left() + m_lv[1]->Width() - addMainW->Width());
+    add->setLeft(addMainW->Left() - add->Width());
+    addApp->setLeft(m_lv[1]->Left() - addApp->Width());
+    add14->setLeft(add->Left() - add14->Width());
+}
+
+void Form1::frame2StandardWidth()
+{
+    const double w = m_frame2->Width();
+    m_frame2->setWidth(f2w0);
+    m_lv[4]->setWidth(m_frame2->Width());
+    m_frame2->setLeft(m_frame2->Left() - f2w0 + w);
+    m_lv[1]->setWidth(std::max(0.0, m_lv[1]->Width() + w - f2w0));
 }
 
 void Form1::Form_Resize()

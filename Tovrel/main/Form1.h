@@ -158,6 +158,11 @@ public:
     double ViewTop0() const { return wt0; }
     double ViewLeft0() const { return wl0; }
     double Cache0() const { return w3l0; }
+    // The Work mode: the view window and the right frame share the width from the view window's
+    // left edge to the frame's right edge in halves; the copy buttons follow the view window.
+    void shareWidthWithFrame2();
+    // The right frame back at its standard width (f2w0), its right edge kept.
+    void frame2StandardWidth();
 
 private:
     void buildControls();

@@ -271,6 +271,9 @@ void refreshAll(Form1 &form)
     ShellPanels &p = form.panels();
     ShellState &st = form.state();
     cQuenta &q = cQuenta::instance();
+    // A panel in the cache view: the cache panels are loaded again, with what was visited meanwhile.
+    if ((p.panel[1].ieCache || p.panel[4].ieCache) && p.cacheView)
+        p.cacheView->refresh(p.panel[1].ieCache ? 1 : 4);
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
         if (ps.ftpConnected) {
@@ -279,7 +282,7 @@ void refreshAll(Form1 &form)
             return;
         }
         if (ps.ieCache)
-            return;  // the cache panels list themselves
+            return;  // listed with the cache panels above
         if (n == 1 && ps.packNumber > 0)
             p.NavigateInsMailPack(1);
         else
@@ -313,18 +316,24 @@ void letterToAuthor(Form1 &form)
                     0, ServiceLaunchers::AuthorAddress(), QStringLiteral("Tovrel"));
 }
 
+// Whether a new-project command of the menu "Новый" is refused: no current project, its item
+// disabled, or the view window showing the cache view, an archive, an FTP site or a letter pack.
+bool newProjectRefused(ShellPanels &p, const QString &item)
+{
+    if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+        return true;
+    if (p.PopMenu1 && p.PopMenu1->ItemExists(item) && !p.PopMenu1->Enabled(item))
+        return true;
+    const PanelState &ps = p.panel[1];
+    return ps.ieCache || ps.ftpShown || ps.ftpConnected || ps.packNumber > 0 || p.GetArcFlag(1) != 0;
+}
+
 // "Родственный проект": a project chosen under the projects root, linked both ways with the view
 // window's project through the link dialog.
 void newRelative(Form1 &f)
 {
     ShellPanels &p = f.panels();
-    if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
-        return;
-    const QString item = QStringLiteral("mnuProjNewRelative");
-    if (p.PopMenu1 && p.PopMenu1->ItemExists(item) && !p.PopMenu1->Enabled(item))
-        return;
-    const PanelState &ps = p.panel[1];
-    if (ps.ieCache || ps.ftpShown || ps.ftpConnected || ps.packNumber > 0 || p.GetArcFlag(1) != 0)
+    if (newProjectRefused(p, QStringLiteral("mnuProjNewRelative")))
         return;
     ShellState &st = f.state();
     QString title = QStringLiteral("Выбор Составного проекта");
@@ -379,8 +388,12 @@ void installMenus(Form1 &form)
     add("mnuProjRefresh", refreshAll);
     add("mnuProjNewRelative", newRelative);
     add("mnuProjNewPackage", [](Form1 &f) {
-        if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
+        if (!newProjectRefused(f.panels(), QStringLiteral("mnuProjNewPackage")))
             Boxes::Dialog(QStringLiteral("frmPackage"), {{QStringLiteral("folder"), f.state().DirPath}});
+    });
+    add("mnuProjNewWork", [](Form1 &f) {
+        if (!newProjectRefused(f.panels(), QStringLiteral("mnuProjNewWork")))
+            f.panels().NewWork();
     });
     // "Сервис".
     add("mnuProperties", [](Form1 &f) { f.AppProp(0); });

@@ -45,13 +45,14 @@ QString FormNewProjectHost::panelFolder(int panel)
     return m_form ? m_form->panels().Get_Path(panel) : QString();
 }
 
-void FormNewProjectHost::relist(int panel, const QString &iconKey, const QString &text)
+void FormNewProjectHost::relist(int panel, const QString &folder, const QString &iconKey, const QString &text)
 {
     if (!m_form)
         return;
     ShellPanels &p = m_form->panels();
-    p.Navigate(p.Get_Path(panel), p.Get_Template(panel), panel, p.Get_WorkNumber(panel) + 1, QString(),
-               ShellHelpers::PathCollection(QStringList()));
+    // The folder written to, whole: a filter or a work shown before would hide the new object.
+    p.Navigate(folder.isEmpty() ? p.Get_Path(panel) : folder, QStringLiteral("*.*"), panel, 0, QString(),
+               ShellHelpers::PathCollection());
     if (Forms::ListView *lv = m_form->ListView1(panel)) {
         Lvwscroll::instance().SetMaxColWidth(lv);
         QString icon = iconKey;

@@ -6,12 +6,15 @@
 #include "Tovrel/main/Form1.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 #include "Tovrel/startmenu/frmMenu.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <memory>
 
@@ -26,6 +29,10 @@ public:
     QRect area() const override
     {
         return m_form ? QRect(m_form->mapToGlobal(QPoint(0, 0)), m_form->size()) : QRect();
+    }
+    int statusBarHeight() const override
+    {
+        return m_form && m_form->StatusBar1() && m_form->StatusBar1()->isVisible() ? m_form->StatusBar1()->height() : 0;
     }
     void showStatus(const QString &text) override
     {
@@ -46,6 +53,15 @@ public:
             m_form->setDir1Root(s.prj);
         m_form->setDir1Path(folder);
     }
+    // The list view's select adds to the selection: the row becomes the only one selected.
+    static void selectOnly(Forms::ListView *lv, Forms::ListItem *row)
+    {
+        for (Forms::ListItem *item : lv->ListItems())
+            if (item != row && item->Selected())
+                item->setSelected(false);
+        row->setSelected(true);
+        lv->setSelectedItem(row);
+    }
     void showWork(const QString &folder, const WorkEntry &work, int number) override
     {
         if (!m_form)
@@ -56,7 +72,7 @@ public:
         Forms::ListView *lv = m_form->ListView1(1);
         for (Forms::ListItem *item : lv->ListItems())
             if (item->Icon() == QLatin1String("Work") && item->Tag().toInt() == number && item->Text() == work.Name) {
-                lv->setSelectedItem(item);
+                selectOnly(lv, item);
                 m_form->panels().ListView1_DblClick(1);
                 return;
             }
@@ -83,6 +99,17 @@ public:
         p.Navigate(a.folder, a.templ, 1, a.workNumber, {}, ps.altFolders);
         Lvwscroll::instance().SetMaxColWidth(m_form->ListView1(1));
         p.FindTwoDots(1);
+        // Within a work of the project: the status text names the work and the folder under it.
+        WorkList works;
+        if (a.workNumber > 0 && Works::Works_read(a.project, works) && a.workNumber <= works.size()) {
+            const WorkEntry &w = works.at(a.workNumber - 1);
+            QString below = cQuenta::instance().Rel_Path(a.folder, w.Path());
+            if (!below.isEmpty())
+                below.prepend(u'\\');
+            ps.rootStatusText = w.Name;
+            ps.statusText = w.Name + below;
+            showStatus(ps.statusText);
+        }
     }
     void launch(const QString &file) override
     {
@@ -94,18 +121,31 @@ public:
         if (kind == QLatin1String("lnk") || kind == QLatin1String("pif")) {
             if (!p.ExecuteLnk(file, 1))
                 PanelLaunch::ShellOpenFile(file);
+        } else if (PanelLaunch::kindOf(file) == PanelLaunch::Kind::Archive) {
+            // An archive opens with the system's open verb, not inside panel 1.
+            PanelLaunch::ShellOpenFile(file);
         } else {
             p.ExecuteEx(file, 1, 1);
         }
         Forms::ListView *lv = m_form->ListView1(1);
         for (Forms::ListItem *item : lv->ListItems())
             if (WinPath::samePath(item->ToolTipText(), file)) {
-                lv->setSelectedItem(item);
+                selectOnly(lv, item);
                 item->EnsureVisible();
                 break;
             }
     }
     QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
+    void relistView() override
+    {
+        if (!m_form)
+            return;
+        const ShellState &s = m_form->state();
+        if (s.Path1.isEmpty() || !QFileInfo(WinPath::toNative(s.Path1)).isDir())
+            return;
+        m_form->panels().Navigate(s.Path1, s.Template, 1, 0, QString(), ShellHelpers::PathCollection());
+        Lvwscroll::instance().SetMaxColWidth(m_form->ListView1(1));
+    }
     void menuClosed() override
     {
         if (!m_form)

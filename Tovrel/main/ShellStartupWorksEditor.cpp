@@ -42,12 +42,13 @@ frmWork::Host hostOver(ShellPanels &panels)
     };
     host.changed = [&panels] { panels.Works_mnu(); };
     host.moved = [&panels, &st](int what) {
-        // The view window lists its folder again: the works' rows follow the file.
+        // The view window lists its folder again: the works' rows follow the file. A move keeps
+        // the left panel's further folders; a sort lists without them.
         bool ok = false;
         const int wn = st.WN.toInt(&ok);
-        const bool reorder = what == 0;
+        const bool reorder = what >= 0;
         panels.Navigate(st.Path1, st.Template, 1, reorder && ok && wn >= 0 ? wn + 1 : 0, QString(),
-                 reorder ? panels.panel[1].altFolders : ShellHelpers::PathCollection());
+                 what == 0 ? panels.panel[1].altFolders : ShellHelpers::PathCollection());
         panels.FindTwoDots(1);
     };
     host.renamed = [&panels, &st](int k, const QString &old, const QString &name) {

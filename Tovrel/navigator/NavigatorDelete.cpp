@@ -149,7 +149,7 @@ int NavigatorDelete::removeObjects(int list, const QList<int> &indexes)
     r.projectsRoot = sh.prj;
     r.archiveRoot = sh.arcPrj;
     r.viewRoot = sh.dir1Root;
-    r.inArchive = PanelMail::InArchive(folder, sh.arcPrj);
+    r.inArchive = PanelMail::InArchive(folder, sh.prj, sh.arcPrj);
     r.appPath = sh.appPath;
     PanelDelete::Outcome out;
     try {

@@ -8,6 +8,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/services/ShellNames.h"
+#include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelMail.h"
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
@@ -48,7 +49,7 @@ void NavigatorRename::followInDatabases(const QString &oldPath, const QString &n
     const Navigator::Shell &s = m_nav.shell();
     const QString oldKey = PanelMail::ProjectKey(oldPath, s.prj, s.arcPrj);
     const QString newKey = PanelMail::ProjectKey(newPath, s.prj, s.arcPrj);
-    const bool arc = PanelMail::InArchive(oldPath, s.arcPrj);
+    const bool arc = PanelMail::InArchive(oldPath, s.prj, s.arcPrj);
     if (oldKey.isEmpty() || newKey.isEmpty())
         return;
     // Each store that exists takes the new key; a failure is said and the next one goes on.
@@ -188,7 +189,10 @@ bool NavigatorRename::renameOnDisk(int list, const NavItem &item, const QString 
     QString winName, winExt, newName, newExt;
     splitAtDot(newDisk, winName, winExt);
     splitAtDot(answer, newName, newExt);
-    const qint32 kind = isFolder ? 1 : 0;
+    // A folder 1; an FTP work (a ".url" file holding an ftp:// address) 2; any other file 0.
+    const bool ftpWork = !isFolder && diskExt.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0 &&
+                         PanelListing::ReadUrlFile(newPath).startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
+    const qint32 kind = isFolder ? 1 : ftpWork ? 2 : 0;
     if (answer != newDisk && !hasRecord) {
         ShellNames::nnAddItemTo(table, winName, winExt, newName, newExt, kind, 0);
     } else if (answer != newDisk) {

@@ -353,22 +353,29 @@ void RelFolders::copyLinks(const QString &sourceFolder, const QString &copyFolde
 
 void RelFolders::SortRelatives(int low, int high, RelLinks &links)
 {
-    // Quicksort on the name, case-insensitive; 1-based positions. The partition's scans are
-    // bounded by each other, so a run of equal names cannot carry them past the range.
-    auto greater = [&](int a, const RelLink &b) { return Vb::TextCompare(links[a - 1].Name, b.Name) > 0; };
+    // Quicksort on the name, case-insensitive; 1-based positions. The partition is the classic
+    // one with the last record as pivot, so links whose names are equal come out in its order.
+    const auto name = [&](int k) -> const QString & { return links[k - 1].Name; };
     low = std::max(low, 1);
     high = std::min(high, int(links.size()));
     while (low < high) {
         const RelLink pivot = links[high - 1];
-        int i = low - 1;
-        for (int k = low; k < high; ++k) {
-            if (!greater(k, pivot)) {
+        int i = low - 1, j = high;
+        RelLink atI;
+        do {
+            do
+                --j;
+            while (j != i + 1 && j > low && Vb::TextCompare(name(j), pivot.Name) > 0);
+            do
                 ++i;
-                std::swap(links[i - 1], links[k - 1]);
-            }
-        }
-        std::swap(links[i], links[high - 1]);
-        const int p = i + 1;
+            while (i != j - 1 && i < high && Vb::TextCompare(name(i), pivot.Name) < 0);
+            atI = links[i - 1];
+            std::swap(links[i - 1], links[j - 1]);
+        } while (i < j);
+        links[j - 1] = links[i - 1];
+        links[i - 1] = links[high - 1];
+        links[high - 1] = atI;
+        const int p = i;
         // Recurse into the smaller side, loop on the larger: the depth stays logarithmic.
         if (p - low < high - p) {
             SortRelatives(low, p - 1, links);

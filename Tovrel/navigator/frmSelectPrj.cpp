@@ -82,6 +82,7 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
         // Several objects can be deleted at once.
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         connect(l, &QTreeWidget::itemClicked, this, [this, l](QTreeWidgetItem *it) { itemClick(l == m_list2 ? 2 : 1, it); });
+        l->installEventFilter(this);
         connect(l, &QTreeWidget::itemDoubleClicked, this, [this, l](QTreeWidgetItem *it) {
             m_active = l == m_list2 ? 2 : 1;
             if (it)
@@ -237,11 +238,22 @@ void frmSelectPrj::itemClick(int n, QTreeWidgetItem *item)
         m_picture->setPixmap(named ? iconOf(it.key).pixmap(16, 16) : QPixmap());
         m_picture->setVisible(named);
     } else {
-        if (it.key == QLatin1String("Plans") || m_nav.action != Navigator::SavePlanAs)
-            m_labelName->setText(it.key == QLatin1String("Plans") ? it.text : QString());
+        m_labelName->setText(it.key == QLatin1String("Plans") ? it.text : QString());
         m_picture->setPixmap(iconOf(QStringLiteral("Plans")).pixmap(16, 16));
         m_picture->show();
     }
+}
+
+bool frmSelectPrj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == m_list1 || watched == m_list2)) {
+        const int n = watched == m_list2 ? 2 : 1;
+        m_active = n;
+        const QList<QTreeWidgetItem *> selected = list(n)->selectedItems();
+        if (!selected.isEmpty())
+            itemClick(n, list(n)->currentItem() && list(n)->currentItem()->isSelected() ? list(n)->currentItem() : selected.first());
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmSelectPrj::showEvent(QShowEvent *e)

@@ -55,6 +55,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // A list that gets the keyboard focus becomes the active list, its selected item clicked.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill(int n);

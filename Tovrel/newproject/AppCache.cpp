@@ -502,15 +502,10 @@ int AppCache::remove(bool inCache, const QList<int> &selected)
         const Item &it = items[i];
         const QString path = q.PathAndSlash(itemFolder(it, inCache)) + it.diskName;
         const QString file = native(path);
-        bool gone = false;
-        if (it.isFolder() && !QFileInfo(file).isSymLink()) {
-            q.Del_Folder(path);
-            gone = !present(path);
-        } else {
-            if (inCache)
-                Files::setNativeAttributes(file, Files::vbNormal);
-            gone = QFile::remove(file) || !present(path);
-        }
+        // The delete asks nothing, so it goes to the Trash, where the user can take it back.
+        if (inCache && !it.isFolder())
+            Files::setNativeAttributes(file, Files::vbNormal);
+        const bool gone = Trash::put(file).ok || !present(path);
         if (!gone) {
             Boxes::MsgBox(QStringLiteral("Не удалось удалить ") + path, Boxes::vbExclamation);
             continue;

@@ -9,10 +9,51 @@
 #include "Tovrel/panels/PanelLaunch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace NewProject {
+
+namespace {
+
+// The desktop's default application for the type of a document that does not exist yet (its
+// extension names the type), started maximised with the document's path: the desktop's "open"
+// needs an existing file. False when no application is known for the type.
+bool openNewDocument(const QString &document)
+{
+    const QString native = WinPath::toNative(document);
+    if (QFileInfo::exists(native))
+        return PanelLaunch::ShellOpenFile(document);
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(native, QMimeDatabase::MatchExtension);
+    const QString query = Proc::resolveProgram(QStringLiteral("xdg-mime"));
+    if (!type.isValid() || type.isDefault() || query.isEmpty())
+        return false;
+    Proc::StartRequest ask{query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}};
+    ask.captureOutput = true;
+    int code = -1;
+    QByteArray out;
+    if (!Proc::RunRequest(ask, 10000, &code, &out) || code != 0)
+        return false;
+    const QString id = QString::fromUtf8(out).section(u'\n', 0, 0).trimmed();
+    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
+        return false;
+    const QString desktop = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    QFile f(desktop);
+    if (desktop.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const PanelLaunch::DesktopEntry e = PanelLaunch::parseDesktopEntry(f.read(1 << 20));
+    QString program;
+    QStringList arguments;
+    if (!e.valid || e.type != QLatin1String("Application") || !PanelLaunch::splitExec(e.exec, e, desktop, program, arguments))
+        return false;
+    arguments << native;  // the document in place of the entry's file field
+    return Proc::StartProgram(program, arguments, QFileInfo(native).absolutePath(), Proc::SW_SHOWMAXIMIZED) > 0;
+}
+
+} // namespace
 
 QList<CacheApplication> cacheApplications(const QString &folder)
 {
@@ -86,8 +127,12 @@ bool newDocument(Host &host)
     const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
     const CacheApplication *app = chosen >= 0 && chosen < apps.size() ? &apps[chosen] : nullptr;
     const DocumentStart s = documentStart(folder, app, name, answer.value(QStringLiteral("extension")).toString());
-    if (s.openDocument)
-        return PanelLaunch::ShellOpenFile(s.document);
+    if (s.openDocument) {
+        if (openNewDocument(s.document))
+            return true;
+        Boxes::MsgBox(QStringLiteral("Не найдено приложение для документа ") + s.document, Boxes::vbExclamation);
+        return false;
+    }
     if (s.program.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmNewDoc_click \r\nЯрлык приложения не читается: ") + app->file,
                       Boxes::vbCritical);

@@ -36,9 +36,9 @@ public:
     virtual QString currentProject() = 0;
     // Form1.Get_Path(panel).
     virtual QString panelFolder(int panel) { return panel == 1 ? viewFolder() : QString(); }
-    // Re-lists the panel (keeping its work) and selects the item of that icon key and text
-    // (an empty key: any picture).
-    virtual void relist(int panel, const QString &iconKey, const QString &text) = 0;
+    // Lists the folder a new object was written to in the panel, every file ("*.*") and no work,
+    // and selects the item of that icon key and text (an empty key: any picture).
+    virtual void relist(int panel, const QString &folder, const QString &iconKey, const QString &text) = 0;
     // Fits the first column of the view window's list.
     virtual void fitColumns() {}
     // The main window's command for a kind it makes itself (letters, packs, persons,

@@ -63,14 +63,15 @@ Program fields(const Input &in)
     Program p = in.hasProgram ? in.program : Program{};
     const QString ext = in.extension.isEmpty() ? QString() : u'.' + in.extension;
     const QString document = cQuenta::instance().PathAndSlash(in.documentFolder) + in.document + ext;
+    const QString quoted = u'"' + document + u'"';
     if (!p.target.isEmpty()) {
-        p.arguments = u'"' + document + u'"';
+        p.arguments = quoted;
         if (!in.parameters.isEmpty())
             p.arguments += u' ' + in.parameters;
     } else {
-        // No program: the document opens with its own handler.
-        p.target = document;
-        p.arguments = in.parameters;
+        // No program: the quoted document itself, opened with its own handler.
+        p.target = quoted;
+        p.arguments = u' ' + in.parameters;
     }
     p.description = in.comments;
     return p;
@@ -164,7 +165,7 @@ bool makeSimpleProject(NewProject::Host &host)
             Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
             return false;
         }
-        host.relist(1, QString(), names.displayName);
+        host.relist(1, folder, QString(), names.displayName);
         host.fitColumns();
         return true;
     }

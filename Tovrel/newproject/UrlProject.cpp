@@ -146,42 +146,55 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields f)
     return out;
 }
 
+UrlFields urlFieldsOf(const QVariantMap &a)
+{
+    UrlFields f;
+    f.name = a.value(QStringLiteral("name")).toString();
+    f.address = a.value(QStringLiteral("address")).toString();
+    f.iconFile = a.value(QStringLiteral("iconFile")).toString();
+    f.iconIndex = a.value(QStringLiteral("iconIndex")).toInt();
+    // The FTP side as the window left it: its load defaults, or what its FTP button set.
+    const FtpSettings defaults;
+    f.ftp.user = a.value(QStringLiteral("User"), defaults.user).toString();
+    f.ftp.password = a.value(QStringLiteral("Password"), defaults.password).toString();
+    f.ftp.passiveMode = a.value(QStringLiteral("PassiveMode"), defaults.passiveMode).toBool();
+    f.ftp.showFolders = a.value(QStringLiteral("ShowFolders"), defaults.showFolders).toBool();
+    f.ftp.useTemplForSubFolders = a.value(QStringLiteral("UseTemplforSubFolders"), defaults.useTemplForSubFolders).toBool();
+    f.ftp.templ = a.value(QStringLiteral("Template"), defaults.templ).toString();
+    f.ftp.comments = a.value(QStringLiteral("Comments")).toString();
+    f.ftp.localPath = a.value(QStringLiteral("LocalPath")).toString();
+    return f;
+}
+
+UrlOutcome askUrlLink(const QString &folder, QVariantMap args, QVariantMap &answer)
+{
+    UrlOutcome cancelled;
+    cancelled.result = UrlWrite::Cancelled;
+    for (int round = 0; round < 100; ++round) {
+        answer = Boxes::Dialog(QStringLiteral("frmNewURLPrj"), args);
+        if (answer.isEmpty() || answer.value(QStringLiteral("CancelDlg"), true).toBool())
+            return cancelled;
+        const UrlOutcome o = writeUrlProject(folder, urlFieldsOf(answer));
+        if (o.result == UrlWrite::Written || o.result == UrlWrite::Cancelled)
+            return o;
+        // The window stays: shown again as it was left (name, address, icon and FTP settings).
+        for (auto it = answer.cbegin(); it != answer.cend(); ++it)
+            if (it.key() != QLatin1String("CancelDlg"))
+                args.insert(it.key(), it.value());
+    }
+    return cancelled;
+}
+
 UrlMade makeUrlProject(Host &host, int panel)
 {
     UrlMade made;
-    QVariantMap args{{QStringLiteral("LvwIndex"), panel}};
-    for (int round = 0; round < 100; ++round) {
-        const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"), args);
-        if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
-            return made;
-        UrlFields f;
-        f.name = a.value(QStringLiteral("name")).toString();
-        f.address = a.value(QStringLiteral("address")).toString();
-        f.iconFile = a.value(QStringLiteral("iconFile")).toString();
-        f.iconIndex = a.value(QStringLiteral("iconIndex")).toInt();
-        // The FTP side as the window left it: its load defaults, or what its FTP button set.
-        const FtpSettings defaults;
-        f.ftp.user = a.value(QStringLiteral("User"), defaults.user).toString();
-        f.ftp.password = a.value(QStringLiteral("Password"), defaults.password).toString();
-        f.ftp.passiveMode = a.value(QStringLiteral("PassiveMode"), defaults.passiveMode).toBool();
-        f.ftp.showFolders = a.value(QStringLiteral("ShowFolders"), defaults.showFolders).toBool();
-        f.ftp.useTemplForSubFolders = a.value(QStringLiteral("UseTemplforSubFolders"), defaults.useTemplForSubFolders).toBool();
-        f.ftp.templ = a.value(QStringLiteral("Template"), defaults.templ).toString();
-        f.ftp.comments = a.value(QStringLiteral("Comments")).toString();
-        f.ftp.localPath = a.value(QStringLiteral("LocalPath")).toString();
-        const UrlOutcome o = writeUrlProject(host.panelFolder(panel), f);
-        if (o.result == UrlWrite::Written) {
-            host.relist(panel, o.iconKey, o.name);
-            made.created = true;
-            made.outcome = o;
-            return made;
-        }
-        if (o.result == UrlWrite::Cancelled)
-            return made;
-        // The window stays: shown again as it was left (name, address, icon and FTP settings).
-        for (auto it = a.cbegin(); it != a.cend(); ++it)
-            if (it.key() != QLatin1String("CancelDlg"))
-                args.insert(it.key(), it.value());
+    QVariantMap answer;
+    const QString folder = host.panelFolder(panel);
+    const UrlOutcome o = askUrlLink(folder, {{QStringLiteral("LvwIndex"), panel}}, answer);
+    if (o.result == UrlWrite::Written) {
+        host.relist(panel, folder, o.iconKey, o.name);
+        made.created = true;
+        made.outcome = o;
     }
     return made;
 }

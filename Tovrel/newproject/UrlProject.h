@@ -54,6 +54,14 @@ struct UrlOutcome {
 // name-clash question first (Отменить, Переименовать, Заменить, Дублировать имя).
 UrlOutcome writeUrlProject(const QString &folder, UrlFields fields);
 
+// The fields of the window's answer: name, address, icon and the FTP settings (the window's
+// load defaults where the answer holds none).
+UrlFields urlFieldsOf(const QVariantMap &answer);
+// The window shown with args until it writes a link into folder or is cancelled ("Отмена",
+// "Отменить"): an empty address or name, "Переименовать" and a failed write show it again as
+// the user left it. answer: the window's last answer (optAuto for the cache view's caller).
+UrlOutcome askUrlLink(const QString &folder, QVariantMap args, QVariantMap &answer);
+
 struct UrlMade {
     bool created = false;
     UrlOutcome outcome;

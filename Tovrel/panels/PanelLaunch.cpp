@@ -313,6 +313,9 @@ bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel)
     qint32 iconIdx = 0, show = 1;
     if (shell.GetShellLinkInfo(lnkFile, target, work, args, icon, iconIdx, show) == 0 || target.isEmpty())
         return false;
+    // A target written in double quotes (a document shortcut without a program) names the path inside.
+    if (target.size() > 2 && target.startsWith(u'"') && target.endsWith(u'"'))
+        target = target.mid(1, target.size() - 2);
     const bool folder = QFileInfo(WinPath::toNative(target)).isDir();
     if (panel > 0 && folder) {
         if ((panel == 1 || panel == 4) && host.openLinkFolder(panel, target))

@@ -31,22 +31,48 @@ bool fileExists(const QString &winPath)
 
 } // namespace
 
+namespace {
+
+// A path with "/" read as "\\" and a closing "\\" (an empty text stays empty).
+QString withSlash(QString p)
+{
+    p.replace(u'/', u'\\');
+    if (!p.isEmpty() && !p.endsWith(u'\\'))
+        p += u'\\';
+    return p;
+}
+
+} // namespace
+
+int RootOf(const QString &path, const QString &prj, const QString &arcPrj)
+{
+    const QString p = withSlash(path);
+    if (Vb::TextStartsWith(p, withSlash(prj)))
+        return 0;
+    if (Vb::TextStartsWith(p, withSlash(arcPrj)))
+        return -1;
+    return 2;
+}
+
 QString ProjectKey(const QString &path, const QString &prj, const QString &arcPrj)
 {
+    const int root = RootOf(path, prj, arcPrj);
+    if (root == 2)
+        return {};
     cQuenta &q = cQuenta::instance();
-    for (const QString &root : {arcPrj, prj}) {
-        if (root.isEmpty() || path.isEmpty() || !WinPath::isAtOrUnder(path, root))
-            continue;
-        QString r = root;
-        const QString parent = q.Dir_parent(r);
-        return parent.isEmpty() ? path : q.Rel_Path(path, parent);
-    }
-    return {};
+    QString r = root == 0 ? prj : arcPrj;
+    const QString parent = r.isEmpty() ? QString() : q.Dir_parent(r);
+    return parent.isEmpty() ? path : q.Rel_Path(path, parent);
 }
 
 bool InArchive(const QString &folder, const QString &arcPrj)
 {
     return !arcPrj.isEmpty() && !folder.isEmpty() && WinPath::isAtOrUnder(folder, arcPrj);
+}
+
+bool InArchive(const QString &folder, const QString &prj, const QString &arcPrj)
+{
+    return RootOf(folder, prj, arcPrj) == -1;
 }
 
 #if defined(TOVREL_PANELS_MAIL)
@@ -121,21 +147,22 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
 
 namespace {
 
-// A letter's row: kind the mail folder, the subject, tag the key, type " только Письмо", size,
-// local date received and sender.
+// A letter's row: kind the mail folder, the subject without trailing blanks, tag the key, type
+// " только Письмо", size (a Null one 0), local date written and sender.
 PanelRow letterRow(Dao::Recordset &rs)
 {
     PanelRow r;
     r.kind = text(rs.value(QStringLiteral("MailFolder")));
-    r.text = text(rs.value(QStringLiteral("Subject")));
+    QString subject = text(rs.value(QStringLiteral("Subject")));
+    while (subject.endsWith(u' '))
+        subject.chop(1);
+    r.text = subject;
     r.tag = rs.value(QStringLiteral("key")).toInt();
     r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
     const QVariant size = rs.value(QStringLiteral("Size"));
-    if (size.isValid() && !size.isNull()) {
-        r.size = size.toLongLong();
-        r.sub[Panels::ColSize] = QString::number(r.size);
-    }
-    const QDateTime when = rs.value(QStringLiteral("DateReceived")).toDateTime();
+    r.size = size.isValid() && !size.isNull() ? size.toLongLong() : 0;
+    r.sub[Panels::ColSize] = QString::number(r.size);
+    const QDateTime when = rs.value(QStringLiteral("DateWrote")).toDateTime();
     if (when.isValid()) {
         r.date = when.toLocalTime();
         r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
@@ -150,7 +177,7 @@ int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::
 {
     const int flags = (key.isEmpty() ? NoPrj : CurPrj) | AllmFolders | HidePackItems | NotDeleted;
     return readRows(
-        appPath, [&](Perivo &p) { return p.GetRecordSource(QString(), key, flags, QStringLiteral("DateReceived"), inArchive); },
+        appPath, [&](Perivo &p) { return p.GetRecordSource(QString(), key, flags, QStringLiteral("DateReceived"), !key.isEmpty() && inArchive); },
         true, [&](Dao::Recordset &rs) { rows.push_back(letterRow(rs)); });
 }
 

@@ -12,11 +12,18 @@
 
 namespace PanelMail {
 
+// Which root a path lies under, its "\\"-completed text compared without regard to case: 0 the
+// projects root (tested first, so a path under both counts as a project's), -1 the archive of
+// finished projects, 2 neither. An empty root matches every path (IsInsArcPrjByPath).
+int RootOf(const QString &path, const QString &prj, const QString &arcPrj);
 // The key of a folder: its path relative to the parent of the root it lies under (the projects
 // root or the archive of finished projects), so it begins with the root's name; "" for a path
 // under neither (GetrProject).
 QString ProjectKey(const QString &path, const QString &prj, const QString &arcPrj);
-// Whether a folder lies in the archive of finished projects (IsInsArcPrj of the view window's root).
+// Whether a folder lies in the archive of finished projects (IsInsArcPrj of the view window's root):
+// under the archive root and not under the projects root.
+bool InArchive(const QString &folder, const QString &prj, const QString &arcPrj);
+// Whether a folder lies at or under the archive root, whatever the projects root.
 bool InArchive(const QString &folder, const QString &arcPrj);
 
 // The packs of a project ("" the packs of no project), newest first: kind "Pack", the name,

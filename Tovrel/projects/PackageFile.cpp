@@ -236,8 +236,10 @@ bool WritePackageHeader(const QString &newName, const QString &file, bool newCom
     QString oldName, oldComments;
     int headerLength = 0;
     ReadPackageHeader(file, oldName, oldComments, headerLength);
-    if (headerLength <= 0)
-        return false;  // not a valid header: rewriting would lose the file's steps
+    // A file that is no package yet gets the header in front of all it holds; a package header
+    // cut short is refused: where its steps begin is not known.
+    if (headerLength <= 0 && old.startsWith("SPKG"))
+        return false;
     QByteArray b("SPKG");
     b.append(char(1)).append(char(0)).append(char(0)).append(char(0));
     b.append(ansi(newName)).append('\0').append(char(12));

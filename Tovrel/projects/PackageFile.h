@@ -66,7 +66,8 @@ QString FreePackageFileName(const QString &folder, int &start);
 // The title, comments and header length of a package file; see the format above. The name
 // becomes "" when the file does not exist; outputs not reached are left as they were.
 void ReadPackageHeader(const QString &file, QString &name, QString &comments, int &headerLength);
-// Rewrites the header of a package file (to target, or in place), keeping the rest byte for byte.
+// Rewrites the header of a package file (to target, or in place), keeping the rest byte for byte;
+// a file that does not begin with "SPKG" gets the header in front of its whole content.
 bool WritePackageHeader(const QString &newName, const QString &file, bool newComments, const QString &target,
                         const QString &comments);
 // The number part of a package file name ("package12.dat" gives "12", "package.dat" "").

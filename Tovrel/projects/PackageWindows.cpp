@@ -82,9 +82,8 @@ void newPackage(const QString &folder, QWidget *owner)
     e.Comments.clear();
     e.PackMenu();
     e.mnuNew_Click();
-    // A cancelled name leaves the window without a package: it closes before it is seen.
-    if (!e.FName.isEmpty())
-        w->Show(Forms::vbModal, owner);
+    // Shown also when the name was not given: the editor's own "Новый" asks again.
+    w->Show(Forms::vbModal, owner);
     release(w);
 }
 

@@ -260,7 +260,9 @@ QString WorkPropertiesOfRow(MenuLevel &level, int row)
     if (!level.workOf(row) || w < 1 || w > level.works().size())
         return {};
     WorkEntry work = level.works().at(w - 1);
-    if (!PanelProps::applyWorkDialog(Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(work)), work))
+    QVariantMap args = PanelProps::workDialog(work);
+    args.insert(QStringLiteral("cancelDefault"), true);  // Enter cancels here
+    if (!PanelProps::applyWorkDialog(Boxes::Dialog(QStringLiteral("frmWorkProp"), args), work))
         return {};
     WorkList works = level.works();
     works[w - 1] = work;

@@ -14,6 +14,8 @@ public:
     virtual ~StartMenuHost() = default;
     // The main window's area on the screen (pixels) that the levels keep within.
     virtual QRect area() const = 0;
+    // The height of the main window's status bar at the bottom of area(), which the levels keep clear.
+    virtual int statusBarHeight() const { return 0; }
     virtual void showStatus(const QString &text) = 0;
     // Panel 1 shows the folder, or the work (number: 1-based in the work.lst of folder).
     virtual void showFolder(const QString &folder) = 0;
@@ -29,6 +31,9 @@ public:
     virtual QString viewFolder() const { return {}; }
     // The whole menu closed: the status bar and the keys go back to the active panel.
     virtual void menuClosed() {}
+    // After a folder or work went to the archive or was copied there: the view window lists its
+    // folder again (its template, no work, no further folders).
+    virtual void relistView() {}
 };
 
 } // namespace StartMenu

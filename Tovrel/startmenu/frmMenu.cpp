@@ -6,6 +6,8 @@
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHash>
@@ -211,9 +213,13 @@ void frmMenu::paintEvent(QPaintEvent *)
 
 void frmMenu::layoutButtons()
 {
-    const int bw = kIcon + 8;
-    m_up->setGeometry(width() - bw - 2, 2, bw, bw);
-    m_down->setGeometry(width() - bw - 2, height() - bw - 2, bw, bw);
+    // 1.25 icon widths wide, 1.5 icon heights high, at the right edge near the bottom of the
+    // room: the up button 1.25 button heights above the down button.
+    const int bw = kIcon * 5 / 4, bh = kIcon * 3 / 2;
+    const int left = width() - bw * 3 / 2;
+    const int downTop = qMax(bh * 5 / 4, qMin(m_buttonsBottom, height()) - rowHeight() - bh);
+    m_down->setGeometry(left, downTop, bw, bh);
+    m_up->setGeometry(left, downTop - bh * 5 / 4, bw, bh);
 }
 
 void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
@@ -224,8 +230,11 @@ void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
     for (const Row &r : m_level.rows())
         w = qMax(w, fm.horizontalAdvance(r.caption) + kIcon + 3 * kGap + 12);
     w = qMin(w, qMax(120, area.width() / 2));
-    const int need = int(m_level.rows().size()) * rowHeight();
-    const int h = qMin(need, area.height());
+    const int rowH = rowHeight();
+    const int need = int(m_level.rows().size()) * rowH;
+    const int bar = m_host.statusBarHeight();
+    const int usable = area.height() - bar * 3 / 2;  // the main window less 1.5 status bars
+    int h = qMin(need, qMax(rowH, usable));
     int x, y;
     if (besideAnchor) {
         // Beside the parent row: to the right when it fits, else to the left, else the wider side.
@@ -240,9 +249,20 @@ void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
                 w = anchor.left() - area.left();
             }
         }
-        y = anchor.top();
-        if (y + h > area.bottom() + 1)
-            y = qMax(area.top(), anchor.bottom() + 1 - h);
+        // Down from the row when the rows fit, else up with the bottom two rows below the row's
+        // top, else at the top or at the bottom of the usable height, whichever is nearer.
+        const int Y = anchor.top() - area.top();
+        const int up = Y - need + 2 * rowH;
+        int top;
+        if (Y >= 0 && Y + need <= usable)
+            top = Y;
+        else if (up >= 0 && up + need <= usable)
+            top = up;
+        else if (need <= area.height())
+            top = std::abs(Y) <= std::abs(usable - std::abs(up + need)) ? 0 : usable - h;
+        else
+            top = 1;
+        y = area.top() + qMax(0, top);
     } else {
         // A first level stands above its button, its left edge on the button's.
         x = anchor.left();
@@ -252,8 +272,12 @@ void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
         if (x + w > area.right() + 1)
             w = area.right() + 1 - x;
     }
-    setGeometry(x, y, qMax(w, 40), qMax(h, rowHeight()));
-    const bool tall = need > height();
+    // The room below the level's top ends at the status bar; the height at 1.5 status bars.
+    const int room = area.bottom() + 1 - y - bar;
+    const bool tall = need > room;
+    h = qMin(need, area.bottom() + 1 - y - bar * 3 / 2);
+    m_buttonsBottom = room;
+    setGeometry(x, y, qMax(w, 40), qMax(h, rowH));
     m_up->setVisible(tall);
     m_down->setVisible(tall);
     layoutButtons();
@@ -284,6 +308,7 @@ void frmMenu::hover(int row)
 {
     if (m_mouseCancel || row < 0 || row >= m_level.rows().size())
         return;
+    m_entered = true;
     if (m_current != row) {
         m_current = row;
         ensureVisible(row);
@@ -308,8 +333,9 @@ void frmMenu::openPending()
 {
     const int row = m_pending;
     m_pending = -1;
-    // A level hidden or closed meanwhile opens nothing; nor does a row no longer pending.
-    if (!isVisible() || row < 0 || row != m_labI || row >= m_level.rows().size())
+    // A level hidden or closed meanwhile opens nothing. A row that opens nothing hovered
+    // meanwhile does not cancel the opening; another cascade row took it over by m_pending.
+    if (!isVisible() || row < 0 || row >= m_level.rows().size())
         return;
     const std::optional<LevelSpec> spec = m_level.childSpec(row, shortcutTargetOf(row));
     if (!spec)
@@ -325,6 +351,8 @@ void frmMenu::openPending()
         return;
     }
     m_child = child;
+    child->m_parentLevel = this;
+    child->m_entered = false;
     const QRect drawn = rowRect(row);
     child->placeAndShow(QRect(mapToGlobal(drawn.topLeft()), drawn.size()), true);
     // The pointer stays where it is: the parent keeps the keys until the user enters the child.
@@ -392,14 +420,7 @@ void frmMenu::key(int keyCode)
         break;
     case Qt::Key_Right:
         if (!d) {
-            // A pending level opens at once when the user asks for it.
-            if (m_pending >= 0 && m_pending == m_current) {
-                m_pendingTimer.stop();
-                openPending();
-                if (m_child)
-                    enter(m_child.data());
-                break;
-            }
+            // No deeper level open (a pending one included): Right closes this level.
             close();
         } else if (d->x() >= x() + width() - 1) {
             enter(d);
@@ -430,6 +451,10 @@ void frmMenu::key(int keyCode)
 
 void frmMenu::keyPressEvent(QKeyEvent *e)
 {
+    if (!m_entered && m_parentLevel) {
+        m_parentLevel->key(e->key());
+        return;
+    }
     key(e->key());
 }
 
@@ -593,6 +618,7 @@ void frmMenu::archiveRow(int row)
                                                                                         : ArchiveWay::ToArchive;
     if (const QString err = ArchiveRow(m_level, row, way, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
+    m_host.relistView();
     close();
 }
 
@@ -602,6 +628,7 @@ void frmMenu::backupRow(int row)
         return;
     if (const QString err = BackupRow(m_level, row, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
+    m_host.relistView();
     close();
 }
 

@@ -116,6 +116,12 @@ private:
     int m_top = 0;
     bool m_mouseCancel = false;
     QTimer m_pendingTimer;
+    int m_buttonsBottom = 0;
+    // A deeper level opened by its parent's wait keeps the keys with the parent until the user
+    // enters it (Right, or a hover over it): where the window system gives it the keyboard, its
+    // keys go to the parent.
+    QPointer<frmMenu> m_parentLevel;
+    bool m_entered = true;  // the bottom of the room the scroll buttons stand in (the status bar's top)
     QMenu *m_pop = nullptr;
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;

@@ -33,7 +33,10 @@
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/panels/PanelSource.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QPointer>
@@ -198,9 +201,18 @@ void CompareFolders(Form1 &form)
         leftRows.push_back(row);
     }
 
+    // The running percentage in the bar and in the status panel "Size" (halves to the even number).
+    int shownPercent = -1;
     const FolderCompare::Result r = FolderCompare::compare(leftRows, rightRows, rightFolders, [&](int done, int total) {
-        if (bar && total > 0 && (done % 256 == 0 || done == total))
-            bar->setValue(100.0 * done / total);
+        if (total <= 0)
+            return;
+        const int percent = int(std::nearbyint(100.0 * done / total));
+        if (percent == shownPercent)
+            return;
+        shownPercent = percent;
+        if (bar)
+            bar->setValue(percent);
+        p.SetStatusText(QStringLiteral("Size"), QString::number(percent) + QStringLiteral(" %"));
     });
     for (const QString &missing : r.unreadable) {
         const int cut = missing.lastIndexOf(u'\\');
@@ -387,6 +399,22 @@ bool openInBrowser(Form1 &form, const QString &address)
     }
 }
 
+// The shell's one browser window, with the address dialog's switches for questions (NoQ) and
+// pop-up windows (cPopW).
+void sharedBrowser(const QVariantMap &answer, const QString &address)
+{
+    Web::frmWebBrowser *w = Web::frmWebBrowser::defaultWindow();
+    w->NoQ = qint16(answer.value(QStringLiteral("NoQ")).toInt());
+    w->cPopW = answer.value(QStringLiteral("cPopW")).toBool();
+    w->StartingAddress.clear();
+    if (!w->isVisible())
+        w->showMaximized();
+    w->raise();
+    w->activateWindow();
+    w->Navigate(address);
+    QApplication::processEvents();
+}
+
 void openWeb(Form1 &form, const QString &address)
 {
     if (!openInBrowser(form, AddressEntry::webAddress(address)))
@@ -407,8 +435,8 @@ void EnterAddress(Form1 &form)
     if (a.isEmpty())
         return;
     const AddressEntry::Kind kind = AddressEntry::kindOf(a);
-    if (kind == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(a)) {
-        // A folder of a site: the target panel shows it.
+    if (kind == AddressEntry::Kind::Ftp && (AddressEntry::namesFolder(a) || FtpPanels::namesRemoteFolder(a))) {
+        // A folder of a site, with or without its closing "/": the target panel shows it.
         if (PanelSource *site = p.sourceFor(a))
             site->openAddress(target, a);
         return;
@@ -435,6 +463,8 @@ void EnterAddress(Form1 &form)
     case AddressEntry::Kind::Local:
         if (Fso::FolderExists(a))
             openFolder(form, a);
+        else if (Fso::FileExists(a) && form.state().webViewFlag == 0)
+            sharedBrowser(answer, QUrl::fromLocalFile(WinPath::toNative(a)).toString());
         else if (Fso::FileExists(a))
             openInBrowser(form, QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
                 Proc::StartProgram(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(WinPath::toNative(a)).toString()});
@@ -445,7 +475,10 @@ void EnterAddress(Form1 &form)
         p.SetStatusText(QStringLiteral("Command"), QString());
         setToolbarButton(form, "HTML_PRJ", false);
         setToolbarButton(form, "Path1Visible", false);
-        openWeb(form, a);
+        if (form.state().webViewFlag == 0)
+            sharedBrowser(answer, AddressEntry::webAddress(a));
+        else
+            openWeb(form, a);
         break;
     }
 }

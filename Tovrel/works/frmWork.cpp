@@ -168,15 +168,23 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
     connect(cmdAdd, &QPushButton::clicked, this, &frmWork::cmdAdd_Click);
     connect(cmdProp, &QPushButton::clicked, this, &frmWork::cmdProp_Click);
     connect(cmdUp, &QPushButton::clicked, this, [this] {
-        guarded([this] { moveTo(m_editor.moveUp(selectedRow(), *m_host.wn, *m_host.wn4)); });
+        guarded([this] {
+            const int k = selectedRow();
+            if (k >= 1 && m_editor.moveUp(k, *m_host.wn, *m_host.wn4) != k)
+                moveTo(k - 1, 0);
+        });
     });
     connect(cmdDown, &QPushButton::clicked, this, [this] {
-        guarded([this] { moveTo(m_editor.moveDown(selectedRow(), *m_host.wn, *m_host.wn4)); });
+        guarded([this] {
+            const int k = selectedRow();
+            if (k >= 1 && m_editor.moveDown(k, *m_host.wn, *m_host.wn4) != k)
+                moveTo(k + 1, 0);
+        });
     });
     connect(cmdSort, &QPushButton::clicked, this, [this] {
         guarded([this] {
             m_editor.sortByName(*m_host.wn, *m_host.wn4);
-            moveTo(m_editor.count() > 0 ? 1 : 0);
+            moveTo(m_editor.count() > 0 ? 1 : 0, 1);
         });
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
@@ -371,14 +379,14 @@ void frmWork::cmdHelp_Click()
     ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Edit"));
 }
 
-void frmWork::moveTo(int row)
+void frmWork::moveTo(int row, int what)
 {
     fill();
     selectRow(row);
     if (m_host.changed)
         m_host.changed();
     if (m_host.moved)
-        m_host.moved(0);
+        m_host.moved(what);
 }
 
 void frmWork::itemRenamed(QTreeWidgetItem *item)
@@ -453,7 +461,8 @@ void frmWork::cmdProp_Click()
     guarded([&] { m_editor.replace(k, w); });
     fill();
     selectRow(k);
-    if (old != w.Name && m_host.renamed)
+    // The view window's row of the work is selected, and takes the new name.
+    if (m_host.renamed)
         m_host.renamed(0, old, w.Name);
     if (m_host.changed)
         m_host.changed();

@@ -32,7 +32,7 @@ public:
         std::function<bool()> add;                   // the new-work dialogs; true when one was added
         std::function<bool(WorkEntry &)> properties; // the work properties window; true after OK
         std::function<void()> changed;               // work.lst was written
-        std::function<void(int)> moved;              // the works were reordered (0) or one deleted (-1)
+        std::function<void(int)> moved;              // the works were moved (0), sorted (1) or one deleted (-1)
         // Work k renamed in the list (k 0: by the properties window) from the first name to the second.
         std::function<void(int, const QString &, const QString &)> renamed;
         std::function<void()> closed;                // "Закрыть": the right panel leaves its work
@@ -86,7 +86,7 @@ private:
     void cmdDel_Click();
     void cmdAdd_Click();
     void cmdProp_Click();
-    void moveTo(int row);
+    void moveTo(int row, int what);
     void itemRenamed(QTreeWidgetItem *item);
 
     WorksEditor m_editor;

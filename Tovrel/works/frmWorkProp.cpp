@@ -274,6 +274,10 @@ void frmWorkProp::fill(const QVariantMap &a)
     chkTransp->setChecked(value("chkTransp").toBool());
     cmbSort->clear();
     cmbSort->addItem(a.value(QStringLiteral("cmbSort"), QStringLiteral("0")).toString());
+    // "cancelDefault": Enter cancels (the folder menus' caller); else OK is the default.
+    const bool cancelDefault = a.value(QStringLiteral("cancelDefault")).toBool();
+    cmdOK->setDefault(!cancelDefault);
+    cmdCancel->setDefault(cancelDefault);
 }
 
 QVariantMap frmWorkProp::answer() const

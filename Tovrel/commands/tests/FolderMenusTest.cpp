@@ -3,6 +3,7 @@
 // level, context menus are chosen from; what panel 1 then shows and what was started.
 
 #include "CommandsFixture.h"
+#include "Tovrel/works/frmWorkProp.h"
 
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
@@ -87,12 +88,14 @@ protected:
         f.write(ShellLink::forTarget(target, WinPath::fromNative(native)).build());
     }
     static bool menuGone() { return !first() || !first()->isVisible(); }
-    // Down to the first row of the level and Right into the folder: the deeper level, or nullptr.
+    // Down to the first row of the level, its folder's level open after the wait, and Right into
+    // it: the deeper level, or nullptr.
     static StartMenu::frmMenu *intoFirstFolder(StartMenu::frmMenu *level)
     {
         UserInput::key(Qt::Key_Down);
+        if (!UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000))
+            return nullptr;
         UserInput::key(Qt::Key_Right);
-        UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000);
         return level->frm();
     }
     static void addWork(const QString &folder, const QString &name, const QString &path, const QString &templ)
@@ -204,6 +207,7 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/другое.txt"), "x");
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/README"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/семена.zip"), "PK");
     load();
     StartMenu::frmMenu *level = openSide("Command2");
     ASSERT_TRUE(level);
@@ -217,6 +221,10 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     EXPECT_TRUE(menuGone());
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects + QStringLiteral("\\Сад")));
     EXPECT_EQ(selectedRow(), QStringLiteral("план"));
+    int selected = 0;
+    for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+        selected += item->Selected() ? 1 : 0;
+    EXPECT_EQ(selected, 1) << "\"..\" stays selected beside the file";
     EXPECT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
     // A file without an extension only closes the menu.
     level = openSide("Command2");
@@ -225,6 +233,15 @@ TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
     clickRow(level->frm(), QStringLiteral("README"));
     EXPECT_TRUE(menuGone());
     EXPECT_TRUE(calls().isEmpty()) << calls().join(u',').toStdString();
+    // An archive goes to the system's open verb; panel 1 stays out of it.
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    m_runner->requests.clear();
+    clickRow(level->frm(), QStringLiteral("семена"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_EQ(form->panels().GetArcFlag(1), 0);
+    ASSERT_EQ(calls().size(), 1) << calls().join(u',').toStdString();
+    EXPECT_TRUE(calls().first().contains(QStringLiteral("семена.zip"))) << calls().join(u',').toStdString();
 }
 
 TEST_F(FolderMenusTest, AShortcutThatCannotStartIsOpenedByTheDesktop)
@@ -266,6 +283,38 @@ TEST_F(FolderMenusTest, AWorkRowShowsTheWorkWithItsNameInTheStatusBar)
     EXPECT_EQ(status(), QStringLiteral("Отчёты"));
     EXPECT_TRUE(panelRows().contains(QStringLiteral("отчёт")));
     EXPECT_FALSE(panelRows().contains(QStringLiteral("фото")));
+}
+
+// A folder in a work's level: the view window stays in the project, and the status text names the
+// work and the folder under it.
+TEST_F(FolderMenusTest, AFolderInAWorksLevelNamesTheWorkAndTheFolderInTheStatusBar)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    dir(QStringLiteral("Проекты/Сад/Документы/Сметы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/Сметы/смета.doc"), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Отчёты");
+    w.Paths = {docs};
+    w.Template = QStringLiteral("*.*");
+    w.ShowSubFolders = true;
+    Works::WorksAppend(m_projects + QStringLiteral("\\Сад"), {w});
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    StartMenu::frmMenu *garden = level->frm();
+    const int work = rowOf(garden, QStringLiteral("Отчёты"));
+    ASSERT_GE(work, 0);
+    for (int i = 0; i < 5 && garden->Ind_tek() < work; ++i)
+        UserInput::key(Qt::Key_Down);
+    // The work's level (the folder "Документы" has a level of its own over the same folder).
+    ASSERT_TRUE(UserInput::waitUntil([&] { return garden->frm() && garden->frm()->level().spec().indParW > 0; }, 3000));
+    clickRow(garden->frm(), QStringLiteral("Сметы"));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(WinPath::samePath(form->state().Par_dir, m_projects + QStringLiteral("\\Сад")));
+    EXPECT_TRUE(WinPath::samePath(form->state().Path1, docs + QStringLiteral("\\Сметы")));
+    EXPECT_EQ(status(), QStringLiteral("Отчёты\\Сметы"));
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
 }
 
 TEST_F(FolderMenusTest, ContextMenusShowTheArchiveItemsAndSeparatorsOfTheirMenu)
@@ -318,6 +367,57 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.at(0).Name, QStringLiteral("Поливка"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(Works::fileOf(garden))));
+}
+
+// A work's "Свойства" from a folder menu: Enter cancels, nothing is written. A folder sent to the
+// archive from a folder menu leaves the view window's listing.
+TEST_F(FolderMenusTest, EnterCancelsAWorksPropertiesAndAFolderSentToTheArchiveLeavesTheViewWindow)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Проекты/Сад/Грядки"));
+    dir(QStringLiteral("Архив/Сад"));
+    addWork(garden, QStringLiteral("Поливка"), garden, QStringLiteral("*.*"));
+    load();
+    form->setDir1Path(garden);
+    ASSERT_TRUE(panelRows().contains(QStringLiteral("Грядки"))) << panelRows().join(u',').toStdString();
+
+    bool shown = false, cancelDefault = false;
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        cancelDefault = w->cmdCancel->isDefault() && !w->cmdOK->isDefault();
+        w->txtName->setFocus();
+        w->txtName->selectAll();
+        UserInput::type(QStringLiteral("Другое"));
+        UserInput::key(Qt::Key_Return);
+        UserInput::waitUntil([&] { return !window.isVisible(); }, 3000);
+        if (window.isVisible())
+            window.close();
+    });
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("Поливка"), Qt::RightButton); },
+                                               {QStringLiteral("Свойства")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return shown; }, 3000));
+    EXPECT_TRUE(cancelDefault);
+    WorkList works;
+    ASSERT_TRUE(Works::Works_read(garden, works));
+    EXPECT_EQ(works.value(0).Name, QStringLiteral("Поливка"));
+    if (first())
+        first()->close();
+
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("Грядки"), Qt::RightButton); },
+                                               {QStringLiteral("Отправить в Архив")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(WinPath::toNative(m_archive + QStringLiteral("\\Сад\\Грядки"))).isDir(); }, 5000));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !panelRows().contains(QStringLiteral("Грядки")); }, 3000))
+        << panelRows().join(u',').toStdString();
 }
 
 TEST_F(FolderMenusTest, AFolderOfTheArchiveMenuIsRestoredToTheProjects)

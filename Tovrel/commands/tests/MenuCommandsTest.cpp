@@ -20,6 +20,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
+#include "Tovrel/projects/PackageWindows.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/navigator/RelFolders.h"
@@ -191,8 +192,14 @@ TEST_F(MenuCommandsTest, TheNewProjectChooserIsRefusedInsideAnArchive)
     form->setDir1Path(garden);
     openViewRow(QStringLiteral("архив"));
     ASSERT_TRUE(UserInput::waitUntil([&] { return form->panels().GetArcFlag(1) != 0; }, 10000));
-    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")});
-    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmTypPrj")).isEmpty());
+    // The chooser, a new work and a new package alike: nothing is asked, nothing opens.
+    for (const char *item : {"Выбрать ...", "Рабочий каталог", "Пакет"}) {
+        const size_t shown = TestEnv::boxes().shown().size();
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QString::fromUtf8(item)}),
+                  QString());
+        EXPECT_EQ(TestEnv::boxes().shown().size(), shown) << item;
+        EXPECT_TRUE(Pkg::PackageWindows::openWindows().isEmpty()) << item;
+    }
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

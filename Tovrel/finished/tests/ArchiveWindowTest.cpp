@@ -302,17 +302,17 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     })) << trash.join(u'|').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 
-    // Declining a replacement leaves the whole project where it was, the archive as it was.
+    // Declining one replacement moves every other file; only the declined one stays behind.
     makeProject(QStringLiteral("Beta"));
     write(arc(QStringLiteral("Beta\\doc.txt")), "older");
     ASSERT_NO_FATAL_FAILURE(load(roots.projects));
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Beta")}));
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("doc.txt")).answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены"));
-    const QStringList before = tree(native(prj(QStringLiteral("Beta"))));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("doc.txt"));
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
-    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), before);
-    EXPECT_EQ(tree(native(arc(QStringLiteral("Beta")))), QStringList{QStringLiteral("doc.txt:5")});
-    EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Beta:P")));
+    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), QStringList{QStringLiteral("doc.txt:3")});
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("older"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)
@@ -349,7 +349,7 @@ TEST_F(ArchiveWindow, TheRightPanelNoLongerListsWhatWasSent)
     EXPECT_TRUE(rightRows().contains(QStringLiteral("Beta"))) << rightRows().join(u'|').toStdString();
 }
 
-TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndTakenBackWhenDeclined)
+TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndADeclinedFileStaysBehind)
 {
     SmallDisk disk(native(roots.archive), 2048);
     if (!disk.available())
@@ -360,26 +360,26 @@ TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndTakenBackWhenDeclin
     write(arc(QStringLiteral("Alpha\\subprj.dat")), "old plan");
     write(arc(QStringLiteral("Beta\\doc.txt")), "older");
     write(arc(QStringLiteral("Beta\\Sub\\mine.txt")), "mine");
-    const QStringList beta = tree(native(prj(QStringLiteral("Beta"))));
     ASSERT_NO_FATAL_FAILURE(load(roots.projects));
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     TestEnv::boxes()
         .answerMsg(Boxes::vbYes, QStringLiteral("subprj.dat"))
-        .answerMsg(Boxes::vbNo, QStringLiteral("doc.txt"))
-        .answerMsg(Boxes::vbOK, QStringLiteral("Не отправлены в Архив"));
+        .answerMsg(Boxes::vbNo, QStringLiteral("doc.txt"));
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\subprj.dat")))), QByteArray("new plan"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
     EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
     EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
-    // Beta: declined, so neither tree changed and no staged copy is left.
-    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), beta);
-    EXPECT_EQ(tree(native(arc(QStringLiteral("Beta")))), (QStringList{QStringLiteral("Sub/mine.txt:4"), QStringLiteral("doc.txt:5")}));
+    // Beta: one file declined, so only it stays behind; the rest arrived; no staged copy is left.
+    EXPECT_EQ(tree(native(prj(QStringLiteral("Beta")))), QStringList{QStringLiteral("doc.txt:3")});
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("older"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\Sub\\mine.txt")))), QByteArray("mine"));
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\Sub\\deep.txt")))), QByteArray("deep"));
     for (const QString &entry : QDir(native(roots.archive)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         EXPECT_FALSE(entry.endsWith(u'~')) << entry.toStdString();
     const QStringList now = links();
     EXPECT_TRUE(now.contains(QStringLiteral("1:Архив законченных проектов\\Alpha:A")));
-    EXPECT_TRUE(now.contains(QStringLiteral("1:Проекты\\Beta:P")));
+    EXPECT_TRUE(now.contains(QStringLiteral("1:Архив законченных проектов\\Beta:A")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -97,7 +97,7 @@ TEST_F(FinishedMove, ProjectGoesToTheArchiveAndBackWithItsLinks)
     EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
 }
 
-TEST_F(FinishedMove, NothingMovesAndNoLinkChangesWithoutADirectionOrWhenTheMoveIsRefused)
+TEST_F(FinishedMove, NothingMovesWithoutADirectionAndADeclinedReplacementKeepsOnlyThatFileBehind)
 {
     makeProject(QStringLiteral("Alpha"));
     const QStringList before = links();
@@ -105,15 +105,18 @@ TEST_F(FinishedMove, NothingMovesAndNoLinkChangesWithoutADirectionOrWhenTheMoveI
     EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
     EXPECT_EQ(links(), before);
 
-    // A file of the same name already in the archive, the user declines to replace it: the
-    // folder stays where it is (with that file) and so do all its links.
+    // A file of the same name already in the archive, the user declines to replace it: every
+    // other file goes to the archive, that one stays in the projects tree (each in one place).
     write(arc(QStringLiteral("Alpha\\doc.txt")), "older");
     TestEnv::boxes().answerMsg(Boxes::vbNo, QString());
     const Finished::Outcome out = run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
-    EXPECT_EQ(out.moved, QStringList());
+    EXPECT_EQ(out.moved.size(), 1);
+    EXPECT_TRUE(out.refused.isEmpty());
     EXPECT_EQ(TestEnv::readFile(native(prj(QStringLiteral("Alpha\\doc.txt")))), QByteArray("doc"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\doc.txt")))), QByteArray("older"));
-    EXPECT_EQ(links(), before);
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 TEST_F(FinishedMove, AMoveCutShortIsFinishedAtTheNextStart)

@@ -173,9 +173,9 @@ constexpr MenuDef kMenus[] = {
     {"mnuUserProp", "Настройка", "mnuUser", ""},
     {"mnuView", "Вид", "", ""},
     {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
-    {"mnuViewSrv", "Сервисная", "mnuView", ""},
-    {"mnuViewAppList", "Список приложений", "mnuView", ""},
-    {"mnuViewWork", "Рабочий Каталог", "mnuView", ""},
+    {"mnuViewSrv", "Сервисная", "mnuView", "Ctrl+F5"},
+    {"mnuViewAppList", "Список приложений", "mnuView", "Ctrl+A"},
+    {"mnuViewWork", "Рабочий Каталог", "mnuView", "Ctrl+F4"},
     {"lineView0", "-", "mnuView", ""},
     {"mnuViewLarge", "Большие значки", "mnuView", "Ctrl+G"},
     {"mnuViewSmall", "Малые значки", "mnuView", "Ctrl+M"},
@@ -1027,9 +1027,11 @@ void ShellPanels::mnuViewAppList_Click()
     Forms::Frame *frame2 = m_form.Frame2();
     frame2->setToolTipText(QString());
     // The Work mode is left first.
-    if (work->Checked())
+    if (work->Checked()) {
         if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
             close();
+        m_form.frame2StandardWidth();
+    }
     work->setChecked(false);
     st.ViewWork = false;
     const bool wasOn = item->Checked();
@@ -1111,6 +1113,7 @@ void ShellPanels::mnuViewWork_Click()
         m_form.Chk_work = false;
         if (!st.AppList.isEmpty() && QFileInfo(WinPath::toNative(st.AppList)).isDir()) {
             frame2->setCaption(QStringLiteral("Список Приложений"));
+            m_form.frame2StandardWidth();
             if (AppListWasShown) {
                 // The application list comes back in the right frame.
                 appList->setChecked(true);
@@ -1187,6 +1190,7 @@ void ShellPanels::mnuViewWork_Click()
     if (!st.WorkCaption.isEmpty() && frame2->Caption().isEmpty())
         frame2->setCaption(st.WorkCaption);
     View(st.View_App, st.View_Srv, 0);
+    m_form.shareWidthWithFrame2();
     storeViewKey("Work", item->Checked());
     FindTwoDots(4);
     Lvwscroll::instance().SetMaxColWidth(list(4));

@@ -461,7 +461,7 @@ QString ShellPanels::GetrProject(const QString &path) const
 
 bool ShellPanels::IsInsArcPrj() const
 {
-    return PanelMail::InArchive(m_form.state().DirRoot, m_form.state().ArcPrj);
+    return PanelMail::InArchive(m_form.state().DirRoot, m_form.state().prj, m_form.state().ArcPrj);
 }
 
 void ShellPanels::dbDisconnect()

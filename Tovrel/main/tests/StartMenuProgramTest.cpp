@@ -51,7 +51,8 @@ TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
     // Move the pointer off the menu so that only the keys drive it.
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("5")}));
     ASSERT_TRUE(key("Down"));
-    ASSERT_TRUE(menusAre(QStringLiteral("*Игры\treadme\tГлавное меню"))) << menus().toStdString();
+    // Right enters the folder's level once it has opened after its wait.
+    ASSERT_TRUE(menusAre(QStringLiteral("*Игры\treadme\tГлавное меню|Сапёр"))) << menus().toStdString();
     ASSERT_TRUE(key("Right"));
     ASSERT_TRUE(menusAre(QStringLiteral("*Игры\treadme\tГлавное меню|*Сапёр"))) << menus().toStdString();
     ASSERT_TRUE(key("Return"));

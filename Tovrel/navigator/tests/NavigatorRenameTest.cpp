@@ -6,6 +6,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,32 @@ TEST_F(NavigatorRenameTest, DisplayNameForANameTheDiskCannotCarry)
     ShellNames::nnReadTable(p + QStringLiteral("\\Newname.dat"), t, 0);
     EXPECT_TRUE(t.isEmpty());
     EXPECT_GT(n.find(QString(), QStringLiteral("final")), 0);
+}
+
+// An FTP work renamed to a name the disk cannot carry keeps its display name as an FTP work's
+// (kind 2), so the main window shows the new name; a web link's record is a file's (kind 0).
+TEST_F(NavigatorRenameTest, ARenamedFtpWorkGetsTheFtpWorksDisplayNameKind)
+{
+    const QString p = folder(QStringLiteral("P"));
+    TestEnv::writeFile(m_native + QStringLiteral("/P/Сервер.url"), "[InternetShortcut]\r\nURL=FTP://host/pub/\r\n");
+    TestEnv::writeFile(m_native + QStringLiteral("/P/Сайт.url"), "[InternetShortcut]\r\nURL=http://host/\r\n");
+    const struct {
+        const char *from, *to, *disk;
+        int kind;
+    } cases[] = {{"Сервер", "Сервер: новый.url", "Сервер  новый", 2}, {"Сайт", "Сайт: новый.url", "Сайт  новый", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        Navigator n = nav(p);
+        NavigatorRename ren(n, {});
+        const int row = n.find(QString(), QString::fromUtf8(c.from));
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(ren.rename(1, row, QString::fromUtf8(c.to)));
+        NameTable t;
+        ShellNames::nnReadTable(p + QStringLiteral("\\Newname.dat"), t, 0);
+        const auto record = std::find_if(t.cbegin(), t.cend(), [&](const NameRecord &r) { return r.WinName == QString::fromUtf8(c.disk); });
+        ASSERT_NE(record, t.cend());
+        EXPECT_EQ(record->IconType, c.kind);
+    }
 }
 
 TEST_F(NavigatorRenameTest, AliasAndPackageName)

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class RelFoldersTest : public testing::Test {
@@ -200,6 +203,25 @@ TEST_F(RelFoldersTest, SortByNameIgnoringCase)
     for (int i = 1; i < links.size(); ++i)
         EXPECT_LE(links[i - 1].Name.compare(links[i].Name, Qt::CaseInsensitive), 0) << i;
     EXPECT_EQ(links.size(), 7);
+    // Names equal but for case come out in the order the partition gives (the paths tell them apart).
+    const struct {
+        std::vector<std::pair<const char *, const char *>> in;
+        QStringList paths;
+    } equal[] = {
+        {{{"b", "1"}, {"A", "2"}, {"a", "3"}, {"B", "4"}, {"a", "5"}}, {"3", "5", "2", "1", "4"}},
+        {{{"x", "1"}, {"X", "2"}, {"x", "3"}}, {"2", "3", "1"}},
+        {{{"b", "1"}, {"a", "2"}, {"B", "3"}, {"A", "4"}}, {"2", "4", "1", "3"}},
+    };
+    for (const auto &c : equal) {
+        RelLinks l;
+        for (const auto &[name, path] : c.in)
+            l.append({QString::fromUtf8(name), QString::fromUtf8(path)});
+        RelFolders::SortRelatives(1, int(l.size()), l);
+        QStringList paths;
+        for (const RelLink &r : l)
+            paths << r.Path;
+        EXPECT_EQ(paths, c.paths) << c.paths.join(u',').toStdString();
+    }
     RelLinks one = {{QStringLiteral("z"), {}}};
     RelFolders::SortRelatives(1, 1, one);
     EXPECT_EQ(one.size(), 1);

@@ -5,6 +5,7 @@
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +137,50 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
         w.Command2_Click();
         EXPECT_FALSE(w.confirmed());
         EXPECT_TRUE(w.navigator().FName.isEmpty());
+    }
+}
+
+// The list that gets the keyboard focus is the active one: Ctrl+T switches its view, and the
+// name field shows its selected item. Saving a plan, a click on what is not a plan empties the
+// typed title.
+TEST_F(frmSelectPrjTest, TheFocusedListIsTheActiveOneAndAClickOnANonPlanEmptiesTheTitle)
+{
+    TestEnv::writeFile(QStringLiteral("Projects/P/Cache/Редактор.lnk"), "x");
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    {
+        frmSelectPrj w(shell);
+        w.navigator().action = Navigator::ChooseObject;
+        w.navigator().Path = m_root + QStringLiteral("\\P");
+        w.Form_Load();
+        w.show();
+        QTreeWidget *folders = w.list(1), *cache = w.list(2);
+        ASSERT_GT(cache->topLevelItemCount(), 0);
+        UserInput::clickRow(folders, folders->model()->index(row(folders, QStringLiteral("Sub")), 0));
+        EXPECT_EQ(w.labelName()->text(), QStringLiteral("Sub"));
+        cache->setCurrentItem(cache->topLevelItem(0));
+        cache->topLevelItem(0)->setSelected(true);
+        cache->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return cache->hasFocus(); }));
+        EXPECT_EQ(w.labelName()->text(), cache->topLevelItem(0)->text(0));
+        const bool folderHeader = folders->isHeaderHidden();
+        UserInput::key(Qt::Key_T, Qt::ControlModifier);
+        EXPECT_FALSE(cache->isHeaderHidden());
+        EXPECT_EQ(folders->isHeaderHidden(), folderHeader);
+        w.Command2_Click();
+    }
+    {
+        frmSelectPrj w(shell);
+        w.navigator().action = Navigator::SavePlanAs;
+        w.navigator().Path = m_root + QStringLiteral("\\P");
+        w.Form_Load();
+        w.show();
+        QTreeWidget *l = w.list(1);
+        UserInput::clickRow(l, l->model()->index(row(l, QStringLiteral("Главный")), 0));
+        EXPECT_EQ(w.labelName()->text(), QStringLiteral("Главный"));
+        w.labelName()->setText(QStringLiteral("Копия"));
+        UserInput::clickRow(l, l->model()->index(row(l, QStringLiteral("Sub")), 0));
+        EXPECT_EQ(w.labelName()->text(), QString());
+        w.Command2_Click();
     }
 }
 

@@ -173,19 +173,20 @@ TEST_F(AppCacheTest, CopiesIntoAFolderOfTheTwinAloneGoThereWithTheirDisplayNames
     EXPECT_EQ(table.size(), 2);
 }
 
-TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemForGoodFromItsOwnFolder)
+TEST_F(AppCacheTest, DeleteAsksNothingAndPutsEachItemFromItsOwnFolderIntoTheTrash)
 {
     AppCache c = cache();
     ShellNames::nnAppendRecord(w(twin), QStringLiteral("Служебные"), QString(), QStringLiteral("Служебные: всё"), QString(), 1);
     c.listApps();
     const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные: всё*"))};
     EXPECT_EQ(c.remove(false, rows), 2);
-    // The twin's shortcut and folder went, not to the Trash; the own shortcut of the same name
+    // The twin's shortcut and folder went to the Trash; the own shortcut of the same name
     // stays, and the folder's display name went with it.
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Служебные")));
     EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/Калькулятор.lnk")));
-    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
+    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
+    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Служебные")));
     NameTable table;
     ShellNames::nnReadTable(w(twin) + QStringLiteral("\\Newname.dat"), table, 1);
     EXPECT_TRUE(table.isEmpty());
@@ -200,6 +201,7 @@ TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemForGoodFromItsOwnFolder)
     EXPECT_EQ(c.remove(false, {0, 1}), 0);
     EXPECT_EQ(c.remove(true, {0}), 1);
     EXPECT_FALSE(QFileInfo::exists(cached));
+    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Новый.lnk")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -220,7 +220,7 @@ TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActs
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(CacheInShell, KeysCopyDeleteForGoodWalkTheFoldersAndOpenTheHelp)
+TEST_F(CacheInShell, KeysCopyDeleteToTheTrashWalkTheFoldersAndOpenTheHelp)
 {
     TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Cache.htm"), "<title>Кэш</title>");
     auto recorder = std::make_unique<Proc::RecordingRunner>();
@@ -240,11 +240,11 @@ TEST_F(CacheInShell, KeysCopyDeleteForGoodWalkTheFoldersAndOpenTheHelp)
         EXPECT_EQ(rows(w.ListView1()), (QStringList{"Калькулятор", "Общий"}));
         EXPECT_EQ(w.statusText(), QStringLiteral("Всего: 2 Выделено: 0 Всего: 6 Выделено: 0"));
 
-        // Delete in the cache list asks nothing and removes the file for good.
+        // Delete in the cache list asks nothing and puts the file into the Trash.
         UserInput::clickRow(w.ListView1(), row(w.ListView1(), QStringLiteral("Общий")));
         UserInput::key(Qt::Key_Delete);
         EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{"Калькулятор.lnk"});
-        EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Общий.lnk")));
+        EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Общий.lnk")));
         EXPECT_EQ(rows(w.ListView1()), QStringList{"Калькулятор"});
 
         // Enter goes down with the twin and selects ".."; Home selects it again; ".." comes back

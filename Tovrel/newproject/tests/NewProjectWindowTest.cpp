@@ -250,6 +250,49 @@ TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+// The view window shows a filter that hides links: a new link or document shortcut is listed
+// with every file of its folder all the same, and selected. A shortcut without a program points
+// at the quoted document itself, with one blank for its arguments.
+TEST_F(ChooserInShell, ANewLinkIsListedAndSelectedThoughTheViewWindowShowsAFilter)
+{
+    auto form = load();
+    const QString docs = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("docs")));
+    const struct {
+        NewProject::Kind kind;
+        const char *dialog;
+        QVariantMap answer;
+        const char *shown;
+    } cases[] = {
+        {Url, "frmNewURLPrj", {{"CancelDlg", false}, {"name", "Сайт"}, {"address", "https://example.org/"}}, "Сайт"},
+        {LinkNewDoc, "Form3",
+         {{"result", 1}, {"projectName", "Смета"}, {"document", "смета"}, {"extension", "ods"}, {"parameters", QString()},
+          {"documentFolder", docs}, {"application", -1}},
+         "Смета"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        form->state().Template = QStringLiteral("*.txt");
+        form->panels().Navigate(m_home, QStringLiteral("*.txt"), 1, 0, QString(), ShellHelpers::PathCollection());
+        ASSERT_EQ(form->ListView1(1)->FindItem(QString::fromUtf8(c.shown)), nullptr);
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(c.kind)}})
+            .answerDialog(QString::fromUtf8(c.dialog), c.answer);
+        form->ListView1(1)->setFocus();
+        QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->Text(), QString::fromUtf8(c.shown));
+    }
+    cShell shell;
+    QString target, work, args, icon;
+    qint32 index = 0, show = 0;
+    ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\Смета.lnk"), target, work, args, icon, index, show), 0);
+    EXPECT_EQ(target, u'"' + docs + QStringLiteral("\\смета.ods\""));
+    EXPECT_EQ(args, QStringLiteral(" "));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(ChooserInShell, AWorkMadeThroughTheChooserOpensFromTheRightMenu)
 {
     auto form = load();
@@ -524,6 +567,42 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
     ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(said).size() > 0; }, 10000));
     EXPECT_EQ(TestEnv::readFile(said),
               (WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n--new\n")).toUtf8());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// No application chosen: the desktop's default application for the document's type starts with
+// the path of the document, which does not exist yet (an xdg-mime on the path names it).
+TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForItsType)
+{
+    const QString said = TestEnv::home() + QStringLiteral("/started.txt");
+    const QString editor = TestEnv::writeFile(QStringLiteral("bin/editor"),
+                                              "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said.toUtf8() + "'\n");
+    const QString query = TestEnv::writeFile(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\necho tovrel-test-editor.desktop\n");
+    for (const QString &f : {editor, query})
+        QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-test-editor.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.toUtf8() + " --new %f\n");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(query).absolutePath().toUtf8() + ':' + path);
+    auto form = load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}});
+    const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
+        const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
+        UserInput::press(boxes.value(0));
+        UserInput::type(QStringLiteral("Итоги"));
+        UserInput::press(boxes.value(1));
+        UserInput::type(QStringLiteral("txt"));
+        for (QPushButton *b : top.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK"))
+                UserInput::press(b);
+    });
+    form->ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    qputenv("PATH", path);
+    EXPECT_EQ(document.shown(), 1);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(said).size() > 0; }, 10000));
+    EXPECT_EQ(TestEnv::readFile(said), (QStringLiteral("--new\n") + WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n")).toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

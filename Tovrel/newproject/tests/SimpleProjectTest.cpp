@@ -27,7 +27,7 @@ struct Host1 : Host {
     QStringList relisted;
     QString viewFolder() override { return folder; }
     QString currentProject() override { return folder; }
-    void relist(int panel, const QString &, const QString &text) override
+    void relist(int panel, const QString &, const QString &, const QString &text) override
     {
         relisted << QString::number(panel) + u'|' + text;
     }
@@ -98,8 +98,8 @@ TEST_F(SimpleFixture, TheShortcutOpensTheDocumentWithTheChosenProgramOrItself)
     in.documentFolder = QStringLiteral("C:\\docs");
     in.parameters = QStringLiteral("-n");
     SimpleProject::Program p = SimpleProject::fields(in);
-    EXPECT_EQ(p.target, QStringLiteral("C:\\docs\\План"));  // no extension: no dot
-    EXPECT_EQ(p.arguments, QStringLiteral("-n"));
+    EXPECT_EQ(p.target, QStringLiteral("\"C:\\docs\\План\""));  // no extension: no dot
+    EXPECT_EQ(p.arguments, QStringLiteral(" -n"));
     in.extension = QStringLiteral("odt");
     in.hasProgram = true;
     in.program.target = QStringLiteral("C:\\usr\\bin\\writer");

@@ -454,6 +454,50 @@ TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)
     EXPECT_TRUE(form->ListView1(4)->ListItems().Count() == 0);
 }
 
+// Ctrl+F4 switches the Work mode on: the view window and the right frame share the width in
+// halves; Ctrl+A brings the application list back at the frame's standard width, its right edge
+// kept; Ctrl+F5 switches the side frame.
+TEST_F(FrameStartTest, TheWorkModeSharesTheWidthAndItsKeysSwitchTheFrames)
+{
+    constexpr double kPixel = 15;  // twips: the layout places in whole pixels
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n")));
+    Forms::Frame *frame2 = form->Frame2();
+    Forms::ListView *view = form->ListView1(1);
+    const double right = frame2->Left() + frame2->Width();
+    ASSERT_GT(frame2->Width(), 0);
+    UserInput::click(view->widget(), QPoint(5, view->widget()->height() - 5));
+    form->state().Path4 = m_projects + QStringLiteral("\\Дом");
+    form->state().WN4 = QStringLiteral("-1");
+    form->wFlag = true;
+    UserInput::key(Qt::Key_F4, Qt::ControlModifier);
+    form->wFlag = false;
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    const double half = (right - view->Left()) * 0.5;
+    EXPECT_NEAR(frame2->Width(), half, kPixel);
+    EXPECT_NEAR(view->Width(), half, kPixel);
+    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, kPixel);
+    EXPECT_NEAR(form->ListView1(4)->Width(), frame2->Width(), kPixel);
+
+    // Ctrl+A leaves the Work mode, the frame at its standard width; the application list shown
+    // before comes back and the switch takes it away again. Once more, it brings the list back
+    // in the narrower frame, the right edge kept.
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    EXPECT_FALSE(frame2->isVisibleTo(form.get()));
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
+    ASSERT_TRUE(frame2->isVisibleTo(form.get()));
+    EXPECT_LT(frame2->Width(), half - kPixel);
+    EXPECT_NEAR(frame2->Left() + frame2->Width(), right, kPixel);
+    EXPECT_NEAR(view->Left() + view->Width(), frame2->Left(), kPixel);
+
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
+    UserInput::key(Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
+    EXPECT_FALSE(form->Frame1()->isVisibleTo(form.get()));
+}
+
 TEST_F(FrameStartTest, RightFrameSwitchesBetweenTheApplicationListAndAWorkChosenInTheListEditor)
 {
     const QString home = m_projects + QStringLiteral("\\Дом");

@@ -50,6 +50,7 @@ protected:
         QApplication::processEvents();
         m_form->Form_Resize();
         m_form->state().prj = fx->prj;
+        m_form->state().ArcPrj = fx->arcPrj;
         m_form->state().Path4 = fx->alpha;
         list = m_form->ListView1(4);
         while (list->ColumnHeaders().Count() < Panels::ColumnCount)

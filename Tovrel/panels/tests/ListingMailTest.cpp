@@ -152,6 +152,31 @@ TEST(ListingMailTest, TheKeyOfAFolderBeginsWithItsRootsName)
     EXPECT_FALSE(PanelMail::InArchive(QStringLiteral("C:\\P\\Проекты"), QStringLiteral("C:\\A\\Архив")));
 }
 
+TEST(ListingMailTest, TheProjectsRootIsTestedFirstAndAnEmptyRootHoldsEveryPath)
+{
+    const struct {
+        const char *path, *prj, *arc;
+        int root;
+        const char *key;
+    } cases[] = {
+        // an archive inside the projects root: its folders are the projects root's
+        {"C:\\P\\Проекты\\Архив\\x", "C:\\P\\Проекты", "C:\\P\\Проекты\\Архив", 0, "Проекты\\Архив\\x"},
+        {"C:\\P\\Проекты", "C:\\P\\Проекты", "C:\\P\\Проекты", 0, "Проекты"},
+        {"c:\\a\\архив\\x", "C:\\P\\Проекты", "C:\\A\\Архив", -1, "архив\\x"},
+        {"C:\\P\\Проекты1\\x", "C:\\P\\Проекты\\", "C:\\A\\Архив", 2, ""},
+        // an empty setting matches every path
+        {"D:\\else", "", "C:\\A\\Архив", 0, "D:\\else"},
+        {"D:\\else", "C:\\P\\Проекты", "", -1, "D:\\else"},
+    };
+    for (const auto &c : cases) {
+        const QString path = QString::fromUtf8(c.path), prj = QString::fromUtf8(c.prj), arc = QString::fromUtf8(c.arc);
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(PanelMail::RootOf(path, prj, arc), c.root);
+        EXPECT_EQ(PanelMail::ProjectKey(path, prj, arc), QString::fromUtf8(c.key));
+        EXPECT_EQ(PanelMail::InArchive(path, prj, arc), c.root == -1);
+    }
+}
+
 } // namespace
 
 #endif

@@ -4,8 +4,8 @@
 
 #if defined(TOVREL_PANELS_MAIL)
 
-#include "Perivo/Perivo.h"
 #include "Platform/Forms/DataObject.h"
+#include "Perivo/Perivo.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Jet/Dao.h"
@@ -126,6 +126,58 @@ TEST_F(PackPanel, APasteIntoTheViewWindowsPackListsThePackAgain)
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Второе"), QStringLiteral("Первое")}));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten)
+{
+    Perivo p;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    for (const char *sql : {
+             R"(INSERT INTO Packs (Name, Deleted) VALUES ("Счета", False))",
+             R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Третье   ", "Inbox", #3/2/2021 12:00:00#, #5/5/2022 12:00:00#))",
+             R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 5))",
+         })
+        db.Execute(QString::fromUtf8(sql));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null WHERE key = 5"));
+    db.Close();
+
+    place(1, QStringLiteral("P"));
+    m_form->state().Template = QStringLiteral("*.*");
+    m_form->state().WN = QStringLiteral("-1");
+    lv(1)->ListItems().Clear();
+    row(1, QStringLiteral(".."), QStringLiteral("DirUp"), {}, 0, 0, false);
+    Forms::ListItem *pack = row(1, QStringLiteral("Счета"), QStringLiteral("Pack"), QStringLiteral(" Стопка писем"));
+    pack->setTag(2);
+    lv(1)->setSelectedItem(pack);
+    m_form->Ind_listview = 1;
+    press(1, 13, 4);
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Третье")}));
+    Forms::ListItem *letter = find(1, QStringLiteral("Третье"));
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->SubItems(Panels::ColSize), QStringLiteral("0"));
+    EXPECT_TRUE(letter->SubItems(Panels::ColDate).startsWith(QStringLiteral("02.03.2021")))
+        << letter->SubItems(Panels::ColDate).toStdString();
+}
+
+// The archive of finished projects inside the projects root: its folders are projects of the
+// projects root, so the view window on one lists the packs of its key under the projects root.
+TEST_F(PackPanel, AFolderOfAnArchiveInsideTheProjectsRootListsItsProjectsPacks)
+{
+    Perivo p;
+    Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
+    for (const char *sql : {
+             R"(INSERT INTO Packs (Name, Deleted) VALUES ("Итоги", False))",
+             R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 1, "Проекты\Архив\Старый", False))",
+         })
+        db.Execute(QString::fromUtf8(sql));
+    db.Close();
+    m_form->state().prj = win(QStringLiteral("Проекты"));
+    m_form->state().ArcPrj = win(QStringLiteral("Проекты/Архив"));
+    m_form->state().DirRoot = m_form->state().prj;
+    panels().panel[1].filter.ShowMailPacks = true;
+    TestEnv::makeDir(QStringLiteral("Проекты/Архив/Старый"));
+    panels().Navigate(win(QStringLiteral("Проекты/Архив/Старый")), QStringLiteral("*.*"), 1, 0, QString(), ShellHelpers::PathCollection());
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Итоги"))) << texts(1).join(u',').toStdString();
 }
 
 } // namespace

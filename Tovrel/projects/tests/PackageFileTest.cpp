@@ -307,6 +307,13 @@ TEST(PackageFile, HeaderRoutinesKeepTheStepsByteForByte)
     ReadPackageHeader(winHome() + QStringLiteral("\\package2.dat"), name, comments, length);
     EXPECT_EQ(name, QStringLiteral("given"));
     EXPECT_FALSE(WritePackageHeader(QStringLiteral("x"), winHome() + QStringLiteral("\\package2.dat"), false, {}, {}));
+    // a file that is no package yet: the header goes in front of all it held
+    TestEnv::writeFile(QStringLiteral("package3.dat"), "exe\x0c");
+    ASSERT_TRUE(WritePackageHeader(QStringLiteral("Новый"), winHome() + QStringLiteral("\\package3.dat"), true, {}, QStringLiteral("c")));
+    length = 0;
+    ReadPackageHeader(winHome() + QStringLiteral("\\package3.dat"), name, comments, length);
+    EXPECT_EQ(name, QStringLiteral("Новый"));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/package3.dat")).mid(length), QByteArray("exe\x0c"));
     ReadPackageHeader(winHome() + QStringLiteral("\\none.dat"), name, comments, length);
     EXPECT_EQ(name, QString());
 }

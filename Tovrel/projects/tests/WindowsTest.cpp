@@ -350,11 +350,17 @@ TEST(Openers, RunAnItemEditAnotherAndCloseAll)
     Proc::setRunner(std::move(previous));
 }
 
-TEST(Openers, NewPackageCancelledWritesNothing)
+TEST(Openers, NewPackageCancelledWritesNothingAndStillShowsTheEditor)
 {
     const QString home = WinPath::fromNative(TestEnv::home());
     TestEnv::boxes().answerInput("", "Введите имя Пакета");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = PackageWindows::openWindows().size() == 1 && PackageWindows::openWindows().first()->isVisible();
+        PackageWindows::closeAll();
+    });
     PackageWindows::newPackage(home, nullptr);
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(QFile::exists(TestEnv::home() + "/package.dat"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(PackageWindows::openWindows().isEmpty());

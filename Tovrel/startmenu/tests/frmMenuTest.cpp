@@ -41,6 +41,7 @@ void files(std::initializer_list<const char *> paths)
 class RecordingHost : public StartMenuHost {
 public:
     QRect area() const override { return {0, 0, 1200, 800}; }
+    int statusBarHeight() const override { return bar; }
     void showStatus(const QString &text) override { status = text; }
     void showFolder(const QString &folder) override { calls << QStringLiteral("folder ") + folder; }
     void showWork(const QString &, const WorkEntry &w, int n) override
@@ -51,6 +52,7 @@ public:
     Roots roots() const override { return {}; }
     QString status;
     QStringList calls;
+    int bar = 0;
 };
 
 class frmMenuTest : public ::testing::Test {
@@ -95,6 +97,66 @@ TEST_F(frmMenuTest, RestingOnAFolderOpensItsLevelAndMovingOnCancelsIt)
     EXPECT_EQ(host.status, win(QStringLiteral("m")) + QStringLiteral("\\f.txt"));
 }
 
+// A row that opens nothing, hovered while a folder's level is pending, does not cancel it; Right
+// on a row whose level is still pending closes the level instead of opening it.
+TEST_F(frmMenuTest, APendingLevelOpensPastARowThatOpensNothingAndRightClosesTheLevel)
+{
+    files({"m/A/a1.txt", "m/f.txt"});
+    frmMenu *level = open({win(QStringLiteral("m"))});
+    QSignalSpy opened(level, &frmMenu::levelOpened);
+    QTest::mouseMove(level, level->rowRect(0).center());
+    QTest::mouseMove(level, level->rowRect(1).center());
+    ASSERT_TRUE(opened.wait(2000));
+    ASSERT_NE(level->frm(), nullptr);
+    EXPECT_EQ(level->frm()->level().path(), win(QStringLiteral("m/A")));
+
+    delete menu.data();
+    level = open({win(QStringLiteral("m"))});
+    QPointer<frmMenu> first(level);
+    level->key(Qt::Key_Down);
+    ASSERT_EQ(level->Ind_tek(), 0);
+    QTest::keyClick(level, Qt::Key_Right);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+}
+
+// The levels keep clear of the main window's status bar: a tall level ends 1.5 status bars above
+// the bottom, its scroll buttons 1.25 by 1.5 icons at its right edge; a deeper level that cannot
+// open downwards opens upwards with its bottom two rows below its row's top.
+TEST_F(frmMenuTest, LevelsKeepClearOfTheStatusBarAndOpenUpwardsTwoRowsBelowTheirRow)
+{
+    host.bar = 40;
+    TestEnv::makeDir(QStringLiteral("m"));
+    for (int i = 0; i < 60; ++i)
+        TestEnv::writeFile(QStringLiteral("m/f%1.txt").arg(i, 2, 10, QChar(u'0')), "x");
+    for (const char *f : {"n/a.txt", "n/b.txt", "n/c.txt", "n/d.txt"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    for (int i = 0; i < 30; ++i)
+        TestEnv::writeFile(QStringLiteral("n/z/f%1.txt").arg(i, 2, 10, QChar(u'0')), "x");
+    frmMenu *level = open({win(QStringLiteral("m"))});
+    ASSERT_TRUE(level->scrolls());
+    EXPECT_LE(level->geometry().bottom() + 1, 800 - 60);
+    const auto *up = level->findChildren<QToolButton *>().value(0);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->width(), 20);
+    EXPECT_EQ(up->height(), 24);
+
+    delete menu.data();
+    menu = new frmMenu(host, {win(QStringLiteral("n"))}, nullptr, true);
+    menu->placeAndShow(QRect(10, 700, 80, 30), false);
+    QSignalSpy opened(menu.data(), &frmMenu::levelOpened);
+    int z = -1;
+    for (int i = 0; i < menu->level().rows().size(); ++i)
+        if (menu->level().rows().at(i).caption == QLatin1String("z"))
+            z = i;
+    ASSERT_GE(z, 0);
+    menu->hover(z);
+    ASSERT_TRUE(opened.wait(2000));
+    frmMenu *child = menu->frm();
+    ASSERT_TRUE(child);
+    const QRect row(menu->mapToGlobal(menu->rowRect(z).topLeft()), menu->rowRect(z).size());
+    EXPECT_EQ(child->geometry().bottom() + 1, row.top() + 2 * menu->rowRect(z).height());
+}
+
 TEST_F(frmMenuTest, NoLevelOpensAfterItsParentClosed)
 {
     files({"m/A/deep/x.txt"});
@@ -129,9 +191,11 @@ TEST_F(frmMenuTest, KeysWalkRowsAndLevelsAndEnterLaunches)
     for (int i = 0; i < 5; ++i)
         first->key(Qt::Key_Down);
     EXPECT_EQ(first->Ind_tek(), 2) << "Down stops at the last row, the title";
+    QSignalSpy opened(first, &frmMenu::levelOpened);
     first->key(Qt::Key_Up);
     first->key(Qt::Key_Up);
-    // Right on a folder row opens its level at once and enters it.
+    // Right on a folder row enters its level once it is open.
+    ASSERT_TRUE(first->frm() || opened.wait(2000));
     first->key(Qt::Key_Right);
     frmMenu *second = first->frm();
     ASSERT_NE(second, nullptr);

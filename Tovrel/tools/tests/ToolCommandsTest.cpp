@@ -168,11 +168,14 @@ TEST_F(ToolsInShell, CompareLeavesTheDifferencesOfBothPanelsSelected)
         shown = shown || m_form->StatusBar1()->Panels().Item(i)->Text() == QStringLiteral("Отл.:4");
     EXPECT_TRUE(shown);
 
-    // The same folder on both sides: the message says so.
+    // The same folder on both sides: the message says so, and "Size" keeps the last percentage
+    // of the run.
     panels().Navigate(m_home, QStringLiteral("*.*"), 4, 0, {}, {});
+    m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->setText(QString());
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("идентичны"));
     choose("mnuSrvCompDir");
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(m_form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(), QStringLiteral("100 %"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 
     // With the right panel hidden nothing happens.
@@ -358,8 +361,23 @@ TEST_F(ToolsInShell, WithTheBuiltInBrowserEveryAddressOpensInTheShellsBrowserWin
         {QStringLiteral("about:blank"), QStringLiteral("about:blank")},
         {WinPath::fromNative(page), QUrl::fromLocalFile(page).toString()},
     };
-    for (const auto &c : cases)
+    qsizetype windows = -1;
+    for (const auto &c : cases) {
         EXPECT_EQ(enter(c.typed), c.shown) << c.typed.toStdString();
+        // One shared window for them all.
+        if (windows < 0)
+            windows = Web::frmWebBrowser::windows().size();
+        EXPECT_EQ(Web::frmWebBrowser::windows().size(), windows) << c.typed.toStdString();
+    }
+    // It takes the dialog's switches for questions and pop-ups.
+    enter(QStringLiteral("localhost"));
+    Web::frmWebBrowser *shared = Web::frmWebBrowser::defaultWindow();
+    EXPECT_EQ(shared->NoQ, 0);
+    EXPECT_FALSE(shared->cPopW);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", "localhost"}, {"NoQ", 1}, {"cPopW", true}});
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}), QString());
+    EXPECT_EQ(shared->NoQ, 1);
+    EXPECT_TRUE(shared->cPopW);
     // A mail address goes through the browser's filter to the composer of the mail client,
     // nothing is started.
     TestEnv::writeFile(QStringLiteral("app/Email"), "#!/bin/sh\n");
@@ -714,27 +732,31 @@ TEST_F(ToolsInShell, TheHistoryWindowHasItsHelpKeysAndLeastSize)
     h->close();
 }
 
-// The download command on the address of a site's folder without its closing "/": the folder
-// is shown in the panel, and no local file is written.
+// The download command (Ctrl+D) and the address entry (Ctrl+U) on the address of a site's folder
+// without its closing "/": the folder is shown in the panel, and no local file is written.
 TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
 {
     const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
     TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "report");
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(served));
-    load();
-    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
-                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub").arg(peer.port())},
-                                   {"LocalName", QStringLiteral("pub")},
-                                   {"LocalPath", m_home},
-                                   {"optSave", 0}});
-    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_TRUE(FtpPanelSource::of(m_form->panels()).isFtpPanel(1));
-    QStringList rows;
-    for (Forms::ListItem *it : lv(1)->ListItems())
-        rows << it->Text();
-    EXPECT_EQ(rows, (QStringList{".", "..", "отчёт"}));
-    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_U}) {
+        SCOPED_TRACE(key == Qt::Key_D ? "download" : "address");
+        load();
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                      {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub").arg(peer.port())},
+                                       {"LocalName", QStringLiteral("pub")},
+                                       {"LocalPath", m_home},
+                                       {"optSave", 0}});
+        QTest::keyClick(lv(1), key, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(FtpPanelSource::of(m_form->panels()).isFtpPanel(1));
+        QStringList rows;
+        for (Forms::ListItem *it : lv(1)->ListItems())
+            rows << it->Text();
+        EXPECT_EQ(rows, (QStringList{".", "..", "отчёт"}));
+        EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
+        m_form.reset();
+    }
 }

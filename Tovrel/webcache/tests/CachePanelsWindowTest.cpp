@@ -2,6 +2,7 @@
 // and close, the delete asks first, F5 saves into the right panel's folder, and the item menu's
 // properties show the entry.
 
+#include "NewNameTable/DlgFO.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -276,6 +277,72 @@ TEST_F(CacheInShell, F11AutomaticChoiceMakesTheRemainingLinksWithoutTheWindow)
     Forms::ListView *right = form->ListView1(4);
     ASSERT_TRUE(right->SelectedItem());
     EXPECT_EQ(right->SelectedItem()->Text(), QStringLiteral("http://site.test/"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The link window opened from the cache view: "Переименовать" on a taken name shows it again,
+// and the link takes the icon and the FTP settings chosen in it; the automatic links after it
+// keep the FTP settings.
+TEST_F(CacheInShell, LinksFromTheCacheKeepTheWindowsIconAndFtpSettingsAndRenameKeepsItOpen)
+{
+    auto form = load();
+    const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Ссылки"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Ссылки/Сервер.url"), "[InternetShortcut]\r\nURL=http://old/\r\n");
+    form->state().Path4 = WinPath::fromNative(target);
+    form->panels().SelectNavigate(4);
+    if (form->Frame2())
+        form->Frame2()->setVisible(true);
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs"), QStringLiteral("/")});
+    const QVariantMap chosen{{"CancelDlg", false}, {"name", "Сервер"}, {"address", "ftp://site.test/pub/"},
+                             {"iconFile", "C:\\icons\\ftp.ico"}, {"iconIndex", 3}, {"User", "ivan"},
+                             {"PassiveMode", true}, {"Template", "*.txt"}, {"optAuto", true}};
+    QVariantMap renamed = chosen;
+    renamed.insert(QStringLiteral("name"), QStringLiteral("Сервер 2"));
+    const size_t before = TestEnv::boxes().shown().size();
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmNewURLPrj"), chosen)
+        .answerDialog(DlgFO::kName, DlgFO::answer(2))
+        .answerDialog(QStringLiteral("frmNewURLPrj"), renamed);
+    int key = 122, shift = 0;
+    form->panels().ListView1_KeyDown(1, key, shift);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // Shown again as the user left it.
+    ASSERT_EQ(TestEnv::boxes().shown().size(), before + 3);
+    EXPECT_EQ(TestEnv::boxes().shown()[before + 2].arguments.value(QStringLiteral("iconFile")).toString(),
+              QStringLiteral("C:\\icons\\ftp.ico"));
+
+    const auto key_ = [&](const char *file, const char *section, const char *name) {
+        return Profile::GetPrivateProfileString(QString::fromUtf8(section), QString::fromUtf8(name), QString(),
+                                                WinPath::fromNative(target + u'/' + QString::fromUtf8(file)));
+    };
+    EXPECT_EQ(key_("Сервер 2.url", "InternetShortcut", "URL"), QStringLiteral("ftp://site.test/pub/"));
+    EXPECT_EQ(key_("Сервер 2.url", "InternetShortcut", "IconFile"), QStringLiteral("C:\\icons\\ftp.ico"));
+    EXPECT_EQ(key_("Сервер 2.url", "InternetShortcut", "IconIndex"), QStringLiteral("3"));
+    EXPECT_EQ(key_("Сервер 2.url", "Tovrel", "User"), QStringLiteral("ivan"));
+    EXPECT_EQ(key_("Сервер 2.url", "Tovrel", "PassiveMode"), QStringLiteral("1"));
+    EXPECT_EQ(key_("Сервер 2.url", "Tovrel", "Template"), QStringLiteral("*.txt"));
+    EXPECT_EQ(key_("Сервер.url", "InternetShortcut", "URL"), QStringLiteral("http://old/"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Проекты" > "Обновить" while the view window shows the cache: a page visited meanwhile is listed.
+TEST_F(CacheInShell, RefreshListsThePagesVisitedMeanwhileInTheCacheView)
+{
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    ASSERT_TRUE(texts(lv).contains(QStringLiteral("site.test"))) << texts(lv).join(u' ').toStdString();
+    EXPECT_FALSE(texts(lv).contains(QStringLiteral("new.test")));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://new.test/"), QByteArray("<p>new</p>")));
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Обновить")}), QString());
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_TRUE(texts(lv).contains(QStringLiteral("new.test"))) << texts(lv).join(u' ').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -298,6 +298,7 @@ void CachePanels::CreateLinksFromIECache(int panel)
     const QString folder = p.Get_Path(target);
     // "Создавать ярлыки автоматически" once makes the remaining links without the window.
     bool automatic = false;
+    NewProject::FtpSettings ftp;
     NewProject::UrlOutcome last;
     for (const CacheItem &i : selectedItems(p.list(panel))) {
         QString address;
@@ -309,20 +310,26 @@ void CachePanels::CreateLinksFromIECache(int panel)
             address = lists.entry(i.tag).Url;
         if (address.isEmpty())
             continue;
-        NewProject::UrlFields f;
-        f.name = address;
-        f.address = address;
+        NewProject::UrlOutcome o;
         if (!automatic) {
-            const QVariantMap a = Boxes::Dialog(QStringLiteral("frmNewURLPrj"),
-                                                {{QStringLiteral("name"), address}, {QStringLiteral("address"), address},
-                                                 {QStringLiteral("LvwIndex"), target}, {QStringLiteral("Frame1"), true}});
-            if (a.isEmpty() || a.value(QStringLiteral("CancelDlg"), true).toBool())
+            // The window's choices (icon, FTP settings) go into the link; "Переименовать" keeps it open.
+            QVariantMap a;
+            o = NewProject::askUrlLink(folder,
+                                       {{QStringLiteral("name"), address}, {QStringLiteral("address"), address},
+                                        {QStringLiteral("LvwIndex"), target}, {QStringLiteral("Frame1"), true}},
+                                       a);
+            if (o.result != NewProject::UrlWrite::Written)
                 continue;
             automatic = a.value(QStringLiteral("optAuto")).toBool();
-            f.name = a.value(QStringLiteral("name")).toString();
-            f.address = a.value(QStringLiteral("address")).toString();
+            ftp = NewProject::urlFieldsOf(a).ftp;
+        } else {
+            // Made without the window: its FTP settings stay, its icon was used once.
+            NewProject::UrlFields f;
+            f.name = address;
+            f.address = address;
+            f.ftp = ftp;
+            o = NewProject::writeUrlProject(folder, f);
         }
-        const NewProject::UrlOutcome o = NewProject::writeUrlProject(folder, f);
         if (o.result == NewProject::UrlWrite::Written)
             last = o;
     }

@@ -13,6 +13,8 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"
 #include "Tovrel/works/frmWorkProp.h"
@@ -410,6 +412,92 @@ TEST_F(frmWorkWindowTest, RenamingInTheListRenamesTheViewWindowsRowInPlace)
     WorkList works;
     ASSERT_TRUE(Works::Works_read(m_home, works));
     EXPECT_EQ(works.value(1).Name, QStringLiteral("Новое имя"));
+}
+
+// Up on the first row, Down on the last and either with no row selected leave the view window
+// as it stands; a move lists it again with its further folders, a sort without them.
+TEST_F(frmWorkWindowTest, UpDownAndSortListTheViewWindowOnlyWhenTheyMoveAWork)
+{
+    const QString further = m_home + QStringLiteral("\\Старое");
+    const auto selectedTexts = [](Forms::ListView *view) {
+        QStringList out;
+        for (int i = 1; i <= view->ListItems().Count(); ++i)
+            if (view->ListItems().Item(i)->Selected())
+                out << view->ListItems().Item(i)->Text();
+        return out;
+    };
+    Form1 *main = nullptr;
+    edit(
+        [&](frmWork &w) {
+            Forms::ListView *view = main->ListView1(1);
+            for (auto [row, button] : {std::pair{1, w.cmdUp}, std::pair{3, w.cmdDown}, std::pair{0, w.cmdUp}, std::pair{0, w.cmdDown}}) {
+                SCOPED_TRACE(row);
+                if (row > 0) {
+                    click(w, row);
+                } else {
+                    w.ListView1->clearSelection();
+                    w.ListView1->setCurrentItem(nullptr);
+                }
+                UserInput::press(button);
+                QApplication::processEvents();
+                EXPECT_EQ(selectedTexts(view), QStringList{QStringLiteral("Старое")});
+            }
+            WorkList works;
+            ASSERT_TRUE(Works::Works_read(m_home, works));
+            EXPECT_EQ(works.value(0).Name, QStringLiteral("Все флаги"));
+            EXPECT_EQ(works.value(2).Name, QStringLiteral("Шаблон"));
+
+            click(w, 1);
+            UserInput::press(w.cmdDown);
+            EXPECT_TRUE(UserInput::waitUntil([&] { return rowTexts(view).contains(QStringLiteral("письмо")); }))
+                << rowTexts(view).join(u',').toStdString();
+            UserInput::press(w.cmdSort);
+            EXPECT_TRUE(UserInput::waitUntil([&] { return !rowTexts(view).contains(QStringLiteral("письмо")); }))
+                << rowTexts(view).join(u',').toStdString();
+        },
+        true,
+        [&](Form1 &form, bool before) {
+            if (!before)
+                return;
+            main = &form;
+            Forms::ListView *view = form.ListView1(1);
+            form.panels().panel[1].altFolders = QStringList{further};
+            Forms::ListItem *row = view->FindItem(QStringLiteral("Старое"));
+            ASSERT_NE(row, nullptr);
+            UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+            ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+        });
+}
+
+// OK in the properties window of the editor's selected work selects that work's row in the view
+// window, also when the name stayed.
+TEST_F(frmWorkWindowTest, PropertiesOkSelectsTheWorksRowInTheViewWindow)
+{
+    edit(
+        [&](frmWork &w) {
+            click(w, 2);
+            WorkList works;
+            ASSERT_TRUE(Works::Works_read(m_home, works));
+            QVariantMap answer = PanelProps::workDialog(works.at(1));
+            answer[QStringLiteral("oFlag")] = true;
+            TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), answer);
+            UserInput::press(w.cmdProp);
+            EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        },
+        true,
+        [&](Form1 &form, bool before) {
+            Forms::ListView *view = form.ListView1(1);
+            if (before) {
+                Forms::ListItem *row = view->FindItem(QStringLiteral("Старое"));
+                ASSERT_NE(row, nullptr);
+                UserInput::click(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+                ASSERT_TRUE(UserInput::waitUntil([&] { return view->SelectedItem() == row; }));
+                return;
+            }
+            ASSERT_NE(view->SelectedItem(), nullptr);
+            EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral("Без флагов"));
+            EXPECT_EQ(view->SelectedItem()->Icon(), QStringLiteral("Work"));
+        });
 }
 
 } // namespace
