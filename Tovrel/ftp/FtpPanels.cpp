@@ -5,6 +5,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ExtensionIcons.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
@@ -31,7 +33,8 @@ namespace {
 const QString kTitle = QStringLiteral("Товрель");
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
-constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF5 = 116, KeyF6 = 117, KeyF7 = 118, KeyF8 = 119;
+constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF1 = 112, KeyF2 = 113, KeyF5 = 116, KeyF6 = 117, KeyF7 = 118,
+              KeyF8 = 119, KeyF9 = 120;
 constexpr int KeyT = 84, KeyL = 76;
 constexpr int NoShift = 0, Shift = 1, Ctrl = 2, Alt = 4;
 
@@ -80,6 +83,20 @@ void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru, FtpName
 // Rows shown while a large folder is still arriving.
 constexpr qsizetype kFirstRows = 2000;
 
+// Deselects every row and selects the row that stood at `index` with `text` again, as the
+// current row.
+void selectAgain(Forms::ListView *lv, int index, const QString &text)
+{
+    for (Forms::ListItem *it : lv->ListItems())
+        it->setSelected(false);
+    Forms::ListItem *it = index >= 1 && index <= lv->ListItems().Count() ? lv->ListItems().Item(index) : nullptr;
+    if (!it || it->Text() != text)
+        return;
+    it->setSelected(true);
+    lv->setSelectedItem(it);
+    it->EnsureVisible();
+}
+
 bool isFolderKind(const QString &icon)
 {
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
@@ -125,6 +142,26 @@ private:
     std::function<bool()> m_old;
     bool m_set = false;
 };
+
+// A local folder's tree for an upload, under the remote relative path `rel`: the folder and
+// then each folder below it before the folders below that; the folder's own files, by name,
+// before those of its sub-folders, which follow by name too.
+void collectLocal(const QString &native, const QString &rel, QList<QPair<QString, QString>> &files, QStringList &folders,
+                  qint64 &total)
+{
+    folders << rel;
+    const QDir dir(native);
+    const QDir::SortFlags byName = QDir::Name | QDir::IgnoreCase;
+    for (const QFileInfo &x : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, byName)) {
+        files.append({x.absoluteFilePath(), rel + u'/' + x.fileName()});
+        total += x.size();
+    }
+    for (const QFileInfo &x : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, byName))
+        if (x.isSymLink())
+            folders << rel + u'/' + x.fileName();  // made, not followed
+        else
+            collectLocal(x.absoluteFilePath(), rel + u'/' + x.fileName(), files, folders, total);
+}
 
 } // namespace
 
@@ -190,16 +227,17 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.Template = props.templ.isEmpty() ? QStringLiteral("*") : props.templ;
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
-    FtpError e;
-    if (!FtpSite::Connect1(s, kTitle, &e)) {
-        ErrorOut(e, panel);
-        return true;
+    if (connectPanel(panel)) {
+        s.IsFtpPanel = true;
+        s.CurrentDir = s.StartDir;
+        s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
+        m_host.setFtpShown(panel, true);
+        FtpNavigate(s.CurrentDir, panel);
     }
-    s.IsFtpPanel = true;
-    s.CurrentDir = s.StartDir;
-    s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
-    m_host.setFtpShown(panel, true);
-    FtpNavigate(s.CurrentDir, panel);
+    // The work's local folders go to the right panel beside the site, also when it could not
+    // be reached.
+    if (panel == 1 && !s.LocalPath.isEmpty())
+        m_host.showLocalWork(s.LocalPath);
     return true;
 }
 
@@ -219,19 +257,90 @@ bool FtpPanels::namesRemoteFolder(const QString &address)
     return folder;
 }
 
-void FtpPanels::reconnect(int panel)
+FtpPanels::AddressKind FtpPanels::showFolderAddress(int panel, const QString &address)
+{
+    if (!FtpNames::IsURlFTP(address))
+        return AddressKind::File;
+    if (panel != 1 && panel != 4)
+        panel = 1;
+    const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
+    PanelFtpState probe;
+    probe.Server = u.server;
+    probe.Port = u.port;
+    probe.User = u.user;
+    probe.Password = u.password;
+    probe.PassiveMode = false;
+    FtpError e;
+    if (!FtpSite::Connect1(probe, kTitle, &e)) {
+        FtpSite::DisConnect1(probe);
+        e.operation = QStringLiteral("DownloadFile");
+        ErrorOut(e, panel);
+        return AddressKind::Unreachable;
+    }
+    // A path that ends with "/" names a folder; any other one a folder when the server enters it.
+    const bool folder = u.folder.isEmpty() || u.folder.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr);
+    if (!folder) {
+        FtpSite::DisConnect1(probe);
+        return AddressKind::File;
+    }
+    PanelFtpState &s = state(panel);
+    FtpSite::DisConnect1(s);
+    s = probe;
+    s.ShowFolders = true;
+    s.UseTemplforSubFolders = true;
+    s.Template = QStringLiteral("*");
+    s.StartDir = u.folder;
+    s.CurrentDir = u.folder;
+    s.WorkName.clear();
+    s.LocalPath.clear();
+    s.IsFtpPanel = true;
+    m_host.setFtpShown(panel, true);
+    FtpNavigate(s.CurrentDir, panel);
+    return AddressKind::FolderShown;
+}
+
+void FtpPanels::reconnect(int panel, const std::function<void()> &connected)
 {
     PanelFtpState &s = state(panel);
     const QString dir = s.CurrentDir;
-    FtpError e;
-    const bool ok = FtpSite::Connect1(s, kTitle, &e);
+    const bool ok = connectPanel(panel);
     s.IsFtpPanel = true;
     s.CurrentDir = dir;
     m_host.setFtpShown(panel, true);
     if (!ok)
-        ErrorOut(e, panel);
-    else
-        FtpNavigate(dir, panel);
+        return;
+    if (connected)
+        connected();
+    FtpNavigate(dir, panel);
+}
+
+void FtpPanels::relist(int panel)
+{
+    PanelFtpState &s = state(panel);
+    if (s.IsFtpPanel && s.hConnect)
+        FtpNavigate(s.CurrentDir, panel);
+}
+
+bool FtpPanels::connectPanel(int panel)
+{
+    PanelFtpState &s = state(panel);
+    FtpSite::DisConnect1(s);
+    // Offline mode is left first, through the shell's own command where it has one.
+    if (InetIsOffline(0))
+        m_host.mainCommand(QStringLiteral("mnuHTMLOffline"));
+    if (InetIsOffline(0) && !cQuenta::instance().SetGlobalOnline()) {
+        Boxes::MsgBox(QStringLiteral("Не удаётся выйти из Автономного режима"), Boxes::vbCritical, kTitle);
+        return false;
+    }
+    if (s.Server.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Please enter a server name!"), Boxes::vbOKOnly, kTitle);
+        return false;
+    }
+    FtpError e;
+    if (FtpSite::Connect1(s, kTitle, &e))
+        return true;
+    ErrorOut(e, panel);
+    return false;
 }
 
 void FtpPanels::DisConnect1(int panel)
@@ -327,6 +436,8 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     }
     // A listing that failed shows no more than its first rows.
     Forms::ListItem *up = fill(ok ? entries : entries.mid(0, kFirstRows));
+    // Files other than programs and links show the icon of their extension.
+    ExtensionIcons::AssignExtensionIcons(lv, false);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);
@@ -337,6 +448,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         status += QStringLiteral("   (не показано файлов с недопустимыми именами: %1)").arg(refused);
     m_host.statusText(status);
     m_host.setCaption(kTitle + QStringLiteral("   [ ") + s.Server + QStringLiteral(" ]"));
+    m_host.siteListed(panel);
     m_busy[size_t(panel)] = false;
     if (!ok)
         ErrorOut(e, panel);
@@ -450,6 +562,14 @@ bool FtpPanels::FTP_KeyDown(int panel, int &keyCode, int shift)
     } else if (keyCode == KeyL && (shift == Ctrl || shift == Alt)) {
         if (lv)
             lv->setView(Forms::ListView::lvwList);
+    } else if (keyCode == KeyF9 && shift == NoShift) {
+        m_host.mainCommand(QStringLiteral("Work"));
+    } else if (keyCode == KeyF1 && shift == Shift) {
+        m_host.mainCommand(QStringLiteral("mnuHTMLPrj"));
+    } else if (keyCode == KeyF1 && shift == Alt) {
+        m_host.mainCommand(QStringLiteral("mnuLeftOpenFolder"));
+    } else if (keyCode == KeyF2 && shift == Alt) {
+        m_host.mainCommand(QStringLiteral("mnuRightOpenFold"));
     } else {
         return false;
     }
@@ -550,13 +670,23 @@ void FtpPanels::FTP_GetFiles(int panel)
     }
     FtpSite::RemoteTree tree;
     FtpError e;
+    Forms::ListView *lv = m_host.panelList(panel);
+    const int notedIndex = lv && lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
+    const QString noted = lv && lv->SelectedItem() ? lv->SelectedItem()->Text() : QString();
     const QList<Picked> picked = selection(panel);
     for (const Picked &p : picked) {
         if (p.folder) {
             m_host.statusText(QStringLiteral("Ищем файлы внутри папки ") + p.name);
-            if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
-                ErrorOut(e, panel);
-                return;
+            // A folder that cannot be entered or listed brings no files; its local folder is
+            // made all the same and the download goes on.
+            FtpSite::RemoteTree part;
+            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e)) {
+                tree.files += part.files;
+                tree.sizes += part.sizes;
+                tree.folders += part.folders;
+                tree.refused += part.refused;
+            } else {
+                m_host.statusText(QStringLiteral("Не найдено ни одного файла внктри папки ") + p.name);
             }
             QDir(nativeTarget).mkpath(p.name);
             for (const QString &f : tree.folders)
@@ -572,7 +702,11 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
-    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
+    // A download never resumes: a local file of the name may hold anything, and appending the
+    // remote file's tail to it would make a file that is neither. The server is still probed,
+    // as for every batch.
+    FtpSite::ServerSupportsResume(s.hConnect);
+    batch.resumeOK = false;
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
@@ -601,6 +735,9 @@ void FtpPanels::FTP_GetFiles(int panel)
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
                                                                                     : QStringLiteral("Загрузка файла завершена"));
+    // The row that had the focus has it again, alone selected.
+    if (lv && isFtpPanel(panel))
+        selectAgain(lv, notedIndex, noted);
     m_host.relistLocal(other);
 }
 
@@ -618,25 +755,12 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     for (const QString &p : localPaths) {
         const QFileInfo fi(WinPath::toNative(p));
         if (fi.isDir()) {
-            folders << fi.fileName();
-            QDirIterator it(fi.absoluteFilePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QFileInfo x(it.next());
-                const QString rel = fi.fileName() + u'/' + QDir(fi.absoluteFilePath()).relativeFilePath(x.absoluteFilePath());
-                if (x.isDir()) {
-                    folders << rel;
-                } else {
-                    files.append({x.absoluteFilePath(), rel});
-                    total += x.size();
-                }
-            }
+            collectLocal(fi.absoluteFilePath(), fi.fileName(), files, folders, total);
         } else if (fi.isFile()) {
             files.append({fi.absoluteFilePath(), fi.fileName()});
             total += fi.size();
         }
     }
-    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.count(u'/') < b.count(u'/'); });
     for (const QString &f : folders)
         FtpCreateDirectory(s.hConnect, FtpNames::joinRemote(s.CurrentDir, f));  // an existing one is fine
     // Whether the server takes restart offsets, asked once for the batch.
@@ -725,33 +849,59 @@ void FtpPanels::FTPdel(int panel)
     const QList<Picked> picked = selection(panel);
     if (picked.isEmpty())
         return;
-    int folders = 0;
+    int folderCount = 0;
     for (const Picked &p : picked)
-        folders += p.folder ? 1 : 0;
+        folderCount += p.folder ? 1 : 0;
     QString question = picked.size() == 1 ? QStringLiteral("Удалить ") + (picked.first().folder ? QStringLiteral("папку ") : QStringLiteral("файл ")) + picked.first().name
                                           : QStringLiteral("Удалить выбранные объекты (%1)").arg(picked.size());
-    if (folders > 0)
+    if (folderCount > 0)
         question += QStringLiteral("\r\nвместе со всем содержимым");
     if (Boxes::MsgBox(question + QStringLiteral(" на сервере?"), Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
         return;
-    // Every object is tried; a refusal leaves that one and the end names what stayed.
+    // The selected files first, then every file below the selected folders, then the folders,
+    // each after the folders below it. Every object is tried; a refusal leaves that one (and the
+    // folders above it) and the end names what stayed.
     QStringList failed;
+    const auto why = [](const FtpError &e) { return QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')'; };
+    QStringList files, folders;
+    for (const Picked &p : picked)
+        if (!p.folder)
+            files << p.name;
+    for (const Picked &p : picked) {
+        if (!p.folder)
+            continue;
+        folders << p.name;
+        FtpSite::RemoteTree tree;
+        FtpError e;
+        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
+            failed << p.name + why(e);
+            folders.removeLast();
+            continue;
+        }
+        if (tree.refused > 0) {
+            // Entries it cannot name safely would stay and keep the folder: none of it goes.
+            failed << p.name + QStringLiteral(" (содержит файлы с недопустимыми именами)");
+            folders.removeLast();
+            continue;
+        }
+        files += tree.files;
+        folders += tree.folders;
+    }
+    FtpSite::FtpChangeDir(s.hConnect, s.CurrentDir, nullptr);
     const auto each = [this](const QString &rel) {
         m_host.statusText(QStringLiteral("Удаляется ") + rel);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    for (const Picked &p : picked) {
+    for (const QString &f : files) {
+        each(f);
         FtpError e;
-        if (p.folder) {
-            QStringList stayed;
-            if (!FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e, &stayed, each))
-                for (const QString &x : stayed)
-                    failed << x + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
-            continue;
-        }
-        each(p.name);
-        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e))
-            failed << p.name + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, f), &e))
+            failed << f + why(e);
+    }
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        each(folders.at(i));
+        if (!FtpRemoveDirectory(s.hConnect, FtpNames::joinRemote(s.CurrentDir, folders.at(i))))
+            failed << folders.at(i) + why(FtpSite::lastError(QStringLiteral("FtpRemoveDirectory")));
     }
     FtpNavigate(s.CurrentDir, panel);
     reportFailures(QStringLiteral("Не удалены:"), failed);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class frmProgress;
 
@@ -33,6 +34,12 @@ public:
     virtual void setFtpShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;
     virtual void setCaption(const QString &text) = 0;
+    // A main-window command by its key ("Work", "mnuHTMLPrj", "mnuLeftOpenFolder", "mnuRightOpenFold").
+    virtual void mainCommand(const QString &) {}
+    // The panel shows a listing of the site now.
+    virtual void siteListed(int) {}
+    // A work's local folders (one line of a works list) shown in the right panel.
+    virtual void showLocalWork(const QString &) {}
 };
 
 class FtpPanels {
@@ -51,8 +58,18 @@ public:
     // Whether an ftp:// address names a folder of its site (the server enters it), asked over a
     // connection of its own; false when it names a file or the site cannot be reached.
     static bool namesRemoteFolder(const QString &address);
-    // Connects the panel again and lists its current folder (the refresh commands).
-    void reconnect(int panel);
+    // The download of an ftp:// address that names a folder: the connection that found the
+    // folder (active mode) becomes the panel's, which lists the folder with every file shown.
+    enum class AddressKind { File, FolderShown, Unreachable };
+    // File: the address names no folder (its connection is closed again); Unreachable: the
+    // site could not be reached (reported, "DownloadFile").
+    AddressKind showFolderAddress(int panel, const QString &address);
+    // Connects the panel again and lists its current folder (the view window's refresh).
+    // `connected` runs once the connection is open again, before the listing.
+    void reconnect(int panel, const std::function<void()> &connected = {});
+    // Lists the panel's current folder again over the connection it has (the right panel's
+    // refresh, a new filter); nothing when it has none.
+    void relist(int panel);
     void DisConnect1(int panel);
     void disconnectAll();
 
@@ -82,6 +99,9 @@ private:
     };
     QList<Picked> selection(int panel) const;
     bool openSite(int panel, const QString &address, const QString &urlFile);
+    // Connect1 of the panel from its record: offline mode left first; a missing server name or
+    // a failure told (the failure by ErrorOut).
+    bool connectPanel(int panel);
     void leaveSite(int panel);
     // The progress window of a batch (owned by the main window) and the hooks that drive it.
     frmProgress *loadProgress(int panel);

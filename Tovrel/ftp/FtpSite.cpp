@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 
@@ -112,6 +113,16 @@ ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const Transfe
     else if (r.answer == Conflict::SkipAll)
         batch.answer = 8;
     return r;
+}
+
+// The file name a rename answer gives: the name, "." and the extension when there is one, with
+// the characters no file name may hold replaced and the blanks trimmed; "" when nothing fit
+// remains (" ** ", "..").
+QString renamedTo(const ConflictReply &r)
+{
+    QString name = r.newExt.isEmpty() ? r.newName : r.newName + u'.' + r.newExt;
+    cQuenta::instance().ReplNotAllowedSymb(name);
+    return FtpNames::isSafeName(name) ? name : QString();
 }
 
 // Whether a file opened unnamed can be linked under a name through its /proc entry.
@@ -406,9 +417,9 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         case Conflict::ReplaceAll:
             break;
         case Conflict::Rename: {
-            const QString name = r.newName.trimmed();
-            if (!FtpNames::isSafeName(name))
-                return TransferResult::Failed;
+            const QString name = renamedTo(r);
+            if (name.isEmpty())
+                return TransferResult::Cancelled;
             localPath = WinPath::fromNative(target.dir().filePath(name));
             continue;
         }
@@ -551,9 +562,9 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
             offset = remoteSize;
         } else if (r.answer == Conflict::Replace || r.answer == Conflict::ReplaceAll) {
         } else if (r.answer == Conflict::Rename) {
-            const QString name = r.newName.trimmed();
-            if (!FtpNames::isSafeName(name))
-                return TransferResult::Failed;
+            const QString name = renamedTo(r);
+            if (name.isEmpty())
+                return TransferResult::Cancelled;
             remotePath = FtpNames::joinRemote(FtpNames::FtpParentPath(remotePath), name);
             remoteSize = remoteFileSize(connection, remotePath);
             continue;

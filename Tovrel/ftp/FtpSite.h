@@ -62,7 +62,10 @@ struct ConflictAsk {
 
 struct ConflictReply {
     Conflict answer = Conflict::Cancel;
-    QString newName;  // for Rename
+    // For Rename: the name and the extension as typed ("" for none); the transfer cleans them
+    // into a file name.
+    QString newName;
+    QString newExt;
 };
 
 struct TransferHooks {

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/panels/FileNameInput.h"
 
 #include <QLocale>
 
@@ -62,8 +63,12 @@ ConflictReply ask(const ConflictAsk &a)
     if (r.answer == Conflict::Resume && !a.canResume)
         r.answer = Conflict::Cancel;
     if (r.answer == Conflict::Rename) {
-        r.newName = Boxes::InputBox(QStringLiteral("Введите имя файла"), QStringLiteral("Ввод нового имени файла"), a.shownName).trimmed();
-        if (r.newName.isEmpty())
+        // The name and the extension in fields of their own, the shown name's proposed.
+        const qsizetype dot = a.shownName.lastIndexOf(u'.');
+        r.newName = dot > 0 ? a.shownName.left(dot) : a.shownName;
+        r.newExt = dot > 0 ? a.shownName.mid(dot + 1) : QString();
+        if (!FileNameInput::InputFileNameAndExt(QStringLiteral("Введите имя файла"), QStringLiteral("Ввод нового имени файла"),
+                                                a.iconPath, r.newName, r.newExt, QString()))
             r.answer = Conflict::Cancel;
     }
     return r;

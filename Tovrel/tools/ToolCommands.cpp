@@ -19,6 +19,7 @@
 #include "Quenta/cShell.h"
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellLaunchers.h"
@@ -477,13 +478,11 @@ void DownloadFile(Form1 &form)
     const int option = answer.value(QStringLiteral("optSave")).toInt();
     const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
-    // An address of a folder of a site, with or without its closing "/", shows the folder.
+    // An address of a folder of a site, with or without its closing "/", shows the folder over
+    // the connection that found it.
     if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp &&
-        (AddressEntry::namesFolder(url) || FtpPanels::namesRemoteFolder(url))) {
-        if (PanelSource *site = p.sourceFor(url))
-            site->openAddress(target == 0 ? 1 : target, url);
+        FtpPanelSource::of(p).showFolderAddress(target == 0 ? 1 : target, url) != FtpPanels::AddressKind::File)
         return;
-    }
     const QString local = q.PathAndSlash(folder) + disk;
     const FileDownload::Result r = FileDownload::fetchWithProgress(form, url, local);
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {

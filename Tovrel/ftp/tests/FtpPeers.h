@@ -33,6 +33,35 @@ public:
         });
     }
 
+    // The same, logging every command the server receives into `log` (read by commands()).
+    bool startPyftpdlibLogged(const QString &root, const QString &log)
+    {
+        m_log = log;
+        user = QStringLiteral("user");
+        password = QStringLiteral("pass");
+        return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
+            return QStringList{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                               address, QStringLiteral("-p"), QString::number(port),
+                               QStringLiteral("-w"), QStringLiteral("-D"), QStringLiteral("-d"), root, QStringLiteral("-u"),
+                               user, QStringLiteral("-P"), password};
+        });
+    }
+
+    // The commands a logged server received so far, in order ("CWD /pub", "QUIT", …).
+    QStringList commands() const
+    {
+        QStringList out;
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const qsizetype at = line.indexOf("] <- ");
+            if (at >= 0)
+                out << QString::fromUtf8(line.mid(at + 5)).trimmed();
+        }
+        return out;
+    }
+
     bool startVsftpd(const QString &root, const QString &confDir, bool tls = false)
     {
         user = QStringLiteral("anonymous");
@@ -165,7 +194,7 @@ private:
         for (int attempt = 0; attempt < 5; ++attempt) {
             const int port = freePort();
             m_process = std::make_unique<QProcess>();
-            m_process->setStandardErrorFile(QProcess::nullDevice());
+            m_process->setStandardErrorFile(m_log.isEmpty() ? QProcess::nullDevice() : m_log);
             m_process->setStandardOutputFile(QProcess::nullDevice());
             m_process->start(program, args(port));
             if (!m_process->waitForStarted(5000))
@@ -186,4 +215,5 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
+    QString m_log;
 };

@@ -416,9 +416,18 @@ TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
     EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
               TransferResult::Done);
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/другое.txt")), QByteArray("new"));
-    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("../x.txt")}; };
+    // A typed name is cleaned as a file name: it stays in the folder, and one that cleans to
+    // nothing writes nothing.
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("../x"), QStringLiteral("txt")}; };
     EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
-              TransferResult::Failed);
+              TransferResult::Done);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/.. x.txt")), QByteArray("new"));
+    const QStringList before = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral(" ** "), QString()}; };
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
+              TransferResult::Cancelled);
+    EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/../x.txt")));
 }
 
 // A 100 MB download cut by the server going away keeps what came, and resumes from there.

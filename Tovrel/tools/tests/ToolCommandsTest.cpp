@@ -715,13 +715,15 @@ TEST_F(ToolsInShell, TheHistoryWindowHasItsHelpKeysAndLeastSize)
 }
 
 // The download command on the address of a site's folder without its closing "/": the folder
-// is shown in the panel, and no local file is written.
+// is shown in the panel over the one session that found it (active mode, one login, no QUIT),
+// every file listed, and no local file is written.
 TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
 {
     const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
     TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "report");
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/README"), "readme");
     FtpPeer peer;
-    ASSERT_TRUE(peer.startPyftpdlib(served));
+    ASSERT_TRUE(peer.startPyftpdlibLogged(served, TestEnv::home() + QStringLiteral("/ftp-commands.log")));
     load();
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
                                   {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub").arg(peer.port())},
@@ -735,6 +737,14 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
     QStringList rows;
     for (Forms::ListItem *it : lv(1)->ListItems())
         rows << it->Text();
-    EXPECT_EQ(rows, (QStringList{".", "..", "отчёт"}));
+    EXPECT_EQ(rows, (QStringList{".", "..", "README", "отчёт"}));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
+    QStringList verbs;
+    for (const QString &c : peer.commands())
+        verbs << c.section(u' ', 0, 0);
+    EXPECT_EQ(verbs.count(QStringLiteral("USER")), 1) << verbs.join(u' ').toStdString();
+    // The code page probe before the login ends its own connection with QUIT; the session none.
+    EXPECT_EQ(verbs.mid(verbs.indexOf(QStringLiteral("USER"))).count(QStringLiteral("QUIT")), 0) << verbs.join(u' ').toStdString();
+    EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
+    EXPECT_EQ(FtpPanelSource::of(m_form->panels()).state(1).StartDir, QStringLiteral("/pub"));
 }
