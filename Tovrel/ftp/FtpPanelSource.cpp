@@ -59,5 +59,15 @@ bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, 
 
 QString FtpPanelSource::keepAsFile(int panel, const QString &folder, const QString &otherFolder)
 {
-    return FtpWorkWindows::SaveFtpPanelAsWork(m_view.state(panel), folder, otherFolder);
+    // The local side from the other panel's places, its template and its folders flag.
+    const int other = FtpPanels::otherPanel(panel);
+    FtpWorkWindows::LocalSide side;
+    if (!otherFolder.isEmpty()) {
+        side.folder = otherFolder;
+        side.altFolders = m_host.altFolders(other);
+        side.templ = m_host.localTemplate(other);
+        if (const panelFiltr *f = m_host.panelFilter(other))
+            side.showSubFolders = f->ShowFolders;
+    }
+    return FtpWorkWindows::SaveFtpPanelAsWork(m_view.state(panel), folder, side);
 }

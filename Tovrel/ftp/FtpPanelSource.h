@@ -50,6 +50,9 @@ private:
     void mainCommand(const QString &key) override { m_host.mainCommand(key); }
     void siteListed(int panel) override { m_host.sourceListed(panel); }
     void showLocalWork(const QString &line) override { m_host.showLocalWork(line); }
+    void connectionText(const QString &text) override { m_host.connectionText(text); }
+    QString altPath(int panel) const override { return m_host.altPath(panel); }
+    QStringList altFolders(int panel) const override { return m_host.altFolders(panel); }
 
     PanelSourceHost &m_host;
     FtpPanels m_view;

@@ -169,8 +169,12 @@ FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
 
 FtpPanels::~FtpPanels()
 {
-    for (PanelFtpState &s : m_state)
+    // The host may be going too: its status callbacks go before the sessions end.
+    for (PanelFtpState &s : m_state) {
+        if (s.hOpen)
+            InternetSetStatusCallback(s.hOpen, {});
         FtpSite::DisConnect1(s);
+    }
 }
 
 PanelFtpState &FtpPanels::state(int panel)
@@ -337,10 +341,15 @@ bool FtpPanels::connectPanel(int panel)
         return false;
     }
     FtpError e;
-    if (FtpSite::Connect1(s, kTitle, &e))
-        return true;
-    ErrorOut(e, panel);
-    return false;
+    if (!FtpSite::Connect1(s, kTitle, &e)) {
+        ErrorOut(e, panel);
+        return false;
+    }
+    // Every exchange with the server shows in the main window's status bar.
+    InternetSetStatusCallback(s.hOpen, [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
+        m_host.connectionText(FtpTransferAsk::statusText(status));
+    });
+    return true;
 }
 
 void FtpPanels::DisConnect1(int panel)
@@ -658,12 +667,24 @@ void FtpPanels::FTP_GetFiles(int panel)
         Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
         return;
     }
-    const QString target = m_host.localFolder(other);
-    const QString nativeTarget = WinPath::toNative(target);
-    if (target.isEmpty() || !QFileInfo(nativeTarget).isDir()) {
-        Boxes::MsgBox(QStringLiteral("Не найдены пути:\r\n") + target, Boxes::vbCritical, kTitle);
-        return;
+    // The other panel's folder, else its alternative path, else the first of its alternative
+    // folders that exists.
+    const auto isDir = [](const QString &f) { return !f.isEmpty() && QFileInfo(WinPath::toNative(f)).isDir(); };
+    QString target = m_host.localFolder(other);
+    if (!isDir(target)) {
+        const QString alt = m_host.altPath(other);
+        const QStringList folders = m_host.altFolders(other);
+        const auto first = std::find_if(folders.begin(), folders.end(), isDir);
+        if (isDir(alt)) {
+            target = alt;
+        } else if (first != folders.end()) {
+            target = *first;
+        } else {
+            Boxes::MsgBox(QStringLiteral("Не найдены пути:\r\n") + target + QStringLiteral("\r\n") + alt, Boxes::vbCritical, kTitle);
+            return;
+        }
     }
+    const QString nativeTarget = WinPath::toNative(target);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
         return;

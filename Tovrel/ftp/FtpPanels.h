@@ -40,6 +40,11 @@ public:
     virtual void siteListed(int) {}
     // A work's local folders (one line of a works list) shown in the right panel.
     virtual void showLocalWork(const QString &) {}
+    // The other local places of a panel: its alternative path and folders.
+    virtual QString altPath(int) const { return {}; }
+    virtual QStringList altFolders(int) const { return {}; }
+    // The connection's state as it changes ("Передача данных", "Приём завершён", "" between).
+    virtual void connectionText(const QString &) {}
 };
 
 class FtpPanels {

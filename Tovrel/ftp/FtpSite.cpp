@@ -437,7 +437,11 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
             !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR ") + remotePath, 0, &data) ||
             !data) {
-            // The server takes no offset: the file comes again from its start.
+            // The server takes no offset: the session ends (the next call logs in again) and
+            // the file comes again from its start.
+            if (data)
+                InternetCloseHandle(data);
+            FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
             batch.resumeOK = false;
             offset = 0;
             data = 0;
@@ -585,6 +589,11 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     if (offset > 0 &&
         (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST ") + QString::number(offset)) ||
          !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
+        // The refused command ends the session (the next call logs in again), and the file
+        // goes whole from its start.
+        if (data)
+            InternetCloseHandle(data);
+        FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
         batch.resumeOK = false;
         offset = 0;
         data = 0;

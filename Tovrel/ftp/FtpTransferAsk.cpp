@@ -74,6 +74,22 @@ ConflictReply ask(const ConflictAsk &a)
     return r;
 }
 
+QString statusText(quint32 status)
+{
+    switch (status) {
+    case WinInet::INTERNET_STATUS_SENDING_REQUEST:
+        return QStringLiteral("Передача данных");
+    case WinInet::INTERNET_STATUS_REQUEST_SENT:
+        return QStringLiteral("Передача завершена");
+    case WinInet::INTERNET_STATUS_RECEIVING_RESPONSE:
+        return QStringLiteral("Приём данных");
+    case WinInet::INTERNET_STATUS_RESPONSE_RECEIVED:
+        return QStringLiteral("Приём завершён");
+    default:
+        return {};
+    }
+}
+
 QString durationText(qint64 seconds)
 {
     if (seconds < 0)

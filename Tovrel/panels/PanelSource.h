@@ -40,6 +40,13 @@ public:
     // The local folders of a place the view window shows (one line of a works list) are shown
     // in the right panel as a work's; false when the right panel shows a source of its own.
     virtual bool showLocalWork(const QString &) { return false; }
+    // The local places of a panel beside its folder: its alternative path, its alternative
+    // folders, and the template of its listing.
+    virtual QString altPath(int) const { return {}; }
+    virtual QStringList altFolders(int) const { return {}; }
+    virtual QString localTemplate(int) const { return {}; }
+    // The state of a source's connection ("Передача данных", …) where the main window shows it.
+    virtual void connectionText(const QString &) {}
 };
 
 class PanelSource {

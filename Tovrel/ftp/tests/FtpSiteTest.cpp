@@ -624,6 +624,30 @@ TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
     EXPECT_TRUE(said.contains("REST\nAPPE\n")) << said.toStdString();
 }
 
+// A server that refuses the resumed transfer: the session is ended with QUIT, the file goes
+// whole from its start, and the batch offers no resume after it.
+TEST_F(FtpSiteTest, RefusedResumeQuitsAndSendsTheFileWhole)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/norestart.log");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostileLogged(QStringLiteral("norestart"), log));
+    ASSERT_TRUE(connect(peer));
+    const QString up = TestEnv::writeFile(QStringLiteral("local/ok.txt"), "0123456789");  // the server lists 5 bytes
+    batch.resumeOK = FtpSite::ServerSupportsResume(site.hConnect);
+    ASSERT_TRUE(batch.resumeOK);
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Resume, {}}; };
+    QFile::remove(log);
+    FtpError e;
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/ok.txt"), 5, batch, hooks, &e), TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_FALSE(batch.resumeOK);
+    const QByteArray said = TestEnv::readFile(log);
+    const qsizetype quit = said.indexOf("QUIT\n");
+    ASSERT_GE(quit, 0) << said.toStdString();
+    EXPECT_LT(said.indexOf("APPE\n"), quit) << said.toStdString();
+    EXPECT_GT(said.lastIndexOf("STOR\n"), quit) << said.toStdString();
+}
+
 // A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed
 // one is refused, where a plain server of the same kind is taken.
 TEST_F(FtpSiteTest, TlsIsUsedWhenOfferedAndItsCertificateChecked)

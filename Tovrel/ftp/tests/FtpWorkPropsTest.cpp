@@ -259,7 +259,7 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует. Заменить"));
     TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта"));
-    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), QString());
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, FtpWorkWindows::LocalSide{other, {}, {}, true}), QString());
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(work)), before);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 
@@ -275,7 +275,7 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     ok.localName = QStringLiteral("Зеркало");
     ok.paths = QStringList{other + u'\\'};
     answerOk(ok);
-    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), work);
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, FtpWorkWindows::LocalSide{other, {}, {}, true}), work);
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("server")).toString(), QStringLiteral("host"));
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{other + u'\\'});

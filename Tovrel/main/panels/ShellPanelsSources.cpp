@@ -61,6 +61,20 @@ public:
             run();
     }
     bool showLocalWork(const QString &line) override;
+    QString altPath(int panel) const override { return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altPath : QString(); }
+    QStringList altFolders(int panel) const override
+    {
+        return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altFolders.value_or(QStringList()) : QStringList();
+    }
+    QString localTemplate(int panel) const override
+    {
+        return panel == 1 ? p.state().Template : panel == 4 ? p.state().Template4 : QString();
+    }
+    void connectionText(const QString &text) override
+    {
+        if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
+            s->setText(text);
+    }
     void sourceListed(int panel) override
     {
         if (panel == 1)
@@ -199,7 +213,7 @@ void ShellPanels::SaveFtpPanelAsWork(int n)
     if (!site)
         return;
     const int other = n == 4 ? 1 : 4;
-    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other);
+    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other) && !panel[size_t(other)].ieCache;
     const QString made = site->keepAsFile(n, state().DirPath, localOther ? Get_Path(other) : QString());
     // The view window shows the new work at once when it shows its folder.
     if (!made.isEmpty() && !showsFtpSite(1))

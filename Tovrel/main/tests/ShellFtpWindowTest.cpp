@@ -13,6 +13,7 @@
 #include <QImage>
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
@@ -582,7 +583,8 @@ TEST_F(ShellFtpWindow, RefreshInTheRightPanelKeepsItsSession)
 }
 
 // The listing of a site gives files the icon of their extension; the main toolbar shows the
-// view window's folder view; F9 in the site presses the toolbar's "Work".
+// view window's folder view and its status bar the connection's state; F9 in the site presses
+// the toolbar's "Work".
 TEST_F(ShellFtpWindow, SiteRowsHaveExtensionIconsAndTheSitesKeys)
 {
     QImage picture(16, 16, QImage::Format_ARGB32);
@@ -603,6 +605,8 @@ TEST_F(ShellFtpWindow, SiteRowsHaveExtensionIconsAndTheSitesKeys)
     EXPECT_EQ(rowOf(view, QStringLiteral("план"))->SmallIcon(), QStringLiteral("tvl"));
     EXPECT_EQ(rowOf(view, QStringLiteral("docs"))->SmallIcon(), QStringLiteral("CloseFold"));
     EXPECT_EQ(web->Value(), Forms::Button::tbrUnpressed);
+    // The status bar's second panel follows the connection: the listing's last reply came.
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->Text(), QStringLiteral("Приём завершён"));
     // F9 is the main toolbar's "Work": the right panel's work view goes off.
     Forms::Menu *workView = form->Menus(QStringLiteral("mnuViewWork"));
     ASSERT_TRUE(workView && workView->Checked());
@@ -612,15 +616,17 @@ TEST_F(ShellFtpWindow, SiteRowsHaveExtensionIconsAndTheSitesKeys)
 }
 
 // An FTP work with local folders: opened in the view window, its folders fill the right panel
-// as a work's do.
+// as a work's do; the site saved as a work takes those folders, the right panel's masks and its
+// folders flag as its local side.
 TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
 {
     const QString mirror = TestEnv::makeDir(QStringLiteral("Зеркало"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Второе"));
     TestEnv::writeFile(QStringLiteral("Зеркало/копия.txt"), "x");
     WorkEntry local;
     local.Name = QStringLiteral("Зеркало сайта");
-    local.Paths = {WinPath::fromNative(mirror)};
-    local.Template = QStringLiteral("*.*");
+    local.Paths = {WinPath::fromNative(mirror), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.txt,*.doc");
     FtpWork::WorkProps props;
     props.user = peer.user;
     props.password = peer.password;
@@ -634,6 +640,19 @@ TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
     EXPECT_EQ(form->panels().state().Path4, WinPath::fromNative(mirror));
     EXPECT_TRUE(rows(form->ListView1(4)).contains(QStringLiteral("копия"))) << rows(form->ListView1(4)).join(u'|').toStdString();
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Зеркало сайта"));
+
+    TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
+    FtpWorkProps::Form cancel = FtpWorkProps::Form::design();
+    cancel.cancelFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
+    QWidget *keep = form->Toolbar1()->Buttons().Item(QStringLiteral("AddCurDirToWorkLst"))->widget();
+    ASSERT_TRUE(keep && keep->isVisible());
+    UserInput::press(keep);
+    const FtpWorkProps::Form filled = FtpWorkProps::fromArguments(lastDialog(FtpWorkProps::kDialog));
+    EXPECT_EQ(filled.paths, (QStringList{WinPath::fromNative(mirror) + u'\\', WinPath::fromNative(second)}));
+    EXPECT_EQ(filled.masks, (QStringList{"*.txt", "*.doc"}));
+    EXPECT_EQ(filled.child, form->panels().panel[4].filter.ShowFolders);
+    EXPECT_EQ(filled.localName, QStringLiteral("Зеркало"));
 }
 
 // Opening a site while the shell works offline leaves offline mode first, where the toolbar
@@ -661,4 +680,57 @@ TEST_F(ShellFtpWindow, OpeningASiteLeavesOfflineModeAndNeedsAServer)
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Please enter a server name!"));
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
+}
+
+// F5 from the site while the right panel's own folder is gone: the files go to the first of its
+// work's other folders that exists.
+TEST_F(ShellFtpWindow, DownloadFallsBackToTheRightPanelsOtherFolders)
+{
+    const QString gone = TestEnv::makeDir(QStringLiteral("Пропавшая"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Вторая"));
+    WorkEntry local;
+    local.Name = QStringLiteral("Два места");
+    local.Paths = {WinPath::fromNative(gone), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(form->panels().state().Path4, WinPath::fromNative(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    select(view, {QStringLiteral("отчёт")});
+    key(1, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(second + QStringLiteral("/отчёт.txt")), QByteArray("report"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// Saving the site as a work while the right panel shows the browser cache: the cache gives the
+// work no local side.
+TEST_F(ShellFtpWindow, SavingTheSiteBesideTheCacheViewTakesNoLocalFolder)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/a.htm"), QByteArray("<p>a</p>")));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    form->activateWindow();
+    form->Ind_listview = 4;
+    right->currentView()->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[4].ieCache);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
+    FtpWorkProps::Form cancel = FtpWorkProps::Form::design();
+    cancel.cancelFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
+    QWidget *keep = form->Toolbar1()->Buttons().Item(QStringLiteral("AddCurDirToWorkLst"))->widget();
+    ASSERT_TRUE(keep && keep->isVisible());
+    UserInput::press(keep);
+    EXPECT_EQ(FtpWorkProps::fromArguments(lastDialog(FtpWorkProps::kDialog)).paths, QStringList());
+    WebCache::CacheLists::shared().clear();
 }
