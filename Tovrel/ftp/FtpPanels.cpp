@@ -261,12 +261,18 @@ bool FtpPanels::namesRemoteFolder(const QString &address)
     return folder;
 }
 
-FtpPanels::AddressKind FtpPanels::showFolderAddress(int panel, const QString &address)
+FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &address, const QString &localPath,
+                                                  TransferResult *result)
 {
+    if (result)
+        *result = TransferResult::Failed;
     if (!FtpNames::IsURlFTP(address))
         return AddressKind::File;
-    if (panel != 1 && panel != 4)
+    if (panel < 1 || panel > 4)
         panel = 1;
+    if (!leaveOffline())
+        return AddressKind::Unreachable;
+    m_host.statusText(QStringLiteral("Подключение к серверу"));
     const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
     PanelFtpState probe;
     probe.Server = u.server;
@@ -275,32 +281,55 @@ FtpPanels::AddressKind FtpPanels::showFolderAddress(int panel, const QString &ad
     probe.Password = u.password;
     probe.PassiveMode = false;
     FtpError e;
-    if (!FtpSite::Connect1(probe, kTitle, &e)) {
+    if (probe.Server.isEmpty() || !FtpSite::Connect1(probe, kTitle, &e)) {
         FtpSite::DisConnect1(probe);
         e.operation = QStringLiteral("DownloadFile");
         ErrorOut(e, panel);
         return AddressKind::Unreachable;
     }
     // A path that ends with "/" names a folder; any other one a folder when the server enters it.
-    const bool folder = u.folder.isEmpty() || u.folder.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr);
-    if (!folder) {
-        FtpSite::DisConnect1(probe);
-        return AddressKind::File;
+    if (u.folder.isEmpty() || u.folder.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr)) {
+        PanelFtpState &s = state(panel);
+        FtpSite::DisConnect1(s);
+        s = probe;
+        s.ShowFolders = true;
+        s.UseTemplforSubFolders = true;
+        s.Template = QStringLiteral("*");
+        s.StartDir = u.folder;
+        s.CurrentDir = u.folder;
+        s.WorkName.clear();
+        s.LocalPath.clear();
+        s.IsFtpPanel = true;
+        m_host.setFtpShown(panel, true);
+        FtpNavigate(s.CurrentDir, panel);
+        return AddressKind::FolderShown;
     }
-    PanelFtpState &s = state(panel);
-    FtpSite::DisConnect1(s);
-    s = probe;
-    s.ShowFolders = true;
-    s.UseTemplforSubFolders = true;
-    s.Template = QStringLiteral("*");
-    s.StartDir = u.folder;
-    s.CurrentDir = u.folder;
-    s.WorkName.clear();
-    s.LocalPath.clear();
-    s.IsFtpPanel = true;
-    m_host.setFtpShown(panel, true);
-    FtpNavigate(s.CurrentDir, panel);
-    return AddressKind::FolderShown;
+    const qint64 size = FtpSite::remoteFileSize(probe.hConnect, u.folder);
+    if (size < 0)
+        m_host.statusText(QStringLiteral("Файл не существует на сервере"));
+    // One file: the probe reaches the server, and no resume is offered.
+    FtpSite::ServerSupportsResume(probe.hConnect);
+    TransferBatch batch;
+    qint64 doneBefore = 0, fileSize = qMax<qint64>(size, 0);
+    frmProgress *window = loadProgress(panel);
+    window->noteFile(cQuenta::instance().DecodeUrl(FtpNames::LastPathSegment(u.folder)), fileSize);
+    m_host.statusText(QStringLiteral("Загрузка файла"));
+    QCoreApplication::processEvents();
+    TransferResult r;
+    {
+        const TransferHooks h = hooks(window, fileSize, doneBefore, fileSize);
+        IdleWhileTransferring idle(window);
+        r = FtpSite::download(probe.hConnect, u.folder, localPath, size, batch, h, &e);
+    }
+    unloadProgress();
+    FtpSite::DisConnect1(probe);
+    if (r == TransferResult::Failed)
+        ErrorOut(e, panel);
+    if (r == TransferResult::Done)
+        m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    if (result)
+        *result = r;
+    return AddressKind::File;
 }
 
 void FtpPanels::reconnect(int panel, const std::function<void()> &connected)
@@ -325,17 +354,24 @@ void FtpPanels::relist(int panel)
         FtpNavigate(s.CurrentDir, panel);
 }
 
-bool FtpPanels::connectPanel(int panel)
+bool FtpPanels::leaveOffline()
 {
-    PanelFtpState &s = state(panel);
-    FtpSite::DisConnect1(s);
-    // Offline mode is left first, through the shell's own command where it has one.
+    // Through the shell's own command where it has one, so its toolbar shows it.
     if (InetIsOffline(0))
         m_host.mainCommand(QStringLiteral("mnuHTMLOffline"));
     if (InetIsOffline(0) && !cQuenta::instance().SetGlobalOnline()) {
         Boxes::MsgBox(QStringLiteral("Не удаётся выйти из Автономного режима"), Boxes::vbCritical, kTitle);
         return false;
     }
+    return true;
+}
+
+bool FtpPanels::connectPanel(int panel)
+{
+    PanelFtpState &s = state(panel);
+    FtpSite::DisConnect1(s);
+    if (!leaveOffline())
+        return false;
     if (s.Server.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Please enter a server name!"), Boxes::vbOKOnly, kTitle);
         return false;

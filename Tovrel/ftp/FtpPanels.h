@@ -63,12 +63,14 @@ public:
     // Whether an ftp:// address names a folder of its site (the server enters it), asked over a
     // connection of its own; false when it names a file or the site cannot be reached.
     static bool namesRemoteFolder(const QString &address);
-    // The download of an ftp:// address that names a folder: the connection that found the
-    // folder (active mode) becomes the panel's, which lists the folder with every file shown.
+    // The download of an ftp:// address into localPath (a Windows path) over a connection of
+    // its own (active mode), offline mode left first: a file comes through the transfer of the
+    // panels, with its conflict question (no resume) and its progress window; a folder is shown
+    // in the panel, the connection that found it becoming the panel's, every file listed.
     enum class AddressKind { File, FolderShown, Unreachable };
-    // File: the address names no folder (its connection is closed again); Unreachable: the
-    // site could not be reached (reported, "DownloadFile").
-    AddressKind showFolderAddress(int panel, const QString &address);
+    // Unreachable: the site could not be reached (reported, "DownloadFile"); `result` gets the
+    // file's transfer.
+    AddressKind downloadAddress(int panel, const QString &address, const QString &localPath, TransferResult *result = nullptr);
     // Connects the panel again and lists its current folder (the view window's refresh).
     // `connected` runs once the connection is open again, before the listing.
     void reconnect(int panel, const std::function<void()> &connected = {});
@@ -107,6 +109,8 @@ private:
     // Connect1 of the panel from its record: offline mode left first; a missing server name or
     // a failure told (the failure by ErrorOut).
     bool connectPanel(int panel);
+    // Offline mode left; false (told) when it cannot be.
+    bool leaveOffline();
     void leaveSite(int panel);
     // The progress window of a batch (owned by the main window) and the hooks that drive it.
     frmProgress *loadProgress(int panel);

@@ -478,13 +478,20 @@ void DownloadFile(Form1 &form)
     const int option = answer.value(QStringLiteral("optSave")).toInt();
     const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
-    // An address of a folder of a site, with or without its closing "/", shows the folder over
-    // the connection that found it.
-    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp &&
-        FtpPanelSource::of(p).showFolderAddress(target == 0 ? 1 : target, url) != FtpPanels::AddressKind::File)
-        return;
     const QString local = q.PathAndSlash(folder) + disk;
-    const FileDownload::Result r = FileDownload::fetchWithProgress(form, url, local);
+    FileDownload::Result r = FileDownload::Result::Failed;
+    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp) {
+        // Through the panels' transfer; an address of a folder of a site, with or without its
+        // closing "/", shows the folder over the connection that found it.
+        TransferResult t = TransferResult::Failed;
+        if (FtpPanelSource::of(p).downloadAddress(target == 0 ? 1 : target, url, local, &t) != FtpPanels::AddressKind::File)
+            return;
+        r = t == TransferResult::Done ? FileDownload::Result::Done
+            : t == TransferResult::Failed ? FileDownload::Result::Failed
+                                          : FileDownload::Result::Cancelled;
+    } else {
+        r = FileDownload::fetchWithProgress(form, url, local);
+    }
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {
         const QString DN = q.file_name(disk), DE = q.Ext_file(disk);
         if (!(DN == TN && DE == TE) && !(TN.isEmpty() && TE.isEmpty()))

@@ -37,6 +37,7 @@
 #include "tests/support/UserInput.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
+#include "NewNameTable/DlgFO.h"
 
 #include <QAction>
 #include <QApplication>
@@ -747,4 +748,41 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
     EXPECT_EQ(verbs.mid(verbs.indexOf(QStringLiteral("USER"))).count(QStringLiteral("QUIT")), 0) << verbs.join(u' ').toStdString();
     EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
     EXPECT_EQ(FtpPanelSource::of(m_form->panels()).state(1).StartDir, QStringLiteral("/pub"));
+}
+
+// The download command on the address of a site's file over a local file of that name: the
+// transfer of the panels asks with its conflict window (one file: no "Докачать", "Отменить"
+// in place of "Пропустить"), in active mode, and "Заменить" takes the server's file whole.
+TEST_F(ToolsInShell, DownloadOfAnFtpFileAsksAsTheTransfersDo)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "remote report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlibLogged(served, TestEnv::home() + QStringLiteral("/ftp-commands.log")));
+    load();
+    TestEnv::writeFile(QStringLiteral("приём/отчёт.txt"), "local");
+    const QString into = WinPath::fromNative(TestEnv::home() + QStringLiteral("/приём"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/отчёт.txt").arg(peer.port())},
+                                   {"LocalName", QStringLiteral("отчёт.txt")},
+                                   {"LocalPath", into},
+                                   {"optSave", 2}});
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/приём/отчёт.txt")), QByteArray("remote report"));
+    DlgFO::Setup asked;
+    for (const auto &b : TestEnv::boxes().shown())
+        if (b.prompt == DlgFO::kName)
+            asked = DlgFO::fromArguments(b.arguments);
+    ASSERT_FALSE(asked.visible.isEmpty());
+    EXPECT_FALSE(asked.visible[0]);
+    EXPECT_EQ(asked.captions[2], QStringLiteral("Отменить"));
+    QStringList verbs;
+    for (const QString &c : peer.commands())
+        verbs << c.section(u' ', 0, 0);
+    EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
+    EXPECT_TRUE(verbs.contains(QStringLiteral("RETR"))) << verbs.join(u' ').toStdString();
 }
