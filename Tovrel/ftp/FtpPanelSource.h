@@ -53,6 +53,7 @@ private:
     void connectionText(const QString &text) override { m_host.connectionText(text); }
     QString altPath(int panel) const override { return m_host.altPath(panel); }
     QStringList altFolders(int panel) const override { return m_host.altFolders(panel); }
+    bool rightPanelShown() const override { return m_host.rightPanelShown(); }
 
     PanelSourceHost &m_host;
     FtpPanels m_view;

@@ -11,6 +11,7 @@
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/frmProgress.h"
+#include "Tovrel/panels/Works.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -503,6 +504,13 @@ void FtpPanels::leaveSite(int panel)
 {
     PanelFtpState &s = state(panel);
     DisConnect1(panel);
+    // The right panel still showing the work's local folders: "Work" takes them away with it.
+    if (panel == 1 && !s.LocalPath.isEmpty() && m_host.rightPanelShown()) {
+        const WorkEntry W = Works::ParseWorkLine(s.LocalPath);
+        if (!W.Path().isEmpty() && m_host.altFolders(4).size() == W.MorePaths().size() &&
+            m_host.localFolder(4).startsWith(W.Path(), Qt::CaseInsensitive))
+            m_host.mainCommand(QStringLiteral("Work"));
+    }
     if (panel == 1 || panel == 4)
         m_host.relistLocal(panel);
     if (s.WorkName.isEmpty())

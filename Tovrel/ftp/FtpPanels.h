@@ -43,6 +43,7 @@ public:
     // The other local places of a panel: its alternative path and folders.
     virtual QString altPath(int) const { return {}; }
     virtual QStringList altFolders(int) const { return {}; }
+    virtual bool rightPanelShown() const { return false; }
     // The connection's state as it changes ("Передача данных", "Приём завершён", "" between).
     virtual void connectionText(const QString &) {}
 };

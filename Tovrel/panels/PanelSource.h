@@ -45,6 +45,8 @@ public:
     virtual QString altPath(int) const { return {}; }
     virtual QStringList altFolders(int) const { return {}; }
     virtual QString localTemplate(int) const { return {}; }
+    // Whether the right panel's frame is on screen.
+    virtual bool rightPanelShown() const { return false; }
     // The state of a source's connection ("Передача данных", …) where the main window shows it.
     virtual void connectionText(const QString &) {}
 };

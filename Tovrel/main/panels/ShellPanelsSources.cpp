@@ -70,6 +70,7 @@ public:
     {
         return panel == 1 ? p.state().Template : panel == 4 ? p.state().Template4 : QString();
     }
+    bool rightPanelShown() const override { return p.m_form.Frame2()->isVisibleTo(&p.m_form); }
     void connectionText(const QString &text) override
     {
         if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))

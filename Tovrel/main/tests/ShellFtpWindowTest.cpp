@@ -653,6 +653,14 @@ TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
     EXPECT_EQ(filled.masks, (QStringList{"*.txt", "*.doc"}));
     EXPECT_EQ(filled.child, form->panels().panel[4].filter.ShowFolders);
     EXPECT_EQ(filled.localName, QStringLiteral("Зеркало"));
+
+    // ".." at the start folder leaves the site, and the right panel's work view goes with it.
+    Forms::Menu *workView = form->Menus(QStringLiteral("mnuViewWork"));
+    ASSERT_TRUE(workView && workView->Checked());
+    select(view, {QStringLiteral("..")});
+    key(1, Qt::Key_Return);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_FALSE(workView->Checked());
 }
 
 // Opening a site while the shell works offline leaves offline mode first, where the toolbar
@@ -733,4 +741,26 @@ TEST_F(ShellFtpWindow, SavingTheSiteBesideTheCacheViewTakesNoLocalFolder)
     UserInput::press(keep);
     EXPECT_EQ(FtpWorkProps::fromArguments(lastDialog(FtpWorkProps::kDialog)).paths, QStringList());
     WebCache::CacheLists::shared().clear();
+}
+
+// F5 on a remote folder the server will not enter: the folder brings no files, its local folder
+// is made all the same, and the download goes on without a question.
+TEST_F(ShellFtpWindow, DownloadOfAFolderThatCannotBeListedGoesOn)
+{
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostile(QStringLiteral("refusedcwd")));
+    FtpWork::WorkProps props;
+    props.user = hostile.user;
+    props.password = hostile.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/").arg(hostile.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rowOf(view, QStringLiteral("refused"))) << rows(view).join(u'|').toStdString();
+    select(view, {QStringLiteral("refused")});
+    key(1, Qt::Key_F5);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
+    EXPECT_TRUE(QFileInfo(local + QStringLiteral("/refused")).isDir());
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
 }
