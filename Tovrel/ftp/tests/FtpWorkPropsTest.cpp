@@ -288,6 +288,21 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
 
 // The window: the server fills an empty name, OK takes the comments' line breaks out, the close
 // box sets neither flag, and the folder list adds, moves and removes.
+// Enter and Esc, in a field or on a button, leave the window open with neither flag set.
+TEST(frmFTPprop, EnterAndEscCloseNothing)
+{
+    frmFTPprop w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (QWidget *at : {static_cast<QWidget *>(w.txtServer), static_cast<QWidget *>(w.cmdCopy)})
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            at->setFocus();
+            QTest::keyClick(at, k);
+            EXPECT_TRUE(w.isVisible()) << k;
+            EXPECT_FALSE(w.OKFlag || w.CancelFlag) << k;
+        }
+}
+
 TEST(frmFTPprop, EditsItsFields)
 {
     frmFTPprop w;
