@@ -842,7 +842,9 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
     QStringList failed;
-    for (const auto &[native, rel] : files) {
+    bool lostServer = false;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto &[native, rel] = files.at(i);
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
         fileSize = QFileInfo(native).size();
         if (m_progress)
@@ -850,17 +852,29 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        // A refused or cut file does not end the batch; the end names it.
-        if (r == TransferResult::Failed)
-            failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
         if (r == TransferResult::Cancelled)
             break;
+        if (r != TransferResult::Failed)
+            continue;
+        // A refused or cut file does not end the batch; the end names it. A server that no
+        // longer answers at all ends it, told at once; what was left is named at the end too.
+        failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+        if (!FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("NOOP"))) {
+            FtpError lost = FtpSite::lastError(QStringLiteral("FtpPutFilesCol"));
+            idle.reset();
+            unloadProgress();
+            ErrorOut(lost, ftpPanel);
+            for (qsizetype j = i + 1; j < files.size(); ++j)
+                failed << files.at(j).second;
+            lostServer = true;
+            break;
+        }
     }
     idle.reset();
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
                                                                           : QStringLiteral("Загрузка файла завершена"));
-    if (isFtpPanel(ftpPanel))
+    if (isFtpPanel(ftpPanel) && !lostServer)
         FtpNavigate(s.CurrentDir, ftpPanel);
     reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }

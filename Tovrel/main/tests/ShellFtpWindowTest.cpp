@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -763,4 +764,37 @@ TEST_F(ShellFtpWindow, DownloadOfAFolderThatCannotBeListedGoesOn)
     EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
     EXPECT_TRUE(QFileInfo(local + QStringLiteral("/refused")).isDir());
     EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+}
+
+// F5 of three local files while the server goes away during the first: the upload asks at once
+// whether to go back ("FtpPutFilesCol"), tries none of the rest, and names every file left.
+TEST_F(ShellFtpWindow, UploadEndsWhenTheServerIsGone)
+{
+    FtpPeer slow;
+    ASSERT_TRUE(slow.startSlow(server, 1 << 20));
+    FtpWork::WorkProps props;
+    props.user = slow.user;
+    props.password = slow.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(slow.port()), props));
+    for (const char *f : {"а.bin", "б.bin", "в.bin"})
+        TestEnv::writeFile(QStringLiteral("Приёмка/") + QString::fromUtf8(f), QByteArray(8 << 20, 'x'));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    refresh(right);
+    select(right, {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")});
+    QTimer::singleShot(700, [&slow] { slow.stop(); });
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не переданы на сервер:"));
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("б.bin")) && said.contains(QStringLiteral("в.bin"))) << said.toStdString();
+    // Named as left, not tried: no failure reason follows them.
+    EXPECT_FALSE(said.contains(QStringLiteral("б.bin (")) || said.contains(QStringLiteral("в.bin ("))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/в.bin")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
