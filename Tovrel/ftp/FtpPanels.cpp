@@ -263,10 +263,10 @@ bool FtpPanels::namesRemoteFolder(const QString &address)
 }
 
 FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &address, const QString &localPath,
-                                                  TransferResult *result)
+                                                  Downloaded *done)
 {
-    if (result)
-        *result = TransferResult::Failed;
+    if (done)
+        *done = Downloaded{TransferResult::Failed, localPath, {}, {}};
     if (!FtpNames::IsURlFTP(address))
         return AddressKind::File;
     if (panel < 1 || panel > 4)
@@ -328,8 +328,8 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
         ErrorOut(e, panel);
     if (r == TransferResult::Done)
         m_host.statusText(QStringLiteral("Загрузка файла завершена"));
-    if (result)
-        *result = r;
+    if (done)
+        *done = Downloaded{r, batch.placed.isEmpty() ? localPath : batch.placed, batch.newName, batch.newExt};
     return AddressKind::File;
 }
 

@@ -69,9 +69,13 @@ public:
     // panels, with its conflict question (no resume) and its progress window; a folder is shown
     // in the panel, the connection that found it becoming the panel's, every file listed.
     enum class AddressKind { File, FolderShown, Unreachable };
-    // Unreachable: the site could not be reached (reported, "DownloadFile"); `result` gets the
-    // file's transfer.
-    AddressKind downloadAddress(int panel, const QString &address, const QString &localPath, TransferResult *result = nullptr);
+    // Unreachable: the site could not be reached (reported, "DownloadFile"). `done`, when given,
+    // gets the file's transfer, where it was written and the display name typed at a rename.
+    struct Downloaded {
+        TransferResult result = TransferResult::Failed;
+        QString localPath, newName, newExt;
+    };
+    AddressKind downloadAddress(int panel, const QString &address, const QString &localPath, Downloaded *done = nullptr);
     // Connects the panel again and lists its current folder (the view window's refresh).
     // `connected` runs once the connection is open again, before the listing.
     void reconnect(int panel, const std::function<void()> &connected = {});

@@ -391,6 +391,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     QString localPath = localPathIn;
     qint64 offset = 0;
     QString native;
+    batch.newName.clear();
+    batch.newExt.clear();
     for (;;) {
         native = targetPath(localPath, batch);
         const QFileInfo target(native);
@@ -421,6 +423,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             if (name.isEmpty())
                 return TransferResult::Cancelled;
             localPath = WinPath::fromNative(target.dir().filePath(name));
+            batch.newName = r.newName.trimmed();
+            batch.newExt = r.newExt.trimmed();
             continue;
         }
         case Conflict::Skip:
@@ -431,6 +435,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         }
         break;
     }
+    batch.placed = localPath;
 
     HINTERNET data = 0;
     if (offset > 0) {

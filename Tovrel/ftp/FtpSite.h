@@ -85,6 +85,9 @@ struct TransferBatch {
     // name into it is placed without reading the folder again.
     QString folder, nativeFolder;
     QSet<QString> foldedNames;
+    // Where the last download was written (a Windows path), and after a rename at its conflict
+    // the name and the extension as typed, for a display name ("" without a rename).
+    QString placed, newName, newExt;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };
