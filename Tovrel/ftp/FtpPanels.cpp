@@ -427,23 +427,35 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     m_busy[size_t(panel)] = true;
     const QLocale ru(QLocale::Russian);
     FtpNames::LocalTimes times;
-    // Folders first, then by name without case (each name folded once).
+    // In the order of the type column, as the panel sorts it: folders (no type) first, then
+    // files without an extension, then by extension; by name within one type, without case
+    // (each key folded once).
     const auto fill = [&](const QList<FtpEntry> &rows) {
-        std::vector<std::pair<QString, qsizetype>> order;
+        struct Key {
+            QString type, name;
+            qsizetype row;
+        };
+        std::vector<Key> order;
         order.reserve(size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            order.emplace_back(rows[i].name.toCaseFolded(), i);
-        std::stable_sort(order.begin(), order.end(), [&rows](const auto &a, const auto &b) {
-            if (rows[a.second].folder != rows[b.second].folder)
-                return rows[a.second].folder;
-            return a.first < b.first;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const FtpEntry &x = rows[i];
+            const qsizetype dot = x.folder ? -1 : x.name.lastIndexOf(u'.');
+            if (x.folder)
+                order.push_back({QString(), x.name.toCaseFolded(), i});
+            else if (dot > 0 && dot + 1 < x.name.size())
+                order.push_back({x.name.mid(dot + 1).toCaseFolded(), x.name.left(dot).toCaseFolded(), i});
+            else
+                order.push_back({kNoExtension, x.name.toCaseFolded(), i});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+            return a.type != b.type ? a.type < b.type : a.name < b.name;
         });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        for (const auto &o : order)
-            addEntry(lv, rows[o.second], ru, times);
+        for (const Key &o : order)
+            addEntry(lv, rows[o.row], ru, times);
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing

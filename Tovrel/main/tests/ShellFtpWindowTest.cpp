@@ -798,3 +798,16 @@ TEST_F(ShellFtpWindow, UploadEndsWhenTheServerIsGone)
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/в.bin")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
+
+// A site's rows stand in the order of the type column, as a local folder's do when sorted by
+// it: folders, then files by extension, by name within one (the work's "*.*" lists no file
+// without an extension).
+TEST_F(ShellFtpWindow, SiteRowsStandInTheOrderOfTheirType)
+{
+    for (const char *f : {"srv/pub/b.doc", "srv/pub/a.txt", "srv/pub/README", "srv/pub/c.DOC"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "b", "c", "a", "отчёт"})) << rows(view).join(u'|').toStdString();
+}
