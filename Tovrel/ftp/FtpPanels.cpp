@@ -246,22 +246,6 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     return true;
 }
 
-bool FtpPanels::namesRemoteFolder(const QString &address)
-{
-    if (!FtpNames::IsURlFTP(address))
-        return false;
-    const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
-    PanelFtpState probe;
-    probe.Server = u.server;
-    probe.Port = u.port;
-    probe.User = u.user;
-    probe.Password = u.password;
-    FtpError e;
-    const bool folder = FtpSite::Connect1(probe, kTitle, &e) && FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr);
-    FtpSite::DisConnect1(probe);
-    return folder;
-}
-
 FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &address, const QString &localPath,
                                                   Downloaded *done)
 {

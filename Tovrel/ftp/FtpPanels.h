@@ -61,9 +61,6 @@ public:
     // Opens an ftp:// address (a folder of a site) in panel 1 or 4 the same way, with the
     // settings of a new work.
     bool openAddress(int panel, const QString &address);
-    // Whether an ftp:// address names a folder of its site (the server enters it), asked over a
-    // connection of its own; false when it names a file or the site cannot be reached.
-    static bool namesRemoteFolder(const QString &address);
     // The download of an ftp:// address into localPath (a Windows path) over a connection of
     // its own (active mode), offline mode left first: a file comes through the transfer of the
     // panels, with its conflict question (no resume) and its progress window; a folder is shown
