@@ -125,6 +125,34 @@ QString renamedTo(const ConflictReply &r)
     return FtpNames::isSafeName(name) ? name : QString();
 }
 
+// The file a display name of the folder stands for, when its Newname.dat gives that name to
+// a file of another name that exists; "" otherwise. The folder's table is read once a batch.
+QString fileShownAs(const QString &localPath, TransferBatch &batch)
+{
+    const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
+    if (cut <= 0)
+        return {};
+    const QString folder = localPath.left(cut);
+    if (folder != batch.namesFolder) {
+        batch.namesFolder = folder;
+        batch.names.clear();
+        ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), batch.names, 0);
+    }
+    if (batch.names.isEmpty())
+        return {};
+    cQuenta &q = cQuenta::instance();
+    const QString shown = localPath.mid(cut + 1);
+    QString diskName, diskExt;
+    qint32 index = 0;
+    if (!ShellNames::nnFindWinNameIn(batch.names, diskName, diskExt, 0, 0, q.file_name(shown), q.Ext_file(shown), index))
+        return {};
+    const QString disk = diskExt.isEmpty() ? diskName : diskName + u'.' + diskExt;
+    if (disk.isEmpty() || disk == shown || !FtpNames::isSafeName(disk))
+        return {};
+    const QString path = folder + u'\\' + disk;
+    return QFileInfo(WinPath::toNative(path)).isFile() ? path : QString();
+}
+
 // Whether a file opened unnamed can be linked under a name through its /proc entry.
 bool procFdLinks()
 {
@@ -404,16 +432,25 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             localPath = WinPath::fromNative(target.dir().filePath(name));
             continue;
         }
-        if (!target.exists())
-            break;
-        ConflictAsk ask{shownName(localPath), target.size(), remoteSize,
-                        batch.resumeOK && target.size() < remoteSize, batch.answer != 0, localPath};
+        QString shown = shownName(localPath);
+        if (!target.exists()) {
+            // A name the folder shows for another file: the question is about that file, and
+            // "Заменить" replaces it.
+            const QString other = fileShownAs(localPath, batch);
+            if (other.isEmpty())
+                break;
+            localPath = other;
+            native = targetPath(localPath, batch);
+        }
+        const QFileInfo existing(native);
+        ConflictAsk ask{shown, existing.size(), remoteSize,
+                        batch.resumeOK && existing.size() < remoteSize, batch.answer != 0, localPath};
         const ConflictReply r = settle(ask, batch, hooks);
         switch (r.answer) {
         case Conflict::Resume:
             if (!ask.canResume)
                 return TransferResult::Failed;
-            offset = target.size();
+            offset = existing.size();
             break;
         case Conflict::Replace:
         case Conflict::ReplaceAll:
@@ -422,7 +459,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             const QString name = renamedTo(r);
             if (name.isEmpty())
                 return TransferResult::Cancelled;
-            localPath = WinPath::fromNative(target.dir().filePath(name));
+            localPath = WinPath::fromNative(existing.dir().filePath(name));
             batch.newName = r.newName.trimmed();
             batch.newExt = r.newExt.trimmed();
             continue;

@@ -8,6 +8,7 @@
 // file; only the one over an existing file waits for the disk before the rename. Names a server lists are used as local names only when they are single safe names.
 
 #include "Platform/Internet/WinInet.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QList>
 #include <QSet>
@@ -88,6 +89,9 @@ struct TransferBatch {
     // Where the last download was written (a Windows path), and after a rename at its conflict
     // the name and the extension as typed, for a display name ("" without a rename).
     QString placed, newName, newExt;
+    // The display names of the folder the last download went into (its Newname.dat), read once.
+    QString namesFolder;
+    QList<NameRecord> names;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };

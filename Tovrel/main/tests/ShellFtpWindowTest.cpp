@@ -31,6 +31,7 @@
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -810,4 +811,24 @@ TEST_F(ShellFtpWindow, SiteRowsStandInTheOrderOfTheirType)
     select(view, {QStringLiteral("сайт")});
     key(1, Qt::Key_Return);
     EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "b", "c", "a", "отчёт"})) << rows(view).join(u'|').toStdString();
+}
+
+// F5 of a file whose name the local folder shows for another file (its Newname.dat): the
+// question is about the file shown under that name, and "Заменить" replaces that file rather
+// than putting a second one of the same shown name beside it.
+TEST_F(ShellFtpWindow, DownloadOverAFileShownUnderTheNameAsksAboutIt)
+{
+    TestEnv::writeFile(QStringLiteral("Приёмка/x1.txt"), "old");
+    ShellNames::nnAppendRecord(WinPath::fromNative(local), QStringLiteral("x1"), QStringLiteral("txt"), QStringLiteral("отчёт"),
+                               QStringLiteral("txt"), 0);
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    select(view, {QStringLiteral("отчёт")});
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+    key(1, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(DlgFO::fromArguments(lastDialog(DlgFO::kName)).label.contains(QStringLiteral("отчёт.txt")));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/x1.txt")), QByteArray("report"));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/отчёт.txt")));
 }
