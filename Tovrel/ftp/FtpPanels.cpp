@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -259,6 +260,8 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
         return AddressKind::Unreachable;
     m_host.statusText(QStringLiteral("Подключение к серверу"));
     const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
+    // The path as a browser's address writes it: its "%" escapes stand for the name's bytes.
+    const QString path = QUrl::fromPercentEncoding(u.folder.toUtf8());
     PanelFtpState probe;
     probe.Server = u.server;
     probe.Port = u.port;
@@ -273,15 +276,15 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
         return AddressKind::Unreachable;
     }
     // A path that ends with "/" names a folder; any other one a folder when the server enters it.
-    if (u.folder.isEmpty() || u.folder.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr)) {
+    if (path.isEmpty() || path.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, path, nullptr)) {
         PanelFtpState &s = state(panel);
         FtpSite::DisConnect1(s);
         s = probe;
         s.ShowFolders = true;
         s.UseTemplforSubFolders = true;
         s.Template = QStringLiteral("*");
-        s.StartDir = u.folder;
-        s.CurrentDir = u.folder;
+        s.StartDir = path;
+        s.CurrentDir = path;
         s.WorkName.clear();
         s.LocalPath.clear();
         s.IsFtpPanel = true;
@@ -289,7 +292,7 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
         FtpNavigate(s.CurrentDir, panel);
         return AddressKind::FolderShown;
     }
-    const qint64 size = FtpSite::remoteFileSize(probe.hConnect, u.folder);
+    const qint64 size = FtpSite::remoteFileSize(probe.hConnect, path);
     if (size < 0)
         m_host.statusText(QStringLiteral("Файл не существует на сервере"));
     // One file: the probe reaches the server, and no resume is offered.
@@ -297,14 +300,14 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
     TransferBatch batch;
     qint64 doneBefore = 0, fileSize = qMax<qint64>(size, 0);
     frmProgress *window = loadProgress(panel);
-    window->noteFile(cQuenta::instance().DecodeUrl(FtpNames::LastPathSegment(u.folder)), fileSize);
+    window->noteFile(FtpNames::LastPathSegment(path), fileSize);
     m_host.statusText(QStringLiteral("Загрузка файла"));
     QCoreApplication::processEvents();
     TransferResult r;
     {
         const TransferHooks h = hooks(window, fileSize, doneBefore, fileSize);
         IdleWhileTransferring idle(window);
-        r = FtpSite::download(probe.hConnect, u.folder, localPath, size, batch, h, &e);
+        r = FtpSite::download(probe.hConnect, path, localPath, size, batch, h, &e);
     }
     unloadProgress();
     FtpSite::DisConnect1(probe);

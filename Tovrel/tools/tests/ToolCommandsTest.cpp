@@ -752,7 +752,8 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
 
 // The download command on the address of a site's file over a local file of that name: the
 // transfer of the panels asks with its conflict window (one file: no "Докачать", "Отменить"
-// in place of "Пропустить"), in active mode, and "Заменить" takes the server's file whole.
+// in place of "Пропустить"), in active mode, and "Заменить" takes the server's file whole; the
+// address's "%" escapes name the file.
 TEST_F(ToolsInShell, DownloadOfAnFtpFileAsksAsTheTransfersDo)
 {
     const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
@@ -763,7 +764,7 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFileAsksAsTheTransfersDo)
     TestEnv::writeFile(QStringLiteral("приём/отчёт.txt"), "local");
     const QString into = WinPath::fromNative(TestEnv::home() + QStringLiteral("/приём"));
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
-                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/отчёт.txt").arg(peer.port())},
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/%D0%BE%D1%82%D1%87%D1%91%D1%82.txt").arg(peer.port())},
                                    {"LocalName", QStringLiteral("отчёт.txt")},
                                    {"LocalPath", into},
                                    {"optSave", 2}});
