@@ -1,5 +1,6 @@
 #include "Tovrel/ftp/FtpPanelSource.h"
 
+#include "Quenta/panelFiltr.h"
 #include "Tovrel/ftp/FtpWorkWindows.h"
 
 FtpPanelSource::FtpPanelSource(PanelSourceHost &host) : m_host(host), m_view(*this) {}
@@ -9,10 +10,35 @@ bool FtpPanelSource::opens(const QString &address) const
     return address.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
 }
 
+void FtpPanelSource::takeFilter(int panel)
+{
+    const panelFiltr *f = m_host.panelFilter(panel);
+    if (!f)
+        return;
+    PanelFtpState &s = m_view.state(panel);
+    s.ShowFolders = f->ShowFolders;
+    s.UseTemplforSubFolders = f->UseTemplateForSubfolders;
+    s.Template = f->Template;
+}
+
+// The view window connects anew and then takes the filter; the right panel lists again over
+// the connection it has.
+void FtpPanelSource::refresh(int panel)
+{
+    if (panel == 4) {
+        takeFilter(panel);
+        m_view.relist(panel);
+        return;
+    }
+    m_view.reconnect(panel, [this, panel] { takeFilter(panel); });
+}
+
+// A new filter lists the site again over its connection.
 void FtpPanelSource::setTemplate(int panel, const QString &filterTemplate)
 {
+    takeFilter(panel);
     m_view.state(panel).Template = filterTemplate;
-    m_view.reconnect(panel);
+    m_view.relist(panel);
 }
 
 bool FtpPanelSource::holds(int panel) const
@@ -33,5 +59,15 @@ bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, 
 
 QString FtpPanelSource::keepAsFile(int panel, const QString &folder, const QString &otherFolder)
 {
-    return FtpWorkWindows::SaveFtpPanelAsWork(m_view.state(panel), folder, otherFolder);
+    // The local side from the other panel's places, its template and its folders flag.
+    const int other = FtpPanels::otherPanel(panel);
+    FtpWorkWindows::LocalSide side;
+    if (!otherFolder.isEmpty()) {
+        side.folder = otherFolder;
+        side.altFolders = m_host.altFolders(other);
+        side.templ = m_host.localTemplate(other);
+        if (const panelFiltr *f = m_host.panelFilter(other))
+            side.showSubFolders = f->ShowFolders;
+    }
+    return FtpWorkWindows::SaveFtpPanelAsWork(m_view.state(panel), folder, side);
 }

@@ -24,7 +24,7 @@ public:
     bool openFile(int panel, const QString &file) override { return m_view.openWork(panel, file); }
     void enter(int panel) override { m_view.FTPDblClick(panel); }
     bool keyDown(int panel, int &keyCode, int shift) override { return m_view.FTP_KeyDown(panel, keyCode, shift); }
-    void refresh(int panel) override { m_view.reconnect(panel); }
+    void refresh(int panel) override;
     void setTemplate(int panel, const QString &filterTemplate) override;
     void leave(int panel) override { m_view.DisConnect1(panel); }
     bool holds(int panel) const override;
@@ -36,6 +36,10 @@ public:
     QString keepAsFile(int panel, const QString &folder, const QString &otherFolder) override;
 
 private:
+    // The panel's filter (folders shown, the template for sub-folders, the template) becomes
+    // the site's.
+    void takeFilter(int panel);
+
     // FtpPanelHost: the panels' host, under the FTP view's names.
     Forms::ListView *panelList(int panel) const override { return m_host.panelList(panel); }
     QString localFolder(int panel) const override { return m_host.localFolder(panel); }
@@ -43,6 +47,13 @@ private:
     void setFtpShown(int panel, bool shown) override { m_host.setShown(panel, shown); }
     void statusText(const QString &text) override { m_host.statusText(text); }
     void setCaption(const QString &text) override { m_host.setCaption(text); }
+    void mainCommand(const QString &key) override { m_host.mainCommand(key); }
+    void siteListed(int panel) override { m_host.sourceListed(panel); }
+    void showLocalWork(const QString &line) override { m_host.showLocalWork(line); }
+    void connectionText(const QString &text) override { m_host.connectionText(text); }
+    QString altPath(int panel) const override { return m_host.altPath(panel); }
+    QStringList altFolders(int panel) const override { return m_host.altFolders(panel); }
+    bool rightPanelShown() const override { return m_host.rightPanelShown(); }
 
     PanelSourceHost &m_host;
     FtpPanels m_view;

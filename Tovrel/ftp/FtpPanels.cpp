@@ -5,10 +5,13 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
+#include "Quenta/cQuenta.h"
+#include "Tovrel/archives/ExtensionIcons.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/frmProgress.h"
+#include "Tovrel/panels/Works.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,6 +22,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <algorithm>
 #include <memory>
@@ -31,7 +35,8 @@ namespace {
 const QString kTitle = QStringLiteral("Товрель");
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
-constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF5 = 116, KeyF6 = 117, KeyF7 = 118, KeyF8 = 119;
+constexpr int KeyEnter = 13, KeyHome = 36, KeyDelete = 46, KeyF1 = 112, KeyF2 = 113, KeyF5 = 116, KeyF6 = 117, KeyF7 = 118,
+              KeyF8 = 119, KeyF9 = 120;
 constexpr int KeyT = 84, KeyL = 76;
 constexpr int NoShift = 0, Shift = 1, Ctrl = 2, Alt = 4;
 
@@ -80,6 +85,20 @@ void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru, FtpName
 // Rows shown while a large folder is still arriving.
 constexpr qsizetype kFirstRows = 2000;
 
+// Deselects every row and selects the row that stood at `index` with `text` again, as the
+// current row.
+void selectAgain(Forms::ListView *lv, int index, const QString &text)
+{
+    for (Forms::ListItem *it : lv->ListItems())
+        it->setSelected(false);
+    Forms::ListItem *it = index >= 1 && index <= lv->ListItems().Count() ? lv->ListItems().Item(index) : nullptr;
+    if (!it || it->Text() != text)
+        return;
+    it->setSelected(true);
+    lv->setSelectedItem(it);
+    it->EnsureVisible();
+}
+
 bool isFolderKind(const QString &icon)
 {
     return icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden") || icon == QLatin1String("OpenFold");
@@ -126,14 +145,38 @@ private:
     bool m_set = false;
 };
 
+// A local folder's tree for an upload, under the remote relative path `rel`: the folder and
+// then each folder below it before the folders below that; the folder's own files, by name,
+// before those of its sub-folders, which follow by name too.
+void collectLocal(const QString &native, const QString &rel, QList<QPair<QString, QString>> &files, QStringList &folders,
+                  qint64 &total)
+{
+    folders << rel;
+    const QDir dir(native);
+    const QDir::SortFlags byName = QDir::Name | QDir::IgnoreCase;
+    for (const QFileInfo &x : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, byName)) {
+        files.append({x.absoluteFilePath(), rel + u'/' + x.fileName()});
+        total += x.size();
+    }
+    for (const QFileInfo &x : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, byName))
+        if (x.isSymLink())
+            folders << rel + u'/' + x.fileName();  // made, not followed
+        else
+            collectLocal(x.absoluteFilePath(), rel + u'/' + x.fileName(), files, folders, total);
+}
+
 } // namespace
 
 FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
 
 FtpPanels::~FtpPanels()
 {
-    for (PanelFtpState &s : m_state)
+    // The host may be going too: its status callbacks go before the sessions end.
+    for (PanelFtpState &s : m_state) {
+        if (s.hOpen)
+            InternetSetStatusCallback(s.hOpen, {});
         FtpSite::DisConnect1(s);
+    }
 }
 
 PanelFtpState &FtpPanels::state(int panel)
@@ -190,48 +233,147 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.Template = props.templ.isEmpty() ? QStringLiteral("*") : props.templ;
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
-    FtpError e;
-    if (!FtpSite::Connect1(s, kTitle, &e)) {
-        ErrorOut(e, panel);
-        return true;
+    if (connectPanel(panel)) {
+        s.IsFtpPanel = true;
+        s.CurrentDir = s.StartDir;
+        s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
+        m_host.setFtpShown(panel, true);
+        FtpNavigate(s.CurrentDir, panel);
     }
-    s.IsFtpPanel = true;
-    s.CurrentDir = s.StartDir;
-    s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
-    m_host.setFtpShown(panel, true);
-    FtpNavigate(s.CurrentDir, panel);
+    // The work's local folders go to the right panel beside the site, also when it could not
+    // be reached.
+    if (panel == 1 && !s.LocalPath.isEmpty())
+        m_host.showLocalWork(s.LocalPath);
     return true;
 }
 
-bool FtpPanels::namesRemoteFolder(const QString &address)
+FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &address, const QString &localPath,
+                                                  Downloaded *done)
 {
+    if (done)
+        *done = Downloaded{TransferResult::Failed, localPath, {}, {}};
     if (!FtpNames::IsURlFTP(address))
-        return false;
+        return AddressKind::File;
+    if (panel < 1 || panel > 4)
+        panel = 1;
+    if (!leaveOffline())
+        return AddressKind::Unreachable;
+    m_host.statusText(QStringLiteral("Подключение к серверу"));
     const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
+    // The path as a browser's address writes it: its "%" escapes stand for the name's bytes.
+    const QString path = QUrl::fromPercentEncoding(u.folder.toUtf8());
     PanelFtpState probe;
     probe.Server = u.server;
     probe.Port = u.port;
     probe.User = u.user;
     probe.Password = u.password;
+    probe.PassiveMode = false;
     FtpError e;
-    const bool folder = FtpSite::Connect1(probe, kTitle, &e) && FtpSite::FtpChangeDir(probe.hConnect, u.folder, nullptr);
+    if (probe.Server.isEmpty() || !FtpSite::Connect1(probe, kTitle, &e)) {
+        FtpSite::DisConnect1(probe);
+        e.operation = QStringLiteral("DownloadFile");
+        ErrorOut(e, panel);
+        return AddressKind::Unreachable;
+    }
+    // A path that ends with "/" names a folder; any other one a folder when the server enters it.
+    if (path.isEmpty() || path.endsWith(u'/') || FtpSite::FtpChangeDir(probe.hConnect, path, nullptr)) {
+        PanelFtpState &s = state(panel);
+        FtpSite::DisConnect1(s);
+        s = probe;
+        s.ShowFolders = true;
+        s.UseTemplforSubFolders = true;
+        s.Template = QStringLiteral("*");
+        s.StartDir = path;
+        s.CurrentDir = path;
+        s.WorkName.clear();
+        s.LocalPath.clear();
+        s.IsFtpPanel = true;
+        m_host.setFtpShown(panel, true);
+        FtpNavigate(s.CurrentDir, panel);
+        return AddressKind::FolderShown;
+    }
+    const qint64 size = FtpSite::remoteFileSize(probe.hConnect, path);
+    if (size < 0)
+        m_host.statusText(QStringLiteral("Файл не существует на сервере"));
+    // One file: the probe reaches the server, and no resume is offered.
+    FtpSite::ServerSupportsResume(probe.hConnect);
+    TransferBatch batch;
+    qint64 doneBefore = 0, fileSize = qMax<qint64>(size, 0);
+    frmProgress *window = loadProgress(panel);
+    window->noteFile(FtpNames::LastPathSegment(path), fileSize);
+    m_host.statusText(QStringLiteral("Загрузка файла"));
+    QCoreApplication::processEvents();
+    TransferResult r;
+    {
+        const TransferHooks h = hooks(window, fileSize, doneBefore, fileSize);
+        IdleWhileTransferring idle(window);
+        r = FtpSite::download(probe.hConnect, path, localPath, size, batch, h, &e);
+    }
+    unloadProgress();
     FtpSite::DisConnect1(probe);
-    return folder;
+    if (r == TransferResult::Failed)
+        ErrorOut(e, panel);
+    if (r == TransferResult::Done)
+        m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    if (done)
+        *done = Downloaded{r, batch.placed.isEmpty() ? localPath : batch.placed, batch.newName, batch.newExt};
+    return AddressKind::File;
 }
 
-void FtpPanels::reconnect(int panel)
+void FtpPanels::reconnect(int panel, const std::function<void()> &connected)
 {
     PanelFtpState &s = state(panel);
     const QString dir = s.CurrentDir;
-    FtpError e;
-    const bool ok = FtpSite::Connect1(s, kTitle, &e);
+    const bool ok = connectPanel(panel);
     s.IsFtpPanel = true;
     s.CurrentDir = dir;
     m_host.setFtpShown(panel, true);
     if (!ok)
+        return;
+    if (connected)
+        connected();
+    FtpNavigate(dir, panel);
+}
+
+void FtpPanels::relist(int panel)
+{
+    PanelFtpState &s = state(panel);
+    if (s.IsFtpPanel && s.hConnect)
+        FtpNavigate(s.CurrentDir, panel);
+}
+
+bool FtpPanels::leaveOffline()
+{
+    // Through the shell's own command where it has one, so its toolbar shows it.
+    if (InetIsOffline(0))
+        m_host.mainCommand(QStringLiteral("mnuHTMLOffline"));
+    if (InetIsOffline(0) && !cQuenta::instance().SetGlobalOnline()) {
+        Boxes::MsgBox(QStringLiteral("Не удаётся выйти из Автономного режима"), Boxes::vbCritical, kTitle);
+        return false;
+    }
+    return true;
+}
+
+bool FtpPanels::connectPanel(int panel)
+{
+    PanelFtpState &s = state(panel);
+    FtpSite::DisConnect1(s);
+    if (!leaveOffline())
+        return false;
+    if (s.Server.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Please enter a server name!"), Boxes::vbOKOnly, kTitle);
+        return false;
+    }
+    FtpError e;
+    if (!FtpSite::Connect1(s, kTitle, &e)) {
         ErrorOut(e, panel);
-    else
-        FtpNavigate(dir, panel);
+        return false;
+    }
+    // Every exchange with the server shows in the main window's status bar.
+    InternetSetStatusCallback(s.hOpen, [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
+        m_host.connectionText(FtpTransferAsk::statusText(status));
+    });
+    return true;
 }
 
 void FtpPanels::DisConnect1(int panel)
@@ -272,23 +414,35 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     m_busy[size_t(panel)] = true;
     const QLocale ru(QLocale::Russian);
     FtpNames::LocalTimes times;
-    // Folders first, then by name without case (each name folded once).
+    // In the order of the type column, as the panel sorts it: folders (no type) first, then
+    // files without an extension, then by extension; by name within one type, without case
+    // (each key folded once).
     const auto fill = [&](const QList<FtpEntry> &rows) {
-        std::vector<std::pair<QString, qsizetype>> order;
+        struct Key {
+            QString type, name;
+            qsizetype row;
+        };
+        std::vector<Key> order;
         order.reserve(size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            order.emplace_back(rows[i].name.toCaseFolded(), i);
-        std::stable_sort(order.begin(), order.end(), [&rows](const auto &a, const auto &b) {
-            if (rows[a.second].folder != rows[b.second].folder)
-                return rows[a.second].folder;
-            return a.first < b.first;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const FtpEntry &x = rows[i];
+            const qsizetype dot = x.folder ? -1 : x.name.lastIndexOf(u'.');
+            if (x.folder)
+                order.push_back({QString(), x.name.toCaseFolded(), i});
+            else if (dot > 0 && dot + 1 < x.name.size())
+                order.push_back({x.name.mid(dot + 1).toCaseFolded(), x.name.left(dot).toCaseFolded(), i});
+            else
+                order.push_back({kNoExtension, x.name.toCaseFolded(), i});
+        }
+        std::stable_sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
+            return a.type != b.type ? a.type < b.type : a.name < b.name;
         });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        for (const auto &o : order)
-            addEntry(lv, rows[o.second], ru, times);
+        for (const Key &o : order)
+            addEntry(lv, rows[o.row], ru, times);
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
@@ -327,6 +481,8 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     }
     // A listing that failed shows no more than its first rows.
     Forms::ListItem *up = fill(ok ? entries : entries.mid(0, kFirstRows));
+    // Files other than programs and links show the icon of their extension.
+    ExtensionIcons::AssignExtensionIcons(lv, false);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     up->setSelected(true);
@@ -337,6 +493,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         status += QStringLiteral("   (не показано файлов с недопустимыми именами: %1)").arg(refused);
     m_host.statusText(status);
     m_host.setCaption(kTitle + QStringLiteral("   [ ") + s.Server + QStringLiteral(" ]"));
+    m_host.siteListed(panel);
     m_busy[size_t(panel)] = false;
     if (!ok)
         ErrorOut(e, panel);
@@ -346,6 +503,13 @@ void FtpPanels::leaveSite(int panel)
 {
     PanelFtpState &s = state(panel);
     DisConnect1(panel);
+    // The right panel still showing the work's local folders: "Work" takes them away with it.
+    if (panel == 1 && !s.LocalPath.isEmpty() && m_host.rightPanelShown()) {
+        const WorkEntry W = Works::ParseWorkLine(s.LocalPath);
+        if (!W.Path().isEmpty() && m_host.altFolders(4).size() == W.MorePaths().size() &&
+            m_host.localFolder(4).startsWith(W.Path(), Qt::CaseInsensitive))
+            m_host.mainCommand(QStringLiteral("Work"));
+    }
     if (panel == 1 || panel == 4)
         m_host.relistLocal(panel);
     if (s.WorkName.isEmpty())
@@ -450,6 +614,14 @@ bool FtpPanels::FTP_KeyDown(int panel, int &keyCode, int shift)
     } else if (keyCode == KeyL && (shift == Ctrl || shift == Alt)) {
         if (lv)
             lv->setView(Forms::ListView::lvwList);
+    } else if (keyCode == KeyF9 && shift == NoShift) {
+        m_host.mainCommand(QStringLiteral("Work"));
+    } else if (keyCode == KeyF1 && shift == Shift) {
+        m_host.mainCommand(QStringLiteral("mnuHTMLPrj"));
+    } else if (keyCode == KeyF1 && shift == Alt) {
+        m_host.mainCommand(QStringLiteral("mnuLeftOpenFolder"));
+    } else if (keyCode == KeyF2 && shift == Alt) {
+        m_host.mainCommand(QStringLiteral("mnuRightOpenFold"));
     } else {
         return false;
     }
@@ -538,25 +710,47 @@ void FtpPanels::FTP_GetFiles(int panel)
         Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
         return;
     }
-    const QString target = m_host.localFolder(other);
-    const QString nativeTarget = WinPath::toNative(target);
-    if (target.isEmpty() || !QFileInfo(nativeTarget).isDir()) {
-        Boxes::MsgBox(QStringLiteral("Не найдены пути:\r\n") + target, Boxes::vbCritical, kTitle);
-        return;
+    // The other panel's folder, else its alternative path, else the first of its alternative
+    // folders that exists.
+    const auto isDir = [](const QString &f) { return !f.isEmpty() && QFileInfo(WinPath::toNative(f)).isDir(); };
+    QString target = m_host.localFolder(other);
+    if (!isDir(target)) {
+        const QString alt = m_host.altPath(other);
+        const QStringList folders = m_host.altFolders(other);
+        const auto first = std::find_if(folders.begin(), folders.end(), isDir);
+        if (isDir(alt)) {
+            target = alt;
+        } else if (first != folders.end()) {
+            target = *first;
+        } else {
+            Boxes::MsgBox(QStringLiteral("Не найдены пути:\r\n") + target + QStringLiteral("\r\n") + alt, Boxes::vbCritical, kTitle);
+            return;
+        }
     }
+    const QString nativeTarget = WinPath::toNative(target);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
         return;
     }
     FtpSite::RemoteTree tree;
     FtpError e;
+    Forms::ListView *lv = m_host.panelList(panel);
+    const int notedIndex = lv && lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
+    const QString noted = lv && lv->SelectedItem() ? lv->SelectedItem()->Text() : QString();
     const QList<Picked> picked = selection(panel);
     for (const Picked &p : picked) {
         if (p.folder) {
             m_host.statusText(QStringLiteral("Ищем файлы внутри папки ") + p.name);
-            if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
-                ErrorOut(e, panel);
-                return;
+            // A folder that cannot be entered or listed brings no files; its local folder is
+            // made all the same and the download goes on.
+            FtpSite::RemoteTree part;
+            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e)) {
+                tree.files += part.files;
+                tree.sizes += part.sizes;
+                tree.folders += part.folders;
+                tree.refused += part.refused;
+            } else {
+                m_host.statusText(QStringLiteral("Не найдено ни одного файла внктри папки ") + p.name);
             }
             QDir(nativeTarget).mkpath(p.name);
             for (const QString &f : tree.folders)
@@ -572,7 +766,11 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
-    batch.resumeOK = FtpSite::ServerSupportsResume(s.hConnect);
+    // A download never resumes: a local file of the name may hold anything, and appending the
+    // remote file's tail to it would make a file that is neither. The server is still probed,
+    // as for every batch.
+    FtpSite::ServerSupportsResume(s.hConnect);
+    batch.resumeOK = false;
     qint64 doneBefore = 0, fileSize = 0;
     TransferResult r = TransferResult::Done;
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
@@ -601,6 +799,9 @@ void FtpPanels::FTP_GetFiles(int panel)
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
                                                                                     : QStringLiteral("Загрузка файла завершена"));
+    // The row that had the focus has it again, alone selected.
+    if (lv && isFtpPanel(panel))
+        selectAgain(lv, notedIndex, noted);
     m_host.relistLocal(other);
 }
 
@@ -618,25 +819,12 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     for (const QString &p : localPaths) {
         const QFileInfo fi(WinPath::toNative(p));
         if (fi.isDir()) {
-            folders << fi.fileName();
-            QDirIterator it(fi.absoluteFilePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QFileInfo x(it.next());
-                const QString rel = fi.fileName() + u'/' + QDir(fi.absoluteFilePath()).relativeFilePath(x.absoluteFilePath());
-                if (x.isDir()) {
-                    folders << rel;
-                } else {
-                    files.append({x.absoluteFilePath(), rel});
-                    total += x.size();
-                }
-            }
+            collectLocal(fi.absoluteFilePath(), fi.fileName(), files, folders, total);
         } else if (fi.isFile()) {
             files.append({fi.absoluteFilePath(), fi.fileName()});
             total += fi.size();
         }
     }
-    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.count(u'/') < b.count(u'/'); });
     for (const QString &f : folders)
         FtpCreateDirectory(s.hConnect, FtpNames::joinRemote(s.CurrentDir, f));  // an existing one is fine
     // Whether the server takes restart offsets, asked once for the batch.
@@ -653,7 +841,9 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
     QStringList failed;
-    for (const auto &[native, rel] : files) {
+    bool lostServer = false;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto &[native, rel] = files.at(i);
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
         fileSize = QFileInfo(native).size();
         if (m_progress)
@@ -661,17 +851,29 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        // A refused or cut file does not end the batch; the end names it.
-        if (r == TransferResult::Failed)
-            failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
         if (r == TransferResult::Cancelled)
             break;
+        if (r != TransferResult::Failed)
+            continue;
+        // A refused or cut file does not end the batch; the end names it. A server that no
+        // longer answers at all ends it, told at once; what was left is named at the end too.
+        failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+        if (!FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("NOOP"))) {
+            FtpError lost = FtpSite::lastError(QStringLiteral("FtpPutFilesCol"));
+            idle.reset();
+            unloadProgress();
+            ErrorOut(lost, ftpPanel);
+            for (qsizetype j = i + 1; j < files.size(); ++j)
+                failed << files.at(j).second;
+            lostServer = true;
+            break;
+        }
     }
     idle.reset();
     unloadProgress();
     m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
                                                                           : QStringLiteral("Загрузка файла завершена"));
-    if (isFtpPanel(ftpPanel))
+    if (isFtpPanel(ftpPanel) && !lostServer)
         FtpNavigate(s.CurrentDir, ftpPanel);
     reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }
@@ -725,33 +927,59 @@ void FtpPanels::FTPdel(int panel)
     const QList<Picked> picked = selection(panel);
     if (picked.isEmpty())
         return;
-    int folders = 0;
+    int folderCount = 0;
     for (const Picked &p : picked)
-        folders += p.folder ? 1 : 0;
+        folderCount += p.folder ? 1 : 0;
     QString question = picked.size() == 1 ? QStringLiteral("Удалить ") + (picked.first().folder ? QStringLiteral("папку ") : QStringLiteral("файл ")) + picked.first().name
                                           : QStringLiteral("Удалить выбранные объекты (%1)").arg(picked.size());
-    if (folders > 0)
+    if (folderCount > 0)
         question += QStringLiteral("\r\nвместе со всем содержимым");
     if (Boxes::MsgBox(question + QStringLiteral(" на сервере?"), Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2, kTitle) != Boxes::vbYes)
         return;
-    // Every object is tried; a refusal leaves that one and the end names what stayed.
+    // The selected files first, then every file below the selected folders, then the folders,
+    // each after the folders below it. Every object is tried; a refusal leaves that one (and the
+    // folders above it) and the end names what stayed.
     QStringList failed;
+    const auto why = [](const FtpError &e) { return QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')'; };
+    QStringList files, folders;
+    for (const Picked &p : picked)
+        if (!p.folder)
+            files << p.name;
+    for (const Picked &p : picked) {
+        if (!p.folder)
+            continue;
+        folders << p.name;
+        FtpSite::RemoteTree tree;
+        FtpError e;
+        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
+            failed << p.name + why(e);
+            folders.removeLast();
+            continue;
+        }
+        if (tree.refused > 0) {
+            // Entries it cannot name safely would stay and keep the folder: none of it goes.
+            failed << p.name + QStringLiteral(" (содержит файлы с недопустимыми именами)");
+            folders.removeLast();
+            continue;
+        }
+        files += tree.files;
+        folders += tree.folders;
+    }
+    FtpSite::FtpChangeDir(s.hConnect, s.CurrentDir, nullptr);
     const auto each = [this](const QString &rel) {
         m_host.statusText(QStringLiteral("Удаляется ") + rel);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    for (const Picked &p : picked) {
+    for (const QString &f : files) {
+        each(f);
         FtpError e;
-        if (p.folder) {
-            QStringList stayed;
-            if (!FtpSite::deleteTree(s.hConnect, s.CurrentDir, p.name, &e, &stayed, each))
-                for (const QString &x : stayed)
-                    failed << x + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
-            continue;
-        }
-        each(p.name);
-        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, p.name), &e))
-            failed << p.name + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
+        if (!FtpSite::deleteFile(s.hConnect, FtpNames::joinRemote(s.CurrentDir, f), &e))
+            failed << f + why(e);
+    }
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        each(folders.at(i));
+        if (!FtpRemoveDirectory(s.hConnect, FtpNames::joinRemote(s.CurrentDir, folders.at(i))))
+            failed << folders.at(i) + why(FtpSite::lastError(QStringLiteral("FtpRemoveDirectory")));
     }
     FtpNavigate(s.CurrentDir, panel);
     reportFailures(QStringLiteral("Не удалены:"), failed);

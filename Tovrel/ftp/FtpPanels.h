@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class frmProgress;
 
@@ -33,6 +34,18 @@ public:
     virtual void setFtpShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;
     virtual void setCaption(const QString &text) = 0;
+    // A main-window command by its key ("Work", "mnuHTMLPrj", "mnuLeftOpenFolder", "mnuRightOpenFold").
+    virtual void mainCommand(const QString &) {}
+    // The panel shows a listing of the site now.
+    virtual void siteListed(int) {}
+    // A work's local folders (one line of a works list) shown in the right panel.
+    virtual void showLocalWork(const QString &) {}
+    // The other local places of a panel: its alternative path and folders.
+    virtual QString altPath(int) const { return {}; }
+    virtual QStringList altFolders(int) const { return {}; }
+    virtual bool rightPanelShown() const { return false; }
+    // The connection's state as it changes ("Передача данных", "Приём завершён", "" between).
+    virtual void connectionText(const QString &) {}
 };
 
 class FtpPanels {
@@ -48,11 +61,24 @@ public:
     // Opens an ftp:// address (a folder of a site) in panel 1 or 4 the same way, with the
     // settings of a new work.
     bool openAddress(int panel, const QString &address);
-    // Whether an ftp:// address names a folder of its site (the server enters it), asked over a
-    // connection of its own; false when it names a file or the site cannot be reached.
-    static bool namesRemoteFolder(const QString &address);
-    // Connects the panel again and lists its current folder (the refresh commands).
-    void reconnect(int panel);
+    // The download of an ftp:// address into localPath (a Windows path) over a connection of
+    // its own (active mode), offline mode left first: a file comes through the transfer of the
+    // panels, with its conflict question (no resume) and its progress window; a folder is shown
+    // in the panel, the connection that found it becoming the panel's, every file listed.
+    enum class AddressKind { File, FolderShown, Unreachable };
+    // Unreachable: the site could not be reached (reported, "DownloadFile"). `done`, when given,
+    // gets the file's transfer, where it was written and the display name typed at a rename.
+    struct Downloaded {
+        TransferResult result = TransferResult::Failed;
+        QString localPath, newName, newExt;
+    };
+    AddressKind downloadAddress(int panel, const QString &address, const QString &localPath, Downloaded *done = nullptr);
+    // Connects the panel again and lists its current folder (the view window's refresh).
+    // `connected` runs once the connection is open again, before the listing.
+    void reconnect(int panel, const std::function<void()> &connected = {});
+    // Lists the panel's current folder again over the connection it has (the right panel's
+    // refresh, a new filter); nothing when it has none.
+    void relist(int panel);
     void DisConnect1(int panel);
     void disconnectAll();
 
@@ -82,6 +108,11 @@ private:
     };
     QList<Picked> selection(int panel) const;
     bool openSite(int panel, const QString &address, const QString &urlFile);
+    // Connect1 of the panel from its record: offline mode left first; a missing server name or
+    // a failure told (the failure by ErrorOut).
+    bool connectPanel(int panel);
+    // Offline mode left; false (told) when it cannot be.
+    bool leaveOffline();
     void leaveSite(int panel);
     // The progress window of a batch (owned by the main window) and the hooks that drive it.
     frmProgress *loadProgress(int panel);

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 
@@ -112,6 +113,44 @@ ConflictReply settle(const ConflictAsk &ask, TransferBatch &batch, const Transfe
     else if (r.answer == Conflict::SkipAll)
         batch.answer = 8;
     return r;
+}
+
+// The file name a rename answer gives: the name, "." and the extension when there is one, with
+// the characters no file name may hold replaced and the blanks trimmed; "" when nothing fit
+// remains (" ** ", "..").
+QString renamedTo(const ConflictReply &r)
+{
+    QString name = r.newExt.isEmpty() ? r.newName : r.newName + u'.' + r.newExt;
+    cQuenta::instance().ReplNotAllowedSymb(name);
+    return FtpNames::isSafeName(name) ? name : QString();
+}
+
+// The file a display name of the folder stands for, when its Newname.dat gives that name to
+// a file of another name that exists; "" otherwise. The folder's table is read once a batch.
+QString fileShownAs(const QString &localPath, TransferBatch &batch)
+{
+    const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
+    if (cut <= 0)
+        return {};
+    const QString folder = localPath.left(cut);
+    if (folder != batch.namesFolder) {
+        batch.namesFolder = folder;
+        batch.names.clear();
+        ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), batch.names, 0);
+    }
+    if (batch.names.isEmpty())
+        return {};
+    cQuenta &q = cQuenta::instance();
+    const QString shown = localPath.mid(cut + 1);
+    QString diskName, diskExt;
+    qint32 index = 0;
+    if (!ShellNames::nnFindWinNameIn(batch.names, diskName, diskExt, 0, 0, q.file_name(shown), q.Ext_file(shown), index))
+        return {};
+    const QString disk = diskExt.isEmpty() ? diskName : diskName + u'.' + diskExt;
+    if (disk.isEmpty() || disk == shown || !FtpNames::isSafeName(disk))
+        return {};
+    const QString path = folder + u'\\' + disk;
+    return QFileInfo(WinPath::toNative(path)).isFile() ? path : QString();
 }
 
 // Whether a file opened unnamed can be linked under a name through its /proc entry.
@@ -380,6 +419,8 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     QString localPath = localPathIn;
     qint64 offset = 0;
     QString native;
+    batch.newName.clear();
+    batch.newExt.clear();
     for (;;) {
         native = targetPath(localPath, batch);
         const QFileInfo target(native);
@@ -391,25 +432,36 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             localPath = WinPath::fromNative(target.dir().filePath(name));
             continue;
         }
-        if (!target.exists())
-            break;
-        ConflictAsk ask{shownName(localPath), target.size(), remoteSize,
-                        batch.resumeOK && target.size() < remoteSize, batch.answer != 0, localPath};
+        QString shown = shownName(localPath);
+        if (!target.exists()) {
+            // A name the folder shows for another file: the question is about that file, and
+            // "Заменить" replaces it.
+            const QString other = fileShownAs(localPath, batch);
+            if (other.isEmpty())
+                break;
+            localPath = other;
+            native = targetPath(localPath, batch);
+        }
+        const QFileInfo existing(native);
+        ConflictAsk ask{shown, existing.size(), remoteSize,
+                        batch.resumeOK && existing.size() < remoteSize, batch.answer != 0, localPath};
         const ConflictReply r = settle(ask, batch, hooks);
         switch (r.answer) {
         case Conflict::Resume:
             if (!ask.canResume)
                 return TransferResult::Failed;
-            offset = target.size();
+            offset = existing.size();
             break;
         case Conflict::Replace:
         case Conflict::ReplaceAll:
             break;
         case Conflict::Rename: {
-            const QString name = r.newName.trimmed();
-            if (!FtpNames::isSafeName(name))
-                return TransferResult::Failed;
-            localPath = WinPath::fromNative(target.dir().filePath(name));
+            const QString name = renamedTo(r);
+            if (name.isEmpty())
+                return TransferResult::Cancelled;
+            localPath = WinPath::fromNative(existing.dir().filePath(name));
+            batch.newName = r.newName.trimmed();
+            batch.newExt = r.newExt.trimmed();
             continue;
         }
         case Conflict::Skip:
@@ -420,13 +472,18 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
         }
         break;
     }
+    batch.placed = localPath;
 
     HINTERNET data = 0;
     if (offset > 0) {
         if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
             !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR ") + remotePath, 0, &data) ||
             !data) {
-            // The server takes no offset: the file comes again from its start.
+            // The server takes no offset: the session ends (the next call logs in again) and
+            // the file comes again from its start.
+            if (data)
+                InternetCloseHandle(data);
+            FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
             batch.resumeOK = false;
             offset = 0;
             data = 0;
@@ -551,9 +608,9 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
             offset = remoteSize;
         } else if (r.answer == Conflict::Replace || r.answer == Conflict::ReplaceAll) {
         } else if (r.answer == Conflict::Rename) {
-            const QString name = r.newName.trimmed();
-            if (!FtpNames::isSafeName(name))
-                return TransferResult::Failed;
+            const QString name = renamedTo(r);
+            if (name.isEmpty())
+                return TransferResult::Cancelled;
             remotePath = FtpNames::joinRemote(FtpNames::FtpParentPath(remotePath), name);
             remoteSize = remoteFileSize(connection, remotePath);
             continue;
@@ -574,6 +631,11 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     if (offset > 0 &&
         (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST ") + QString::number(offset)) ||
          !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
+        // The refused command ends the session (the next call logs in again), and the file
+        // goes whole from its start.
+        if (data)
+            InternetCloseHandle(data);
+        FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
         batch.resumeOK = false;
         offset = 0;
         data = 0;

@@ -8,6 +8,7 @@
 // file; only the one over an existing file waits for the disk before the rename. Names a server lists are used as local names only when they are single safe names.
 
 #include "Platform/Internet/WinInet.h"
+#include "Tovrel/services/ShellNames.h"
 
 #include <QList>
 #include <QSet>
@@ -62,7 +63,10 @@ struct ConflictAsk {
 
 struct ConflictReply {
     Conflict answer = Conflict::Cancel;
-    QString newName;  // for Rename
+    // For Rename: the name and the extension as typed ("" for none); the transfer cleans them
+    // into a file name.
+    QString newName;
+    QString newExt;
 };
 
 struct TransferHooks {
@@ -82,6 +86,12 @@ struct TransferBatch {
     // name into it is placed without reading the folder again.
     QString folder, nativeFolder;
     QSet<QString> foldedNames;
+    // Where the last download was written (a Windows path), and after a rename at its conflict
+    // the name and the extension as typed, for a display name ("" without a rename).
+    QString placed, newName, newExt;
+    // The display names of the folder the last download went into (its Newname.dat), read once.
+    QString namesFolder;
+    QList<NameRecord> names;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };

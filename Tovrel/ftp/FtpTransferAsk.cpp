@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/panels/FileNameInput.h"
 
 #include <QLocale>
 
@@ -62,11 +63,31 @@ ConflictReply ask(const ConflictAsk &a)
     if (r.answer == Conflict::Resume && !a.canResume)
         r.answer = Conflict::Cancel;
     if (r.answer == Conflict::Rename) {
-        r.newName = Boxes::InputBox(QStringLiteral("Введите имя файла"), QStringLiteral("Ввод нового имени файла"), a.shownName).trimmed();
-        if (r.newName.isEmpty())
+        // The name and the extension in fields of their own, the shown name's proposed.
+        const qsizetype dot = a.shownName.lastIndexOf(u'.');
+        r.newName = dot > 0 ? a.shownName.left(dot) : a.shownName;
+        r.newExt = dot > 0 ? a.shownName.mid(dot + 1) : QString();
+        if (!FileNameInput::InputFileNameAndExt(QStringLiteral("Введите имя файла"), QStringLiteral("Ввод нового имени файла"),
+                                                a.iconPath, r.newName, r.newExt, QString()))
             r.answer = Conflict::Cancel;
     }
     return r;
+}
+
+QString statusText(quint32 status)
+{
+    switch (status) {
+    case WinInet::INTERNET_STATUS_SENDING_REQUEST:
+        return QStringLiteral("Передача данных");
+    case WinInet::INTERNET_STATUS_REQUEST_SENT:
+        return QStringLiteral("Передача завершена");
+    case WinInet::INTERNET_STATUS_RECEIVING_RESPONSE:
+        return QStringLiteral("Приём данных");
+    case WinInet::INTERNET_STATUS_RESPONSE_RECEIVED:
+        return QStringLiteral("Приём завершён");
+    default:
+        return {};
+    }
 }
 
 QString durationText(qint64 seconds)

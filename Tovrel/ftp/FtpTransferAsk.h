@@ -21,6 +21,9 @@ Conflict answerOf(int cmdNumber, bool batch);
 ConflictReply ask(const ConflictAsk &ask);
 
 // "чч:мм:сс", with the days in front once a day has passed ("1 дн. 02:00:00").
+// The text of a connection's status code: "Передача данных", "Передача завершена",
+// "Приём данных", "Приём завершён"; "" for any other.
+QString statusText(quint32 status);
 QString durationText(qint64 seconds);
 // "Осталось: " and the time left for `left` bytes at `bytesPerSecond`; "Не известно" without a speed.
 QString remainingText(qint64 left, double bytesPerSecond);

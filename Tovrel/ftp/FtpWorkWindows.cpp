@@ -191,7 +191,7 @@ QString newWork(const QString &folder, QString *shownName)
     return file;
 }
 
-QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const QString &otherFolder)
+QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const LocalSide &other)
 {
     QString answer = FtpNames::LastPathSegment(s.CurrentDir);
     QString file;
@@ -223,11 +223,24 @@ QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const 
     form.server = s.Server;
     form.templ = s.Template;
     form.paths.clear();
-    if (!otherFolder.isEmpty() && QFileInfo(nativeOf(otherFolder)).isDir()) {
-        form.paths << slashed(otherFolder);
-        form.localName = QFileInfo(nativeOf(otherFolder)).fileName();
+    if (!other.folder.isEmpty()) {
+        if (QFileInfo(nativeOf(other.folder)).isDir()) {
+            form.paths << slashed(other.folder);
+            form.localName = QFileInfo(nativeOf(other.folder)).fileName();
+        }
+        for (const QString &alt : other.altFolders) {
+            if (!QFileInfo(nativeOf(alt)).isDir())
+                continue;
+            if (form.localName.isEmpty())
+                form.localName = QFileInfo(nativeOf(alt)).fileName();
+            form.paths << alt;
+        }
+        form.child = other.showSubFolders;
+        form.masks.clear();
+        for (const QString &m : other.templ.split(u',', Qt::SkipEmptyParts))
+            if (!m.trimmed().isEmpty())
+                form.masks << m.trimmed();
     }
-    form.child = true;
     form.inChild = true;
     form.transp = false;
     if (!showForm(form))

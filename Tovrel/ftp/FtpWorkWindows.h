@@ -30,9 +30,17 @@ bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &f
 // A name taken by a work of the folder is asked again; a name no file may carry gets a display
 // name in the folder's table. `shownName`: the name its row shows.
 QString newWork(const QString &folder, QString *shownName = nullptr);
-// The site of a panel saved as a work in `folder`; `otherFolder` (may be "") is the other
-// panel's local folder, which becomes the work's local side. Its file, or "" when none was made.
-// A work of that name is replaced only when the user says so, and only once the new one is whole.
-QString SaveFtpPanelAsWork(const PanelFtpState &site, const QString &folder, const QString &otherFolder);
+// What the other panel offers a work's local side: its folder ("" for none: no local side),
+// its alternative folders, the masks of its template and its show-sub-folders flag.
+struct LocalSide {
+    QString folder;
+    QStringList altFolders;
+    QString templ;
+    bool showSubFolders = true;
+};
+// The site of a panel saved as a work in `folder`, the other panel's local places (those that
+// exist) becoming the work's local side. Its file, or "" when none was made. A work of that
+// name is replaced only when the user says so, and only once the new one is whole.
+QString SaveFtpPanelAsWork(const PanelFtpState &site, const QString &folder, const LocalSide &other);
 
 } // namespace FtpWorkWindows

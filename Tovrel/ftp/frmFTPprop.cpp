@@ -193,8 +193,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == 1)
             LvwPath->setFocus();
-        else
+        else {
             txtServer->setFocus();
+            txtServer->deselect();
+        }
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         txtComments->setPlainText(FtpWorkProps::oneLine(txtComments->toPlainText()));
@@ -230,6 +232,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     });
     connect(cmdSys, &QPushButton::clicked, this, &frmFTPprop::folderProperties);
     LvwPath->installEventFilter(this);
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     setForm(FtpWorkProps::Form::design());
     for (QCheckBox *flag : {chkChild, chkInChild, chkTransp})
         showFlagPicture(flag);
@@ -383,6 +389,19 @@ bool frmFTPprop::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmFTPprop::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 void frmFTPprop::copyFolders()

@@ -68,6 +68,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Neither Enter nor Esc closes the window: only its buttons and its close box do.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The folder the mask icons are looked up in: the selected one of LvwPath, else its first;

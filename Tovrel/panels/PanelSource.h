@@ -4,6 +4,7 @@
 // lists its rows into the panel. The program's start-up installs each source; a source that has
 // no such command keeps the default, which does nothing.
 
+#include "Quenta/panelFiltr.h"
 #include "Tovrel/services/ShellNames.h"
 
 #include <QString>
@@ -27,6 +28,27 @@ public:
     virtual void setShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;
     virtual void setCaption(const QString &text) = 0;
+    // The panel's filter (what it shows, its template), which a source's listing may follow;
+    // nullptr when the panel has none.
+    virtual const panelFiltr *panelFilter(int) const { return nullptr; }
+    // A command of the main window a source's key gives, by its key: "Work" (the main
+    // toolbar's button, its state kept), or a menu item's key ("mnuHTMLPrj", …).
+    virtual void mainCommand(const QString &) {}
+    // A source listed the panel: its column is fitted; the view window's main toolbar shows a
+    // folder view (no project page, no web view).
+    virtual void sourceListed(int) {}
+    // The local folders of a place the view window shows (one line of a works list) are shown
+    // in the right panel as a work's; false when the right panel shows a source of its own.
+    virtual bool showLocalWork(const QString &) { return false; }
+    // The local places of a panel beside its folder: its alternative path, its alternative
+    // folders, and the template of its listing.
+    virtual QString altPath(int) const { return {}; }
+    virtual QStringList altFolders(int) const { return {}; }
+    virtual QString localTemplate(int) const { return {}; }
+    // Whether the right panel's frame is on screen.
+    virtual bool rightPanelShown() const { return false; }
+    // The state of a source's connection ("Передача данных", …) where the main window shows it.
+    virtual void connectionText(const QString &) {}
 };
 
 class PanelSource {

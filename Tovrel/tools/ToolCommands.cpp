@@ -19,6 +19,7 @@
 #include "Quenta/cShell.h"
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/dialogs/modLAN.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellLaunchers.h"
@@ -510,20 +511,33 @@ void DownloadFile(Form1 &form)
     const int option = answer.value(QStringLiteral("optSave")).toInt();
     const QString folder = answer.value(QStringLiteral("LocalPath")).toString();
     const int target = option == 0 ? 1 : option == 1 ? 4 : 0;
-    // An address of a folder of a site, with or without its closing "/", shows the folder.
-    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp &&
-        (AddressEntry::namesFolder(url) || FtpPanels::namesRemoteFolder(url))) {
-        if (PanelSource *site = p.sourceFor(url))
-            site->openAddress(target == 0 ? 1 : target, url);
-        return;
+    QString local = q.PathAndSlash(folder) + disk;
+    QString shownName = TN, shownExt = TE;
+    FileDownload::Result r = FileDownload::Result::Failed;
+    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp) {
+        // Through the panels' transfer; an address of a folder of a site, with or without its
+        // closing "/", shows the folder over the connection that found it.
+        FtpPanels::Downloaded got;
+        if (FtpPanelSource::of(p).downloadAddress(target == 0 ? 1 : target, url, local, &got) != FtpPanels::AddressKind::File)
+            return;
+        r = got.result == TransferResult::Done     ? FileDownload::Result::Done
+            : got.result == TransferResult::Failed ? FileDownload::Result::Failed
+                                                   : FileDownload::Result::Cancelled;
+        // A rename at the conflict: the file's place and the name typed there.
+        local = got.localPath;
+        if (!got.newName.isEmpty() || !got.newExt.isEmpty()) {
+            shownName = got.newName;
+            shownExt = got.newExt;
+        }
+    } else {
+        r = FileDownload::fetchWithProgress(form, url, local);
     }
-    const QString local = q.PathAndSlash(folder) + disk;
-    const FileDownload::Result r = FileDownload::fetchWithProgress(form, url, local);
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {
-        const QString DN = q.file_name(disk), DE = q.Ext_file(disk);
-        if (!(DN == TN && DE == TE) && !(TN.isEmpty() && TE.isEmpty()))
-            if (ShellNames::nnFindPairInFolder(folder, TN, TE, DN, DE, 0) == 0)
-                ShellNames::nnAppendRecord(folder, DN, DE, TN, TE, 0);
+        const QString placed = local.mid(local.lastIndexOf(u'\\') + 1);
+        const QString DN = q.file_name(placed), DE = q.Ext_file(placed);
+        if (!(DN == shownName && DE == shownExt) && !(shownName.isEmpty() && shownExt.isEmpty()))
+            if (ShellNames::nnFindPairInFolder(folder, shownName, shownExt, DN, DE, 0) == 0)
+                ShellNames::nnAppendRecord(folder, DN, DE, shownName, shownExt, 0);
     }
     if (target == 0 || r == FileDownload::Result::Cancelled)
         return;
@@ -533,7 +547,7 @@ void DownloadFile(Form1 &form)
     Forms::ListView *lv = p.list(target);
     if (lv && lv->SelectedItem())
         lv->SelectedItem()->setSelected(false);
-    if (lv && ShellPanels::SelectItemByNameAndType(lv, TN, TE, -1) == 0)
+    if (lv && ShellPanels::SelectItemByNameAndType(lv, shownName, shownExt, -1) == 0)
         p.FindTwoDots(target);
     if (r == FileDownload::Result::Done)
         p.SetStatusText(QStringLiteral("Status"), QStringLiteral("Загрузка файла завершена"));

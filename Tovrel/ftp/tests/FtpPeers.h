@@ -36,6 +36,28 @@ public:
         });
     }
 
+    // The same, logging every command the server receives into `log` (read by commands()).
+    bool startPyftpdlibLogged(const QString &root, const QString &log)
+    {
+        logFile = log;
+        return startPyftpdlib(root);
+    }
+
+    // The commands a logged server received so far, in order ("CWD /pub", "QUIT", …).
+    QStringList commands() const
+    {
+        QStringList out;
+        QFile f(logFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            const qsizetype at = line.indexOf("] <- ");
+            if (at >= 0)
+                out << QString::fromUtf8(line.mid(at + 5)).trimmed();
+        }
+        return out;
+    }
+
     bool startVsftpd(const QString &root, const QString &confDir, bool tls = false)
     {
         user = QStringLiteral("anonymous");

@@ -212,6 +212,8 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     keptPart();
     EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    // The signal's note still waiting for the event loop would end the next test's transfer.
+    QCoreApplication::processEvents();
     ProgramEnd::reset();
 }
 

@@ -416,9 +416,18 @@ TEST_F(FtpSiteTest, ConflictAnswersCarryThroughTheBatch)
     EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
               TransferResult::Done);
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/другое.txt")), QByteArray("new"));
-    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("../x.txt")}; };
+    // A typed name is cleaned as a file name: it stays in the folder, and one that cleans to
+    // nothing writes nothing.
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral("../x"), QStringLiteral("txt")}; };
     EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
-              TransferResult::Failed);
+              TransferResult::Done);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/.. x.txt")), QByteArray("new"));
+    const QStringList before = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Rename, QStringLiteral(" ** "), QString()}; };
+    EXPECT_EQ(FtpSite::download(site.hConnect, QStringLiteral("/1.txt"), win(local + QStringLiteral("/1.txt")), 3, one, hooks, &e),
+              TransferResult::Cancelled);
+    EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/../x.txt")));
 }
 
 // A 100 MB download cut by the server going away keeps what came, and resumes from there.
@@ -613,6 +622,30 @@ TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
         << e.text.toStdString();
     const QByteArray said = TestEnv::readFile(log);
     EXPECT_TRUE(said.contains("REST\nAPPE\n")) << said.toStdString();
+}
+
+// A server that refuses the resumed transfer: the session is ended with QUIT, the file goes
+// whole from its start, and the batch offers no resume after it.
+TEST_F(FtpSiteTest, RefusedResumeQuitsAndSendsTheFileWhole)
+{
+    const QString log = TestEnv::home() + QStringLiteral("/norestart.log");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startHostileLogged(QStringLiteral("norestart"), log));
+    ASSERT_TRUE(connect(peer));
+    const QString up = TestEnv::writeFile(QStringLiteral("local/ok.txt"), "0123456789");  // the server lists 5 bytes
+    batch.resumeOK = FtpSite::ServerSupportsResume(site.hConnect);
+    ASSERT_TRUE(batch.resumeOK);
+    hooks.conflict = [](const ConflictAsk &) { return ConflictReply{Conflict::Resume, {}}; };
+    QFile::remove(log);
+    FtpError e;
+    EXPECT_EQ(FtpSite::upload(site.hConnect, win(up), QStringLiteral("/ok.txt"), 5, batch, hooks, &e), TransferResult::Done)
+        << e.text.toStdString();
+    EXPECT_FALSE(batch.resumeOK);
+    const QByteArray said = TestEnv::readFile(log);
+    const qsizetype quit = said.indexOf("QUIT\n");
+    ASSERT_GE(quit, 0) << said.toStdString();
+    EXPECT_LT(said.indexOf("APPE\n"), quit) << said.toStdString();
+    EXPECT_GT(said.lastIndexOf("STOR\n"), quit) << said.toStdString();
 }
 
 // A server that offers TLS is spoken to over TLS with its certificate checked: a self-signed

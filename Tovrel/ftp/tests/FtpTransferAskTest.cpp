@@ -1,4 +1,5 @@
 #include "Tovrel/ftp/FtpTransferAsk.h"
+#include "Tovrel/panels/FileNameInput.h"
 
 #include "tests/support/TestEnv.h"
 
@@ -46,16 +47,24 @@ TEST(FtpTransferAsk, ConflictWindowFollowsTheConflict)
         EXPECT_EQ(FtpTransferAsk::answerOf(a.button, a.batch), a.answer) << a.button;
 }
 
-// Through the box layer: "Переименовать" asks for the name; an empty one cancels; "Докачать"
-// where no resume is possible cancels rather than replacing.
+// Through the box layer: "Переименовать" asks for the name and the extension in the file-name
+// window, the shown name's proposed; Cancel there cancels; "Докачать" where no resume is
+// possible cancels rather than replacing.
 TEST(FtpTransferAsk, RenameAsksForTheName)
 {
-    const ConflictAsk ask{QStringLiteral("a.txt"), 1, 2, false, true, {}};
-    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4)).answerInput(QStringLiteral(" b.txt "), QStringLiteral("имя файла"));
+    const ConflictAsk ask{QStringLiteral("a.txt"), 1, 2, false, true, QStringLiteral("C:\\a.txt")};
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4)).answerDialog(FileNameInput::kWindow,
+        {{QStringLiteral("OKFlag"), true}, {QStringLiteral("FileName"), QStringLiteral(" b ")}, {QStringLiteral("FileExtension"), QStringLiteral("log")}});
     ConflictReply r = FtpTransferAsk::ask(ask);
     EXPECT_EQ(r.answer, Conflict::Rename);
-    EXPECT_EQ(r.newName, QStringLiteral("b.txt"));
-    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4)).answerInput(QString(), QStringLiteral("имя файла"));
+    EXPECT_EQ(r.newName, QStringLiteral(" b "));
+    EXPECT_EQ(r.newExt, QStringLiteral("log"));
+    const QVariantMap shown = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(shown.value(QStringLiteral("Prompt")).toString(), QStringLiteral("Введите имя файла"));
+    EXPECT_EQ(shown.value(QStringLiteral("Caption")).toString(), QStringLiteral("Ввод нового имени файла"));
+    EXPECT_EQ(shown.value(QStringLiteral("FileName")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(shown.value(QStringLiteral("FileExtension")).toString(), QStringLiteral("txt"));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4)).answerDialog(FileNameInput::kWindow, {{QStringLiteral("OKFlag"), false}});
     EXPECT_EQ(FtpTransferAsk::ask(ask).answer, Conflict::Cancel);
     TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(1));
     EXPECT_EQ(FtpTransferAsk::ask(ask).answer, Conflict::Cancel);

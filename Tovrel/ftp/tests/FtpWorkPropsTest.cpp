@@ -259,7 +259,7 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует. Заменить"));
     TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта"));
-    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), QString());
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, FtpWorkWindows::LocalSide{other, {}, {}, true}), QString());
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(work)), before);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 
@@ -275,7 +275,7 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     ok.localName = QStringLiteral("Зеркало");
     ok.paths = QStringList{other + u'\\'};
     answerOk(ok);
-    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, other), work);
+    EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, FtpWorkWindows::LocalSide{other, {}, {}, true}), work);
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("server")).toString(), QStringLiteral("host"));
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{other + u'\\'});
@@ -288,6 +288,21 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
 
 // The window: the server fills an empty name, OK takes the comments' line breaks out, the close
 // box sets neither flag, and the folder list adds, moves and removes.
+// Enter and Esc, in a field or on a button, leave the window open with neither flag set.
+TEST(frmFTPprop, EnterAndEscCloseNothing)
+{
+    frmFTPprop w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (QWidget *at : {static_cast<QWidget *>(w.txtServer), static_cast<QWidget *>(w.cmdCopy)})
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            at->setFocus();
+            QTest::keyClick(at, k);
+            EXPECT_TRUE(w.isVisible()) << k;
+            EXPECT_FALSE(w.OKFlag || w.CancelFlag) << k;
+        }
+}
+
 TEST(frmFTPprop, EditsItsFields)
 {
     frmFTPprop w;

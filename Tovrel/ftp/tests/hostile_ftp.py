@@ -7,7 +7,8 @@
 # "refusedcwd" lists a folder "refused" that CWD will not enter. "early150" refuses MLSD and
 # then sends the start reply of the LIST that follows at once with the reply to its EPRT or PORT,
 # as a server that answers within the same moment does. A data connection that cannot be made
-# is answered with 425, as servers do. With HOSTILE_LOG set, every command's verb is appended to
+# is answered with 425, as servers do. "norestart" takes REST but refuses the transfer that
+# follows it (a plain one goes). With HOSTILE_LOG set, every command's verb is appended to
 # that file.
 import os, socket, sys, threading, time
 
@@ -73,7 +74,7 @@ def serve(conn):
     f = conn.makefile("rb")
     conn.sendall(b"220 hostile\r\n")
     data_srv = None
-    mlsd_refused = started = False
+    mlsd_refused = started = rest_pending = False
     while True:
         line = f.readline()
         if not line:
@@ -126,7 +127,11 @@ def serve(conn):
         elif cmd == b"SIZE" and mode == "shortsize":
             conn.sendall(b"213 4000\r\n")
         elif cmd == b"REST":
+            rest_pending = not line.strip().endswith(b" 0")
             conn.sendall(b"350 ok\r\n")
+        elif cmd in (b"STOR", b"APPE", b"RETR") and mode == "norestart" and rest_pending:
+            rest_pending = False
+            conn.sendall(b"550 no restart here\r\n")
         elif cmd == b"RETR" and data_srv and mode == "shortsize":
             d = open_data(conn, data_srv, b"150 here\r\n", False)
             if not d:

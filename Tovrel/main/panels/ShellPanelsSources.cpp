@@ -6,6 +6,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -13,6 +14,10 @@
 #include "Tovrel/panels/PanelDrop.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelSource.h"
+#include "Platform/Forms/Menu.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
+#include "Tovrel/panels/WorksMenu.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 class ShellPanels::SourceHost : public QObject, public PanelSourceHost {
@@ -44,10 +49,90 @@ public:
             s->setText(text);
     }
     void setCaption(const QString &text) override { p.m_form.setWindowTitle(text); }
+    const panelFiltr *panelFilter(int panel) const override
+    {
+        return panel >= 1 && panel <= 4 ? &p.panel[size_t(panel)].filter : nullptr;
+    }
+    void mainCommand(const QString &key) override
+    {
+        if (key == QLatin1String("Work"))
+            p.keyWorkButton();
+        else if (const auto run = p.MenuCommands.value(key))
+            run();
+    }
+    bool showLocalWork(const QString &line) override;
+    QString altPath(int panel) const override { return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altPath : QString(); }
+    QStringList altFolders(int panel) const override
+    {
+        return panel >= 1 && panel <= 4 ? p.panel[size_t(panel)].altFolders.value_or(QStringList()) : QStringList();
+    }
+    QString localTemplate(int panel) const override
+    {
+        return panel == 1 ? p.state().Template : panel == 4 ? p.state().Template4 : QString();
+    }
+    bool rightPanelShown() const override { return p.m_form.Frame2()->isVisibleTo(&p.m_form); }
+    void connectionText(const QString &text) override
+    {
+        if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
+            s->setText(text);
+    }
+    void sourceListed(int panel) override
+    {
+        if (panel == 1)
+            if (Forms::Toolbar *tb = p.m_form.Toolbar1())
+                for (const auto &[key, down] : {std::pair{"HTML_PRJ", false}, std::pair{"Path1Visible", true}, std::pair{"WebVisible", false}})
+                    if (Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(key)))
+                        b->setValue(down ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+        if (Forms::ListView *lv = p.list(panel))
+            Lvwscroll::instance().SetMaxColWidth(lv);
+    }
 
     ShellPanels &p;
     std::unique_ptr<PanelSource> source;
 };
+
+// The work's main folders in the right panel, as the view window's work shows them there.
+bool ShellPanels::SourceHost::showLocalWork(const QString &line)
+{
+    const WorkEntry W = Works::ParseWorkLine(line);
+    if (W.Path().isEmpty() && W.MorePaths().isEmpty())
+        return true;
+    if (p.showsFtpSite(4))
+        return false;
+    ShellState &st = p.state();
+    PanelState &ps = p.panel[4];
+    p.leaveSource(4);
+    ps.ieCache = false;
+    ps.filter.ShowFiles = true;
+    ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
+    ps.filter.Template = W.Template;
+    p.History_clear(st.history.HistoryStep(4) + 1, 4);
+    ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
+    st.Path4 = W.Path();
+    st.Root_dir4 = W.Path();
+    st.Par_dir4 = st.DirPath;
+    p.setWorksCloseEnabled(true);
+    p.m_form.Chk_work = true;
+    p.m_form.wFlag = true;
+    st.WN4 = QStringLiteral("-1");
+    st.Template4 = W.Template;
+    Forms::Menu *work = p.m_form.Menus(QStringLiteral("mnuViewWork"));
+    if (!work || work->Checked())
+        p.Navigate(st.Path4, st.Template4, 4, 0, QString(), ps.altFolders);
+    else
+        p.mnuViewWork_Click();
+    p.m_form.Frame2()->setCaption(W.Name.isEmpty() ? st.Path4 : W.Name);
+    ps.statusToolTip.clear();
+    ps.statusText = W.Name;
+    ps.rootStatusText = W.Name;
+    p.m_form.wFlag = false;
+    if (p.mnuWorksList)
+        p.mnuWorksList->checkOnly(-1);
+    if (Forms::ListView *lv = p.list(4))
+        Lvwscroll::instance().SetMaxColWidth(lv);
+    p.FindTwoDots(4);
+    return true;
+}
 
 void ShellPanels::installSource(const std::function<std::unique_ptr<PanelSource>(PanelSourceHost &)> &make)
 {
@@ -145,7 +230,7 @@ void ShellPanels::SaveFtpPanelAsWork(int n)
     if (!site)
         return;
     const int other = n == 4 ? 1 : 4;
-    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other);
+    const bool localOther = m_form.Frame2()->isVisibleTo(&m_form) && !showsFtpSite(other) && !panel[size_t(other)].ieCache;
     const QString made = site->keepAsFile(n, state().DirPath, localOther ? Get_Path(other) : QString());
     // The view window shows the new work at once when it shows its folder.
     if (!made.isEmpty() && !showsFtpSite(1))

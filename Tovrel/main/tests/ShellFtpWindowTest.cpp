@@ -4,6 +4,16 @@
 // site saved as a work go through the window frmFTPprop.
 
 #include "Glimra/MakeGlimra.h"
+#include "NewNameTable/DlgFO.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Tovrel/panels/FileNameInput.h"
+#include "Tovrel/panels/Works.h"
+#include "Quenta/IconExtract.h"
+#include "Platform/Settings/Registry.h"
+#include <QImage>
+#include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Menu.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
@@ -21,6 +31,7 @@
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -39,6 +50,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,7 +102,7 @@ protected:
         TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), "report");
         TestEnv::writeFile(QStringLiteral("srv/pub/docs/a.txt"), "aaa");
         TestEnv::writeFile(QStringLiteral("srv/pub/docs/sub/b.txt"), "bbb");
-        ASSERT_TRUE(peer.startPyftpdlib(server));
+        ASSERT_TRUE(peer.startPyftpdlibLogged(server, TestEnv::home() + QStringLiteral("/ftp-commands.log")));
 
         const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
         QuentaSettings::setAppPath(app);
@@ -383,4 +395,440 @@ TEST_F(ShellFtpWindow, RenameOnTheServerTouchesNothingLocal)
     EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), homeBefore);
     EXPECT_EQ(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), localBefore);
     EXPECT_TRUE(QFileInfo::exists(server + QStringLiteral("/pub/**")));
+}
+
+namespace {
+
+Forms::ListItem *rowOf(Forms::ListView *lv, const QString &text)
+{
+    for (Forms::ListItem *it : lv->ListItems())
+        if (it->Text() == text)
+            return it;
+    return nullptr;
+}
+
+QStringList selectedRows(Forms::ListView *lv)
+{
+    QStringList out;
+    for (Forms::ListItem *it : lv->ListItems())
+        if (it->Selected())
+            out << it->Text();
+    return out;
+}
+
+// The arguments of the last window of that name the box layer showed.
+QVariantMap lastDialog(const QString &name)
+{
+    const auto &shown = TestEnv::boxes().shown();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (it->kind == Boxes::ScriptedBoxes::Kind::Dialog && it->prompt == name)
+            return it->arguments;
+    return {};
+}
+
+// The commands of the server's log that begin with one of the verbs, in order.
+QStringList commandsOf(const FtpPeer &peer, const QStringList &verbs)
+{
+    QStringList out;
+    for (const QString &c : peer.commands())
+        if (verbs.contains(c.section(u' ', 0, 0)))
+            out << c;
+    return out;
+}
+
+} // namespace
+
+// F5 onto a local file of the same name that holds something else: the question offers no
+// "Докачать" (appending the remote file's tail would make a file that is neither), "Заменить"
+// takes the server's file whole, and the row that had the focus, "..", is selected again.
+TEST_F(ShellFtpWindow, DownloadOverAnotherFileOffersNoResume)
+{
+    TestEnv::writeFile(QStringLiteral("srv/pub/заметка.txt"), "remote note");
+    TestEnv::writeFile(QStringLiteral("Приёмка/заметка.txt"), "local note");
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rowOf(view, QStringLiteral("заметка"))) << rows(view).join(u'|').toStdString();
+    // The file clicked, then ".." with Ctrl: both selected, ".." the current row.
+    QAbstractItemView *v = view->currentView();
+    UserInput::clickRow(v, UserInput::rowWithText(v, QStringLiteral("заметка")));
+    UserInput::clickRow(v, UserInput::rowWithText(v, QStringLiteral("..")), Qt::ControlModifier);
+    ASSERT_EQ(selectedRows(view), (QStringList{"..", "заметка"}));
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+    key(1, Qt::Key_F5);
+    const DlgFO::Setup asked = DlgFO::fromArguments(lastDialog(DlgFO::kName));
+    ASSERT_FALSE(asked.visible.isEmpty());
+    EXPECT_FALSE(asked.visible[0]);
+    EXPECT_EQ(asked.cmdDefault, 2);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/заметка.txt")), QByteArray("remote note"));
+    EXPECT_EQ(selectedRows(view), QStringList{QStringLiteral("..")});
+    ASSERT_TRUE(view->SelectedItem());
+    EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral(".."));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// "Переименовать" at a download's conflict asks for the name and the extension apart and
+// cleans them as a file name: "a:b" and "txt" write "a b.txt"; " ** " leaves nothing to name a
+// file by, so nothing is written.
+TEST_F(ShellFtpWindow, RenameAtADownloadConflictCleansTheName)
+{
+    struct Row {
+        const char *name;
+        const char *ext;
+        const char *written;  // nullptr: nothing new in the folder
+    } table[] = {{"a:b", "txt", "a b.txt"}, {" ** ", "", nullptr}};
+    TestEnv::writeFile(QStringLiteral("Приёмка/отчёт.txt"), "old");
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    for (const Row &row : table) {
+        const QStringList before = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        select(view, {QStringLiteral("отчёт")});
+        TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4));
+        TestEnv::boxes().answerDialog(FileNameInput::kWindow, {{QStringLiteral("OKFlag"), true},
+                                                               {QStringLiteral("FileName"), QString::fromUtf8(row.name)},
+                                                               {QStringLiteral("FileExtension"), QString::fromUtf8(row.ext)}});
+        key(1, Qt::Key_F5);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << row.name;
+        EXPECT_EQ(lastDialog(FileNameInput::kWindow).value(QStringLiteral("FileName")).toString(), QStringLiteral("отчёт"));
+        QStringList after = QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (row.written) {
+            EXPECT_EQ(TestEnv::readFile(local + u'/' + QString::fromUtf8(row.written)), QByteArray("report")) << row.name;
+            after.removeAll(QString::fromUtf8(row.written));
+        }
+        EXPECT_EQ(after, before) << row.name;
+        EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/отчёт.txt")), QByteArray("old"));
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// F8 on a folder and a file below it in the panel: the selected file goes first, then the
+// folder's files, then its folders, each after the folders below it.
+TEST_F(ShellFtpWindow, DeleteTakesTheSelectedFilesBeforeAFolderTree)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    select(view, {QStringLiteral("docs"), QStringLiteral("отчёт")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("вместе со всем содержимым"));
+    key(1, Qt::Key_F8);
+    EXPECT_EQ(commandsOf(peer, {"DELE", "RMD"}),
+              (QStringList{"DELE /pub/отчёт.txt", "DELE /pub/docs/a.txt", "DELE /pub/docs/sub/b.txt", "RMD /pub/docs/sub",
+                           "RMD /pub/docs"}));
+    EXPECT_EQ(rows(view), (QStringList{".", ".."})) << rows(view).join(u'|').toStdString();
+}
+
+// F5 of a local folder into the site: a folder's own files go first, by name, then those of its
+// sub-folders.
+TEST_F(ShellFtpWindow, UploadSendsAFoldersFilesByNameBeforeItsSubFolders)
+{
+    TestEnv::writeFile(QStringLiteral("Приёмка/папка/в.txt"), "v");
+    TestEnv::writeFile(QStringLiteral("Приёмка/папка/а.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Приёмка/папка/вложенная/б.txt"), "b");
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    refresh(right);
+    select(right, {QStringLiteral("папка")});
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(commandsOf(peer, {"STOR"}),
+              (QStringList{"STOR а.txt", "STOR в.txt", "STOR один.txt", "STOR б.txt", "STOR два.txt"}));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/вложенная/б.txt")), QByteArray("b"));
+}
+
+// The filter bar's "ApplyFiltr" on a site: the panel's filter becomes the site's (folders
+// released, so "docs" goes) and the folder is listed again over the open session; "Обновить"
+// in the view window logs in anew and keeps that filter.
+TEST_F(ShellFtpWindow, FilterAndRefreshListTheSiteWithThePanelsFilter)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rows(view).contains(QStringLiteral("docs")));
+    form->Ind_listview = 1;
+    Forms::Toolbar *bar = form->Toolbar2();
+    ASSERT_TRUE(bar->Buttons().Item(QStringLiteral("CloseFold")));
+    form->panels().panel[1].filter.ShowFolders = true;
+    QWidget *folders = bar->Buttons().Item(QStringLiteral("CloseFold"))->widget();
+    QWidget *apply = bar->Buttons().Item(QStringLiteral("ApplyFiltr"))->widget();
+    ASSERT_TRUE(folders && apply && folders->isVisible() && apply->isVisible());
+    UserInput::press(folders);
+    ASSERT_FALSE(form->panels().panel[1].filter.ShowFolders);
+    UserInput::press(apply);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "отчёт"})) << rows(view).join(u'|').toStdString();
+    const QStringList said = commandsOf(peer, {"USER", "QUIT"});
+    EXPECT_EQ(said.mid(said.indexOf(QStringLiteral("USER user"))), QStringList{QStringLiteral("USER user")}) << said.join(u' ').toStdString();
+    refresh(view);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "отчёт"})) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+}
+
+// A site in the right panel: "Обновить" lists it again over the session it has, with no QUIT
+// and no new login.
+TEST_F(ShellFtpWindow, RefreshInTheRightPanelKeepsItsSession)
+{
+    QFile::copy(work, local + QStringLiteral("/справа.url"));
+    Forms::ListView *right = form->ListView1(4);
+    refresh(right);
+    select(right, {QStringLiteral("справа")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Подключиться к FTP-серверу"));
+    key(4, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4)) << rows(right).join(u'|').toStdString();
+    ASSERT_EQ(rows(right), (QStringList{".", "..", "docs", "отчёт"})) << rows(right).join(u'|').toStdString();
+    TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
+    refresh(right);
+    EXPECT_EQ(rows(right), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(right).join(u'|').toStdString();
+    // One login, and no QUIT after it (the code page probe before it ends its own connection).
+    const QStringList said = commandsOf(peer, {"USER", "QUIT"});
+    EXPECT_EQ(said.mid(said.indexOf(QStringLiteral("USER user"))), QStringList{QStringLiteral("USER user")}) << said.join(u' ').toStdString();
+}
+
+// The listing of a site gives files the icon of their extension; the main toolbar shows the
+// view window's folder view and its status bar the connection's state; F9 in the site presses
+// the toolbar's "Work".
+TEST_F(ShellFtpWindow, SiteRowsHaveExtensionIconsAndTheSitesKeys)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(0xFF305070);
+    const QString ico = TestEnv::writeFile(QStringLiteral("icons/tvl.ico"), IconExtract::writeIco({picture, picture.scaled(32, 32)}));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral(".tvl"), QString(), QStringLiteral("tvl.File"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("tvl.File\\DefaultIcon"), QString(),
+                        WinPath::fromNative(ico) + QStringLiteral(",0"));
+    TestEnv::writeFile(QStringLiteral("srv/pub/план.tvl"), "plan");
+    Forms::Toolbar *tools = form->Toolbar1();
+    Forms::Button *web = tools->Buttons().Item(QStringLiteral("WebVisible"));
+    ASSERT_TRUE(web);
+    web->setValue(Forms::Button::tbrPressed);
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rowOf(view, QStringLiteral("план"))) << rows(view).join(u'|').toStdString();
+    EXPECT_EQ(rowOf(view, QStringLiteral("план"))->SmallIcon(), QStringLiteral("tvl"));
+    EXPECT_EQ(rowOf(view, QStringLiteral("docs"))->SmallIcon(), QStringLiteral("CloseFold"));
+    EXPECT_EQ(web->Value(), Forms::Button::tbrUnpressed);
+    // The status bar's second panel follows the connection: the listing's last reply came.
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->Text(), QStringLiteral("Приём завершён"));
+    // F9 is the main toolbar's "Work": the right panel's work view goes off.
+    Forms::Menu *workView = form->Menus(QStringLiteral("mnuViewWork"));
+    ASSERT_TRUE(workView && workView->Checked());
+    key(1, Qt::Key_F9);
+    EXPECT_FALSE(workView->Checked());
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+}
+
+// An FTP work with local folders: opened in the view window, its folders fill the right panel
+// as a work's do; the site saved as a work takes those folders, the right panel's masks and its
+// folders flag as its local side.
+TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
+{
+    const QString mirror = TestEnv::makeDir(QStringLiteral("Зеркало"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Второе"));
+    TestEnv::writeFile(QStringLiteral("Зеркало/копия.txt"), "x");
+    WorkEntry local;
+    local.Name = QStringLiteral("Зеркало сайта");
+    local.Paths = {WinPath::fromNative(mirror), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.txt,*.doc");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    EXPECT_EQ(form->panels().state().Path4, WinPath::fromNative(mirror));
+    EXPECT_TRUE(rows(form->ListView1(4)).contains(QStringLiteral("копия"))) << rows(form->ListView1(4)).join(u'|').toStdString();
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Зеркало сайта"));
+
+    TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
+    FtpWorkProps::Form cancel = FtpWorkProps::Form::design();
+    cancel.cancelFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
+    QWidget *keep = form->Toolbar1()->Buttons().Item(QStringLiteral("AddCurDirToWorkLst"))->widget();
+    ASSERT_TRUE(keep && keep->isVisible());
+    UserInput::press(keep);
+    const FtpWorkProps::Form filled = FtpWorkProps::fromArguments(lastDialog(FtpWorkProps::kDialog));
+    EXPECT_EQ(filled.paths, (QStringList{WinPath::fromNative(mirror) + u'\\', WinPath::fromNative(second)}));
+    EXPECT_EQ(filled.masks, (QStringList{"*.txt", "*.doc"}));
+    EXPECT_EQ(filled.child, form->panels().panel[4].filter.ShowFolders);
+    EXPECT_EQ(filled.localName, QStringLiteral("Зеркало"));
+
+    // ".." at the start folder leaves the site, and the right panel's work view goes with it.
+    Forms::Menu *workView = form->Menus(QStringLiteral("mnuViewWork"));
+    ASSERT_TRUE(workView && workView->Checked());
+    select(view, {QStringLiteral("..")});
+    key(1, Qt::Key_Return);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_FALSE(workView->Checked());
+}
+
+// Opening a site while the shell works offline leaves offline mode first, where the toolbar
+// shows it; a work without a server name says so in a plain box.
+TEST_F(ShellFtpWindow, OpeningASiteLeavesOfflineModeAndNeedsAServer)
+{
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    ASSERT_NE(WinInet::InetIsOffline(0), 0);
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    EXPECT_EQ(WinInet::InetIsOffline(0), 0);
+    EXPECT_EQ(form->Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image(), QStringLiteral("Connect"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
+
+    select(view, {QStringLiteral("..")});
+    key(1, Qt::Key_Return);  // ".." at the start folder leaves the site
+    FtpWork::WorkProps props;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp:///pub"), props));
+    refresh(view);
+    select(view, {QStringLiteral("сайт")});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("server name"));
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Please enter a server name!"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
+}
+
+// F5 from the site while the right panel's own folder is gone: the files go to the first of its
+// work's other folders that exists.
+TEST_F(ShellFtpWindow, DownloadFallsBackToTheRightPanelsOtherFolders)
+{
+    const QString gone = TestEnv::makeDir(QStringLiteral("Пропавшая"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Вторая"));
+    WorkEntry local;
+    local.Name = QStringLiteral("Два места");
+    local.Paths = {WinPath::fromNative(gone), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_EQ(form->panels().state().Path4, WinPath::fromNative(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    select(view, {QStringLiteral("отчёт")});
+    key(1, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(second + QStringLiteral("/отчёт.txt")), QByteArray("report"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// Saving the site as a work while the right panel shows the browser cache: the cache gives the
+// work no local side.
+TEST_F(ShellFtpWindow, SavingTheSiteBesideTheCacheViewTakesNoLocalFolder)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/a.htm"), QByteArray("<p>a</p>")));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    form->activateWindow();
+    form->Ind_listview = 4;
+    right->currentView()->setFocus();
+    UserInput::key(Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[4].ieCache);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
+    FtpWorkProps::Form cancel = FtpWorkProps::Form::design();
+    cancel.cancelFlag = true;
+    TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(cancel));
+    QWidget *keep = form->Toolbar1()->Buttons().Item(QStringLiteral("AddCurDirToWorkLst"))->widget();
+    ASSERT_TRUE(keep && keep->isVisible());
+    UserInput::press(keep);
+    EXPECT_EQ(FtpWorkProps::fromArguments(lastDialog(FtpWorkProps::kDialog)).paths, QStringList());
+    WebCache::CacheLists::shared().clear();
+}
+
+// F5 on a remote folder the server will not enter: the folder brings no files, its local folder
+// is made all the same, and the download goes on without a question.
+TEST_F(ShellFtpWindow, DownloadOfAFolderThatCannotBeListedGoesOn)
+{
+    FtpPeer hostile;
+    ASSERT_TRUE(hostile.startHostile(QStringLiteral("refusedcwd")));
+    FtpWork::WorkProps props;
+    props.user = hostile.user;
+    props.password = hostile.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/").arg(hostile.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rowOf(view, QStringLiteral("refused"))) << rows(view).join(u'|').toStdString();
+    select(view, {QStringLiteral("refused")});
+    key(1, Qt::Key_F5);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown().front().prompt.toStdString();
+    EXPECT_TRUE(QFileInfo(local + QStringLiteral("/refused")).isDir());
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+}
+
+// F5 of three local files while the server goes away during the first: the upload asks at once
+// whether to go back ("FtpPutFilesCol"), tries none of the rest, and names every file left.
+TEST_F(ShellFtpWindow, UploadEndsWhenTheServerIsGone)
+{
+    FtpPeer slow;
+    ASSERT_TRUE(slow.startSlow(server, 1 << 20));
+    FtpWork::WorkProps props;
+    props.user = slow.user;
+    props.password = slow.password;
+    props.passiveMode = true;
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(slow.port()), props));
+    for (const char *f : {"а.bin", "б.bin", "в.bin"})
+        TestEnv::writeFile(QStringLiteral("Приёмка/") + QString::fromUtf8(f), QByteArray(8 << 20, 'x'));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    refresh(right);
+    select(right, {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")});
+    QTimer::singleShot(700, [&slow] { slow.stop(); });
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не переданы на сервер:"));
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.contains(QStringLiteral("б.bin")) && said.contains(QStringLiteral("в.bin"))) << said.toStdString();
+    // Named as left, not tried: no failure reason follows them.
+    EXPECT_FALSE(said.contains(QStringLiteral("б.bin (")) || said.contains(QStringLiteral("в.bin ("))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/в.bin")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// A site's rows stand in the order of the type column, as a local folder's do when sorted by
+// it: folders, then files by extension, by name within one (the work's "*.*" lists no file
+// without an extension).
+TEST_F(ShellFtpWindow, SiteRowsStandInTheOrderOfTheirType)
+{
+    for (const char *f : {"srv/pub/b.doc", "srv/pub/a.txt", "srv/pub/README", "srv/pub/c.DOC"})
+        TestEnv::writeFile(QString::fromUtf8(f), "x");
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "b", "c", "a", "отчёт"})) << rows(view).join(u'|').toStdString();
+}
+
+// F5 of a file whose name the local folder shows for another file (its Newname.dat): the
+// question is about the file shown under that name, and "Заменить" replaces that file rather
+// than putting a second one of the same shown name beside it.
+TEST_F(ShellFtpWindow, DownloadOverAFileShownUnderTheNameAsksAboutIt)
+{
+    TestEnv::writeFile(QStringLiteral("Приёмка/x1.txt"), "old");
+    ShellNames::nnAppendRecord(WinPath::fromNative(local), QStringLiteral("x1"), QStringLiteral("txt"), QStringLiteral("отчёт"),
+                               QStringLiteral("txt"), 0);
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    select(view, {QStringLiteral("отчёт")});
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+    key(1, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(DlgFO::fromArguments(lastDialog(DlgFO::kName)).label.contains(QStringLiteral("отчёт.txt")));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/x1.txt")), QByteArray("report"));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/отчёт.txt")));
 }

@@ -37,6 +37,7 @@
 #include "tests/support/UserInput.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
+#include "NewNameTable/DlgFO.h"
 
 #include <QAction>
 #include <QApplication>
@@ -759,4 +760,77 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressShowsTheFolder)
         EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
         m_form.reset();
     }
+}
+
+// The download command on the address of a site's folder without its closing "/": the folder
+// is shown in the panel over the one session that found it (active mode, one login, no QUIT),
+// every file listed, and no local file is written.
+TEST_F(ToolsInShell, DownloadOfAnFtpFolderAddressUsesTheSessionThatFoundIt)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "report");
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/README"), "readme");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlibLogged(served, TestEnv::home() + QStringLiteral("/ftp-commands.log")));
+    load();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub").arg(peer.port())},
+                                   {"LocalName", QStringLiteral("pub")},
+                                   {"LocalPath", m_home},
+                                   {"optSave", 0}});
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(FtpPanelSource::of(m_form->panels()).isFtpPanel(1));
+    QStringList rows;
+    for (Forms::ListItem *it : lv(1)->ListItems())
+        rows << it->Text();
+    EXPECT_EQ(rows, (QStringList{".", "..", "README", "отчёт"}));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\pub"))));
+    QStringList verbs;
+    for (const QString &c : peer.commands())
+        verbs << c.section(u' ', 0, 0);
+    EXPECT_EQ(verbs.count(QStringLiteral("USER")), 1) << verbs.join(u' ').toStdString();
+    // The code page probe before the login ends its own connection with QUIT; the session none.
+    EXPECT_EQ(verbs.mid(verbs.indexOf(QStringLiteral("USER"))).count(QStringLiteral("QUIT")), 0) << verbs.join(u' ').toStdString();
+    EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
+    EXPECT_EQ(FtpPanelSource::of(m_form->panels()).state(1).StartDir, QStringLiteral("/pub"));
+}
+
+// The download command on the address of a site's file over a local file of that name: the
+// transfer of the panels asks with its conflict window (one file: no "Докачать", "Отменить"
+// in place of "Пропустить"), in active mode, and "Заменить" takes the server's file whole; the
+// address's "%" escapes name the file.
+TEST_F(ToolsInShell, DownloadOfAnFtpFileAsksAsTheTransfersDo)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "remote report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlibLogged(served, TestEnv::home() + QStringLiteral("/ftp-commands.log")));
+    load();
+    TestEnv::writeFile(QStringLiteral("приём/отчёт.txt"), "local");
+    const QString into = WinPath::fromNative(TestEnv::home() + QStringLiteral("/приём"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/%D0%BE%D1%82%D1%87%D1%91%D1%82.txt").arg(peer.port())},
+                                   {"LocalName", QStringLiteral("отчёт.txt")},
+                                   {"LocalPath", into},
+                                   {"optSave", 2}});
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/приём/отчёт.txt")), QByteArray("remote report"));
+    DlgFO::Setup asked;
+    for (const auto &b : TestEnv::boxes().shown())
+        if (b.prompt == DlgFO::kName)
+            asked = DlgFO::fromArguments(b.arguments);
+    ASSERT_FALSE(asked.visible.isEmpty());
+    EXPECT_FALSE(asked.visible[0]);
+    EXPECT_EQ(asked.captions[2], QStringLiteral("Отменить"));
+    QStringList verbs;
+    for (const QString &c : peer.commands())
+        verbs << c.section(u' ', 0, 0);
+    EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
+    EXPECT_TRUE(verbs.contains(QStringLiteral("RETR"))) << verbs.join(u' ').toStdString();
 }
