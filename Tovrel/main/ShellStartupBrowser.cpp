@@ -77,12 +77,12 @@ public:
                                            : nullptr;
         return item ? item->Image() : QString();
     }
-    bool picturesShown() const override { return WebOptions::IsInlineImagesOn(); }
     std::shared_ptr<WebSave::PageDocument> document() override
     {
         if (!m_window.page())
             return nullptr;
         m_window.page()->stop();
+        m_window.finishKeeping();
         return Web::PageReader::read(*m_window.page());
     }
     QWidget *window() const override { return &m_window; }
@@ -107,11 +107,17 @@ public:
         const QString use = QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("1"));
         return QuentaSettings::iniNumber(use) == 1 && !ShellLaunchers::MailProgram(m_form->appPath()).isEmpty();
     }
+    // A new HTML letter filed under the project of the view window's folder, the composer's
+    // lists filtered on it, not modal.
     void compose(const QString &address, const QString &subject) override
     {
-        Boxes::Dialog(QStringLiteral("NewLetter2"), {{QStringLiteral("txtTO"), address},
-                                                      {QStringLiteral("txtSubject"), subject},
-                                                      {QStringLiteral("isModal"), 0}});
+        if (!m_form)
+            return;
+        ShellPanels &p = m_form->panels();
+        static Perivo perivo;
+        perivo.setAppPath(m_form->appPath());
+        perivo.NewLetter(Perivo::html, p.GetrProject(m_form->state().DirPath), CurPrj, p.IsInsArcPrj(), {}, m_form,
+                         address, subject);
     }
     void download(const QString &url) override
     {

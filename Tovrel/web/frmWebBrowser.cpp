@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QThread>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -342,6 +343,13 @@ void frmWebBrowser::buildControls()
 bool frmWebBrowser::busy() const
 {
     return m_page && m_page->loading();
+}
+
+void frmWebBrowser::finishKeeping(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (m_keeper && m_keeper->pending() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void frmWebBrowser::showEvent(QShowEvent *event)

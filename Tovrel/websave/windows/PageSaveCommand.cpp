@@ -92,7 +92,6 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
         frmCDLG progress(owner);
         progress.show();
         PageSaver saver(&progress);
-        saver.fetchPictures = host.picturesShown();
         const SaveOutcome out = saver.save(*doc, WinPath::toNative(pageFolder));
         result.savedPath = out.savedPath;
     }

@@ -94,6 +94,7 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     FakeBrowser browser;
     browser.doc = site.document(QStringLiteral("sub/main.html"));
     const QString host = QStringLiteral("127.0.0.1 %1").arg(site.server.port());
+    ASSERT_TRUE(site.cacheAll());
 
     answerSave(QStringLiteral("Главная: сайт"));
     const WebSave::PageSaveResult first = WebSave::SaveFile1(*form, browser, 0);
