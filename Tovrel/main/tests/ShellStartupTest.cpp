@@ -10,6 +10,7 @@
 #include "Lomdex/ShellService.h"
 #include "Perivo/windows/frmMailOptions.h"
 #include "Quenta/QuentaHooks.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
@@ -186,6 +187,38 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookAndTheServiceOpenInTheShellsBro
     qDeleteAll(Web::frmWebBrowser::windows());
     // The other programs reach this program's service where it listens.
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
+}
+
+// A "mailto:" link in the browser opens the suite's composer on a new HTML letter to the link's
+// address, filed under the project of the view window's folder, its lists on that project.
+TEST_F(ShellStartupTest, AMailLinkOpensTheComposerOnTheViewWindowsProject)
+{
+    TestEnv::writeFile(QStringLiteral("app/email"), "#!/bin/sh\n");
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Архив/Сад")));
+    ShellState &st = form->state();
+    st.prj = root;
+    QString garden = archive;
+    st.ArcPrj = cQuenta::instance().Dir_parent(garden);
+    st.DirPath = archive;
+    st.DirRoot = st.ArcPrj;
+    auto &boxes = TestEnv::boxes();
+    boxes.answerDialog(QStringLiteral("NewLetter2"), {});
+    form->panels().MenuCommands.value(QStringLiteral("mnuLeftWeb"))();
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::windows().at(0);
+    w->Navigate(QStringLiteral("mailto:a@example.org?subject=%CF%F0%E8%E2%E5%F2"));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return boxes.pendingAnswers() == 0; }, 20000));
+    const QVariantMap a = boxes.shown().back().arguments;
+    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("NewLetter2"));
+    EXPECT_EQ(a.value(QStringLiteral("txtTO")).toString(), QStringLiteral("a@example.org"));
+    EXPECT_EQ(a.value(QStringLiteral("dType")).toInt(), 1);
+    EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
+    EXPECT_TRUE(a.value(QStringLiteral("InsArcPrj")).toBool());
+    EXPECT_TRUE(a.value(QStringLiteral("Project")).toString().endsWith(QStringLiteral("Сад")))
+        << a.value(QStringLiteral("Project")).toString().toStdString();
+    EXPECT_EQ(a.value(QStringLiteral("isModal")).toInt(), 0);
+    qDeleteAll(Web::frmWebBrowser::windows());
 }
 
 TEST_F(ShellStartupTest, TheViewWindowsWebCommands)
