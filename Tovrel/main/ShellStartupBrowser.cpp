@@ -201,11 +201,27 @@ public:
         WindowSaveHost host(window);
         WebSave::SaveFile1(*m_form, host, kind == 1 ? 1 : 0);
     }
+    // The suite's mail client while [Mail] UseInternal is 1 and it is there, else the system's
+    // default mail client, else none.
     QString mailCommand() const override
     {
-        return m_form ? ShellLaunchers::MailProgram(m_form->appPath()) : QString();
+        if (!m_form)
+            return {};
+        if (internalMail())
+            return ShellLaunchers::MailProgram(m_form->appPath());
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        return QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name) ? command : QString();
     }
-    QString mailToolTip() const override { return QStringLiteral("Email [Почтовый клиент Товрель]"); }
+    QString mailToolTip() const override
+    {
+        if (internalMail())
+            return QStringLiteral("Email [Почтовый клиент Товрель]");
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name);
+        return name + QStringLiteral(" [Почтовый клиент по умолчанию]");
+    }
 
 private:
     QPointer<Form1> m_form;

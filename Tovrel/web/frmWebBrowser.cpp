@@ -310,6 +310,8 @@ void frmWebBrowser::buildControls()
                                                   {"WeekDay", 350}, {"Date", 1000}, {"Time", 800}};
     for (const auto &p : panels)
         m_status->Panels().Add(0, QString::fromLatin1(p.first))->setWidth(p.second);
+    // The bar places its panels itself: the layout gives it the height of a line of its text.
+    m_status->setFixedHeight(qMax(Forms::Twips::toPixelsY(270), m_status->fontMetrics().height() + 8));
     layout->addWidget(m_status);
     m_progress = new QProgressBar(m_status);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));

@@ -18,6 +18,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
 #include "Platform/Forms/Menu.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -219,6 +220,42 @@ TEST_F(ShellStartupTest, AMailLinkOpensTheComposerOnTheViewWindowsProject)
         << a.value(QStringLiteral("Project")).toString().toStdString();
     EXPECT_EQ(a.value(QStringLiteral("isModal")).toInt(), 0);
     qDeleteAll(Web::frmWebBrowser::windows());
+    QFile::remove(WinPath::toNative(m_app) + QStringLiteral("/email"));
+}
+
+// The browser's mail button: the suite's client while [Mail] UseInternal is 1 and it is there,
+// else the system's default mail client with its name, else none.
+TEST_F(ShellStartupTest, TheBrowsersMailButtonTakesTheSuitesOrTheDefaultClient)
+{
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(),
+                        QStringLiteral("/usr/bin/почтальон --compose \"%1\""));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
+                        QStringLiteral("Почтальон"));
+    struct Case {
+        const char *useInternal;
+        bool suite;
+        const char *tip;
+    } cases[] = {
+        {"0", true, "Почтальон [Почтовый клиент по умолчанию]"},
+        {"1", false, "Почтальон [Почтовый клиент по умолчанию]"},
+        {"1", true, "Email [Почтовый клиент Товрель]"},
+    };
+    for (const Case &c : cases) {
+        QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QLatin1String(c.useInternal));
+        if (c.suite)
+            TestEnv::writeFile(QStringLiteral("app/email"), "#!/bin/sh\n");
+        else
+            QFile::remove(WinPath::toNative(m_app) + QStringLiteral("/email"));
+        form->panels().MenuCommands.value(QStringLiteral("mnuLeftWeb"))();
+        ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+        Forms::Button *mail = Web::frmWebBrowser::windows().at(0)->tbToolBar()->Buttons().Item(QStringLiteral("mail"));
+        EXPECT_TRUE(mail->Visible()) << c.tip;
+        EXPECT_EQ(mail->ToolTipText(), QString::fromUtf8(c.tip));
+        EXPECT_EQ(mail->Tag().toString().contains(QStringLiteral("почтальон")), QString::fromUtf8(c.tip).startsWith(QStringLiteral("Почтальон")))
+            << mail->Tag().toString().toStdString();
+        qDeleteAll(Web::frmWebBrowser::windows());
+    }
+    Registry::reset();
 }
 
 TEST_F(ShellStartupTest, TheViewWindowsWebCommands)

@@ -139,8 +139,6 @@ QWebEngineProfile *browserProfile()
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-        // A page that names no charset is read in the system's 8-bit code page.
-        s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         // Other schemes only from a click of the user (mail links reach the window's filter).
         s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         auto *offline = new OfflineSchemeHandler(p);

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -580,6 +581,15 @@ TEST_F(BrowserWindowTest, AnotherSitesStyleSheetAndFrameAreKeptAndStyleThePageOf
 TEST_F(BrowserWindowTest, MenusKeysAndToggles)
 {
     Web::frmWebBrowser *w = Web::frmWebBrowser::open();
+    // The status bar's panels read whole: the status, the clock and the date.
+    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    QCoreApplication::processEvents();
+    for (const char *key : {"Status", "Time", "Date"}) {
+        const QLabel *label = w->StatusBar1()->Panels().Item(QLatin1String(key))->label();
+        ASSERT_TRUE(label) << key;
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << key;
+        EXPECT_GE(w->StatusBar1()->height(), label->fontMetrics().height()) << key;
+    }
     // The search engines with their built-in pictures (an empty cache), the Save menu.
     ASSERT_EQ(w->mnFind()->Count(), 7);
     EXPECT_EQ(w->mnFind()->ItemKey(7), QStringLiteral("https://www.google.com/"));
