@@ -122,6 +122,11 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
         << other.shortcut.toStdString();
     QStringList urlFiles = QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files);
     EXPECT_EQ(urlFiles.size(), 2);
+    // That page again: past the first shortcut of the name (another page's), the one found
+    // through the display-name table leads to this copy and is written again.
+    answerSave(QStringLiteral("Главная: сайт"));
+    EXPECT_EQ(WebSave::SaveFile1(*form, browser, 0).shortcut, other.shortcut);
+    EXPECT_EQ(QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files).size(), 2);
 
     // A page of no http address, and a cancelled dialog, save nothing.
     auto local = std::make_shared<WebSave::StaticDocument>();
