@@ -171,10 +171,11 @@ public:
     }
     QString archiveFolder() const override { return m_form ? m_form->state().SaveHTMLPath : QString(); }
     QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
-    // The view window lists its folder again with the new shortcut selected.
+    // The view window lists its folder again with the new shortcut selected, unless it shows
+    // the browser cache or another folder now.
     void shortcutMade(const QString &folder, const QString &name) override
     {
-        if (!m_form || m_form->state().Path1 != folder)
+        if (!m_form || m_form->panels().panel[1].ieCache || m_form->state().Path1 != folder)
             return;
         ShellState &st = m_form->state();
         ShellPanels &p = m_form->panels();

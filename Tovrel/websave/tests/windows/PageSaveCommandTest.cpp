@@ -25,6 +25,7 @@
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -197,5 +198,23 @@ TEST_F(SaveInShell, ANewWebShortcutIsSelectedInTheViewWindow)
     Forms::ListItem *sel = form->ListView1(1)->SelectedItem();
     ASSERT_TRUE(sel);
     EXPECT_EQ(sel->Text(), QStringLiteral("Сайт: главная"));
+
+    // While the view window shows the browser cache, the shortcut is written and the cache
+    // stays shown.
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    QStringList shown;
+    for (Forms::ListItem *it : lv->ListItems())
+        shown << it->Text();
+    TestEnv::boxes().answerInput(QStringLiteral("Второй"), QStringLiteral("Введите имя простого проекта"));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("urlprj"))->widget());
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(m_home) + QStringLiteral("/Второй.url")).isFile());
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    QStringList after;
+    for (Forms::ListItem *it : lv->ListItems())
+        after << it->Text();
+    EXPECT_EQ(after, shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
