@@ -599,6 +599,7 @@ void frmWebBrowser::urlChanged(const QUrl &url)
     // A page shown from the URL cache keeps its own address.
     const QUrl online = WebRules::OnlineUrl(url);
     const QUrl ftp = WebRules::FtpUrl(url);
+    m_keeper->shown(url);
     NavigateComplete(!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : url);
 }
 

@@ -459,6 +459,18 @@ TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPictures
     cQuenta::instance().SetGlobalOnline();
 }
 
+// A page left for the next one before it had loaded is kept in the URL cache all the same.
+TEST_F(BrowserWindowTest, APageLeftBeforeItHadLoadedIsCached)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    w->Navigate(url("page2.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const char *path : {"page2.html", "index.html"})
+        EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
+    EXPECT_EQ(m_requests.value(QStringLiteral("/index.html")), 1);
+}
+
 // A picture of another site (another port) is kept as received, asked for once; offline the URL
 // cache answers for every site it holds: pictures and a link of the other site come from it,
 // and neither server is asked for anything.
