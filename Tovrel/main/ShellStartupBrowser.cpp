@@ -3,6 +3,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ListItem.h"
@@ -15,6 +16,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1WebModes.h"
 #include "Tovrel/services/ShellHelpers.h"
@@ -222,6 +224,24 @@ public:
         qint32 icon = 0;
         QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name);
         return name + QStringLiteral(" [Почтовый клиент по умолчанию]");
+    }
+    // The default client's icon: its number in its icon file, else the file's first.
+    QImage mailIcon() const override
+    {
+        if (!m_form || internalMail())
+            return {};
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        if (!QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name) || iconFile.isEmpty())
+            return {};
+        cQuenta &q = cQuenta::instance();
+        QImage picture;
+        if (q.Icon_Extract2(iconFile, picture, IconSize::Icon16, icon, false, true)
+            || q.Icon_Extract2(iconFile, picture, IconSize::Icon16, 0, false, true))
+            return picture;
+        // A picture file of this system's icon themes is the icon itself.
+        picture.load(WinPath::toNative(iconFile));
+        return picture.isNull() ? QImage() : picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
 private:

@@ -374,6 +374,11 @@ void frmWebBrowser::Form_Load()
     setWindowTitle(QStringLiteral("Web"));
     // The mail button: the suite's client or the desktop's default, else hidden.
     BrowserShell &shell = browserShell();
+    if (const QImage picture = shell.mailIcon(); !picture.isNull() && m_icons->Exists(QStringLiteral("mail"))) {
+        const int at = m_icons->IndexOf(QStringLiteral("mail"));
+        m_icons->Remove(QStringLiteral("mail"));
+        m_icons->Add(at, QStringLiteral("mail"), Forms::Picture(QPixmap::fromImage(picture)));
+    }
     InitBrowserToolbar();
     if (Forms::Button *mail = m_toolbar->Buttons().Item(QStringLiteral("mail"))) {
         const QString command = shell.mailCommand();

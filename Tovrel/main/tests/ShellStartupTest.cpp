@@ -13,6 +13,8 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include <QImage>
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
@@ -231,6 +233,13 @@ TEST_F(ShellStartupTest, TheBrowsersMailButtonTakesTheSuitesOrTheDefaultClient)
                         QStringLiteral("/usr/bin/почтальон --compose \"%1\""));
     Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
                         QStringLiteral("Почтальон"));
+    // The client's icon file: a green picture.
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString iconFile = TestEnv::makeDir(QStringLiteral("client")) + QStringLiteral("/client.png");
+    ASSERT_TRUE(green.save(iconFile, "PNG"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\DefaultIcon"), QString(),
+                        WinPath::fromNative(iconFile) + QStringLiteral(",0"));
     struct Case {
         const char *useInternal;
         bool suite;
@@ -251,6 +260,11 @@ TEST_F(ShellStartupTest, TheBrowsersMailButtonTakesTheSuitesOrTheDefaultClient)
         Forms::Button *mail = Web::frmWebBrowser::windows().at(0)->tbToolBar()->Buttons().Item(QStringLiteral("mail"));
         EXPECT_TRUE(mail->Visible()) << c.tip;
         EXPECT_EQ(mail->ToolTipText(), QString::fromUtf8(c.tip));
+        // The default client's button shows its icon.
+        const QImage shown = Web::frmWebBrowser::windows().at(0)->imlIcons()->Item(QStringLiteral("mail"))->Picture()
+                                 .pixmap().toImage();
+        EXPECT_EQ(!shown.isNull() && shown.pixelColor(8, 8) == QColor(Qt::green), QString::fromUtf8(c.tip).startsWith(QStringLiteral("Почтальон")))
+            << c.tip;
         EXPECT_EQ(mail->Tag().toString().contains(QStringLiteral("почтальон")), QString::fromUtf8(c.tip).startsWith(QStringLiteral("Почтальон")))
             << mail->Tag().toString().toStdString();
         qDeleteAll(Web::frmWebBrowser::windows());
