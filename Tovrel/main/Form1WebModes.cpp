@@ -1,5 +1,6 @@
 #include "Tovrel/main/Form1WebModes.h"
 
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
@@ -27,6 +28,22 @@ void listUpFront(Form1 &form)
     form.panels().AntiThreeDots(1);
 }
 
+// The right panel stops showing the additional folders of the work the view window showed.
+void closeAdditionalPanel(Form1 &form, const QString &work)
+{
+    ShellPanels &p = form.panels();
+    bool ok = false;
+    const int wn = work.toInt(&ok);
+    if (!ok || wn < 0 || wn >= p.Works.size() || !form.Frame2() || !form.Frame2()->isVisibleTo(&form))
+        return;
+    const QStringList added = p.Works.at(wn).AddPaths;
+    const QStringList shown = p.panel[4].altFolders.value_or(QStringList());
+    if (added.isEmpty() || shown.isEmpty() || !shown.first().startsWith(added.first(), Qt::CaseInsensitive))
+        return;
+    if (const auto close = p.MenuCommands.value(QStringLiteral("mnuWorksClose")))
+        close();
+}
+
 } // namespace
 
 void ShowCurrentProject(Form1 &form)
@@ -36,22 +53,36 @@ void ShowCurrentProject(Form1 &form)
     press(form, "HTML_PRJ", true);
     press(form, "Path1Visible", false);
     form.Toolbar1()->update();
-    if (form.ProgressBar1())
-        form.ProgressBar1()->setVisible(false);
-    st.WN = QStringLiteral("-1");
-    st.Template = QStringLiteral("*.*");
-    panelFiltr &f = p.panel[1].filter;
-    f.ShowFolders = true;
-    f.ShowFiles = true;
-    f.ShowHidden = false;
-    f.Template = QStringLiteral("*.*");
-    p.Toolbar2_init(1);
-    const bool ftp = p.panel[1].ftpShown || p.panel[1].ftpConnected;
-    if (!ftp && !p.panel[1].ieCache && st.Path1 == st.DirPath && p.GetArcFlag(1) == 0) {
-        p.Me_Caption(st.Path1);
-        return;
+    QString oldWork;
+    if (p.panel[1].ftpShown || p.panel[1].ftpConnected) {
+        // The site's session ends; its work number stays as it is.
+        p.leaveSource(1);
+    } else {
+        if (p.panel[1].ieCache) {
+            p.leaveSource(1);
+            p.SelectNavigate(1);
+            p.FindTwoDots(1);
+        }
+        if (Forms::ListView *lv = form.ListView1(1))
+            lv->setVisible(true);
+        if (form.ProgressBar1())
+            form.ProgressBar1()->setVisible(false);
+        oldWork = st.WN;
+        st.WN = QStringLiteral("-1");
+        st.Template = QStringLiteral("*.*");
+        panelFiltr &f = p.panel[1].filter;
+        f.ShowFolders = true;
+        f.ShowFiles = true;
+        f.ShowHidden = false;
+        f.Template = QStringLiteral("*.*");
+        p.Toolbar2_init(1);
+        if (st.Path1 == st.DirPath && p.GetArcFlag(1) == 0) {
+            p.Me_Caption(st.Path1);
+            return;
+        }
     }
     p.SetArcFlag(1, 0);
+    closeAdditionalPanel(form, oldWork);
     cQuenta &q = cQuenta::instance();
     const bool current = !q.GetCurrentProjectFolder().isEmpty();
     const bool returning = !st.Par_dir.isEmpty();
@@ -62,7 +93,6 @@ void ShowCurrentProject(Form1 &form)
         st.Par_dir.clear();
         st.Template = QStringLiteral("*.*");
     }
-    p.leaveSource(1);
     p.Navigate(st.Path1, st.Template, 1, 0, {}, {});
     p.FindTwoDots(1);
     const QString status = q.Rel_Path(st.Path1, st.prj);

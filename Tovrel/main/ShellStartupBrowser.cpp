@@ -3,6 +3,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ListItem.h"
@@ -15,6 +16,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1WebModes.h"
 #include "Tovrel/services/ShellHelpers.h"
@@ -77,12 +79,12 @@ public:
                                            : nullptr;
         return item ? item->Image() : QString();
     }
-    bool picturesShown() const override { return WebOptions::IsInlineImagesOn(); }
     std::shared_ptr<WebSave::PageDocument> document() override
     {
         if (!m_window.page())
             return nullptr;
         m_window.page()->stop();
+        m_window.finishKeeping();
         return Web::PageReader::read(*m_window.page());
     }
     QWidget *window() const override { return &m_window; }
@@ -107,11 +109,17 @@ public:
         const QString use = QuentaSettings::IniRead(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("1"));
         return QuentaSettings::iniNumber(use) == 1 && !ShellLaunchers::MailProgram(m_form->appPath()).isEmpty();
     }
+    // A new HTML letter filed under the project of the view window's folder, the composer's
+    // lists filtered on it, not modal.
     void compose(const QString &address, const QString &subject) override
     {
-        Boxes::Dialog(QStringLiteral("NewLetter2"), {{QStringLiteral("txtTO"), address},
-                                                      {QStringLiteral("txtSubject"), subject},
-                                                      {QStringLiteral("isModal"), 0}});
+        if (!m_form)
+            return;
+        ShellPanels &p = m_form->panels();
+        static Perivo perivo;
+        perivo.setAppPath(m_form->appPath());
+        perivo.NewLetter(Perivo::html, p.GetrProject(m_form->state().DirPath), CurPrj, p.IsInsArcPrj(), {}, m_form,
+                         address, subject);
     }
     void download(const QString &url) override
     {
@@ -165,10 +173,11 @@ public:
     }
     QString archiveFolder() const override { return m_form ? m_form->state().SaveHTMLPath : QString(); }
     QString viewFolder() const override { return m_form ? m_form->state().DirPath : QString(); }
-    // The view window lists its folder again with the new shortcut selected.
+    // The view window lists its folder again with the new shortcut selected, unless it shows
+    // the browser cache or another folder now.
     void shortcutMade(const QString &folder, const QString &name) override
     {
-        if (!m_form || m_form->state().Path1 != folder)
+        if (!m_form || m_form->panels().panel[1].ieCache || m_form->state().Path1 != folder)
             return;
         ShellState &st = m_form->state();
         ShellPanels &p = m_form->panels();
@@ -195,11 +204,45 @@ public:
         WindowSaveHost host(window);
         WebSave::SaveFile1(*m_form, host, kind == 1 ? 1 : 0);
     }
+    // The suite's mail client while [Mail] UseInternal is 1 and it is there, else the system's
+    // default mail client, else none.
     QString mailCommand() const override
     {
-        return m_form ? ShellLaunchers::MailProgram(m_form->appPath()) : QString();
+        if (!m_form)
+            return {};
+        if (internalMail())
+            return ShellLaunchers::MailProgram(m_form->appPath());
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        return QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name) ? command : QString();
     }
-    QString mailToolTip() const override { return QStringLiteral("Email [Почтовый клиент Товрель]"); }
+    QString mailToolTip() const override
+    {
+        if (internalMail())
+            return QStringLiteral("Email [Почтовый клиент Товрель]");
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name);
+        return name + QStringLiteral(" [Почтовый клиент по умолчанию]");
+    }
+    // The default client's icon: its number in its icon file, else the file's first.
+    QImage mailIcon() const override
+    {
+        if (!m_form || internalMail())
+            return {};
+        QString command, iconFile, name;
+        qint32 icon = 0;
+        if (!QuentaSettings::GetDefaultMailClient(command, iconFile, icon, name) || iconFile.isEmpty())
+            return {};
+        cQuenta &q = cQuenta::instance();
+        QImage picture;
+        if (q.Icon_Extract2(iconFile, picture, IconSize::Icon16, icon, false, true)
+            || q.Icon_Extract2(iconFile, picture, IconSize::Icon16, 0, false, true))
+            return picture;
+        // A picture file of this system's icon themes is the icon itself.
+        picture.load(WinPath::toNative(iconFile));
+        return picture.isNull() ? QImage() : picture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
 
 private:
     QPointer<Form1> m_form;

@@ -2,6 +2,7 @@
 // What the browser windows ask of the shell around them (the main window, the mail library,
 // page saving). The shell's start-up installs its own; the fallback does the least.
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -40,9 +41,11 @@ public:
     // Every page a window has loaded is written into the URL cache, also one sent as no cache
     // may keep it, with its frames (WritetoIECacheForce of section Web).
     virtual bool forceCacheWrite() const { return false; }
-    // The mail program's command line and tooltip for the "mail" button ("" hides it).
+    // The mail program's command line, tooltip and picture for the "mail" button ("" hides it;
+    // a null picture keeps the built-in one).
     virtual QString mailCommand() const { return {}; }
     virtual QString mailToolTip() const { return {}; }
+    virtual QImage mailIcon() const { return {}; }
 };
 
 // Installs the shell's own (nullptr: the fallback again).

@@ -63,6 +63,18 @@ void PageKeeper::started()
     m_forcing = false;
 }
 
+void PageKeeper::shown(const QUrl &url)
+{
+    // The page shown before was left before it had loaded: it is kept with the next page's files.
+    // Read from the next page's document, so only when it is of the same site.
+    const QString before = addressOf(m_shown);
+    if (!m_shownLoaded && webAddress(m_shown) && sameOrigin(m_shown, url) && before != addressOf(url)
+        && !m_kept.contains(before) && !m_waiting.contains(before))
+        m_waiting.prepend(before);
+    m_shown = url;
+    m_shownLoaded = false;
+}
+
 void PageKeeper::requested(const QUrl &url)
 {
     if (!webAddress(url))
@@ -80,6 +92,7 @@ void PageKeeper::requested(const QUrl &url)
 void PageKeeper::loaded(const QUrl &pageUrl, bool force)
 {
     m_loading = false;
+    m_shownLoaded = true;
     m_forcing = force;
     if (webAddress(pageUrl) && !m_waiting.contains(addressOf(pageUrl)))
         m_waiting.prepend(addressOf(pageUrl));

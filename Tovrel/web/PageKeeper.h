@@ -31,6 +31,9 @@ public:
 
     // The page begins to load.
     void started();
+    // The window shows a new document (its address committed); a page left before it had
+    // loaded is kept with the next one.
+    void shown(const QUrl &url);
     // A request of the page (frame, picture, style sheet, script): kept when the page has
     // loaded, or a moment after a later request.
     void requested(const QUrl &url);
@@ -65,6 +68,8 @@ private:
     int m_settleTries = 0;
     bool m_loading = false;
     int m_pending = 0;
+    QUrl m_shown;  // the document shown last
+    bool m_shownLoaded = false;  // it has loaded
 };
 
 } // namespace Web

@@ -12,6 +12,12 @@ QString script()
 {
     return QStringLiteral(R"((function () {
   var URLS = {src: 1, href: 1, background: 1, data: 1};
+  function markupOf(d) {
+    var h = d.getElementsByTagName('html')[0], hd = d.getElementsByTagName('head')[0];
+    if (h) return '<html>' + h.innerHTML + '</html>';
+    if (hd) return '<head>' + hd.innerHTML + '</head>' + (d.body ? d.body.innerHTML : '');
+    return '';
+  }
   function read(w, d) {
     function abs(u) { try { return new URL(u, d.baseURI).href; } catch (e) { return u; } }
     var els = [], all = d.getElementsByTagName('*');
@@ -31,7 +37,7 @@ QString script()
       if (doc && doc.documentElement) frames.push(read(fe[k].contentWindow, doc));
       else frames.push({url: abs(fe[k].getAttribute('src') || ''), readable: false});
     }
-    return {url: d.URL, title: d.title, markup: d.documentElement ? d.documentElement.outerHTML : '',
+    return {url: d.URL, title: d.title, markup: markupOf(d),
             elements: els, frames: frames, readable: true};
   }
   return read(window, document);

@@ -131,13 +131,13 @@ WebSave::SaveOutcome SavePage(Web::frmWebBrowser &window, const QString &folder)
     if (!window.page() || folder.isEmpty())
         return none;
     window.page()->stop();
+    window.finishKeeping();
     const std::shared_ptr<WebSave::StaticDocument> doc = Web::PageReader::read(*window.page());
     if (!doc)
         return none;
     frmCDLG progress(&window);
     progress.show();
     WebSave::PageSaver saver(&progress);
-    saver.fetchPictures = WebOptions::IsInlineImagesOn();
     return saver.save(*doc, WinPath::toNative(folder));
 }
 

@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QThread>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -309,6 +310,8 @@ void frmWebBrowser::buildControls()
                                                   {"WeekDay", 350}, {"Date", 1000}, {"Time", 800}};
     for (const auto &p : panels)
         m_status->Panels().Add(0, QString::fromLatin1(p.first))->setWidth(p.second);
+    // The bar places its panels itself: the layout gives it the height of a line of its text.
+    m_status->setFixedHeight(qMax(Forms::Twips::toPixelsY(270), m_status->fontMetrics().height() + 8));
     layout->addWidget(m_status);
     m_progress = new QProgressBar(m_status);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
@@ -344,6 +347,13 @@ bool frmWebBrowser::busy() const
     return m_page && m_page->loading();
 }
 
+void frmWebBrowser::finishKeeping(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (m_keeper && m_keeper->pending() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void frmWebBrowser::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
@@ -364,6 +374,11 @@ void frmWebBrowser::Form_Load()
     setWindowTitle(QStringLiteral("Web"));
     // The mail button: the suite's client or the desktop's default, else hidden.
     BrowserShell &shell = browserShell();
+    if (const QImage picture = shell.mailIcon(); !picture.isNull() && m_icons->Exists(QStringLiteral("mail"))) {
+        const int at = m_icons->IndexOf(QStringLiteral("mail"));
+        m_icons->Remove(QStringLiteral("mail"));
+        m_icons->Add(at, QStringLiteral("mail"), Forms::Picture(QPixmap::fromImage(picture)));
+    }
     InitBrowserToolbar();
     if (Forms::Button *mail = m_toolbar->Buttons().Item(QStringLiteral("mail"))) {
         const QString command = shell.mailCommand();
@@ -589,6 +604,7 @@ void frmWebBrowser::urlChanged(const QUrl &url)
     // A page shown from the URL cache keeps its own address.
     const QUrl online = WebRules::OnlineUrl(url);
     const QUrl ftp = WebRules::FtpUrl(url);
+    m_keeper->shown(url);
     NavigateComplete(!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : url);
 }
 

@@ -100,6 +100,9 @@ public:
     // The page title (the control's Tag).
     QString pageTitle() const { return m_title; }
     bool busy() const;
+    // Lets what the window is still writing into the URL cache finish (at most ms), so a save
+    // that follows finds the page's files there.
+    void finishKeeping(int ms = 5000);
 
 signals:
     // A navigation completed and its address entered the list.

@@ -3,6 +3,7 @@
 
 #include "Tovrel/web/frmWebBrowser.h"
 
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageCombo.h"
@@ -24,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace Web {
@@ -295,12 +297,19 @@ void frmWebBrowser::tbToolBar_ButtonMenuClick(const QString &key)
         tbToolBar_ButtonClick(m_toolbar->Buttons().Item(QStringLiteral("Stop")));
         // A page shown from the cache while offline is there already.
         const QUrl online = m_page ? WebRules::OnlineUrl(m_page->url()) : QUrl();
-        if (m_page && (online.isEmpty() || WebRules::CachedFile(online.toString(QUrl::FullyEncoded)).isEmpty()))
-            m_keeper->keep(m_page->url(), [](const QString &file) {
+        if (m_page && (online.isEmpty() || WebRules::CachedFile(online.toString(QUrl::FullyEncoded)).isEmpty())) {
+            const QUrl shown = online.isEmpty() ? m_page->url() : online;
+            const QString u = cQuenta::instance().DecodeUrl(shown.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded));
+            setStatus(QStringLiteral("Принудительная запись в Кэш ") + u);
+            QPointer<frmWebBrowser> self(this);
+            m_keeper->keep(m_page->url(), [self, u](const QString &file) {
                 if (file.isEmpty())
                     Boxes::msgError(0, QStringLiteral("frmWebbrowser\\tbToolbar_ButtonMenu_Click"),
                                     QStringLiteral("Страница не записана в кэш"));
+                else if (self)
+                    self->setStatus(QStringLiteral("Запись в Кэш ") + u + QStringLiteral(" завершена"));
             }, true);
+        }
         if (wasUp)
             tbToolBar_ButtonClick(noQ);
     }
@@ -362,7 +371,57 @@ QString frmWebBrowser::GetDefaultPageName() const
 
 void frmWebBrowser::SaveFile()
 {
-    browserShell().savePage(*this, -1);
+    if (!m_page)
+        return;
+    // The page is saved as the window holds it, with work offline meanwhile; the state before
+    // comes back afterwards with its indicators.
+    const bool wasOffline = WebOptions::IsOffline();
+    if (!wasOffline && cQuenta::instance().SetGlobalOffline())
+        showOffline();
+    QPointer<frmWebBrowser> self(this);
+    auto restore = [self, wasOffline] {
+        cQuenta &q = cQuenta::instance();
+        if ((wasOffline ? q.SetGlobalOffline() : q.SetGlobalOnline()) && self)
+            self->showOffline();
+    };
+    QString name = GetDefaultPageName();
+    name = cQuenta::instance().ReplNotAllowedSymb(name).trimmed();
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Save;
+    request.title = QStringLiteral("Сохранить веб-страницу");
+    request.fileName = (name.isEmpty() ? QStringLiteral("page") : name) + QStringLiteral(".htm");
+    request.filter = QStringLiteral("Веб-страница, только HTML (*.htm;*.html)|*.htm;*.html|"
+                                    "Веб-архив, один файл (*.mht)|*.mht");
+    const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
+    if (answer.cancelled || answer.fileName.isEmpty() || !m_page) {
+        restore();
+        return;
+    }
+    const QString file = WinPath::toNative(answer.fileName);
+    auto write = [file, restore](const QByteArray &bytes) {
+        QString error;
+        if (!AtomicFile::writeFile(file, bytes, &error))
+            Boxes::msgError(75, QStringLiteral("frmWebBrowser.SaveFile"), error);
+        restore();
+    };
+    if (answer.filterIndex == 2) {
+        m_page->archive(write);
+        return;
+    }
+    // The page as the server sent it, else the document as the window holds it.
+    m_page->received(m_page->url(), [self, write, restore](bool found, const QByteArray &bytes, const QByteArray &) {
+        if (found) {
+            write(bytes);
+            return;
+        }
+        if (!self || !self->m_page) {
+            restore();
+            return;
+        }
+        self->m_page->query(QStringLiteral("(document.doctype ? '<!DOCTYPE ' + document.doctype.name + '>\\n' : '') + "
+                                           "document.documentElement.outerHTML"),
+                            [write](const QVariant &html) { write(html.toString().toUtf8()); });
+    });
 }
 
 void frmWebBrowser::SaveFile1(int kind)

@@ -122,11 +122,12 @@ void CacheLists::LoadIECache(const std::function<void(int, const QString &)> &st
 void CacheLists::build(QList<IECacheEntry> entries)
 {
     clear();
-    // A stable sort on collation keys: no recursion, equal addresses keep their order.
+    // A stable sort on collation keys: no recursion, equal addresses keep their order. The
+    // scheme is left out of the key, so the http and https addresses of a host sort together.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(size_t(entries.size()));
     for (const IECacheEntry &e : entries)
-        keys.push_back(collator().sortKey(e.Url.toLower()));
+        keys.push_back(collator().sortKey(e.Url.mid(schemeLength(e.Url)).toLower()));
     std::vector<int> order(size_t(entries.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
@@ -134,16 +135,19 @@ void CacheLists::build(QList<IECacheEntry> entries)
     for (int i : order)
         m_entries.append(std::move(entries[i]));
 
-    // Every folder of every address, each once whatever its letter case.
+    // Every folder of every address, each once whatever its letter case; a folder is https
+    // when an address below it is.
     struct Found {
-        QString key, scheme;
+        QString key;
         int first;
+        bool https;
     };
     std::vector<Found> found;
     QHash<QString, int> seen;
     for (int n = 1; n <= int(m_entries.size()); ++n) {
         const QString &url = m_entries[n - 1].Url;
         const int s = schemeLength(url);
+        const bool https = s == 8;
         const QString u = url.mid(s);
         int q = int(u.indexOf(u'?'));
         if (q < 0)
@@ -153,10 +157,12 @@ void CacheLists::build(QList<IECacheEntry> entries)
             if (key.isEmpty())
                 break;
             const QString lower = key.toLower();
-            if (seen.contains(lower))
+            if (const auto it = seen.constFind(lower); it != seen.constEnd()) {
+                found[size_t(*it)].https = found[size_t(*it)].https || https;
                 continue;
+            }
             seen.insert(lower, int(found.size()));
-            found.push_back({key, s > 0 ? url.left(s - 3).toLower() : QString(), n});
+            found.push_back({key, n, https});
         }
     }
     std::vector<QCollatorSortKey> folderKeys;
@@ -169,12 +175,19 @@ void CacheLists::build(QList<IECacheEntry> entries)
                      [&](int a, int b) { return folderKeys[size_t(a)].compare(folderKeys[size_t(b)]) < 0; });
     m_folders.reserve(qsizetype(found.size()));
     for (int i : forder) {
-        m_folders.append({found[size_t(i)].key, found[size_t(i)].first, found[size_t(i)].scheme});
-        m_folderByKey.insert(found[size_t(i)].key.toLower(), int(m_folders.size()));
+        const Found &f = found[size_t(i)];
+        m_folders.append({f.key, f.first, f.https ? QStringLiteral("https") : QStringLiteral("http")});
+        m_folderByKey.insert(f.key.toLower(), int(m_folders.size()));
     }
-    // The tree.
+    // The tree: a folder under its nearest folder above it.
+    auto owner = [this](QString key) {
+        for (key = UrlFolder(key); !key.isEmpty(); key = UrlFolder(key))
+            if (const int f = m_folderByKey.value(key.toLower(), 0))
+                return f;
+        return 0;
+    };
     for (int n = 1; n <= int(m_folders.size()); ++n)
-        m_sub[m_folderByKey.value(UrlFolder(m_folders[n - 1].Key).toLower(), 0)].append(n);
+        m_sub[owner(m_folders[n - 1].Key)].append(n);
     for (int n = 1; n <= int(m_entries.size()); ++n) {
         const QString key = folderKeyOfUrl(m_entries[n - 1].Url);
         if (const int f = m_folderByKey.value(key.toLower(), 0))

@@ -1,9 +1,9 @@
 #pragma once
 // The browser cache as lists: one entry per cached http or https address, sorted by address
-// without regard to letter case in the user's locale order, and one folder per host and per
-// folder of the addresses' paths. The folder tree (sub-folders and files of each folder) is
-// kept beside the lists, so a folder is listed from its own rows, whatever the sort order of
-// its neighbours.
+// (scheme aside, so a host's http and https addresses lie together) without regard to letter
+// case in the user's locale order, and one folder per host and per folder of the addresses'
+// paths. The folder tree (sub-folders and files of each folder) is kept beside the lists, so a
+// folder is listed from its own rows, whatever the sort order of its neighbours.
 
 #include <QDateTime>
 #include <QHash>

@@ -27,13 +27,6 @@ const QStringList &pageKinds()
     return k;
 }
 
-QString lookupKey(const QString &url)
-{
-    QUrl u(url.trimmed());
-    u.setFragment(QString());
-    return u.toString(QUrl::FullyEncoded);
-}
-
 // The path below a folder's address as safe names ("" refused): decoded segments, no way up
 // out of it, the query kept in the last name.
 QString relativeBelow(const QString &rest, bool *ok)
@@ -177,10 +170,6 @@ SavePlan savePlan(const CacheLists &lists, const QList<CacheItem> &items, const 
 
 int runSavePlan(const SavePlan &plan, const std::function<void(int, int, const QString &)> &progress)
 {
-    QHash<QString, QString> copies;
-    for (const SaveStep &s : plan.steps)
-        copies.insert(lookupKey(s.url), s.target);
-    const WebSave::LocalCopy local = [&copies](const QString &url) { return copies.value(lookupKey(url)); };
     int written = 0;
     const int n = int(plan.steps.size());
     for (int k = 0; k < n; ++k) {
@@ -188,7 +177,8 @@ int runSavePlan(const SavePlan &plan, const std::function<void(int, int, const Q
         if (progress)
             progress(k + 1, n, s.url);
         QDir().mkpath(QFileInfo(s.target).absolutePath());
-        const bool ok = s.page ? WebSave::convertCachedPageFile(s.localFile, s.target, s.url, local)
+        const bool ok = s.page ? WebSave::convertCachedPageFile(s.localFile, s.target, s.url,
+                                                              WebSave::ConvertAttributes | WebSave::ConvertAbsolute)
                                : copyOver(s.localFile, s.target);
         written += ok ? 1 : 0;
     }

@@ -40,7 +40,8 @@ struct SavePlan {
 // Below `base` (native): a folder item as a folder of its name with the layout of its addresses
 // below it; a file item directly in base.
 SavePlan savePlan(const CacheLists &lists, const QList<CacheItem> &items, const QString &base);
-// Writes the plan; `progress` gets (step from 1, count, address). The number of files written.
+// Writes the plan, pages with their links converted; `progress` gets (step from 1, count,
+// address). The number of files written.
 int runSavePlan(const SavePlan &plan, const std::function<void(int, int, const QString &)> &progress = {});
 
 // Puts the page and its frames into the cache where it holds none of them, from the markup of

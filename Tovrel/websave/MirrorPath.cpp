@@ -91,6 +91,9 @@ QString mirrorRelativePath(const QString &url)
     const QString last = QUrl::fromPercentEncoding(raw.last().toUtf8());
     const bool folderAddress = kept.isEmpty() || path.isEmpty() || last.isEmpty() || last == QLatin1String(".")
                                || last == QLatin1String("..");
+    // An address of a host alone, with no "/" after it, is a file named after the host.
+    if (path.isEmpty() && query.isEmpty())
+        return authority;
     QString file = folderAddress ? QStringLiteral("index.htm") : kept.takeLast();
     if (!query.isEmpty()) {
         const QString qs = QUrl::fromPercentEncoding(query.toUtf8());

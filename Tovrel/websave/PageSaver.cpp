@@ -2,7 +2,6 @@
 
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
 #include "Tovrel/websave/MirrorPath.h"
@@ -15,12 +14,6 @@
 #include <QSet>
 #include <QUrl>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
-
 #include <cstdio>
 
 namespace WebSave {
@@ -32,8 +25,7 @@ const QStringList &imageExtensions()
     static const QStringList e{QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                QStringLiteral("gif"), QStringLiteral("pcx"), QStringLiteral("tiff"),
                                QStringLiteral("tif"), QStringLiteral("png"), QStringLiteral("tga"),
-                               QStringLiteral("dib"), QStringLiteral("jpe"), QStringLiteral("ico"),
-                               QStringLiteral("svg"), QStringLiteral("webp")};
+                               QStringLiteral("dib"), QStringLiteral("jpe")};
     return e;
 }
 
@@ -75,49 +67,10 @@ bool copyInto(const QString &from, const QString &to)
     return putInPlace(part, to);
 }
 
-bool download(CurlSession &curl, const QString &url, const QString &to)
-{
-    AtomicFile::SaveFile f(to);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    bool writeFailed = false;
-    curl.prepare();
-    CURL *e = curl.easy();
-    const QByteArray u = QUrl(url).toEncoded(QUrl::RemoveFragment);
-    curl_easy_setopt(e, CURLOPT_URL, u.constData());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 30L);
-    curl.sink = [&](const char *data, size_t n) {
-        if (f.write(data, qint64(n)) != qint64(n))
-            writeFailed = true;
-        return !writeFailed;
-    };
-    const CURLcode rc = curl.perform();
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    curl.sink = nullptr;
-    curl.finish();
-    if (rc != CURLE_OK || writeFailed || status < 200 || status >= 300) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
 QString readText(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
-bool writeText(const QString &file, const QString &text)
-{
-    return AtomicFile::writeFile(file, text.toLatin1());
 }
 
 } // namespace
@@ -125,34 +78,23 @@ bool writeText(const QString &file, const QString &text)
 QStringList accompanyingUrls(const PageDocument &doc)
 {
     QStringList out;
-    QSet<QString> seen;
-    auto add = [&](const QString &raw) {
+    QString lastSrc, lastBackground;
+    auto add = [&](const QString &raw, QString &last) {
         const QString v = raw.trimmed();
-        if (v.isEmpty() || isNonFileLink(v))
+        if (v.isEmpty() || v == last)
             return;
-        const QString abs = resolveUrl(v, doc.url());
-        if (!seen.contains(abs)) {
-            seen.insert(abs);
-            out << abs;
-        }
+        last = v;
+        if (!isNonFileLink(v))
+            out << resolveUrl(v, doc.url());
     };
     for (const PageElement &e : doc.elements()) {
-        if (e.tag == QLatin1String("frame") || e.tag == QLatin1String("iframe") || e.tag == QLatin1String("a"))
-            continue;
-        add(e.attributes.value(QStringLiteral("src")));
-        add(e.attributes.value(QStringLiteral("background")));
-        if (e.tag == QLatin1String("link"))
-            add(e.attributes.value(QStringLiteral("href")));
+        add(e.attributes.value(QStringLiteral("src")), lastSrc);
+        add(e.attributes.value(QStringLiteral("background")), lastBackground);
     }
     return out;
 }
 
 PageSaver::PageSaver(SaveProgress *progress) : m_progress(progress ? progress : &m_none) {}
-
-bool PageSaver::isPicture(const QString &url) const
-{
-    return m_pictures.contains(url) || imageExtensions().contains(extensionOf(url));
-}
 
 QString PageSaver::cachedFile(const QString &url) const
 {
@@ -165,98 +107,46 @@ SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
     m_cache.clear();
     for (const WinInet::INTERNET_CACHE_ENTRY_INFO &e : WinInet::urlCacheEntries())
         m_cache.insert(lookupKey(e.lpszSourceUrlName), WinPath::toNative(e.lpszLocalFileName));
-    m_offline = WinInet::InetIsOffline() != 0;
     SaveOutcome out;
     QDir().mkpath(folder);
-    m_toConvert.clear();
     m_written.clear();
-    m_pictures.clear();
     saveDocument(doc, folder, out, 0);
-    m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-    for (const auto &[page, url] : m_toConvert) {
-        m_progress->file(QUrl::fromPercentEncoding(url.toUtf8()));
-        convertSavedPage(page, url, folder);
-        m_progress->pump();
-    }
     return out;
 }
 
-QHash<QString, QString> PageSaver::fetchAll(const QStringList &urls, const QString &folder, SaveOutcome &out)
+QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QString &folder, SaveOutcome &out,
+                                           bool percent)
 {
-    struct Job {
-        QString url, path;
-        bool ok = false;
-    };
-    std::vector<Job> jobs;
-    QSet<QString> paths;
-    for (const QString &u : urls) {
-        if (!isHttp(u)) {
-            out.refused << u;
-            continue;
-        }
-        const QString p = mirrorFilePath(folder, u);
-        if (p.isEmpty()) {
-            out.refused << u;
-            continue;
-        }
-        if (paths.contains(p) || m_written.contains(p))
-            continue;
-        paths.insert(p);
-        QDir().mkpath(QFileInfo(p).absolutePath());
-        jobs.push_back({u, p});
-    }
-    // The cache first, on this thread; the rest is downloaded side by side.
-    std::vector<size_t> toFetch;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        const QString c = cachedFile(jobs[i].url);
-        if (!c.isEmpty() && copyInto(c, jobs[i].path))
-            jobs[i].ok = true;
-        else if (!m_offline && (fetchPictures || !isPicture(jobs[i].url)))
-            toFetch.push_back(i);
-    }
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> finished{0};
-    std::mutex m;
-    std::condition_variable cv;
-    const size_t workers = std::min<size_t>(size_t(qMax(1, parallel)), toFetch.size());
-    std::vector<std::thread> threads;
-    for (size_t w = 0; w < workers; ++w)
-        threads.emplace_back([&] {
-            CurlSession curl;
-            for (size_t k; (k = next++) < toFetch.size();) {
-                Job &j = jobs[toFetch[k]];
-                j.ok = download(curl, j.url, j.path);
-                {
-                    // Counted under the lock: the waiting thread never misses the last one.
-                    std::lock_guard<std::mutex> lock(m);
-                    ++finished;
-                }
-                cv.notify_one();
-            }
-        });
-    const size_t total = jobs.size();
-    const size_t fromCache = total - toFetch.size();
-    for (bool all = toFetch.empty(); !all;) {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished >= toFetch.size(); });
-        all = finished >= toFetch.size();
-        lock.unlock();
-        m_progress->percent(int(qRound(100.0 * double(fromCache + finished) / double(qMax<size_t>(1, total)))));
-        m_progress->pump();
-    }
-    for (std::thread &t : threads)
-        t.join();
     QHash<QString, QString> written;
-    for (const Job &j : jobs) {
-        if (j.ok) {
-            written.insert(j.url, j.path);
-            m_written.insert(j.path);
-            ++out.filesSaved;
-        } else {
-            out.failed << j.url;
+    const int n = int(urls.size());
+    for (int i = 0; i < n; ++i) {
+        const QString &u = urls[i];
+        const QString p = isHttp(u) ? mirrorFilePath(folder, u) : QString();
+        if (p.isEmpty()) {
+            if (isHttp(u))
+                out.refused << u;
+        } else if (m_written.contains(p)) {
+            written.insert(u, p);
+        } else if (const QString c = cachedFile(u); !c.isEmpty()) {
+            QDir().mkpath(QFileInfo(p).absolutePath());
+            if (copyInto(c, p)) {
+                written.insert(u, p);
+                m_written.insert(p);
+                ++out.filesSaved;
+                // A script's links lead into the mirror as a page's do.
+                if (extensionOf(u) == QLatin1String("js")) {
+                    m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
+                    m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
+                    ConvRef(p, folder, ConvertAttributes | ConvertAbsolute, m_progress);
+                }
+            }
+        } else if (!out.failed.contains(u)) {
+            out.failed << u;
         }
+        if (percent)
+            m_progress->percent(int(qRound(100.0 * double(i + 1) / double(n))));
     }
-    m_progress->percent(100);
+    m_progress->pump();
     return written;
 }
 
@@ -282,47 +172,47 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
         out.stopped = true;
         return;
     }
+    m_written.insert(page);
     ++out.filesSaved;
     m_progress->pump();
 
-    for (const PageElement &e : doc.elements()) {
-        const QString background = e.attributes.value(QStringLiteral("background")).trimmed();
-        if (!background.isEmpty())
-            m_pictures.insert(resolveUrl(background, a));
-        if (e.tag == QLatin1String("img") || e.tag == QLatin1String("input") || e.tag == QLatin1String("image"))
-            if (const QString src = e.attributes.value(QStringLiteral("src")).trimmed(); !src.isEmpty())
-                m_pictures.insert(resolveUrl(src, a));
-    }
-    QStringList urls = accompanyingUrls(doc);
-    for (const QString &l : collectLinks(readText(page), a, QStringLiteral("link"), QStringLiteral("href")))
-        if (!urls.contains(l) && !isNonFileLink(l))
-            urls << l;
+    m_progress->file(decoded);
+    m_progress->status(QStringLiteral("Поиск ссылок в"));
+    const QStringList urls = accompanyingUrls(doc);
     if (!urls.isEmpty()) {
         m_progress->status(QStringLiteral("Сохранение сопутствующих файлов"));
         m_progress->file(a);
     }
-    const QHash<QString, QString> written = fetchAll(urls, folder, out);
+    copyAll(urls, folder, out, true);
 
-    // Style sheets bring what they refer to; their references then lead to the copies.
-    QList<QPair<QString, QString>> sheets;
-    for (auto it = written.begin(); it != written.end(); ++it)
-        if (extensionOf(it.key()) == QLatin1String("css"))
-            sheets.append({it.key(), it.value()});
+    // The files of the saved page's link tags, and what saved style sheets refer to.
+    m_progress->file(decoded);
+    m_progress->status(QStringLiteral("Поиск ссылок типа link в файле"));
+    const QStringList linked = refDocLink(page, a, QStringLiteral("link"), QStringLiteral("href="), m_progress);
+    if (!linked.isEmpty())
+        m_progress->status(QStringLiteral("Идёт сохранение файла"));
+    QHash<QString, QString> sheets;
+    for (auto [u, p] : copyAll(linked, folder, out, false).asKeyValueRange())
+        if (extensionOf(u) == QLatin1String("css"))
+            sheets.insert(u, p);
     for (int round = 0; round < 3 && !sheets.isEmpty(); ++round) {
         QStringList refs;
-        for (const auto &s : sheets)
-            for (const QString &r : cssLinks(readText(s.second), s.first))
-                if (!refs.contains(r) && !QFileInfo(mirrorFilePath(folder, r)).isFile())
+        for (auto [u, p] : sheets.asKeyValueRange())
+            for (const QString &r : cssLinks(readText(p), u))
+                if (!refs.contains(r))
                     refs << r;
-        const QHash<QString, QString> more = fetchAll(refs, folder, out);
-        for (const auto &s : sheets)
-            writeText(s.second, rewriteCssLinks(readText(s.second), s.first, s.second, folder));
         sheets.clear();
-        for (auto it = more.begin(); it != more.end(); ++it)
-            if (extensionOf(it.key()) == QLatin1String("css"))
-                sheets.append({it.key(), it.value()});
+        for (auto [u, p] : copyAll(refs, folder, out, false).asKeyValueRange())
+            if (extensionOf(u) == QLatin1String("css"))
+                sheets.insert(u, p);
     }
-    m_progress->pump();
+
+    if (!imageExtensions().contains(extensionOf(a))) {
+        m_progress->file(decoded);
+        m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
+        ConvRef(page, folder, ConvertAttributes | ConvertAbsolute, m_progress);
+        m_progress->pump();
+    }
 
     if (depth < 8) {
         for (const std::shared_ptr<PageDocument> &frame : doc.frames()) {
@@ -336,13 +226,12 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
             saveDocument(*frame, folder, inner, depth + 1);
             out.filesSaved += inner.filesSaved;
             out.refused << inner.refused;
-            out.failed << inner.failed;
+            for (const QString &u : inner.failed)
+                if (!out.failed.contains(u))
+                    out.failed << u;
             out.frameLinks << inner.frameLinks;
         }
     }
-
-    if (!imageExtensions().contains(extensionOf(a)))
-        m_toConvert.append({page, a});
 }
 
 } // namespace WebSave

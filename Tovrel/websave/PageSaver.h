@@ -1,12 +1,12 @@
 #pragma once
 // Saving a shown page with its accompanying files into a folder, as a mirror of the site's
-// addresses (see MirrorPath.h). The page comes from the URL cache when it is there, else it is
-// written from the document; pictures, scripts, style sheets (with what they refer to), the
-// files of the page's link tags and the frames are taken from the cache or downloaded through
-// the internet layer (offline: from the cache only). Then the links of each saved page and
-// style sheet lead to the saved copies. A frame of another origin that cannot be read stays a
-// link to its address. "data:" and "javascript:" addresses are never saved as files, and an
-// address that would lead out of the folder is refused.
+// addresses (see MirrorPath.h). Nothing is fetched from the network: every file is copied from
+// the URL cache (what the browser loaded is there); the page itself, when the cache has no
+// copy, is written from the document. The accompanying files are what the elements name in
+// "src" and "background", what the link tags of the saved page name in "href", and what saved
+// style sheets refer to; scripts and pages then have their links converted (RefConv.h). The
+// frames are saved the same way. "data:" and "javascript:" addresses are never saved as files,
+// and an address that would lead out of the folder is refused.
 
 #include "Tovrel/websave/PageDocument.h"
 
@@ -32,7 +32,7 @@ struct SaveOutcome {
     QString savedPath;        // the page file (native); "" when the page could not be placed
     int filesSaved = 0;       // pages, frames and accompanying files written
     QStringList refused;      // addresses with no place inside the folder
-    QStringList failed;       // addresses neither cached nor downloaded
+    QStringList failed;    // addresses the cache has no copy of (not saved)
     QStringList frameLinks;   // frames kept as links (not readable)
     bool stopped = false;     // the user chose not to go on after a write error
 };
@@ -41,32 +41,23 @@ class PageSaver {
 public:
     explicit PageSaver(SaveProgress *progress = nullptr);
 
-    // Saves doc below folder (native). Downloads run side by side, `parallel` at a time.
+    // Saves doc below folder (native).
     SaveOutcome save(const PageDocument &doc, const QString &folder);
-    int parallel = 6;
-    // False while the browser shows no pictures: pictures come from the cache only, so a save
-    // asks the network for nothing the page did not load.
-    bool fetchPictures = true;
 
 private:
     void saveDocument(const PageDocument &doc, const QString &folder, SaveOutcome &out, int depth);
-    // Copies or downloads each address to its mirror path; the paths of those written.
-    QHash<QString, QString> fetchAll(const QStringList &urls, const QString &folder, SaveOutcome &out);
+    // Copies each address from the cache to its mirror path; the paths of those written.
+    QHash<QString, QString> copyAll(const QStringList &urls, const QString &folder, SaveOutcome &out, bool percent);
     QString cachedFile(const QString &url) const;
-    // Pages and their addresses, converted once every file of the save is there.
-    QList<QPair<QString, QString>> m_toConvert;
     QSet<QString> m_written;  // mirror paths written by this save
-    QSet<QString> m_pictures; // addresses the documents name as pictures
-    bool isPicture(const QString &url) const;
 
     SaveProgress *m_progress;
     SaveProgress m_none;
     QHash<QString, QString> m_cache;  // address -> native file of its cache entry
-    bool m_offline = false;
 };
 
-// The accompanying addresses of a document: "src" and "background" of its elements (frames
-// left to the frames) and "href" of its link tags, each once, in document order.
+// The accompanying addresses of a document: the "src" and "background" values of its elements,
+// in document order; a value that repeats the last one taken of its kind is taken once.
 QStringList accompanyingUrls(const PageDocument &doc);
 
 } // namespace WebSave

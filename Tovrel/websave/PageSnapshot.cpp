@@ -39,10 +39,15 @@ QString snapshotScript()
     return QStringLiteral(R"js((function () {
   var names = ['src', 'href', 'background', 'rel', 'name', 'cols', 'rows'];
   function absolute(v, d) { try { return new URL(v, d.baseURI).href; } catch (x) { return v; } }
+  function markupOf(d) {
+    var h = d.getElementsByTagName('html')[0], hd = d.getElementsByTagName('head')[0];
+    if (h) return '<html>' + h.innerHTML + '</html>';
+    if (hd) return '<head>' + hd.innerHTML + '</head>' + (d.body ? d.body.innerHTML : '');
+    return '';
+  }
   function one(d, depth) {
     var out = { url: d.URL, title: d.title, readable: true, elements: [], frames: [],
-                markup: (d.doctype ? '<!DOCTYPE ' + d.doctype.name + '>\n' : '') +
-                        (d.documentElement ? d.documentElement.outerHTML : '') };
+                markup: markupOf(d) };
     var all = d.getElementsByTagName('*');
     for (var i = 0; i < all.length; ++i) {
       var e = all[i], a = {}, any = false;

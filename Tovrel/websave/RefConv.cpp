@@ -1,8 +1,10 @@
 #include "Tovrel/websave/RefConv.h"
 
 #include "Platform/Core/AtomicFile.h"
-
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "Tovrel/websave/MirrorPath.h"
+#include "Tovrel/websave/PageSaver.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,84 +37,77 @@ QString valueText(const QString &raw)
     return d.hasError() ? raw : s;
 }
 
-QString attrDecode(QString v)
+bool hasScheme(const QString &link)
 {
-    v.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
-    return v.trimmed();
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    return re.match(link).hasMatch();
 }
 
-// Where links lead: the saved copy of an address, and, for a save into the site's mirror, the
-// place an address has there whether it was saved or not ("" for one refused).
-struct Targets {
-    LocalCopy saved;
-    LocalCopy place;
-};
-
-// The value written for a link: the saved file relative to the page's folder, or the absolute
-// address; "" keeps the link as it was. A page link (`pageLink`) leads to its place in the
-// mirror even when that page was not saved, so the mirror links up as more of it is saved; an
-// address refused a place leads nowhere rather than out to the network.
-QString newLink(const QString &written, const QString &pageUrl, const QString &pageFile, const Targets &targets,
-                bool pageLink)
+bool endsAuthority(QChar c)
 {
-    const QString link = attrDecode(valueText(written));
-    if (link.isEmpty() || isNonFileLink(link))
-        return {};
-    const QString abs = resolveUrl(link, pageUrl);
-    if (!abs.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !abs.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return {};
-    const int hash = abs.indexOf(u'#');
-    const QString fragment = hash >= 0 ? abs.mid(hash) : QString();
-    QString local = targets.saved(abs);
-    if (local.isEmpty() && targets.place) {
-        const QString place = targets.place(abs);
-        if (place.isEmpty())
-            return QStringLiteral("about:blank");
-        if (pageLink)
-            local = place;
-    }
-    if (!local.isEmpty()) {
-        const QString rel = QFileInfo(pageFile).absoluteDir().relativeFilePath(local);
-        return QString::fromLatin1(QUrl::toPercentEncoding(rel, "/-._~!$'()*+,;=@")) + fragment;
-    }
-    if (abs == link)
-        return {};
-    return QString::fromLatin1(QUrl(abs).toEncoded());
+    return c.isSpace() || QStringLiteral("/?#\"'<>()\\;,").contains(c);
 }
 
-Targets mirrorTargets(const QString &folder)
+bool endsAddress(QChar c)
 {
-    return {mirrorCopies(folder), [folder](const QString &url) { return mirrorFilePath(folder, url); }};
+    return c.isSpace() || QStringLiteral("\"'<>()").contains(c);
 }
 
-QString rewriteTags(const QString &html, const QString &pageUrl, const QString &pageFile, const Targets &targets)
+// The host folder an authority ("host", "Host:8080", "user@host") has in the mirror, written
+// as a link; "" when it has none.
+QString hostFolderLink(const QString &authority)
 {
-    struct Change {
-        int start, length;
-        QString text;
-    };
-    QList<Change> changes;
-    forEachTag(html, [&](const QString &tag, const QList<TagAttribute> &attrs) {
-        const bool pageLinks = tag == QLatin1String("a") || tag == QLatin1String("area");
-        for (const TagAttribute &a : attrs) {
-            const bool href = a.name == QLatin1String("href");
-            if (a.name != QLatin1String("src") && !href && a.name != QLatin1String("background"))
-                continue;
-            const QString v = newLink(a.value, pageUrl, pageFile, targets, pageLinks && href);
-            if (!v.isEmpty())
-                changes.append({a.valueStart, a.valueLength, v});
-        }
-    });
+    const QString rel = mirrorRelativePath(QStringLiteral("http://") + authority + u'/');
+    const int slash = int(rel.indexOf(u'/'));
+    if (slash <= 0)
+        return {};
+    return QString::fromLatin1(QUrl::toPercentEncoding(rel.left(slash), "!$&'()*+,;=@~"));
+}
+
+// Replaces each address that begins at a match of `find` (the host comes next): the scheme
+// and host become `lead` + the host's folder; an address whose host has no folder in the
+// mirror becomes "about:blank" up to its end. `keep` characters of the match stay in front.
+QString replaceHostLinks(const QString &text, const QString &find, Qt::CaseSensitivity cs, int keep,
+                         const QString &keepAs, const QString &lead)
+{
     QString out;
-    out.reserve(html.size() + changes.size() * 16);
+    out.reserve(text.size());
     int at = 0;
-    for (const Change &c : changes) {
-        out += QStringView(html).mid(at, c.start - at);
-        out += c.text;
-        at = c.start + c.length;
+    for (int m = int(text.indexOf(find, 0, cs)); m >= 0; m = int(text.indexOf(find, at, cs))) {
+        const int h = m + int(find.size());
+        int e = h;
+        while (e < text.size() && !endsAuthority(text[e]))
+            ++e;
+        const QString authority = text.mid(h, e - h);
+        out += QStringView(text).mid(at, m - at);
+        out += keepAs.isNull() ? text.mid(m, keep) : keepAs;
+        if (authority.isEmpty()) {
+            out += lead;
+        } else if (const QString folder = hostFolderLink(authority); !folder.isEmpty()) {
+            out += lead + folder;
+        } else {
+            while (e < text.size() && !endsAddress(text[e]))
+                ++e;
+            out += QStringLiteral("about:blank");
+        }
+        at = e;
     }
-    out += QStringView(html).mid(at);
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+// Every match of `find` (letter case ignored) replaced by `with`.
+QString replaceCi(const QString &text, const QString &find, const QString &with)
+{
+    QString out;
+    int at = 0;
+    for (int m = int(text.indexOf(find, 0, Qt::CaseInsensitive)); m >= 0;
+         m = int(text.indexOf(find, at, Qt::CaseInsensitive))) {
+        out += QStringView(text).mid(at, m - at);
+        out += with;
+        at = m + int(find.size());
+    }
+    out += QStringView(text).mid(at);
     return out;
 }
 
@@ -123,11 +118,6 @@ QString readBytes(const QString &file, bool *ok)
     return *ok ? QString::fromLatin1(f.readAll()) : QString();
 }
 
-bool writeBytes(const QString &file, const QString &text)
-{
-    return AtomicFile::writeFile(file, text.toLatin1());
-}
-
 const QRegularExpression &cssUrlPattern()
 {
     static const QRegularExpression re(
@@ -135,6 +125,7 @@ const QRegularExpression &cssUrlPattern()
         QRegularExpression::CaseInsensitiveOption);
     return re;
 }
+
 
 } // namespace
 
@@ -147,7 +138,7 @@ QString siteRootOfUrl(const QString &url)
         skip = 8;
     else
         return {};
-    const int slash = url.indexOf(u'/', skip);
+    const int slash = int(url.indexOf(u'/', skip));
     return slash >= 0 ? url.left(slash + 1) : url + u'/';
 }
 
@@ -156,11 +147,20 @@ QString upPathToSiteRoot(const QString &url)
     QString u = url;
     if (u.endsWith(u'/'))
         u += QStringLiteral("index.htm");
-    const int p = u.indexOf(QLatin1String("://"));
+    const int p = int(u.indexOf(QLatin1String("://")));
     if (p < 0)
         return {};
     const int count = int(u.mid(p + 3).count(u'/'));
     return count > 1 ? QStringLiteral("../").repeated(count - 1) : QString();
+}
+
+QString upPathOfSavedFile(const QString &file, const QString &folder)
+{
+    const QString rel = QDir(folder).relativeFilePath(QFileInfo(file).absolutePath());
+    if (rel.isEmpty() || rel == QLatin1String(".") || rel.startsWith(QLatin1String("..")))
+        return {};
+    const int levels = int(rel.count(u'/'));
+    return QStringLiteral("../").repeated(levels);
 }
 
 bool isNonFileLink(const QString &link)
@@ -173,15 +173,35 @@ bool isNonFileLink(const QString &link)
            || l.startsWith(QLatin1String("blob:"), Qt::CaseInsensitive);
 }
 
-QString resolveUrl(const QString &link, const QString &pageUrl)
+QString resolveUrl(const QString &written, const QString &pageUrl)
 {
-    const QUrl base(pageUrl);
-    const QUrl rel(link.trimmed());
-    if (!rel.isValid())
+    const QString link = written.trimmed();
+    const QString root = siteRootOfUrl(pageUrl);
+    QString folder = pageUrl.left(int(pageUrl.lastIndexOf(u'/')) + 1);
+    if (!root.isEmpty() && folder.size() < root.size())
+        folder = root;  // "http://host" alone: its folder is the root
+    if (link.startsWith(QLatin1String("//")))
+        return (pageUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive) ? QStringLiteral("https:")
+                                                                                 : QStringLiteral("http:"))
+               + link;
+    if (link.startsWith(u'/'))
+        return root + link.mid(1);
+    if (link.startsWith(QLatin1String("./")))
+        return root + link.mid(2);
+    if (link.startsWith(QLatin1String("../"))) {
+        QString start = folder;
+        QString rest = link;
+        do {
+            const int cut = int(start.lastIndexOf(u'/', start.size() - 2));
+            if (cut >= 0 && cut + 1 >= root.size())
+                start = start.left(cut + 1);
+            rest = rest.mid(3);
+        } while (rest.startsWith(QLatin1String("../")));
+        return start + rest;
+    }
+    if (hasScheme(link))
         return link;
-    if (!base.isValid() || base.isRelative())
-        return rel.toString();
-    return base.resolved(rel).toString();
+    return folder + link;
 }
 
 void forEachTag(const QString &html, const std::function<void(const QString &, const QList<TagAttribute> &)> &onTag)
@@ -260,43 +280,92 @@ void forEachTag(const QString &html, const std::function<void(const QString &, c
     }
 }
 
-QStringList collectLinks(const QString &html, const QString &pageUrl, const QString &tagName, const QString &attribute)
+QStringList collectLinks(const QString &html, const QString &pageUrl, const QString &tagName, const QString &attribute,
+                         SaveProgress *progress)
 {
     QStringList out;
-    const QString want = attribute.toLower().remove(u'=');
-    forEachTag(html, [&](const QString &tag, const QList<TagAttribute> &attrs) {
-        if (!tagName.isEmpty() && tag != tagName.toLower())
-            return;
-        for (const TagAttribute &a : attrs) {
-            if (a.name != want)
-                continue;
-            const QString v = attrDecode(valueText(a.value));
-            if (v.isEmpty() || isNonFileLink(v))
-                continue;
-            const QString abs = resolveUrl(v, pageUrl);
-            if (out.isEmpty() || out.last() != abs)
+    const QString open = u'<' + tagName;
+    const int n = int(html.size());
+    int position = 0;
+    while (position < n) {
+        const int lt = int(html.indexOf(open, position, Qt::CaseInsensitive));
+        if (lt < 0)
+            break;
+        const int gt = int(html.indexOf(u'>', lt));
+        if (gt < 0)
+            break;
+        QString tag = html.mid(lt, gt - lt + 1);
+        tag.replace(QLatin1String(" = "), QLatin1String("="));
+        bool found = false;
+        QString value;
+        const int a = int(tag.indexOf(attribute, 0, Qt::CaseInsensitive));
+        if (a >= 0) {
+            const int c = a + int(attribute.size());
+            const QChar first = c < tag.size() ? tag[c] : QChar();
+            if (first == u'"' || first == u'\'') {
+                const int end = int(tag.indexOf(first, c + 1));
+                if (end >= 0) {
+                    value = tag.mid(c + 1, end - c - 1);
+                    found = true;
+                }
+            } else if (c < tag.size()) {
+                // Unquoted: up to the next blank or the tag's end.
+                int end = c;
+                while (end < tag.size() - 1 && !tag[end].isSpace())
+                    ++end;
+                value = tag.mid(c, end - c);
+                found = !value.isEmpty();
+            }
+        }
+        position = gt + 1;
+        if (found) {
+            const QString abs = resolveUrl(valueText(value), pageUrl);
+            if (!abs.isEmpty() && (out.isEmpty() || out.last() != abs))
                 out << abs;
         }
-    });
+        if (progress)
+            progress->percent(qMin(100, int(double(position) / double(n) * 100.0)));
+    }
     return out;
 }
 
-LocalCopy mirrorCopies(const QString &folder)
+QStringList refDocLink(const QString &file, const QString &pageUrl, const QString &tagName, const QString &attribute,
+                       SaveProgress *progress)
 {
-    return [folder](const QString &url) {
-        const QString local = mirrorFilePath(folder, url);
-        return !local.isEmpty() && QFileInfo(local).isFile() ? local : QString();
-    };
+    bool ok = false;
+    const QString text = readBytes(file, &ok);
+    if (!ok || text.isEmpty())
+        return {};
+    if (progress)
+        progress->status(QStringLiteral("Поиск атрибута ") + attribute + QStringLiteral(" в тэгах ") + tagName);
+    return collectLinks(text, pageUrl, tagName, attribute, progress);
 }
 
-QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const QString &folder)
+QString RewriteLinks(const QString &text, const QString &prefix, int flags)
 {
-    return rewriteTags(html, pageUrl, pageFile, mirrorTargets(folder));
-}
-
-QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies)
-{
-    return rewriteTags(html, pageUrl, pageFile, {copies, {}});
+    QString out = text;
+    out.replace(QLatin1String(" = "), QLatin1String("="));
+    if (flags & ConvertAttributes) {
+        for (const char *attr : {"src=", "href=", "background="}) {
+            const QString name = QLatin1String(attr);
+            for (const char *q : {"", "\"", "'"}) {
+                const QString written = name + QLatin1String(q);
+                // Host-relative before site-relative, so "//host" is never read as "/host".
+                out = replaceHostLinks(out, written + QStringLiteral("//"), Qt::CaseInsensitive, 0, written,
+                                       QStringLiteral("../") + prefix);
+            }
+            for (const char *q : {"", "\"", "'"})
+                out = replaceCi(out, name + QLatin1String(q) + u'/', name + QLatin1String(q) + prefix);
+            for (const char *q : {"", "\"", "'"})
+                out = replaceCi(out, name + QLatin1String(q) + QStringLiteral("./"), name + QLatin1String(q) + prefix);
+        }
+    }
+    if (flags & ConvertAbsolute) {
+        for (const char *scheme : {"http://", "https://"})
+            out = replaceHostLinks(out, QLatin1String(scheme), Qt::CaseSensitive, 0, QString(""),
+                                   QStringLiteral("../") + prefix);
+    }
+    return out;
 }
 
 QStringList cssLinks(const QString &css, const QString &cssUrl)
@@ -311,42 +380,38 @@ QStringList cssLinks(const QString &css, const QString &cssUrl)
     return out;
 }
 
-QString rewriteCssLinks(const QString &css, const QString &cssUrl, const QString &cssFile, const QString &folder)
-{
-    const Targets targets = mirrorTargets(folder);
-    QString out;
-    int at = 0;
-    for (auto it = cssUrlPattern().globalMatch(css); it.hasNext();) {
-        const auto m = it.next();
-        const int g = m.captured(2).isEmpty() ? 4 : 2;
-        const QString v = newLink(m.captured(g), cssUrl, cssFile, targets, false);
-        if (v.isEmpty())
-            continue;
-        out += QStringView(css).mid(at, m.capturedStart(g) - at);
-        out += v;
-        at = int(m.capturedEnd(g));
-    }
-    out += QStringView(css).mid(at);
-    return out;
-}
 
-bool convertSavedPage(const QString &pageFile, const QString &pageUrl, const QString &folder)
+bool ConvRef(const QString &file, const QString &folder, int flags, SaveProgress *progress)
 {
+    const QFileInfo fi(file);
+    if (!QFileInfo(folder).isDir() || !fi.isFile() || flags == 0 || fi.size() == 0)
+        return true;
     bool ok = false;
-    const QString text = readBytes(pageFile, &ok);
-    if (!ok)
-        return false;
-    const QString out = rewriteLinks(text, pageUrl, pageFile, folder);
-    return out == text || writeBytes(pageFile, out);
+    const QString text = readBytes(file, &ok);
+    QString error;
+    if (ok) {
+        const QString out = RewriteLinks(text, upPathOfSavedFile(file, folder), ConvertAttributes | ConvertAbsolute);
+        if (progress)
+            progress->percent(0);
+        if (out == text || AtomicFile::writeFile(file, out.toLatin1(), &error))
+            return true;
+    } else {
+        error = QStringLiteral("Файл не прочитан");
+    }
+    Boxes::MsgBox(QStringLiteral("Произошла ошибка при конвертировании файла \r\n") + WinPath::fromNative(file)
+                  + QStringLiteral(" :\r\nОшибка № 75 в пп modRefConv.ConvRef \r\n") + error);
+    return false;
 }
 
-bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const LocalCopy &copies)
+bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, int flags)
 {
+    if (flags == 0)
+        return false;
     bool ok = false;
     const QString text = readBytes(source, &ok);
     if (!ok || text.isEmpty())
         return false;
-    return writeBytes(dest, rewriteLinks(text, url, dest, copies));
+    return AtomicFile::writeFile(dest, RewriteLinks(text, upPathToSiteRoot(url), flags).toLatin1());
 }
 
 } // namespace WebSave

@@ -1,13 +1,12 @@
 #pragma once
-// Link conversion of saved pages. The markup is read as tags: only the values of the "src",
-// "href" and "background" attributes of elements change; text, comments, scripts and style
-// blocks stay exactly as they were. A link whose file was saved below the save folder points
-// at that file, relative to the page; a relative link to anything not saved becomes absolute,
-// so it still leads to the site. In a save into the mirror a page link (`<a href>`, `<area
-// href>`) of any host leads to its page's place in the mirror, saved or not, and an address
-// that has no place there (one that would lead out of the folder) becomes "about:blank".
-// Files are handled as bytes: what is not a
-// link keeps its bytes whatever the page's encoding.
+// Link conversion of saved pages, on the page's text. Saved pages lie in a mirror of the site
+// (MirrorPath.h); a page's "site prefix" is "../" once for each folder level of its page below
+// its host folder. Rewriting makes every " = " "=", then (bit 1) the site-relative ("/x",
+// "./x") and host-relative ("//host/x") values of "src=", "href=" and "background=" lead into
+// the mirror, then (bit 4) every "http://" and "https://" address anywhere in the text leads
+// to its host's folder beside the page's (an address whose host has no folder there becomes
+// "about:blank"). Files are handled as bytes: what is not converted keeps its bytes whatever
+// the page's encoding.
 
 #include <QList>
 #include <QString>
@@ -17,11 +16,20 @@
 
 namespace WebSave {
 
+class SaveProgress;
+
+// Conversion flags.
+enum : int { ConvertAttributes = 1, ConvertAbsolute = 4 };
+
 // "http://host/" (or https) of an address; "" for other schemes.
 QString siteRootOfUrl(const QString &url);
 // "../" once for each folder level of the address's page below its host folder.
 QString upPathToSiteRoot(const QString &url);
-// The absolute address of a link written on the page at pageUrl ("" for an empty pageUrl).
+// The site prefix of a file saved below folder (native paths).
+QString upPathOfSavedFile(const QString &file, const QString &folder);
+// The absolute address of a link written on the page at pageUrl: "//x" takes the page's scheme,
+// "/x" and "./x" lead from the site root, "../" climbs from the page's folder (never above the
+// root), an address with a scheme stays, anything else is joined to the page's folder.
 QString resolveUrl(const QString &link, const QString &pageUrl);
 // True for links that are no file to save: "javascript:", "data:", "mailto:", fragments.
 bool isNonFileLink(const QString &link);
@@ -37,27 +45,26 @@ struct TagAttribute {
 // name in lower case and its attributes.
 void forEachTag(const QString &html, const std::function<void(const QString &, const QList<TagAttribute> &)> &onTag);
 
-// The absolute addresses that `attribute` names in the tags `tagName` ("" for every tag).
-QStringList collectLinks(const QString &html, const QString &pageUrl, const QString &tagName, const QString &attribute);
+// The absolute addresses that `attribute` (with its "=", as "href=") names in the tags
+// `tagName` ("" for every tag): in each tag the first match of the attribute, its value up to
+// the closing quote, or up to a blank or the tag's end when unquoted. An address is left out
+// when it repeats the one found last.
+QStringList collectLinks(const QString &html, const QString &pageUrl, const QString &tagName, const QString &attribute,
+                         SaveProgress *progress = nullptr);
+// The same from a saved file; nothing for a missing or empty file.
+QStringList refDocLink(const QString &file, const QString &pageUrl, const QString &tagName, const QString &attribute,
+                       SaveProgress *progress = nullptr);
 
-// The saved copy (native path) of an absolute address, "" when it was not saved.
-using LocalCopy = std::function<QString(const QString &url)>;
-// The copies in the site's mirror below folder that exist.
-LocalCopy mirrorCopies(const QString &folder);
-
-// The page's links rewritten for the copy saved as pageFile below folder (native paths).
-QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const QString &folder);
-QString rewriteLinks(const QString &html, const QString &pageUrl, const QString &pageFile, const LocalCopy &copies);
-// The same for the url() and @import references of a style sheet.
-QString rewriteCssLinks(const QString &css, const QString &cssUrl, const QString &cssFile, const QString &folder);
-// The absolute addresses a style sheet refers to.
+// The text with its links rewritten for a page whose site prefix is `prefix`.
+QString RewriteLinks(const QString &text, const QString &prefix, int flags);
+// The url() and @import references of a style sheet, as absolute addresses.
 QStringList cssLinks(const QString &css, const QString &cssUrl);
 
-// Converts a saved page file in place (written whole through a temporary file). False when it
-// could not be read or written; the old file then stays.
-bool convertSavedPage(const QString &pageFile, const QString &pageUrl, const QString &folder);
-// Writes dest with the converted text of source (a cached copy of url). False when source is
-// missing or empty or dest cannot be written.
-bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, const LocalCopy &copies);
+// Converts a saved page or script file below folder in place (flags 0 leaves it). False when
+// it could not be written; the old file then stays, and the error has been shown.
+bool ConvRef(const QString &file, const QString &folder, int flags, SaveProgress *progress = nullptr);
+// Writes dest with the converted text of source (a cached copy of url). False, writing
+// nothing, when flags is 0, source is missing or empty or dest cannot be written.
+bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, int flags);
 
 } // namespace WebSave

@@ -10,13 +10,17 @@
 #include "Lomdex/ShellService.h"
 #include "Perivo/windows/frmMailOptions.h"
 #include "Quenta/QuentaHooks.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include <QImage>
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Registry.h"
 #include "Platform/Forms/Menu.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -186,6 +190,86 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookAndTheServiceOpenInTheShellsBro
     qDeleteAll(Web::frmWebBrowser::windows());
     // The other programs reach this program's service where it listens.
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
+}
+
+// A "mailto:" link in the browser opens the suite's composer on a new HTML letter to the link's
+// address, filed under the project of the view window's folder, its lists on that project.
+TEST_F(ShellStartupTest, AMailLinkOpensTheComposerOnTheViewWindowsProject)
+{
+    TestEnv::writeFile(QStringLiteral("app/email"), "#!/bin/sh\n");
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Архив/Сад")));
+    ShellState &st = form->state();
+    st.prj = root;
+    QString garden = archive;
+    st.ArcPrj = cQuenta::instance().Dir_parent(garden);
+    st.DirPath = archive;
+    st.DirRoot = st.ArcPrj;
+    auto &boxes = TestEnv::boxes();
+    boxes.answerDialog(QStringLiteral("NewLetter2"), {});
+    form->panels().MenuCommands.value(QStringLiteral("mnuLeftWeb"))();
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::windows().at(0);
+    w->Navigate(QStringLiteral("mailto:a@example.org?subject=%CF%F0%E8%E2%E5%F2"));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return boxes.pendingAnswers() == 0; }, 20000));
+    const QVariantMap a = boxes.shown().back().arguments;
+    EXPECT_EQ(boxes.shown().back().prompt, QStringLiteral("NewLetter2"));
+    EXPECT_EQ(a.value(QStringLiteral("txtTO")).toString(), QStringLiteral("a@example.org"));
+    EXPECT_EQ(a.value(QStringLiteral("dType")).toInt(), 1);
+    EXPECT_EQ(a.value(QStringLiteral("prjFiltr")).toInt(), 2);
+    EXPECT_TRUE(a.value(QStringLiteral("InsArcPrj")).toBool());
+    EXPECT_TRUE(a.value(QStringLiteral("Project")).toString().endsWith(QStringLiteral("Сад")))
+        << a.value(QStringLiteral("Project")).toString().toStdString();
+    EXPECT_EQ(a.value(QStringLiteral("isModal")).toInt(), 0);
+    qDeleteAll(Web::frmWebBrowser::windows());
+    QFile::remove(WinPath::toNative(m_app) + QStringLiteral("/email"));
+}
+
+// The browser's mail button: the suite's client while [Mail] UseInternal is 1 and it is there,
+// else the system's default mail client with its name, else none.
+TEST_F(ShellStartupTest, TheBrowsersMailButtonTakesTheSuitesOrTheDefaultClient)
+{
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(),
+                        QStringLiteral("/usr/bin/почтальон --compose \"%1\""));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
+                        QStringLiteral("Почтальон"));
+    // The client's icon file: a green picture.
+    QImage green(16, 16, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    const QString iconFile = TestEnv::makeDir(QStringLiteral("client")) + QStringLiteral("/client.png");
+    ASSERT_TRUE(green.save(iconFile, "PNG"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\DefaultIcon"), QString(),
+                        WinPath::fromNative(iconFile) + QStringLiteral(",0"));
+    struct Case {
+        const char *useInternal;
+        bool suite;
+        const char *tip;
+    } cases[] = {
+        {"0", true, "Почтальон [Почтовый клиент по умолчанию]"},
+        {"1", false, "Почтальон [Почтовый клиент по умолчанию]"},
+        {"1", true, "Email [Почтовый клиент Товрель]"},
+    };
+    for (const Case &c : cases) {
+        QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QLatin1String(c.useInternal));
+        if (c.suite)
+            TestEnv::writeFile(QStringLiteral("app/email"), "#!/bin/sh\n");
+        else
+            QFile::remove(WinPath::toNative(m_app) + QStringLiteral("/email"));
+        form->panels().MenuCommands.value(QStringLiteral("mnuLeftWeb"))();
+        ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+        Forms::Button *mail = Web::frmWebBrowser::windows().at(0)->tbToolBar()->Buttons().Item(QStringLiteral("mail"));
+        EXPECT_TRUE(mail->Visible()) << c.tip;
+        EXPECT_EQ(mail->ToolTipText(), QString::fromUtf8(c.tip));
+        // The default client's button shows its icon.
+        const QImage shown = Web::frmWebBrowser::windows().at(0)->imlIcons()->Item(QStringLiteral("mail"))->Picture()
+                                 .pixmap().toImage();
+        EXPECT_EQ(!shown.isNull() && shown.pixelColor(8, 8) == QColor(Qt::green), QString::fromUtf8(c.tip).startsWith(QStringLiteral("Почтальон")))
+            << c.tip;
+        EXPECT_EQ(mail->Tag().toString().contains(QStringLiteral("почтальон")), QString::fromUtf8(c.tip).startsWith(QStringLiteral("Почтальон")))
+            << mail->Tag().toString().toStdString();
+        qDeleteAll(Web::frmWebBrowser::windows());
+    }
+    Registry::reset();
 }
 
 TEST_F(ShellStartupTest, TheViewWindowsWebCommands)

@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -323,7 +324,12 @@ TEST_F(BrowserWindowTest, PagesFramesAndPicturesGoIntoTheUrlCache)
     // The save menu's cache item writes the shown page again from what the engine holds.
     ASSERT_TRUE(WinInet::DeleteUrlCacheEntry(url("index.html")));
     w->tbToolBar_ButtonMenuClick(QStringLiteral("SaveIECache"));
+    Forms::Panel *status = w->StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    EXPECT_EQ(status->Text(), QStringLiteral("Принудительная запись в Кэш ") + url("index.html"));
     EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("index.html")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return status->Text() == QStringLiteral("Запись в Кэш ") + url("index.html") + QStringLiteral(" завершена");
+    })) << status->Text().toStdString();
     EXPECT_EQ(m_requests.value(QStringLiteral("/index.html")), 1);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
@@ -453,6 +459,18 @@ TEST_F(BrowserWindowTest, OfflineAVisitedPageComesFromTheUrlCacheWithItsPictures
     cQuenta::instance().SetGlobalOnline();
 }
 
+// A page left for the next one before it had loaded is kept in the URL cache all the same.
+TEST_F(BrowserWindowTest, APageLeftBeforeItHadLoadedIsCached)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    w->Navigate(url("page2.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    for (const char *path : {"page2.html", "index.html"})
+        EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
+    EXPECT_EQ(m_requests.value(QStringLiteral("/index.html")), 1);
+}
+
 // A picture of another site (another port) is kept as received, asked for once; offline the URL
 // cache answers for every site it holds: pictures and a link of the other site come from it,
 // and neither server is asked for anything.
@@ -575,6 +593,15 @@ TEST_F(BrowserWindowTest, AnotherSitesStyleSheetAndFrameAreKeptAndStyleThePageOf
 TEST_F(BrowserWindowTest, MenusKeysAndToggles)
 {
     Web::frmWebBrowser *w = Web::frmWebBrowser::open();
+    // The status bar's panels read whole: the status, the clock and the date.
+    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    QCoreApplication::processEvents();
+    for (const char *key : {"Status", "Time", "Date"}) {
+        const QLabel *label = w->StatusBar1()->Panels().Item(QLatin1String(key))->label();
+        ASSERT_TRUE(label) << key;
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << key;
+        EXPECT_GE(w->StatusBar1()->height(), label->fontMetrics().height()) << key;
+    }
     // The search engines with their built-in pictures (an empty cache), the Save menu.
     ASSERT_EQ(w->mnFind()->Count(), 7);
     EXPECT_EQ(w->mnFind()->ItemKey(7), QStringLiteral("https://www.google.com/"));
@@ -598,7 +625,12 @@ TEST_F(BrowserWindowTest, MenusKeysAndToggles)
         Qt::KeyboardModifiers mods;
         const char *call;
     };
-    for (const Key k : {Key{Qt::Key_S, Qt::ControlModifier, "save -1"}, Key{Qt::Key_F1, Qt::NoModifier, "help Web.htm"},
+    // Ctrl+S is the page's own Save As.
+    TestEnv::boxes().answerFile({}, QStringLiteral("Сохранить веб-страницу"));
+    QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(w, &ctrlS);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    for (const Key k : {Key{Qt::Key_F1, Qt::NoModifier, "help Web.htm"},
                         Key{Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier, "help Web.htm"}}) {
         m_calls.clear();
         QKeyEvent e(QEvent::KeyPress, k.key, k.mods);
@@ -702,9 +734,13 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
     Web::frmWebBrowser *w = openOn("index.html");
     ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
     waitUntil([&] { return !w->busy(); });
-    // The document as the saver reads it: addresses made absolute, the frame's own document.
+    // The document as the saver reads it: addresses made absolute, the frame's own document;
+    // its markup the html element's content between plain tags.
+    run(w, QStringLiteral("document.documentElement.setAttribute('lang', 'ru')"));
     const auto doc = Web::PageReader::read(*w->page());
     ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->markup().startsWith(QLatin1String("<html><head>"))) << doc->markup().left(40).toStdString();
+    EXPECT_TRUE(doc->markup().endsWith(QLatin1String("</body></html>"))) << doc->markup().right(40).toStdString();
     EXPECT_EQ(doc->url(), url("index.html"));
     EXPECT_EQ(doc->title(), QStringLiteral("Главная"));
     QStringList sources;
@@ -715,6 +751,9 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
     ASSERT_EQ(doc->frames().size(), 1);
     EXPECT_EQ(doc->frames().at(0)->title(), QStringLiteral("Рамка"));
 
+    // What the window loaded is in the URL cache, where the save takes it from.
+    for (const char *path : {"index.html", "pics/a.png", "frame.html", "pics/b.png"})
+        ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
     const QString target = TestEnv::makeDir(QStringLiteral("saved"));
     const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
     ASSERT_FALSE(out.savedPath.isEmpty());
@@ -727,6 +766,37 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
     EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
 }
 
+
+// The Save button saves the page itself where the user says, with work offline meanwhile; the
+// online state comes back afterwards, the toolbar's picture with it.
+TEST_F(BrowserWindowTest, TheSaveButtonSavesThePageOfflineAndPutsTheStateBack)
+{
+    Web::frmWebBrowser *w = openOn("index.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Главная")));
+    ASSERT_FALSE(WebOptions::IsOffline());
+    const QString target = TestEnv::makeDir(QStringLiteral("saveas")) + QStringLiteral("/page.htm");
+    Boxes::FileDialogAnswer chosen;
+    chosen.cancelled = false;
+    chosen.fileName = WinPath::fromNative(target);
+    chosen.filterIndex = 1;
+    auto &boxes = TestEnv::boxes();
+    boxes.answerFile(chosen);
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget());
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(target).isFile(); }));
+    EXPECT_TRUE(waitUntil([&] { return TestEnv::readFile(target).contains("Главная"); }))
+        << TestEnv::readFile(target).constData();
+    EXPECT_TRUE(waitUntil([&] { return !WebOptions::IsOffline(); }));
+    EXPECT_EQ(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->Image(), QStringLiteral("Connect"));
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().kind, Boxes::ScriptedBoxes::Kind::File);
+
+    // Offline before, offline after.
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    boxes.answerFile({});
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget());
+    EXPECT_TRUE(WebOptions::IsOffline());
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOnline());
+}
 
 // With pictures off the page comes without them, and saving it asks the server for none: the
 // picture keeps its address, the page and its frame are saved.
@@ -741,6 +811,8 @@ TEST_F(BrowserWindowTest, WithPicturesOffASaveFetchesNoPicture)
     waitUntil([&] { return !w->busy(); });
     ASSERT_EQ(m_requests.value(QStringLiteral("/pics/a.png")), 0);
 
+    for (const char *path : {"index.html", "frame.html"})
+        ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
     const QString target = TestEnv::makeDir(QStringLiteral("saved"));
     const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
     ASSERT_FALSE(out.savedPath.isEmpty());
@@ -749,7 +821,7 @@ TEST_F(BrowserWindowTest, WithPicturesOffASaveFetchesNoPicture)
     const QDir site = QFileInfo(out.savedPath).dir();
     EXPECT_FALSE(QFileInfo::exists(site.filePath(QStringLiteral("pics/a.png"))));
     EXPECT_TRUE(QFileInfo(site.filePath(QStringLiteral("frame.html"))).isFile());
-    EXPECT_TRUE(TestEnv::readFile(out.savedPath).contains(url("pics/a.png").toUtf8()));
+    EXPECT_TRUE(TestEnv::readFile(out.savedPath).contains("<img src=\"pics/a.png\">"));
     UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("PicMode"))->widget());
     EXPECT_TRUE(WebOptions::IsInlineImagesOn());
 }

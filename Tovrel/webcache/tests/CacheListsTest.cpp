@@ -59,27 +59,35 @@ TEST(CacheLists, AddressHelpers)
 }
 
 // Every folder of every address is kept, once whatever its letter case, sorted; folders that
-// a punctuation sort puts between a folder and its children are kept too.
+// a punctuation sort puts between a folder and its children are kept too. A host's https
+// addresses lie with its http ones, and its folders show https.
 TEST(CacheLists, EveryFolderIsKeptOnceInOrder)
 {
     CacheLists l;
     l.build(entriesOf({QStringLiteral("http://h/b/z.htm"), QStringLiteral("http://h/b!x/y.htm"),
                        QStringLiteral("http://H/A/p.htm"), QStringLiteral("http://h/a/q.htm"),
                        QStringLiteral("http://h/a/p.php?x=1/2"), QStringLiteral("http://g"),
-                       QStringLiteral("https://s/d/e.gif")}));
-    EXPECT_EQ(l.entryCount(), 7);
+                       QStringLiteral("https://s/d/e.gif"), QStringLiteral("http://t/f.htm"),
+                       QStringLiteral("http://s/index.htm")}));
+    EXPECT_EQ(l.entryCount(), 9);
     QStringList k = keys(l);
     for (QString &s : k)
         s = s.toLower();
-    EXPECT_EQ(k, (QStringList{"h", "h/a", "h/b", "h/b!x", "s", "s/d"}));
+    EXPECT_EQ(k, (QStringList{"h", "h/a", "h/b", "h/b!x", "s", "s/d", "t"}));
     EXPECT_EQ(l.findFolder(QStringLiteral("H/A")), l.findFolder(QStringLiteral("h/a")));
     EXPECT_EQ(l.folder(l.findFolder(QStringLiteral("s/d"))).address(), QStringLiteral("https://s/d/"));
-    EXPECT_EQ(rowTexts(l, 0), (QStringList{"h/", "s/"}));
+    EXPECT_EQ(folderStatusText(l, l.findFolder(QStringLiteral("s"))), QStringLiteral("https://s"));
+    EXPECT_EQ(folderStatusText(l, l.findFolder(QStringLiteral("t"))), QStringLiteral("http://t"));
+    EXPECT_EQ(rowTexts(l, 0), (QStringList{"h/", "s/", "t/"}));
     EXPECT_EQ(rowTexts(l, l.findFolder(QStringLiteral("h"))), (QStringList{"a/", "b/", "b!x/"}));
     EXPECT_EQ(rowTexts(l, l.findFolder(QStringLiteral("h/a"))), (QStringList{"p", "p", "q"}));
-    // Sorted by address, letter case aside.
+    EXPECT_EQ(rowTexts(l, l.findFolder(QStringLiteral("s"))), (QStringList{"d/", "index"}));
+    // Sorted by address, scheme and letter case aside.
     for (int n = 2; n <= l.entryCount(); ++n)
-        EXPECT_LE(compareText(l.entry(n - 1).Url, l.entry(n).Url), 0) << n;
+        EXPECT_LE(compareText(l.entry(n - 1).Url.section(QStringLiteral("://"), 1),
+                              l.entry(n).Url.section(QStringLiteral("://"), 1)),
+                  0)
+            << n;
 }
 
 // Decoded names are shown without what hides or turns text round (ESC sequences, CR LF, the

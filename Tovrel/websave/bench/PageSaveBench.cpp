@@ -1,7 +1,9 @@
-// Saving a page of 200 pictures and 20 style sheets from python's http.server on loopback,
-// with its files, beside wget -p -k on the same server in the same run.
+// Saving a page of 200 pictures and 20 style sheets with its files from the URL cache (as the
+// browser left them there), beside wget -p -k fetching the same page from python's http.server
+// on loopback in the same run.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
 #include "Platform/Internet/tests/PeerServer.h"
 #include "Tovrel/websave/PageSaver.h"
@@ -49,6 +51,7 @@ struct Setup {
         html += "</body></html>\n";
         write(QStringLiteral("/page.html"), html);
         server.startHttp(root);
+        cacheAll();
         url = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.port());
         doc.pageUrl = url;
         doc.pageMarkup = QString::fromUtf8(html);
@@ -67,7 +70,16 @@ struct Setup {
         QFile f(root + path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
+        cached.append({path, bytes});
     }
+    // The site's files into the URL cache, once the server's port is known.
+    void cacheAll()
+    {
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+        for (const auto &[path, bytes] : cached)
+            WinInet::StoreUrlCacheEntry(base + path, bytes);
+    }
+    QList<QPair<QString, QByteArray>> cached;
     QString freshFolder()
     {
         static int n = 0;
@@ -83,11 +95,11 @@ Setup &setup()
     return *s;
 }
 
-// Rounds of the save (`parallel` downloads at a time) beside wget -p -k on the same server.
+// Rounds of the save beside wget -p -k on the same server.
 void BM_SavePageBesideWget(benchmark::State &state)
 {
     Setup &s = setup();
-    BesideTool rounds(state.range(0) == 1 ? "save, one download at a time / wget -p -k" : "save, six at a time / wget -p -k");
+    BesideTool rounds("save from the cache / wget -p -k");
     for (auto _ : state) {
         bool ok = false;
         rounds.round(
@@ -97,7 +109,6 @@ void BM_SavePageBesideWget(benchmark::State &state)
                 WebSave::SaveOutcome out;
                 const BesideTool::Sample taken = BesideTool::ours([&] {
                     WebSave::PageSaver saver;
-                    saver.parallel = int(state.range(0));
                     out = saver.save(s.doc, folder);
                 });
                 if (out.filesSaved != 1 + kPictures + kSheets)
@@ -115,7 +126,7 @@ void BM_SavePageBesideWget(benchmark::State &state)
     rounds.report(state);
 }
 
-BENCHMARK(BM_SavePageBesideWget)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_SavePageBesideWget)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

@@ -2,10 +2,12 @@
 #include "Tovrel/websave/PageRebuild.h"
 #include "Tovrel/websave/RefConv.h"
 
+#include "Platform/Core/Boxes.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,9 @@ TEST(MirrorPath, AddressesLandInsideTheirHostFolderOrAreRefused)
         const char *rel;  // "" = refused
     } cases[] = {
         {"http://host/", "host/index.htm"},
-        {"http://host", "host/index.htm"},
+        // A host alone is a file named after it.
+        {"http://host", "host"},
+        {"http://Host:8080", "host 8080"},
         {"http://Host:8080/a/b.htm", "host 8080/a/b.htm"},
         {"http://host/dir/page.php?id=5", "host/dir/page.php&id=5"},
         {"http://host/a%20b/c.htm#top", "host/a b/c.htm"},
@@ -72,58 +76,83 @@ TEST(RefConv, AddressHelpers)
     EXPECT_EQ(siteRootOfUrl(QStringLiteral("ftp://h/")), QString());
     EXPECT_EQ(upPathToSiteRoot(QStringLiteral("http://h/a/b/p.htm")), QStringLiteral("../../"));
     EXPECT_EQ(upPathToSiteRoot(QStringLiteral("http://h/")), QString());
+    EXPECT_EQ(upPathToSiteRoot(QStringLiteral("http://h")), QString());
+    EXPECT_EQ(upPathToSiteRoot(QStringLiteral("http://h/p.php?x=/y")), QStringLiteral("../"));
     EXPECT_EQ(upPathToSiteRoot(QStringLiteral("no scheme")), QString());
+    EXPECT_EQ(upPathOfSavedFile(QStringLiteral("/t/h/a/b/p.htm"), QStringLiteral("/t")), QStringLiteral("../../"));
+    EXPECT_EQ(upPathOfSavedFile(QStringLiteral("/t/h/p.htm"), QStringLiteral("/t/")), QString());
     struct Case {
         const char *link, *abs;
     } cases[] = {
         {"//other/b.htm", "http://other/b.htm"}, {"/img/a.gif", "http://h/img/a.gif"},
-        {"./x.gif", "http://h/a/b/x.gif"},       {"../x.gif", "http://h/a/x.gif"},
-        {"../../x.gif", "http://h/x.gif"},      {"y.gif", "http://h/a/b/y.gif"},
-        {"http://z/q", "http://z/q"},
+        // "./" leads from the site root, not from the page's folder.
+        {"./x.gif", "http://h/x.gif"},          {"../x.gif", "http://h/a/x.gif"},
+        {"../../x.gif", "http://h/x.gif"},      {"../../../../x.gif", "http://h/x.gif"},
+        {"y.gif", "http://h/a/b/y.gif"},        {"HTTP://z/q", "HTTP://z/q"},
+        {"https://z/q", "https://z/q"},         {"", "http://h/a/b/"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(resolveUrl(QString::fromUtf8(c.link), QStringLiteral("http://h/a/b/p.htm")), QString::fromUtf8(c.abs))
             << c.link;
+    EXPECT_EQ(resolveUrl(QStringLiteral("/x"), QStringLiteral("file:///d/p.htm")), QStringLiteral("x"));
+    EXPECT_EQ(resolveUrl(QStringLiteral("//s/x"), QStringLiteral("https://h/p.htm")), QStringLiteral("https://s/x"));
 }
 
-// Only attribute values of elements change: visible text, comments, scripts and style blocks
-// that hold the same addresses keep them. Page links lead into the mirror (another host's
-// folder included) whether saved or not; a picture not saved points out; an address with no
-// place in the mirror leads nowhere.
-TEST(RefConv, RewritingTouchesAttributesOnly)
+// The text rules: " = " everywhere, the nine attribute rules (case ignored, written in lower
+// case), then every "http://" and "https://" into the host's folder beside the site's.
+TEST(RefConv, RewritingFollowsTheTextRules)
 {
-    const QString t = TestEnv::makeDir(QStringLiteral("save"));
-    QDir().mkpath(t + QStringLiteral("/h/img"));
+    struct Case {
+        const char *prefix, *in, *out;
+        int flags;
+    } cases[] = {
+        {"../../", "src=/img/a.gif", "src=../../img/a.gif", 1},
+        {"../../", "SRC='/img/a.gif'", "src='../../img/a.gif'", 1},
+        {"../../", "<a HREF=\"//SITE/b.htm\">", "<a href=\"../../../site/b.htm\">", 1},
+        {"../../", "background=./c.gif", "background=../../c.gif", 1},
+        {"../../", "href=img/d.htm, href=../e.htm", "href=img/d.htm, href=../e.htm", 5},
+        {"../../", "see http://SITE/f.htm here", "see ../../../site/f.htm here", 5},
+        {"../../", "HTTP://SITE/f.htm", "HTTP://SITE/f.htm", 5},
+        {"../../", "<a href=\"https://s:8443/x\">", "<a href=\"../../../s%208443/x\">", 5},
+        {"", "src=/a.gif src=//SITE/a.gif", "src=a.gif src=../site/a.gif", 1},
+        // Only one blank on each side is normalised, in scripts and text as well.
+        {"", "src =/a.gif", "src =/a.gif", 1},
+        {"", "src = /a.gif; x = 1", "src=a.gif; x=1", 1},
+        {"", "<img lowsrc=/l.gif>", "<img lowsrc=l.gif>", 1},
+        // Without the attribute bit only the absolute addresses change.
+        {"../", "src=/a.gif http://h/x", "src=/a.gif ../../h/x", 4},
+        {"", "src=/a.gif http://h/x", "src=/a.gif http://h/x", 0},
+        // A host with no folder in the mirror leads nowhere rather than out of the folder.
+        {"", "<img src=\"http://%2e%2e/e.png\"><img src=//../x>", "<img src=\"about:blank\"><img src=about:blank>", 5},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RewriteLinks(QString::fromUtf8(c.in), QString::fromUtf8(c.prefix), c.flags).toStdString(), c.out) << c.in;
+}
+
+// A saved page converts in place by its place below the folder; flags 0, an empty file and a
+// cached copy into an unwritable target change nothing.
+TEST(RefConv, ConvertingSavedAndCachedFiles)
+{
+    const QString t = TestEnv::makeDir(QStringLiteral("conv"));
     QDir().mkpath(t + QStringLiteral("/h/a"));
-    for (const char *f : {"/h/img/a.gif", "/h/a/b.htm", "/h/a/c d.gif"})
-        TestEnv::writeFile(QStringLiteral("save") + QString::fromLatin1(f), "x");
-    const QString page = t + QStringLiteral("/h/a/p.htm");
-    const QString html = QStringLiteral(
-        "<html><body background=\"/img/a.gif\">\n"
-        "<p>See http://h/img/a.gif and src=/img/a.gif here; a = b</p>\n"
-        "<!-- <img src=\"/img/a.gif\"> -->\n"
-        "<script>var u = \"http://h/img/a.gif\"; var s = '<img src=/img/a.gif>';</script>\n"
-        "<style>.x { background: url(/img/a.gif) }</style>\n"
-        "<IMG SRC='/img/a.gif'><img src = //h/img/a.gif><a href=b.htm#top>b</a>\n"
-        "<a href=\"http://h/a/b.htm\">abs</a><a href=\"missing.htm\">gone</a>\n"
-        "<img src=\"gone.gif\"><a href=\"http://Other:8080/x/y.htm#z\">far</a><a href=\"//far/\">far</a>"
-        "<a href=\"/a%2f..%2f..%2fx\">out</a><img src=\"http://%2e%2e/e.png\">\n"
-        "<img src=\"c%20d.gif\"><a href=\"#frag\">f</a><a href=\"javascript:go()\">j</a>"
-        "<img src=\"data:image/gif;base64,R0lG\"><a href=\"mailto:a@h\">m</a></body></html>");
-    const QString out = rewriteLinks(html, QStringLiteral("http://h/a/p.htm"), page, t);
-    const QString expected = QStringLiteral(
-        "<html><body background=\"../img/a.gif\">\n"
-        "<p>See http://h/img/a.gif and src=/img/a.gif here; a = b</p>\n"
-        "<!-- <img src=\"/img/a.gif\"> -->\n"
-        "<script>var u = \"http://h/img/a.gif\"; var s = '<img src=/img/a.gif>';</script>\n"
-        "<style>.x { background: url(/img/a.gif) }</style>\n"
-        "<IMG SRC='../img/a.gif'><img src = ../img/a.gif><a href=b.htm#top>b</a>\n"
-        "<a href=\"b.htm\">abs</a><a href=\"missing.htm\">gone</a>\n"
-        "<img src=\"http://h/a/gone.gif\"><a href=\"../../other%208080/x/y.htm#z\">far</a><a href=\"../../far/index.htm\">far</a>"
-        "<a href=\"about:blank\">out</a><img src=\"about:blank\">\n"
-        "<img src=\"c%20d.gif\"><a href=\"#frag\">f</a><a href=\"javascript:go()\">j</a>"
-        "<img src=\"data:image/gif;base64,R0lG\"><a href=\"mailto:a@h\">m</a></body></html>");
-    EXPECT_EQ(out.toStdString(), expected.toStdString());
+    TestEnv::writeFile(QStringLiteral("conv/h/a/p.htm"), "<img src=\"/i.gif\"><a href=http://h/a/q.htm>");
+    TestEnv::writeFile(QStringLiteral("conv/h/a/empty.htm"), "");
+    EXPECT_TRUE(ConvRef(t + QStringLiteral("/h/a/p.htm"), t, 0));
+    EXPECT_EQ(TestEnv::readFile(t + QStringLiteral("/h/a/p.htm")), QByteArray("<img src=\"/i.gif\"><a href=http://h/a/q.htm>"));
+    EXPECT_TRUE(ConvRef(t + QStringLiteral("/h/a/p.htm"), t, 7));
+    EXPECT_EQ(TestEnv::readFile(t + QStringLiteral("/h/a/p.htm")), QByteArray("<img src=\"../i.gif\"><a href=../../h/a/q.htm>"));
+    EXPECT_TRUE(ConvRef(t + QStringLiteral("/h/a/empty.htm"), t, 5));
+    EXPECT_EQ(QFileInfo(t + QStringLiteral("/h/a/empty.htm")).size(), 0);
+
+    TestEnv::writeFile(QStringLiteral("conv/cached"), "<a href=\"/x.htm\">\xe0\xe1</a>");
+    EXPECT_TRUE(convertCachedPageFile(t + QStringLiteral("/cached"), t + QStringLiteral("/out.htm"),
+                                      QStringLiteral("http://h/d/p.htm"), 5));
+    EXPECT_EQ(TestEnv::readFile(t + QStringLiteral("/out.htm")), QByteArray("<a href=\"../x.htm\">\xe0\xe1</a>"));
+    EXPECT_FALSE(convertCachedPageFile(t + QStringLiteral("/cached"), t + QStringLiteral("/no/such/dir/x.htm"),
+                                       QStringLiteral("http://h/p.htm"), 5));
+    EXPECT_FALSE(convertCachedPageFile(t + QStringLiteral("/cached"), t + QStringLiteral("/zero.htm"), QStringLiteral("http://h/p.htm"), 0));
+    EXPECT_FALSE(QFileInfo::exists(t + QStringLiteral("/zero.htm")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
 
 TEST(RefConv, StyleSheetReferencesAndLinkTagsAreFound)
@@ -132,10 +161,15 @@ TEST(RefConv, StyleSheetReferencesAndLinkTagsAreFound)
                                        "i { background: url(data:image/png;base64,AA) }");
     EXPECT_EQ(cssLinks(css, QStringLiteral("http://h/css/s.css")),
               (QStringList{QStringLiteral("http://h/css/more.css"), QStringLiteral("http://h/img/bg.png")}));
+    // The first match of the attribute in each tag; only a repeat of the last one is dropped;
+    // a value with no closing quote gives nothing, an empty one the page's folder.
     const QString html = QStringLiteral("<link rel=stylesheet href=\"/s.css\"><LINK REL=icon HREF='fav.ico'>"
-                                        "<script>'<link href=x.css>'</script><a href=\"z.htm\">");
+                                        "<link href = \"fav.ico\"><link href=/s.css type=text/css><link href=\"open>"
+                                        "<link href=\"\"><linkx href=z.css><a href=\"z.htm\">");
     EXPECT_EQ(collectLinks(html, QStringLiteral("http://h/d/p.htm"), QStringLiteral("link"), QStringLiteral("href=")),
-              (QStringList{QStringLiteral("http://h/s.css"), QStringLiteral("http://h/d/fav.ico")}));
+              (QStringList{QStringLiteral("http://h/s.css"), QStringLiteral("http://h/d/fav.ico"),
+                           QStringLiteral("http://h/s.css"), QStringLiteral("http://h/d/"),
+                           QStringLiteral("http://h/d/z.css")}));
 }
 
 TEST(PageRebuild, FramesetFromItsElements)

@@ -41,10 +41,13 @@ struct Recorder : SaveProgress {
 
 } // namespace
 
-// The frameset, its frames and every file they name land in the site's mirror; every reference
-// of the saved pages and the style sheet leads to a saved file, so the copy opens offline.
+// The frameset, its frames and every file they name land in the site's mirror from the cache;
+// every reference of the saved pages leads to a saved file, so the copy opens offline. Scripts
+// are converted as pages are, and absolute addresses in the text lead into the mirror too.
 TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
 {
+    ASSERT_TRUE(site.cacheAll());
+    site.server.stop();  // nothing is asked of the network
     Recorder progress;
     PageSaver saver(&progress);
     const SaveOutcome out = saver.save(*site.frameset(true), folder);
@@ -58,48 +61,63 @@ TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
     EXPECT_EQ(filesBelow(folder), expected);
     for (const QString &f : {QStringLiteral("index.html"), QStringLiteral("left.html"), QStringLiteral("sub/main.html"),
                              QStringLiteral("css/site.css")}) {
-        const QStringList missing = missingReferences(folder + u'/' + host + u'/' + f);
+        QStringList missing = missingReferences(folder + u'/' + host + u'/' + f);
+        missing.removeAll(QStringLiteral("about:blank"));
         EXPECT_TRUE(missing.isEmpty()) << f.toStdString() << ": " << missing.join(u' ').toStdString();
     }
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/b.png")), SiteFixture::png() + "b");
-    // Scripts and text keep their addresses.
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/js/app.js")),
-              SiteFixture::Site::read(site.root + QStringLiteral("/js/app.js")));
-    EXPECT_TRUE(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html"))
-                    .contains("Text that names http://127.0.0.1/img/a.png stays."));
+              "var u=\"/img/a.png\"; var t='<img src=../img/a.png>';\n");
+    const QByteArray main = SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html"));
+    EXPECT_TRUE(main.contains("Text that names ../../127.0.0.1/img/a.png stays.")) << main.constData();
+    EXPECT_TRUE(main.contains("href=\"../css/site.css\"")) << main.constData();
     EXPECT_EQ(out.frameLinks, QStringList{QStringLiteral("http://localhost:%1/left.html").arg(site.server.port())});
-    // The address that climbs out of the site is refused and nothing lands beside the folder.
+    // The address that climbs out of the site is refused and nothing lands beside the folder;
+    // its reference leads nowhere.
     EXPECT_TRUE(out.refused.join(u' ').contains(QLatin1String("escape.png"))) << out.refused.join(u' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/escape.png")));
-    // Its reference leads nowhere rather than out to the network.
-    EXPECT_FALSE(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html")).contains("escape.png"));
+    EXPECT_FALSE(main.contains("escape.png")) << main.constData();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).absolutePath() + QStringLiteral("/escape.png")));
     EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
-    EXPECT_EQ(out.filesSaved, expected.size());
-    EXPECT_TRUE(progress.statuses.contains(QStringLiteral("Сохранение сопутствующих файлов")));
-    EXPECT_EQ(progress.lastPercent, 100);
+    for (const char *status : {"Идёт сохранение файла", "Поиск ссылок в", "Сохранение сопутствующих файлов",
+                               "Поиск ссылок типа link в файле", "Преобразование ссылок в файле"})
+        EXPECT_TRUE(progress.statuses.contains(QString::fromUtf8(status))) << status;
 }
 
-// With the server gone the cached copies serve: the page as the browser received it and its
-// pictures; what neither the cache nor the server has is reported, and its link points out.
-TEST_F(PageSaverTest, CachedCopiesServeWhenTheSiteIsGone)
+// Only the cache serves, also with the server there: the page as the browser received it and
+// its cached pictures; what the cache lacks is reported and not fetched, and its link leads to
+// its place in the mirror all the same.
+TEST_F(PageSaverTest, OnlyTheCacheServes)
 {
     const QString page = site.url(QStringLiteral("left.html"));
     ASSERT_TRUE(WinInet::StoreUrlCacheEntry(page, "<html><body><img src=\"img/a.png\"><img src=\"img/zz.png\">"
+                                                  "<img src=\"" + site.url(QStringLiteral("img/b.png")).toUtf8() + "\">"
                                                   "</body></html>"));
     ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/a.png")), "cached-a"));
     auto doc = site.document(QStringLiteral("left.html"));
     doc->pageMarkup = QStringLiteral("<html>rebuilt</html>");
-    doc->pageElements.append({QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/zz.png"))}}});
-    site.server.stop();
+    doc->pageElements.append({QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/b.png"))}}});
 
     const SaveOutcome out = PageSaver().save(*doc, folder);
     EXPECT_EQ(filesBelow(folder), (QStringList{host + QStringLiteral("/img/a.png"), host + QStringLiteral("/left.html")}));
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/a.png")), "cached-a");
     const QByteArray saved = SiteFixture::Site::read(out.savedPath);
-    EXPECT_TRUE(saved.contains("<img src=\"img/a.png\">")) << saved.constData();
-    EXPECT_TRUE(saved.contains(site.url(QStringLiteral("img/zz.png")).toUtf8())) << saved.constData();
-    EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/zz.png"))});
+    EXPECT_TRUE(saved.contains("<img src=\"img/a.png\"><img src=\"img/zz.png\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<img src=\"../" + host.toUtf8().replace(" ", "%20") + "/img/b.png\">")) << saved.constData();
+    EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/b.png"))});
+}
+
+// A page of a host alone is a file named after the host ("_" in front when a folder has it).
+TEST_F(PageSaverTest, AHostAloneIsAFileOfItsName)
+{
+    StaticDocument d;
+    d.pageUrl = QStringLiteral("http://solo");
+    d.pageMarkup = QStringLiteral("<html><body>x</body></html>");
+    EXPECT_EQ(PageSaver().save(d, folder).savedPath, folder + QStringLiteral("/solo"));
+    QFile::remove(folder + QStringLiteral("/solo"));
+    QDir().mkpath(folder + QStringLiteral("/solo"));
+    EXPECT_EQ(PageSaver().save(d, folder).savedPath, folder + QStringLiteral("/_solo"));
+    EXPECT_EQ(SiteFixture::Site::read(folder + QStringLiteral("/_solo")), "<html><body>x</body></html>");
 }
 
 // A page address with no place inside the folder writes nothing at all.

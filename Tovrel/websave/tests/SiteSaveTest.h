@@ -2,6 +2,7 @@
 // A small site on a loopback http.server for the page-saving tests: a frameset, two pictures,
 // a style sheet with a picture of its own, a favicon, a script and links.
 
+#include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/tests/PeerServer.h"
 #include "Tovrel/websave/PageDocument.h"
 #include "Tovrel/websave/RefConv.h"
@@ -58,6 +59,16 @@ struct Site {
     }
 
     QString url(const QString &path) const { return base + path; }
+
+    // What the browser loaded of the site goes into the URL cache (the window keeps it there).
+    bool cacheAll() const
+    {
+        for (const char *path : {"index.html", "left.html", "sub/main.html", "css/site.css", "js/app.js", "img/a.png",
+                                 "img/b.png", "img/bg.png", "favicon.ico"})
+            if (!WinInet::StoreUrlCacheEntry(url(QLatin1String(path)), read(root + u'/' + QLatin1String(path))))
+                return false;
+        return true;
+    }
 
     static QByteArray read(const QString &file)
     {
@@ -121,10 +132,12 @@ inline QStringList missingReferences(const QString &file)
     if (file.endsWith(QLatin1String(".css")))
         links = WebSave::cssLinks(text, self);
     else
-        for (const char *attr : {"src", "href", "background"})
+        for (const char *attr : {"src=", "href=", "background="})
             links << WebSave::collectLinks(text, self, QString(), QString::fromLatin1(attr));
     QStringList missing;
     for (const QString &l : links) {
+        if (WebSave::isNonFileLink(l))
+            continue;
         const QUrl u(l);
         if (!u.isLocalFile() || !QFileInfo(u.toLocalFile()).isFile())
             missing << l;

@@ -92,28 +92,36 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
         frmCDLG progress(owner);
         progress.show();
         PageSaver saver(&progress);
-        saver.fetchPictures = host.picturesShown();
         const SaveOutcome out = saver.save(*doc, WinPath::toNative(pageFolder));
         result.savedPath = out.savedPath;
     }
     const QString savedCopy = result.savedPath.isEmpty() ? QString() : WinPath::fromNative(result.savedPath);
 
-    // A shortcut of that display name that already leads to this copy is written again; one
-    // that leads elsewhere makes the new one take a free name.
+    // Every shortcut of that display name (the file of the name, then the display-name table's
+    // records) is looked at: one that already leads to this copy is written again; when all of
+    // them lead elsewhere the new one takes a free name.
     QString candName, candExt;
     qint32 index = 0;
-    if (ShellNames::nnNameTaken(linkFolder, display, ext, candName, candExt, index, false)) {
+    bool seen = false, reused = false;
+    for (bool further = false; !reused; further = true) {
+        const qint32 before = index;
+        if (!ShellNames::nnNameTaken(linkFolder, display, ext, candName, candExt, index, further)
+            || (further && index == before))
+            break;  // no further candidate
+        seen = true;
         const QString candPath = q.PathAndSlash(linkFolder) + candName + (candExt.isEmpty() ? QString() : u'.' + candExt);
         if (q.ReadURLfromfile(candPath).compare(savedCopy, Qt::CaseInsensitive) == 0) {
             disk = candName;
             ext = candExt;
             shortcut = candPath;
-        } else if (QFileInfo::exists(WinPath::toNative(shortcut))) {
-            QString freeName, freeExt;
-            ShellNames::nnGenerateFSOName(linkFolder, disk, ext, freeName, freeExt);
-            disk = freeName;
-            shortcut = q.PathAndSlash(linkFolder) + disk + u'.' + ext;
+            reused = true;
         }
+    }
+    if (seen && !reused) {
+        QString freeName, freeExt;
+        ShellNames::nnGenerateFSOName(linkFolder, disk, ext, freeName, freeExt);
+        disk = freeName;
+        shortcut = q.PathAndSlash(linkFolder) + disk + u'.' + ext;
     }
     if (writeShortcut && !savedCopy.isEmpty()) {
         Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), savedCopy, shortcut);

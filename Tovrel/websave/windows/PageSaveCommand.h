@@ -26,8 +26,6 @@ public:
     virtual std::shared_ptr<PageDocument> document() = 0;
     // The site's icon file for the shortcut ("" for none).
     virtual QString iconFile() const { return {}; }
-    // Whether the browser shows pictures; while it does not, a save fetches none.
-    virtual bool picturesShown() const { return true; }
     virtual QWidget *window() const = 0;
     virtual void statusText(const QString &text) = 0;
 };

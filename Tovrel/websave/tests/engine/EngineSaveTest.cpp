@@ -104,6 +104,8 @@ TEST(EngineSave, TheShownFramesetSavesAndOpensFromTheFolderWithTheSiteGone)
     EXPECT_EQ(doc->title(), QStringLiteral("Рамки"));
     EXPECT_EQ(doc->frames()[1]->title(), QStringLiteral("Главная"));
 
+    // What the browser window loaded is in the URL cache (the window keeps it there).
+    ASSERT_TRUE(site.cacheAll());
     const WebSave::SaveOutcome out = WebSave::PageSaver().save(*doc, folder);
     const QString host = QStringLiteral("127.0.0.1 %1").arg(site.server.port());
     EXPECT_EQ(out.savedPath, folder + u'/' + host + QStringLiteral("/index.html"));

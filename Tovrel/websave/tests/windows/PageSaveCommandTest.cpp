@@ -25,6 +25,7 @@
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,7 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     FakeBrowser browser;
     browser.doc = site.document(QStringLiteral("sub/main.html"));
     const QString host = QStringLiteral("127.0.0.1 %1").arg(site.server.port());
+    ASSERT_TRUE(site.cacheAll());
 
     answerSave(QStringLiteral("Главная: сайт"));
     const WebSave::PageSaveResult first = WebSave::SaveFile1(*form, browser, 0);
@@ -121,6 +123,11 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
         << other.shortcut.toStdString();
     QStringList urlFiles = QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files);
     EXPECT_EQ(urlFiles.size(), 2);
+    // That page again: past the first shortcut of the name (another page's), the one found
+    // through the display-name table leads to this copy and is written again.
+    answerSave(QStringLiteral("Главная: сайт"));
+    EXPECT_EQ(WebSave::SaveFile1(*form, browser, 0).shortcut, other.shortcut);
+    EXPECT_EQ(QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files).size(), 2);
 
     // A page of no http address, and a cancelled dialog, save nothing.
     auto local = std::make_shared<WebSave::StaticDocument>();
@@ -191,5 +198,23 @@ TEST_F(SaveInShell, ANewWebShortcutIsSelectedInTheViewWindow)
     Forms::ListItem *sel = form->ListView1(1)->SelectedItem();
     ASSERT_TRUE(sel);
     EXPECT_EQ(sel->Text(), QStringLiteral("Сайт: главная"));
+
+    // While the view window shows the browser cache, the shortcut is written and the cache
+    // stays shown.
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    QStringList shown;
+    for (Forms::ListItem *it : lv->ListItems())
+        shown << it->Text();
+    TestEnv::boxes().answerInput(QStringLiteral("Второй"), QStringLiteral("Введите имя простого проекта"));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("urlprj"))->widget());
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(m_home) + QStringLiteral("/Второй.url")).isFile());
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    QStringList after;
+    for (Forms::ListItem *it : lv->ListItems())
+        after << it->Text();
+    EXPECT_EQ(after, shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
