@@ -1,4 +1,5 @@
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Dialogs/FileProgressWindow.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
@@ -302,6 +303,7 @@ QVariantMap QtBoxes::dialog(const QString &name, const QVariantMap &arguments)
 void installQtBoxes()
 {
     setProvider(std::make_unique<QtBoxes>());
+    FileProgressWindow::install();
 }
 
 } // namespace Boxes
