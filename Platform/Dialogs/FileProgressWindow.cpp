@@ -51,7 +51,7 @@ void FileProgressWindow::build()
     m_dialog->setObjectName(QStringLiteral("frmFileProgress"));
     m_dialog->setWindowTitle(m_title.isEmpty() ? verb(m_function) + QStringLiteral("...") : m_title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
-    m_dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *column = new QVBoxLayout(m_dialog.get());
     m_what = new QLabel(m_dialog.get());
     m_what->setObjectName(QStringLiteral("lblWhat"));

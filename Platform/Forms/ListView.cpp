@@ -804,6 +804,14 @@ void ListView::viewStartDrag()
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data.toMimeData());
+    // The picture under the pointer: the icon of the row the drag began on.
+    const QModelIndex at = m_pressIndex.isValid() ? m_pressIndex.sibling(m_pressIndex.row(), 0) : currentView()->currentIndex();
+    const QVariant picture = at.data(Qt::DecorationRole);
+    const QPixmap pm = picture.canConvert<QIcon>() ? qvariant_cast<QIcon>(picture).pixmap(32) : qvariant_cast<QPixmap>(picture);
+    if (!pm.isNull()) {
+        drag->setPixmap(pm);
+        drag->setHotSpot(QPoint(pm.width() / 2, pm.height() / 2));
+    }
     const Qt::DropAction done = drag->exec(actionsOf(allowed), Qt::CopyAction);
     completeDrag(effectOf(done));
 }
