@@ -3,6 +3,7 @@
 // archive root set in Tovrel.ini, and helpers to fill and read it.
 
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/PerivoHtml.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
@@ -22,6 +23,8 @@ class MailDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The mail settings' folder of an earlier test (its home is gone) is not this one's.
+        PerivoHtml::setSettingsFolder(QString());
         m_projects = TestEnv::makeDir(QStringLiteral("Проекты"));
         m_archive = TestEnv::makeDir(QStringLiteral("Архив"));
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), WinPath::fromNative(m_projects));
@@ -30,6 +33,8 @@ protected:
         if (createDatabase())
             p.CorrectDB(m_path);
     }
+
+    void TearDown() override { PerivoHtml::setSettingsFolder(QString()); }
 
     // Tests of the upgrade make their own file.
     virtual bool createDatabase() const { return true; }
