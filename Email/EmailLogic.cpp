@@ -7,10 +7,12 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Internet/WinInet.h"
+#include "Platform/Settings/CodePage.h"
 #include "Quenta/cQuenta.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -27,7 +29,8 @@ const QString kMailto = QStringLiteral("mailto:");
 const QString kSubject = QStringLiteral("?subject=");
 
 // The desktop hands mail links over percent-encoded in UTF-8: "%" and two hexadecimal digits
-// give a byte, a "%" without them stays as written.
+// give a byte, a "%" without them stays as written. Bytes that are not UTF-8 are the Windows
+// code page's (windows-1251), as older programs write them.
 QString decodedSubject(const QString &text)
 {
     const QByteArray in = text.toUtf8();
@@ -41,7 +44,9 @@ QString decodedSubject(const QString &text)
             out += in[i];
         }
     }
-    return QString::fromUtf8(out);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(out);
+    return utf8.hasError() ? CodePage::fromAnsi(out) : decoded;
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QWidget>
 #include <QUrl>
+
+#include <cctype>
 
 namespace {
 
@@ -34,6 +37,25 @@ QString linkedFile(const QString &link)
     while (rest.startsWith(u'/') && rest.size() > 2 && rest.at(2) == u':')
         rest.remove(0, 1);
     return WinPath::toNative(rest);
+}
+
+// A mail link's subject: its %-escapes are UTF-8 where their bytes are (as the desktop and
+// other programs write them), else the Windows code page's.
+QString mailtoSubject(const QString &text)
+{
+    QByteArray bytes;
+    const QByteArray in = text.toUtf8();
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && isxdigit(uchar(in[i + 1])) && isxdigit(uchar(in[i + 2]))) {
+            bytes += char(in.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
+            bytes += in[i];
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(bytes);
+    return utf8.hasError() ? cQuenta::instance().DecodeUrl(text) : decoded;
 }
 
 std::function<bool(const QString &)> &webLinkOpener()
@@ -82,7 +104,7 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
             QString subject;
             const qsizetype q = to.indexOf(QLatin1String("?subject="), 0, Qt::CaseInsensitive);
             if (q >= 0) {
-                subject = cQuenta::instance().DecodeUrl(to.mid(q + 9));
+                subject = mailtoSubject(to.mid(q + 9));
                 to = to.left(to.indexOf(u'?'));
             }
             if (!linkText.isEmpty() && linkText.compare(to, Qt::CaseInsensitive) != 0)

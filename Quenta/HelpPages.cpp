@@ -6,9 +6,11 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/wOptions.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
 
@@ -33,6 +35,30 @@ QString pageIn(const QDir &folder, const QString &name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return folder.filePath(entry);
     return {};
+}
+
+// The page in a window of the modal window's own, above it: the modal window takes every key and
+// click of the program, so a browser behind it would show the page to no one.
+bool showAbove(QWidget *modal, const QString &address)
+{
+    auto *page = modal->findChild<QTextBrowser *>(QStringLiteral("frmHelpPage"), Qt::FindDirectChildrenOnly);
+    if (!page) {
+        page = new QTextBrowser(modal);
+        page->setObjectName(QStringLiteral("frmHelpPage"));
+        page->setWindowFlag(Qt::Window);
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        page->setOpenExternalLinks(true);
+        page->resize(640, 480);
+        QObject::connect(page, &QTextBrowser::sourceChanged, page,
+                         [page] { page->setWindowTitle(page->documentTitle().isEmpty() ? QStringLiteral("Справка") : page->documentTitle()); });
+        auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), page);
+        QObject::connect(close, &QShortcut::activated, page, &QWidget::close);
+    }
+    page->setSource(QUrl(address));
+    page->show();
+    page->raise();
+    page->activateWindow();
+    return true;
 }
 
 } // namespace
@@ -67,6 +93,8 @@ bool Show(const QString &appPath, const QString &book, const QString &topic)
         Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
         return false;
     }
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return showAbove(modal, address);
     if (browser())
         return browser()(address);
     const wOptions web;

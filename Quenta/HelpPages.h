@@ -17,8 +17,9 @@ QString bookFolder(const QString &appPath, const QString &book);
 // its page found without regard to letter case, the book's first page for a topic it lacks or
 // for ""; "" when the book's folder is missing.
 QString topicAddress(const QString &appPath, const QString &book, const QString &topic);
-// Opens the topic in the browser (setBrowser); "Файл справки не найден!" (information icon) when
-// the book's folder is missing. False unless a browser took the page.
+// Opens the topic in the browser (setBrowser); while a modal window is up, in a page window of
+// that window's own, above it. "Файл справки не найден!" (information icon) when the book's
+// folder is missing. False unless a browser took the page.
 bool Show(const QString &appPath, const QString &book, const QString &topic);
 
 // The browser the shell installs (its own window or the browser of its settings). Without one a

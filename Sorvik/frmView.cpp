@@ -157,6 +157,7 @@ void frmView::buildControls()
     SSTab1->setCornerWidget(corner, Qt::BottomRightCorner);
     connect(cmdConnect, &QPushButton::clicked, this, [this] { cmdConnect_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    HelpPages::bindF1(this, [this] { cmdHelp_Click(); });
 
     mnuPopDHTML = CodePageMenus::create(this, SSTab1, {.checkWin = true});
     mnuPopText = CodePageMenus::create(this, SSTab1, {.checkWin = true});

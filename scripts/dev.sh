@@ -131,17 +131,40 @@ install)
     prefix="${2:-/usr/local}"
     install_packages
     configure_and_build "$build"
+    root="${DESTDIR:-}$prefix"
+    # The folders there before, so that uninstall removes only the ones the installation made.
+    before="$(mktemp)"
+    trap 'rm -f "$before"' EXIT
+    [ -d "$root" ] && find "$root" -type d >"$before" 2>/dev/null || true
     # Stripped: the debug information stays in the build tree.
     cmake --install "$build" --prefix "$prefix" --strip
-    # The list of installed files (without DESTDIR) stays with the installation, for uninstall.
-    list="${DESTDIR:-}$prefix/share/tovrel/installed-files.txt"
-    sed "s|^${DESTDIR:-}||" "$build/install_manifest.txt" >"$list"
+    # The list of installed files (without DESTDIR) stays with the installation, for uninstall;
+    # the manifest's last line has no newline of its own. Then the folders the installation made
+    # (each ended by "/") and the desktop caches it made.
+    list="$root/share/tovrel/installed-files.txt"
+    { cat "$build/install_manifest.txt"; echo; } | sed "s|^${DESTDIR:-}||" | grep -v '^$' >"$list"
+    echo "$prefix/share/tovrel/installed-files.txt" >>"$list"
+    grep -v '/$' "$list" | while IFS= read -r f; do
+        d="$(dirname "$f")"
+        while [ "$d" != "$prefix" ] && [ "${d#"$prefix"/}" != "$d" ]; do
+            grep -qxF -- "${DESTDIR:-}$d" "$before" || echo "$d/"
+            d="$(dirname "$d")"
+        done
+    done | sort -u >>"$list"
+    [ -s "$before" ] || echo "$prefix/" >>"$list"
     # The desktop's caches of entries (the mail handler) and icons, for an installation in place.
     if [ -z "${DESTDIR:-}" ]; then
+        for cache in "$prefix/share/applications/mimeinfo.cache" "$prefix/share/icons/hicolor/icon-theme.cache"; do
+            [ -e "$cache" ] || echo "$cache" >>"$list.caches"
+        done
         command -v update-desktop-database >/dev/null && update-desktop-database -q "$prefix/share/applications" || true
         command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$prefix/share/icons/hicolor" || true
+        if [ -f "$list.caches" ]; then
+            while IFS= read -r cache; do [ -e "$cache" ] && echo "$cache" >>"$list"; done <"$list.caches"
+            rm -f -- "$list.caches"
+        fi
     fi
-    echo "Installed under ${DESTDIR:-}$prefix (the list of files: $list)"
+    echo "Installed under $root (the list of files: $list)"
     ;;
 uninstall)
     prefix="${2:-/usr/local}"
@@ -151,21 +174,34 @@ uninstall)
         exit 1
     fi
     folders=()
-    while IFS= read -r f; do
+    # The list's last line may lack its newline.
+    while IFS= read -r f || [ -n "$f" ]; do
         [ -n "$f" ] || continue
-        rm -f -- "${DESTDIR:-}$f"
-        case "$f" in */tovrel/*) folders+=("${DESTDIR:-}${f%%/tovrel/*}/tovrel") ;; esac
+        case "$f" in
+        */) folders+=("${DESTDIR:-}${f%/}") ;;
+        *)
+            rm -f -- "${DESTDIR:-}$f"
+            case "$f" in */tovrel/*) folders+=("${DESTDIR:-}${f%%/tovrel/*}/tovrel") ;; esac
+            ;;
+        esac
     done <"$list"
     rm -f -- "$list"
     # The program's own folders (share/tovrel, lib/tovrel), when nothing else is left in them.
     for d in "${folders[@]}"; do
-        [ -d "$d" ] && find "$d" -depth -type d -empty -delete
+        case "$d" in */tovrel) [ -d "$d" ] && find "$d" -depth -type d -empty -delete ;; esac
     done
+    # The desktop's caches, made again for the entries and icons of others still there.
     if [ -z "${DESTDIR:-}" ]; then
-        [ -d "$prefix/share/applications" ] && command -v update-desktop-database >/dev/null &&
-            update-desktop-database -q "$prefix/share/applications" || true
+        apps="$prefix/share/applications"
+        [ -d "$apps" ] && compgen -G "$apps/*.desktop" >/dev/null && command -v update-desktop-database >/dev/null &&
+            update-desktop-database -q "$apps" || true
         [ -f "$prefix/share/icons/hicolor/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null &&
             gtk-update-icon-cache -q -t -f "$prefix/share/icons/hicolor" || true
+    fi
+    # The folders the installation made, deepest first, when they are left empty.
+    if [ ${#folders[@]} -gt 0 ]; then
+        printf '%s\n' "${folders[@]}" | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2- |
+            while IFS= read -r d; do [ -d "$d" ] && rmdir --ignore-fail-on-non-empty -- "$d"; done || true
     fi
     echo "Removed the installation under ${DESTDIR:-}$prefix"
     ;;

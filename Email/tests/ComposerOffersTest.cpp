@@ -4,6 +4,7 @@
 
 #include "Email/EmailStartup.h"
 #include "Perivo/tests/MailDbFixture.h"
+#include "Perivo/windows/LetterEditor.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
@@ -63,6 +64,11 @@ TEST_F(MailDb, TheComposersFontBoxListsOnlyFontsALetterCanName)
             << family.toStdString();
         EXPECT_FALSE(family.contains(u'[') || family.contains(u',')) << family.toStdString();
     }
+    // A new letter starts in the font the box shows: the editor's, or the system's ordinary
+    // text font, never merely the first of the list.
+    const QString body = w->DHTMLEdit1->document()->defaultFont().family();
+    EXPECT_TRUE(listed.contains(body)) << body.toStdString();
+    EXPECT_EQ(w->cmbFont->Text(), body);
     // Every screen font of letters is there, once.
     for (const QString &family : QFontDatabase::families())
         if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic) && !family.contains(u'['))

@@ -62,6 +62,9 @@ TEST_F(ViewClicksTest, MailtoKeepsANewLetterForTheComposer)
         {"mailto:ivan@example.ru", "IVAN@example.ru", "ivan@example.ru", ""},
         {"mailto:ivan@example.ru", "Иван Петров", "\"Иван Петров\"<ivan@example.ru>", ""},
         {"MAILTO:ivan@example.ru?subject=Hi%20there", "", "ivan@example.ru", "Hi there"},
+        // The desktop's escapes are UTF-8; others are the Windows code page's.
+        {"mailto:ivan@example.ru?subject=%D0%A0%D1%83%D1%81", "", "ivan@example.ru", "Рус"},
+        {"mailto:ivan@example.ru?subject=%D0%F3%F1", "", "ivan@example.ru", "Рус"},
     };
     for (const auto &c : cases) {
         exec({QStringLiteral("DELETE FROM Letters")});

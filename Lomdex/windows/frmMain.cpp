@@ -244,6 +244,7 @@ void frmMain::buildCard()
     connect(cmdDeleteRecord, &Forms::CommandButton::Click, this,
             [this] { guarded(QStringLiteral("cmdDeleteRecord_Click"), [this] { cmdDeleteRecord_Click(); }); });
     connect(cmdHelp, &Forms::CommandButton::Click, this, [this] { cmdHelp_Click(); });
+    HelpPages::bindF1(this, [this] { cmdHelp_Click(); });
 
     ScaledPicture = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPicture"), FrameProp);
     ScaledPicture->Move(8760, 240, kPhotoWidth, kPhotoHeight);
@@ -603,9 +604,26 @@ void frmMain::layout()
 
 void frmMain::closeWindow(int &)
 {
-    try {
-        storeNames();
-    } catch (...) {
+    if (NewPerson != 0 && CancelSelect) {
+        // A new card cancelled or closed leaves no person behind.
+        try {
+            Dao::Recordset &full = DataPersonalFull->recordset();
+            if (AbWindow::anyRow(*DataPersonalFull)) {
+                full.MoveFirst();
+                full.FindFirst(QStringLiteral("[Personal ID]=") + QString::number(NewPerson));
+                if (!full.NoMatch())
+                    DeletePersonRecord(NewPerson, *DataPersonalFull, *DataHomeEmail, *DataProjects, *DataPhoto);
+            }
+        } catch (const Vb::VbError &e) {
+            NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmMain.Form_Unload"));
+        }
+        NewPerson = 0;
+        Personal_ID = 0;
+    } else {
+        try {
+            storeNames();
+        } catch (...) {
+        }
     }
     AllPersons = false;
     for (Dao::DataControl *c : findChildren<Dao::DataControl *>(Qt::FindDirectChildrenOnly)) {
@@ -1095,8 +1113,12 @@ QVariantMap frmMain::ask(const QVariantMap &arguments)
         }
         if (arguments.contains(QStringLiteral("Tab")))
             window.SSTab1->setTab(arguments.value(QStringLiteral("Tab")).toInt());
-        if (arguments.value(QStringLiteral("AddRecord")).toBool())
+        if (arguments.value(QStringLiteral("AddRecord")).toBool()) {
             window.AddRecord(window.rProject, window.InsArcPrj);
+            window.NewPerson = window.Personal_ID;
+            // Only "OK" keeps the new person; the close box cancels as "Отмена" does.
+            window.CancelSelect = true;
+        }
     } catch (const Vb::VbError &e) {
         NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmMain.Form_Load"));
         return {{QStringLiteral("CancelSelect"), true}, {QStringLiteral("Personal_ID"), 0}};

@@ -49,6 +49,8 @@ public:
     QString AppPath;
     bool AllPersons = false;
     bool CancelSelect = false;
+    // The person a new card added: gone again unless "OK" keeps it.
+    qint32 NewPerson = 0;
     dbPhoto AddP;
     StandardAddress sAddress;
 

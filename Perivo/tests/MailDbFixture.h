@@ -3,7 +3,9 @@
 // archive root set in Tovrel.ini, and helpers to fill and read it.
 
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/PerivoHtml.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
@@ -22,6 +24,9 @@ class MailDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The mail settings' folder of an earlier test (its home is gone) is not this one's.
+        PerivoHtml::setSettingsFolder(QString());
+        m_composer = Boxes::registeredDialog(QStringLiteral("NewLetter2"));
         m_projects = TestEnv::makeDir(QStringLiteral("Проекты"));
         m_archive = TestEnv::makeDir(QStringLiteral("Архив"));
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), WinPath::fromNative(m_projects));
@@ -30,6 +35,17 @@ protected:
         if (createDatabase())
             p.CorrectDB(m_path);
     }
+
+    // The settings folder, the composer's window and the links to the letter manager and the
+    // shell that the mail client's start-up gives the library, as the test found them.
+    void TearDown() override
+    {
+        PerivoHtml::setSettingsFolder(QString());
+        Boxes::registerDialog(QStringLiteral("NewLetter2"), m_composer);
+        Perivo::setLetterManager({});
+        Perivo::setWebLinkOpener({});
+    }
+    Boxes::DialogFactory m_composer;
 
     // Tests of the upgrade make their own file.
     virtual bool createDatabase() const { return true; }

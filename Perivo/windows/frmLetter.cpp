@@ -264,8 +264,22 @@ void frmLetter::Form_Activate()
         QStringList fonts = letterFonts();
         for (const QString &f : fonts)
             cmbFont->AddItem(f);
-        if (cmbFont->ListCount())
+        // A new letter starts in the editor's own font, else in the system's ordinary text font
+        // (the editor then takes it); the first of the list only when neither is listed.
+        QString start = DHTMLEdit1->document()->defaultFont().family();
+        if (!fonts.contains(start))
+            start = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        const qsizetype at = fonts.indexOf(start);
+        if (at >= 0) {
+            if (DHTMLEdit1->document()->defaultFont().family() != start) {
+                QFont body = DHTMLEdit1->document()->defaultFont();
+                body.setFamily(start);
+                DHTMLEdit1->document()->setDefaultFont(body);
+            }
+            cmbFont->setCurrentIndex(int(at));
+        } else if (cmbFont->ListCount()) {
             cmbFont->setCurrentIndex(0);
+        }
         for (int i = 1; i <= 7; ++i)
             cmbFontSize->AddItem(QString::number(i));
         cmbFontSize->setCurrentIndex(0);

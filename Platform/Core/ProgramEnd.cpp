@@ -139,6 +139,12 @@ void reset()
 {
     State &s = state();
     g_signalled = 0;
+    // A signal whose note the event loop has not read yet would end the next run too.
+    if (g_pipe[0] >= 0) {
+        char buffer[16];
+        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+        }
+    }
     if (s.graceMs > 0)
         setTimer(0);
     // The signals end the process again, as they do before the handlers were installed.

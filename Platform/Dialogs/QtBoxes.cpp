@@ -1,4 +1,5 @@
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Dialogs/FileProgressWindow.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLocale>
 #include <QMessageBox>
@@ -17,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -136,6 +139,14 @@ DialogFiles *useDialogFiles(QFileDialog &dlg)
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     auto *listing = new DialogFiles(&dlg);
     dlg.setProxyModel(listing);
+    // The size, type and date columns as wide as what they show; the names take the rest.
+    if (auto *view = dlg.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = view->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        header->setMinimumSectionSize(QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("Имя файла")));
+        dlg.resize(std::max(dlg.width(), 760), std::max(dlg.height(), 440));
+    }
     return listing;
 }
 
@@ -302,6 +313,7 @@ QVariantMap QtBoxes::dialog(const QString &name, const QVariantMap &arguments)
 void installQtBoxes()
 {
     setProvider(std::make_unique<QtBoxes>());
+    FileProgressWindow::install();
 }
 
 } // namespace Boxes

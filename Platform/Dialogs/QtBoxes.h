@@ -13,7 +13,8 @@ public:
     QVariantMap dialog(const QString &name, const QVariantMap &arguments) override;
 };
 
-// Installs QtBoxes as the provider; call once from a program's main.
+// Installs QtBoxes as the provider, and the file operation's progress window; call once from a
+// program's main.
 void installQtBoxes();
 
 } // namespace Boxes

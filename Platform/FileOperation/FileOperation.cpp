@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <utility>
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -320,13 +322,15 @@ struct FileOperation::Impl {
     }
 
     // Someone is told the progress (the totals are worth counting).
-    bool reporting() const { return op.m_progress && !flag(FOF_SILENT); }
+    bool reporting() const { return (op.m_progress || op.m_window) && !flag(FOF_SILENT); }
 
     void report(const QString &current)
     {
         progress.current = current;
-        if (op.m_progress && !flag(FOF_SILENT)) {
-            if (!op.m_progress(progress))
+        if (!flag(FOF_SILENT)) {
+            if (op.m_window && !op.m_window->update(progress))
+                cancelled = true;
+            if (op.m_progress && !op.m_progress(progress))
                 cancelled = true;
         }
         stopped();
@@ -828,6 +832,8 @@ struct FileOperation::Impl {
                 add(p.src, p.dst, cancelled ? Outcome::Cancelled : Outcome::Failed, message);
                 continue;
             }
+            progress.from = winParent(p.src);
+            progress.to = winParent(p.dst);
             QString dstWin = p.dst;
             const Outcome o = transfer(p.src, src, dstWin, targetNative(p.dst), move, message);
             add(p.src, dstWin, o, message);
@@ -858,6 +864,7 @@ struct FileOperation::Impl {
                 continue;
             }
             const QString nat = WinPath::toNative(s.win);
+            progress.from = winParent(s.win);
             if (!existsNative(nat)) {
                 add(s.win, {}, Outcome::SourceMissing, QStringLiteral("Не удаётся найти ") + s.win);
                 continue;
@@ -941,9 +948,28 @@ FileOperation::FileOperation(Function function, QStringList from, QStringList to
 {
 }
 
+namespace {
+FileOperation::ProgressWindowFactory &windowFactory()
+{
+    static FileOperation::ProgressWindowFactory factory;
+    return factory;
+}
+} // namespace
+
+FileOperation::ProgressWindowFactory FileOperation::setProgressWindowFactory(ProgressWindowFactory factory)
+{
+    return std::exchange(windowFactory(), std::move(factory));
+}
+
 FileOperation::Result FileOperation::run()
 {
     m_cancel = false;
+    if (!(m_flags & FOF_SILENT) && windowFactory())
+        m_window = windowFactory()(m_function, m_title);
+    struct Closing {
+        std::unique_ptr<ProgressWindow> &window;
+        ~Closing() { window.reset(); }
+    } closing{m_window};
     Impl impl(*this);
     switch (m_function) {
     case FO_COPY:
@@ -990,6 +1016,7 @@ int SHFileOperation(SHFILEOPSTRUCT &request)
 {
     FileOperation op(FileOperation::Function(request.wFunc), FileOperation::splitList(request.pFrom),
                      FileOperation::splitList(request.pTo), request.fFlags);
+    op.setProgressTitle(request.lpszProgressTitle);
     const FileOperation::Result r = op.run();
     request.fAnyOperationsAborted = r.aborted;
     return r.code;

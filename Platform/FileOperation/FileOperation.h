@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class FileOperation {
 public:
@@ -59,6 +60,8 @@ public:
         int itemsDone = 0;
         int itemsTotal = 0;
         QString current;         // Windows path of the object in work
+        QString from;            // Windows folder of the source in work
+        QString to;              // Windows folder it goes into (empty for a delete)
     };
     // Returns false to cancel the operation.
     using ProgressHandler = std::function<bool(const Progress &)>;
@@ -95,6 +98,21 @@ public:
 
     Result run();
 
+    // The window an operation shows of its progress unless it asks for silence (FOF_SILENT): the
+    // window layer installs its factory, and each run makes one. The window shows itself once the
+    // operation has lasted a moment; update returns false once the user stopped the operation,
+    // which then ends after the current object. Without a factory nothing is shown.
+    class ProgressWindow {
+    public:
+        virtual ~ProgressWindow() = default;
+        virtual bool update(const Progress &progress) = 0;
+    };
+    using ProgressWindowFactory = std::function<std::unique_ptr<ProgressWindow>(Function function, const QString &title)>;
+    // Installs the factory; returns the previous one.
+    static ProgressWindowFactory setProgressWindowFactory(ProgressWindowFactory factory);
+    // The progress window's title for this run (SHFILEOPSTRUCT's lpszProgressTitle).
+    void setProgressTitle(const QString &title) { m_title = title; }
+
     // A NUL-separated list (each path followed by NUL, the list closed by one more) to paths.
     static QStringList splitList(const QString &nulList);
     static QString joinList(const QStringList &paths);
@@ -108,6 +126,8 @@ private:
     ConflictHandler m_conflict;
     ConfirmHandler m_confirm;
     ProgressHandler m_progress;
+    QString m_title;
+    std::unique_ptr<ProgressWindow> m_window;
     std::atomic<bool> m_cancel{false};
 };
 

@@ -74,20 +74,27 @@ bool setNativeAttributes(const QString &nativePath, int attributes)
     if (::stat(p.constData(), &st) != 0)
         return false;
     const int bits = attributes & kStoredBits;
+    const mode_t mode = st.st_mode & 07777;
+    mode_t wanted = mode;
+    if (!S_ISDIR(st.st_mode)) {
+        if (bits & vbReadOnly)
+            wanted &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
+        else if (!(mode & S_IWUSR))
+            wanted |= S_IWUSR;
+    }
+    // The user's extended attributes are refused to anyone but root on a file or folder its owner
+    // may not write: it is writable while they are written, and gets its final mode afterwards.
+    bool permsOk = true;
+    if (!(mode & S_IWUSR) && ::geteuid() != 0)
+        permsOk = ::chmod(p.constData(), mode | S_IWUSR) == 0;
     const QByteArray text = QByteArray::number(bits);
     const bool stored = ::setxattr(p.constData(), kAttrName, text.constData(), size_t(text.size()), 0) == 0;
-    bool permsOk = true;
-    if (!S_ISDIR(st.st_mode)) {
-        mode_t mode = st.st_mode & 07777;
-        if (bits & vbReadOnly)
-            mode &= ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH);
-        else if (!(mode & S_IWUSR))
-            mode |= S_IWUSR;
-        if (mode != (st.st_mode & 07777))
-            permsOk = ::chmod(p.constData(), mode) == 0;
-    }
+    const int storeError = errno;
+    struct stat now;
+    if (::stat(p.constData(), &now) == 0 && (now.st_mode & 07777) != wanted)
+        permsOk = ::chmod(p.constData(), wanted) == 0 && permsOk;
     // Without extended attributes only ReadOnly (the permission) can be kept.
-    if (!stored && (errno == ENOTSUP || errno == EOPNOTSUPP))
+    if (!stored && (storeError == ENOTSUP || storeError == EOPNOTSUPP))
         return permsOk && (bits & ~vbReadOnly) == 0;
     return stored && permsOk;
 }

@@ -119,19 +119,20 @@ public:
     {
         const auto *model = static_cast<const ListViewModel *>(index.model());
         ListItem *item = model->itemOf(index);
-        if (item && m_owner->itemPainter() && m_owner->itemPainter()(p, option, item, index.column()))
-            return;
-        QStyleOptionViewItem opt(option);
-        if (m_owner->HideSelection() && !m_owner->HasFocus())
-            opt.state &= ~QStyle::State_Selected;
-        if (m_owner->TextBackground() == 1)
-            p->fillRect(opt.rect, oleColor(m_owner->BackColor()));
-        QStyledItemDelegate::paint(p, opt, index);
+        // Rows drawn by their owner get the grid lines too.
+        if (!item || !m_owner->itemPainter() || !m_owner->itemPainter()(p, option, item, index.column())) {
+            QStyleOptionViewItem opt(option);
+            if (m_owner->HideSelection() && !m_owner->HasFocus())
+                opt.state &= ~QStyle::State_Selected;
+            if (m_owner->TextBackground() == 1)
+                p->fillRect(opt.rect, oleColor(m_owner->BackColor()));
+            QStyledItemDelegate::paint(p, opt, index);
+        }
         if (m_owner->GridLines() && m_owner->View() == ListView::lvwReport) {
             p->save();
             p->setPen(QColor(192, 192, 192));
-            p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
-            p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+            p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+            p->drawLine(option.rect.topRight(), option.rect.bottomRight());
             p->restore();
         }
     }
@@ -269,6 +270,9 @@ void ListView::applyView()
         m_iconView->setWrapping(true);
         m_iconView->setResizeMode(QListView::Adjust);
         updateListGrid();
+        // QListView turns dragging and drops off with a static movement: the OLE modes hold.
+        setOLEDragMode(m_oleDragMode);
+        setOLEDropMode(m_oleDropMode);
     }
     applyIconSizes();
     m_model->refreshAll();
@@ -720,7 +724,7 @@ bool ListView::viewKeyPress(QKeyEvent *e)
         consumed = code == 0;
     }
     const QString text = e->text();
-    if (!text.isEmpty() && (text.at(0).unicode() >= 32 || text.at(0) == u'\r' || text.at(0) == u'\b' || text.at(0) == u'\x1b')
+    if (!text.isEmpty() && ((text.at(0).unicode() >= 32 && text.at(0).unicode() != 0x7f) || text.at(0) == u'\r' || text.at(0) == u'\b' || text.at(0) == u'\x1b')
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         int ascii = text.at(0).unicode();
         emit KeyPress(ascii);
@@ -801,6 +805,14 @@ void ListView::viewStartDrag()
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data.toMimeData());
+    // The picture under the pointer: the icon of the row the drag began on.
+    const QModelIndex at = m_pressIndex.isValid() ? m_pressIndex.sibling(m_pressIndex.row(), 0) : currentView()->currentIndex();
+    const QVariant picture = at.data(Qt::DecorationRole);
+    const QPixmap pm = picture.canConvert<QIcon>() ? qvariant_cast<QIcon>(picture).pixmap(32) : qvariant_cast<QPixmap>(picture);
+    if (!pm.isNull()) {
+        drag->setPixmap(pm);
+        drag->setHotSpot(QPoint(pm.width() / 2, pm.height() / 2));
+    }
     const Qt::DropAction done = drag->exec(actionsOf(allowed), Qt::CopyAction);
     completeDrag(effectOf(done));
 }

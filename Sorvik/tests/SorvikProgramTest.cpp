@@ -5,7 +5,10 @@
 #include "Perivo/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
 
@@ -65,6 +68,39 @@ TEST_F(SorvikProgramTest, NewPackButtonOpensThePackPropertiesOfTheMailLibrary)
                                                           QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(waitFor([this] { return m_run.windowShown(QStringLiteral("Свойства пачки")); }, 10000));
     EXPECT_TRUE(terminate()) << "SIGTERM ends it while the pack properties are open";
+}
+
+// F1 in either panel gives the help page to the desktop's browser, as the help button does.
+TEST_F(SorvikProgramTest, F1InEitherPanelOpensTheHelpPage)
+{
+    const QString opened = TestEnv::home() + QStringLiteral("/opened.txt");
+    const QString opener = TestEnv::writeFile(QStringLiteral("desktop/xdg-open"),
+                                              "#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$HOME/opened.txt\"\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PATH"), QFileInfo(opener).path() + u':' + qEnvironmentVariable("PATH"));
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {}, extra));
+    ASSERT_TRUE(waitFor([&] { return m_run.readyLines().size() >= 2; }, 30000)) << m_run.output().toStdString();
+    const QString window = m_run.visibleWindow(m_run.readyLines().at(1));
+    ASSERT_FALSE(window.isEmpty()) << m_run.windowTitles().toStdString();
+    QByteArray geometry;
+    ASSERT_TRUE(m_run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window},
+                                &geometry));
+    const int width = QString::fromLatin1(geometry).section(QStringLiteral("WIDTH="), 1).section(u'\n', 0, 0).toInt();
+    ASSERT_GT(width, 300);
+    int pages = 0;
+    for (const int x : {width / 4, width * 3 / 4}) {
+        // A click into the panel, then F1.
+        ASSERT_TRUE(m_run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                                              QString::number(x), QStringLiteral("120"), QStringLiteral("click"),
+                                                              QStringLiteral("1")}));
+        QThread::msleep(300);
+        ASSERT_TRUE(m_run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F1")}));
+        ++pages;
+        EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened).count('\n') >= pages; }, 10000)) << "panel at x " << x;
+    }
+    EXPECT_TRUE(TestEnv::readFile(opened).contains("help/Sorvik/")) << TestEnv::readFile(opened).toStdString();
+    EXPECT_TRUE(terminate());
 }
 
 class SorvikFreshHomeTest : public SorvikProgramTest {

@@ -314,17 +314,26 @@ TEST_F(Installed, WithoutItsHelpFolderF1InTheMainWindowSaysTheHelpIsMissing)
 
 // scripts/dev.sh uninstall removes what the installation's list names, and the program's own
 // folders with it, and leaves what others put there.
-TEST_F(Installed, UninstallRemovesTheListedFilesAndKeepsTheOthers)
+// The list as install writes it: the files (its last line without a newline, as CMake's
+// manifest ends), the folders the installation made and the desktop caches it made.
+TEST_F(Installed, UninstallRemovesTheListedFilesFoldersAndCachesAndKeepsTheOthers)
 {
     const QString copy = TestEnv::home() + QStringLiteral("/copy");
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), m_prefix, copy}), 0);
-    QStringList listed;
+    const QString mimeCache = TestEnv::writeFile(QStringLiteral("copy/share/applications/mimeinfo.cache"),
+                                                 "[MIME Cache]\nx-scheme-handler/mailto=tovrel-email.desktop;\n");
+    const QString iconCache = TestEnv::writeFile(QStringLiteral("copy/share/icons/hicolor/icon-theme.cache"), "cache");
+    QStringList listed, folders;
     QDirIterator it(copy, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         listed << it.next();
+    QDirIterator dirs(copy, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext())
+        folders << dirs.next() + u'/';
     ASSERT_FALSE(listed.isEmpty());
     const QString other = TestEnv::writeFile(QStringLiteral("copy/share/applications/other.desktop"), "[Desktop Entry]\n");
-    TestEnv::writeFile(QStringLiteral("copy/share/tovrel/installed-files.txt"), listed.join(u'\n').toUtf8() + '\n');
+    const QString before = TestEnv::makeDir(QStringLiteral("copy/share/man"));
+    TestEnv::writeFile(QStringLiteral("copy/share/tovrel/installed-files.txt"), (folders + listed).join(u'\n').toUtf8());
 
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -332,10 +341,15 @@ TEST_F(Installed, UninstallRemovesTheListedFilesAndKeepsTheOthers)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     for (const QString &file : listed)
-        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file) && file != mimeCache) << file.toStdString();
+    EXPECT_FALSE(TestEnv::readFile(mimeCache).contains("tovrel"));
+    EXPECT_FALSE(QFileInfo::exists(iconCache));
     EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/share/tovrel")));
     EXPECT_FALSE(QFileInfo::exists(under(TOVREL_INSTALL_LIBDIR, QStringLiteral("tovrel")).replace(m_prefix, copy)));
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/share/icons"))) << "a folder the installation made is left";
+    EXPECT_FALSE(QFileInfo::exists(copy + QStringLiteral("/bin")));
     EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo(before).isDir()) << "a folder that was there before is gone";
 }
 
 TEST_F(Installed, DesktopEntriesValidateAndNameWhatWasInstalled)

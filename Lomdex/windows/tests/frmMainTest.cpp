@@ -5,6 +5,7 @@
 #include "Lomdex/cImage.h"
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmMain.h"
+#include "tests/support/UserInput.h"
 
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -427,6 +429,53 @@ TEST_F(AddressBookWindow, ANewPersonDialogLinksTheArchiveProjectAndAnswersThePer
     EXPECT_EQ(rows(QStringLiteral("SELECT p.FirstName, j.Project, j.InsArcPrj FROM PersonalData AS p INNER JOIN Projects AS j "
                                   "ON p.[Personal ID] = j.[Owner ID] WHERE j.OwnerType=0")),
               QStringLiteral("Новиков|Архив\\Дом|True"));
+}
+
+// A new person's card closed without "OK" ("Отмена" pressed, or the card's close box) leaves no
+// person and no project link behind.
+TEST_F(AddressBookWindow, ANewPersonCardCancelledLeavesNothingBehind)
+{
+    book.setRProject(QStringLiteral("Проекты\\Дом"));
+    const QString persons = QStringLiteral("SELECT Count(*) FROM PersonalData");
+    const QString links = QStringLiteral("SELECT Count(*) FROM Projects");
+    const QString before = rows(persons) + u'/' + rows(links);
+    for (const char *how : {"Отмена", "close"}) {
+        const QVariantMap add = argumentsOf([&] { book.AddNewPerson(); });
+        qint32 shown = 0;
+        whenShown([&](frmMain &w) {
+            shown = w.Personal_ID;
+            if (std::string_view(how) == "Отмена")
+                UserInput::press(w.cmdCancel);
+            else
+                w.close();
+        });
+        const QVariantMap a = frmMain::ask(add);
+        EXPECT_GT(shown, 0) << how;
+        EXPECT_TRUE(a.value(QStringLiteral("CancelSelect")).toBool()) << how;
+        EXPECT_EQ(a.value(QStringLiteral("Personal_ID")).toInt(), 0) << how;
+        EXPECT_EQ(rows(persons) + u'/' + rows(links), before) << how;
+    }
+}
+
+// F1 in a person's card opens its help as its help button does (here: the pages are missing,
+// and the warning says so).
+TEST_F(AddressBookWindow, F1InThePersonsCardOpensItsHelp)
+{
+    const qint32 p = person(QStringLiteral("Иванов"));
+    const QVariantMap card = argumentsOf([&] { book.ShowPersProp(p); });
+    TestEnv::boxes().clear();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки"));
+    whenShown([](frmMain &w) {
+        w.AppPath = AbFixture::winOf(TestEnv::makeDir(QStringLiteral("prog")));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        UserInput::key(Qt::Key_F1);
+        w.close();
+    });
+    frmMain::ask(card);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith(QStringLiteral("Файл справки")))
+        << TestEnv::boxes().shown().back().prompt.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Platform/Core/ProgramEnd.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,4 +70,18 @@ TEST(ProgramEnd, SigtermIsARequestSeenByTheEventLoop)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(ProgramEnd::reason(), ProgramEnd::Reason::Signal);
     EXPECT_EQ(hooks, 1);
+}
+
+// A signal seen before the event loop read its note, then a reset: the next run is not ended.
+TEST(ProgramEnd, AResetForgetsASignalTheEventLoopHasNotRead)
+{
+    ProgramEnd::installSignalHandlers(0);
+    ::raise(SIGTERM);
+    EXPECT_TRUE(ProgramEnd::stopping());
+    ProgramEnd::reset();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(ProgramEnd::requested());
 }

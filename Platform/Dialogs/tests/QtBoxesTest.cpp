@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -273,6 +275,14 @@ TEST(StandardDialogs, FileListingSpeaksRussian)
         rows = detailRows(d);
         auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
         if (view) {
+            // No cell of the size, type and date columns is cut.
+            QTest::qWait(50);
+            const QFontMetrics fm(view->font());
+            for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
+                for (int c = 1; c <= 3; ++c) {
+                    const QString text = view->model()->index(i, c, view->rootIndex()).data().toString();
+                    EXPECT_GE(view->header()->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
+                }
             view->sortByColumn(1, Qt::DescendingOrder);
             for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i)
                 bySize << view->model()->index(i, 0, view->rootIndex()).data().toString();

@@ -359,6 +359,54 @@ TEST(FileOperationCopy, CancelKeepsTheOldTargetWhole)
     EXPECT_EQ(get("d/big.bin"), big);
 }
 
+// The installed progress window is made for every run that does not ask for silence, is told
+// where each object comes from and goes to, and stops the operation once the user cancels it:
+// the objects done stay whole, the one in work leaves nothing, the rest are not begun.
+TEST(FileOperationCopy, TheProgressWindowShowsWhereAndItsCancelStopsAfterTheObjectInWork)
+{
+    struct Window : FO::ProgressWindow {
+        QList<FO::Progress> *seen;
+        int stopAt;
+        explicit Window(QList<FO::Progress> *s, int at) : seen(s), stopAt(at) {}
+        bool update(const FO::Progress &p) override
+        {
+            seen->append(p);
+            return p.bytesDone < stopAt;
+        }
+    };
+    QList<FO::Progress> seen;
+    QList<FO::Function> made;
+    int stopAt = 1;
+    const FO::ProgressWindowFactory previous = FO::setProgressWindowFactory([&](FO::Function f, const QString &) {
+        made << f;
+        return std::unique_ptr<FO::ProgressWindow>(new Window(&seen, stopAt));
+    });
+    auto restore = qScopeGuard([&] { FO::setProgressWindowFactory(previous); });
+
+    const QByteArray big(3 * 1024 * 1024 + 17, 'z');
+    put("s/a.txt", "a");
+    put("s/big.bin", big);
+    put("s/c.txt", "c");
+    stopAt = 1024 * 1024 + 2;   // stops within big.bin, after a.txt
+    FO op(FO::FO_COPY, {H("s/a.txt"), H("s/big.bin"), H("s/c.txt")}, {H("d")}, FO::FOF_NOCONFIRMATION | FO::FOF_NOCONFIRMMKDIR);
+    const FO::Result r = op.run();
+    EXPECT_EQ(r.code, 1223);
+    EXPECT_EQ(made, QList<FO::Function>{FO::FO_COPY});
+    EXPECT_EQ(names("d"), QStringList{"a.txt"});
+    EXPECT_EQ(get("d/a.txt"), "a");
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.last().current, H("s/big.bin"));
+    EXPECT_EQ(seen.last().from, W(TestEnv::home() + QStringLiteral("/s")));
+    EXPECT_EQ(seen.last().to, W(TestEnv::home() + QStringLiteral("/d")));
+
+    // Silent runs make no window; a run without one goes to its end.
+    stopAt = 0;
+    FO silent(FO::FO_COPY, {H("s/big.bin")}, {H("d")}, FO::FOF_NOCONFIRMATION | FO::FOF_SILENT);
+    EXPECT_TRUE(silent.run().ok());
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_EQ(get("d/big.bin"), big);
+}
+
 // A folder the copy makes gets its files under their own names: a file stopped in the middle
 // leaves nothing behind, neither under its name nor under a temporary one.
 TEST(FileOperationCopy, CancelInAFolderTheCopyMadeLeavesNoPartOfTheFile)

@@ -2,9 +2,11 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace Files;
@@ -40,6 +42,43 @@ TEST(FileAttributes, ReadOnlyFollowsTheWritePermission)
     QFile::setPermissions(native, QFile::ReadOwner);
     EXPECT_TRUE(nativeAttributes(native) & vbReadOnly);
     QFile::setPermissions(native, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// An ordinary user (root is never refused): a read-only file and a folder without write keep
+// their other bits when they change, and read-only is cleared without a permission error.
+TEST(FileAttributes, AnOrdinaryUserChangesTheBitsOfReadOnlyFilesAndFolders)
+{
+    QString why;
+    switch (OrdinaryUser::asNobody(&why)) {
+    case OrdinaryUser::Run::RanInChild:
+        return;
+    case OrdinaryUser::Run::Impossible:
+        GTEST_SKIP() << why.toStdString();
+    case OrdinaryUser::Run::Here:
+        break;
+    }
+    const QString file = WinPath::fromNative(TestEnv::writeFile("ro.txt", "x"));
+    const QString folderNative = TestEnv::makeDir("D");
+    const QString folder = WinPath::fromNative(folderNative);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(folderNative, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+    struct Case {
+        int set, expected;
+    } cases[] = {
+        {vbReadOnly | vbHidden, vbReadOnly | vbHidden},
+        {vbReadOnly | vbSystem | vbArchive, vbReadOnly | vbSystem | vbArchive},
+        {vbHidden, vbHidden},
+        {vbNormal, vbNormal},
+    };
+    for (const Case &c : cases) {
+        EXPECT_NO_THROW(SetAttr(file, c.set)) << c.set;
+        EXPECT_EQ(GetAttr(file), c.expected) << c.set;
+    }
+    ASSERT_TRUE(QFile::setPermissions(folderNative, QFile::ReadOwner | QFile::ExeOwner));
+    for (const int bits : {int(vbSystem), int(vbHidden | vbArchive)}) {
+        EXPECT_NO_THROW(SetAttr(folder, bits)) << bits;
+        EXPECT_EQ(GetAttr(folder), bits | vbDirectory) << bits;
+    }
+    EXPECT_EQ(QFile::permissions(folderNative) & QFile::WriteOwner, 0) << "the folder's own permission changed";
 }
 
 TEST(FileAttributes, DotNamesAndFolders)

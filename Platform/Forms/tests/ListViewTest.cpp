@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
@@ -343,6 +344,53 @@ TEST(ListViewTest, KeysArriveAsVbCodesAndCanBeConsumed)
     EXPECT_EQ(presses, (QList<int>{'a', 0x436}));
     EXPECT_EQ(downs.last().first, 186);  // the Cyrillic key reports the code of its place (";")
     EXPECT_EQ(r.lv.SelectedItem()->Index(), 2);
+    // Delete comes with the character DEL from the X server: a key, and no character typed.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(view, &del);
+    EXPECT_EQ(downs.last().first, 46);
+    EXPECT_EQ(presses, (QList<int>{'a', 0x436}));
+}
+
+// The grid of the table view is drawn over rows their owner draws as over the others.
+TEST(ListViewTest, GridLinesAreDrawnUnderOwnerDrawnRowsToo)
+{
+    for (const bool ownerDrawn : {false, true}) {
+        ReportList r;
+        ListItem *a = r.add(QStringLiteral("a"), QStringLiteral("alpha"));
+        r.add(QStringLiteral("b"), QStringLiteral("beta"));
+        if (ownerDrawn)
+            r.lv.setItemPainter([](QPainter *p, const QStyleOptionViewItem &o, ListItem *, int) {
+                p->fillRect(o.rect, Qt::white);
+                return true;
+            });
+        r.lv.setGridLines(true);
+        QApplication::processEvents();
+        const QImage shot = r.lv.reportView()->viewport()->grab().toImage();
+        const QPoint centre = r.centreOf(a);
+        int y = centre.y();
+        while (y < shot.height() && shot.pixelColor(centre.x(), y) != QColor(192, 192, 192))
+            ++y;
+        EXPECT_LT(y, shot.height()) << "no grid line below the first row, owner drawn: " << ownerDrawn;
+    }
+}
+
+// The OLE drag and drop modes hold in every view: the list and icon views' own settings would
+// turn dragging and drops off.
+TEST(ListViewTest, DragAndDropModesHoldInEveryView)
+{
+    ReportList r;
+    r.lv.setOLEDragMode(1);
+    r.lv.setOLEDropMode(1);
+    for (const int view : {int(ListView::lvwList), int(ListView::lvwIcon), int(ListView::lvwSmallIcon), int(ListView::lvwReport)}) {
+        r.lv.setView(view);
+        for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(r.lv.iconView()), static_cast<QAbstractItemView *>(r.lv.reportView())}) {
+            EXPECT_TRUE(v->dragEnabled()) << view;
+            EXPECT_TRUE(v->viewport()->acceptDrops()) << view;
+        }
+    }
+    r.lv.setOLEDragMode(0);
+    r.lv.setView(ListView::lvwList);
+    EXPECT_FALSE(r.lv.iconView()->dragEnabled());
 }
 
 TEST(ListViewTest, LabelEditAsksBeforeAndCarriesTheNewTextAfter)

@@ -3,6 +3,7 @@
 // root, the connections and the exit.
 
 #include "CommandsFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -14,8 +15,11 @@
 #include "Tovrel/startmenu/MenuLevel.h"
 #include "Tovrel/startmenu/frmMenu.h"
 
+#include <QDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "Platform/Forms/Menu.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
@@ -236,6 +240,26 @@ TEST_F(MainToolbarTest, DialUpStartsTheConnectionsEditorAndExitClosesTheWindow)
     EXPECT_EQ(calls(), QStringList{QStringLiteral("nm-connection-editor")});
     click("Exit");
     EXPECT_FALSE(form->Loaded());
+}
+
+// The help pages name each button by its Russian name, never by its key.
+TEST(MainToolbarHelp, HelpPagesNameTheButtonsByTheirRussianNames)
+{
+    const QDir pages(TestEnv::sourcePath(QStringLiteral("data/help/Tovrel")));
+    const QStringList files = pages.entryList({QStringLiteral("*.htm")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &file : files) {
+        const QString html = QString::fromUtf8(TestEnv::readFile(pages.filePath(file)));
+        for (const MainToolbar::Entry &e : MainToolbar::entries()) {
+            // The keys in Latin letters are the program's own names.
+            const QString key = QString::fromUtf8(e.key);
+            if (key.isEmpty() || std::any_of(key.begin(), key.end(), [](QChar c) { return c.unicode() > 127; }))
+                continue;
+            const QString byKey = QStringLiteral("«") + key + QStringLiteral("»");
+            EXPECT_FALSE(html.contains(byKey)) << file.toStdString() << " names the button " << e.key << " by its key, not \""
+                                               << e.description << '"';
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,11 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1Names.h"
 
+#include "tests/support/UserInput.h"
+
+#include <QScopeGuard>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +89,27 @@ TEST_F(Form1NamesTest, EqualizeIconListsCopiesThePictureKeys)
     f.runLoad();
     EXPECT_TRUE(IsFormLoaded(QStringLiteral("frmProgress")));
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmprogress")));
+}
+
+// The note of the finished pass leaves the status bar at the user's next key; a text written
+// there meanwhile stays.
+TEST_F(Form1NamesTest, TheFinishedNoteGoesAtTheNextKey)
+{
+    QWidget window;
+    list.setParent(&window);
+    const auto back = qScopeGuard([this] { list.setParent(nullptr); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    add(QStringLiteral("a"), QStringLiteral("DirUp"), QString());
+    for (const bool overwritten : {false, true}) {
+        nnReplaceListNames(&list, NameTable(), false, 5, 6, {&bar, &status});
+        ASSERT_EQ(status.Panels().Item(1)->Text(), QStringLiteral("Замена имён завершена"));
+        if (overwritten)
+            status.Panels().Item(1)->setText(QStringLiteral("Копирование"));
+        UserInput::key(Qt::Key_Down);
+        EXPECT_EQ(status.Panels().Item(1)->Text(), overwritten ? QStringLiteral("Копирование") : QString()) << overwritten;
+    }
 }
 
 } // namespace
