@@ -3,6 +3,8 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Vb.h"
 
+#include <QCryptographicHash>
+
 // The ids come from the server: they reach the table only as bound values, never as SQL text.
 
 namespace {
@@ -17,6 +19,13 @@ QString uidText(const QByteArray &uid)
 }
 
 } // namespace
+
+QByteArray Pop3SeenIds::key(QByteArrayView uid)
+{
+    if (uid.size() <= 255)
+        return uid.toByteArray();
+    return "uidl-sha256:" + QCryptographicHash::hash(uid, QCryptographicHash::Sha256).toHex();
+}
 
 void Pop3SeenIds::load(const QString &account)
 {

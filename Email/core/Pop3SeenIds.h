@@ -15,6 +15,10 @@ class Pop3SeenIds {
 public:
     explicit Pop3SeenIds(Perivo &perivo) : m_perivo(perivo) {}
 
+    // The form an id the server gives is kept in: as it came when it fits the table's column of
+    // 255, else a digest of it longer than the 70 the protocol allows, so no conforming id equals it.
+    static QByteArray key(QByteArrayView uid);
+
     // Reads the ids of the account. A database without the table (or none at all) knows none.
     void load(const QString &account);
     bool contains(const QByteArray &uid) const { return !uid.isEmpty() && m_ids.contains(uid); }

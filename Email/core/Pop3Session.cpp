@@ -257,13 +257,12 @@ void Pop3Session::bodyLine(QByteArrayView text)
             break;
         const qint32 n = number(w[0]);
         if (m_listIds && n >= 1 && n <= ServerMsgCount)
-            m_seen.listed(w[1].toByteArray());
+            m_seen.listed(Pop3SeenIds::key(w[1]));
         // Only the page's sizes and ids are kept: what the server lists beyond it costs nothing.
         if (n < 1 || n > ServerMsgCount || n < m_listFirst || n > m_listLast)
             break;
         if (m_listIds) {
-            if (w[1].size() <= 255)  // the column's size; the protocol allows 70
-                MsgUids.insert(n, w[1].toByteArray());
+            MsgUids.insert(n, Pop3SeenIds::key(w[1]));
             break;
         }
         const qint32 size = number(w[1]);

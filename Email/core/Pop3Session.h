@@ -76,7 +76,7 @@ public:
     qint32 ServerMsgCount = 0;
     qint32 MsgListCount = 10;
     QHash<qint32, qint32> MsgSizes;  // message number -> size, as LIST gave it for the page shown
-    QHash<qint32, QByteArray> MsgUids;  // message number -> id, as UIDL gave it for the page shown
+    QHash<qint32, QByteArray> MsgUids;  // message number -> id as kept (Pop3SeenIds::key), for the page shown
     QString strReply;         // the last complete reply line
     QByteArray strMessage;    // the body of the last multi-line reply, unstuffed, CR LF line ends
     qint64 MarkedSize = 0;

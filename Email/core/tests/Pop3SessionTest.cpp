@@ -359,28 +359,31 @@ TEST_F(Pop3Session_, CountAtTheEndOfTheIntegerRangePagesWithoutWrappingAround)
         EXPECT_FALSE(c.contains(u'-')) << c.toStdString();
 }
 
-// Server ids holding a NUL byte or quotes are kept as they came: a letter left on the server is
-// stored once, and its id goes when the letter is deleted.
-TEST_F(Pop3Session_, IdsWithNulOrQuotesAreKeptAndTheLetterStoredOnce)
+// Server ids holding a NUL byte or quotes, or longer than the id column (two of 300 bytes that
+// differ only in their last byte), are kept: a letter left on the server is stored once, and its
+// id goes when the letter is deleted.
+TEST_F(Pop3Session_, IdsWithNulOrQuotesOrOverlongAreKeptAndTheLetterStoredOnce)
 {
-    const QStringList ids{"--uid", "1=610062", "--uid", "2=6974277322782022", "--uid", "3=4f5227206f7220313d31"};
+    const QString overlong = QStringLiteral("78").repeated(299);
+    const QStringList ids{"--uid", "1=610062", "--uid", "2=6974277322782022", "--uid", "3=4f5227206f7220313d31",
+                          "--uid", "4=" + overlong + "31", "--uid", "5=" + overlong + "32"};
     const QString seen = QStringLiteral("SELECT [UID] FROM [ReceivedIds]");
     for (const bool remove : {false, true}) {
         SCOPED_TRACE(remove ? "second session, deleting" : "first session, leaving on the server");
-        Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)}, ids);
+        Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3), simpleLetter(4), simpleLetter(5)}, ids);
         ASSERT_TRUE(server.ready());
         s = std::make_unique<Pop3Session>(p, m_sock);
         setUpSession();
         ASSERT_TRUE(start(server)) << statuses.join('\n').toStdString();
-        ASSERT_EQ(s->items.size(), 3);
+        ASSERT_EQ(s->items.size(), 5);
         for (Pop3Item &item : s->items) {
             EXPECT_EQ(item.receive, !remove) << item.n;
             item.remove = remove;
         }
         ASSERT_TRUE(s->Execute()) << statuses.join('\n').toStdString();
         EXPECT_EQ(rows("SELECT [Subject] FROM [Letters] ORDER BY [Subject]", {"Subject"}),
-                  QStringLiteral("letter 1;letter 2;letter 3"));
-        EXPECT_EQ(count(seen), remove ? 0 : 3);
+                  QStringLiteral("letter 1;letter 2;letter 3;letter 4;letter 5"));
+        EXPECT_EQ(count(seen), remove ? 0 : 5);
     }
 }
 
