@@ -600,7 +600,12 @@ void frmMain::activateWindow()
                    + QStringLiteral(" - Справочные данные"));
         FrameProp->setTag(QString::number(Personal_ID));
         dlg.FillLvwProjects();
+        // The person's project decides what the projects tab's archive button does.
+        if (LvwProjects->ListItems().Count() > 0)
+            LvwProjects_ItemClick(LvwProjects->SelectedItem() ? LvwProjects->SelectedItem()
+                                                             : LvwProjects->ListItems().Item(1));
         showListMode(false);
+        DataHomeAddresses_Reposition();
         return;
     }
     setCaption(QStringLiteral("Адресная книга"));

@@ -565,7 +565,6 @@ TEST_F(PersonCard, ArchiveEntryMovesOnlyTheLinksOfTheShownRoot)
     EXPECT_TRUE(QDir(archiveNative + QStringLiteral("/Дом")).exists());
 }
 
-} // namespace
 
 // What the card's tabs tell a user who rests the pointer on a button, and the names of the address boxes.
 TEST_F(PersonCard, TabButtonsAndBoxesSayWhatTheyAre)
@@ -621,3 +620,22 @@ TEST_F(PersonCard, TabButtonsAndBoxesSayWhatTheyAre)
         EXPECT_LE(l->geometry().bottom(), t->geometry().top()) << label;
     }
 }
+
+// The card alone on a person whose only project lies in the archive: the projects tab's button offers
+// the way back, as the full window does for the same person.
+TEST_F(PersonCard, TheCardAloneOffersTheArchiveActionOfItsPersonsProject)
+{
+    const qint32 p = person(QStringLiteral("Архивов"), QStringLiteral("Архив\\Дом"), true);
+    frmMain w;
+    w.ShowMode = 1;
+    w.Personal_ID = p;
+    open(w, QString(), false);
+    ASSERT_EQ(w.LvwProjects->ListItems().Count(), 1);
+    Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
+    EXPECT_EQ(b->Image(), QStringLiteral("ArcProjects"));
+    EXPECT_EQ(b->ToolTipText(), QStringLiteral("Восстановить из Архива"));
+    EXPECT_TRUE(w.InsArcPrj);
+    expectNoStrayBoxes();
+}
+
+} // namespace
