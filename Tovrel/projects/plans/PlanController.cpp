@@ -341,6 +341,20 @@ void PlanController::hideCombos()
 
 void PlanController::MSFlexGrid1_DblClick()
 {
+    try {
+        openCellEditor();
+    } catch (const Vb::VbError &e) {
+        if (e.number() != 5)
+            Boxes::MsgBox(QStringLiteral("Ошибка № %1в пп. frmSprj.Msflexgrid1_DblClick \r\n%2")
+                              .arg(e.number())
+                              .arg(e.description()),
+                          Boxes::vbOKOnly);
+    }
+    emit frameChanged();
+}
+
+void PlanController::openCellEditor()
+{
     const FlexGridModel &g = grid();
     const int row = g.Row();
     switch (g.Col()) {
@@ -363,7 +377,6 @@ void PlanController::MSFlexGrid1_DblClick()
         m_frame.text1Visible = m_frame.imageCombo1Visible = false;
         break;
     }
-    emit frameChanged();
 }
 
 bool PlanController::MSFlexGrid1_KeyUp(int keyCode, int shift)

@@ -25,8 +25,17 @@ public:
     Forms::Menu *mnuPop, *mnuPopReady;
 
     void layout();
+    // Places the card at the screen's right edge with its bottom at statusBarTop (global y; -1: the
+    // bottom of the screen's free area).
+    void place(int statusBarTop);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     TaskCard &m_card;
     bool m_filling = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };
