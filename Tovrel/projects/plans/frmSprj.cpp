@@ -12,7 +12,9 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/Twips.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QPainter>
@@ -156,6 +158,9 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
             m_ctl.Text1_Escape();
         }
     });
+    // Escape in a picture combo, or the focus leaving it, closes it without a choice.
+    ImageCombo1->installEventFilter(this);
+    ImageCombo2->installEventFilter(this);
     connect(ImageCombo1, &ImageCombo::Click, this, [this] {
         m_ctl.ImageCombo1_Click(ImageCombo1->SelectedItem() ? ImageCombo1->SelectedItem()->Index() : 0);
     });
@@ -359,6 +364,8 @@ void frmSprj::refresh()
         Image2->setPicture(img->Picture());
     else if (f.image2Key.isEmpty())
         Image2->setPicture(Picture());
+    if (MakeGlimra::themeActive() && !Image2->Picture().pixmap().isNull())
+        MakeGlimra::instance().MakeTransparentPicture(Image2);
     if (f.text1Visible) {
         if (!Text1->isVisible()) {
             Text1->setText(f.text1);
@@ -526,4 +533,21 @@ void registerPlanWindows()
 {
     frmDate::registerWindow();
     frmSprjProp::registerWindow();
+}
+
+bool frmSprj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImageCombo1 || watched == ImageCombo2) {
+        auto *combo = static_cast<ImageCombo *>(watched);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_ctl.hideCombos();
+            MSFlexGrid1->setFocus();
+            return true;
+        }
+        // Its own list taking the focus is not the focus leaving it.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+            && !(combo->view() && combo->view()->isVisible()))
+            m_ctl.hideCombos();
+    }
+    return Form::eventFilter(watched, event);
 }

@@ -60,6 +60,9 @@ public:
     // Gives the menu items their pictures (once per opening; later the control re-reads the menus).
     void InitPlanMenus();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildMenus();
     void buildFrame();

@@ -8,6 +8,7 @@
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -82,6 +83,21 @@ TEST_F(PlanWindows, PlanWindowShowsAndEditsThroughItsControls)
     EXPECT_FALSE(w.ImageCombo1->isVisible());
     EXPECT_EQ(w.MSFlexGrid1->model()->data(w.MSFlexGrid1->model()->index(1, 1), Qt::DecorationRole).typeId(),
               QMetaType::QPixmap);
+
+    // Escape in a picture combo closes it; so does the focus moving to a field of the frame.
+    const QModelIndex type = w.MSFlexGrid1->model()->index(2, Plan::colLaunchType);
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(type).center());
+    ASSERT_TRUE(w.ImageCombo2->isVisible());
+    w.ImageCombo2->setFocus();
+    QTest::keyClick(w.ImageCombo2, Qt::Key_Escape);
+    EXPECT_FALSE(w.ImageCombo2->isVisible());
+    EXPECT_EQ(w.controller().plan().tag(Plan::colLaunchType, 2).toInt(), 0);
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(type).center());
+    ASSERT_TRUE(w.ImageCombo2->isVisible());
+    w.ImageCombo2->setFocus();
+    w.txtDataEnd->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ImageCombo2->isVisible());
 
     // F11 maximises and restores.
     QTest::keyClick(w.MSFlexGrid1, Qt::Key_F11);
