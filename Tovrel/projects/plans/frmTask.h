@@ -3,7 +3,7 @@
 // next task of the same target, and the context menu "Пометить как выполненное". It has no
 // owner; the launch of a task shows it.
 
-#include "Tovrel/projects/plans/MultiLineText.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Tovrel/projects/plans/TaskCard.h"
 
 #include "Platform/Forms/Form.h"
@@ -20,7 +20,7 @@ public:
     // The card's window while it is loaded.
     static frmTask *current();
 
-    MultiLineText *txtTask;
+    Forms::MultiLineText *txtTask;
     Forms::CommandButton *cmdClose, *cmdForward, *cmdBack;
     Forms::Menu *mnuPop, *mnuPopReady;
 

@@ -1,11 +1,13 @@
-#include "Tovrel/projects/plans/MultiLineText.h"
+#include "Platform/Forms/MultiLineText.h"
 
 #include "Platform/Forms/KeyCodes.h"
 
 #include <QKeyEvent>
 
+namespace Forms {
+
 MultiLineText::MultiLineText(QWidget *parent, const QString &name, int index)
-    : QPlainTextEdit(Forms::containerOf(parent)), Forms::Control(this, name, index)
+    : QPlainTextEdit(containerOf(parent)), Control(this, name, index)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineText::Change);
 }
@@ -18,10 +20,12 @@ void MultiLineText::setText(const QString &text)
 
 void MultiLineText::keyPressEvent(QKeyEvent *e)
 {
-    int code = Forms::vbKeyCode(e->key(), e->modifiers());
+    int code = vbKeyCode(e->key(), e->modifiers());
     const int pressed = code;
-    emit KeyDown(code, Forms::shiftState(e->modifiers()));
+    emit KeyDown(code, shiftState(e->modifiers()));
     if (pressed != 0 && code == 0)
         return;  // consumed by the handler
     QPlainTextEdit::keyPressEvent(e);
 }
+
+} // namespace Forms

@@ -1,12 +1,14 @@
 #pragma once
-// MultiLineText: a text box with MultiLine set (the window layer's TextBox is single-line):
+// MultiLineText: a text box with MultiLine set (TextBox is single-line):
 // Text, Change, KeyDown with VB key codes, GotFocus and LostFocus.
 
 #include "Platform/Forms/Control.h"
 
 #include <QPlainTextEdit>
 
-class MultiLineText : public QPlainTextEdit, public Forms::Control {
+namespace Forms {
+
+class MultiLineText : public QPlainTextEdit, public Control {
     Q_OBJECT
 public:
     explicit MultiLineText(QWidget *parent = nullptr, const QString &name = {}, int index = -1);
@@ -21,3 +23,5 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
+
+} // namespace Forms
