@@ -18,6 +18,18 @@ void MultiLineText::setText(const QString &text)
         setPlainText(text);
 }
 
+QString MultiLineText::TextCrLf() const { return toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+
+void MultiLineText::setTextCrLf(const QString &text) { setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))); }
+
+void MultiLineText::useToolTipColours()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
+    p.setColor(QPalette::Text, p.color(QPalette::ToolTipText));
+    setPalette(p);
+}
+
 void MultiLineText::keyPressEvent(QKeyEvent *e)
 {
     int code = vbKeyCode(e->key(), e->modifiers());

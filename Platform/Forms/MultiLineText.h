@@ -15,6 +15,11 @@ public:
     QString Text() const { return toPlainText(); }
     // Sets the text as code does (Change follows, as in VB).
     void setText(const QString &text);
+    // The text with CR LF between its lines, as the files keep it, and the text set from that form.
+    QString TextCrLf() const;
+    void setTextCrLf(const QString &text);
+    // The background and text in the system's tool-tip colours.
+    void useToolTipColours();
 
 signals:
     void Change();

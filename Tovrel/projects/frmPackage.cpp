@@ -201,10 +201,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     UpDown1->setValue(1);
     txtComments = new MultiLineText(this, QStringLiteral("txtComments"));
     txtComments->Move(1620, 3660, 4275, 675);
-    QPalette tipColours = txtComments->palette();
-    tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
-    tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
-    txtComments->setPalette(tipColours);
+    txtComments->useToolTipColours();
 
     ImageList2 = new ImageList(QStringLiteral("ImageList2"), this);
     for (const char *key : kMenuPictures)
@@ -220,10 +217,9 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(cmdUp, &CommandButton::Click, &m_editor, &PackageEditor::cmdUp_Click);
     connect(cmdDown, &CommandButton::Click, &m_editor, &PackageEditor::cmdDown_Click);
     connect(cmdSave, &CommandButton::Click, &m_editor, &PackageEditor::cmdSave_Click);
-    // The package file keeps CR LF between the comments' lines.
     connect(txtComments, &MultiLineText::Change, this, [this] {
         if (!m_syncing)
-            m_editor.setComments(txtComments->Text().replace(u'\n', QStringLiteral("\r\n")));
+            m_editor.setComments(txtComments->TextCrLf());
     });
     connect(UpDown1, &UpDown::UpClick, this, [this] {
         m_editor.upDownValue = UpDown1->Value();
@@ -310,7 +306,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(&m_editor, &PackageEditor::menuChanged, this, &frmPackage::syncMenu);
     connect(&m_editor, &PackageEditor::commentsChanged, this, [this] {
         m_syncing = true;
-        txtComments->setText(QString(m_editor.Comments).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        txtComments->setTextCrLf(m_editor.Comments);
         m_syncing = false;
     });
     connect(&m_editor, &PackageEditor::editModeChanged, this, [this](bool editing) {

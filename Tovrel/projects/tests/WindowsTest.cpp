@@ -252,7 +252,11 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
         dlg->cmbButtonsView->setListIndex(4);      // Yes / No
         EXPECT_FALSE(dlg->txtWork->isVisible());
-        dlg->txtComments->setText("Продолжить?");
+        dlg->txtComments->setFocus();
+        dlg->txtComments->selectAll();
+        QTest::keyClicks(dlg->txtComments, "Go on?");
+        QTest::keyClick(dlg->txtComments, Qt::Key_Return);
+        QTest::keyClicks(dlg->txtComments, "Yes or no");
         dlg->cmdOK->click();
         EXPECT_EQ(dlg->Lbl(1)->Caption(), "Yes:");
         dlg->cmdNext->click();
@@ -264,7 +268,7 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
     EXPECT_EQ(real.shown(), 1);
     const PackageList &l = form.editor().list();
     ASSERT_EQ(l.count(), 6);
-    EXPECT_EQ(l.at(2).v(7), "Продолжить?");
+    EXPECT_EQ(l.at(2).v(7), "Go on?\r\nYes or no");  // a message of two lines
     EXPECT_EQ(l.at(3).name, "Yes:");
     EXPECT_EQ(l.at(4).name, "No:");
     EXPECT_EQ(l.at(4).v(1), "5");
