@@ -723,8 +723,13 @@ void PlanController::mnuSprjEditCopy_Click() { TaskClipboard::copy(*m_plan); }
 
 void PlanController::mnuSprjEditPaste_Click()
 {
-    if (TaskClipboard::paste(*m_plan))
-        emit frameChanged();
+    if (!TaskClipboard::paste(*m_plan))
+        return;
+    // The launch-type setter names the type it set last: that of the last task pasted, the current row.
+    const int t = int(Plan::tagNumber(m_plan->tag(Plan::colLaunchType, grid().Row())));
+    if (t >= 0 && t < Plan::launchTypeItems().size())
+        m_frame.lblTypePrj = Plan::launchTypeItems()[t];
+    emit frameChanged();
 }
 
 void PlanController::stampLastStart() { setDateField(2, nowText()); }

@@ -304,3 +304,24 @@ TEST_F(PlanWindows, MenuItemsCarryTheirPictures)
     EXPECT_TRUE(w.mnuSprjSaveAs->action()->icon().isNull());
     EXPECT_EQ(w.mnuSprjTaskExecute->Caption(), QStringLiteral("Запустить") + QString(39, u' ') + QStringLiteral("Shift+Enter"));
 }
+
+// A pasted task's launch type is named under "Тип запуска:", not the type of the task it was pasted after.
+TEST_F(PlanWindows, APastedTaskNamesItsLaunchType)
+{
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    PlanController &c = w.controller();
+    c.grid().setRow(1);
+    c.plan().setLaunchType(2);
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    ASSERT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[0]);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    EXPECT_EQ(c.plan().tag(Plan::colLaunchType, 3).toInt(), 2);
+    EXPECT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[2]);
+    w.mnuSprjExit->action()->trigger();
+}
