@@ -110,7 +110,15 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
 
     connect(this, &Form::Load, this, [this] {
         if (!m_themedPicturesSet && MakeGlimra::themeActive()) {
+            try {
+                MakeGlimra &g = MakeGlimra::instance();
+                g.MakeXPUpDown(UpDown1);
+                for (CommandButton *b : {cmdDate0, cmdDate1, cmdInputUrl, cmdPrjNav})
+                    g.MakeXPButton(b);
+            } catch (...) {
+            }
             LoadPriorityIcons();
+            LoadLibraryIcons();
             m_themedPicturesSet = true;
         }
         m_bottomMargin = Height() - (Frame1->Top() + Frame1->Height() + 255);
@@ -512,6 +520,31 @@ void frmSprj::LoadPriorityIcons()
             continue;
         ImageListPrior->Remove(p);
         ImageListPrior->Add(p, QString(), Picture(QPixmap::fromImage(icon)));
+    }
+}
+
+// The product's icon library replaces the pictures of a task without a target and of the launch
+// types "вручную" and "периодически", where it has them.
+void frmSprj::LoadLibraryIcons()
+{
+    const QString library = cQuenta::instance().PathAndSlash(m_ctl.host().AppPath()) + QStringLiteral("Tovrel.icl");
+    if (m_ctl.host().AppPath().isEmpty() || !Fso::FileExists(library))
+        return;
+    auto icon = [&library](int number, QImage &out) {
+        return cQuenta::instance().Icon_Extract2(library, out, IconSize::Icon32, number, false, true) && !out.isNull();
+    };
+    QImage picture;
+    if (icon(18, picture)) {
+        ImageListExtPrj->Remove(QStringLiteral("noprj"));
+        ImageListExtPrj->Add(QStringLiteral("noprj"), Picture(QPixmap::fromImage(picture)));
+    }
+    if (icon(20, picture)) {
+        ImageListTypeSprj->Remove(QStringLiteral("Вручную"));
+        ImageListTypeSprj->Add(1, QStringLiteral("Вручную"), Picture(QPixmap::fromImage(picture)));
+    }
+    if (icon(21, picture)) {
+        ImageListTypeSprj->Remove(3);
+        ImageListTypeSprj->Add(3, QString(), Picture(QPixmap::fromImage(picture)));
     }
 }
 

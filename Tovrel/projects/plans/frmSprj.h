@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void LoadLibraryIcons();
     void buildMenus();
     void buildFrame();
     void placeEditor(QWidget *editor, bool widthOnly);

@@ -10,6 +10,9 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "tests/support/UserInput.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Quenta/IconExtract.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
@@ -323,5 +326,36 @@ TEST_F(PlanWindows, APastedTaskNamesItsLaunchType)
     ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
     EXPECT_EQ(c.plan().tag(Plan::colLaunchType, 3).toInt(), 2);
     EXPECT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[2]);
+    w.mnuSprjExit->action()->trigger();
+}
+
+// A themed window: its date and target buttons and its up-down take the themed look, and the
+// product's icon library gives the pictures of a task without a target and of two launch types.
+TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
+{
+    ASSERT_TRUE(MakeGlimra::themeActive());
+    QList<IconExtract::LibraryIcon> icons;
+    for (int n = 0; n < 22; ++n) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(n * 10, 200, 40));
+        icons.append(IconExtract::LibraryIcon{0, IconExtract::writeIco({image})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    host.appPath = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    auto colourOf = [](Forms::ListImage *img) {
+        return img ? img->Picture().pixmap().toImage().pixelColor(16, 16) : QColor();
+    };
+    EXPECT_EQ(colourOf(w.ImageListExtPrj->Item(QStringLiteral("noprj"))), QColor(180, 200, 40));
+    EXPECT_EQ(colourOf(w.ImageListTypeSprj->Item(1)), QColor(200, 200, 40));
+    EXPECT_EQ(w.ImageListTypeSprj->Item(1)->Key(), QStringLiteral("Вручную"));
+    EXPECT_EQ(colourOf(w.ImageListTypeSprj->Item(3)), QColor(210, 200, 40));
+    MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
+        EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
+    EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
     w.mnuSprjExit->action()->trigger();
 }
