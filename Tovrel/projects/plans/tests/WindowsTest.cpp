@@ -251,8 +251,25 @@ TEST(DateDialog, WindowOfTheStartUpKeepsTheDayAcrossMonthsAndAnswersTheChoice)
     EXPECT_EQ(p.hourText, "9");
     EXPECT_EQ(p.minuteText, "7");
 
+    // The calendar's fonts and the themed look of its buttons and up-downs.
     TestEnv::RealWindow real(QStringLiteral("frmDate"), [](QWidget &top) {
-        QTest::mouseClick(static_cast<frmDate &>(top).cmdCancel, Qt::LeftButton);
+        auto &d = static_cast<frmDate &>(top);
+        const QFont days = d.Calendar1->DayFont(), names = d.Calendar1->DayNameFont(), title = d.Calendar1->TitleFont();
+        EXPECT_EQ(days.family(), QStringLiteral("Arial Cyr"));
+        EXPECT_EQ(days.pointSize(), 12);
+        EXPECT_TRUE(days.italic());
+        EXPECT_EQ(names.family(), QStringLiteral("Times New Roman Cyr"));
+        EXPECT_EQ(names.pointSize(), 9);
+        EXPECT_EQ(title.family(), QStringLiteral("Arial Cyr"));
+        EXPECT_EQ(title.pointSize(), 9);
+        if (MakeGlimra::themeActive()) {
+            MakeGlimra &g = MakeGlimra::instance();
+            EXPECT_EQ(g.kindOf(d.cmdOK), QStringLiteral("Button"));
+            EXPECT_EQ(g.kindOf(d.cmdCancel), QStringLiteral("Button"));
+            for (QWidget *u : std::initializer_list<QWidget *>{d.UpDownHour, d.UpDownMin, d.UpDownSec})
+                EXPECT_EQ(g.kindOf(u), QStringLiteral("UpDown"));
+        }
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
     EXPECT_FALSE(frmDate::pick(p));
 }
