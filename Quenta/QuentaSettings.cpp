@@ -8,7 +8,6 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/VersionInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,13 +310,9 @@ QString GetIEPath()
 
 bool IsOldIE()
 {
-    // A missing program leaves both numbers 0, which counts as old.
-    qint32 major = 0, minor = 0, third = 0, fourth = 0;
-    try {
-        VersionInfo::GetFileVersion(GetIEPath(), major, minor, third, fourth);
-    } catch (...) {
-    }
-    return major < 4 || (major == 4 && minor < 72);
+    // The system's browser is the shell's own web engine, a current one: its cache switch, its
+    // window and the quick-launch folder are all there.
+    return false;
 }
 
 bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex, QString &clientName)

@@ -42,6 +42,8 @@ namespace {
 
 constexpr double kClientWidth = 11220, kClientHeight = 8355;
 constexpr double kPhotoWidth = 1395, kPhotoHeight = 1860;
+// The label "Средства связи:" stands above the contact tabs of the office and home pages.
+constexpr double kContactsTop = 330;
 
 void add(Forms::ImageList *list, const char *key, const char *names, int size = 16)
 {
@@ -235,9 +237,9 @@ void frmMain::buildCard()
     cmdAddRecord = pictureButton("cmdAddRecord", "contact-new list-add", "+", "Добавить новую персону в Адресную книгу", 4920);
     cmdDeleteRecord = pictureButton("cmdDeleteRecord", "edit-delete list-remove", "x",
                                     "Удалить выделенные персоны из Адресной книги", 5520, 1);
-    cmdAddFromVCF = pictureButton("cmdAddFromVCF", "document-import document-open", "i", "Добавить персону из vCard", 6360);
+    cmdAddFromVCF = pictureButton("cmdAddFromVCF", "document-import document-open", "i", "Импорт из файла Визитной карточки *.vcf", 6360);
     cmdExportToVCF = pictureButton("cmdExportToVCF", "document-export document-save-as", "e",
-                                   "Сохранить персону в vCard", 6960);
+                                   "Экспорт в файл Визитной карточки *.vcf", 6960);
     cmdHelp = pictureButton("cmdHelp", "help-browser help-contents", "?", "Помощь", 7800);
     connect(cmdAddRecord, &Forms::CommandButton::Click, this,
             [this] { guarded(QStringLiteral("cmdAddRecord_Click"), [this] { cmdAddRecord_Click(); }); });
@@ -351,6 +353,13 @@ void frmMain::buildTabs()
         return t;
     };
 
+    // "Средства связи:" stands above each page's contact tabs.
+    auto contactsLabel = [this](const char *name, QWidget *page) {
+        auto *l = AddControl<Forms::Label>(QLatin1String(name), page);
+        l->setCaption(QStringLiteral("Средства связи:"));
+        l->Move(4260, 60, 3780, 255);
+    };
+
     QWidget *office = SSTab1->page(0);
     LvwOrg = list("LvwOrg", office, 60, 60, 3660, 1740);
     LvwOrg->setIcons(ImlSelect);
@@ -358,9 +367,10 @@ void frmMain::buildTabs()
     button("cmdAddJobTitle", office, "list-add", "+", 3780, 60);
     button("cmdEditJobTitle", office, "document-properties", "e", 3780, 450);
     button("cmdDeleteJobTitle", office, "list-remove", "x", 3780, 840);
-    auto *frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), office);
-    frame1->Move(60, 1860, 4080, 900);
-    SSTab3 = contacts("SSTab3", office, 60, {"lvwEmailOrg", "lvwOrgPhones", "LvwOrgWeb"},
+    auto *frame2 = AddControl<Forms::Frame>(QStringLiteral("Frame2"), office);
+    frame2->Move(60, 1860, 4080, 900);
+    contactsLabel("lblOrgContacts", office);
+    SSTab3 = contacts("SSTab3", office, kContactsTop, {"lvwEmailOrg", "lvwOrgPhones", "LvwOrgWeb"},
                       {"cmdAddOrgEmail", "cmdDeleteOrgEmail", "cmdOrgLetter", "cmdAddOrgPhone", "cmdDeleteOrgPhone",
                        "cmdCallOrg", "cmdAddOrgWeb", "cmdDeleteOrgWeb", "cmdGoOrgWeb"});
 
@@ -371,25 +381,28 @@ void frmMain::buildTabs()
     button("cmdEditHomeAddress", home, "document-properties", "e", 2580, 60);
     button("cmdBrowseAddress", home, "folder-open", "…", 2580, 450);
     button("cmdDeleteHomeAddress", home, "list-remove", "x", 3000, 60);
-    auto *frame2 = AddControl<Forms::Frame>(QStringLiteral("Frame2"), home);
-    frame2->Move(60, 900, 4080, 1860);
+    auto *frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), home);
+    frame1->Move(60, 900, 4080, 1860);
     const struct {
         const char *name, *caption;
         Forms::TextBox **box;
-    } address[] = {{"txtPostIndex", "Индекс :", &txtPostIndex}, {"txtCountry", "Страна :", &txtCountry},
-                   {"txtRegion", "Регион :", &txtRegion},        {"txtCity", "Город :", &txtCity},
-                   {"txtAddrHome", "Адрес :", &txtAddrHome}};
+    } address[] = {{"txtPostIndex", "Индекс:", &txtPostIndex},
+                   {"txtCountry", "Страна:", &txtCountry},
+                   {"txtRegion", "Область, край, респ., АО:", &txtRegion},
+                   {"txtCity", "нас. пункт:", &txtCity},
+                   {"txtAddrHome", "ул, дом, кв. :", &txtAddrHome}};
     double y = 240;
     for (const auto &a : address) {
-        auto *l = AddControl<Forms::Label>(QLatin1String(a.name) + QStringLiteral("Label"), frame2);
+        auto *l = AddControl<Forms::Label>(QLatin1String(a.name) + QStringLiteral("Label"), frame1);
         l->setCaption(QString::fromUtf8(a.caption));
-        l->Move(120, y + 30, 1020, 255);
-        *a.box = AddControl<Forms::TextBox>(QLatin1String(a.name), frame2);
-        (*a.box)->Move(1200, y, 2760, 285);
+        l->Move(120, y + 30, 2160, 255);
+        *a.box = AddControl<Forms::TextBox>(QLatin1String(a.name), frame1);
+        (*a.box)->Move(2280, y, 1680, 285);
         (*a.box)->setLocked(true);
         y += 315;
     }
-    SSTab2 = contacts("SSTab2", home, 60, {"LvwEmail", "lvwHomePhones", "lvwHomeWeb"},
+    contactsLabel("lblHomeContacts", home);
+    SSTab2 = contacts("SSTab2", home, kContactsTop, {"LvwEmail", "lvwHomePhones", "lvwHomeWeb"},
                       {"cmdAdd", "cmdDelete", "cmdLetter", "cmdAddHomePhone", "cmdDeleteHomePhone", "cmdCallHome",
                        "cmdAddHomeWeb", "cmdDeleteHomeWeb", "cmdGoHomeWeb"});
     LvwEmail = Controls<Forms::ListView>(QStringLiteral("LvwEmail"));
@@ -404,6 +417,29 @@ void frmMain::buildTabs()
     }
 
     QWidget *projects = SSTab1->page(2);
+    const struct {
+        const char *name, *tip;
+    } tips[] = {{"cmdEditJobTitle", "Изменить должность"},
+                {"cmdAddJobTitle", "Добавить Должность"},
+                {"cmdDeleteJobTitle", "Освободить от должности"},
+                {"cmdOrgLetter", "Написать письмо"},
+                {"cmdAddOrgPhone", "Добавить персональный служебный телефон"},
+                {"cmdDeleteOrgPhone", "Удалить персональный служебный телефон"},
+                {"cmdAddOrgWeb", "Добавить web-страницу"},
+                {"cmdDeleteOrgWeb", "Удалить web-страницу"},
+                {"cmdGoOrgWeb", "Посетить страницу"},
+                {"cmdEditHomeAddress", "Изменить адрес"},
+                {"cmdBrowseAddress", "Выбрать Адрес"},
+                {"cmdDeleteHomeAddress", "Удалить Адрес"},
+                {"cmdLetter", "Написать письмо"},
+                {"cmdAddHomePhone", "Добавить телефон"},
+                {"cmdDeleteHomePhone", "Удалить телефон"},
+                {"cmdAddHomeWeb", "Добавить web-страницу"},
+                {"cmdDeleteHomeWeb", "Удалить web-страницу"},
+                {"cmdGoHomeWeb", "Посетить страницу"}};
+    for (const auto &t : tips)
+        Controls<Forms::CommandButton>(QLatin1String(t.name))->setToolTipText(QString::fromUtf8(t.tip));
+
     Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"), projects);
     Toolbar1->Move(60, 60, 1500, 345);
     Toolbar1->setImageList(ImgLBrowse2);
@@ -565,7 +601,12 @@ void frmMain::activateWindow()
                    + QStringLiteral(" - Справочные данные"));
         FrameProp->setTag(QString::number(Personal_ID));
         dlg.FillLvwProjects();
+        // The person's project decides what the projects tab's archive button does.
+        if (LvwProjects->ListItems().Count() > 0)
+            LvwProjects_ItemClick(LvwProjects->SelectedItem() ? LvwProjects->SelectedItem()
+                                                             : LvwProjects->ListItems().Item(1));
         showListMode(false);
+        DataHomeAddresses_Reposition();
         return;
     }
     setCaption(QStringLiteral("Адресная книга"));

@@ -118,8 +118,8 @@ void frmMain::buildCardTabs()
 
     // The positions list leaves room for the details of the position below it.
     LvwOrg->setHeight(1260);
-    auto *frame1 = Controls<Forms::Frame>(QStringLiteral("Frame1"));
-    frame1->Move(60, 1380, 4080, 1260);
+    auto *frame2 = Controls<Forms::Frame>(QStringLiteral("Frame2"));
+    frame2->Move(60, 1380, 4080, 1260);
     const struct {
         const char *name, *caption;
         Forms::TextBox **box;
@@ -128,10 +128,10 @@ void frmMain::buildCardTabs()
                    {"txtRoom", "Корпус, этаж, комната:", &txtRoom}};
     double y = 180;
     for (const auto &d : details) {
-        auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame1);
+        auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame2);
         l->setCaption(QString::fromUtf8(d.caption));
         l->Move(90, y + 30, 2040, 255);
-        *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame1);
+        *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame2);
         (*d.box)->Move(2160, y, 1860, 285);
         (*d.box)->setLocked(true);
         y += 345;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -232,6 +233,22 @@ void Form::hideEvent(QHideEvent *e)
 {
     QWidget::hideEvent(e);
     emit hidden();
+}
+
+void Form::mousePressEvent(QMouseEvent *e)
+{
+    QWidget::mousePressEvent(e);
+    const QPointF at = e->position();
+    emit MouseDown(vbButton(e->button()), shiftState(e->modifiers()), Twips::fromPixelsX(int(at.x())),
+                   Twips::fromPixelsY(int(at.y())));
+}
+
+void Form::mouseReleaseEvent(QMouseEvent *e)
+{
+    QWidget::mouseReleaseEvent(e);
+    const QPointF at = e->position();
+    emit MouseUp(vbButton(e->button()), shiftState(e->modifiers()), Twips::fromPixelsX(int(at.x())),
+                 Twips::fromPixelsY(int(at.y())));
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)

@@ -141,6 +141,9 @@ protected:
     void changeEvent(QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    // Presses and releases on the form's own surface (not on a control) are its MouseDown and MouseUp.
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

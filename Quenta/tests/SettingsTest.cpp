@@ -527,10 +527,10 @@ TEST_F(Settings, ProgramForAnExtension)
     EXPECT_EQ(GetProgramForExt(QStringLiteral("none")), QString());
 }
 
-TEST_F(Settings, InternetExplorerIsNeverNewEnough)
+TEST_F(Settings, TheSystemsBrowserIsTheShellsOwnAndCurrent)
 {
     EXPECT_EQ(GetIEPath(), QStringLiteral("C:\\Program files\\Internet Explorer\\iexplore.exe"));
-    EXPECT_TRUE(IsOldIE());
+    EXPECT_FALSE(IsOldIE());
 }
 
 } // namespace

@@ -142,6 +142,24 @@ TEST_F(Windows, SettingsOkWritesWhatTheSettingsModelWrites)
     EXPECT_TRUE(QFileInfo(WinPath::toNative(base + QStringLiteral("\\Мои проекты"))).isDir());
 }
 
+// A user who once chose another browser can come back to the shell's own: it is a current one.
+TEST_F(Windows, TheBuiltInBrowserCanBeChosenAgainAfterAnotherOne)
+{
+    setRoots();
+    wOptions o;
+    o.setBrowserType(BrowserTypes::brOther);
+    o.setOtherBrowserPath(QStringLiteral("C:\\bin\\links"));
+    const int result = runOptions(3, [&](Quenta::frmOptions *w) {
+        EXPECT_TRUE(w->optWeb(2)->Value());
+        EXPECT_TRUE(w->optWeb(0)->isEnabled());
+        w->optWeb(0)->click();
+        EXPECT_TRUE(w->optWeb(0)->Value());
+        w->cmdOk()->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(wOptions().BrowserType(), BrowserTypes::brInternal);
+}
+
 TEST_F(Windows, SettingsCloseWritesNothing)
 {
     setRoots();

@@ -22,7 +22,6 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/VersionInfo.h"
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
@@ -410,12 +409,7 @@ void Form1::Form_Load()
         Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
     }
 
-    // The browser's version: a missing program counts as old.
-    qint32 major = 0, minor = 0, third = 0, fourth = 0;
-    const QString ie = QuentaSettings::GetIEPath();
-    if (QFileInfo(WinPath::toNative(ie)).isFile())
-        VersionInfo::GetFileVersion(ie, major, minor, third, fourth);
-    isIE3 = major < 4 || (major == 4 && minor < 72);
+    isIE3 = QuentaSettings::IsOldIE();
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));

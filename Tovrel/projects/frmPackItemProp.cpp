@@ -2,6 +2,7 @@
 
 #include "Tovrel/projects/frmPackage.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
@@ -86,7 +87,9 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     cmdHelp->setToolTipText("Помощь");
     cmdHelp->Move(6120, 2640, 495, 495);
     lblComments = label(this, "lblComments", "Комментарии", 60, 3360, 1695, 615);
-    txtComments = box(this, "txtComments", 1800, 3360, 4815, 735);
+    txtComments = new MultiLineText(this, "txtComments");
+    txtComments->Move(1800, 3360, 4815, 735);
+    txtComments->useToolTipColours();
     lblItemNumber = label(this, "lblItemNumber", "№ пункта:", 60, 4020, 1275, 195);
     txtItemNumber = box(this, "txtItemNumber", 420, 4260, 435, 375);
     txtItemNumber->setLocked(true);
@@ -110,13 +113,16 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     const std::pair<TextBox *, StepProperties::Box> boxes[] = {
         {txtName, StepProperties::Name},         {txtApp, StepProperties::App},
         {txtArg, StepProperties::Arg},           {txtWork, StepProperties::Work},
-        {txtIconFile, StepProperties::IconFile}, {txtIconNumber, StepProperties::IconNumber},
-        {txtComments, StepProperties::CommentsBox}};
+        {txtIconFile, StepProperties::IconFile}, {txtIconNumber, StepProperties::IconNumber}};
     for (const auto &[control, which] : boxes)
         connect(control, &TextBox::Change, this, [this, control = control, which = which] {
             if (!m_showing)
                 m_props.setText(which, control->Text());
         });
+    connect(txtComments, &MultiLineText::Change, this, [this] {
+        if (!m_showing)
+            m_props.setText(StepProperties::CommentsBox, txtComments->TextCrLf());
+    });
     connect(cmbButtonsView, &ComboBox::Click, this, [this] {
         if (!m_showing)
             m_props.setCmbButtonsView(cmbButtonsView->ListIndex());
@@ -142,6 +148,18 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     connect(&m_props, &StepProperties::changed, this, &frmPackItemProp::refresh);
     connect(&m_props, &StepProperties::closeRequested, this, [this] { Hide(); });
     connect(this, &Form::Load, &m_props, &StepProperties::Init);
+    connect(this, &Form::Load, this, [this] {
+        if (!MakeGlimra::themeActive())
+            return;
+        try {
+            MakeGlimra &g = MakeGlimra::instance();
+            for (CommandButton *b : {cmdHelp, cmdNext, cmdPrev, cmdBrowse(2)})
+                g.MakeXPButton(b);
+            g.MakeXPUpDown(UpDown1);
+            g.MakeTransparentPicture(Picture2);
+        } catch (...) {
+        }
+    });
 }
 
 void frmPackItemProp::refresh()
@@ -160,7 +178,8 @@ void frmPackItemProp::refresh()
     setText(txtWork, p.text(StepProperties::Work));
     setText(txtIconFile, p.text(StepProperties::IconFile));
     setText(txtIconNumber, p.text(StepProperties::IconNumber));
-    setText(txtComments, p.text(StepProperties::CommentsBox));
+    if (txtComments->TextCrLf() != p.text(StepProperties::CommentsBox))
+        txtComments->setTextCrLf(p.text(StepProperties::CommentsBox));
     setText(txtItemNumber, p.text(StepProperties::ItemNumber));
     Label *labels[3] = {lblApp, lblArg, lblWork};
     TextBox *rowBoxes[3] = {txtApp, txtArg, txtWork};
@@ -218,6 +237,8 @@ void frmPackItemProp::refresh()
         Picture1->setPicture(Forms::Picture());
     Picture2->setPicture(p.picture2Key.isEmpty() ? Forms::Picture()
                                                  : Forms::Picture(frmPackage::stepPicture(p.picture2Key)));
+    if (!p.picture2Key.isEmpty() && MakeGlimra::themeActive())
+        MakeGlimra::instance().MakeTransparentPicture(Picture2);
     UpDown1->setMax(std::max(0, p.upDownMax));
     m_showing = false;
 }

@@ -4,6 +4,7 @@
 #include "Tovrel/projects/StepProperties.h"
 
 #include "Platform/Forms/Form.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
@@ -21,7 +22,8 @@ public:
     // (a frmPackage) from step "step", "IsNew" for a step just added; edits the window's list.
     static QVariantMap ask(const QVariantMap &arguments);
 
-    Forms::TextBox *txtName, *txtApp, *txtArg, *txtWork, *txtIconFile, *txtIconNumber, *txtComments, *txtItemNumber;
+    Forms::TextBox *txtName, *txtApp, *txtArg, *txtWork, *txtIconFile, *txtIconNumber, *txtItemNumber;
+    Forms::MultiLineText *txtComments;
     Forms::Label *lblName, *lblApp, *lblArg, *lblWork, *lblIconFile, *lblIconNumber, *lblButtons, *lblWindow,
         *lblComments, *lblItemNumber;
     Forms::Frame *Frame1;

@@ -5,10 +5,13 @@
 #include "Tovrel/projects/frmPackItemProp.h"
 
 #include "Platform/Core/DoEvents.h"
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/Lvwscroll.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPainter>
 #include <QTimer>
 #include <QTreeView>
@@ -92,6 +95,36 @@ QPixmap frmPackage::stepPicture(const QString &key)
     return pm;
 }
 
+namespace {
+
+// The pictures of the menus, in the order of ImageList2.
+const char *const kMenuPictures[] = {"App",  "Msgbox", "Goto", "Exit",    "Pause",    "NOP",     "Select",    "OK",
+                                     "Edit", "Del",    "Up",   "Down",    "Prop",     "New",     "Stop",      "Package",
+                                     "OpenFold", "Info", "Execute", "Normal", "Maximized", "ViewList", "ViewReport"};
+
+// A menu picture: the desktop theme's icon for the command where it has one, else the step's own picture.
+QPixmap menuPicture(const QString &key)
+{
+    static const QHash<QString, const char *> themed = {
+        {QStringLiteral("App"), "application-x-executable"}, {QStringLiteral("Edit"), "edit-rename"},
+        {QStringLiteral("Del"), "edit-delete"},              {QStringLiteral("Up"), "go-up"},
+        {QStringLiteral("Down"), "go-down"},                 {QStringLiteral("Prop"), "document-properties"},
+        {QStringLiteral("New"), "document-new"},             {QStringLiteral("Stop"), "process-stop"},
+        {QStringLiteral("OpenFold"), "folder-open"},         {QStringLiteral("Info"), "dialog-information"},
+        {QStringLiteral("Execute"), "media-playback-start"}, {QStringLiteral("Normal"), "view-restore"},
+        {QStringLiteral("Maximized"), "view-fullscreen"},    {QStringLiteral("ViewList"), "view-list"},
+        {QStringLiteral("ViewReport"), "x-office-spreadsheet"}, {QStringLiteral("OK"), "object-select"}};
+    if (const char *name = themed.value(key)) {
+        const QIcon icon = QIcon::fromTheme(QString::fromLatin1(name));
+        if (!icon.isNull())
+            return icon.pixmap(16, 16);
+    }
+    static const QHash<QString, QString> steps = {{QStringLiteral("NOP"), kNop}, {QStringLiteral("Select"), kSelect}};
+    return frmPackage::stepPicture(steps.value(key, key)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
 frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owner)
 {
     setCaption(QStringLiteral("Пакет"));
@@ -166,8 +199,14 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     UpDown1->setMin(1);
     UpDown1->setMax(10);
     UpDown1->setValue(1);
-    txtComments = new TextBox(this, QStringLiteral("txtComments"));
+    txtComments = new MultiLineText(this, QStringLiteral("txtComments"));
     txtComments->Move(1620, 3660, 4275, 675);
+    txtComments->useToolTipColours();
+
+    ImageList2 = new ImageList(QStringLiteral("ImageList2"), this);
+    for (const char *key : kMenuPictures)
+        ImageList2->Add(QString::fromLatin1(key), Forms::Picture(menuPicture(QString::fromLatin1(key))));
+    PopMenu1 = new PopMenu(this);
 
     buildMenus();
 
@@ -178,9 +217,9 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(cmdUp, &CommandButton::Click, &m_editor, &PackageEditor::cmdUp_Click);
     connect(cmdDown, &CommandButton::Click, &m_editor, &PackageEditor::cmdDown_Click);
     connect(cmdSave, &CommandButton::Click, &m_editor, &PackageEditor::cmdSave_Click);
-    connect(txtComments, &TextBox::Change, this, [this] {
+    connect(txtComments, &MultiLineText::Change, this, [this] {
         if (!m_syncing)
-            m_editor.setComments(txtComments->Text());
+            m_editor.setComments(txtComments->TextCrLf());
     });
     connect(UpDown1, &UpDown::UpClick, this, [this] {
         m_editor.upDownValue = UpDown1->Value();
@@ -267,7 +306,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(&m_editor, &PackageEditor::menuChanged, this, &frmPackage::syncMenu);
     connect(&m_editor, &PackageEditor::commentsChanged, this, [this] {
         m_syncing = true;
-        txtComments->setText(m_editor.Comments);
+        txtComments->setTextCrLf(m_editor.Comments);
         m_syncing = false;
     });
     connect(&m_editor, &PackageEditor::editModeChanged, this, [this](bool editing) {
@@ -290,6 +329,8 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(this, &Form::Load, this, [this] {
         m_minWidth = Width();
         m_minHeight = Height();
+        themedLoad();
+        MenuIcons();
     });
     connect(this, &Form::Resize, this, &frmPackage::Form_Resize);
     connect(this, &Form::Activate, this, [this] {
@@ -300,6 +341,8 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(this, &Form::QueryUnload, this, [this](int &Cancel, int mode) {
         if (m_editor.Form_QueryUnload(mode == vbFormControlMenu))
             Cancel = 1;
+        else
+            m_iconsLoaded = false;
     });
     connect(this, &Form::hidden, this, [this] { m_editor.setHidden(true); });
     syncHeaders();
@@ -443,6 +486,8 @@ void frmPackage::syncMenu()
         Menu *item = AddMenu(QStringLiteral("mnuOpenPackage"), QString(), open, i);
         connect(item, &Menu::Click, this, [this, i] { m_editor.mnuOpenPackage_Click(i); });
         m_openItems = i;
+        if (PopMenu1->Count() > 0)
+            PopMenu1->ReadMenus();
     }
     for (int i = 1; i <= m_openItems; ++i) {
         Menu *item = menu(QStringLiteral("mnuOpenPackage"), i);
@@ -491,8 +536,57 @@ void frmPackage::Form_Resize()
         UpDown1->setTop(v + 300);
     });
     apply(W - txtComments->Left() - 135, [this](double v) { txtComments->setWidth(v); });
-    Menu *max = menu(QStringLiteral("mnuViewMax"));
-    max->setCaption(WindowState() == vbMaximized ? QStringLiteral("Нормальный размер") : QStringLiteral("Развернуть"));
+    MaxMenuCaption();
+}
+
+void frmPackage::MaxMenuCaption()
+{
+    const bool maximised = WindowState() == vbMaximized;
+    const QString caption = maximised ? QStringLiteral("Нормальный размер") : QStringLiteral("Развернуть");
+    menu(QStringLiteral("mnuViewMax"))->setCaption(caption);
+    if (PopMenu1->ItemExists(QStringLiteral("mnuViewMax")))
+        if (Forms::ListImage *img = ImageList2->Item(maximised ? QStringLiteral("Normal") : QStringLiteral("Maximized")))
+            PopMenu1->setItemIcon(QStringLiteral("mnuViewMax"), img->Index() - 1);
+}
+
+void frmPackage::MenuIcons()
+{
+    PopMenu1->setImageList(ImageList2);
+    PopMenu1->Attach(this, false);
+    const std::pair<const char *, const char *> pictures[] = {
+        {"mnuExecute", "Execute"},        {"mnuStop", "Stop"},
+        {"mnuFolder", "OpenFold"},        {"mnuProp", "Info"},
+        {"mnuEditNewPoint(0)", "App"},    {"mnuEditNewPoint(1)", "Msgbox"},
+        {"mnuEditNewPoint(2)", "Goto"},   {"mnuEditNewPoint(3)", "Exit"},
+        {"mnuEditNewPoint(4)", "Pause"},  {"mnuEditNewPoint(5)", "NOP"},
+        {"mnuEditNewPoint(6)", "Select"}, {"mnuEditNewPoint(7)", "OK"},
+        {"mnuEditRename", "Edit"},        {"mnuEditDel", "Del"},
+        {"mnuEditUp", "Up"},              {"mnuEditDown", "Down"},
+        {"mnuEditProp", "Prop"},          {"mnuEditNew", "New"},
+        {"mnuViewMax", "Maximized"},      {"mnuViewList", "ViewList"},
+        {"mnuViewReport", "ViewReport"},  {"mnuPopList", "ViewList"},
+        {"mnuPopReport", "ViewReport"}};
+    for (const auto &[item, key] : pictures)
+        if (Forms::ListImage *img = ImageList2->Item(QString::fromLatin1(key)))
+            PopMenu1->setItemIcon(QString::fromLatin1(item), img->Index() - 1);
+    MaxMenuCaption();
+}
+
+void frmPackage::themedLoad()
+{
+    if (m_iconsLoaded || !MakeGlimra::themeActive())
+        return;
+    m_iconsLoaded = true;
+    try {
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPUpDown(UpDown1);
+        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel, cmdSave, cmdStop})
+            g.MakeXPButton(b);
+        for (int i = 0; i < 8; ++i)
+            g.MakeXPButton(cmdAdd(i));
+        g.MakeXPListview(ListView1);
+    } catch (...) {
+    }
 }
 
 CellGeometry frmPackage::geometry() const

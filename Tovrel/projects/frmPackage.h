@@ -9,6 +9,8 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/MultiLineText.h"
+#include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
@@ -56,8 +58,11 @@ public:
     Forms::Label *lblN;
     Forms::Label *lblNumber;
     Forms::UpDown *UpDown1;
-    Forms::TextBox *txtComments;
+    Forms::MultiLineText *txtComments;
     Forms::ImageList *ImageList1;
+    // The pictures of the menus and of the step list's popup menu, by key.
+    Forms::ImageList *ImageList2;
+    Forms::PopMenu *PopMenu1;
     Forms::CommandButton *cmdAdd(int i) const { return Controls<Forms::CommandButton>(QStringLiteral("cmdAdd"), i); }
     Forms::Menu *menu(const QString &name, int index = -1) const { return Menus(name, index); }
 
@@ -78,6 +83,11 @@ public:
 
 private:
     void buildMenus();
+    // The menus' pictures (MenuIcons), and the maximise item's caption and picture by the state.
+    void MenuIcons();
+    void MaxMenuCaption();
+    // The themed look of the buttons, the up-down and the list, once a load.
+    void themedLoad();
     void syncList();
     void syncHeaders();
     void syncMenu();
@@ -88,6 +98,7 @@ private:
     double m_minWidth = 0;
     double m_minHeight = 0;
     bool m_syncing = false;
+    bool m_iconsLoaded = false;
     int m_openItems = 0;
 };
 

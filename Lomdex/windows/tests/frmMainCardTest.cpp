@@ -565,4 +565,77 @@ TEST_F(PersonCard, ArchiveEntryMovesOnlyTheLinksOfTheShownRoot)
     EXPECT_TRUE(QDir(archiveNative + QStringLiteral("/Дом")).exists());
 }
 
+
+// What the card's tabs tell a user who rests the pointer on a button, and the names of the address boxes.
+TEST_F(PersonCard, TabButtonsAndBoxesSayWhatTheyAre)
+{
+    frmMain w;
+    open(w);
+    const struct {
+        const char *button, *tip;
+    } tips[] = {{"cmdEditJobTitle", "Изменить должность"},
+                {"cmdAddJobTitle", "Добавить Должность"},
+                {"cmdDeleteJobTitle", "Освободить от должности"},
+                {"cmdOrgLetter", "Написать письмо"},
+                {"cmdAddOrgPhone", "Добавить персональный служебный телефон"},
+                {"cmdDeleteOrgPhone", "Удалить персональный служебный телефон"},
+                {"cmdAddOrgWeb", "Добавить web-страницу"},
+                {"cmdDeleteOrgWeb", "Удалить web-страницу"},
+                {"cmdGoOrgWeb", "Посетить страницу"},
+                {"cmdEditHomeAddress", "Изменить адрес"},
+                {"cmdBrowseAddress", "Выбрать Адрес"},
+                {"cmdDeleteHomeAddress", "Удалить Адрес"},
+                {"cmdLetter", "Написать письмо"},
+                {"cmdAddHomePhone", "Добавить телефон"},
+                {"cmdDeleteHomePhone", "Удалить телефон"},
+                {"cmdAddHomeWeb", "Добавить web-страницу"},
+                {"cmdDeleteHomeWeb", "Удалить web-страницу"},
+                {"cmdGoHomeWeb", "Посетить страницу"},
+                {"cmdAddFromVCF", "Импорт из файла Визитной карточки *.vcf"},
+                {"cmdExportToVCF", "Экспорт в файл Визитной карточки *.vcf"}};
+    for (const auto &t : tips) {
+        auto *b = w.findChild<QWidget *>(QLatin1String(t.button));
+        ASSERT_NE(b, nullptr) << t.button;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(t.tip)) << t.button;
+    }
+    const struct {
+        const char *label, *caption;
+    } labels[] = {{"txtAddrHomeLabel", "ул, дом, кв. :"},
+                  {"txtCityLabel", "нас. пункт:"},
+                  {"txtRegionLabel", "Область, край, респ., АО:"},
+                  {"txtCountryLabel", "Страна:"},
+                  {"txtPostIndexLabel", "Индекс:"}};
+    for (const auto &l : labels) {
+        auto *label = w.findChild<Forms::Label *>(QLatin1String(l.label));
+        ASSERT_NE(label, nullptr) << l.label;
+        EXPECT_EQ(label->Caption(), QString::fromUtf8(l.caption)) << l.label;
+    }
+    // "Средства связи:" heads the contact tabs of both pages, above them.
+    for (auto [label, tab] : {std::pair{"lblOrgContacts", "SSTab3"}, std::pair{"lblHomeContacts", "SSTab2"}}) {
+        auto *l = w.findChild<Forms::Label *>(QLatin1String(label));
+        auto *t = w.findChild<QWidget *>(QLatin1String(tab));
+        ASSERT_TRUE(l && t) << label;
+        EXPECT_EQ(l->Caption(), QStringLiteral("Средства связи:"));
+        EXPECT_EQ(l->parentWidget(), t->parentWidget());
+        EXPECT_LE(l->geometry().bottom(), t->geometry().top()) << label;
+    }
+}
+
+// The card alone on a person whose only project lies in the archive: the projects tab's button offers
+// the way back, as the full window does for the same person.
+TEST_F(PersonCard, TheCardAloneOffersTheArchiveActionOfItsPersonsProject)
+{
+    const qint32 p = person(QStringLiteral("Архивов"), QStringLiteral("Архив\\Дом"), true);
+    frmMain w;
+    w.ShowMode = 1;
+    w.Personal_ID = p;
+    open(w, QString(), false);
+    ASSERT_EQ(w.LvwProjects->ListItems().Count(), 1);
+    Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
+    EXPECT_EQ(b->Image(), QStringLiteral("ArcProjects"));
+    EXPECT_EQ(b->ToolTipText(), QStringLiteral("Восстановить из Архива"));
+    EXPECT_TRUE(w.InsArcPrj);
+    expectNoStrayBoxes();
+}
+
 } // namespace

@@ -6,9 +6,10 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelFollow.h"
 
@@ -84,8 +85,8 @@ public:
         Q_UNUSED(fileName);
 #endif
     }
-    // The shell's own browser does not exist yet: the desktop's handler shows the address.
-    void OpenInBrowser(const QString &address) override { Proc::ShellOpen(address); }
+    // A web link opens in the shell's own browser window.
+    void OpenInBrowser(const QString &address) override { ShellLaunchers::OpenInShellBrowser(address); }
     void SetStatusCommand(const QString &text) override { p.SetStatusText(QStringLiteral("Command"), text); }
     void AddPlanItem(const QString &, const QString &fileName) override
     {
@@ -131,6 +132,11 @@ public:
         return a.value(QStringLiteral("URL")).toString();
     }
     QString AppPath() override { return p.form().appPath(); }
+    int StatusBarTop() override
+    {
+        Forms::StatusBar *bar = p.form().StatusBar1();
+        return bar && bar->isVisible() ? bar->mapToGlobal(QPoint(0, 0)).y() : -1;
+    }
 
 private:
     // The panels that show what the navigator renamed or deleted, or a folder whose content it

@@ -150,9 +150,9 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
             pressButton(w.Toolbar1(), "Desktop");
             EXPECT_EQ(downViews(w), QStringLiteral("Start mnuViewAppStart"));
             EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-            // The shell's browser counts as old here: the Quick Launch button is hidden.
-            EXPECT_TRUE(form->isIE3);
-            EXPECT_FALSE(w.Toolbar1()->Buttons().Item(QStringLiteral("QuickLaunch"))->Visible());
+            // The shell's browser is a current one: the Quick Launch button is there.
+            EXPECT_FALSE(form->isIE3);
+            EXPECT_TRUE(w.Toolbar1()->Buttons().Item(QStringLiteral("QuickLaunch"))->Visible());
             EXPECT_EQ(rows(w.ListView2()), startMenu);
             EXPECT_EQ(downViews(w), QStringLiteral("Start mnuViewAppStart"));
             // The shell's own list: made when missing, its button down and its item checked.

@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
@@ -17,6 +18,7 @@
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/projects/plans/frmSprj.h"
+#include "Tovrel/projects/plans/frmTask.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -27,6 +29,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,6 +285,37 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
     asked = TestEnv::shownDialog(QStringLiteral("frmInputURL"));
     EXPECT_EQ(asked.value(QStringLiteral("URL")).toString(), QStringLiteral("http://example.org/план"));
     EXPECT_EQ(c.grid().TextMatrix(1, Plan::colTarget), QStringLiteral("http://example.org/план"));
+
+    // "Запустить" on the web-link task opens the address in the shell's own browser, not the desktop's.
+    QStringList opened;
+    ShellLaunchers::setShellBrowser([&opened](const QString &address) {
+        opened << address;
+        return true;
+    });
+    runner->requests.clear();
+    EXPECT_EQ(UserInput::chooseMenu(plan->menuBar(), {QStringLiteral("Задача"), plan->mnuSprjTaskExecute->Caption()}),
+              QString());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("http://example.org/план")});
+    EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    ShellLaunchers::setShellBrowser(nullptr);
+
+    // The task card stands at the screen's right edge on the main window's status bar, and the left
+    // button on its own surface drags it.
+    frmTask *card = frmTask::current();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isVisible());
+    const QWidget *bar = m_form->StatusBar1();
+    EXPECT_EQ(card->frameGeometry().bottom() + 1, bar->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(card->frameGeometry().right(), card->screen()->geometry().right());
+    const QPoint before = card->pos();
+    const QPoint surface(card->cmdClose->geometry().center().x(),
+                         (card->cmdClose->geometry().bottom() + card->cmdForward->geometry().top()) / 2);
+    ASSERT_EQ(card->childAt(surface), card->client());
+    QTest::mousePress(card, Qt::LeftButton, {}, surface);
+    QTest::mouseMove(card, surface + QPoint(-40, -30));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, surface + QPoint(-40, -30));
+    EXPECT_EQ(card->pos(), before + QPoint(-40, -30));
+    card->close();
     EXPECT_TRUE(boxes.unexpected().isEmpty());
     Forms::Unload(plan);
     QApplication::processEvents();

@@ -1,5 +1,8 @@
 #include "Tovrel/projects/plans/Calendar.h"
 
+#include <QTableView>
+#include <QTextCharFormat>
+
 #include "Platform/Core/VbError.h"
 
 Calendar::Calendar(QWidget *parent, const QString &name, int index)
@@ -89,4 +92,38 @@ void Calendar::showMonth(int year, int month)
     setCurrentPage(year, month);
     if (year != oldYear)
         emit NewYear();
+}
+
+void Calendar::setDayFont(const QFont &font)
+{
+    if (auto *days = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview")))
+        days->setFont(font);
+}
+
+QFont Calendar::DayFont() const
+{
+    auto *days = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    return days ? days->font() : font();
+}
+
+void Calendar::setDayNameFont(const QFont &font)
+{
+    for (int d = Qt::Monday; d <= Qt::Sunday; ++d) {
+        QTextCharFormat f = weekdayTextFormat(Qt::DayOfWeek(d));
+        f.setFont(font);
+        setWeekdayTextFormat(Qt::DayOfWeek(d), f);
+    }
+}
+
+void Calendar::setTitleFont(const QFont &font)
+{
+    if (auto *bar = findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")))
+        for (QWidget *w : bar->findChildren<QWidget *>())
+            w->setFont(font);
+}
+
+QFont Calendar::TitleFont() const
+{
+    auto *month = findChild<QWidget *>(QStringLiteral("qt_calendar_monthbutton"));
+    return month ? month->font() : font();
 }

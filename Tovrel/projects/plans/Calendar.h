@@ -6,6 +6,7 @@
 #include "Platform/Forms/Control.h"
 
 #include <QCalendarWidget>
+#include <QTextCharFormat>
 
 class Calendar : public QCalendarWidget, public Forms::Control {
     Q_OBJECT
@@ -19,6 +20,13 @@ public:
     int Year() const { return yearShown(); }
     void setYear(int year);
     QDate Value() const;
+    // The fonts of the day numbers, of the day names and of the title (month and year).
+    void setDayFont(const QFont &font);
+    void setDayNameFont(const QFont &font);
+    void setTitleFont(const QFont &font);
+    QFont DayFont() const;
+    QFont DayNameFont() const { return weekdayTextFormat(Qt::Monday).font(); }
+    QFont TitleFont() const;
     // Display settings set at load (kept; the Qt calendar draws its own way).
     int DayLength = 1;
     int MonthLength = 0;

@@ -341,6 +341,20 @@ void PlanController::hideCombos()
 
 void PlanController::MSFlexGrid1_DblClick()
 {
+    try {
+        openCellEditor();
+    } catch (const Vb::VbError &e) {
+        if (e.number() != 5)
+            Boxes::MsgBox(QStringLiteral("Ошибка № %1в пп. frmSprj.Msflexgrid1_DblClick \r\n%2")
+                              .arg(e.number())
+                              .arg(e.description()),
+                          Boxes::vbOKOnly);
+    }
+    emit frameChanged();
+}
+
+void PlanController::openCellEditor()
+{
     const FlexGridModel &g = grid();
     const int row = g.Row();
     switch (g.Col()) {
@@ -363,7 +377,6 @@ void PlanController::MSFlexGrid1_DblClick()
         m_frame.text1Visible = m_frame.imageCombo1Visible = false;
         break;
     }
-    emit frameChanged();
 }
 
 bool PlanController::MSFlexGrid1_KeyUp(int keyCode, int shift)
@@ -710,8 +723,13 @@ void PlanController::mnuSprjEditCopy_Click() { TaskClipboard::copy(*m_plan); }
 
 void PlanController::mnuSprjEditPaste_Click()
 {
-    if (TaskClipboard::paste(*m_plan))
-        emit frameChanged();
+    if (!TaskClipboard::paste(*m_plan))
+        return;
+    // The launch-type setter names the type it set last: that of the last task pasted, the current row.
+    const int t = int(Plan::tagNumber(m_plan->tag(Plan::colLaunchType, grid().Row())));
+    if (t >= 0 && t < Plan::launchTypeItems().size())
+        m_frame.lblTypePrj = Plan::launchTypeItems()[t];
+    emit frameChanged();
 }
 
 void PlanController::stampLastStart() { setDateField(2, nowText()); }

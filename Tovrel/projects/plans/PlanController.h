@@ -131,6 +131,8 @@ signals:
     void focusGrid();
 
 private:
+    // The editor of the current cell, by its column (the double click's work).
+    void openCellEditor();
     QString relCaption() const;
     QString planFilePath() const;
     void reloadWith();

@@ -55,6 +55,8 @@ public:
     virtual QString InputUrl(const QString &initial) = 0;
     // The program folder (help file, icon libraries).
     virtual QString AppPath() = 0;
+    // The screen row (global y) where the main window's status bar begins; -1 without one.
+    virtual int StatusBarTop() { return -1; }
 };
 
 // Starts a file as the shell's launcher does for the plans: links through their target,

@@ -30,6 +30,7 @@ public:
     // The plan whose tags the card reads, the host and whether the plan window is loaded.
     void attach(std::shared_ptr<PlanModel> plan, PlanHost *host, std::function<bool()> planWindowLoaded);
     void detachHost() { m_host = nullptr; }
+    PlanHost *host() const { return m_host; }
 
     void Show();      // loads (EditTask False) and activates (EditTask True)
     void Close();

@@ -1,5 +1,6 @@
 #include "Tovrel/projects/plans/frmDate.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 
@@ -48,9 +49,26 @@ frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
     cmdCancel->setToolTipText(QStringLiteral("Отмена"));
     cmdCancel->Move(5280, 2160, 855, 435);
     cmdCancel->setCancel(true);
-    Calendar1->DayLength = 1;
-    Calendar1->FirstDay = 1;
-    Calendar1->MonthLength = 0;
+    connect(this, &Form::Load, this, [this] {
+        QFont days(QStringLiteral("Arial Cyr"), 12);
+        days.setItalic(true);
+        Calendar1->setDayFont(days);
+        Calendar1->setDayNameFont(QFont(QStringLiteral("Times New Roman Cyr"), 9));
+        Calendar1->setTitleFont(QFont(QStringLiteral("Arial Cyr"), 9));
+        Calendar1->DayLength = 1;
+        Calendar1->FirstDay = 1;
+        Calendar1->MonthLength = 0;
+        if (!MakeGlimra::themeActive())
+            return;
+        try {
+            MakeGlimra &g = MakeGlimra::instance();
+            g.MakeXPButton(cmdOK);
+            g.MakeXPButton(cmdCancel);
+            for (UpDown *u : {UpDownHour, UpDownMin, UpDownSec})
+                g.MakeXPUpDown(u);
+        } catch (...) {
+        }
+    });
 
     connect(this, &Form::Activate, this, [this] { myDay = Calendar1->Day(); });
     connect(Calendar1, &Calendar::Click, this, [this] { myDay = Calendar1->Day(); });

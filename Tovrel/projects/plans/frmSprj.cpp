@@ -12,7 +12,9 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/Twips.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QPainter>
@@ -108,7 +110,15 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
 
     connect(this, &Form::Load, this, [this] {
         if (!m_themedPicturesSet && MakeGlimra::themeActive()) {
+            try {
+                MakeGlimra &g = MakeGlimra::instance();
+                g.MakeXPUpDown(UpDown1);
+                for (CommandButton *b : {cmdDate0, cmdDate1, cmdInputUrl, cmdPrjNav})
+                    g.MakeXPButton(b);
+            } catch (...) {
+            }
             LoadPriorityIcons();
+            LoadLibraryIcons();
             m_themedPicturesSet = true;
         }
         m_bottomMargin = Height() - (Frame1->Top() + Frame1->Height() + 255);
@@ -156,6 +166,9 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
             m_ctl.Text1_Escape();
         }
     });
+    // Escape in a picture combo, or the focus leaving it, closes it without a choice.
+    ImageCombo1->installEventFilter(this);
+    ImageCombo2->installEventFilter(this);
     connect(ImageCombo1, &ImageCombo::Click, this, [this] {
         m_ctl.ImageCombo1_Click(ImageCombo1->SelectedItem() ? ImageCombo1->SelectedItem()->Index() : 0);
     });
@@ -359,6 +372,8 @@ void frmSprj::refresh()
         Image2->setPicture(img->Picture());
     else if (f.image2Key.isEmpty())
         Image2->setPicture(Picture());
+    if (MakeGlimra::themeActive() && !Image2->Picture().pixmap().isNull())
+        MakeGlimra::instance().MakeTransparentPicture(Image2);
     if (f.text1Visible) {
         if (!Text1->isVisible()) {
             Text1->setText(f.text1);
@@ -508,6 +523,31 @@ void frmSprj::LoadPriorityIcons()
     }
 }
 
+// The product's icon library replaces the pictures of a task without a target and of the launch
+// types "вручную" and "периодически", where it has them.
+void frmSprj::LoadLibraryIcons()
+{
+    const QString library = cQuenta::instance().PathAndSlash(m_ctl.host().AppPath()) + QStringLiteral("Tovrel.icl");
+    if (m_ctl.host().AppPath().isEmpty() || !Fso::FileExists(library))
+        return;
+    auto icon = [&library](int number, QImage &out) {
+        return cQuenta::instance().Icon_Extract2(library, out, IconSize::Icon32, number, false, true) && !out.isNull();
+    };
+    QImage picture;
+    if (icon(18, picture)) {
+        ImageListExtPrj->Remove(QStringLiteral("noprj"));
+        ImageListExtPrj->Add(QStringLiteral("noprj"), Picture(QPixmap::fromImage(picture)));
+    }
+    if (icon(20, picture)) {
+        ImageListTypeSprj->Remove(QStringLiteral("Вручную"));
+        ImageListTypeSprj->Add(1, QStringLiteral("Вручную"), Picture(QPixmap::fromImage(picture)));
+    }
+    if (icon(21, picture)) {
+        ImageListTypeSprj->Remove(3);
+        ImageListTypeSprj->Add(3, QString(), Picture(QPixmap::fromImage(picture)));
+    }
+}
+
 void frmSprj::mnuSprjProp_Click()
 {
     QString folder = m_ctl.host().Dir1Path();
@@ -526,4 +566,21 @@ void registerPlanWindows()
 {
     frmDate::registerWindow();
     frmSprjProp::registerWindow();
+}
+
+bool frmSprj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImageCombo1 || watched == ImageCombo2) {
+        auto *combo = static_cast<ImageCombo *>(watched);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_ctl.hideCombos();
+            MSFlexGrid1->setFocus();
+            return true;
+        }
+        // Its own list taking the focus is not the focus leaving it.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
+            && !(combo->view() && combo->view()->isVisible()))
+            m_ctl.hideCombos();
+    }
+    return Form::eventFilter(watched, event);
 }

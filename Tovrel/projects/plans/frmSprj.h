@@ -4,7 +4,7 @@
 // and forwards every event to it.
 
 #include "Tovrel/projects/plans/MSFlexGrid.h"
-#include "Tovrel/projects/plans/MultiLineText.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Tovrel/projects/plans/PlanController.h"
 
 #include "Platform/Forms/Form.h"
@@ -31,7 +31,7 @@ public:
     Forms::UpDown *UpDown1;
     Forms::Label *lblPlansCount, *lblPlNumber;
     Forms::ImageCombo *ImageCombo1, *ImageCombo2;
-    MultiLineText *Text1;
+    Forms::MultiLineText *Text1;
     Forms::Label *Label1, *Label2, *Label3, *Label4, *Label5, *Label8, *lblTypePrj;
     Forms::TextBox *txtDataStart, *txtDataEnd, *txtDataLastStart, *txtPrjName;
     Forms::CommandButton *cmdDate0, *cmdDate1, *cmdPrjNav, *cmdInputUrl;
@@ -60,7 +60,11 @@ public:
     // Gives the menu items their pictures (once per opening; later the control re-reads the menus).
     void InitPlanMenus();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void LoadLibraryIcons();
     void buildMenus();
     void buildFrame();
     void placeEditor(QWidget *editor, bool widthOnly);

@@ -1,9 +1,13 @@
 #include "Tovrel/projects/plans/frmTask.h"
 
+#include "Tovrel/projects/plans/PlanHost.h"
+
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
 using namespace Forms;
 
@@ -54,15 +58,43 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     connect(cmdForward, &CommandButton::Click, this, [this] { m_card.cmdForward_Click(); });
     connect(cmdBack, &CommandButton::Click, this, [this] { m_card.cmdBack_Click(); });
     connect(mnuPopReady, &Menu::Click, this, [this] { m_card.mnuPopReady_Click(); });
+    // The card has no title bar: the left button on its surface drags it, the right one offers its menu.
     connect(this, &Form::MouseDown, this, [this](int button, int, double x, double y) {
         if (button == 2)
             PopupMenu(mnuPop, x, y);
     });
+    connect(this, &Form::MouseUp, this, [this] { m_dragging = false; });
     connect(this, &Form::Resize, this, &frmTask::layout);
-    if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->availableGeometry();
-        move(r.right() - frameGeometry().width(), r.bottom() - frameGeometry().height());
+    place(card.host() ? card.host()->StatusBarTop() : -1);
+}
+
+// At the screen's right edge, its bottom on the top of the main window's status bar (the screen's
+// bottom without a main window).
+void frmTask::place(int statusBarTop)
+{
+    QScreen *s = QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect screen = s->geometry();
+    const int bottom = statusBarTop >= 0 ? statusBarTop : s->availableGeometry().bottom() + 1;
+    move(screen.right() + 1 - frameGeometry().width(), bottom - frameGeometry().height());
+}
+
+void frmTask::mousePressEvent(QMouseEvent *e)
+{
+    // The window manager moves the card where it can; elsewhere the card follows the pointer.
+    if (e->button() == Qt::LeftButton && (!windowHandle() || !windowHandle()->startSystemMove())) {
+        m_dragging = true;
+        m_dragOffset = e->globalPosition().toPoint() - pos();
     }
+    Form::mousePressEvent(e);
+}
+
+void frmTask::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragging)
+        move(e->globalPosition().toPoint() - m_dragOffset);
+    Form::mouseMoveEvent(e);
 }
 
 void frmTask::layout()

@@ -3,7 +3,7 @@
 // next task of the same target, and the context menu "Пометить как выполненное". It has no
 // owner; the launch of a task shows it.
 
-#include "Tovrel/projects/plans/MultiLineText.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Tovrel/projects/plans/TaskCard.h"
 
 #include "Platform/Forms/Form.h"
@@ -20,13 +20,22 @@ public:
     // The card's window while it is loaded.
     static frmTask *current();
 
-    MultiLineText *txtTask;
+    Forms::MultiLineText *txtTask;
     Forms::CommandButton *cmdClose, *cmdForward, *cmdBack;
     Forms::Menu *mnuPop, *mnuPopReady;
 
     void layout();
+    // Places the card at the screen's right edge with its bottom at statusBarTop (global y; -1: the
+    // bottom of the screen's free area).
+    void place(int statusBarTop);
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     TaskCard &m_card;
     bool m_filling = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };

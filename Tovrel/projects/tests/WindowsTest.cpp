@@ -252,7 +252,11 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
         dlg->cmbButtonsView->setListIndex(4);      // Yes / No
         EXPECT_FALSE(dlg->txtWork->isVisible());
-        dlg->txtComments->setText("Продолжить?");
+        dlg->txtComments->setFocus();
+        dlg->txtComments->selectAll();
+        QTest::keyClicks(dlg->txtComments, "Go on?");
+        QTest::keyClick(dlg->txtComments, Qt::Key_Return);
+        QTest::keyClicks(dlg->txtComments, "Yes or no");
         dlg->cmdOK->click();
         EXPECT_EQ(dlg->Lbl(1)->Caption(), "Yes:");
         dlg->cmdNext->click();
@@ -264,7 +268,7 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
     EXPECT_EQ(real.shown(), 1);
     const PackageList &l = form.editor().list();
     ASSERT_EQ(l.count(), 6);
-    EXPECT_EQ(l.at(2).v(7), "Продолжить?");
+    EXPECT_EQ(l.at(2).v(7), "Go on?\r\nYes or no");  // a message of two lines
     EXPECT_EQ(l.at(3).name, "Yes:");
     EXPECT_EQ(l.at(4).name, "No:");
     EXPECT_EQ(l.at(4).v(1), "5");
@@ -400,5 +404,40 @@ TEST_F(Window, CommentsKeepTheirLineBreaks)
     form.txtComments->setText("first\r\nsecond");
     EXPECT_EQ(form.editor().Comments, "first\r\nsecond");
     form.editor().setComments("x\r\ny");
-    EXPECT_EQ(form.txtComments->Text(), "x\r\ny");
+    EXPECT_EQ(form.txtComments->Text(), "x\ny");  // two lines in the box
+}
+
+// Every command of the menus shows its picture, the maximise item's following the window's state;
+// the package list's own items are drawn with the others.
+TEST_F(Window, MenuItemsShowTheirPictures)
+{
+    const std::pair<const char *, int> items[] = {
+        {"mnuExecute", -1},      {"mnuStop", -1},         {"mnuFolder", -1},       {"mnuProp", -1},
+        {"mnuEditNewPoint", 0},  {"mnuEditNewPoint", 1},  {"mnuEditNewPoint", 2},  {"mnuEditNewPoint", 3},
+        {"mnuEditNewPoint", 4},  {"mnuEditNewPoint", 5},  {"mnuEditNewPoint", 6},  {"mnuEditNewPoint", 7},
+        {"mnuEditRename", -1},   {"mnuEditDel", -1},      {"mnuEditUp", -1},       {"mnuEditDown", -1},
+        {"mnuEditProp", -1},     {"mnuEditNew", -1},      {"mnuViewMax", -1},      {"mnuViewList", -1},
+        {"mnuViewReport", -1},   {"mnuPopList", -1},      {"mnuPopReport", -1}};
+    for (const auto &[name, index] : items)
+        EXPECT_FALSE(form.menu(QLatin1String(name), index)->action()->icon().isNull()) << name << index;
+    const QImage restoredPicture = form.menu("mnuViewMax")->action()->icon().pixmap(16).toImage();
+    form.menu("mnuViewMax")->Click();
+    EXPECT_EQ(form.menu("mnuViewMax")->Caption(), QStringLiteral("Нормальный размер"));
+    EXPECT_NE(form.menu("mnuViewMax")->action()->icon().pixmap(16).toImage(), restoredPicture);
+    form.menu("mnuViewMax")->Click();
+    EXPECT_EQ(form.menu("mnuViewMax")->Caption(), QStringLiteral("Развернуть"));
+}
+
+// The comments are a box of several lines in the tool-tip colours; typed line breaks reach the package.
+TEST_F(Window, CommentsAreSeveralLinesTyped)
+{
+    form.txtComments->setFocus();
+    form.txtComments->selectAll();
+    QTest::keyClicks(form.txtComments, "one");
+    QTest::keyClick(form.txtComments, Qt::Key_Return);
+    QTest::keyClicks(form.txtComments, "two");
+    EXPECT_EQ(form.editor().Comments, QStringLiteral("one\r\ntwo"));
+    const QImage shown = form.txtComments->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(shown.width() - 4, shown.height() - 4).rgb(),
+              QApplication::palette().color(QPalette::ToolTipBase).rgb());
 }

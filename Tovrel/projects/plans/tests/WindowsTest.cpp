@@ -8,6 +8,10 @@
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "tests/support/UserInput.h"
+
+#include "Glimra/MakeGlimra.h"
+#include "Quenta/IconExtract.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -82,6 +86,21 @@ TEST_F(PlanWindows, PlanWindowShowsAndEditsThroughItsControls)
     EXPECT_FALSE(w.ImageCombo1->isVisible());
     EXPECT_EQ(w.MSFlexGrid1->model()->data(w.MSFlexGrid1->model()->index(1, 1), Qt::DecorationRole).typeId(),
               QMetaType::QPixmap);
+
+    // Escape in a picture combo closes it; so does the focus moving to a field of the frame.
+    const QModelIndex type = w.MSFlexGrid1->model()->index(2, Plan::colLaunchType);
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(type).center());
+    ASSERT_TRUE(w.ImageCombo2->isVisible());
+    w.ImageCombo2->setFocus();
+    QTest::keyClick(w.ImageCombo2, Qt::Key_Escape);
+    EXPECT_FALSE(w.ImageCombo2->isVisible());
+    EXPECT_EQ(w.controller().plan().tag(Plan::colLaunchType, 2).toInt(), 0);
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(type).center());
+    ASSERT_TRUE(w.ImageCombo2->isVisible());
+    w.ImageCombo2->setFocus();
+    w.txtDataEnd->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.ImageCombo2->isVisible());
 
     // F11 maximises and restores.
     QTest::keyClick(w.MSFlexGrid1, Qt::Key_F11);
@@ -232,8 +251,25 @@ TEST(DateDialog, WindowOfTheStartUpKeepsTheDayAcrossMonthsAndAnswersTheChoice)
     EXPECT_EQ(p.hourText, "9");
     EXPECT_EQ(p.minuteText, "7");
 
+    // The calendar's fonts and the themed look of its buttons and up-downs.
     TestEnv::RealWindow real(QStringLiteral("frmDate"), [](QWidget &top) {
-        QTest::mouseClick(static_cast<frmDate &>(top).cmdCancel, Qt::LeftButton);
+        auto &d = static_cast<frmDate &>(top);
+        const QFont days = d.Calendar1->DayFont(), names = d.Calendar1->DayNameFont(), title = d.Calendar1->TitleFont();
+        EXPECT_EQ(days.family(), QStringLiteral("Arial Cyr"));
+        EXPECT_EQ(days.pointSize(), 12);
+        EXPECT_TRUE(days.italic());
+        EXPECT_EQ(names.family(), QStringLiteral("Times New Roman Cyr"));
+        EXPECT_EQ(names.pointSize(), 9);
+        EXPECT_EQ(title.family(), QStringLiteral("Arial Cyr"));
+        EXPECT_EQ(title.pointSize(), 9);
+        if (MakeGlimra::themeActive()) {
+            MakeGlimra &g = MakeGlimra::instance();
+            EXPECT_EQ(g.kindOf(d.cmdOK), QStringLiteral("Button"));
+            EXPECT_EQ(g.kindOf(d.cmdCancel), QStringLiteral("Button"));
+            for (QWidget *u : std::initializer_list<QWidget *>{d.UpDownHour, d.UpDownMin, d.UpDownSec})
+                EXPECT_EQ(g.kindOf(u), QStringLiteral("UpDown"));
+        }
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     });
     EXPECT_FALSE(frmDate::pick(p));
 }
@@ -287,4 +323,56 @@ TEST_F(PlanWindows, MenuItemsCarryTheirPictures)
     EXPECT_FALSE(w.mnuSubprjEditDown->action()->icon().isNull());
     EXPECT_TRUE(w.mnuSprjSaveAs->action()->icon().isNull());
     EXPECT_EQ(w.mnuSprjTaskExecute->Caption(), QStringLiteral("Запустить") + QString(39, u' ') + QStringLiteral("Shift+Enter"));
+}
+
+// A pasted task's launch type is named under "Тип запуска:", not the type of the task it was pasted after.
+TEST_F(PlanWindows, APastedTaskNamesItsLaunchType)
+{
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    PlanController &c = w.controller();
+    c.grid().setRow(1);
+    c.plan().setLaunchType(2);
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    ASSERT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[0]);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    EXPECT_EQ(c.plan().tag(Plan::colLaunchType, 3).toInt(), 2);
+    EXPECT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[2]);
+    w.mnuSprjExit->action()->trigger();
+}
+
+// A themed window: its date and target buttons and its up-down take the themed look, and the
+// product's icon library gives the pictures of a task without a target and of two launch types.
+TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
+{
+    ASSERT_TRUE(MakeGlimra::themeActive());
+    QList<IconExtract::LibraryIcon> icons;
+    for (int n = 0; n < 22; ++n) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(n * 10, 200, 40));
+        icons.append(IconExtract::LibraryIcon{0, IconExtract::writeIco({image})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    host.appPath = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    auto colourOf = [](Forms::ListImage *img) {
+        return img ? img->Picture().pixmap().toImage().pixelColor(16, 16) : QColor();
+    };
+    EXPECT_EQ(colourOf(w.ImageListExtPrj->Item(QStringLiteral("noprj"))), QColor(180, 200, 40));
+    EXPECT_EQ(colourOf(w.ImageListTypeSprj->Item(1)), QColor(200, 200, 40));
+    EXPECT_EQ(w.ImageListTypeSprj->Item(1)->Key(), QStringLiteral("Вручную"));
+    EXPECT_EQ(colourOf(w.ImageListTypeSprj->Item(3)), QColor(210, 200, 40));
+    MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
+        EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
+    EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
+    w.mnuSprjExit->action()->trigger();
 }

@@ -1,18 +1,25 @@
 #pragma once
-// MultiLineText: a text box with MultiLine set (the window layer's TextBox is single-line):
+// MultiLineText: a text box with MultiLine set (TextBox is single-line):
 // Text, Change, KeyDown with VB key codes, GotFocus and LostFocus.
 
 #include "Platform/Forms/Control.h"
 
 #include <QPlainTextEdit>
 
-class MultiLineText : public QPlainTextEdit, public Forms::Control {
+namespace Forms {
+
+class MultiLineText : public QPlainTextEdit, public Control {
     Q_OBJECT
 public:
     explicit MultiLineText(QWidget *parent = nullptr, const QString &name = {}, int index = -1);
     QString Text() const { return toPlainText(); }
     // Sets the text as code does (Change follows, as in VB).
     void setText(const QString &text);
+    // The text with CR LF between its lines, as the files keep it, and the text set from that form.
+    QString TextCrLf() const;
+    void setTextCrLf(const QString &text);
+    // The background and text in the system's tool-tip colours.
+    void useToolTipColours();
 
 signals:
     void Change();
@@ -21,3 +28,5 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 };
+
+} // namespace Forms
