@@ -507,18 +507,16 @@ void Form1::Form_Load()
                 m_state.WN4 = QStringLiteral("-1");
             caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
                                                                  : QStringLiteral("Обзор папки в Правой панели ..."));
-            {
-                // The right panel in its work mode: the saved folder or work.
-                Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
-                m_frame2->setVisible(true);
-                const QString path4 = m_state.Path4.isEmpty() ? cur : m_state.Path4;
-                const int wn4 = QuentaSettings::iniNumber(m_state.WN4);
-                const QString tmpl4 = m_state.Template4.isEmpty() ? QStringLiteral("*.*") : m_state.Template4;
-                m_panels->Navigate(path4, tmpl4, 4, wn4 >= 0 ? wn4 + 1 : 0, QString(), m_panels->panel[4].altFolders);
-            }
+            // The right panel's work mode switched on as the menu does, on the saved folder or work.
+            if (m_state.Path4.isEmpty())
+                m_state.Path4 = cur;
+            Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+            wFlag = true;
+            m_panels->mnuViewWork_Click();
             m_frame2->setCaption(m_state.WorkCaption);
             Chk_work = true;
             m_panels->setWorksCloseEnabled(true);
+            wFlag = false;
             cQuenta &q = cQuenta::instance();
             if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
                 q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
