@@ -713,7 +713,13 @@ void Form1::applyLayoutSettings()
         }
         m_panels->ApplyViewSettings(panel);
     }
+    applyToolbarStyle();
+}
+
+void Form1::applyToolbarStyle()
+{
     m_toolbar1->setStyle(m_state.ToolbarStyle);
+    m_toolbar1->setBorderStyle(m_toolbar1->Style() == 1 ? 1 : 0);
 }
 
 void Form1::collectLayout()
@@ -972,6 +978,7 @@ void Form1::AppProp(int tab)
     m_panels->GetArcOptions();
     if (result == 1) {
         ShellSettings::GetOptions(m_state, isIE3);
+        applyToolbarStyle();
         RefreshAfterChangeOptions();
         if (cur.isEmpty()) {
             Ind_listview = 1;

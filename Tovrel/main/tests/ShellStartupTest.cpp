@@ -17,6 +17,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
+#include "Platform/Settings/Profile.h"
 #include "Platform/Forms/Menu.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -40,7 +41,9 @@
 #include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QWindow>
 #include <QDir>
@@ -560,6 +563,52 @@ TEST(ShellStartHistory, BackRightAfterStartStepsToTheProjectsRoot)
     UserInput::key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_TRUE(WinPath::samePath(form.panels().Get_Path(1), project)) << form.panels().Get_Path(1).toStdString();
     Forms::Unload(&form);
+    QuentaSettings::setAppPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// "Объёмная" chosen in the settings dialog: the toolbar's buttons stand raised at once, and the
+// close keeps the new style in the settings file.
+TEST(ShellToolbarStyle, TheStyleChosenInTheSettingsIsShownAndKeptByTheClose)
+{
+    const QString app = writeShellSettings();
+    const QString ini = ShellSettings::IniPath();
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QStringLiteral("1"), ini);
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("Auto_s"), QStringLiteral("1"), ini);
+    auto raised = [](Form1 &form) {
+        auto *button = form.Toolbar1()->findChild<QToolButton *>(QStringLiteral("New"));
+        EXPECT_NE(button, nullptr);
+        return button && !button->autoRaise();
+    };
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_EQ(form.Toolbar1()->Style(), 1);
+        EXPECT_EQ(form.Toolbar1()->BorderStyle(), 1);
+        EXPECT_FALSE(raised(form));
+        const TestEnv::RealWindow options(QStringLiteral("frmOptions"), [](QWidget &window) {
+            auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+            ASSERT_NE(tabs, nullptr);
+            UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+            auto *threeD = window.findChild<QAbstractButton *>(QStringLiteral("tb3D"));
+            ASSERT_NE(threeD, nullptr);
+            UserInput::click(threeD, QPoint(8, threeD->height() / 2));
+            UserInput::press(window.findChild<QAbstractButton *>(QStringLiteral("cmdOk")));
+        });
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Настройка")}), QString());
+        EXPECT_EQ(options.shown(), 1);
+        EXPECT_EQ(form.Toolbar1()->Style(), 0);
+        EXPECT_EQ(form.Toolbar1()->BorderStyle(), 0);
+        EXPECT_TRUE(raised(form));
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());
+        EXPECT_TRUE(UserInput::waitUntil([&] { return !form.isVisible(); }));
+    }
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QString(), ini),
+              QStringLiteral("0"));
     QuentaSettings::setAppPath(QString());
 }
 
