@@ -100,7 +100,9 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
         KeyCode = 0;
     };
     if (KeyCode == 113 && Shift == 0) {
-        if (!m_state.UserCommandList.isEmpty() && popupUserMenu)
+        // Not over the cache view, whose rows are no files for a command.
+        const bool cacheShown = m_panels && Ind_listview >= 1 && Ind_listview <= 4 && m_panels->panel[size_t(Ind_listview)].ieCache;
+        if (!m_state.UserCommandList.isEmpty() && !cacheShown && popupUserMenu)
             popupUserMenu();
     } else if (KeyCode == 72 && Shift == 4) {
         run(mnuSrvHistory_Click);

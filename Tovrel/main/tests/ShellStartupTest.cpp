@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
@@ -609,6 +610,54 @@ TEST(ShellToolbarStyle, TheStyleChosenInTheSettingsIsShownAndKeptByTheClose)
     }
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QString(), ini),
               QStringLiteral("0"));
+    QuentaSettings::setAppPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// The menu F2 shows (its place on the screen), or an empty rectangle when none opens.
+QRect menuShownByF2()
+{
+    QRect shown;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            shown = popup->geometry();
+            popup->close();
+        }
+    });
+    probe.start(20);
+    UserInput::key(Qt::Key_F2);
+    UserInput::waitUntil([&] { return !shown.isEmpty(); }, 1000);
+    return shown;
+}
+
+// F2 shows the user commands over the active panel's list, and nothing over the cache view.
+TEST(ShellUserMenuKey, F2ShowsTheUserCommandsOverTheListAndNotOverTheCacheView)
+{
+    const QString app = writeShellSettings();
+    const QString ini = ShellSettings::IniPath();
+    Profile::WritePrivateProfileString(QStringLiteral("UserCommand1"), QStringLiteral("Caption"), QStringLiteral("Блокнот"), ini);
+    Profile::WritePrivateProfileString(QStringLiteral("UserCommand1"), QStringLiteral("Command"), QStringLiteral("/bin/true"), ini);
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &form; }));
+        Forms::ListView *lv = form.ListView1(1);
+        QWidget *rows = lv->currentView()->viewport();
+        UserInput::click(rows, QPoint(rows->width() - 4, rows->height() - 4));
+        QCursor::setPos(form.mapToGlobal(QPoint(2, 2)));
+        const QRect menu = menuShownByF2();
+        ASSERT_FALSE(menu.isEmpty());
+        EXPECT_EQ(menu.topLeft(), lv->mapToGlobal(lv->rect().center()));
+        UserInput::key(Qt::Key_E, Qt::ControlModifier);
+        ASSERT_TRUE(form.panels().panel[1].ieCache);
+        EXPECT_TRUE(menuShownByF2().isEmpty());
+        Forms::Unload(&form);
+    }
     QuentaSettings::setAppPath(QString());
 }
 
