@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
+#include <QPainter>
 #include <QToolButton>
 
 namespace Forms {
@@ -387,13 +388,38 @@ void Toolbar::build(Button *b, int at)
     b->m_button = button;
     button->setObjectName(b->m_key);  // found by its key among a window's controls
     button->setText(b->m_caption);
-    button->setAutoRaise(true);
+    button->setAutoRaise(!m_styleSet || m_style == 1);
     button->setStyle(bandStyle());
     button->setIconSize(iconSize());
     b->applyStyle();
     connect(button, &QToolButton::clicked, this, [this, b] { buttonClicked(b); });
     b->m_action = before ? insertWidget(before, button) : addWidget(button);
     b->applyImage();
+}
+
+void Toolbar::setStyle(int style)
+{
+    m_style = style;
+    m_styleSet = true;
+    for (int i = 1; i <= m_buttons.Count(); ++i)
+        if (QToolButton *button = m_buttons.Item(i)->m_button)
+            button->setAutoRaise(style == 1);
+}
+
+void Toolbar::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    update();
+}
+
+void Toolbar::paintEvent(QPaintEvent *event)
+{
+    QToolBar::paintEvent(event);
+    if (m_borderStyle != 1)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void Toolbar::buttonClicked(Button *b)

@@ -144,9 +144,13 @@ public:
     double ButtonWidth() const;
     double ButtonHeight() const;
     void setButtonHeight(double twips);
-    // 0 standard, 1 flat.
+    // 0 standard (raised buttons), 1 flat (buttons raised under the pointer only). A toolbar
+    // whose style was never set keeps flat buttons.
     int Style() const { return m_style; }
-    void setStyle(int style) { m_style = style; }
+    void setStyle(int style);
+    // 0 none, 1 a single line around the band.
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
     // 0 captions below the pictures, 1 to the right.
     int TextAlignment() const { return m_textAlignment; }
     void setTextAlignment(int a);
@@ -166,6 +170,7 @@ protected:
     // A band narrower than two buttons and taller than one holds its buttons in a column, as
     // a wrapping Windows toolbar does.
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     friend class Button;
@@ -177,6 +182,8 @@ private:
     ButtonCollection m_buttons;
     QPointer<ImageList> m_images;
     int m_style = 0;
+    bool m_styleSet = false;
+    int m_borderStyle = 0;
     int m_textAlignment = 0;
 };
 

@@ -102,7 +102,9 @@ void Form1::Form_KeyDown(int &KeyCode, int Shift)
         KeyCode = 0;
     };
     if (KeyCode == 113 && Shift == 0) {
-        if (!m_state.UserCommandList.isEmpty() && popupUserMenu)
+        // Not over the cache view, whose rows are no files for a command.
+        const bool cacheShown = m_panels && Ind_listview >= 1 && Ind_listview <= 4 && m_panels->panel[size_t(Ind_listview)].ieCache;
+        if (!m_state.UserCommandList.isEmpty() && !cacheShown && popupUserMenu)
             popupUserMenu();
     } else if (KeyCode == 72 && Shift == 4) {
         run(mnuSrvHistory_Click);
@@ -512,18 +514,16 @@ void Form1::Form_Load()
                 m_state.WN4 = QStringLiteral("-1");
             caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
                                                                  : QStringLiteral("Обзор папки в Правой панели ..."));
-            {
-                // The right panel in its work mode: the saved folder or work.
-                Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
-                m_frame2->setVisible(true);
-                const QString path4 = m_state.Path4.isEmpty() ? cur : m_state.Path4;
-                const int wn4 = QuentaSettings::iniNumber(m_state.WN4);
-                const QString tmpl4 = m_state.Template4.isEmpty() ? QStringLiteral("*.*") : m_state.Template4;
-                m_panels->Navigate(path4, tmpl4, 4, wn4 >= 0 ? wn4 + 1 : 0, QString(), m_panels->panel[4].altFolders);
-            }
+            // The right panel's work mode switched on as the menu does, on the saved folder or work.
+            if (m_state.Path4.isEmpty())
+                m_state.Path4 = cur;
+            Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
+            wFlag = true;
+            m_panels->mnuViewWork_Click();
             m_frame2->setCaption(m_state.WorkCaption);
             Chk_work = true;
             m_panels->setWorksCloseEnabled(true);
+            wFlag = false;
             cQuenta &q = cQuenta::instance();
             if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
                 q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
@@ -720,7 +720,13 @@ void Form1::applyLayoutSettings()
         }
         m_panels->ApplyViewSettings(panel);
     }
+    applyToolbarStyle();
+}
+
+void Form1::applyToolbarStyle()
+{
     m_toolbar1->setStyle(m_state.ToolbarStyle);
+    m_toolbar1->setBorderStyle(m_toolbar1->Style() == 1 ? 1 : 0);
 }
 
 void Form1::collectLayout()
@@ -1005,6 +1011,7 @@ void Form1::AppProp(int tab)
     m_panels->GetArcOptions();
     if (result == 1) {
         ShellSettings::GetOptions(m_state, isIE3);
+        applyToolbarStyle();
         RefreshAfterChangeOptions();
         if (cur.isEmpty()) {
             Ind_listview = 1;

@@ -167,6 +167,8 @@ public:
 private:
     void buildControls();
     void applyLayoutSettings();
+    // Toolbar1 in the settings' style, a flat one with a single-line border.
+    void applyToolbarStyle();
     void caption(const QString &text);
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
     void wirePanels();

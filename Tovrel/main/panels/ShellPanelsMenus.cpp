@@ -366,8 +366,12 @@ void ShellPanels::ShowUserMenu()
     if (!m_userMenuMade || m_userMenuBuilt.size() != state().UserCommandList.size())
         CreateUserMenu();
     Forms::Menu *user = m_form.Menus(QStringLiteral("mnuUser"));
-    if (user && user->subMenu())
-        user->subMenu()->exec(QCursor::pos());
+    if (!user || !user->subMenu())
+        return;
+    // Over the active panel's list, its top left corner at the list's centre.
+    Forms::ListView *lv = list(m_form.Ind_listview);
+    const QPoint at = lv && lv->isVisible() ? lv->mapToGlobal(lv->rect().center()) : QCursor::pos();
+    user->subMenu()->exec(at);
 }
 
 void ShellPanels::RunUserCommand(int n)

@@ -5,6 +5,7 @@
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
@@ -16,6 +17,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/services/ShellDatabases.h"
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/services/ShellSettings.h"
@@ -150,6 +152,29 @@ TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Сайты"));
     EXPECT_EQ(form->PanelStatusText[4][0], QStringLiteral("WebArchive\\a\\b"));
     EXPECT_EQ(form->PanelStatusText[4][2], QStringLiteral("WebArchive"));
+}
+
+TEST_F(Form1Test, ARestoredWorkOfTheProjectIsListedWithItsOwnFilter)
+{
+    const QString project = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
+    const QString drawings = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом/Чертежи")));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/план.dwg"), "d");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Чертежи/заметка.txt"), "t");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/work.lst"),
+                       CodePage::toAnsi(QStringLiteral("Чертежи,") + drawings + QStringLiteral(",*.dwg,0,False,False\r\n")));
+    writeIni(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\nPar_dir4=") + project +
+             QStringLiteral("\r\nRoot4=") + drawings + QStringLiteral("\r\nWork=") + drawings + QStringLiteral("\r\nTemplate4=*.*\r\nWorkCaption=Работа\r\n"
+                                                          "[View]\r\nWork=1\r\nApp=0\r\nWorkNumber4=0\r\n"));
+    auto form = load();
+    QStringList rows;
+    for (Forms::ListItem *item : form->ListView1(4)->ListItems())
+        rows << item->Text();
+    EXPECT_TRUE(rows.filter(QStringLiteral("план")).size() == 1) << rows.join(u',').toStdString();
+    EXPECT_TRUE(rows.filter(QStringLiteral("заметка")).isEmpty()) << rows.join(u',').toStdString();
+    EXPECT_EQ(form->Toolbar1()->Buttons().Item(QStringLiteral("Work"))->Value(), Forms::Button::tbrPressed);
+    EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_EQ(form->panels().panel[4].statusText, QStringLiteral("Чертежи"));
+    EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Работа"));
 }
 
 TEST_F(Form1Test, LoadShowsTheProjectAndStartsTheClock)

@@ -21,6 +21,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
+#include "Platform/Settings/Profile.h"
 #include "Platform/Forms/Menu.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -41,10 +42,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QWindow>
 #include <QDir>
@@ -644,6 +648,100 @@ TEST(ShellStartHistory, BackRightAfterStartStepsToTheProjectsRoot)
     UserInput::key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_TRUE(WinPath::samePath(form.panels().Get_Path(1), project)) << form.panels().Get_Path(1).toStdString();
     Forms::Unload(&form);
+    QuentaSettings::setAppPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// "Объёмная" chosen in the settings dialog: the toolbar's buttons stand raised at once, and the
+// close keeps the new style in the settings file.
+TEST(ShellToolbarStyle, TheStyleChosenInTheSettingsIsShownAndKeptByTheClose)
+{
+    const QString app = writeShellSettings();
+    const QString ini = ShellSettings::IniPath();
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QStringLiteral("1"), ini);
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("Auto_s"), QStringLiteral("1"), ini);
+    auto raised = [](Form1 &form) {
+        auto *button = form.Toolbar1()->findChild<QToolButton *>(QStringLiteral("New"));
+        EXPECT_NE(button, nullptr);
+        return button && !button->autoRaise();
+    };
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_EQ(form.Toolbar1()->Style(), 1);
+        EXPECT_EQ(form.Toolbar1()->BorderStyle(), 1);
+        EXPECT_FALSE(raised(form));
+        const TestEnv::RealWindow options(QStringLiteral("frmOptions"), [](QWidget &window) {
+            auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+            ASSERT_NE(tabs, nullptr);
+            UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+            auto *threeD = window.findChild<QAbstractButton *>(QStringLiteral("tb3D"));
+            ASSERT_NE(threeD, nullptr);
+            UserInput::click(threeD, QPoint(8, threeD->height() / 2));
+            UserInput::press(window.findChild<QAbstractButton *>(QStringLiteral("cmdOk")));
+        });
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Настройка")}), QString());
+        EXPECT_EQ(options.shown(), 1);
+        EXPECT_EQ(form.Toolbar1()->Style(), 0);
+        EXPECT_EQ(form.Toolbar1()->BorderStyle(), 0);
+        EXPECT_TRUE(raised(form));
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());
+        EXPECT_TRUE(UserInput::waitUntil([&] { return !form.isVisible(); }));
+    }
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QString(), ini),
+              QStringLiteral("0"));
+    QuentaSettings::setAppPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// The menu F2 shows (its place on the screen), or an empty rectangle when none opens.
+QRect menuShownByF2()
+{
+    QRect shown;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            shown = popup->geometry();
+            popup->close();
+        }
+    });
+    probe.start(20);
+    UserInput::key(Qt::Key_F2);
+    UserInput::waitUntil([&] { return !shown.isEmpty(); }, 1000);
+    return shown;
+}
+
+// F2 shows the user commands over the active panel's list, and nothing over the cache view.
+TEST(ShellUserMenuKey, F2ShowsTheUserCommandsOverTheListAndNotOverTheCacheView)
+{
+    const QString app = writeShellSettings();
+    const QString ini = ShellSettings::IniPath();
+    Profile::WritePrivateProfileString(QStringLiteral("UserCommand1"), QStringLiteral("Caption"), QStringLiteral("Блокнот"), ini);
+    Profile::WritePrivateProfileString(QStringLiteral("UserCommand1"), QStringLiteral("Command"), QStringLiteral("/bin/true"), ini);
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &form; }));
+        Forms::ListView *lv = form.ListView1(1);
+        QWidget *rows = lv->currentView()->viewport();
+        UserInput::click(rows, QPoint(rows->width() - 4, rows->height() - 4));
+        QCursor::setPos(form.mapToGlobal(QPoint(2, 2)));
+        const QRect menu = menuShownByF2();
+        ASSERT_FALSE(menu.isEmpty());
+        EXPECT_EQ(menu.topLeft(), lv->mapToGlobal(lv->rect().center()));
+        UserInput::key(Qt::Key_E, Qt::ControlModifier);
+        ASSERT_TRUE(form.panels().panel[1].ieCache);
+        EXPECT_TRUE(menuShownByF2().isEmpty());
+        Forms::Unload(&form);
+    }
     QuentaSettings::setAppPath(QString());
 }
 
