@@ -60,7 +60,8 @@ bool renamed(const QString &from, const QString &to)
 // One step of a merge, as it is taken back.
 struct Step {
     // Placed: the merge of from (source) staged at info is whole in to; nothing to take back.
-    enum Kind { Renamed, Trashed, MadeFolder, Placed } kind;
+    // Kept: a file of the source (from) the user kept from replacing its target (to); it stays.
+    enum Kind { Renamed, Trashed, MadeFolder, Placed, Kept } kind;
     QString from, to, info;
 };
 
@@ -77,7 +78,8 @@ bool undoSteps(const QList<Step> &steps)
             QFile::remove(it->info);
             break;
         case Step::MadeFolder: ::rmdir(enc(it->to).constData()); break;
-        case Step::Placed: break;
+        case Step::Placed:
+        case Step::Kept: break;
         }
     }
     return ok;
@@ -86,7 +88,7 @@ bool undoSteps(const QList<Step> &steps)
 // The steps' log: a line a step, its kind and its paths percent-encoded between tabs.
 QByteArray logLine(const Step &s)
 {
-    static const char kinds[] = {'R', 'T', 'M', 'P'};
+    static const char kinds[] = {'R', 'T', 'M', 'P', 'K'};
     return QByteArray(1, kinds[s.kind]) + '\t' + s.from.toUtf8().toPercentEncoding() + '\t' + s.to.toUtf8().toPercentEncoding() +
            '\t' + s.info.toUtf8().toPercentEncoding() + '\n';
 }
@@ -128,6 +130,9 @@ bool fits(const Step &s, const Merge &m)
     case Step::Trashed: return s.to != m.target && plainPath(s.info) && trashPair(s.from, s.info);
     case Step::MadeFolder: return s.from.isEmpty() && s.info.isEmpty() && s.to != m.target;
     case Step::Placed: return s.from == m.source && s.to == m.target && s.info == m.stage;
+    case Step::Kept:
+        return s.info.isEmpty() && plainPath(s.from) && atOrUnder(s.from, m.source) &&
+               s.from.mid(m.source.size()) == s.to.mid(m.target.size());
     }
     return false;
 }
@@ -144,7 +149,7 @@ QList<Step> readLog(const QString &file, const QList<Merge> &merges, QStringList
         if (line.isEmpty())
             continue;
         const QList<QByteArray> part = line.split('\t');
-        const int kind = part.size() == 4 && part[0].size() == 1 ? int(QByteArray("RTMP").indexOf(part[0][0])) : -1;
+        const int kind = part.size() == 4 && part[0].size() == 1 ? int(QByteArray("RTMPK").indexOf(part[0][0])) : -1;
         const auto text = [](const QByteArray &b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b)); };
         const Step step = kind < 0 ? Step{} : Step{Step::Kind(kind), text(part[1]), text(part[2]), text(part[3])};
         bool known = false;
@@ -206,8 +211,12 @@ public:
         if (m_clash == Clash::Ask && !replaceAllowed(from, to)) {
             if (cancelled)
                 return false;
-            // Declined: this file stays where it was, the rest goes on.
-            m_declined << from.mid(m_stage.size());
+            // Declined: this file stays where it was, the rest goes on; the log says so, so that a
+            // removal of the source finished at the next start leaves it.
+            const QString relative = from.mid(m_stage.size());
+            if (!note({Step::Kept, m_source + relative, to, {}}))
+                return false;
+            m_declined << relative;
             why.clear();
             return true;
         }
@@ -306,9 +315,7 @@ private:
     QStringList m_declined;
 };
 
-// Removes the tree at root (native) but the files at the relative paths kept ("/a/b"), and the
-// folders that hold them.
-void removeTreeExcept(const QString &root, const QStringList &kept, const QString &relative = {})
+void removeTreeBelow(const QString &root, const QStringList &kept, const QString &relative)
 {
     const QString path = root + relative;
     struct stat st;
@@ -320,7 +327,7 @@ void removeTreeExcept(const QString &root, const QStringList &kept, const QStrin
         return;
     }
     for (const QString &name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        removeTreeExcept(root, kept, relative + u'/' + name);
+        removeTreeBelow(root, kept, relative + u'/' + name);
     ::rmdir(enc(path).constData());  // stays when it holds a kept file
 }
 
@@ -344,6 +351,8 @@ Result refused(Result r, const QString &native)
 
 } // namespace
 
+void removeTreeExcept(const QString &root, const QStringList &kept) { removeTreeBelow(root, kept, QString()); }
+
 QString stageOf(const QString &target)
 {
     const QFileInfo info(target);
@@ -364,6 +373,9 @@ TakenBack takeBack(const QString &logFile, const QList<Merge> &merges)
             placed = true;
             out.placed = Merge{s.from, s.info, s.to};
         }
+    for (const Step &s : steps)
+        if (placed && s.kind == Step::Kept && atOrUnder(s.from, out.placed.source))
+            out.kept << s.from.mid(out.placed.source.size());
     if (!placed)
         undoSteps(steps);
     QFile::remove(logFile);

@@ -51,7 +51,12 @@ struct TakenBack {
     bool found = false;    // there was a log
     Merge placed;          // the merge the log shows placed whole (then nothing is taken back)
     QStringList dropped;   // lines of the log that fit none of the merges, left undone
+    QStringList kept;      // files of the placed merge's source the user kept ("/a/b" below it)
 };
+
+// Removes the tree at root (native) but the files at the relative paths kept ("/a/b", "" the root
+// itself), and the folders that hold them.
+void removeTreeExcept(const QString &root, const QStringList &kept);
 
 // Takes back the steps of a merge cut short, from its log (which then goes), unless the log shows
 // it placed whole. Only the steps of the given merges are taken: an entry renamed from the stage

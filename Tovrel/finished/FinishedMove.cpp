@@ -832,7 +832,7 @@ int repairPending(const QString &appPath)
             const QString stage = DiskMove::stageOf(to);
             // Placed whole from another device, cut short while its source went: the source goes.
             if (back.placed.source == from && back.placed.target == to && back.placed.stage == stage && isDir(j.target))
-                TreeCopy::removeTree(from);
+                DiskMove::removeTreeExcept(from, back.kept);
             // A merge cut short leaves its staged copy, or the part of it copied so far; the
             // source still holds what it held.
             TreeCopy::removeTree(TreeCopy::partOf(stage));

@@ -436,8 +436,8 @@ void EnterAddress(Form1 &form)
     if (a.isEmpty())
         return;
     const AddressEntry::Kind kind = AddressEntry::kindOf(a);
-    if (kind == AddressEntry::Kind::Ftp && (AddressEntry::namesFolder(a) || FtpPanels::namesRemoteFolder(a))) {
-        // A folder of a site, with or without its closing "/": the target panel shows it.
+    if (kind == AddressEntry::Kind::Ftp && AddressEntry::namesFolder(a)) {
+        // A folder of a site: the target panel shows it.
         if (PanelSource *site = p.sourceFor(a))
             site->openAddress(target, a);
         return;
@@ -453,7 +453,15 @@ void EnterAddress(Form1 &form)
             Boxes::MsgBox(QStringLiteral("Адрес не называет файла:\r\n") + a, Boxes::vbExclamation);
             break;
         }
-        FileDownload::fetchWithProgress(form, a, q.PathAndSlash(p.Get_Path(target)) + name);
+        const QString local = q.PathAndSlash(p.Get_Path(target)) + name;
+        if (kind == AddressEntry::Kind::Ftp) {
+            // Through the panels' transfer: a folder of a site without its closing "/" is shown
+            // over the connection that found it.
+            if (FtpPanelSource::of(p).downloadAddress(target, a, local) == FtpPanels::AddressKind::File)
+                relist(form, target);
+            break;
+        }
+        FileDownload::fetchWithProgress(form, a, local);
         relist(form, target);
         break;
     }

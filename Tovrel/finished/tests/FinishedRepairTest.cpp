@@ -204,6 +204,31 @@ TEST_F(FinishedRepair, AMoveWhoseJournalCannotBeWrittenDoesNotStart)
 // Lines of the journal or of the steps log that no move between the two roots writes: each is
 // dropped and reported, and nothing outside the roots, nor a tree the move did not make, is
 // touched.
+// A merge placed whole from another device, cut short while its source went, in which the user
+// kept one file from replacing its copy in the archive: the next start removes the rest of the
+// source and leaves that file.
+TEST_F(FinishedRepair, AFileKeptInAPlacedMergeStaysWhenTheSourceIsFinished)
+{
+    write(prj(QStringLiteral("Alpha\\kept.txt")), "mine");
+    write(prj(QStringLiteral("Alpha\\moved.txt")), "moved");
+    write(arc(QStringLiteral("Alpha\\kept.txt")), "theirs");
+    write(arc(QStringLiteral("Alpha\\moved.txt")), "moved");
+    const auto field = [](const QString &s) { return s.toUtf8().toPercentEncoding(); };
+    const QString source = native(prj(QStringLiteral("Alpha"))), target = native(arc(QStringLiteral("Alpha")));
+    writeJournal(prj(QStringLiteral("Alpha")).toUtf8() + '\t' + arc(QStringLiteral("Alpha")).toUtf8() + "\tmerge\n");
+    QFile steps(Finished::journalFile() + QStringLiteral(".steps"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+    steps.write("K\t" + field(source + QStringLiteral("/kept.txt")) + '\t' + field(target + QStringLiteral("/kept.txt")) + "\t\n");
+    steps.write("P\t" + field(source) + '\t' + field(target) + '\t' + field(DiskMove::stageOf(target)) + '\n');
+    steps.close();
+    Finished::repairPending(app);
+    EXPECT_EQ(TestEnv::readFile(source + QStringLiteral("/kept.txt")), QByteArray("mine"));
+    EXPECT_FALSE(QFileInfo::exists(source + QStringLiteral("/moved.txt")));
+    EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/kept.txt")), QByteArray("theirs"));
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile() + QStringLiteral(".steps")));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
 TEST_F(FinishedRepair, TheRepairActsOnlyOnWhatItsOwnMoveWrote)
 {
     makeProject(QStringLiteral("Alpha"));
