@@ -389,23 +389,6 @@ QString journalFile()
 
 namespace {
 
-// The path a relative link holds for a folder: below the projects root, relative to it; in the
-// archive, climbing from the projects root to the folders both roots share.
-QString linkKey(const QString &folder, const Roots &roots)
-{
-    if (WinPath::isAtOrUnder(folder, roots.projects))
-        return cQuenta::instance().Rel_Path(folder, roots.projects);
-    const QStringList from = roots.projects.split(u'\\', Qt::SkipEmptyParts);
-    const QStringList to = folder.split(u'\\', Qt::SkipEmptyParts);
-    qsizetype common = 0;
-    while (common < from.size() && common < to.size() && Vb::TextEquals(from[common], to[common]))
-        ++common;
-    if (common == 0)
-        return {};
-    QStringList way(from.size() - common, QStringLiteral(".."));
-    way << to.mid(common);
-    return way.join(u'\\');
-}
 
 // Links between the folders moved in one run: a link of a moved tree that leads at or under the
 // old place of another moved folder now leads to its new place. (Following one folder finds
@@ -427,7 +410,8 @@ void followEachOther(const QList<Pair> &moved, const Roots &roots)
                 for (const Pair &q : moved) {
                     if (!WinPath::isAtOrUnder(*target, q.source))
                         continue;
-                    const QString key = linkKey(q.target + target->mid(q.source.size()), roots);
+                    const QString key =
+                        PanelObjectRename::linkPathOf(q.target + target->mid(q.source.size()), roots.projects, roots.archive);
                     if (!key.isEmpty() && key != link.Path) {
                         link.Path = key;
                         links.setListitems(i, link);

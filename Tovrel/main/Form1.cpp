@@ -779,6 +779,12 @@ void Form1::shareWidthWithFrame2()
     m_lv[4]->setWidth(m_frame2->Width());
     m_lv[1]->setWidth(d * 0.5);
     m_frame2->setLeft(d * 0.5 + m_lv[1]->Left());
+    placeCopyButtons();
+}
+
+// The copy buttons between the view window and the right frame follow the view window's edges.
+void Form1::placeCopyButtons()
+{
     auto *addMainW = button(QStringLiteral("cmdAddMainW"));
     auto *add = button(QStringLiteral("cmdAdd"));
     auto *addApp = button(QStringLiteral("cmdAddApp"));
@@ -855,14 +861,7 @@ void Form1::Form_Resize()
             if (w > 0)
                 m_lv[1]->setWidth(w);
         }
-        auto *addMainW = button(QStringLiteral("cmdAddMainW"));
-        auto *add = button(QStringLiteral("cmdAdd"));
-        auto *addApp = button(QStringLiteral("cmdAddApp"));
-        auto *add14 = button(QStringLiteral("cmdAdd1_4"));
-        addMainW->setLeft(m_lv[1]->Left() + m_lv[1]->Width() - addMainW->Width());
-        add->setLeft(addMainW->Left() - add->Width());
-        addApp->setLeft(m_lv[1]->Left() - addApp->Width());
-        add14->setLeft(add->Left() - add14->Width());
+        placeCopyButtons();
         double others = 0;
         for (int i = 2; i <= 6; ++i)
             others += m_status->Panels().Item(i)->Width();

@@ -160,6 +160,7 @@ public:
     double Cache0() const { return w3l0; }
     // The Work mode: the view window and the right frame share the width from the view window's
     // left edge to the frame's right edge in halves; the copy buttons follow the view window.
+    void placeCopyButtons();
     void shareWidthWithFrame2();
     // The right frame back at its standard width (f2w0), its right edge kept.
     void frame2StandardWidth();

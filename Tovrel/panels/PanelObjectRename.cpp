@@ -43,28 +43,6 @@ QString slashed(const QString &folder)
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
 }
 
-// The stored form of a link to a folder: its path below the projects root; for a folder of the
-// archive tree beside that root, its way there from the root through ".." (as
-// PanelOpen::relativeTarget reads it back). "" for the root itself and outside both trees.
-QString linkPathOf(const QString &folder, const QString &projectsRoot, const QString &archiveRoot)
-{
-    if (Vb::TextEquals(slashed(folder), slashed(projectsRoot)))
-        return {};
-    if (WinPath::isAtOrUnder(folder, projectsRoot))
-        return cQuenta::instance().Rel_Path(folder, projectsRoot);
-    if (archiveRoot.isEmpty() || !WinPath::isAtOrUnder(folder, archiveRoot))
-        return {};
-    const QStringList from = projectsRoot.split(u'\\', Qt::SkipEmptyParts);
-    const QStringList to = folder.split(u'\\', Qt::SkipEmptyParts);
-    qsizetype common = 0;
-    while (common < from.size() && common < to.size() && Vb::TextEquals(from[common], to[common]))
-        ++common;
-    if (common == 0)
-        return {};
-    QStringList way(from.size() - common, QStringLiteral(".."));
-    way << to.mid(common);
-    return way.join(u'\\');
-}
 
 // A link path at or under `from` (whole components, case ignored) moved under `to`; nullopt
 // when it lies elsewhere.
@@ -178,6 +156,29 @@ int followLinks(const QString &oldFolder, const QString &newFolder, const Move &
 }
 
 } // namespace
+
+// The stored form of a link to a folder: its path below the projects root; for a folder of the
+// archive tree beside that root, its way there from the root through ".." (as
+// PanelOpen::relativeTarget reads it back). "" for the root itself and outside both trees.
+QString linkPathOf(const QString &folder, const QString &projectsRoot, const QString &archiveRoot)
+{
+    if (Vb::TextEquals(slashed(folder), slashed(projectsRoot)))
+        return {};
+    if (WinPath::isAtOrUnder(folder, projectsRoot))
+        return cQuenta::instance().Rel_Path(folder, projectsRoot);
+    if (archiveRoot.isEmpty() || !WinPath::isAtOrUnder(folder, archiveRoot))
+        return {};
+    const QStringList from = projectsRoot.split(u'\\', Qt::SkipEmptyParts);
+    const QStringList to = folder.split(u'\\', Qt::SkipEmptyParts);
+    qsizetype common = 0;
+    while (common < from.size() && common < to.size() && Vb::TextEquals(from[common], to[common]))
+        ++common;
+    if (common == 0)
+        return {};
+    QStringList way(from.size() - common, QStringLiteral(".."));
+    way << to.mid(common);
+    return way.join(u'\\');
+}
 
 Branch branchOf(const QString &kind)
 {

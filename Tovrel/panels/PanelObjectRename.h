@@ -26,6 +26,10 @@ Branch branchOf(const QString &kind);
 int addressBookType(const QString &kind);
 // A work's name as work.lst can carry it: its separators "," and ";" become blanks, trimmed.
 QString workName(const QString &typed);
+// The stored form of a link to a folder: its path below the projects root; for a folder of the
+// archive tree beside that root, its way there from the root through ".."; "" for the root itself
+// and outside both trees.
+QString linkPathOf(const QString &folder, const QString &projectsRoot, const QString &archiveRoot);
 
 // The facts of a clash: the target name D' beside the object's own name D in its folder.
 struct Clash {

@@ -3,6 +3,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
@@ -192,31 +193,11 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
 // as root the case runs again in a child under the ids of the user nobody.
 TEST(FileOperationCopy, ReadOnlyFilesAndFoldersKeepTheirAttributesForAnOrdinaryUser)
 {
-    if (::geteuid() == 0) {
-        const passwd *user = ::getpwnam("nobody");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (!user || setpriv.isEmpty())
-            GTEST_SKIP() << "no user nobody or setpriv";
-        const testing::TestInfo *self = testing::UnitTest::GetInstance()->current_test_info();
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // This run's folders are root's; the child makes its own in the shared one.
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-        child.setProcessEnvironment(env);
-        child.start(setpriv, {QStringLiteral("--reuid=%1").arg(user->pw_uid), QStringLiteral("--regid=%1").arg(user->pw_gid),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                              QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(self->test_suite_name()),
-                                                                         QString::fromLatin1(self->name()))});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
-        ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
-        if (child.exitCode() == 126 || child.exitCode() == 127)
-            GTEST_SKIP() << "the user nobody may not run this program: " << out.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        EXPECT_FALSE(out.contains("[  SKIPPED ]")) << out.toStdString();
-        return;
+    QString why;
+    switch (OrdinaryUser::asNobody(&why)) {
+    case OrdinaryUser::Run::RanInChild: return;
+    case OrdinaryUser::Run::Impossible: GTEST_SKIP() << why.toStdString();
+    case OrdinaryUser::Run::Here: break;
     }
     auto mode = [](const QString &rel) {
         struct stat st;
