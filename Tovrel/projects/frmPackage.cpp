@@ -119,8 +119,26 @@ QPixmap menuPicture(const QString &key)
         if (!icon.isNull())
             return icon.pixmap(16, 16);
     }
-    static const QHash<QString, QString> steps = {{QStringLiteral("NOP"), kNop}, {QStringLiteral("Select"), kSelect}};
-    return frmPackage::stepPicture(steps.value(key, key)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    static const QHash<QString, QString> steps = {{QStringLiteral("App"), QStringLiteral("Package")}, {QStringLiteral("Msgbox"), kMsgbox},
+                                                  {QStringLiteral("Goto"), kGoto},   {QStringLiteral("Exit"), kExit},
+                                                  {QStringLiteral("Pause"), kPause}, {QStringLiteral("NOP"), kNop},
+                                                  {QStringLiteral("Select"), kSelect}, {QStringLiteral("Package"), QStringLiteral("Package")}};
+    if (steps.contains(key))
+        return frmPackage::stepPicture(steps.value(key)).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // No theme icon: a tile with the command's initial, each command its own.
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setBrush(QColor(70, 100, 150));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(0, 0, 16, 16, 3, 3);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.left(2));
+    return pm;
 }
 
 } // namespace

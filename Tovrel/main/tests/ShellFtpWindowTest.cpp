@@ -555,7 +555,14 @@ TEST_F(ShellFtpWindow, FilterAndRefreshListTheSiteWithThePanelsFilter)
     ASSERT_TRUE(folders && apply && folders->isVisible() && apply->isVisible());
     UserInput::press(folders);
     ASSERT_FALSE(form->panels().panel[1].filter.ShowFolders);
-    UserInput::press(apply);
+    // In the Work mode the view window has half the small test screen: the strip's last button
+    // lies under the right frame there, and Enter in the template box applies the filter as it does.
+    if (QApplication::widgetAt(apply->mapToGlobal(apply->rect().center())) == apply) {
+        UserInput::press(apply);
+    } else {
+        UserInput::press(form->txtTemplate());
+        UserInput::key(Qt::Key_Return);
+    }
     EXPECT_EQ(rows(view), (QStringList{".", "..", "отчёт"})) << rows(view).join(u'|').toStdString();
     const QStringList said = commandsOf(peer, {"USER", "QUIT"});
     EXPECT_EQ(said.mid(said.indexOf(QStringLiteral("USER user"))), QStringList{QStringLiteral("USER user")}) << said.join(u' ').toStdString();

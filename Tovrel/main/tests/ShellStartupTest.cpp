@@ -202,7 +202,7 @@ TEST_F(ShellStartupTest, AMailLinkOpensTheComposerOnTheViewWindowsProject)
 {
     TestEnv::writeFile(QStringLiteral("app/email"), "#!/bin/sh\n");
     const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
-    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Архив/Сад")));
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Архив/Сад")));
     ShellState &st = form->state();
     st.prj = root;
     QString garden = archive;

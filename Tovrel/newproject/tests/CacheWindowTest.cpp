@@ -19,6 +19,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QTextBrowser>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -224,7 +225,6 @@ TEST_F(CacheInShell, KeysCopyDeleteToTheTrashWalkTheFoldersAndOpenTheHelp)
 {
     TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Cache.htm"), "<title>Кэш</title>");
     auto recorder = std::make_unique<Proc::RecordingRunner>();
-    Proc::RecordingRunner *runner = recorder.get();
     auto previous = Proc::setRunner(std::move(recorder));
     TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
         auto &w = dynamic_cast<frmCache &>(top);
@@ -272,11 +272,15 @@ TEST_F(CacheInShell, KeysCopyDeleteToTheTrashWalkTheFoldersAndOpenTheHelp)
         EXPECT_TRUE(selected(apps).isEmpty());
         EXPECT_TRUE(w.statusText().endsWith(QStringLiteral("Всего: 6 Выделено: 0")));
 
-        // F1 opens the window's help page; F11 maximises the window and back.
+        // F1 opens the window's help page above the modal window; F11 maximises the window and back.
         UserInput::key(Qt::Key_F1);
-        ASSERT_FALSE(runner->requests.empty());
-        EXPECT_TRUE(runner->requests.back().arguments.join(' ').endsWith(QStringLiteral("/help/Tovrel/Cache.htm")))
-            << runner->requests.back().arguments.join(' ').toStdString();
+        auto *page = w.findChild<QTextBrowser *>(QStringLiteral("frmHelpPage"));
+        EXPECT_TRUE(page && page->isVisible());
+        EXPECT_TRUE(page && page->source().toString().endsWith(QStringLiteral("/help/Tovrel/Cache.htm")))
+            << (page ? page->source().toString().toStdString() : std::string());
+        if (page)
+            page->close();
+        w.activateWindow();
         UserInput::key(Qt::Key_F11);
         EXPECT_TRUE(UserInput::waitUntil([&] { return w.isMaximized(); }));
         UserInput::key(Qt::Key_F11);

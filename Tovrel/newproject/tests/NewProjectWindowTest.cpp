@@ -35,6 +35,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Core/Boxes.h"
 #include "Quenta/cQuenta.h"
+#include <QTextBrowser>
 #include <QUrl>
 #include <QtEndian>
 #include <QProcess>
@@ -606,8 +607,8 @@ TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForIt
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// The chooser's help: F1 and its help button open the chooser's page of the help pages in the
-// desktop's browser, and say "Файл справки не найден!" while the pages are missing.
+// The chooser's help: F1 and its help button open the chooser's page of the help pages above it,
+// and say "Файл справки не найден!" while the pages are missing.
 TEST(NewProjectWindow, F1AndTheHelpButtonOpenTheChoosersPageOrSayItIsMissing)
 {
     auto recorder = std::make_unique<Proc::RecordingRunner>();
@@ -627,11 +628,20 @@ TEST(NewProjectWindow, F1AndTheHelpButtonOpenTheChoosersPageOrSayItIsMissing)
     EXPECT_TRUE(runner->requests.empty());
 
     const QString page = TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Sproject.htm"), "<title>Новый проект</title>");
+    // The chooser is modal: the page opens above it, in a window of its own (a browser behind
+    // it would show the page to no one).
+    ASSERT_TRUE(window.isModal());
     UserInput::key(Qt::Key_F1);
+    auto *shown = window.findChild<QTextBrowser *>(QStringLiteral("frmHelpPage"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->source(), QUrl::fromLocalFile(page));
+    shown->close();
     UserInput::press(window.findChild<QPushButton *>(QStringLiteral("cmdHelp")));
-    ASSERT_EQ(runner->requests.size(), 2u);
-    for (const Proc::StartRequest &r : runner->requests)
-        EXPECT_EQ(r.arguments, QStringList{QUrl::fromLocalFile(page).toString()});
+    shown = window.findChild<QTextBrowser *>(QStringLiteral("frmHelpPage"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->source(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(runner->requests.empty());
     EXPECT_TRUE(window.isVisible());  // help leaves the chooser open
 
     cQuenta::instance().setAppPath(appPath);
