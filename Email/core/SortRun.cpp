@@ -57,8 +57,11 @@ public:
         if (!m_file)
             return;
         line(QStringLiteral("</table></body></html>"));
-        m_file->commit();
+        const bool written = m_file->commit();
+        const QString why = QDir::toNativeSeparators(m_file->fileName()) + QStringLiteral(": ") + m_file->errorString();
         m_file.reset();
+        if (!written)
+            Vb::raise(75, QStringLiteral("Не удалось записать отчёт ") + why);
     }
 
 private:

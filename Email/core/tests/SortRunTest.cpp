@@ -5,7 +5,13 @@
 #include "Perivo/tests/MailDbFixture.h"
 #include "Perivo/formats/MailCodePage.h"
 
+#include "Platform/Core/Boxes.h"
+#include "tests/support/SmallDisk.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -115,4 +121,35 @@ TEST_F(SortRun_, RunMatchingNothingLeavesTheEarlierReport)
     QList<SortListItem> list = listOf(letters);
     EXPECT_TRUE(SortRun(p).SortMessages(letters, rules, list).isEmpty());
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(SortRun::ReportPath())), "earlier");
+}
+
+// A report that cannot be written (a full disk): the user is told, and the earlier report stays.
+TEST_F(SortRun_, AReportThatCannotBeWrittenIsTold)
+{
+    const QString report = WinPath::toNative(SortRun::ReportPath());
+    const QString folder = QFileInfo(report).absolutePath();
+    TestEnv::writeFile(QDir(TestEnv::home()).relativeFilePath(report), "earlier");
+    // The settings folder's files, put on the small disk mounted over it.
+    QMap<QString, QByteArray> kept;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        kept.insert(f.fileName(), TestEnv::readFile(f.filePath()));
+    SmallDisk disk(folder, 256);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs";
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QFile f(folder + u'/' + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+    }
+    ASSERT_TRUE(disk.leaveRoom(0));
+    Dao::Database db = open();
+    Dao::Recordset letters = db.OpenRecordset(kLetters, Dao::dbOpenDynaset);
+    Dao::Recordset rules = db.OpenRecordset(SortRun::GetRulesQuery(), Dao::dbOpenDynaset);
+    QList<SortListItem> list = listOf(letters);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удалось записать отчёт"));
+    SortRun(p).SortMessages(letters, rules, list);
+    db.Close();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(TestEnv::readFile(report), "earlier");
 }
