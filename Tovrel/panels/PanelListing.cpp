@@ -4,6 +4,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
@@ -19,6 +20,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -201,8 +203,10 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
     QString native = WinPath::toNative(winFolder);
     QByteArray path = QFile::encodeName(native);
     DIR *d = ::opendir(path.constData());
-    if (!d)
+    if (!d) {
+        scan.error = errno;
         return scan;
+    }
     scan.exists = true;
     if (!path.endsWith('/'))
         path += '/';
@@ -277,17 +281,34 @@ void NavigationRows(const Request &request, const QString &path, std::vector<Pan
 }
 
 int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool folderSize, bool tableView,
-               const QSet<QString> *skipNames, std::vector<PanelRow> &rows)
+               const QSet<QString> *skipNames, std::vector<PanelRow> &rows,
+               const std::function<void(int done, int max)> &progress)
 {
     const QString base = slash(scan.folder);
     const QString native = WinPath::toNative(scan.folder);
     int added = 0;
+    int max = 0;
+    if (progress)
+        for (const DirEntry &e : scan.entries)
+            max += e.folder ? 1 : 0;
+    qint64 shownPercent = -1;
+    const auto advance = [&] {
+        if (!progress)
+            return;
+        const qint64 percent = qint64(added) * 100 / max;
+        if (percent != shownPercent) {
+            shownPercent = percent;
+            progress(added, max);
+        }
+    };
     for (const DirEntry &e : scan.entries) {
         if (!e.folder)
             continue;
         const bool hidden = e.attributes & Files::vbHidden;
-        if (hidden && !showHidden)
+        if (hidden && !showHidden) {
+            advance();
             continue;
+        }
         if (skipNames && skipNames->contains(e.name.toCaseFolded()))
             continue;
         PanelRow r;
@@ -316,8 +337,23 @@ int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool fold
             r.sub[Panels::ColAlt] = QString::number(altNumber);
         rows.push_back(std::move(r));
         ++added;
+        advance();
     }
     return added;
+}
+
+void ReportFolderError(int error)
+{
+    // A missing folder has no sub-folders to report.
+    if (error == 0 || error == EACCES || error == EPERM || error == ENOENT || error == ENOTDIR)
+        return;
+    constexpr int errTooManyFiles = 67;
+    const int number = error == EMFILE || error == ENFILE ? errTooManyFiles
+                       : error == ENOMEM                  ? int(Vb::errOutOfMemory)
+                       : error == EIO                     ? int(Vb::errDeviceIO)
+                                                          : int(Vb::errPathFileAccess);
+    Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(number) + QStringLiteral(" в пп AddFolders \n") +
+                  Vb::errorDescription(number));
 }
 
 bool isDatabaseSideFile(const QString &name)
@@ -603,20 +639,29 @@ Listing List(const Request &request)
         NavigationRows(request, path, rows);
         // 2. Sub-folders; a folder of an alternative folder only when the own one lacks it.
         if (f.ShowFolders) {
-            L.folderCount += FolderRows(own, f.ShowHidden, 0, request.folderSize, request.view == 3, nullptr, rows);
+            const auto folderProgress = [&](int done, int max) {
+                if (request.progress)
+                    request.progress(QString(), done, max);
+            };
+            ReportFolderError(own.error);
+            L.folderCount += FolderRows(own, f.ShowHidden, 0, request.folderSize, request.view == 3, nullptr, rows,
+                                        folderProgress);
             QSet<QString> ownNames;
             for (const DirEntry &e : own.entries)
                 if (e.folder)
                     ownNames.insert(e.name.toCaseFolded());
             // ... and only when no alternative folder listed before it has it.
             for (size_t i = 0; i < alts.size(); ++i) {
+                ReportFolderError(alts[i].error);
                 L.folderCount += FolderRows(alts[i], f.ShowHidden, altNumbers[i], request.folderSize,
-                                            request.view == 3, &ownNames, rows);
+                                            request.view == 3, &ownNames, rows, folderProgress);
                 for (const DirEntry &e : alts[i].entries)
                     if (e.folder)
                         ownNames.insert(e.name.toCaseFolded());
             }
         }
+        if (request.progressEnd)
+            request.progressEnd();
         // 3. Works.
         if (f.ShowWorks) {
             if (!request.ParDir.isEmpty() || panel != 1) {
@@ -624,9 +669,22 @@ Listing List(const Request &request)
             } else {
                 L.Iw0 = int(rows.size());
                 L.worksListed = true;
-                if (QFileInfo::exists(WinPath::toNative(Works::fileOf(path))))
+                if (QFileInfo::exists(WinPath::toNative(Works::fileOf(path)))) {
                     Works::Works_read(path, L.works);
-                L.workCount = WorkRows(L.works, rows);
+                    L.workCount = WorkRows(L.works, rows);
+                    const int n = int(L.works.size());
+                    if (request.progress && n > 0) {
+                        request.progress(QStringLiteral("Рабочие каталоги"), 0, n);
+                        qint64 shownPercent = 0;
+                        for (int i = 1; i <= n; ++i)
+                            if (qint64(i) * 100 / n != shownPercent || i == n) {
+                                shownPercent = qint64(i) * 100 / n;
+                                request.progress(QString(), i, n);
+                            }
+                    }
+                    if (request.progressEnd)
+                        request.progressEnd();
+                }
             }
         }
         if (!skipToFiles) {

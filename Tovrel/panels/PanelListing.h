@@ -52,6 +52,7 @@ struct DirEntry {
 struct FolderScan {
     QString folder;  // the Windows path read
     bool exists = false;
+    int error = 0;                  // errno when the folder was there but could not be read
     std::vector<DirEntry> entries;  // in the order the file system gives them
 };
 
@@ -112,6 +113,11 @@ struct Request {
     // folder still to come. The rows never taken stay in Listing::rows; empty: all stay there.
     std::function<void(std::vector<PanelRow> &rows, size_t remaining)> takeRows;
     static constexpr size_t kRowsTaken = 4096;
+    // The progress of the sub-folders of each folder and of the works: done of max, with the
+    // step's status text when a step gives one ("" keeps the status); progressEnd when a step
+    // is over. Called when the whole percentage changes. Empty: no progress shown.
+    std::function<void(const QString &step, int done, int max)> progress;
+    std::function<void()> progressEnd;
 };
 
 enum class Place {
@@ -148,8 +154,14 @@ Listing List(const Request &request);
 // "." and ".." unless the view window shows the projects root itself (". .." is the caller's).
 void NavigationRows(const Request &request, const QString &path, std::vector<PanelRow> &rows);
 // Sub-folders of a scan; skipNames (case-folded) are the names the main folder already has.
+// progress (done, max) follows each sub-folder, a hidden one left out included; one skipped
+// for its name is not counted.
 int FolderRows(const FolderScan &scan, bool showHidden, int altNumber, bool folderSize, bool tableView,
-               const QSet<QString> *skipNames, std::vector<PanelRow> &rows);
+               const QSet<QString> *skipNames, std::vector<PanelRow> &rows,
+               const std::function<void(int done, int max)> &progress = {});
+// The box of a folder whose sub-folders could not be read ("Ошибка №… в пп AddFolders"); a
+// denied access or a missing folder shows none.
+void ReportFolderError(int error);
 // The databases' working and backup files beside them in the projects root ("Email.mdb-wal",
 // "Email.mdb-shm", "Email.mdb-journal", "Email~.mdb"): no objects of a project.
 bool isDatabaseSideFile(const QString &name);

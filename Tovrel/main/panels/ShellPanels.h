@@ -281,7 +281,8 @@ public:
     // of "Status" and "Command"; HideProgress hides the bar and gives them back ("Size" keeps the
     // last percentage). A max of 0 keeps the bar's previous range; a call with value and max 0
     // leaves "Size" alone.
-    void ShowProgress(const QString &step, double value, double max);
+    // wholePart: "Size" shows the whole part of the percentage, not the rounded one.
+    void ShowProgress(const QString &step, double value, double max, bool wholePart = false);
     void HideProgress();
 
     // ---- File operation between panels, refresh after moving, new folder, archives ----

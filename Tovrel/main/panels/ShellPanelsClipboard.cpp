@@ -390,18 +390,21 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
     // view lists the panel's own place with its template, as the cache view does.
     const bool fromCache = leaveSource(4);
     Forms::Menu *viewWork = m_form.Menus(QStringLiteral("mnuViewWork"));
+    bool leftCacheView = false;
     if (viewWork && !viewWork->Checked()) {
         m_form.wFlag = true;
         mnuViewWork_Click();
         m_form.wFlag = false;
     } else if (fromCache) {
         SelectNavigate(4);
+        leftCacheView = true;
     } else {
         Navigate(st.Path4, item->quickLaunch ? st.Template4 : QStringLiteral("*.*"), 4, 0,
                  item->quickLaunch ? QString() : ps.altPath,
                  item->quickLaunch ? ShellHelpers::PathCollection(QStringList()) : ps.altFolders);
     }
-    m_form.Frame2()->setCaption(item->title);
+    // Leaving the cache view names the folder it lists in the frame; the status keeps the title.
+    m_form.Frame2()->setCaption(leftCacheView ? st.Path4 : item->title);
     untickWorksMenu();
     m_form.Form_Resize();
     ps.statusText = ps.rootStatusText = item->title;

@@ -258,6 +258,17 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         addRows(lv, rows, kindInSmall, addProgress(added + rows.size() + remaining));
         added += rows.size();
     };
+    // The sub-folders' and works' progress; "Size" shows the whole part of the percentage.
+    bool progressShown = false;
+    r.progress = [&](const QString &step, int done, int max) {
+        ShowProgress(step, double(done), double(max), true);
+        progressShown = true;
+    };
+    r.progressEnd = [&] {
+        if (progressShown)
+            HideProgress();
+        progressShown = false;
+    };
     PanelListing::Listing L = PanelListing::List(r);
     if (lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
         DesktopIni::Read_desktop_ini(place, picture, fore, back, method);

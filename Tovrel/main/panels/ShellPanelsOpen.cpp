@@ -374,8 +374,33 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
         dbDisconnect();
         return;
     }
-    p.EditLetter2(QString::number(n), header.Message, Perivo::plain, header.to, header.subject, header.from, nullptr, key,
-                  IsInsArcPrj());
+    // A letter whose parts hold an HTML body opens as HTML, built from its parts in mFiles.
+    int docType = Perivo::plain;
+    QString body = header.Message;
+    try {
+        QStringList names;
+        QList<bool> isAttachment;
+        QList<qint32> checked;
+        QString folder;
+        if (p.ExtractAttachments(n, names, isAttachment, checked, folder) > 0) {
+            const QString html = p.CreateHTML(n, folder);
+            if (!html.isEmpty()) {
+                docType = Perivo::html;
+                body = html;
+            }
+        }
+    } catch (const Vb::VbError &e) {
+        qWarning().noquote() << "letter" << n << "parts not read:" << e.number() << e.description();
+    }
+    p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key, IsInsArcPrj());
+    // The row shows the subject the letter was left with.
+    mailHeader after;
+    try {
+        if (p.ReadLetter(n, after))
+            item->setText(after.subject);
+    } catch (const Vb::VbError &) {
+        // the row keeps its text
+    }
     dbDisconnect();
 #endif
 }

@@ -168,7 +168,7 @@ void ShellPanels::Progressbar_Resize()
     progress->setWidth(0.97 * command->Width());
 }
 
-void ShellPanels::ShowProgress(const QString &step, double value, double max)
+void ShellPanels::ShowProgress(const QString &step, double value, double max, bool wholePart)
 {
     Forms::ProgressBar *progress = m_form.ProgressBar1();
     Forms::Panel *status = StatusPanel(QStringLiteral("Status"));
@@ -185,17 +185,19 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max)
         } catch (const Vb::VbError &) {
         }
     }
-    try {
-        progress->setValue(std::clamp(value, progress->Min(), progress->Max()));
-    } catch (const Vb::VbError &) {
-    }
+    // The texts come before the bar moves, so that the bar never runs ahead of them.
     if (!step.isEmpty())
         status->setText(step);
     command->setText(QString());
+    const double shown = std::clamp(value, progress->Min(), progress->Max());
     // An opening call without a range (an empty run) leaves "Size" as it was.
     if ((max > 0 || value > 0) && progress->Max() > 0)
-        StatusPanel(QStringLiteral("Size"))->setText(QString::number(PanelSide::percentOf(value, progress->Max(), false)) +
+        StatusPanel(QStringLiteral("Size"))->setText(QString::number(PanelSide::percentOf(shown, progress->Max(), wholePart)) +
                                              QStringLiteral(" %"));
+    try {
+        progress->setValue(shown);
+    } catch (const Vb::VbError &) {
+    }
 }
 
 void ShellPanels::HideProgress()

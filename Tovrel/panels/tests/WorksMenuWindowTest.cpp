@@ -778,6 +778,31 @@ TEST_F(WorksMenuWindowTest, AnotherPlaceInTheRightPanelUnticksTheWork)
     WinPath::setMapping(QStringLiteral("D:"), QString());
 }
 
+// "Рабочий стол" in the right panel titles its frame; over the cache view, whose leaving lists
+// the folder, the frame names the folder itself. The status text is the title either way.
+TEST_F(WorksMenuWindowTest, TheDesktopItemTitlesTheFrameAndOverTheCacheNamesTheFolder)
+{
+    const QString desktop = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Стол")));
+    TestEnv::writeFile(QStringLiteral("Стол/лист.txt"), "x");
+    Registry::setString(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                        QStringLiteral("Desktop"), desktop);
+    for (const bool overCache : {false, true}) {
+        SCOPED_TRACE(overCache ? "over the cache view" : "over a folder");
+        auto form = load();
+        if (overCache) {
+            ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+                      QString());
+            ASSERT_TRUE(form->panels().panel[4].ieCache);
+        }
+        ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочий стол")}), QString());
+        EXPECT_FALSE(form->panels().panel[4].ieCache);
+        EXPECT_TRUE(texts(form->ListView1(4)).contains(QStringLiteral("лист")));
+        EXPECT_EQ(form->Frame2()->Caption(), overCache ? desktop : QStringLiteral("Рабочий стол"));
+        EXPECT_EQ(form->panels().panel[4].statusText, QStringLiteral("Рабочий стол"));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+    }
+}
+
 // Whatever writes the view window's work.lst, the submenu shows the new list: a work renamed in
 // the view window, and one appended by another writer.
 TEST_F(WorksMenuWindowTest, TheSubmenuFollowsEveryWriterOfTheWorkLst)
