@@ -17,6 +17,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -510,6 +511,54 @@ TEST_F(FolderMenusTest, EscapeGivesTheKeysAndTheStatusBarBackToThePanel)
     // So a stray Enter reaches the panel, never a power button of the side frame.
     for (const char *power : {"Command1", "Command5"})
         EXPECT_FALSE(form->button(QLatin1String(power))->hasFocus()) << power;
+}
+
+// A level taller than its room: above a side button it starts at the main window's top and
+// still ends at its button, under a toolbar button it opens there; either way it begins with
+// its title and first rows, keeps clear of the status bar and scrolls to the rest.
+TEST_F(FolderMenusTest, ATallLevelKeepsToItsButtonAndScrolls)
+{
+    for (int i = 0; i < 90; ++i)
+        dir(QStringLiteral("Проекты/Проект %1").arg(i, 2, 10, QChar(u'0')));
+    load();
+    QWidget *side = form->button(QStringLiteral("Command2"));
+    QWidget *tool = form->Toolbar1()->Buttons().Item(QStringLiteral("Projects_Navigate"))->widget();
+    const QRect window(form->mapToGlobal(QPoint(0, 0)), form->size());
+    const int bar = form->StatusBar1()->isVisible() ? form->StatusBar1()->height() : 0;
+    for (const bool fromSide : {true, false}) {
+        SCOPED_TRACE(fromSide ? "side button" : "toolbar button");
+        StartMenu::frmMenu *level = nullptr;
+        if (fromSide) {
+            level = openSide("Command2");
+        } else {
+            UserInput::press(tool);
+            UserInput::waitUntil([] { return first() && first()->isVisible(); }, 3000);
+            level = first();
+        }
+        ASSERT_TRUE(level);
+        const QRect at = level->geometry();
+        if (fromSide) {
+            EXPECT_EQ(at.top(), window.top());
+            EXPECT_LE(at.bottom(), side->mapToGlobal(QPoint(0, 0)).y()) << "the level leaves its button free";
+        } else {
+            EXPECT_GE(at.top(), tool->mapToGlobal(QPoint(0, tool->height())).y() - 1) << "under the toolbar";
+        }
+        EXPECT_LE(at.bottom() + 1, window.bottom() + 1 - bar) << "clear of the status bar";
+        EXPECT_TRUE(level->scrolls());
+        EXPECT_EQ(level->rowRect(rowOf(level, QStringLiteral("Проекты"))).top(), 0);
+        EXPECT_EQ(level->rowRect(rowOf(level, QStringLiteral("Проект 00"))).top(), level->rowHeight());
+        // The down button brings later rows into view.
+        const auto buttons = level->findChildren<QToolButton *>();
+        QToolButton *down = nullptr;
+        for (QToolButton *b : buttons)
+            if (b->isVisible() && (!down || b->y() > down->y()))
+                down = b;
+        ASSERT_TRUE(down);
+        UserInput::press(down);
+        EXPECT_GT(level->topRow(), 0);
+        level->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
