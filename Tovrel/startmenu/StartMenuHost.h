@@ -17,7 +17,8 @@ public:
     // The height of the main window's status bar at the bottom of area(), which the levels keep clear.
     virtual int statusBarHeight() const { return 0; }
     virtual void showStatus(const QString &text) = 0;
-    // Panel 1 shows the folder, or the work (number: 1-based in the work.lst of folder).
+    // Panel 1 shows the folder, belonging to no project, or the work (number: 1-based in the
+    // work.lst of folder).
     virtual void showFolder(const QString &folder) = 0;
     virtual void showWork(const QString &folder, const WorkEntry &work, int number) = 0;
     // Panel 1 shows a folder of the menu while the view window stays in the menu's project

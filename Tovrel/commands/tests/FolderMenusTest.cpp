@@ -561,4 +561,33 @@ TEST_F(FolderMenusTest, ATallLevelKeepsToItsButtonAndScrolls)
     }
 }
 
+// After a work was shown, a folder or a file of the projects menu leaves the project: panel 1
+// belongs to no project and the status bar names the folder under the projects root.
+TEST_F(FolderMenusTest, AFolderOrFileOfTheProjectsMenuLeavesTheWorksProject)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
+    load();
+    for (const char *row : {"Документы", "план"}) {
+        SCOPED_TRACE(row);
+        StartMenu::frmMenu *level = openSide("Command2");
+        ASSERT_TRUE(level);
+        ASSERT_TRUE(intoFirstFolder(level));
+        clickRow(level->frm(), QStringLiteral("Отчёты"));
+        ASSERT_TRUE(menuGone());
+        ASSERT_FALSE(form->state().Par_dir.isEmpty());
+        level = openSide("Command2");
+        ASSERT_TRUE(intoFirstFolder(level));
+        m_runner->requests.clear();
+        clickRow(level->frm(), QString::fromUtf8(row));
+        EXPECT_TRUE(menuGone());
+        EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Par_dir.toStdString();
+        const bool file = QString::fromUtf8(row) == QStringLiteral("план");
+        EXPECT_EQ(status(), file ? QStringLiteral("Сад") : QStringLiteral("Сад\\Документы"));
+        EXPECT_EQ(panelRows().contains(QStringLiteral("отчёт")), !file);
+    }
+}
+
 } // namespace
