@@ -587,6 +587,7 @@ TEST_F(FolderMenusTest, AFolderOrFileOfTheProjectsMenuLeavesTheWorksProject)
         const bool file = QString::fromUtf8(row) == QStringLiteral("план");
         EXPECT_EQ(status(), file ? QStringLiteral("Сад") : QStringLiteral("Сад\\Документы"));
         EXPECT_EQ(panelRows().contains(QStringLiteral("отчёт")), !file);
+        EXPECT_EQ(selectedRow(), file ? QStringLiteral("план") : QStringLiteral(".."));
     }
 }
 
