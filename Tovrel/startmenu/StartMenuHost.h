@@ -32,7 +32,7 @@ public:
     virtual QString viewFolder() const { return {}; }
     // The whole menu closed: the status bar and the keys go back to the active panel.
     virtual void menuClosed() {}
-    // After a folder or work went to the archive or was copied there: the view window lists its
+    // After a folder or work went to the archive or came back from it: the view window lists its
     // folder again (its template, no work, no further folders).
     virtual void relistView() {}
 };

@@ -622,9 +622,9 @@ void frmMenu::backupRow(int row)
 {
     if (!m_archiveItems)
         return;
+    // A copy changes nothing the view window shows: it is not listed again.
     if (const QString err = BackupRow(m_level, row, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
-    m_host.relistView();
     close();
 }
 

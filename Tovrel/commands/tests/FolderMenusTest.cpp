@@ -591,4 +591,38 @@ TEST_F(FolderMenusTest, AFolderOrFileOfTheProjectsMenuLeavesTheWorksProject)
     }
 }
 
+// A backup copies into the archive and leaves the view window as it is: a work shown there
+// keeps its further folder's files.
+TEST_F(FolderMenusTest, ABackupLeavesTheViewWindowsWorkAsItIs)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    const QString more = dir(QStringLiteral("Проекты/Сад/Сметы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Сметы/смета.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Отчёты");
+    w.Paths = {docs, more};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksAppend(m_projects + QStringLiteral("\\Сад"), {w});
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    clickRow(level->frm(), QStringLiteral("Отчёты"));
+    ASSERT_TRUE(menuGone());
+    ASSERT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
+
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("план"), Qt::RightButton); },
+                                               {QStringLiteral("Резервное копирование")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(TestEnv::home() + QStringLiteral("/Архив/Сад/план.txt")); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Сад/план.txt")));
+    QApplication::processEvents();
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("отчёт"))) << panelRows().join(u',').toStdString();
+}
+
 } // namespace
