@@ -6,6 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/PanelListing.h"
 
 #include <QFileInfo>
 
@@ -148,7 +149,7 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
 namespace {
 
 // A letter's row: kind the mail folder, the subject without trailing blanks, tag the key, type
-// " только Письмо", size (a Null one 0), local date written and sender.
+// " только Письмо", size (a Null one 0) grouped as a file's, local date written and sender.
 PanelRow letterRow(Dao::Recordset &rs)
 {
     PanelRow r;
@@ -161,7 +162,7 @@ PanelRow letterRow(Dao::Recordset &rs)
     r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
     const QVariant size = rs.value(QStringLiteral("Size"));
     r.size = size.isValid() && !size.isNull() ? size.toLongLong() : 0;
-    r.sub[Panels::ColSize] = QString::number(r.size);
+    r.sub[Panels::ColSize] = PanelListing::SizeText(r.size);
     const QDateTime when = rs.value(QStringLiteral("DateWrote")).toDateTime();
     if (when.isValid()) {
         r.date = when.toLocalTime();
