@@ -12,6 +12,7 @@
 
 #if defined(TOVREL_PANELS_MAIL)
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/DateTime.h"
 #include "Platform/Jet/Dao.h"
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
@@ -163,9 +164,10 @@ PanelRow letterRow(Dao::Recordset &rs)
     const QVariant size = rs.value(QStringLiteral("Size"));
     r.size = size.isValid() && !size.isNull() ? size.toLongLong() : 0;
     r.sub[Panels::ColSize] = PanelListing::SizeText(r.size);
+    // Kept in GMT; shown in the local zone.
     const QDateTime when = rs.value(QStringLiteral("DateWrote")).toDateTime();
     if (when.isValid()) {
-        r.date = when.toLocalTime();
+        r.date = DateTime::GMTtoLocalTZ(when);
         r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
     }
     r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));

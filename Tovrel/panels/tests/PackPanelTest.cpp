@@ -5,6 +5,7 @@
 #if defined(TOVREL_PANELS_MAIL)
 
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/DateTime.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Jet/Dao.h"
@@ -126,13 +127,15 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
     pack->setTag(2);
     lv(1)->setSelectedItem(pack);
     m_form->Ind_listview = 1;
+    // Dates are kept in GMT and shown in the local zone (here three hours east).
+    DateTime::setZoneRecord(DateTime::ZoneRecord{-180, 0, 0, 0, 0, 0, 0, 0});
     press(1, 13, 4);
+    DateTime::setZoneRecord(std::nullopt);
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Большое"), QStringLiteral("Третье")}));
     Forms::ListItem *letter = find(1, QStringLiteral("Третье"));
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(letter->SubItems(Panels::ColSize), QStringLiteral("0"));
-    EXPECT_TRUE(letter->SubItems(Panels::ColDate).startsWith(QStringLiteral("02.03.2021")))
-        << letter->SubItems(Panels::ColDate).toStdString();
+    EXPECT_EQ(letter->SubItems(Panels::ColDate), QStringLiteral("02.03.2021 15:00:00"));
     // Sizes are grouped in thousands as the Russian locale writes them.
     ASSERT_NE(find(1, QStringLiteral("Большое")), nullptr);
     EXPECT_EQ(find(1, QStringLiteral("Большое"))->SubItems(Panels::ColSize), QStringLiteral("1 234 567"));
