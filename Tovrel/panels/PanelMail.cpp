@@ -150,7 +150,8 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
 namespace {
 
 // A letter's row: kind the mail folder, the subject without trailing blanks, tag the key, type
-// " только Письмо", size (a Null one 0) grouped as a file's, local date written and sender.
+// " только Письмо", size (a Null one 0) grouped as a file's, local date written, sender,
+// bold while unread.
 PanelRow letterRow(Dao::Recordset &rs)
 {
     PanelRow r;
@@ -171,6 +172,9 @@ PanelRow letterRow(Dao::Recordset &rs)
         r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
     }
     r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));
+    // Unread is bold; a letter whose read mark is Null is not.
+    const QVariant read = rs.value(QStringLiteral("Read"));
+    r.bold = read.isValid() && !read.isNull() && !read.toBool();
     return r;
 }
 

@@ -115,7 +115,8 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
              R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 6))",
          })
         db.Execute(QString::fromUtf8(sql));
-    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null WHERE key = 5"));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null, [Read] = True WHERE key = 5"));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Read] = False WHERE key = 6"));
     db.Close();
 
     place(1, QStringLiteral("P"));
@@ -139,6 +140,9 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
     // Sizes are grouped in thousands as the Russian locale writes them.
     ASSERT_NE(find(1, QStringLiteral("Большое")), nullptr);
     EXPECT_EQ(find(1, QStringLiteral("Большое"))->SubItems(Panels::ColSize), QStringLiteral("1 234 567"));
+    // An unread letter is bold, a read one is not.
+    EXPECT_TRUE(find(1, QStringLiteral("Большое"))->Bold());
+    EXPECT_FALSE(letter->Bold());
 }
 
 // The archive of finished projects inside the projects root: its folders are projects of the
