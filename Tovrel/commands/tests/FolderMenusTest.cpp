@@ -625,4 +625,24 @@ TEST_F(FolderMenusTest, ABackupLeavesTheViewWindowsWorkAsItIs)
     EXPECT_TRUE(panelRows().contains(QStringLiteral("отчёт"))) << panelRows().join(u',').toStdString();
 }
 
+// A work opened from the projects menu, then "Проекты" > "Новый" > "Составной": panel 1 ends in
+// the new project itself, no longer in the work's project.
+TEST_F(FolderMenusTest, ANewCompositeProjectMadeWhileAWorkIsShownLeavesTheWork)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    clickRow(level->frm(), QStringLiteral("Отчёты"));
+    ASSERT_TRUE(menuGone());
+    ASSERT_FALSE(form->state().Par_dir.isEmpty());
+    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 1}, {QStringLiteral("name"), QStringLiteral("Новый")}});
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Составной")});
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Проекты/Сад/Новый")).isDir());
+    EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Par_dir.toStdString();
+    EXPECT_TRUE(WinPath::samePath(form->state().Path1, m_projects + QStringLiteral("\\Сад\\Новый"))) << form->state().Path1.toStdString();
+}
+
 } // namespace
