@@ -103,14 +103,8 @@ void openFolderMenu(Form1 &form, QWidget *anchor, const StartMenu::LevelSpec &sp
                     const QString &archiveCaption, bool archiveItems, bool below)
 {
     auto host = folderMenuHost(form);
-    StartMenu::frmMenu *level = StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title,
-                                                                          archiveCaption, archiveItems);
-    if (!level || !below || !anchor)
-        return;
-    // Under the toolbar, when the level fits there; else where the placement put it.
-    const int top = anchor->mapToGlobal(QPoint(0, anchor->height())).y();
-    if (top + level->height() <= host->area().bottom() + 1)
-        level->move(level->x(), top);
+    StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title, archiveCaption, archiveItems,
+                                               below && anchor);
 }
 
 QString shellFolder(quint32 root, const char *name)

@@ -46,7 +46,9 @@ public:
             return;
         // A folder of the archive tree is shown with the archive root as the view's root, one
         // of the projects tree with the projects root (what the archive commands go by).
-        const ShellState &s = m_form->state();
+        // A folder of a menu opened outside a project leaves the project panel 1 was in.
+        ShellState &s = m_form->state();
+        s.Par_dir.clear();
         if (!s.ArcPrj.isEmpty() && WinPath::isAtOrUnder(folder, s.ArcPrj))
             m_form->setDir1Root(s.ArcPrj);
         else if (!s.prj.isEmpty() && WinPath::isAtOrUnder(folder, s.prj))

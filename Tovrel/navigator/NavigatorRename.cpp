@@ -100,6 +100,8 @@ bool NavigatorRename::question(int list, int index, QString &prompt, QString &ti
         prompt = QStringLiteral("Введите новое имя для Пакета");
         title = QStringLiteral("Изменение имени Пакета");
     } else {
+        if (!QFileInfo::exists(WinPath::toNative(diskPathOf(list, it))))
+            return false;
         if (it.key.isEmpty() && !it.sub[1].isEmpty())
             defaultText += u'.' + it.sub[1];
         prompt = list == 2 ? QStringLiteral("Введите новое имя для файла") : QStringLiteral("Введите новое имя для проекта");
@@ -153,15 +155,25 @@ bool NavigatorRename::rename(int list, int index, const QString &answer)
     return done;
 }
 
+QString NavigatorRename::diskPathOf(int list, const NavItem &item) const
+{
+    const QString folder = list == 2 ? join(m_nav.Path, QStringLiteral("Cache")) : m_nav.Path;
+    const NameTable &table = list == 2 ? m_nav.m_cacheNames : m_nav.m_folderNames;
+    const bool isFolder = item.key == QLatin1String("CloseFold") || item.key == QLatin1String("CloseFoldHidden");
+    const bool hasRecord = item.nameIndex >= 1 && item.nameIndex <= table.size();
+    const QString diskName = hasRecord ? table[item.nameIndex - 1].WinName : item.diskName;
+    const QString diskExt = hasRecord ? table[item.nameIndex - 1].WinExtension : (isFolder ? QString() : item.sub[1]);
+    return join(folder, diskExt.isEmpty() ? diskName : diskName + u'.' + diskExt);
+}
+
 bool NavigatorRename::renameOnDisk(int list, const NavItem &item, const QString &answer)
 {
     const QString folder = list == 2 ? join(m_nav.Path, QStringLiteral("Cache")) : m_nav.Path;
     NameTable &table = list == 2 ? m_nav.m_cacheNames : m_nav.m_folderNames;
     const bool isFolder = item.key == QLatin1String("CloseFold") || item.key == QLatin1String("CloseFoldHidden");
     const bool hasRecord = item.nameIndex >= 1 && item.nameIndex <= table.size();
-    QString diskName = hasRecord ? table[item.nameIndex - 1].WinName : item.diskName;
-    QString diskExt = hasRecord ? table[item.nameIndex - 1].WinExtension : (isFolder ? QString() : item.sub[1]);
-    const QString oldPath = join(folder, diskExt.isEmpty() ? diskName : diskName + u'.' + diskExt);
+    const QString diskExt = hasRecord ? table[item.nameIndex - 1].WinExtension : (isFolder ? QString() : item.sub[1]);
+    const QString oldPath = diskPathOf(list, item);
     const QString oldNative = WinPath::toNative(oldPath);
     if (!QFileInfo::exists(oldNative))
         return false;

@@ -6,11 +6,13 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/PanelListing.h"
 
 #include <QFileInfo>
 
 #if defined(TOVREL_PANELS_MAIL)
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/DateTime.h"
 #include "Platform/Jet/Dao.h"
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
@@ -148,7 +150,8 @@ int PackRows(const QString &appPath, const QString &key, bool inArchive, std::ve
 namespace {
 
 // A letter's row: kind the mail folder, the subject without trailing blanks, tag the key, type
-// " только Письмо", size (a Null one 0), local date written and sender.
+// " только Письмо", size (a Null one 0) grouped as a file's, local date written, sender,
+// bold while unread.
 PanelRow letterRow(Dao::Recordset &rs)
 {
     PanelRow r;
@@ -161,13 +164,17 @@ PanelRow letterRow(Dao::Recordset &rs)
     r.sub[Panels::ColType] = QStringLiteral(" только Письмо");
     const QVariant size = rs.value(QStringLiteral("Size"));
     r.size = size.isValid() && !size.isNull() ? size.toLongLong() : 0;
-    r.sub[Panels::ColSize] = QString::number(r.size);
+    r.sub[Panels::ColSize] = PanelListing::SizeText(r.size);
+    // Kept in GMT; shown in the local zone.
     const QDateTime when = rs.value(QStringLiteral("DateWrote")).toDateTime();
     if (when.isValid()) {
-        r.date = when.toLocalTime();
+        r.date = DateTime::GMTtoLocalTZ(when);
         r.sub[Panels::ColDate] = Vb::FormatDate(r.date, QStringLiteral("dd.MM.yyyy H:mm:ss"));
     }
     r.sub[Panels::ColAttr] = text(rs.value(QStringLiteral("From")));
+    // Unread is bold; a letter whose read mark is Null is not.
+    const QVariant read = rs.value(QStringLiteral("Read"));
+    r.bold = read.isValid() && !read.isNull() && !read.toBool();
     return r;
 }
 

@@ -44,6 +44,7 @@ struct PanelRow {
     QDateTime date;         // the date column's value, for sorting
     bool isFile = false;
     bool isFolder = false;
+    bool bold = false;      // shown in bold (an unread letter)
 };
 
 // The per-panel record (panels 1..4).

@@ -17,7 +17,8 @@ public:
     // The height of the main window's status bar at the bottom of area(), which the levels keep clear.
     virtual int statusBarHeight() const { return 0; }
     virtual void showStatus(const QString &text) = 0;
-    // Panel 1 shows the folder, or the work (number: 1-based in the work.lst of folder).
+    // Panel 1 shows the folder, belonging to no project, or the work (number: 1-based in the
+    // work.lst of folder).
     virtual void showFolder(const QString &folder) = 0;
     virtual void showWork(const QString &folder, const WorkEntry &work, int number) = 0;
     // Panel 1 shows a folder of the menu while the view window stays in the menu's project
@@ -31,7 +32,7 @@ public:
     virtual QString viewFolder() const { return {}; }
     // The whole menu closed: the status bar and the keys go back to the active panel.
     virtual void menuClosed() {}
-    // After a folder or work went to the archive or was copied there: the view window lists its
+    // After a folder or work went to the archive or came back from it: the view window lists its
     // folder again (its template, no work, no further folders).
     virtual void relistView() {}
 };

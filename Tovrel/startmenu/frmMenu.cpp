@@ -222,7 +222,7 @@ void frmMenu::layoutButtons()
     m_up->setGeometry(left, downTop - bh * 5 / 4, bw, bh);
 }
 
-void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
+void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor, bool below)
 {
     const QRect area = m_host.area();
     const QFontMetrics fm = fontMetrics();
@@ -264,18 +264,25 @@ void frmMenu::placeAndShow(const QRect &anchor, bool besideAnchor)
             top = 1;
         y = area.top() + qMax(0, top);
     } else {
-        // A first level stands above its button, its left edge on the button's.
+        // A first level stands above its button (under it with below), its left edge on the
+        // button's.
         x = anchor.left();
-        y = anchor.top() - h;
-        if (y < area.top())
-            y = area.top();
+        y = below ? anchor.bottom() + 1 : anchor.top() - h;
         if (x + w > area.right() + 1)
             w = area.right() + 1 - x;
     }
     // The room below the level's top ends at the status bar; the height at 1.5 status bars.
-    const int room = area.bottom() + 1 - y - bar;
+    int room = area.bottom() + 1 - y - bar;
+    int maxH = area.bottom() + 1 - y - bar * 3 / 2;
+    if (!besideAnchor && !below && y < area.top()) {
+        // A level that would start above the main window starts at its top and still ends at
+        // its button: its rows begin with the first, the rest are reached by scrolling.
+        y = area.top();
+        room = qMin(anchor.top() - y, area.bottom() + 1 - y - bar);
+        maxH = qMin(room, area.bottom() + 1 - y - bar * 3 / 2);
+    }
     const bool tall = need > room;
-    h = qMin(need, area.bottom() + 1 - y - bar * 3 / 2);
+    h = qMin(need, maxH);
     m_buttonsBottom = room;
     setGeometry(x, y, qMax(w, 40), qMax(h, rowH));
     m_up->setVisible(tall);
@@ -626,9 +633,9 @@ void frmMenu::backupRow(int row)
 {
     if (!m_archiveItems)
         return;
+    // A copy changes nothing the view window shows: it is not listed again.
     if (const QString err = BackupRow(m_level, row, m_host.roots()); !err.isEmpty())
         Boxes::MsgBox(err, Boxes::vbCritical);
-    m_host.relistView();
     close();
 }
 
@@ -664,14 +671,15 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
 }
 
 frmMenu *StartMenuWindow::openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
-                                         const QString &title, const QString &archiveCaption, bool archiveItems)
+                                         const QString &title, const QString &archiveCaption, bool archiveItems,
+                                         bool below)
 {
     if (firstLevel())
         firstLevel()->close();
     auto *level = new frmMenu(host, spec, nullptr, archiveItems, archiveCaption);
     level->level().addTitle(title);
     firstLevel() = level;
-    level->placeAndShow(anchor, false);
+    level->placeAndShow(anchor, false, below);
     return level;
 }
 

@@ -51,9 +51,9 @@ public:
     int rowHeight() const;
     int rowAt(int y) const;
     QRect rowRect(int row) const;
-    // Fits the level within the main window's area beside the rect of the parent row (or
-    // above/below anchor for a first level) and shows it.
-    void placeAndShow(const QRect &anchor, bool besideAnchor);
+    // Fits the level within the main window's area beside the rect of the parent row, or for a
+    // first level above anchor (below it with below) and shows it.
+    void placeAndShow(const QRect &anchor, bool besideAnchor, bool below = false);
     // A level taller than the room between its top and bottom (screen pixels) is cut there and
     // shows its scroll buttons.
     void Big_frm(int bottom);
@@ -138,8 +138,10 @@ public:
     // projects and archive menus: their rows carry the archive items, whose caption
     // ("Отправить в Архив" or "Восстановить из Архива") gives the direction. Without
     // archiveItems (the desktop's and the Start Menu's menus of the toolbar) the rows have none.
+    // With below the level opens under anchor (the toolbar's buttons), else above it.
     static frmMenu *openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
-                                   const QString &title, const QString &archiveCaption, bool archiveItems = true);
+                                   const QString &title, const QString &archiveCaption, bool archiveItems = true,
+                                   bool below = false);
     // The first level in use, nullptr when closed.
     static frmMenu *current();
 };

@@ -17,6 +17,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -510,6 +511,138 @@ TEST_F(FolderMenusTest, EscapeGivesTheKeysAndTheStatusBarBackToThePanel)
     // So a stray Enter reaches the panel, never a power button of the side frame.
     for (const char *power : {"Command1", "Command5"})
         EXPECT_FALSE(form->button(QLatin1String(power))->hasFocus()) << power;
+}
+
+// A level taller than its room: above a side button it starts at the main window's top and
+// still ends at its button, under a toolbar button it opens there; either way it begins with
+// its title and first rows, keeps clear of the status bar and scrolls to the rest.
+TEST_F(FolderMenusTest, ATallLevelKeepsToItsButtonAndScrolls)
+{
+    for (int i = 0; i < 90; ++i)
+        dir(QStringLiteral("Проекты/Проект %1").arg(i, 2, 10, QChar(u'0')));
+    load();
+    QWidget *side = form->button(QStringLiteral("Command2"));
+    QWidget *tool = form->Toolbar1()->Buttons().Item(QStringLiteral("Projects_Navigate"))->widget();
+    const QRect window(form->mapToGlobal(QPoint(0, 0)), form->size());
+    const int bar = form->StatusBar1()->isVisible() ? form->StatusBar1()->height() : 0;
+    for (const bool fromSide : {true, false}) {
+        SCOPED_TRACE(fromSide ? "side button" : "toolbar button");
+        StartMenu::frmMenu *level = nullptr;
+        if (fromSide) {
+            level = openSide("Command2");
+        } else {
+            UserInput::press(tool);
+            UserInput::waitUntil([] { return first() && first()->isVisible(); }, 3000);
+            level = first();
+        }
+        ASSERT_TRUE(level);
+        const QRect at = level->geometry();
+        if (fromSide) {
+            EXPECT_EQ(at.top(), window.top());
+            EXPECT_LE(at.bottom(), side->mapToGlobal(QPoint(0, 0)).y()) << "the level leaves its button free";
+        } else {
+            EXPECT_GE(at.top(), tool->mapToGlobal(QPoint(0, tool->height())).y() - 1) << "under the toolbar";
+        }
+        EXPECT_LE(at.bottom() + 1, window.bottom() + 1 - bar) << "clear of the status bar";
+        EXPECT_TRUE(level->scrolls());
+        EXPECT_EQ(level->rowRect(rowOf(level, QStringLiteral("Проекты"))).top(), 0);
+        EXPECT_EQ(level->rowRect(rowOf(level, QStringLiteral("Проект 00"))).top(), level->rowHeight());
+        // The down button brings later rows into view.
+        const auto buttons = level->findChildren<QToolButton *>();
+        QToolButton *down = nullptr;
+        for (QToolButton *b : buttons)
+            if (b->isVisible() && (!down || b->y() > down->y()))
+                down = b;
+        ASSERT_TRUE(down);
+        UserInput::press(down);
+        EXPECT_GT(level->topRow(), 0);
+        level->close();
+        QApplication::processEvents();
+    }
+}
+
+// After a work was shown, a folder or a file of the projects menu leaves the project: panel 1
+// belongs to no project and the status bar names the folder under the projects root.
+TEST_F(FolderMenusTest, AFolderOrFileOfTheProjectsMenuLeavesTheWorksProject)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
+    load();
+    for (const char *row : {"Документы", "план"}) {
+        SCOPED_TRACE(row);
+        StartMenu::frmMenu *level = openSide("Command2");
+        ASSERT_TRUE(level);
+        ASSERT_TRUE(intoFirstFolder(level));
+        clickRow(level->frm(), QStringLiteral("Отчёты"));
+        ASSERT_TRUE(menuGone());
+        ASSERT_FALSE(form->state().Par_dir.isEmpty());
+        level = openSide("Command2");
+        ASSERT_TRUE(intoFirstFolder(level));
+        m_runner->requests.clear();
+        clickRow(level->frm(), QString::fromUtf8(row));
+        EXPECT_TRUE(menuGone());
+        EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Par_dir.toStdString();
+        const bool file = QString::fromUtf8(row) == QStringLiteral("план");
+        EXPECT_EQ(status(), file ? QStringLiteral("Сад") : QStringLiteral("Сад\\Документы"));
+        EXPECT_EQ(panelRows().contains(QStringLiteral("отчёт")), !file);
+        EXPECT_EQ(selectedRow(), file ? QStringLiteral("план") : QStringLiteral(".."));
+    }
+}
+
+// A backup copies into the archive and leaves the view window as it is: a work shown there
+// keeps its further folder's files.
+TEST_F(FolderMenusTest, ABackupLeavesTheViewWindowsWorkAsItIs)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    const QString more = dir(QStringLiteral("Проекты/Сад/Сметы"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Документы/отчёт.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/Сметы/смета.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Отчёты");
+    w.Paths = {docs, more};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksAppend(m_projects + QStringLiteral("\\Сад"), {w});
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    clickRow(level->frm(), QStringLiteral("Отчёты"));
+    ASSERT_TRUE(menuGone());
+    ASSERT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
+
+    level = openSide("Command2");
+    ASSERT_TRUE(intoFirstFolder(level));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { clickRow(level->frm(), QStringLiteral("план"), Qt::RightButton); },
+                                               {QStringLiteral("Резервное копирование")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo::exists(TestEnv::home() + QStringLiteral("/Архив/Сад/план.txt")); }, 5000));
+    EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Проекты/Сад/план.txt")));
+    QApplication::processEvents();
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("смета"))) << panelRows().join(u',').toStdString();
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("отчёт"))) << panelRows().join(u',').toStdString();
+}
+
+// A work opened from the projects menu, then "Проекты" > "Новый" > "Составной": panel 1 ends in
+// the new project itself, no longer in the work's project.
+TEST_F(FolderMenusTest, ANewCompositeProjectMadeWhileAWorkIsShownLeavesTheWork)
+{
+    const QString docs = dir(QStringLiteral("Проекты/Сад/Документы"));
+    addWork(m_projects + QStringLiteral("\\Сад"), QStringLiteral("Отчёты"), docs, QStringLiteral("*.doc"));
+    load();
+    StartMenu::frmMenu *level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    clickRow(level->frm(), QStringLiteral("Отчёты"));
+    ASSERT_TRUE(menuGone());
+    ASSERT_FALSE(form->state().Par_dir.isEmpty());
+    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 1}, {QStringLiteral("name"), QStringLiteral("Новый")}});
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Составной")});
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Проекты/Сад/Новый")).isDir());
+    EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Par_dir.toStdString();
+    EXPECT_TRUE(WinPath::samePath(form->state().Path1, m_projects + QStringLiteral("\\Сад\\Новый"))) << form->state().Path1.toStdString();
 }
 
 } // namespace

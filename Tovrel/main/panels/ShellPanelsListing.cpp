@@ -86,6 +86,8 @@ void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindIn
             it->setTag(row.tag);
         if (!row.toolTip.isEmpty())
             it->setToolTipText(row.toolTip);
+        if (row.bold)
+            it->setBold(true);
         for (int j = 1; j < Panels::ColumnCount; ++j)
             if (!row.sub[size_t(j)].isEmpty())
                 it->setSubItems(j, row.sub[size_t(j)]);

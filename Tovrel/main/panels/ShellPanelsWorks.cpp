@@ -342,6 +342,8 @@ void ShellPanels::mnuProjNewFolder_Click()
         case PanelFileOp::NewFolder::Made: break;
         }
         History_clear(st.history.HistoryStep(1) + 1, 1);
+        // The new project itself, not a work or special folder of the one it was made in.
+        st.Par_dir.clear();
         dirSetPath(project);
         FindTwoDots(1);
     } catch (const Vb::VbError &e) {

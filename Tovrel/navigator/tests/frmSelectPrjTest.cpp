@@ -274,4 +274,34 @@ TEST_F(frmSelectPrjTest, ObjectTaskButtonsAndTheChangesHandedBack)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
+// "ReN" on a file that was removed since the list was made asks for no name and changes
+// nothing; on one still there it asks and renames it.
+TEST_F(frmSelectPrjTest, RenameAsksNothingForAFileThatIsGone)
+{
+    TestEnv::writeFile(QStringLiteral("Projects/P/заметки.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Projects/P/план.txt"), "x");
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    frmSelectPrj w(shell);
+    w.navigator().action = Navigator::ChooseObject;
+    w.navigator().Path = m_root + QStringLiteral("\\P");
+    w.Form_Load();
+    w.show();
+    QTreeWidget *l = w.list(1);
+    auto *ren = w.findChild<QPushButton *>(QStringLiteral("cmdRen"));
+    ASSERT_TRUE(ren);
+    ASSERT_GE(row(l, QStringLiteral("заметки")), 0);
+    UserInput::clickRow(l, l->model()->index(row(l, QStringLiteral("заметки")), 0));
+    ASSERT_TRUE(QFile::remove(m_native + QStringLiteral("/P/заметки.txt")));
+    TestEnv::boxes().clear();
+    UserInput::press(ren);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+
+    UserInput::clickRow(l, l->model()->index(row(l, QStringLiteral("план")), 0));
+    TestEnv::boxes().answerInput(QStringLiteral("смета.txt"), QStringLiteral("Введите новое имя"));
+    UserInput::press(ren);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(QFileInfo::exists(m_native + QStringLiteral("/P/смета.txt")));
+    w.Command2_Click();
+}
+
 } // namespace

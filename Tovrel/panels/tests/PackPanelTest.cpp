@@ -6,6 +6,7 @@
 
 #include "Platform/Forms/DataObject.h"
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/DateTime.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Jet/Dao.h"
@@ -136,9 +137,12 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
              R"(INSERT INTO Packs (Name, Deleted) VALUES ("Счета", False))",
              R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived) VALUES ("Третье   ", "Inbox", #3/2/2021 12:00:00#, #5/5/2022 12:00:00#))",
              R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 5))",
+             R"(INSERT INTO Letters (Subject, MailFolder, DateWrote, DateReceived, [Size]) VALUES ("Большое", "Inbox", #3/1/2021 12:00:00#, #5/5/2022 12:00:00#, 1234567))",
+             R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 6))",
          })
         db.Execute(QString::fromUtf8(sql));
-    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null WHERE key = 5"));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Size] = Null, [Read] = True WHERE key = 5"));
+    db.Execute(QStringLiteral("UPDATE Letters SET [Read] = False WHERE key = 6"));
     db.Close();
 
     place(1, QStringLiteral("P"));
@@ -150,13 +154,21 @@ TEST_F(PackPanel, ALettersRowShowsItsSubjectTrimmedItsSizeAndTheDateItWasWritten
     pack->setTag(2);
     lv(1)->setSelectedItem(pack);
     m_form->Ind_listview = 1;
+    // Dates are kept in GMT and shown in the local zone (here three hours east).
+    DateTime::setZoneRecord(DateTime::ZoneRecord{-180, 0, 0, 0, 0, 0, 0, 0});
     press(1, 13, 4);
-    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Третье")}));
+    DateTime::setZoneRecord(std::nullopt);
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("Большое"), QStringLiteral("Третье")}));
     Forms::ListItem *letter = find(1, QStringLiteral("Третье"));
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(letter->SubItems(Panels::ColSize), QStringLiteral("0"));
-    EXPECT_TRUE(letter->SubItems(Panels::ColDate).startsWith(QStringLiteral("02.03.2021")))
-        << letter->SubItems(Panels::ColDate).toStdString();
+    EXPECT_EQ(letter->SubItems(Panels::ColDate), QStringLiteral("02.03.2021 15:00:00"));
+    // Sizes are grouped in thousands as the Russian locale writes them.
+    ASSERT_NE(find(1, QStringLiteral("Большое")), nullptr);
+    EXPECT_EQ(find(1, QStringLiteral("Большое"))->SubItems(Panels::ColSize), QStringLiteral("1 234 567"));
+    // An unread letter is bold, a read one is not.
+    EXPECT_TRUE(find(1, QStringLiteral("Большое"))->Bold());
+    EXPECT_FALSE(letter->Bold());
 }
 
 // The archive of finished projects inside the projects root: its folders are projects of the
