@@ -481,7 +481,7 @@ void DownloadFile(Form1 &form)
     QString local = q.PathAndSlash(folder) + disk;
     QString shownName = TN, shownExt = TE;
     FileDownload::Result r = FileDownload::Result::Failed;
-    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp) {
+    {
         // Through the panels' transfer; an address of a folder of a site, with or without its
         // closing "/", shows the folder over the connection that found it.
         FtpPanels::Downloaded got;
@@ -496,8 +496,6 @@ void DownloadFile(Form1 &form)
             shownName = got.newName;
             shownExt = got.newExt;
         }
-    } else {
-        r = FileDownload::fetchWithProgress(form, url, local);
     }
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {
         const QString placed = local.mid(local.lastIndexOf(u'\\') + 1);
