@@ -425,8 +425,11 @@ void EnterAddress(Form1 &form)
             Boxes::MsgBox(QStringLiteral("Адрес не называет файла:\r\n") + a, Boxes::vbExclamation);
             break;
         }
-        FileDownload::fetchWithProgress(form, a, q.PathAndSlash(p.Get_Path(target)) + name);
-        relist(form, target);
+        // Through the panels' transfer, as the download command; a folder of a site opens in
+        // the panel.
+        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.Get_Path(target)) + name) ==
+            FtpPanels::AddressKind::File)
+            relist(form, target);
         break;
     }
     case AddressEntry::Kind::Archive: break;

@@ -620,6 +620,14 @@ TEST_F(ToolsInShell, AnFtpFileIsFetchedIntoTheTargetPanelAndAnFtpFolderOpensAsAS
     choose("mnuURL");
     const QString fetched = WinPath::toNative(m_home + QStringLiteral("\\прайс.txt"));
     EXPECT_EQ(TestEnv::readFile(fetched), QByteArray("цены"));
+    // Again over the file fetched: the transfers' conflict window asks; "Отменить" keeps it.
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/прайс.txt"), "новые цены");
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("%D0%BF%D1%80%D0%B0%D0%B9%D1%81.txt")}})
+        .answerDialog(DlgFO::kName, DlgFO::answer(3));
+    choose("mnuURL");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(fetched), QByteArray("цены"));
     // An escaped separator in the address's name stays part of one name in the folder.
     TestEnv::writeFile(QStringLiteral("ftproot/pub/..%2F..%2Fвне.txt"), "x");
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("..%252F..%252F%D0%B2%D0%BD%D0%B5.txt")}});
