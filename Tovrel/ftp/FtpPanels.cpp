@@ -252,13 +252,13 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
 {
     if (done)
         *done = Downloaded{TransferResult::Failed, localPath, {}, {}};
-    if (!FtpNames::IsURlFTP(address))
-        return AddressKind::File;
     if (panel < 1 || panel > 4)
         panel = 1;
     if (!leaveOffline())
         return AddressKind::Unreachable;
     m_host.statusText(QStringLiteral("Подключение к серверу"));
+    if (!FtpNames::IsURlFTP(address))
+        return downloadWebAddress(panel, address, localPath, done);
     const FtpWork::UrlParts u = FtpWork::ParseFtpUrl(address);
     // The path as a browser's address writes it: its "%" escapes stand for the name's bytes.
     const QString path = QUrl::fromPercentEncoding(u.folder.toUtf8());
@@ -311,6 +311,59 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
     }
     unloadProgress();
     FtpSite::DisConnect1(probe);
+    if (r == TransferResult::Failed)
+        ErrorOut(e, panel);
+    if (r == TransferResult::Done)
+        m_host.statusText(QStringLiteral("Загрузка файла завершена"));
+    if (done)
+        *done = Downloaded{r, batch.placed.isEmpty() ? localPath : batch.placed, batch.newName, batch.newExt};
+    return AddressKind::File;
+}
+
+FtpPanels::AddressKind FtpPanels::downloadWebAddress(int panel, const QString &address, const QString &localPath,
+                                                     Downloaded *done)
+{
+    // Always from the server, and not put into the cache.
+    const HINTERNET session = InternetOpen(kTitle, INTERNET_OPEN_TYPE_PRECONFIG);
+    const HINTERNET data =
+        session ? InternetOpenUrl(session, address, {}, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 1) : 0;
+    if (!data) {
+        const FtpError e = FtpSite::lastError(QStringLiteral("DownloadFile"));
+        if (session)
+            InternetCloseHandle(session);
+        ErrorOut(e, panel);
+        return AddressKind::Unreachable;
+    }
+    // An answer that is no file (a missing page, a refusal) is not saved as one.
+    DWORD status = 0, length = sizeof status;
+    if (HttpQueryInfo(data, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length) && status >= 400) {
+        InternetCloseHandle(session);
+        ErrorOut({status, QStringLiteral("DownloadFile"),
+                  QStringLiteral("Ошибка №") + QString::number(status) + QStringLiteral(" в пп DownloadFile\r\n") + address},
+                 panel);
+        return AddressKind::Unreachable;
+    }
+    m_host.statusText(QStringLiteral("Определение размера файла"));
+    DWORD announced = 0;
+    length = sizeof announced;
+    const qint64 size = HttpQueryInfo(data, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &announced, &length)
+                            ? qint64(announced)
+                            : -1;
+    TransferBatch batch;
+    qint64 doneBefore = 0, fileSize = qMax<qint64>(size, 0);
+    frmProgress *window = loadProgress(panel);
+    window->noteFile(cQuenta::instance().DecodeUrl(FtpNames::LastPathSegment(QUrl(address).path())), fileSize);
+    m_host.statusText(QStringLiteral("Загрузка файла"));
+    QCoreApplication::processEvents();
+    FtpError e;
+    TransferResult r;
+    {
+        const TransferHooks h = hooks(window, fileSize, doneBefore, fileSize);
+        IdleWhileTransferring idle(window);
+        r = FtpSite::downloadOpened(data, localPath, size, batch, h, &e);
+    }
+    unloadProgress();
+    InternetCloseHandle(session);
     if (r == TransferResult::Failed)
         ErrorOut(e, panel);
     if (r == TransferResult::Done)

@@ -61,10 +61,12 @@ public:
     // Opens an ftp:// address (a folder of a site) in panel 1 or 4 the same way, with the
     // settings of a new work.
     bool openAddress(int panel, const QString &address);
-    // The download of an ftp:// address into localPath (a Windows path) over a connection of
-    // its own (active mode), offline mode left first: a file comes through the transfer of the
-    // panels, with its conflict question (no resume) and its progress window; a folder is shown
-    // in the panel, the connection that found it becoming the panel's, every file listed.
+    // The download of an address into localPath (a Windows path) over handles of its own,
+    // offline mode left first: a file comes through the transfer of the panels, with its
+    // conflict question (no resume) and its progress window. An ftp:// address connects in
+    // active mode, and a folder is shown in the panel, the connection that found it becoming
+    // the panel's, every file listed; any other is fetched from its server, never the cache,
+    // and an answer of 400 or above is a failure, not a file.
     enum class AddressKind { File, FolderShown, Unreachable };
     // Unreachable: the site could not be reached (reported, "DownloadFile"). `done`, when given,
     // gets the file's transfer, where it was written and the display name typed at a rename.
@@ -111,6 +113,8 @@ private:
     // Connect1 of the panel from its record: offline mode left first; a missing server name or
     // a failure told (the failure by ErrorOut).
     bool connectPanel(int panel);
+    // downloadAddress for an address other than ftp:// (http, https).
+    AddressKind downloadWebAddress(int panel, const QString &address, const QString &localPath, Downloaded *done);
     // Offline mode left; false (told) when it cannot be.
     bool leaveOffline();
     void leaveSite(int panel);

@@ -413,9 +413,24 @@ qint64 remoteFileSize(HINTERNET connection, const QString &remotePath)
     return isFolder(d) ? -1 : qint64(sizeOf(d));
 }
 
-TransferResult download(HINTERNET connection, const QString &remotePath, const QString &localPathIn,
-                        qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+namespace {
+
+// Closes a handle the call was given and did not come to read.
+struct CloseUnread {
+    HINTERNET handle = 0;
+    ~CloseUnread()
+    {
+        if (handle)
+            InternetCloseHandle(handle);
+    }
+};
+
+// A download from the connection (the file at remotePath), or from an address already opened
+// (`opened`, then no connection).
+TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString &remotePath, const QString &localPathIn,
+                           qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
 {
+    CloseUnread unread{opened};
     QString localPath = localPathIn;
     qint64 offset = 0;
     QString native;
@@ -474,8 +489,9 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     }
     batch.placed = localPath;
 
-    HINTERNET data = 0;
-    if (offset > 0) {
+    HINTERNET data = opened;
+    unread.handle = 0;
+    if (!data && offset > 0) {
         if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
             !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR ") + remotePath, 0, &data) ||
             !data) {
@@ -489,7 +505,7 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
             data = 0;
         }
     }
-    if (!data) {
+    if (!data && !opened) {
         // The listing's size stands for the server's SIZE unless what comes differs from it.
         if (remoteSize >= 0)
             FtpExpectFileSize(connection, remoteSize);
@@ -591,6 +607,20 @@ TransferResult download(HINTERNET connection, const QString &remotePath, const Q
     direct.setAutoRemove(false);
     addName(batch, native);
     return result;
+}
+
+} // namespace
+
+TransferResult download(HINTERNET connection, const QString &remotePath, const QString &localPath, qint64 remoteSize,
+                        TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+{
+    return downloadVia(connection, 0, remotePath, localPath, remoteSize, batch, hooks, error);
+}
+
+TransferResult downloadOpened(HINTERNET data, const QString &localPath, qint64 size, TransferBatch &batch,
+                              const TransferHooks &hooks, FtpError *error)
+{
+    return downloadVia(0, data, QString(), localPath, size, batch, hooks, error);
 }
 
 TransferResult upload(HINTERNET connection, const QString &localPath, const QString &remotePathIn, qint64 remoteSize,

@@ -131,6 +131,10 @@ bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, c
 // leaves nothing; one over an existing file leaves that file as it was.
 TransferResult download(WinInet::HINTERNET connection, const QString &remotePath, const QString &localPath,
                         qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error);
+// The same from an address already opened (InternetOpenUrl), whose handle the call closes;
+// `size` is the answer's length, -1 when not known.
+TransferResult downloadOpened(WinInet::HINTERNET data, const QString &localPath, qint64 size, TransferBatch &batch,
+                              const TransferHooks &hooks, FtpError *error);
 // One local file to remotePath; remoteSize < 0 when no file of that name is on the server. A
 // cancelled upload from the file's start deletes what reached the server.
 TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, const QString &remotePath,

@@ -1,5 +1,6 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
@@ -113,7 +114,7 @@ void ReadFtpWorkProps(const QString &file, WorkProps &props)
     const QString method = read(file, QStringLiteral("Method"), QStringLiteral("1"), 9);
     const QString stored = read(file, QStringLiteral("Password"), QString(), 1023);
     if (!stored.isEmpty())
-        props.password = DecodeFtpPassword(stored, method.trimmed().toInt());
+        props.password = DecodeFtpPassword(stored, int(Vb::Val(method)));
     props.showFolders = readFlag(file, QStringLiteral("ShowFolders"), props.showFolders);
     props.useTemplForSubFolders = readFlag(file, QStringLiteral("UseTemplforSubFolders"), props.useTemplForSubFolders);
     props.passiveMode = readFlag(file, QStringLiteral("PassiveMode"), props.passiveMode);

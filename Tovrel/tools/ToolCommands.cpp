@@ -453,16 +453,11 @@ void EnterAddress(Form1 &form)
             Boxes::MsgBox(QStringLiteral("Адрес не называет файла:\r\n") + a, Boxes::vbExclamation);
             break;
         }
-        const QString local = q.PathAndSlash(p.Get_Path(target)) + name;
-        if (kind == AddressEntry::Kind::Ftp) {
-            // Through the panels' transfer: a folder of a site without its closing "/" is shown
-            // over the connection that found it.
-            if (FtpPanelSource::of(p).downloadAddress(target, a, local) == FtpPanels::AddressKind::File)
-                relist(form, target);
-            break;
-        }
-        FileDownload::fetchWithProgress(form, a, local);
-        relist(form, target);
+        // Through the panels' transfer, as the download command; a folder of a site opens in
+        // the panel.
+        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.Get_Path(target)) + name) ==
+            FtpPanels::AddressKind::File)
+            relist(form, target);
         break;
     }
     case AddressEntry::Kind::Archive: break;
@@ -522,7 +517,7 @@ void DownloadFile(Form1 &form)
     QString local = q.PathAndSlash(folder) + disk;
     QString shownName = TN, shownExt = TE;
     FileDownload::Result r = FileDownload::Result::Failed;
-    if (AddressEntry::kindOf(url) == AddressEntry::Kind::Ftp) {
+    {
         // Through the panels' transfer; an address of a folder of a site, with or without its
         // closing "/", shows the folder over the connection that found it.
         FtpPanels::Downloaded got;
@@ -537,8 +532,6 @@ void DownloadFile(Form1 &form)
             shownName = got.newName;
             shownExt = got.newExt;
         }
-    } else {
-        r = FileDownload::fetchWithProgress(form, url, local);
     }
     if (r == FileDownload::Result::Done && Fso::FileExists(local)) {
         const QString placed = local.mid(local.lastIndexOf(u'\\') + 1);

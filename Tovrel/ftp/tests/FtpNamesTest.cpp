@@ -144,6 +144,11 @@ TEST(FtpWork, WorkFileRoundTripKeepsOtherKeys)
     EXPECT_TRUE(back.useTemplForSubFolders);
     EXPECT_EQ(back.templ, p.templ);
     EXPECT_EQ(back.comments, p.comments);
+    // The method is the number the text begins with, as the other tools read it.
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Method"), QStringLiteral(" 1 (обычный)"), file));
+    FtpWork::WorkProps again;
+    FtpWork::ReadFtpWorkProps(file, again);
+    EXPECT_EQ(again.password, p.password);
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), {}, 1024, file),
               QStringLiteral("x.ico"));
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {}, 1024, file),

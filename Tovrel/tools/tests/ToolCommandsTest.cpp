@@ -524,20 +524,25 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("итог:март"));
     EXPECT_EQ(status(1), QStringLiteral("Загрузка файла завершена"));
 
-    // The same again: replacing asks, and the display name is recorded once.
+    // The same again: replacing asks in the transfers' conflict window (one file, no
+    // "Докачать"), and the display name is recorded once.
     TestEnv::boxes()
         .answerDialog(QStringLiteral("frmInputURL"),
                       {{"URL", QStringLiteral("http://127.0.0.1:%1/report.txt").arg(http.port())},
                        {"LocalName", QStringLiteral("итог:март.txt")},
                        {"LocalPath", m_home},
                        {"optSave", 0}})
-        .answerMsg(Boxes::vbYes, QStringLiteral("уже существует"));
+        .answerDialog(DlgFO::kName, DlgFO::answer(2));
     choose("mnuSrvDownloadFile");
+    const DlgFO::Setup asked = DlgFO::fromArguments(TestEnv::boxes().shown().back().arguments);
+    ASSERT_FALSE(asked.visible.isEmpty());
+    EXPECT_FALSE(asked.visible[0]);
+    EXPECT_EQ(asked.captions[2], QStringLiteral("Отменить"));
     NameTable table;
     ShellNames::nnReadTable(m_home + QStringLiteral("\\Newname.dat"), table, 0);
     EXPECT_EQ(table.size(), 1);
 
-    // Into another folder: saved there, no panel listed again, no status.
+    // Into another folder: saved there, no panel listed again.
     const QString elsewhere = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Загрузки")));
     m_form->StatusBar1()->Panels().Item(1)->setText(QString());
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
@@ -548,7 +553,18 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     choose("mnuSrvDownloadFile");
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(elsewhere + QStringLiteral("\\report.txt"))), QByteArray("отчёт"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\Newname.dat"))));
-    EXPECT_EQ(status(1), QString());
+    EXPECT_EQ(status(1), QStringLiteral("Загрузка файла завершена"));  // the transfer's own word
+
+    // A missing page is a failure of "DownloadFile", not a file.
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"),
+                      {{"URL", QStringLiteral("http://127.0.0.1:%1/missing.txt").arg(http.port())},
+                       {"LocalName", QStringLiteral("missing.txt")},
+                       {"LocalPath", elsewhere},
+                       {"optSave", 2}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("DownloadFile"));
+    choose("mnuSrvDownloadFile");
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\missing.txt"))));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
@@ -621,6 +637,14 @@ TEST_F(ToolsInShell, AnFtpFileIsFetchedIntoTheTargetPanelAndAnFtpFolderOpensAsAS
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("%D0%BF%D1%80%D0%B0%D0%B9%D1%81.txt")}});
     choose("mnuURL");
     const QString fetched = WinPath::toNative(m_home + QStringLiteral("\\прайс.txt"));
+    EXPECT_EQ(TestEnv::readFile(fetched), QByteArray("цены"));
+    // Again over the file fetched: the transfers' conflict window asks; "Отменить" keeps it.
+    TestEnv::writeFile(QStringLiteral("ftproot/pub/прайс.txt"), "новые цены");
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"), {{"URL", site + QStringLiteral("%D0%BF%D1%80%D0%B0%D0%B9%D1%81.txt")}})
+        .answerDialog(DlgFO::kName, DlgFO::answer(3));
+    choose("mnuURL");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(TestEnv::readFile(fetched), QByteArray("цены"));
     // An escaped separator in the address's name stays part of one name in the folder.
     TestEnv::writeFile(QStringLiteral("ftproot/pub/..%2F..%2Fвне.txt"), "x");
