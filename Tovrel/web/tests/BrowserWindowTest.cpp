@@ -323,7 +323,12 @@ TEST_F(BrowserWindowTest, PagesFramesAndPicturesGoIntoTheUrlCache)
 
     // The save menu's cache item writes the shown page again from what the engine holds.
     ASSERT_TRUE(WinInet::DeleteUrlCacheEntry(url("index.html")));
-    w->tbToolBar_ButtonMenuClick(QStringLiteral("SaveIECache"));
+    // The item of the Save button's drop-down menu, chosen as a user does.
+    QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+        {QStringLiteral("Сохранить в IE Кэш принудительно")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     Forms::Panel *status = w->StatusBar1()->Panels().Item(QStringLiteral("Status"));
     EXPECT_EQ(status->Text(), QStringLiteral("Принудительная запись в Кэш ") + url("index.html"));
     EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("index.html")).isEmpty(); }));
