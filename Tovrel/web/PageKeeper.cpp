@@ -160,7 +160,9 @@ void PageKeeper::keepOthers(const QSet<QString> &addresses, const QSet<QString> 
                 continue;
             if (pagesOnly.contains(address) && !part.contentType.startsWith("text/html"))
                 continue;
-            PageRecorder::store(address, part.bytes, part.contentType);
+            const QString stored = PageRecorder::store(address, part.bytes, part.contentType);
+            if (pagesOnly.contains(address) && !stored.isEmpty())
+                emit self->forcedWrite(address, true);
         }
         self->settleOthers();
     });
@@ -190,6 +192,7 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             if (!found && self->m_forcing && self->m_page) {
                 self->m_others.insert(address);
                 self->m_forced.insert(address);
+                emit self->forcedWrite(address, false);
             }
             answer(found ? PageRecorder::store(address, bytes, type) : QString());
             self->settleOthers();

@@ -48,6 +48,11 @@ public:
     // Reads under way.
     int pending() const { return m_pending; }
 
+signals:
+    // A page the engine kept no copy of goes into the cache from the page's archive after a
+    // forced load (done false), and is there (done true).
+    void forcedWrite(const QString &address, bool done);
+
 private:
     static constexpr int kQuietMs = 400;
     static constexpr int kSettleTries = 25;  // then the archive is made all the same

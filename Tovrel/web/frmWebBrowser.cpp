@@ -294,6 +294,12 @@ void frmWebBrowser::buildControls()
     m_page.reset(makePage(this, this));
     m_keeper = new PageKeeper(this);
     m_keeper->setPage(m_page.get());
+    // The forced write after a load says what it writes, as the toolbar's item does.
+    connect(m_keeper, &PageKeeper::forcedWrite, this, [this](const QString &address, bool done) {
+        const QString u = cQuenta::instance().DecodeUrl(address);
+        setStatus(done ? QStringLiteral("Запись в Кэш ") + u + QStringLiteral(" завершена")
+                       : QStringLiteral("Принудительная запись в Кэш ") + u);
+    });
     if (m_page) {
         m_pageWidget = m_page->widget();
     } else {

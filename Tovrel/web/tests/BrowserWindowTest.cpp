@@ -84,6 +84,8 @@ struct RecordingShell : Web::BrowserShell {
     void download(const QString &url) override { *calls << QStringLiteral("download ") + url; }
     bool composer = false;
     bool internalMail() const override { return composer; }
+    bool force = false;
+    bool forceCacheWrite() const override { return force; }
     void compose(const QString &address, const QString &subject) override
     {
         *calls << QStringLiteral("compose ") + address + QStringLiteral(" / ") + subject;
@@ -323,7 +325,12 @@ TEST_F(BrowserWindowTest, PagesFramesAndPicturesGoIntoTheUrlCache)
 
     // The save menu's cache item writes the shown page again from what the engine holds.
     ASSERT_TRUE(WinInet::DeleteUrlCacheEntry(url("index.html")));
-    w->tbToolBar_ButtonMenuClick(QStringLiteral("SaveIECache"));
+    // The item of the Save button's drop-down menu, chosen as a user does.
+    QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+        {QStringLiteral("Сохранить в IE Кэш принудительно")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     Forms::Panel *status = w->StatusBar1()->Panels().Item(QStringLiteral("Status"));
     EXPECT_EQ(status->Text(), QStringLiteral("Принудительная запись в Кэш ") + url("index.html"));
     EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url("index.html")).isEmpty(); }));
@@ -944,6 +951,30 @@ TEST_F(BrowserWindowTest, TheForcedCacheWriteStoresANoStorePageAndItsFrames)
     ASSERT_TRUE(waitUntil([&] { return !WebRules::CachedFile(inner).isEmpty(); }));
     EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(WebRules::CachedFile(inner))).contains("рамка"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u' ').toStdString();
+    server.kill();
+    server.waitForFinished(5000);
+}
+
+// With the forced write on, a page sent as no cache may keep it goes into the URL cache after
+// its load, and the status line says so.
+TEST_F(BrowserWindowTest, TheForcedWriteAfterALoadSaysWhatItWrites)
+{
+    TestEnv::writeFile(QStringLiteral("nostore2/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без кэша</title></head><body>страница</body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("nostore2"), &requests, kNoStoreHandler);
+    ASSERT_NE(port, 0);
+    static_cast<RecordingShell &>(Web::browserShell()).force = true;
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(titled(w, QStringLiteral("Без кэша")));
+    EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(page).isEmpty(); }));
+    Forms::Panel *status = w->StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    EXPECT_TRUE(waitUntil([&] {
+        return status->Text() == QStringLiteral("Запись в Кэш ") + page + QStringLiteral(" завершена");
+    })) << status->Text().toStdString();
+    static_cast<RecordingShell &>(Web::browserShell()).force = false;
     server.kill();
     server.waitForFinished(5000);
 }

@@ -111,9 +111,13 @@ TEST_F(CacheInShell, CtrlEListsTheCacheAndItsFoldersOpenAndClose)
 {
     auto form = load();
     Forms::ListView *lv = form->ListView1(1);
+    // The view window showed the current project; the cache view releases that button.
+    Forms::Button *project = form->Toolbar1()->Buttons().Item(QStringLiteral("HTML_PRJ"));
+    project->setValue(1);
     lv->setFocus();
     QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(project->Value(), 0);
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "other.test", "site.test"}));
     EXPECT_EQ(form->panels().panel[1].statusToolTip, QStringLiteral("Папок: 2   Файлов: 0"));
 

@@ -115,6 +115,9 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     if (folder < 0 || folder > lists.folderCount())
         folder = 0;
     PanelState &ps = p.panel[size_t(panel)];
+    // The view window no longer shows the current project.
+    if (panel == 1)
+        m_form->setToolbarValue(QStringLiteral("HTML_PRJ"), false);
     ps.busy = true;
     ps.ieCacheFolder = folder;
     m_folder[size_t(panel)] = folder;
