@@ -80,10 +80,10 @@ void setCompositeProject(Perivo &perivo, qint32 letterKey, const QString &curren
     db.Close();
 }
 
-bool moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &currentProject, bool insArc)
+LinkMove moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &currentProject, bool insArc)
 {
     if (currentProject.trimmed().isEmpty())
-        return false;
+        return LinkMove::NotFound;
     Dao::DataControl links;
     links.setDatabaseName(perivo.GetDatabaseName());
     links.setConnect(QStringLiteral("Access"));
@@ -92,16 +92,16 @@ bool moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &curren
     Dao::Recordset &rs = links.recordset();
     if (rs.eof()) {
         links.close();
-        return false;
+        return LinkMove::NoLinks;
     }
     rs.FindFirst(linkCriterion(perivo, currentProject, insArc));
     if (rs.NoMatch()) {
         links.close();
-        return false;
+        return LinkMove::NotFound;
     }
     perivo.ArcPrjOp(links, QStringLiteral("Project"));
     links.close();
-    return true;
+    return LinkMove::Moved;
 }
 
 int htmlPartVirusState(Perivo &perivo, qint32 letterKey)

@@ -24,9 +24,10 @@ int markUnsorted(Perivo &perivo, qint32 letterKey);
 void setCompositeProject(Perivo &perivo, qint32 letterKey, const QString &currentProject, bool insArc,
                          const QString &newPath);
 
-// Sends the letter's link to currentProject (under the root insArc) to the other root. False
-// when the letter has no such link (nothing changes).
-bool moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &currentProject, bool insArc);
+// Sends the letter's link to currentProject (under the root insArc) to the other root. Nothing
+// changes when the letter has no project links, or none to that project.
+enum class LinkMove { Moved, NoLinks, NotFound };
+LinkMove moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &currentProject, bool insArc);
 
 // The virus state of the letter's HTML body (its first "html" part that is no attachment): 0 not
 // checked (Null counts so), 1 clean, 2 infected; -1 when the letter has no HTML body.

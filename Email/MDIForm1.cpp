@@ -32,16 +32,19 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Timer.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Forms/TreeView.h"
+#include "Platform/Html/HtmlView.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Socket/Winsock.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>
@@ -465,12 +468,8 @@ void MDIForm1::showButton(const char *key, bool on)
 
 void MDIForm1::showButtonMenu(const char *button, const char *item, bool on)
 {
-    if (!Toolbar1->Buttons().Exists(QLatin1String(button)))
-        return;
-    Forms::ButtonMenuCollection &items = Toolbar1->Buttons().Item(QLatin1String(button))->ButtonMenus();
-    for (int i = 1; i <= items.Count(); ++i)
-        if (items.Item(i)->Key() == QLatin1String(item))
-            items.Item(i)->setVisible(on);
+    // The drawn menu alone: the toolbar's own items stay hidden, or the toolbar would open its
+    // plain menu of them after the drawn one.
     if (Forms::PopupMenu *menu = dropDownMenu(QLatin1String(button)))
         if (const int n = menu->IndexForKey(QLatin1String(item)))
             menu->setVisible(n, on);
@@ -629,7 +628,25 @@ void MDIForm1::showFilterMode()
 void MDIForm1::tbPrj_ButtonClick(const QString &key)
 {
     cQuenta &q = cQuenta::instance();
-    if (key == u"CurPrj") {
+    if (key == u"Browse") {
+        q.setAppPath(m_perivo->AppPath());
+        OpenFolderDlg dlg;
+        dlg.AppPath = m_perivo->AppPath();
+        dlg.Root = IsInsArc() ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        dlg.Path = txtPrj->Text();
+        dlg.ShowPanelFiltr = false;
+        dlg.Title = QStringLiteral("Выбор Составного проекта");
+        dlg.Show();
+        if (dlg.Cancel) {
+            showFilterMode();
+            return;
+        }
+        txtPrj->setText(dlg.Path);
+        CurPrjPath = q.PathAndSlash(q.Dir_parent(dlg.Root)) + dlg.Path;
+        prjfiltr = CurPrj;
+        refreshList();
+        showFilterMode();
+    } else if (key == u"CurPrj") {
         txtPrj->setText(EmailLogic::CurrentProjectRelPath(CurPrjPath));
         prjfiltr = CurPrj;
         showFilterMode();
@@ -639,7 +656,7 @@ void MDIForm1::tbPrj_ButtonClick(const QString &key)
         prjfiltr = key == u"NoPrj" ? NoPrj : Allmsg;
         showFilterMode();
         txtPrj->setText({});
-        ListView1->ColumnHeaders().Item(2)->setWidth(2000);
+        ListView1->ColumnHeaders().Item(2)->setWidth(List->ColPrjDefwidth);
         refreshList();
     } else if (key == u"Projects") {
         Forms::Button *b = tbPrj->Buttons().Item(QStringLiteral("Projects"));
@@ -773,10 +790,27 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
             m_perivo->NewLetter(m_perivo->GetDefaultDocType(), txtPrj->Text(), prjfiltr, IsInsArc(), {}, this);
         });
     } else if (key == u"Re") {
+        // A received letter only: of the inbox, or of the packs folder (a pack's last letter).
         Forms::ListItem *sel = ListView1->SelectedItem();
-        if (ListView1->ListItems().Count() == 0 || !sel || selectedFolderImage() != u"Inbox" || !List->letterKey(sel))
+        if (ListView1->ListItems().Count() == 0 || !sel)
             return;
-        guarded([this, sel] { m_perivo->ReplyLetter(List->letterKey(sel), 0, txtPrj->Text(), IsInsArc()); });
+        const QString folder = selectedFolderImage();
+        qint32 letter = 0;
+        if (folder == u"Inbox") {
+            letter = List->letterKey(sel);
+        } else if (folder == u"Пачки") {
+            Dao::Recordset &rs = Data1->recordset();
+            if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
+                return;
+            if (sel->Icon() == u"Pack")
+                rs.MoveLast();
+            if (rs.AbsolutePosition() >= 0 && m_perivo->NullConvStr(rs.value(QStringLiteral("MailFolder"))) == u"Inbox")
+                letter = m_perivo->NullConvLng(rs.value(QStringLiteral("key")));
+        }
+        if (!letter)
+            return;
+        // The reply composer opens modally.
+        guarded([this, letter] { m_perivo->ReplyLetter(letter, 1, txtPrj->Text(), IsInsArc()); });
     } else if (key == u"NewPack") {
         guarded([this] { ToolbarMenus::newPack(*this); });
     } else if (key == u"Adjustment") {
@@ -903,15 +937,36 @@ void MDIForm1::openLetter()
 
 void MDIForm1::printLetter()
 {
-    // A pack is printed as its report by the pack window.
+    // A pack is printed as its report by the pack window, unshown.
     Forms::ListItem *sel = ListView1->SelectedItem();
-    if (ListView1->ListItems().Count() == 0 || !List->letterKey(sel))
+    if (ListView1->ListItems().Count() == 0 || !sel)
+        return;
+    if (sel->Icon() == u"Pack") {
+        Dao::Recordset &packs = List->Data2->recordset();
+        QString project;
+        if (packs.isValid() && packs.isOpen() && packs.AbsolutePosition() >= 0 && packs.fieldIndex(QStringLiteral("Project")) >= 0)
+            project = m_perivo->NullConvStr(packs.value(QStringLiteral("Project")));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_perivo->LoadPack(sel->Tag().toInt(), project, prjfiltr, IsInsArc(), true, false, PrintMode);
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!List->letterKey(sel))
         return;
     Boxes::FileDialogRequest req;
     req.kind = Boxes::FileDialogRequest::Print;
     const std::unique_ptr<QPrinter> printer = Printing::printerFor(Boxes::FileDialog(req));
     if (!printer)
         return;
+    // The HTML tab on show: its page as drawn.
+    if (Text->SSTab1->Tab() == 1) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool printed = Text->DHTMLEdit1->print(*printer);
+        QApplication::restoreOverrideCursor();
+        if (!printed)
+            setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));
+        return;
+    }
     QString text = letterText();
     const qint32 key = List->letterKey(sel);
     if (text.isEmpty() && LetterSave::hasHtmlBody(*m_perivo, key))
@@ -923,10 +978,35 @@ void MDIForm1::printLetter()
         setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));
 }
 
+void MDIForm1::savePack(qint32 pack, const QString &name)
+{
+    // The pack's report over data of its own: the letter view stays on its letter.
+    Dao::DataControl letters, parts;
+    for (Dao::DataControl *d : {&letters, &parts}) {
+        d->setDatabaseName(m_perivo->GetDatabaseName());
+        d->setConnect(QStringLiteral("Access"));
+    }
+    letters.setRecordSource(m_perivo->GetPacksItemRecordSource(pack, false, IsInsArc()));
+    connect(&letters, &Dao::DataControl::reposition, this, [&] { m_perivo->PackLetterChange(letters, parts); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    letters.Refresh();
+    const QString html = m_perivo->GetHTMLPack2(letters, parts, Perivo::senderPhotoLookup(), name);
+    QApplication::restoreOverrideCursor();
+    letters.close();
+    parts.close();
+    m_perivo->SaveHTMLPack(html, name);
+}
+
 void MDIForm1::saveLetter()
 {
     Forms::ListItem *sel = ListView1->SelectedItem();
-    if (ListView1->ListItems().Count() == 0 || !List->letterKey(sel))
+    if (ListView1->ListItems().Count() == 0 || !sel)
+        return;
+    if (sel->Icon() == u"Pack") {
+        savePack(sel->Tag().toInt(), sel->Text());
+        return;
+    }
+    if (!List->letterKey(sel))
         return;
     const qint32 key = List->letterKey(sel);
     const bool html = LetterSave::hasHtmlBody(*m_perivo, key);
@@ -974,6 +1054,13 @@ void MDIForm1::redistributePack()
         m_perivo->msgError(e, QStringLiteral("MDIForm1.Toolbar1_ButtonClick"));
     }
     refreshList();
+}
+
+void MDIForm1::closeSortReview()
+{
+    for (frmSortOk *panel : findChildren<frmSortOk *>())
+        if (panel->isVisible())
+            panel->Unload();
 }
 
 bool MDIForm1::reviewSort()
@@ -1025,7 +1112,8 @@ void MDIForm1::sortLetters()
             Forms::ListItem *it = ListView1->ListItems().Item(m.position);
             it->setSubItems(1, items[m.position - 1].sub[1]);
             it->setSubItems(8, items[m.position - 1].sub[8]);
-            it->setBold(true);
+            it->setSubItemBold(1, true);
+            it->setSubItemBold(8, true);
         }
         QApplication::restoreOverrideCursor();
     } catch (const Vb::VbError &e) {
@@ -1033,9 +1121,9 @@ void MDIForm1::sortLetters()
         m_perivo->msgError(e, QStringLiteral("MDIForm1.Sort"));
         return;
     }
-    ListView1->ColumnHeaders().Item(9)->setWidth(2000);
+    ListView1->ColumnHeaders().Item(9)->setWidth(List->ColPackDefwidth);
     if (prjfiltr != CurPrj)
-        ListView1->ColumnHeaders().Item(2)->setWidth(2000);
+        ListView1->ColumnHeaders().Item(2)->setWidth(List->ColPrjDefwidth);
     if (reviewSort()) {
         guarded([this, &marks] {
             Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo->GetDatabaseName(), false, false,

@@ -97,6 +97,8 @@ public:
     // Shows or hides a main toolbar button, or an item of a button's drop-down.
     void showButton(const char *key, bool on);
     void showButtonMenu(const char *button, const char *item, bool on);
+    // Ends a sort review under way (its panel shown in the folder tree's place), unaccepted.
+    void closeSortReview();
     void tbPrj_ButtonClick(const QString &key);
     void txtPrj_KeyDown(int keyCode);
     void Toolbar1_ButtonClick(const QString &key);
@@ -143,6 +145,8 @@ private:
     void printLetter();
     void checkViruses();
     void sortLetters();
+    // "Save" of a pack: its HTML report through "Сохранение Пачки".
+    void savePack(qint32 pack, const QString &name);
     bool reviewSort();
     QString selectedFolderImage() const;
     // The text of the letter on view.

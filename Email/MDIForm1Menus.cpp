@@ -5,6 +5,7 @@
 #include "Email/MDIForm1.h"
 #include "Email/MDIForm1Menus.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include "Email/core/LetterImport.h"
@@ -20,6 +21,7 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -202,6 +204,9 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString 
     } else if (itemKey == u"AllRules") {
         guarded([this] { ToolbarMenus::allRules(*this); });
     } else if (itemKey == u"SortReport") {
+        // Before any sort run there is no report, and nothing to show.
+        if (!QFileInfo::exists(WinPath::toNative(SortRun::ReportPath())))
+            return;
         Boxes::Dialog(QStringLiteral("frmHTMLReport"),
                       {{QStringLiteral("FileName"), SortRun::ReportPath()},
                        {QStringLiteral("isSortReport"), true},

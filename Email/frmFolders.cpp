@@ -126,6 +126,7 @@ void frmFolders::mailFolderClick(const QString &image)
     m.showButton("Del", !recycle);
     m.showButton("Restore", recycle);
     m.showButton("ReDistrPack", false);
+    m.showButtonMenu("NewPack", "PackProp", false);
     list.ListView1->ColumnHeaders().Item(5)->setText(QString::fromUtf16(f->dateTitle));
     // Letters are shown one by one: the view's navigator and delete buttons go.
     m.Text->ShowDataMsg(false);
@@ -167,6 +168,7 @@ void frmFolders::packsClick(int remembered)
     m.Text->ShowDataMsg(true);
     m.Text->lblDataSent->setToolTipText(QStringLiteral("Дата отправки или написания"));
     const int n = list.ListView1->ListItems().Count();
+    m.showButtonMenu("NewPack", "PackProp", n > 0);
     if (n == 0) {
         // No pack: the view's data holds no letter.
         Dao::DataControl &letters = *m.Data1;

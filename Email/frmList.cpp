@@ -252,7 +252,10 @@ void frmList::RereadData()
         it->setSubItems(7, row.attachment ? QStringLiteral("+") : QString());
         it->setSubItems(8, row.packName);
         it->setTag(row.packN);
+        // Unread rows are bold; the attachment mark always is, the pack name never.
         it->setBold(row.unread);
+        it->setSubItemBold(7, true);
+        it->setSubItemBold(8, false);
     }
     if (r.error && r.error != 3021)
         Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
@@ -587,6 +590,7 @@ void frmList::mnuPopSelectFolder_Click()
             return false;
         }
         LetterList::setCompositeProject(p, key, m_main.txtPrj->Text(), m_main.IsInsArc(), path);
+        m_main.closeSortReview();
         return true;
     });
 }
@@ -617,6 +621,7 @@ void frmList::mnuPopSelectPack_Click()
         Data2->Refresh();
         p.RemoveLetter(key, m_main.txtPrj->Text().trimmed(), m_main.IsInsArc(), PackNumber, {}, m_main.IsInsArc(),
                        chosen);
+        m_main.closeSortReview();
         return true;
     });
 }
@@ -663,9 +668,14 @@ void frmList::mnuPopNoPack_Click()
     } catch (const Vb::VbError &e) {
         p.msgError(e, QStringLiteral("frmList.mnuPopNoPack"));
     }
+    relistPack(index);
+}
+
+void frmList::relistPack(int index)
+{
+    Perivo &p = m_main.perivo();
     const qint32 pack = PackNumber;
     const QString project = PackProject;
-    // The pack's letters are listed anew.
     clearList();
     m_text.Data1->setRecordSource(p.GetPacksItemRecordSource(pack, m_folders.folderKind() == kRecycle, m_main.IsInsArc()));
     m_text.Data1->Refresh();
@@ -674,7 +684,7 @@ void frmList::mnuPopNoPack_Click()
     RereadData();
     const int n = ListView1->ListItems().Count();
     if (n > 0) {
-        Forms::ListItem *it = ListView1->ListItems().Item(qMin(index, n));
+        Forms::ListItem *it = ListView1->ListItems().Item(qBound(1, index, n));
         ListView1->setSelectedItem(it);
         ListView1_ItemClick(it);
     }
@@ -687,8 +697,11 @@ void frmList::mnuPopArc_Click()
     if (!key || project.isEmpty())
         return;
     command("frmList.mnuPopArc", [this, key, project] {
-        if (LetterList::moveLinkToOtherRoot(m_main.perivo(), key, project, m_main.IsInsArc()))
+        const LetterList::LinkMove moved = LetterList::moveLinkToOtherRoot(m_main.perivo(), key, project, m_main.IsInsArc());
+        if (moved == LetterList::LinkMove::Moved)
             return true;
+        if (moved == LetterList::LinkMove::NoLinks)
+            return false;  // a letter in no project: nothing to send
         Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь \r\n") + project, Boxes::vbOKOnly);
         return false;
     });

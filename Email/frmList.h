@@ -77,6 +77,9 @@ public:
     void mnuPopAddAddrBook_Click();
     void mnuPopNoSort_Click();
     void mnuPopNoPack_Click();
+    // The letters of the pack listed (Shift+Enter on a pack) anew, the letter at index (or the
+    // nearest) selected and shown.
+    void relistPack(int index);
     void mnuPopArc_Click();
     void mnuPopPackProp_Click();
     void mnuPopPackArc_Click();

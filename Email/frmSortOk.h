@@ -20,6 +20,8 @@ public:
 
     // True after "Принять"; false when the panel loads and after "Отмена".
     bool OK = false;
+    // A command that filed the letters itself ends the review as "Отмена" would.
+    void Unload() { answer(false); }
 
     QWidget *Picture2 = nullptr;
     QLabel *Label1 = nullptr;

@@ -792,10 +792,17 @@ void frmText::mnuPopAttAVP_Click()
         Antivirus::findScanner([&] { p.ChangeOptions(0); });
     if (scanner.program.isEmpty())
         return;
+    // The selected parts only, in list order; none selected: nothing is checked.
+    QList<int> parts;
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
+        if (Forms::ListItem *item = ListView1->ListItems().Item(i); item->Selected())
+            parts << item->Tag().toInt();
+    if (parts.isEmpty())
+        return;
     // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Antivirus::Result r =
-        Antivirus::checkLetter(p, p.NullConvLng(rs.value(QStringLiteral("key"))), scanner.program, scanner.keys);
+        Antivirus::checkParts(p, p.NullConvLng(rs.value(QStringLiteral("key"))), parts, scanner.program, scanner.keys);
     QApplication::restoreOverrideCursor();
     if (r.verdict == Antivirus::Verdict::Infected)
         Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
@@ -895,8 +902,21 @@ void frmText::DHTMLEdit1_onkeyup(int &keyCode, int)
 
 void frmText::DHTMLEdit1_DocumentComplete()
 {
-    const QString title = DHTMLEdit1->title();
-    m_main.setCaption(title.isEmpty() ? QStringLiteral("Почта") : QStringLiteral("Почта [") + title + u']');
+    // A letter of a pack keeps the pack's name in the caption; the list gets the keyboard back.
+    frmList *list = m_main.List;
+    Forms::Node *node = m_main.TreeView1 ? m_main.TreeView1->SelectedItem() : nullptr;
+    Dao::Recordset *packs = list ? &list->Data2->recordset() : nullptr;
+    Forms::ListItem *sel = list ? list->ListView1->SelectedItem() : nullptr;
+    if (node && node->Image() == u"Пачки" && packs->isValid() && packs->isOpen() && packs->AbsolutePosition() >= 0 &&
+        list->ListView1->ListItems().Count() > 0 && sel && sel->Icon() != u"Pack") {
+        m_main.setCaption(QStringLiteral("Почта [пачка \"") + m_main.perivo().NullConvStr(packs->value(QStringLiteral("Name"))) +
+                          QStringLiteral("\"]"));
+    } else {
+        const QString title = DHTMLEdit1->title();
+        m_main.setCaption(title.isEmpty() ? QStringLiteral("Почта") : QStringLiteral("Почта [") + title + u']');
+    }
+    if (list && list->ListView1->isVisible())
+        list->ListView1->setFocus();
 }
 
 // --- delete buttons -----------------------------------------------------------------------------
@@ -916,11 +936,33 @@ void frmText::cmdDel_Click(int Index)
                 r.packProject = m_main.perivo().NullConvStr(packs.value(QStringLiteral("Project")));
         }
     }
+    frmList *list = m_main.List;
+    Forms::ListItem *sel = list ? list->ListView1->SelectedItem() : nullptr;
+    const int remembered = sel ? sel->Index() : 0;
+    const bool packRow = sel && sel->Icon() == u"Pack";
     if (!LetterView::cmdDel(m_main.perivo(), *Data1, r))
         return;
     Data1_Reposition();
-    if (m_main.List && m_main.TreeView1 && m_main.TreeView1->SelectedItem())
-        m_main.NodeClick(m_main.TreeView1->SelectedItem());
+    if (!list || !m_main.TreeView1 || !m_main.TreeView1->SelectedItem())
+        return;
+    // Out of the pack: the list stays as it is (a pack's letters listed, without the one taken
+    // out) and shows its selected item again.
+    if (Index == 3) {
+        if (list->PackNumber)
+            list->relistPack(remembered);
+        else if (Forms::ListItem *again = list->ListView1->SelectedItem())
+            list->ListView1_ItemClick(again);
+        return;
+    }
+    m_main.NodeClick(m_main.TreeView1->SelectedItem());
+    // A pack restored with its letter: the list keeps its place (or its last item).
+    const int n = list->ListView1->ListItems().Count();
+    if (Index == 1 && r.inRecycleBin && packRow && n > 0) {
+        Forms::ListItem *it = list->ListView1->ListItems().Item(qMin(remembered, n));
+        list->ListView1->setSelectedItem(it);
+        list->ListView1_ItemClick(it);
+        it->EnsureVisible();
+    }
 }
 
 } // namespace Email

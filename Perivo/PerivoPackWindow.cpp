@@ -284,10 +284,9 @@ qint32 Perivo::NewPack(Dao::DataControl * /*DataPacks*/, const QString &rProject
     packs.Close();
     t.commit();
 
-    // The letter manager shows the pack beside the project it was made in (the root's list for
-    // a pack of no project): never an empty place.
+    // The letter manager shows the new pack beside its top level, the list of the roots.
     if (letterManager())
-        letterManager()(blank(rProject) ? QString() : rProject, blank(rProject) ? 0 : InsArcPrj ? 2 : 1, n);
+        letterManager()(QString(), 0, n);
     return n;
 }
 

@@ -485,9 +485,7 @@ void Pop3Session::fillIds()
 {
     for (Pop3Item &item : items) {
         item.uid = MsgUids.value(item.n);
-        item.seen = m_seen.contains(item.uid);
-        if (item.seen)
-            item.receive = false;  // received before: left on the server, not stored again
+        item.seen = m_seen.contains(item.uid);  // received before: marked as every letter, never stored again
     }
 }
 
@@ -513,7 +511,7 @@ bool Pop3Session::Execute()
         return ReceiveList();
     MarkedSize = 0;
     for (const Pop3Item &item : items)
-        if (item.receive)
+        if (item.receive && item.storedKey == 0 && !item.seen)
             MarkedSize += item.size;
     ReceivedSize = 0;
     const QString mht = WinPath::toNative(MhtPath());

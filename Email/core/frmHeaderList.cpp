@@ -100,11 +100,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     }
     cmdDelUnknown = button("cmdDelUnknown", "? x", 7770, 405);
     cmdDelUnknown->setToolTip(QStringLiteral("Подготовить всех  неизвестных Отправителей к удалению"));
+    cmdDelUnknown->setCancel(true);  // Esc marks the unknown senders' letters, as "? x" does
     cmdOK = button("cmdOK", "Выполнить", 8190, 1095);
     cmdOK->setDefaultButton(true);
     cmdOK->setToolTip(QStringLiteral("Выполнить отмеченные операции"));
     cmdCancel = button("cmdCancel", "Отмена", 9390, 795);
-    cmdCancel->setCancel(true);  // Esc ends the session and marks nothing
     setKeyPreview(true);
     // A row reads: number, receive mark, delete mark, subject, sender, size, date.
     if (QHeaderView *header = ListView1->reportView()->header()) {

@@ -6,10 +6,16 @@
 #include "Email/MDIForm1.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/tests/MailDbFixture.h"
+#include "Email/frmText.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/SSTab.h"
+#include "tests/support/UserInput.h"
 #include "Quenta/cQuenta.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QTabBar>
+#include <QtTest/QTest>
 
 class AntivirusTest : public MailDb {
 protected:
@@ -80,4 +86,32 @@ TEST_F(AntivirusTest, AvpButtonReportsAnInfectedLetter)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     form.Toolbar1_ButtonClick(QStringLiteral("AVP"));
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u) << "the picture key is no command";
+}
+
+// The parts menu of the letter view checks the parts selected, not the whole letter: the
+// infected part left unselected stays unchecked and nothing is reported.
+TEST_F(AntivirusTest, PartsMenuChecksTheSelectedPartsOnly)
+{
+    const qint32 key = letter("EICAR-TEST");
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_scanner), {}, false, true);
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Show();
+    form.resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    Forms::SSTab *tabs = form.Text->SSTab1;
+    UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+    QAbstractItemView *parts = form.Text->ListView1->currentView();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return parts->isVisible() && parts->model()->rowCount(parts->rootIndex()) == 2; }));
+    const QModelIndex plain = UserInput::rowWithText(parts, QStringLiteral("b.txt"));
+    ASSERT_TRUE(plain.isValid());
+    UserInput::clickRow(parts, plain);
+    const QPoint at = parts->viewport()->mapTo(form.Text->ListView1, parts->visualRect(plain).center());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form.Text->ListView1, at, Qt::RightButton); },
+                                               {QStringLiteral("Проверить на вирусы")}),
+              QString());
+    EXPECT_EQ(marks(key), QStringLiteral("0;1"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown()[0].prompt.toStdString();
 }

@@ -1,6 +1,6 @@
-// What the composer Email's start-up installs offers, opened as its callers open it: the packs
-// its "Пачки" tab offers are those of the caller's project and filter, every pack without a
-// project; its font box lists only fonts a letter can name.
+// What the composer Email's start-up installs offers, opened as its callers open it: its "Пачки"
+// tab offers every pack, whatever project it was opened for; its font box lists only fonts a
+// letter can name.
 
 #include "Email/EmailStartup.h"
 #include "Perivo/tests/MailDbFixture.h"
@@ -18,22 +18,23 @@
 
 using PerivoWindows::frmLetter;
 
-TEST_F(MailDb, TheComposersPackTabOffersThePacksOfTheCallersProject)
+TEST_F(MailDb, TheComposersPackTabOffersEveryPackWhateverTheCallersProject)
 {
     Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
     const struct {
         const char *project;
-        int filter, offeredFilter;
+        int filter;
+        bool archive;
     } cases[] = {
-        {"Проекты\\Клиент", CurPrj, CurPrj},
-        {"Проекты\\Клиент", InsCurPrj, InsCurPrj},
-        {"", CurPrj, Allmsg},  // no project: every pack
+        {"Проекты\\Клиент", CurPrj, false},
+        {"Архив\\Клиент", InsCurPrj, true},
+        {"", CurPrj, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.project);
         Boxes::registeredDialog(QStringLiteral("NewLetter2"))({{QStringLiteral("Project"), QString::fromUtf8(c.project)},
                                                               {QStringLiteral("prjFiltr"), c.filter},
-                                                              {QStringLiteral("InsArcPrj"), false},
+                                                              {QStringLiteral("InsArcPrj"), c.archive},
                                                               {QStringLiteral("isModal"), 0}});
         frmLetter *w = frmLetter::sharedComposer();
         ASSERT_TRUE(w);
@@ -42,8 +43,10 @@ TEST_F(MailDb, TheComposersPackTabOffersThePacksOfTheCallersProject)
         TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false}});
         UserInput::press(w->tbPacks->Buttons().Item(QStringLiteral("Add"))->widget());
         const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmSelectPack"));
-        EXPECT_EQ(asked.value(QStringLiteral("rProject")).toString(), QString::fromUtf8(c.offeredFilter ? c.project : ""));
-        EXPECT_EQ(asked.value(QStringLiteral("prjFiltr")).toInt(), c.offeredFilter);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.value(QStringLiteral("rProject")).toString(), QString());
+        EXPECT_EQ(asked.value(QStringLiteral("prjFiltr")).toInt(), int(Allmsg));
+        EXPECT_FALSE(asked.value(QStringLiteral("InsArcPrj")).toBool());
         w->close();
     }
 }

@@ -149,8 +149,10 @@ TEST_F(EmailCommandWalk, EveryToolbarButtonAndDropDownItemActs)
         {QStringLiteral("PackProp"), QStringLiteral("Пачки")},
     };
     // "Stop" stops a transfer, and none runs here; the help file lies beside the program, not
-    // the test; the letter manager is reached over the session bus as a program of its own.
-    const QSet<QString> idleHere = {QStringLiteral("Stop"), QStringLiteral("Help"), QStringLiteral("Sorvik")};
+    // the test; the letter manager is reached over the session bus as a program of its own; no
+    // sort has run, so there is no report to show.
+    const QSet<QString> idleHere = {QStringLiteral("Stop"), QStringLiteral("Help"), QStringLiteral("Sorvik"),
+                                    QStringLiteral("SortReport")};
 
     QStringList idle, undrawn, notChosen;
     Forms::ButtonCollection &all = form->Toolbar1->Buttons();
@@ -174,10 +176,14 @@ TEST_F(EmailCommandWalk, EveryToolbarButtonAndDropDownItemActs)
         // The drop-down's items, chosen in the menu its arrow opens.
         for (int n = 1; b->Style() == Forms::Button::tbrDropdown && n <= b->ButtonMenus().Count(); ++n) {
             const Forms::ButtonMenu *item = b->ButtonMenus().Item(n);
-            if (!item->Visible() || item->Text() == QLatin1String("-"))
+            if (item->Text() == QLatin1String("-"))
                 continue;
             SCOPED_TRACE(item->Text().toStdString());
             start(folders.value(item->Key(), QStringLiteral("Входящие")));
+            // Items the folder hides are not drawn in it.
+            const Forms::PopupMenu *drawn = form->dropDownMenu(key);
+            if (drawn && !drawn->Visible(n))
+                continue;
             QString why;
             const bool acted = acts([&] {
                 why = UserInput::chooseInPopupOpenedBy(

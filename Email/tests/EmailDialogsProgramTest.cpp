@@ -60,7 +60,7 @@ TEST_F(EmailDialogsProgramTest, ToolbarWindowsShowAndCloseAndSigtermEndsTheProgr
     EXPECT_TRUE(endBySigterm());
 }
 
-TEST_F(EmailDialogsProgramTest, SortReportFromTheSortMenuSaysWhenMissingAndShowsWhenWritten)
+TEST_F(EmailDialogsProgramTest, SortReportFromTheSortMenuDoesNothingBeforeASortAndShowsWhenWritten)
 {
     ASSERT_TRUE(start());
     ASSERT_FALSE(visible(QStringLiteral("Почта"), 15000).isEmpty());
@@ -69,12 +69,9 @@ TEST_F(EmailDialogsProgramTest, SortReportFromTheSortMenuSaysWhenMissingAndShows
         QThread::msleep(500);
         ASSERT_TRUE(keys({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
     };
+    // No sort run yet: no report, no box.
     chooseReport();
-    const QString box = visible(QStringLiteral("Отчёт о Сортировке"), 15000);
-    ASSERT_FALSE(box.isEmpty()) << "no word of the missing report";
-    focus(box);
-    ASSERT_TRUE(keys({QStringLiteral("Return")}));
-    EXPECT_TRUE(ProgramRun::waitFor([&] { return m_run.visibleWindow(QStringLiteral("Отчёт о Сортировке")).isEmpty(); }, 10000));
+    EXPECT_TRUE(visible(QStringLiteral("Отчёт о Сортировке"), 3000).isEmpty()) << "a box over a report never written";
 
     {
         QFile report(WinPath::toNative(SortRun::ReportPath()));

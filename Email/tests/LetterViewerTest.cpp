@@ -9,9 +9,14 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/TreeView.h"
+#include "Platform/Html/HtmlView.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QPlainTextEdit>
+#include <QtTest/QTest>
 
 class LetterViewerTest : public MailDb {
 protected:
@@ -79,5 +84,38 @@ TEST_F(LetterViewerTest, DoubleClickOpensTheViewerOnTheLetter)
     EXPECT_TRUE(v.isVisible());
     EXPECT_EQ(v.txtMsg->toPlainText(), QStringLiteral("Текст"));
     EXPECT_EQ(v.txtSubject->Text(), QStringLiteral("sent"));
+    v.runUnload(Forms::vbFormCode);
+}
+
+// The viewer opened by a double click on a sent letter wears the folder's icon, and F11 released
+// in it, then in its HTML view, maximises it and gives it back its size.
+TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
+{
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Show();
+    form.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    form.tbPrj_ButtonClick(QStringLiteral("AllMsg"));
+    UserInput::clickRow(form.TreeView1, UserInput::rowWithText(form.TreeView1, QStringLiteral("Отправленные")));
+    QAbstractItemView *list = form.ListView1->currentView();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) == 1; }));
+    UserInput::doubleClickRow(list, list->model()->index(0, 0, list->rootIndex()));
+    PerivoWindows::frmLetter2 &v = PerivoWindows::frmLetter2::instance();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return v.isVisible(); }));
+    const QImage sent = v.ImlPhotoSmall->iconOf(QStringLiteral("Sent")).pixmap(16).toImage();
+    ASSERT_FALSE(v.windowIcon().isNull());
+    EXPECT_EQ(v.windowIcon().pixmap(16).toImage(), sent);
+
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    v.txtMsg->setFocus();
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbMaximized; }));
+    v.DHTMLEdit1->setFocus();
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbNormal; }));
     v.runUnload(Forms::vbFormCode);
 }

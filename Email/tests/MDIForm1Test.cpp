@@ -7,6 +7,7 @@
 #include "Email/core/SortRun.h"
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/tests/MailDbFixture.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -14,6 +15,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 class MDIForm1Test : public MailDb {
@@ -155,7 +157,12 @@ TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
     EXPECT_EQ(help->Caption(1), QStringLiteral("О программе"));
     EXPECT_EQ(help->ItemIcon(1), form->ImageList2->IndexOf(QStringLiteral("Info")) - 1);
     // Item n of a menu stands for button menu n; the report item asks for the report window
-    // over the report's path (which says itself when there is no report).
+    // over the report's path once a sort run wrote it.
+    {
+        QFile report(WinPath::toNative(SortRun::ReportPath()));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("<html></html>");
+    }
     TestEnv::boxes().answerDialog(QStringLiteral("frmHTMLReport"), {});
     form->dropDownMenu(QStringLiteral("Sort"))->Choose(2);
     const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmHTMLReport"));

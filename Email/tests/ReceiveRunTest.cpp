@@ -9,6 +9,8 @@
 #include "Email/core/tests/DovecotPeer.h"
 #include "Email/tests/HeaderListDrive.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Jet/JetSql.h"
@@ -216,7 +218,9 @@ TEST_F(ReceiveRun_, ClosingTheWindowEndsTheSessionWithQuit)
     EXPECT_EQ(peer.letterCount(), 15) << "QUIT at the close removed the ten received";
 }
 
-TEST_F(ReceiveRun_, EscCancelsWithoutMarkingAndEnterExecutes)
+// Esc is "? x" (without an address book it marks nothing), and the session goes on until
+// "Отмена", which leaves every letter on the server; Enter executes the marks.
+TEST_F(ReceiveRun_, EscMarksTheUnknownSendersAndEnterExecutes)
 {
     for (int n = 1; n <= 3; ++n)
         peer.addLetter(letter(n));
@@ -233,6 +237,10 @@ TEST_F(ReceiveRun_, EscCancelsWithoutMarkingAndEnterExecutes)
             ASSERT_TRUE(w.cmdOK->isEnabled());
             w.activateWindow();
             QTest::keyClick(&w, c.key);
+            if (c.key == Qt::Key_Escape) {
+                ASSERT_TRUE(w.Loaded()) << "the session goes on";
+                w.cmdCancel->click();
+            }
             EXPECT_FALSE(w.Loaded()) << c.key;
         });
         run.setReplyTimeout(10000);

@@ -7,9 +7,15 @@
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
+#include "Email/frmList.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QFont>
+#include <QtTest/QTest>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -100,4 +106,42 @@ TEST_F(SortCommandTest, CancelledRunStoresNothingAndOtherFoldersAreLeftAlone)
     form->Toolbar1_ButtonClick(QStringLiteral("Sort"));
     QApplication::processEvents();
     EXPECT_EQ(none.shown, 0);
+}
+
+// Under review, the planned targets alone are bold (the project and the pack cell of each marked
+// letter, one of them empty), and the project and pack columns stand at their own widths, which
+// they keep after the run.
+TEST_F(SortCommandTest, ReviewShowsTheTargetsBoldInColumnsOfTheirOwnWidth)
+{
+    exec({QStringLiteral("UPDATE Letters SET [Read] = True")});
+    form->tbPrj_ButtonClick(QStringLiteral("AllMsg"));  // listed again, read
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Both columns narrowed by the user.
+    Forms::ColumnHeaderCollection &columns = form->ListView1->ColumnHeaders();
+    columns.Item(2)->setWidth(300);
+    columns.Item(9)->setWidth(300);
+    QStringList seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *panel = form->findChild<Email::frmSortOk *>(QStringLiteral("frmSortOk"));
+        if (!panel || panel->isHidden() || !seen.isEmpty())
+            return;
+        QAbstractItemView *view = form->ListView1->currentView();
+        for (int row = 0; row < 3; ++row) {
+            QString cells;
+            for (int c : {0, 1, 2, 8})
+                cells += view->model()->index(row, c, view->rootIndex()).data(Qt::FontRole).value<QFont>().bold() ? u'B' : u'-';
+            seen << view->model()->index(row, 0, view->rootIndex()).data().toString() + u':' + cells;
+        }
+        seen << QString::number(qRound(columns.Item(2)->Width())) << QString::number(qRound(columns.Item(9)->Width()));
+        panel->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    });
+    look.start(10);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Sort"))->widget());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !seen.isEmpty(); }));
+    const QString prj = QString::number(qRound(form->List->ColPrjDefwidth));
+    const QString pack = QString::number(qRound(form->List->ColPackDefwidth));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("other:----"), QStringLiteral("bill:-B-B"), QStringLiteral("ab first:-B-B"), prj, pack}));
+    EXPECT_EQ(qRound(columns.Item(9)->Width()), qRound(form->List->ColPackDefwidth));
 }

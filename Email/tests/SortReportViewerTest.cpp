@@ -1,8 +1,8 @@
 // The sort report viewer through the mail client's start-up: the Sort button's menu opens the
 // report a sort run wrote (Windows-1251) with its angle brackets shown as text and no context
 // menu; another document (KOI8-R) gets the code-page menu, which shows the file again under
-// each page and marks it; "Закрыть", Esc and Enter close the viewer, F11 maximises it, and a
-// missing report says so and opens nothing.
+// each page and marks it; "Закрыть", Esc and Enter close the viewer, F11 maximises it, and
+// before any sort run (no report) the item does nothing.
 
 #include "Email/EmailStartup.h"
 #include "Email/MDIForm1.h"
@@ -227,14 +227,11 @@ TEST_F(SortReportViewerTest, EscEnterAndF11FromTheKeyboard)
     closedBy("Esc on the window");
 }
 
-TEST_F(SortReportViewerTest, MissingReportSaysSoAndOpensNothing)
+TEST_F(SortReportViewerTest, MissingReportOpensNothingAndSaysNothing)
 {
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SortReport.htm"));
     const TestEnv::RealWindow real(QString::fromLatin1(frmHTMLReport::kName), [](QWidget &) {});
     form->Toolbar1_ButtonMenuClick(QStringLiteral("Sort"), QStringLiteral("SortReport"), 2);
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
-    EXPECT_TRUE(TestEnv::boxes().shown()[0].prompt.contains(QStringLiteral("Отчёт о Сортировке не найден")));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(frmHTMLReport::openViewer(), nullptr);
     EXPECT_TRUE(form->isVisible());
 }

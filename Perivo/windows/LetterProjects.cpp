@@ -318,9 +318,8 @@ void LetterProjects::inWindowPackCommand(const QString &key)
         if (key == u"Add") {
             qint32 chosen = 0;
             QString name;
-            const bool anyPack = Vb::Trim(packProject).isEmpty();
-            if (m_perivo.SelectPack2(chosen, anyPack ? QString() : packProject, !anyPack && packArchive,
-                                     anyPack ? int(Allmsg) : packFilter, true, {}, &name)) {
+            // Every pack is offered, whatever project the letter was opened for.
+            if (m_perivo.SelectPack2(chosen, QString(), false, int(Allmsg), true, {}, &name)) {
                 m_packList->insert(1, name, QStringLiteral("Pack"));
                 m_packList->setTag(1, chosen);
             }

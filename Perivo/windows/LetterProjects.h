@@ -54,12 +54,6 @@ public:
     // other modes, the shell's current project.
     void setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot);
 
-    // The packs "Add" of the composer offers: those of packProject (in the archive of finished
-    // projects when packArchive) as packFilter selects them; every pack while no project is set.
-    QString packProject;
-    bool packArchive = false;
-    int packFilter = 2;  // CurPrj
-
     Dao::DataControl DataPrj;  // the Projects rows of the letter on view
     Forms::ImageList *ImlPrj = nullptr;
     Forms::ListView *LvwPrj = nullptr;

@@ -200,7 +200,6 @@ void frmLetter::open(const QVariantMap &a)
     if (!Message_key.isEmpty()) {
         rProject = text("rProject");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
-        Projects->packProject.clear();  // a stored letter may go into any pack
         if (!loadStoredLetter()) {
             Message_key.clear();
         }
@@ -221,10 +220,6 @@ void frmLetter::open(const QVariantMap &a)
         rProject = text("Project");
         InsArcPrj = a.value(QStringLiteral("InsArcPrj")).toBool();
         PackNumber = a.value(QStringLiteral("PackNumber")).toInt();
-        // The packs offered are those the caller's project and filter select.
-        Projects->packProject = rProject;
-        Projects->packArchive = InsArcPrj;
-        Projects->packFilter = a.value(QStringLiteral("prjFiltr"), int(CurPrj)).toInt();
         FormsPackList prj(*LvwPrj);
         if (!Vb::Trim(rProject).isEmpty())
             prj.insert(prj.count() + 1, rProject, InsArcPrj ? QStringLiteral("ArcProjects") : QStringLiteral("Projects"));

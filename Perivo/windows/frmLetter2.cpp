@@ -66,6 +66,8 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     HelpPages::bindF1(this, [this] {
         HelpPages::Show(m_perivo.AppPath(), QStringLiteral("Perivo"), QStringLiteral("ShowLetter.htm"));
     });
+    // F11 released, in the window or its HTML view: maximised and back.
+    connect(this, &Forms::Form::KeyUp, this, [this](int &KeyCode, int Shift) { toggleSizeOnF11(KeyCode, Shift); });
     const struct { Forms::Label *&label; Forms::TextBox *&box; const char *name, *box_name, *caption; } rows[] = {
         {lblSender, txtSender, "lblSender", "txtSender", "Отправитель:"},
         {lblTO, txtTO, "lblTO", "txtTO", "Получатели:"},
@@ -106,6 +108,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     txtMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DHTMLEdit1 = new Html::HtmlView;
     DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));
+    connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &KeyCode, int Shift) { toggleSizeOnF11(KeyCode, Shift); });
     ImlAttach = new Forms::ImageList(QStringLiteral("ImlAttach"), this);
     ImlAttach->setImageWidth(32);
     ImlAttach->setImageHeight(32);
@@ -322,6 +325,9 @@ void frmLetter2::showCurrent()
     DHTMLEdit1->setPartFolder(WinPath::toNative(m_perivo.MailFilesFolder()), FileNames);
 
     const int folderNow = MailFolder();
+    static const char *const kFolderIcons[] = {"Inbox", "Outbox", "Sent", "Rough copies"};
+    if (folderNow >= 0 && folderNow <= 3)
+        setWindowIcon(ImlPhotoSmall->iconOf(QString::fromLatin1(kFolderIcons[folderNow])));
     cmdFromButtonMenu->setEnabled(folderNow == 0 || folderNow > 3);
     cmdToButtonMenu->setEnabled(folderNow != 0);
     if (folderNow == 0)
@@ -402,6 +408,17 @@ void frmLetter2::loadHtml()
     const qint32 key = viewer.list.currentKey();
     DHTMLEdit1->setDocumentHTML(m_perivo.CreateHTML(key, QString(), &HTMLCodePage));
     markHtmlCodePage();
+}
+
+void frmLetter2::toggleSizeOnF11(int &KeyCode, int Shift)
+{
+    if (KeyCode != 122 || Shift != 0)
+        return;
+    KeyCode = 0;
+    if (WindowState() == Forms::vbMaximized)
+        setWindowStateValue(Forms::vbNormal);
+    else if (WindowState() == Forms::vbNormal)
+        setWindowStateValue(Forms::vbMaximized);
 }
 
 } // namespace PerivoWindows

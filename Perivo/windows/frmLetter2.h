@@ -126,6 +126,8 @@ public:
     void setUpAttachments();
     void CreateAttachMenu();
     void LvwAttach_KeyDown(int &KeyCode, int Shift);
+    // F11 without Shift, Ctrl or Alt: consumed; normal and maximised swap, minimised stays.
+    void toggleSizeOnF11(int &KeyCode, int Shift);
     // Opens the selected part with the desktop as its check state allows (the letter's own HTML
     // body only answers the question: the HTML tab shows it).
     void LvwAttach_DblClick();

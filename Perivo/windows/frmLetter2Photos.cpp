@@ -5,6 +5,7 @@
 #include "Perivo/windows/frmLetter2.h"
 
 #include "Perivo/formats/MailSettings.h"
+#include "Perivo/windows/FormsPackList.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
@@ -47,6 +48,13 @@ void frmLetter2::setUpPhotos()
     ImlPhoto = new Forms::ImageList(QStringLiteral("ImlPhoto"), this);
     ImlPhotoSmall = new Forms::ImageList(QStringLiteral("ImlPhotoSmall"), this);
     cSenderPhoto::makeImageLists(*ImlPhoto, *ImlPhotoSmall);
+    // The window's icon by the letter's folder; the envelope where the theme has no picture.
+    for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Inbox", "mail-folder-inbox folder"}, {"Outbox", "mail-folder-outbox folder"},
+             {"Sent", "mail-folder-sent mail-send folder"}, {"Rough copies", "accessories-text-editor text-x-generic"}}) {
+        const Forms::Picture themed = themePicture(QString::fromLatin1(names));
+        ImlPhotoSmall->Add(QString::fromLatin1(key), themed.isNull() ? ImlPhotoSmall->Item(QStringLiteral("Email"))->Picture() : themed);
+    }
     lvwPhoto = AddControl<Forms::ListView>(QStringLiteral("lvwPhoto"));
     lvwPhoto->setToolTipText(QStringLiteral("Получатели"));
     lvwPhoto->setIcons(ImlPhoto);

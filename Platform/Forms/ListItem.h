@@ -54,7 +54,11 @@ public:
     void setSubItemReportIcon(int j, const QString &keyOrIndex);
 
     bool Bold() const { return m_bold; }
+    // The row's text and every sub-item without a type of its own.
     void setBold(bool bold);
+    // A sub-item given its own type keeps it whatever the row's becomes.
+    bool SubItemBold(int j) const;
+    void setSubItemBold(int j, bool bold);
     // OLE colour; -1 takes the list's ForeColor.
     qint64 ForeColor() const { return m_foreColor; }
     void setForeColor(qint64 color);
@@ -85,6 +89,7 @@ private:
         QVariant tag;
         QHash<int, QVariant> tags;  // of the sub-items
         QHash<int, QString> icons;
+        QHash<int, bool> bolds;  // sub-items with a type of their own
     };
     void changed();
     void checkSub(int j) const;

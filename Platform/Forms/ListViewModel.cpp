@@ -260,6 +260,19 @@ void ListItem::setSubItemTag(int j, const QVariant &tag)
     extra().tags[j] = tag;
 }
 
+bool ListItem::SubItemBold(int j) const
+{
+    checkSub(j);
+    return m_extra ? m_extra->bolds.value(j, m_bold) : m_bold;
+}
+
+void ListItem::setSubItemBold(int j, bool bold)
+{
+    checkSub(j);
+    extra().bolds[j] = bold;
+    changed();
+}
+
 QString ListItem::SubItemReportIcon(int j) const
 {
     checkSub(j);
@@ -444,7 +457,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     case Qt::FontRole:
-        if (item->m_bold) {
+        if (c == 0 ? item->m_bold : item->m_extra ? item->m_extra->bolds.value(c, item->m_bold) : item->m_bold) {
             QFont f = m_view->font();
             f.setBold(true);
             return f;

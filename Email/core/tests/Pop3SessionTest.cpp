@@ -377,7 +377,8 @@ TEST_F(Pop3Session_, IdsWithNulOrQuotesOrOverlongAreKeptAndTheLetterStoredOnce)
         ASSERT_TRUE(start(server)) << statuses.join('\n').toStdString();
         ASSERT_EQ(s->items.size(), 5);
         for (Pop3Item &item : s->items) {
-            EXPECT_EQ(item.receive, !remove) << item.n;
+            EXPECT_TRUE(item.receive) << item.n;
+            EXPECT_EQ(item.seen, remove) << item.n;
             item.remove = remove;
         }
         ASSERT_TRUE(s->Execute()) << statuses.join('\n').toStdString();
@@ -474,18 +475,18 @@ TEST_F(Pop3Dovecot, LettersLeftOnTheServerAreStoredOnceAcrossSessions)
     EXPECT_TRUE(s->finished());
     EXPECT_EQ(subjects(), QStringLiteral("letter 1;letter 2;letter 3"));
 
-    // The next session: the same letters are listed unmarked and nothing is stored again; a new
-    // letter is.
+    // The next session: the same letters are listed with both marks, as every letter is, and
+    // nothing is stored again; a new letter is.
     peer.addLetter(simpleLetter(4));
     ASSERT_TRUE(begin());
     ASSERT_EQ(s->items.size(), 4);
     for (const Pop3Item &item : s->items) {
         EXPECT_FALSE(item.uid.isEmpty());
-        EXPECT_EQ(item.receive, item.n == 4) << item.n;
+        EXPECT_TRUE(item.receive) << item.n;
+        EXPECT_TRUE(item.remove) << item.n;
+        EXPECT_EQ(item.seen, item.n != 4) << item.n;
     }
     leaveAll();
-    for (Pop3Item &item : s->items)
-        item.receive = true;  // even marked again by hand
     ASSERT_TRUE(s->Execute());
     EXPECT_EQ(subjects(), QStringLiteral("letter 1;letter 2;letter 3;letter 4"));
     EXPECT_EQ(peer.letterCount(), 4);

@@ -100,11 +100,11 @@ TEST_F(LetterProjectsTest, ComposerChangesTheListsInTheWindowAndTheStoreWritesEx
         choosePack(n, QString::fromUtf8(name));
         w.Projects->tbPacks_ButtonClick(QStringLiteral("Add"));
     }
-    // The chooser offers the packs of the project the composer was opened on.
+    // The chooser offers every pack, whatever project the composer was opened on.
     const QVariantMap chooser = lastDialog();
-    EXPECT_EQ(chooser.value("rProject").toString(), prj(QStringLiteral("Клиент")));
+    EXPECT_EQ(chooser.value("rProject").toString(), QString());
     EXPECT_FALSE(chooser.value("InsArcPrj").toBool());
-    EXPECT_EQ(chooser.value("prjFiltr").toInt(), int(CurPrj));
+    EXPECT_EQ(chooser.value("prjFiltr").toInt(), int(Allmsg));
     EXPECT_TRUE(chooser.value("ShowCancelButton").toBool());
     EXPECT_EQ(chooser.value("PackNumber").toInt(), 0);
     // A chosen pack goes to the top; the same pack twice is listed twice.

@@ -88,7 +88,7 @@ TEST_F(PackWin, DeletingAPackTakesItsRulesAlong)
 
 TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
 {
-    // The letter manager is asked to show each pack beside the project it was made in.
+    // The letter manager is asked to show each pack beside its top level, whatever its project.
     std::vector<std::tuple<QString, int, qint32>> managed;
     Perivo::setLetterManager([&](const QString &project, int root, qint32 pack) { managed.emplace_back(project, root, pack); });
     QVariantMap shown;
@@ -107,7 +107,7 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
               QStringLiteral("%1|1|%2|T").arg(n).arg(arc(QStringLiteral("Done"))));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QString::number(n));
     ASSERT_EQ(managed.size(), 1u);
-    EXPECT_EQ(managed[0], std::make_tuple(arc(QStringLiteral("Done")), 2, n));
+    EXPECT_EQ(managed[0], std::make_tuple(QString(), 0, n));
 
     // From a letter: the defaults reach the window; a second pack gets a new number. A window
     // ended from outside returns no name: nothing of that pack stays behind.
@@ -117,7 +117,7 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
     EXPECT_EQ(shown.value(QStringLiteral("Defaults")).toMap().value(QStringLiteral("From")).toString(), letter.From);
     EXPECT_TRUE(shown.value(QStringLiteral("LvwPrj")).toList().isEmpty());
     ASSERT_EQ(managed.size(), 2u);
-    EXPECT_EQ(managed[1], std::make_tuple(QString(), 0, n2));  // a pack of no project: the roots
+    EXPECT_EQ(managed[1], std::make_tuple(QString(), 0, n2));
     boxes->onDialog = [&](const QString &, const QVariantMap &args) {
         exec({QStringLiteral("INSERT INTO Rules (Subject, Pack_N) VALUES (\"s\", %1)").arg(args.value("PackNumber").toInt())});
         return QVariantMap{};

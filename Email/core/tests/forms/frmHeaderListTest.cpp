@@ -12,7 +12,10 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 
+#include "tests/support/UserInput.h"
+
 #include <QAction>
+#include <QtTest/QTest>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeView>
@@ -180,10 +183,15 @@ TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
         form.ToggleMark(row, 5);  // keep every letter on the server
     }
 
+    // Esc in the window is "? x": the session goes on.
     int cleared = 0;
     form.clearMainStatusPicture = [&] { ++cleared; };
-    form.cmdDelUnknown->click();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    UserInput::key(Qt::Key_Escape);
     EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_EQ(form.cmdCancel->Caption(), QStringLiteral("Пропуск"));
     for (int row = 1; row <= 3; ++row) {
         Forms::ListItem *it = form.ListView1->ListItems().Item(row);
         EXPECT_EQ(it->SubItemReportIcon(3), row == 2 ? QStringLiteral("UnCheck") : QStringLiteral("Check")) << row;

@@ -1,0 +1,343 @@
+// The letter list as a user sees it in the shown main window: which cells are drawn bold before
+// and after a letter is read, and the project filter's "Browse" button with the folder browser
+// answered, each pressed with real events.
+
+#include "Email/frmSortOk.h"
+#include "Email/tests/ListFixture.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Html/HtmlView.h"
+#include "Quenta/OpenFolderDlg.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFont>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+class ListMarksAndFilter : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        store(withAttachment("С вложением"), "Inbox", 1);
+        store(plain("Простое"), "Inbox", 2);
+        exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))", R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 1))",
+              R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (2, 0, "Проекты\Дом"))"});
+        TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+        form = std::make_unique<Email::MDIForm1>();
+        form->runLoad();
+        form->setProjectButtons();
+        form->prepareFilter();
+        form->Show();
+        form->resize(1200, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Form_Activate();
+    }
+    void press(const char *key) const { UserInput::press(form->tbPrj->Buttons().Item(QLatin1String(key))->widget()); }
+    QAbstractItemView *view() const { return form->ListView1->currentView(); }
+    // The row of the list showing subject, in the list's own model.
+    int rowOf(const QString &subject) const
+    {
+        const QModelIndex i = UserInput::rowWithText(view(), subject);
+        return i.isValid() ? i.row() : -1;
+    }
+    // Text bold, and the cells of the attachment mark and the pack name, as drawn.
+    QString boldCells(const QString &subject) const
+    {
+        const int row = rowOf(subject);
+        const auto bold = [&](int column) {
+            return view()->model()->index(row, column, view()->rootIndex()).data(Qt::FontRole).value<QFont>().bold() ? u'B'
+                                                                                                                   : u'-';
+        };
+        return QString(bold(0)) + bold(2) + bold(7) + bold(8);
+    }
+    double projectColumnWidth() const { return form->ListView1->ColumnHeaders().Item(2)->Width(); }
+    void chooseFolder(const QString &text) const
+    {
+        UserInput::clickRow(form->TreeView1, UserInput::rowWithText(form->TreeView1, text));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return form->TreeView1->SelectedItem()->Text() == text; }));
+    }
+    // The captions of each menu the arrow of a toolbar button opens, each closed again.
+    QList<QStringList> dropDownMenus(const char *key) const
+    {
+        QWidget *face = form->Toolbar1->Buttons().Item(QLatin1String(key))->widget();
+        QList<QStringList> menus;
+        QPointer<QWidget> last;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            if (!popup || popup == last)
+                return;
+            last = popup;
+            menus << UserInput::popupCaptions();
+            UserInput::closePopups();
+        });
+        look.start(20);
+        UserInput::click(face, QPoint(face->width() - 3, face->height() / 2));
+        UserInput::waitUntil([] { return false; }, 300);  // a second menu would open meanwhile
+        return menus;
+    }
+};
+
+TEST_F(ListMarksAndFilter, TheAttachmentMarkStaysBoldAndThePackNamePlainWhenTheLetterIsRead)
+{
+    press("AllMsg");
+    press("HidePackItems");  // pack names shown
+    ASSERT_EQ(column(9).join(u'|').count(QStringLiteral("Счета")), 1);
+    EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("BBB-")) << "unread";
+    EXPECT_EQ(column(8).join(u'|'), QStringLiteral("|+"));
+
+    // On view for three seconds: read, and only the text and the plain columns lose their bold.
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("С вложением")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return boldCells(QStringLiteral("С вложением")).startsWith(u'-'); }, 8000));
+    EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("--B-"));
+    EXPECT_EQ(rows("SELECT [Read] FROM Letters WHERE key=1", {"Read"}), QStringLiteral("T"));
+
+    // Listed again, the read letter keeps its bold mark; the unread one without attachment is
+    // bold but for its pack column.
+    press("NoPrj");
+    press("AllMsg");
+    EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("--B-"));
+    EXPECT_EQ(boldCells(QStringLiteral("Простое")), QStringLiteral("BBB-"));
+}
+
+TEST_F(ListMarksAndFilter, BrowseChoosesTheProjectShownAndCancelChangesNothing)
+{
+    press("AllMsg");
+    const QStringList all = column(1);
+
+    // Cancelled: the filter and the list stay.
+    TestEnv::boxes().answerDialog(OpenFolderDlg::kDialogName, {{QStringLiteral("Cancel"), true}});
+    press("Browse");
+    const QVariantMap asked = TestEnv::shownDialog(OpenFolderDlg::kDialogName);
+    ASSERT_FALSE(asked.isEmpty()) << "the folder browser was asked for";
+    EXPECT_EQ(asked.value(QStringLiteral("Title")).toString(), QStringLiteral("Выбор Составного проекта"));
+    EXPECT_EQ(column(1), all);
+    EXPECT_EQ(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->Value(), Forms::Button::tbrPressed);
+
+    // A project chosen: its letters only, "CurPrj" alone pressed.
+    TestEnv::boxes().answerDialog(OpenFolderDlg::kDialogName,
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Дом")}});
+    press("Browse");
+    EXPECT_EQ(form->txtPrj->Text(), QStringLiteral("Проекты\\Дом"));
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("Простое")});
+    for (const char *key : {"CurPrj", "NoPrj", "AllMsg"})
+        EXPECT_EQ(form->tbPrj->Buttons().Item(QLatin1String(key))->Value() == Forms::Button::tbrPressed,
+                  qstrcmp(key, "CurPrj") == 0)
+            << key;
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 1"));
+    // Back to all letters: the project column at the width it had when the list window loaded.
+    press("AllMsg");
+    EXPECT_NEAR(projectColumnWidth(), form->List->ColPrjDefwidth, 15);
+}
+
+} // namespace
+
+// The pack's properties are offered in the packs folder while it lists a pack, in no mail folder;
+// the arrow opens the one drawn menu.
+TEST_F(ListMarksAndFilter, NewPacksMenuOffersThePacksPropertiesInThePacksFolderOnly)
+{
+    press("AllMsg");
+    const QString props = QStringLiteral("Свойства Пачки");
+    struct Case {
+        const char *folder;
+        bool offered;
+    };
+    for (const Case &c : {Case{"Входящие", false}, Case{"Пачки", true}, Case{"Отправленные", false}}) {
+        SCOPED_TRACE(c.folder);
+        chooseFolder(QString::fromUtf8(c.folder));
+        const QList<QStringList> menus = dropDownMenus("NewPack");
+        ASSERT_EQ(menus.size(), 1) << "one menu per press of the arrow";
+        EXPECT_EQ(menus[0].contains(props), c.offered) << menus[0].join(u'|').toStdString();
+    }
+    exec({QStringLiteral("DELETE FROM Packs")});
+    chooseFolder(QStringLiteral("Пачки"));
+    EXPECT_FALSE(dropDownMenus("NewPack").value(0).contains(props)) << "no pack listed";
+}
+
+// "Отправить в Архив" on a letter in no project does nothing and says nothing; "Составной
+// проект ..." chosen while a sort run is under review files the letter and ends the review.
+TEST_F(ListMarksAndFilter, ListCommandsOnLettersInNoProjectAndDuringASortReview)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Сад"));
+    press("AllMsg");
+    press("HidePackItems");  // both letters listed
+    UserInput::click(form->txtPrj, form->txtPrj->rect().center());
+    UserInput::type(QStringLiteral("Проекты\\Дом"));
+    UserInput::key(Qt::Key_Return);
+    press("AllMsg");
+    form->txtPrj->setText(QStringLiteral("Проекты\\Дом"));  // all letters, the project still named
+    const auto rowAt = [&](const QString &subject) {
+        const QModelIndex i = UserInput::rowWithText(view(), subject);
+        return view()->visualRect(i).center();
+    };
+    const auto choose = [&](const QString &subject, const QString &item) {
+        UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
+        const QPoint at = view()->viewport()->mapTo(form->ListView1, rowAt(subject));
+        return UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form->ListView1, at, Qt::RightButton); }, {item});
+    };
+    EXPECT_EQ(choose(QStringLiteral("С вложением"), QStringLiteral("Отправить в Архив")), QString());
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown()[0].prompt.toStdString();
+
+    // A rule that files the letter with the attachment into the pack, and the review under way.
+    exec({R"(INSERT INTO Rules (N, Subject, Flags, Action, Pack_N) VALUES (1, "вложением", 2, 1, 1))"});
+    TestEnv::boxes().answerDialog(OpenFolderDlg::kDialogName,
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")}});
+    QString why = QStringLiteral("no review");
+    bool reviewEnded = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *panel = form->findChild<Email::frmSortOk *>();
+        if (!panel || !panel->isVisible() || why != u"no review")
+            return;
+        why = choose(QStringLiteral("Простое"), QStringLiteral("Составной проект ..."));
+        reviewEnded = !panel->isVisible();
+        if (!reviewEnded)
+            panel->cmdCancel->click();  // the test goes on
+    });
+    look.start(20);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Sort"))->widget());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return why != u"no review"; }));
+    EXPECT_EQ(why, QString());
+    EXPECT_TRUE(reviewEnded) << "the review panel stayed";
+    EXPECT_TRUE(form->TreeView1->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT [Obj ID] FROM Projects WHERE [Obj ID]=2 AND Project='Проекты\\Сад'")), 1);
+}
+
+// A letter of a pack opened from the packs folder (Shift+Enter on the pack): once its HTML body
+// has loaded, the caption still names the pack and the list has the keyboard.
+TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTheKeyboard)
+{
+    exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});  // found clean: the body opens by itself
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
+    QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
+    form->txtPrj->setFocus();  // the keyboard elsewhere meanwhile
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("С вложением")));
+    form->txtPrj->setFocus();
+    ASSERT_TRUE(complete.wait(20000) || complete.size() > 0);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Caption(), QStringLiteral("Почта [пачка \"Счета\"]"));
+    EXPECT_TRUE(view()->hasFocus() || form->ListView1->hasFocus() || form->ListView1->isAncestorOf(QApplication::focusWidget()))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
+// The letter view's restore button in the recycle bin, with a deleted pack chosen: the pack comes
+// back with its letter and the list keeps its place.
+TEST_F(ListMarksAndFilter, RestoringADeletedPacksLetterKeepsTheRecycleBinsPlace)
+{
+    // Three deleted packs, each with its letter in the recycle bin (listed as the packs alone).
+    store(plain("Третье"), "Inbox", 3);
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (2, "Акты"))", R"(INSERT INTO Packs (N, Name) VALUES (3, "Планы"))",
+          R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 2))", R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (3, 3))",
+          R"(UPDATE Packs SET Deleted = True)", R"(UPDATE Letters SET OldMailFolder = MailFolder, MailFolder = "Recycle")"});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Удалённые"));
+    ASSERT_EQ(column(1).size(), 3) << column(1).join(u'|').toStdString();
+    UserInput::clickRow(view(), view()->model()->index(1, 0, view()->rootIndex()));
+    Forms::ListItem *second = form->ListView1->ListItems().Item(2);
+    ASSERT_EQ(second->Icon(), QStringLiteral("Pack"));
+    const QString pack = second->Text();
+    ASSERT_TRUE(form->Text->cmdDel[1]->isVisible());
+    UserInput::press(form->Text->cmdDel[1]);
+    EXPECT_EQ(count(QStringLiteral("SELECT N FROM Packs WHERE Deleted = False")), 1);
+    ASSERT_EQ(column(1).size(), 2) << column(1).join(u'|').toStdString();
+    EXPECT_FALSE(column(1).contains(pack));
+    ASSERT_TRUE(form->ListView1->SelectedItem());
+    EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << "the place kept";
+}
+
+// "Ответить" answers an inbox letter, and in the packs folder the pack's letter when it was
+// received; the reply composer opens modally.
+TEST_F(ListMarksAndFilter, ReplyAnswersTheInboxLetterAndThePacksReceivedLetterModally)
+{
+    press("AllMsg");
+    const auto replies = [] {
+        QList<QVariantMap> out;
+        for (const auto &s : TestEnv::boxes().shown())
+            if (s.kind == Boxes::ScriptedBoxes::Kind::Dialog && s.prompt == u"NewLetter2")
+                out << s.arguments;
+        return out;
+    };
+    QWidget *re = form->Toolbar1->Buttons().Item(QStringLiteral("Re"))->widget();
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    UserInput::press(re);
+    ASSERT_EQ(replies().size(), 1);
+    EXPECT_EQ(replies().last().value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: Простое"));
+    EXPECT_EQ(replies().last().value(QStringLiteral("isModal")).toInt(), 1);
+
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    UserInput::press(re);
+    ASSERT_EQ(replies().size(), 2) << "the pack's letter lies in the inbox";
+    EXPECT_EQ(replies().last().value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: С вложением"));
+    EXPECT_EQ(replies().last().value(QStringLiteral("isModal")).toInt(), 1);
+
+    // A pack whose letter was sent is not answered.
+    exec({R"(UPDATE Letters SET MailFolder = "Sent" WHERE key = 1)"});
+    chooseFolder(QStringLiteral("Входящие"));
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    UserInput::press(re);
+    EXPECT_EQ(replies().size(), 2);
+}
+
+// "Сохранить на диск" and "Напечатать" with a pack chosen: its report saved as a web page
+// through "Сохранение Пачки", printed by the pack window unshown; a letter on its HTML tab is
+// printed as its page is drawn.
+TEST_F(ListMarksAndFilter, SaveAndPrintOfAPackAndOfALettersPage)
+{
+    exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});  // the body opens by itself
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    const QString page = TestEnv::home() + QStringLiteral("/Счета.htm");
+    Boxes::FileDialogAnswer save;
+    save.cancelled = false;
+    save.fileName = WinPath::fromNative(page);
+    TestEnv::boxes().answerFile(save);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget());
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Сохранение Пачки"));
+    const QByteArray saved = TestEnv::readFile(page);
+    EXPECT_TRUE(saved.contains("Hi")) << saved.left(400).toStdString();
+
+    TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Print"))->widget());
+    const QVariantMap pack = TestEnv::shownDialog(QStringLiteral("frmPack"));
+    ASSERT_FALSE(pack.isEmpty()) << "the pack window asked for";
+    EXPECT_EQ(pack.value(QStringLiteral("Mode")).toInt(), int(PrintMode));
+
+    // The letter of the pack, its HTML tab on show: the page is printed, not the text.
+    UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
+    QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("С вложением")));
+    ASSERT_TRUE(complete.size() > 0 || complete.wait(20000));
+    ASSERT_EQ(form->Text->SSTab1->Tab(), 1);
+    const QString pdf = TestEnv::home() + QStringLiteral("/letter.pdf");
+    TestEnv::boxes().answerFile(TestEnv::printToPdf(pdf));
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Print"))->widget());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(pdf).size() > 0; }, 30000));
+    // The page comes as the view drew it (a picture), the text printout as lines of text.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_FALSE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Hi")));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    EXPECT_GE(QString::fromUtf8(images.readAllStandardOutput()).count(u'\n'), 3) << "a heading, a rule and a picture";
+}
