@@ -7,6 +7,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/OpenFolderDlg.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
@@ -35,6 +36,14 @@ T *make(QWidget *parent, const QString &name, int index, double l, double t, dou
 }
 
 } // namespace
+
+// The picture of the web tab for the shell's own browser and for Internet Explorer: the
+// desktop's web-browser icon, else a drawn letter.
+QPixmap frmOptions::defaultWebPicture()
+{
+    return QPixmap::fromImage(IconExtract::themeIconOrLetter(
+        QStringLiteral("web-browser applications-internet internet-web-browser"), QStringLiteral("W"), 32));
+}
 
 frmOptions::frmOptions(QWidget *owner) : Forms::Form(QStringLiteral("frmOptions"), owner)
 {
@@ -362,6 +371,8 @@ void frmOptions::refresh()
     m_picWeb->clear();
     if (!m_state.BrowserPictureFile.isEmpty())
         cQuenta::instance().Icon_Extract(m_state.BrowserPictureFile, m_picWeb, IconSize::Icon32);
+    else if (m_state.BrowserPictureDefault)
+        m_picWeb->setPixmap(defaultWebPicture());
     if (m_txtHTMLSavePath->Text() != m_state.txtHTMLSavePath)
         m_txtHTMLSavePath->setText(m_state.txtHTMLSavePath);
     m_chkSaveIECache->setValue(m_state.chkSaveIECache ? 1 : 0);

@@ -6,6 +6,8 @@
 #include "Platform/Forms/Form.h"
 #include "Quenta/frmOptionsState.h"
 
+#include <QPixmap>
+
 #include <array>
 
 namespace Forms {
@@ -105,6 +107,7 @@ private:
     Forms::TextBox *m_txtBrowserPath = nullptr;
     Forms::CommandButton *m_cmdBrowseWebPath = nullptr;
     Forms::Label *m_picWeb = nullptr;
+    static QPixmap defaultWebPicture();
     Forms::TextBox *m_txtHTMLSavePath = nullptr;
     Forms::CommandButton *m_cmdBrowseHTMLSavePath = nullptr;
     Forms::CheckBox *m_chkSaveIECache = nullptr;

@@ -501,3 +501,24 @@ TEST_F(Windows, TheMailFrameChoosesTheSystemsMailClientAndShowsTheChosenOnesIcon
 }
 
 } // namespace
+
+namespace {
+
+// The web tab shows the default web picture for the shell's browser and Internet Explorer, and
+// the other browser's picture (none for a path that names no file) for "Другое".
+TEST_F(Windows, TheWebTabShowsTheDefaultWebPictureForTheBuiltInBrowsers)
+{
+    setRoots();
+    runOptions(3, [](Quenta::frmOptions *w) {
+        auto *picture = w->findChild<QLabel *>(QStringLiteral("picWeb"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());  // the shell's own browser, stored
+        UserInput::press(w->optWeb(2));
+        EXPECT_TRUE(picture->pixmap().isNull());
+        UserInput::press(w->optWeb(1));
+        EXPECT_FALSE(picture->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
