@@ -6,6 +6,8 @@
 #include "Quenta/Relatives.h"
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
+#include "Quenta/cUserCommand.h"
+#include "Platform/Forms/ImageList.h"
 #include "Quenta/frmArcProp.h"
 #include "Quenta/frmBrowse.h"
 #include "Quenta/frmOptions.h"
@@ -22,6 +24,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -517,6 +520,39 @@ TEST_F(Windows, TheWebTabShowsTheDefaultWebPictureForTheBuiltInBrowsers)
         EXPECT_TRUE(picture->pixmap().isNull());
         UserInput::press(w->optWeb(1));
         EXPECT_FALSE(picture->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The user commands' list shows each program's icon and fits its names; Down and Delete leave
+// the focus on the list.
+TEST_F(Windows, TheUserCommandsShowTheirIconsAndKeepTheFocusOnTheList)
+{
+    setRoots();
+    const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/редактор"), "#!/bin/sh\n"));
+    const QString longName = QStringLiteral("Редактор текстов с очень длинным названием команды");
+    cUserCommand first = cOptions().UserCommands(1);
+    first.setCaption(longName);
+    first.setCommand(program);
+    cUserCommand second = cOptions().UserCommands(2);
+    second.setCaption(QStringLiteral("Нет такой"));
+    second.setCommand(QStringLiteral("C:\\нет\\такой.exe"));
+    runOptions(1, [&](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        ASSERT_EQ(list->ListItems().Count(), 2);
+        EXPECT_EQ(list->ListItems().Item(1)->SmallIcon(), program);
+        EXPECT_TRUE(w->ImageList1 && w->ImageList1->Exists(program));
+        EXPECT_TRUE(list->ListItems().Item(2)->SmallIcon().isEmpty());
+        EXPECT_GE(list->ColumnWidthPixels(0), list->fontMetrics().horizontalAdvance(longName));
+        UserInput::press(w->cmdDown());
+        EXPECT_TRUE(list->currentView()->hasFocus());
+        EXPECT_EQ(list->ListItems().Item(2)->SmallIcon(), program);
+        UserInput::press(w->cmdDel());
+        EXPECT_TRUE(list->currentView()->hasFocus());
         w->cmdCancel()->click();
     });
 }
