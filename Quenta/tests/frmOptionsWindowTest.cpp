@@ -25,6 +25,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -555,6 +556,42 @@ TEST_F(Windows, TheUserCommandsShowTheirIconsAndKeepTheFocusOnTheList)
         EXPECT_TRUE(list->currentView()->hasFocus());
         w->cmdCancel()->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+// The filter row spans the comments box: the band as wide as its shown buttons (project
+// buttons for a projects root, the template button for the whole computer), the template box
+// the rest.
+TEST_F(Browser, TheFilterRowGivesTheTemplateBoxWhatTheButtonsLeave)
+{
+    for (const bool projects : {true, false}) {
+        QVariantMap args{{QStringLiteral("AppPath"), app}, {QStringLiteral("ShowPanelFiltr"), true}};
+        if (projects)
+            args.insert(QStringLiteral("Root"), root);
+        runBrowser(args, [&](Quenta::frmBrowse *w) {
+            QApplication::processEvents();
+            Forms::Toolbar *band = w->Toolbar1();
+            Forms::TextBox *templ = w->txtTemplate();
+            Forms::TextBox *comments = w->txtDirinfo();
+            int shown = 0;
+            for (int i = 1; i <= band->Buttons().Count(); ++i) {
+                Forms::Button *b = band->Buttons().Item(i);
+                if (!b->Visible())
+                    continue;
+                ++shown;
+                EXPECT_LE(b->Left() + b->Width(), band->Width() + 15) << b->Key().toStdString();
+            }
+            EXPECT_EQ(shown, projects ? 8 : 5);
+            EXPECT_NEAR(band->Width(), shown * band->ButtonWidth(), 15);
+            EXPECT_NEAR(templ->Left(), comments->Left(), 15);
+            EXPECT_NEAR(templ->Left() + templ->Width() + 45, band->Left(), 15);
+            EXPECT_NEAR(band->Left() + band->Width(), comments->Left() + comments->Width(), 15) << projects;
+            w->cmdCancel()->click();
+        });
+    }
 }
 
 } // namespace
