@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 
 #include <QAbstractButton>
@@ -517,6 +518,11 @@ void paintToolbar(QToolBar *bar)
     g.setColorAt(0, QColor(0xFA, 0xF9, 0xF5));
     g.setColorAt(1, Look::toolbar);
     p.fillRect(bar->rect(), g);
+    // A flat band asks for a single line around it.
+    if (auto *band = qobject_cast<Forms::Toolbar *>(bar); band && band->BorderStyle() == 1) {
+        p.setPen(Look::statusLine);
+        DrawRectOutline(p, bar->rect());
+    }
 }
 
 void paintToolButton(QToolButton *b)
@@ -540,6 +546,8 @@ void paintToolButton(QToolButton *b)
             face(p, r, Look::toolBorder, QColor(0xE1, 0xE6, 0xF0), QColor(0xE1, 0xE6, 0xF0), 2);
         else if (isHot)
             face(p, r, Look::toolBorder, Look::toolHot, Look::toolHot, 2);
+        else if (!b->autoRaise())
+            face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
     part(area, hot, pressed);
     if (split) {
