@@ -5,6 +5,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/OpenFolderDlg.h"
@@ -300,10 +301,14 @@ void frmOptions::connectEvents()
                 m_state.optWebClick(i);
             });
         });
-    // The right button on option 2 offers "Изменить имя".
+    // The right button on option 2 opens the context menu with "Изменить имя".
+    Forms::Menu *mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
+    mnuPop->setVisible(false);
+    Forms::Menu *rename = AddMenu(QStringLiteral("mnuRenameBrw"), QStringLiteral("Изменить имя"), mnuPop);
+    connect(rename, &Forms::Menu::Click, this, [this] { handle([&] { m_state.renameBrowser(); }); });
     m_optWeb[2]->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_optWeb[2], &QWidget::customContextMenuRequested, this, [this](const QPoint &) {
-        handle([&] { m_state.renameBrowser(); });
+    connect(m_optWeb[2], &QWidget::customContextMenuRequested, this, [this, mnuPop](const QPoint &) {
+        PopupMenu(mnuPop);
     });
     connect(m_txtBrowserPath, &Forms::TextBox::Change, this, [this] {
         handle([&] { m_state.setBrowserPath(m_txtBrowserPath->Text()); });

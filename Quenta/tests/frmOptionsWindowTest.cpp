@@ -595,3 +595,24 @@ TEST_F(Browser, TheFilterRowGivesTheTemplateBoxWhatTheButtonsLeave)
 }
 
 } // namespace
+
+namespace {
+
+// The right button on "Другое" opens the context menu; its "Изменить имя" renames the browser.
+TEST_F(Windows, TheOtherBrowserIsRenamedFromItsContextMenu)
+{
+    setRoots();
+    TestEnv::boxes().answerInput(QStringLiteral("Мой браузер"), QStringLiteral("альтернативного"));
+    runOptions(3, [](Quenta::frmOptions *w) {
+        Forms::OptionButton *other = w->optWeb(2);
+        const QString why = UserInput::chooseInPopupOpenedBy(
+            [other] { UserInput::click(other, QPoint(10, other->height() / 2), Qt::RightButton); },
+            {QStringLiteral("Изменить имя")});
+        EXPECT_EQ(why, QString());
+        EXPECT_EQ(other->Caption(), QStringLiteral("Мой браузер"));
+        w->cmdCancel()->click();
+    });
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace

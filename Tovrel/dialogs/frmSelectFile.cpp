@@ -268,6 +268,7 @@ void frmSelectFile::TreeView1_NodeClick(Forms::Node *node)
                                QStringLiteral("CloseFold"), QStringLiteral("CloseFold"));
     node->setExpanded(true);
     Vb::DoEvents();
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
 void frmSelectFile::moveRight()
