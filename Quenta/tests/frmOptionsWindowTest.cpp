@@ -616,3 +616,31 @@ TEST_F(Windows, TheOtherBrowserIsRenamedFromItsContextMenu)
 }
 
 } // namespace
+
+namespace {
+
+// A program chosen with "Обзор ..." becomes the new command's line and name, and its icon shows
+// beside the command box at once.
+TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
+{
+    setRoots();
+    const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/калькулятор"), "#!/bin/sh\n"));
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = program;
+    TestEnv::boxes().answerFile(picked);
+    runOptions(1, [&](Quenta::frmOptions *w) {
+        auto *icon = w->findChild<QLabel *>(QStringLiteral("Picture1"));
+        ASSERT_NE(icon, nullptr);
+        UserInput::press(w->cmdAdd());
+        EXPECT_TRUE(icon->pixmap().isNull());
+        UserInput::press(w->cmdBrowse());
+        EXPECT_EQ(w->txtCommand()->Text(), program);
+        EXPECT_EQ(w->txtNameCommand()->Text(), QStringLiteral("калькулятор"));
+        EXPECT_FALSE(icon->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
