@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 
 #include <QAbstractButton>
@@ -417,14 +418,46 @@ void paintTabBar(QTabBar *bar)
 
 // ---- List views ----
 
+// The border a list view asks for by its properties "BorderStyle" (0 none, 1 fixed single;
+// 1 when unset) and "Appearance" (0 flat, 1 three-dimensional; 0 when unset): nothing for a
+// flat list without a border, a one-pixel outline for a flat one with it, a bump edge for a
+// three-dimensional one with a border and a sunken edge without one.
 void paintListFrame(QWidget *view)
 {
     QPainter p(view);
-    p.setPen(Look::listBorder);
-    DrawRectOutline(p, view->rect());
     auto *list = qobject_cast<Forms::ListView *>(view->parentWidget());
-    p.setPen(list ? TranslateColor(list->BackColor()) : view->palette().color(QPalette::Base));
-    DrawRectOutline(p, view->rect().adjusted(1, 1, -1, -1));
+    const QVariant borderValue = list ? list->property("BorderStyle") : QVariant();
+    const QVariant appearanceValue = list ? list->property("Appearance") : QVariant();
+    const int border = borderValue.isValid() ? borderValue.toInt() : 1;
+    const int appearance = appearanceValue.isValid() ? appearanceValue.toInt() : 0;
+    const QColor back = list ? TranslateColor(list->BackColor()) : view->palette().color(QPalette::Base);
+    const QRect r = view->rect();
+    if (appearance == 0) {
+        if (border == 0)
+            return;
+        p.setPen(Look::listBorder);
+        DrawRectOutline(p, r);
+        p.setPen(back);
+        DrawRectOutline(p, r.adjusted(1, 1, -1, -1));
+        return;
+    }
+    // Two one-pixel rings, each lit at its top left or at its bottom right.
+    const auto ring = [&p](const QRect &q, const QColor &topLeft, const QColor &bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(q.topLeft(), q.topRight());
+        p.drawLine(q.topLeft(), q.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(q.bottomLeft(), q.bottomRight());
+        p.drawLine(q.topRight(), q.bottomRight());
+    };
+    const QColor light(Qt::white), dark = Look::listBorder;
+    if (border == 1) {
+        ring(r, light, dark);                          // raised outer ring
+        ring(r.adjusted(1, 1, -1, -1), dark, light);   // sunken inner ring
+    } else {
+        ring(r, dark, light);
+        ring(r.adjusted(1, 1, -1, -1), dark.darker(130), back);
+    }
 }
 
 void paintHeader(QHeaderView *header)
@@ -448,18 +481,29 @@ void paintHeader(QHeaderView *header)
         p.drawLine(r.right(), r.top() + 3, r.right(), r.bottom() - 4);
         if (!model)
             continue;
-        QRect text = r.adjusted(6, 0, -6, -3);
         const QIcon icon = model->headerData(logical, Qt::Horizontal, Qt::DecorationRole).value<QIcon>();
-        if (!icon.isNull()) {
-            const QSize is(16, 16);
-            p.drawPixmap(text.left(), r.top() + (r.height() - 3 - is.height()) / 2, icon.pixmap(is));
-            text.setLeft(text.left() + is.width() + 3);
-        }
         const int align = model->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
         const QString caption = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
-        p.setPen(Look::text);
         p.setFont(header->font());
-        p.drawText(text, (align & Qt::AlignHorizontal_Mask ? align & Qt::AlignHorizontal_Mask : Qt::AlignLeft) | Qt::AlignVCenter,
+        // The icon stands where the alignment puts the caption: at the left, just before a
+        // right-aligned caption, or centred with a centred one.
+        const int horizontal = align & Qt::AlignHorizontal_Mask;
+        const int tw = p.fontMetrics().horizontalAdvance(caption);
+        const QSize is = icon.isNull() ? QSize() : QSize(16, 16);
+        const int iw = is.width();
+        int offset = 3;
+        if (horizontal & Qt::AlignRight)
+            offset = r.width() - 6 - tw - iw;
+        else if (horizontal & Qt::AlignHCenter)
+            offset = (r.width() - 6 - iw - tw) / 2;
+        int inset = 3;
+        if (!icon.isNull()) {
+            inset = iw + 6;
+            p.drawPixmap(r.left() + offset, r.top() + (r.height() - 3 - is.height()) / 2, icon.pixmap(is));
+        }
+        const QRect text(QPoint(r.left() + inset, r.top()), QPoint(r.right() - 3, r.bottom() - 3));
+        p.setPen(Look::text);
+        p.drawText(text, (horizontal ? horizontal : int(Qt::AlignLeft)) | Qt::AlignVCenter,
                    p.fontMetrics().elidedText(caption, Qt::ElideRight, text.width()));
     }
 }
@@ -474,6 +518,11 @@ void paintToolbar(QToolBar *bar)
     g.setColorAt(0, QColor(0xFA, 0xF9, 0xF5));
     g.setColorAt(1, Look::toolbar);
     p.fillRect(bar->rect(), g);
+    // A flat band asks for a single line around it.
+    if (auto *band = qobject_cast<Forms::Toolbar *>(bar); band && band->BorderStyle() == 1) {
+        p.setPen(Look::statusLine);
+        DrawRectOutline(p, bar->rect());
+    }
 }
 
 void paintToolButton(QToolButton *b)
@@ -497,6 +546,8 @@ void paintToolButton(QToolButton *b)
             face(p, r, Look::toolBorder, QColor(0xE1, 0xE6, 0xF0), QColor(0xE1, 0xE6, 0xF0), 2);
         else if (isHot)
             face(p, r, Look::toolBorder, Look::toolHot, Look::toolHot, 2);
+        else if (!b->autoRaise())
+            face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
     part(area, hot, pressed);
     if (split) {

@@ -207,6 +207,12 @@ void frmBrowse::layout()
     const double filterTop = m_txtDirinfo->Top() + m_txtDirinfo->Height() + 45;
     m_txtTemplate->setTop(filterTop);
     m_toolbar1->setTop(filterTop);
+    // The filter row spans the comments box: the template box takes what the buttons leave.
+    const double rowLeft = m_txtDirinfo->Left();
+    const double templateW = std::max(300.0, m_txtDirinfo->Width() - m_toolbar1->Width() - 45);
+    m_txtTemplate->setLeft(rowLeft);
+    m_txtTemplate->setWidth(templateW);
+    m_toolbar1->setLeft(rowLeft + templateW + 45);
     m_lblFiltr->setTop(filterTop);
     m_cmdOK->setTop(m_txtDirinfo->Top());
     m_cmdCancel->setTop(m_cmdOK->Top() + m_cmdOK->Height() + 60);
@@ -222,6 +228,12 @@ void frmBrowse::activate()
     for (const char *k : {"Work", "Plans", "Relative", "Package"})
         m_toolbar1->Buttons().Item(QString::fromLatin1(k))->setVisible(projects);
     m_toolbar1->Buttons().Item(QStringLiteral("UseTemplSubfld"))->setVisible(!projects);
+    // The band as wide as its shown buttons; the template box gets the rest (layout).
+    int shown = 0;
+    for (int i = 1; i <= m_toolbar1->Buttons().Count(); ++i)
+        if (m_toolbar1->Buttons().Item(i)->Visible())
+            ++shown;
+    m_toolbar1->setWidth(shown * m_toolbar1->ButtonWidth());
     RefreshFilterButtons();
     layout();
     TreeView1_DblClick();

@@ -3,15 +3,20 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/OpenFolderDlg.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 namespace Quenta {
 
@@ -35,6 +40,14 @@ T *make(QWidget *parent, const QString &name, int index, double l, double t, dou
 }
 
 } // namespace
+
+// The picture of the web tab for the shell's own browser and for Internet Explorer: the
+// desktop's web-browser icon, else a drawn letter.
+QPixmap frmOptions::defaultWebPicture()
+{
+    return QPixmap::fromImage(IconExtract::themeIconOrLetter(
+        QStringLiteral("web-browser applications-internet internet-web-browser"), QStringLiteral("W"), 32));
+}
 
 frmOptions::frmOptions(QWidget *owner) : Forms::Form(QStringLiteral("frmOptions"), owner)
 {
@@ -97,6 +110,13 @@ void frmOptions::build()
     m_list->setLabelEdit(1);
     m_list->ColumnHeaders().Add(0, {}, QStringLiteral("Команда"), 2500);
     m_list->ColumnHeaders().Add(0, {}, QStringLiteral("Путь"), 3500);
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    ImageList1->setImageWidth(16);
+    ImageList1->setImageHeight(16);
+    ImageList1->Add(QStringLiteral("Any_File"), Forms::Picture(QPixmap::fromImage(
+                                                     IconExtract::themeIconOrLetter(QStringLiteral("text-x-generic"), {}, 16))));
+    m_list->setIcons(ImageList1);
+    m_list->setSmallIcons(ImageList1);
     m_cmdAdd = make<Forms::CommandButton>(p1, QStringLiteral("cmdAdd"), -1, 6400, 300, 1200, 375);
     m_cmdAdd->setCaption(QStringLiteral("Добавить"));
     m_cmdDel = make<Forms::CommandButton>(p1, QStringLiteral("cmdDel"), -1, 6400, 750, 1200, 375);
@@ -241,9 +261,18 @@ void frmOptions::connectEvents()
         handle([&] { m_state.add(); });
         m_txtName->SetFocus();
     });
-    connect(m_cmdDel, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.del(); }); });
-    connect(m_cmdUp, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.up(); }); });
-    connect(m_cmdDown, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.down(); }); });
+    connect(m_cmdDel, &Forms::CommandButton::Click, this, [this] {
+        handle([&] { m_state.del(); });
+        m_list->setFocus();
+    });
+    connect(m_cmdUp, &Forms::CommandButton::Click, this, [this] {
+        handle([&] { m_state.up(); });
+        m_list->setFocus();
+    });
+    connect(m_cmdDown, &Forms::CommandButton::Click, this, [this] {
+        handle([&] { m_state.down(); });
+        m_list->setFocus();
+    });
     connect(m_cmdBrowse, &Forms::CommandButton::Click, this, [this] { browseCommand(); });
 
     auto check = [this](Forms::CheckBox *box, bool frmOptionsState::*field) {
@@ -272,10 +301,14 @@ void frmOptions::connectEvents()
                 m_state.optWebClick(i);
             });
         });
-    // The right button on option 2 offers "Изменить имя".
+    // The right button on option 2 opens the context menu with "Изменить имя".
+    Forms::Menu *mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
+    mnuPop->setVisible(false);
+    Forms::Menu *rename = AddMenu(QStringLiteral("mnuRenameBrw"), QStringLiteral("Изменить имя"), mnuPop);
+    connect(rename, &Forms::Menu::Click, this, [this] { handle([&] { m_state.renameBrowser(); }); });
     m_optWeb[2]->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_optWeb[2], &QWidget::customContextMenuRequested, this, [this](const QPoint &) {
-        handle([&] { m_state.renameBrowser(); });
+    connect(m_optWeb[2], &QWidget::customContextMenuRequested, this, [this, mnuPop](const QPoint &) {
+        PopupMenu(mnuPop);
     });
     connect(m_txtBrowserPath, &Forms::TextBox::Change, this, [this] {
         handle([&] { m_state.setBrowserPath(m_txtBrowserPath->Text()); });
@@ -314,6 +347,20 @@ void frmOptions::connectEvents()
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_state.DlgCancel = true; });
 }
 
+bool frmOptions::hasCommandIcon(const QString &key)
+{
+    if (key.isEmpty())
+        return false;
+    if (ImageList1->Exists(key))
+        return true;
+    // One image per command text; a program whose icon cannot be had shows none.
+    QImage icon;
+    if (!cQuenta::instance().Icon_Extract2(key, icon, IconSize::Icon16) || icon.isNull())
+        return false;
+    ImageList1->Add(key, Forms::Picture(QPixmap::fromImage(icon)));
+    return true;
+}
+
 void frmOptions::refresh()
 {
     m_sync = true;
@@ -329,9 +376,11 @@ void frmOptions::refresh()
     Forms::ListItemCollection &items = m_list->ListItems();
     items.Clear();
     for (const auto &c : m_state.Commands) {
-        Forms::ListItem *item = items.Add(0, {}, c.Caption);
+        Forms::ListItem *item = hasCommandIcon(c.IconKey) ? items.Add(0, {}, c.Caption, c.IconKey, c.IconKey)
+                                                          : items.Add(0, {}, c.Caption);
         item->setSubItems(1, c.Line);
     }
+    Lvwscroll::instance().SetMaxColWidth(m_list);
     if (m_state.Selected >= 0 && m_state.Selected < items.Count())
         m_list->setSelectedItem(items.Item(m_state.Selected + 1));
     if (m_txtName->Text() != m_state.txtNameCommand)
@@ -362,6 +411,8 @@ void frmOptions::refresh()
     m_picWeb->clear();
     if (!m_state.BrowserPictureFile.isEmpty())
         cQuenta::instance().Icon_Extract(m_state.BrowserPictureFile, m_picWeb, IconSize::Icon32);
+    else if (m_state.BrowserPictureDefault)
+        m_picWeb->setPixmap(defaultWebPicture());
     if (m_txtHTMLSavePath->Text() != m_state.txtHTMLSavePath)
         m_txtHTMLSavePath->setText(m_state.txtHTMLSavePath);
     m_chkSaveIECache->setValue(m_state.chkSaveIECache ? 1 : 0);

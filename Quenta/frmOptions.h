@@ -6,12 +6,15 @@
 #include "Platform/Forms/Form.h"
 #include "Quenta/frmOptionsState.h"
 
+#include <QPixmap>
+
 #include <array>
 
 namespace Forms {
 class CheckBox;
 class CommandButton;
 class Frame;
+class ImageList;
 class Label;
 class ListView;
 class OptionButton;
@@ -50,6 +53,8 @@ public:
     Forms::CommandButton *cmdUp() const { return m_cmdUp; }
     Forms::CommandButton *cmdDown() const { return m_cmdDown; }
     Forms::CommandButton *cmdBrowse() const { return m_cmdBrowse; }
+    // The commands' 16-pixel icons by command text, with the built-in "Any_File".
+    Forms::ImageList *ImageList1 = nullptr;
     Forms::CheckBox *Check1() const { return m_check1; }
     Forms::CheckBox *Check2() const { return m_check2; }
     Forms::CheckBox *chkFolderSize() const { return m_chkFolderSize; }
@@ -105,6 +110,9 @@ private:
     Forms::TextBox *m_txtBrowserPath = nullptr;
     Forms::CommandButton *m_cmdBrowseWebPath = nullptr;
     Forms::Label *m_picWeb = nullptr;
+    static QPixmap defaultWebPicture();
+    // Whether ImageList1 holds the 16-pixel icon of the command text key (taken when missing).
+    bool hasCommandIcon(const QString &key);
     Forms::TextBox *m_txtHTMLSavePath = nullptr;
     Forms::CommandButton *m_cmdBrowseHTMLSavePath = nullptr;
     Forms::CheckBox *m_chkSaveIECache = nullptr;

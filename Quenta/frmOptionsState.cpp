@@ -709,7 +709,8 @@ void frmOptionsState::browsedCommand(const QString &file)
         cShell().GetShellLinkInfo(file, exe, work, args, icon, iconIdx, show);
         line = args.isEmpty() ? exe : exe + u' ' + args;
     }
-    txtCommand = line;
+    // Set as the box's change sets it (its icon box included), then taken as by Enter.
+    setCommandText(line);
     commandEnter();
     if (txtNameCommand.isEmpty()) {
         txtNameCommand = cQuenta::instance().file_name(fileTitle(file));

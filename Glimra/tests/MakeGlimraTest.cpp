@@ -1,5 +1,6 @@
 #include "Glimra/GlimraDraw.h"
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PictureBox.h"
@@ -507,6 +508,75 @@ TEST(GlimraHelpers, ColoursAndPackedPositions)
     const QImage masked = GlimraDraw::MaskedImage(img, QColor(192, 192, 192));
     EXPECT_EQ(qAlpha(masked.pixel(0, 0)), 0);
     EXPECT_EQ(masked.pixelColor(1, 0), QColor(1, 2, 3));
+}
+
+} // namespace
+
+namespace {
+
+// The themed border follows the list's BorderStyle and Appearance.
+TEST_F(Themed, TheListBorderFollowsItsStyleAndAppearance)
+{
+    struct Case {
+        int border, appearance;
+        bool outline;       // the one-pixel outline in the border colour
+        bool litTopLeft;    // the outer ring white at the top left (a bump)
+        bool darkTopLeft;   // the outer ring dark at the top left, white at the bottom right (sunken)
+    } cases[] = {
+        {0, 0, false, false, false},
+        {1, 0, true, false, false},
+        {1, 1, false, true, false},
+        {0, 1, false, false, true},
+    };
+    for (const Case &c : cases) {
+        auto *list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+        list->setGeometry(0, 0, 200, 100);
+        list->setView(Forms::ListView::lvwReport);
+        list->setProperty("BorderStyle", c.border);
+        list->setProperty("Appearance", c.appearance);
+        window.show();
+        MakeGlimra::instance().MakeXPListview(list);
+        const QImage view = shot(list->reportView());
+        const QColor corner = view.pixelColor(0, 0), far = view.pixelColor(view.width() - 1, view.height() - 1);
+        EXPECT_EQ(corner == GlimraDraw::Look::listBorder && far == GlimraDraw::Look::listBorder, c.outline) << c.border << c.appearance;
+        EXPECT_EQ(corner == QColor(Qt::white) && far == GlimraDraw::Look::listBorder, c.litTopLeft) << c.border << c.appearance;
+        EXPECT_EQ(corner == GlimraDraw::Look::listBorder && far == QColor(Qt::white), c.darkTopLeft) << c.border << c.appearance;
+        delete list;
+    }
+}
+
+// A column's icon stands by its caption as the column's alignment puts it.
+TEST_F(Themed, TheColumnIconStandsWhereTheAlignmentPutsTheCaption)
+{
+    auto *icons = new Forms::ImageList(QStringLiteral("ImageList1"), &window);
+    icons->Add(QStringLiteral("red"), Forms::Picture(solid(16, 16, Qt::red)));
+    struct Case {
+        int alignment;
+        const char *name;
+    } cases[] = {{0, "left"}, {1, "right"}, {2, "centre"}};
+    for (const Case &c : cases) {
+        auto *list = new Forms::ListView(&window, QStringLiteral("ListView1"));
+        list->setGeometry(0, 0, 300, 100);
+        list->setView(Forms::ListView::lvwReport);
+        list->setColumnHeaderIcons(icons);
+        list->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 3000, c.alignment, QStringLiteral("red"));
+        window.show();
+        MakeGlimra::instance().MakeXPListview(list);
+        QHeaderView *header = list->reportView()->header();
+        const QImage shown = shot(header->viewport());
+        int firstRed = -1;
+        for (int x = 0; x < shown.width() && firstRed < 0; ++x)
+            for (int y = 0; y < shown.height(); ++y)
+                if (shown.pixelColor(x, y) == QColor(Qt::red)) {
+                    firstRed = x;
+                    break;
+                }
+        const int w = header->sectionSize(0);
+        const int tw = header->fontMetrics().horizontalAdvance(QStringLiteral("Имя"));
+        const int expected = c.alignment == 0 ? 3 : c.alignment == 1 ? w - 6 - tw - 16 : (w - 6 - 16 - tw) / 2;
+        EXPECT_NEAR(firstRed - header->sectionViewportPosition(0), expected, 1) << c.name;
+        delete list;
+    }
 }
 
 } // namespace

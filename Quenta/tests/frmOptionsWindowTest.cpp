@@ -6,6 +6,8 @@
 #include "Quenta/Relatives.h"
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"
+#include "Quenta/cUserCommand.h"
+#include "Platform/Forms/ImageList.h"
 #include "Quenta/frmArcProp.h"
 #include "Quenta/frmBrowse.h"
 #include "Quenta/frmOptions.h"
@@ -22,6 +24,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -515,6 +519,145 @@ TEST_F(Windows, TheMailFrameChoosesTheSystemsMailClientAndShowsTheChosenOnesIcon
     qint32 index = 0;
     ASSERT_TRUE(QuentaSettings::GetDefaultMailClient(command, icon, index, name));
     EXPECT_TRUE(command.startsWith(u'"' + mailer + u'"')) << command.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The web tab shows the default web picture for the shell's browser and Internet Explorer, and
+// the other browser's picture (none for a path that names no file) for "Другое".
+TEST_F(Windows, TheWebTabShowsTheDefaultWebPictureForTheBuiltInBrowsers)
+{
+    setRoots();
+    runOptions(3, [](Quenta::frmOptions *w) {
+        auto *picture = w->findChild<QLabel *>(QStringLiteral("picWeb"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());  // the shell's own browser, stored
+        UserInput::press(w->optWeb(2));
+        EXPECT_TRUE(picture->pixmap().isNull());
+        UserInput::press(w->optWeb(1));
+        EXPECT_FALSE(picture->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The user commands' list shows each program's icon and fits its names; Down and Delete leave
+// the focus on the list.
+TEST_F(Windows, TheUserCommandsShowTheirIconsAndKeepTheFocusOnTheList)
+{
+    setRoots();
+    const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/редактор"), "#!/bin/sh\n"));
+    const QString longName = QStringLiteral("Редактор текстов с очень длинным названием команды");
+    cUserCommand first = cOptions().UserCommands(1);
+    first.setCaption(longName);
+    first.setCommand(program);
+    cUserCommand second = cOptions().UserCommands(2);
+    second.setCaption(QStringLiteral("Нет такой"));
+    second.setCommand(QStringLiteral("C:\\нет\\такой.exe"));
+    runOptions(1, [&](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        ASSERT_EQ(list->ListItems().Count(), 2);
+        EXPECT_EQ(list->ListItems().Item(1)->SmallIcon(), program);
+        EXPECT_TRUE(w->ImageList1 && w->ImageList1->Exists(program));
+        EXPECT_TRUE(list->ListItems().Item(2)->SmallIcon().isEmpty());
+        EXPECT_GE(list->ColumnWidthPixels(0), list->fontMetrics().horizontalAdvance(longName));
+        UserInput::press(w->cmdDown());
+        EXPECT_TRUE(list->currentView()->hasFocus());
+        EXPECT_EQ(list->ListItems().Item(2)->SmallIcon(), program);
+        UserInput::press(w->cmdDel());
+        EXPECT_TRUE(list->currentView()->hasFocus());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The filter row spans the comments box: the band as wide as its shown buttons (project
+// buttons for a projects root, the template button for the whole computer), the template box
+// the rest.
+TEST_F(Browser, TheFilterRowGivesTheTemplateBoxWhatTheButtonsLeave)
+{
+    for (const bool projects : {true, false}) {
+        QVariantMap args{{QStringLiteral("AppPath"), app}, {QStringLiteral("ShowPanelFiltr"), true}};
+        if (projects)
+            args.insert(QStringLiteral("Root"), root);
+        runBrowser(args, [&](Quenta::frmBrowse *w) {
+            QApplication::processEvents();
+            Forms::Toolbar *band = w->Toolbar1();
+            Forms::TextBox *templ = w->txtTemplate();
+            Forms::TextBox *comments = w->txtDirinfo();
+            int shown = 0;
+            for (int i = 1; i <= band->Buttons().Count(); ++i) {
+                Forms::Button *b = band->Buttons().Item(i);
+                if (!b->Visible())
+                    continue;
+                ++shown;
+                EXPECT_LE(b->Left() + b->Width(), band->Width() + 15) << b->Key().toStdString();
+            }
+            EXPECT_EQ(shown, projects ? 8 : 5);
+            EXPECT_NEAR(band->Width(), shown * band->ButtonWidth(), 15);
+            EXPECT_NEAR(templ->Left(), comments->Left(), 15);
+            EXPECT_NEAR(templ->Left() + templ->Width() + 45, band->Left(), 15);
+            EXPECT_NEAR(band->Left() + band->Width(), comments->Left() + comments->Width(), 15) << projects;
+            w->cmdCancel()->click();
+        });
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The right button on "Другое" opens the context menu; its "Изменить имя" renames the browser.
+TEST_F(Windows, TheOtherBrowserIsRenamedFromItsContextMenu)
+{
+    setRoots();
+    TestEnv::boxes().answerInput(QStringLiteral("Мой браузер"), QStringLiteral("альтернативного"));
+    runOptions(3, [](Quenta::frmOptions *w) {
+        Forms::OptionButton *other = w->optWeb(2);
+        const QString why = UserInput::chooseInPopupOpenedBy(
+            [other] { UserInput::click(other, QPoint(10, other->height() / 2), Qt::RightButton); },
+            {QStringLiteral("Изменить имя")});
+        EXPECT_EQ(why, QString());
+        EXPECT_EQ(other->Caption(), QStringLiteral("Мой браузер"));
+        w->cmdCancel()->click();
+    });
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A program chosen with "Обзор ..." becomes the new command's line and name, and its icon shows
+// beside the command box at once.
+TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
+{
+    setRoots();
+    const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bin/калькулятор"), "#!/bin/sh\n"));
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = program;
+    TestEnv::boxes().answerFile(picked);
+    runOptions(1, [&](Quenta::frmOptions *w) {
+        auto *icon = w->findChild<QLabel *>(QStringLiteral("Picture1"));
+        ASSERT_NE(icon, nullptr);
+        UserInput::press(w->cmdAdd());
+        EXPECT_TRUE(icon->pixmap().isNull());
+        UserInput::press(w->cmdBrowse());
+        EXPECT_EQ(w->txtCommand()->Text(), program);
+        EXPECT_EQ(w->txtNameCommand()->Text(), QStringLiteral("калькулятор"));
+        EXPECT_FALSE(icon->pixmap().isNull());
+        w->cmdCancel()->click();
+    });
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 

@@ -90,6 +90,10 @@ frmSelectFile::frmSelectFile(Forms::ImageList *images, QWidget *owner)
 
     connect(this, &Forms::Form::Load, this, &frmSelectFile::onLoad);
     connect(this, &Forms::Form::Resize, this, &frmSelectFile::onResize);
+    connect(this, &Forms::Form::Activate, this, [this] {
+        FileListToTop();
+        ListView1->setFocus();
+    });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
         Cancel = true;
         stIndex = 0;
@@ -107,7 +111,26 @@ frmSelectFile::frmSelectFile(Forms::ImageList *images, QWidget *owner)
         if (KeyCode == Forms::vbKeyF1 + 4 && Shift == 0)
             moveRight();
     });
-    connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &, int) { IconsForVisibleItems(); });
+    connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &KeyCode, int) {
+        switch (KeyCode) {
+        case Forms::vbKeyEnd:
+        case Forms::vbKeyRight:
+        case Forms::vbKeyDown:
+        case Forms::vbKeyPageDown:
+            IconsForVisibleItems();
+            break;
+        case Forms::vbKeyHome:
+        case Forms::vbKeyLeft:
+        case Forms::vbKeyUp:
+        case Forms::vbKeyPageUp:
+            if (Forms::ListItem *item = ListView1->SelectedItem())
+                item->EnsureVisible();
+            break;
+        default:
+            break;
+        }
+        Lvwscroll::instance().SetMaxColWidth(ListView1);
+    });
     connect(ListView1, &Forms::ListView::Scroll, this, [this] {
         IconsForVisibleItems();
         Lvwscroll::instance().SetMaxColWidth(ListView1);
@@ -194,12 +217,22 @@ void frmSelectFile::Dir1_Change()
         ListView1->ListItems().Add(0, {}, name, key, key);
     }
     ListView1->setSorted(true);
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
     stIndex = 0;
-    if (ListView1->ListItems().Count() > 0) {
-        ListView1->ListItems().Item(1)->EnsureVisible();
-        IconsForVisibleItems();
-    }
+    FileListToTop();
     setMousePointer(0);
+}
+
+void frmSelectFile::FileListToTop()
+{
+    if (ListView1->ListItems().Count() == 0)
+        return;
+    ListView1->ListItems().Item(1)->EnsureVisible();
+    // As the Home key does: the focus and the selection move to the first item alone.
+    ListView1->setSelectedItem(nullptr);
+    ListView1->setSelectedItem(ListView1->ListItems().Item(1));
+    IconsForVisibleItems();
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
 void frmSelectFile::IconsForVisibleItems()
@@ -235,6 +268,7 @@ void frmSelectFile::TreeView1_NodeClick(Forms::Node *node)
                                QStringLiteral("CloseFold"), QStringLiteral("CloseFold"));
     node->setExpanded(true);
     Vb::DoEvents();
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
 void frmSelectFile::moveRight()
@@ -248,6 +282,7 @@ void frmSelectFile::moveRight()
         WorkProp::SetItemFileIcon(ListView2->ListItems().Count(), m_dir1Path, ListView2);
         item->setSelected(false);
     }
+    Lvwscroll::instance().SetMaxColWidth(ListView2);
 }
 
 void frmSelectFile::moveLeft()
@@ -255,6 +290,7 @@ void frmSelectFile::moveLeft()
     for (int i = ListView2->ListItems().Count(); i >= 1; --i)
         if (ListView2->ListItems().Item(i)->Selected())
             ListView2->ListItems().Remove(i);
+    Lvwscroll::instance().SetMaxColWidth(ListView2);
 }
 
 void frmSelectFile::cmdOK_Click()
@@ -297,7 +333,11 @@ void frmSelectFile::onResize()
         // The band fills its box and holds its two buttons one above the other.
         Toolbar1->setGeometry(picture1->rect());
     }
+    if (auto *label1 = Controls<Forms::Label>(QStringLiteral("Label1")))
+        label1->setLeft(ListView2->Left());
     IconsForVisibleItems();
+    Vb::DoEvents();
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
 } // namespace Dialogs

@@ -38,6 +38,9 @@ public:
     void cmdCancel_Click();
     // Gives the items now visible (from stIndex on) their file icons.
     void IconsForVisibleItems();
+    // The full list's first item selected and current, the visible items' icons, the column
+    // fitted (after every filling and on activation).
+    void FileListToTop();
     // The names chosen, in list order.
     QStringList chosen() const;
     QString nodeFolder(Forms::Node *node) const;

@@ -804,6 +804,28 @@ void Form1::frame2StandardWidth()
     m_lv[1]->setWidth(std::max(0.0, m_lv[1]->Width() + w - f2w0));
 }
 
+void Form1::resizeIconPass(int panel)
+{
+    // The rows a larger panel shows get their icons now; a listing under way or a finished pass
+    // has nothing to add.
+    PanelState &ps = m_panels->panel[size_t(panel)];
+    Forms::ListView *lv = m_lv[panel];
+    if (ps.iconStop || ps.iconDone || ps.iconStart < 1 || ps.iconStart > lv->ListItems().Count())
+        return;
+    // Only when the row where the pass stopped has come into the pass's reach.
+    const QSize client = lv->ClientSizePixels();
+    const QRect next = lv->ItemRect(lv->ListItems().Item(ps.iconStart));
+    if (next.left() > client.width() * 1.25 || next.top() > client.height() * 1.25)
+        return;
+    // The status text the user saw (a row's name under the pointer) comes back after the pass.
+    Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
+    const QString shown = status->Text();
+    bool large = false, small = false;
+    m_panels->GetPanelIconSize(panel, large, small);
+    m_panels->UpdateIcons2(panel, small, large, ps.iconStart);
+    status->setText(shown);
+}
+
 void Form1::Form_Resize()
 {
     if (m_inResize || !m_lv[1])
@@ -854,8 +876,10 @@ void Form1::Form_Resize()
                 m_frame2->setWidth(w);
                 m_lv[4]->setWidth(std::max(0.0, m_frame2->Width() - m_lv[4]->Left()));
             }
-            if (m_state.IconExtractFlag)
+            if (m_state.IconExtractFlag) {
+                resizeIconPass(4);
                 Lvwscroll::instance().SetMaxColWidth(m_lv[4]);
+            }
         } else {
             const double w = innerW - m_lv[1]->Left();
             if (w > 0)
@@ -868,8 +892,10 @@ void Form1::Form_Resize()
         const double w = outerW - others - 200;
         if (w > 0)
             m_status->Panels().Item(1)->setWidth(w);
-        if (m_state.IconExtractFlag)
+        if (m_state.IconExtractFlag) {
+            resizeIconPass(1);
             Lvwscroll::instance().SetMaxColWidth(m_lv[1]);
+        }
         // Each panel's background fitted again to its new size; an archive, an FTP site or the
         // cache keeps what it shows.
         for (int n = 1; n <= 4; ++n) {

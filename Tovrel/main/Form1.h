@@ -170,6 +170,8 @@ private:
     void applyLayoutSettings();
     // Toolbar1 in the settings' style, a flat one with a single-line border.
     void applyToolbarStyle();
+    // The icon pass of panel 1 or 4 from where it stopped, for the rows a resize brought into view.
+    void resizeIconPass(int panel);
     void caption(const QString &text);
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
     void wirePanels();

@@ -9,6 +9,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 #include "Quenta/NetworkConnections.h"
 #include "Quenta/tests/FakeNetwork.h"
 #include "Druve/BrowseArchivesReader.h"
@@ -20,6 +21,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -273,13 +275,16 @@ TEST(frmSelectFile, GathersNamesFromTheFolderTree)
     Forms::Node *top = p.TreeView1->Nodes().Item(QStringLiteral("N1"));
     ASSERT_EQ(childTexts(top), QStringList({QStringLiteral("Sub")}));
 
+    // The list starts with its first file selected; the second one is chosen instead.
+    EXPECT_TRUE(p.ListView1->ListItems().Item(1)->Selected());
+    p.ListView1->ListItems().Item(1)->setSelected(false);
     p.ListView1->ListItems().Item(2)->setSelected(true);
     p.moveRight();
     p.ListView1->ListItems().Item(2)->setSelected(true);
     p.moveRight();  // the same name twice stands twice
     p.TreeView1_NodeClick(top->Child());
     ASSERT_EQ(p.ListView1->ListItems().Count(), 1);
-    p.ListView1->ListItems().Item(1)->setSelected(true);
+    EXPECT_TRUE(p.ListView1->ListItems().Item(1)->Selected());
     p.moveRight();
     p.moveRight();  // nothing selected: nothing added
     EXPECT_EQ(p.chosen(), QStringList({QStringLiteral("b.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
@@ -379,3 +384,51 @@ TEST(frmBrowse, OpensTheFoldersOfAZipArchive)
     b.TreeView1_DblClick();
     EXPECT_EQ(b.TreeView1->Nodes().Count(), count);
 }
+
+namespace {
+
+// The picker opens with its full list focused on the first file, selected; a folder chosen in
+// the tree is listed the same way.
+TEST(frmSelectFile, TheFullListStartsAtItsFirstFileSelectedAndFocused)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("W"));
+    TestEnv::writeFile(QStringLiteral("W/b.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("W/a.doc"), "x");
+    TestEnv::writeFile(QStringLiteral("W/Sub/d.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("W/Sub/c-with-a-rather-long-name-for-its-column.txt"), "x");
+    frmSelectFile p;
+    p.Path = win(root);
+    p.Show();
+    p.activateWindow();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &p; }));
+    QApplication::processEvents();
+    auto selected = [](Forms::ListView *lv) {
+        QStringList out;
+        for (Forms::ListItem *item : lv->ListItems())
+            if (item->Selected())
+                out << item->Text();
+        return out;
+    };
+    EXPECT_EQ(selected(p.ListView1), QStringList{QStringLiteral("a.doc")});
+    ASSERT_NE(p.ListView1->SelectedItem(), nullptr);
+    EXPECT_EQ(p.ListView1->SelectedItem()->Text(), QStringLiteral("a.doc"));
+    EXPECT_TRUE(p.ListView1->currentView()->hasFocus());
+    // A key goes to the list: Down moves to the second file.
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(selected(p.ListView1), QStringList{QStringLiteral("b.txt")});
+
+    auto *tree = qobject_cast<QAbstractItemView *>(p.TreeView1);
+    ASSERT_NE(tree, nullptr);
+    const QModelIndex sub = UserInput::rowWithText(tree, QStringLiteral("Sub"));
+    ASSERT_TRUE(sub.isValid());
+    UserInput::clickRow(tree, sub);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return p.ListView1->ListItems().Count() == 2; }));
+    const QString longName = QStringLiteral("c-with-a-rather-long-name-for-its-column.txt");
+    EXPECT_EQ(selected(p.ListView1), QStringList{longName});
+    // The column fits the long name.
+    const int textWidth = p.ListView1->fontMetrics().horizontalAdvance(longName);
+    EXPECT_GE(p.ListView1->ColumnWidthPixels(0), textWidth);
+    p.close();
+}
+
+} // namespace

@@ -177,6 +177,24 @@ TEST_F(Form1Test, ARestoredWorkOfTheProjectIsListedWithItsOwnFilter)
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Работа"));
 }
 
+TEST_F(Form1Test, TheRowsALargerWindowShowsGetTheirIconsAtOnce)
+{
+    const QString many = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Много")));
+    for (int i = 0; i < 300; ++i)
+        TestEnv::writeFile(QStringLiteral("Проекты/Много/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
+    writeIni(QStringLiteral("CurrentProject=") + many + QStringLiteral("\r\n[View]\r\nExtractAllIcon=1\r\n"));
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    const int stop = form->panels().panel[1].iconStart;
+    ASSERT_GT(stop, 2);
+    ASSERT_LT(stop, lv->ListItems().Count());
+    ASSERT_EQ(lv->ListItems().Item(stop)->DisplayedImage(), 0);
+    form->resize(form->width(), form->height() * 2);
+    QApplication::processEvents();
+    EXPECT_NE(lv->ListItems().Item(stop)->DisplayedImage(), 0);
+    EXPECT_GT(form->panels().panel[1].iconStart, stop);
+}
+
 TEST_F(Form1Test, LoadShowsTheProjectAndStartsTheClock)
 {
     const QString sub = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом/Крыша")));

@@ -155,6 +155,8 @@ TEST_F(PaintTemplatesTest, TheFilePickerGivesItsFilesAndTheChosenOnesTheirIcons)
     EXPECT_EQ(tool->SmallIcon(), QStringLiteral("Any_File"));
     ASSERT_GT(tool->DisplayedImage(), 0);
     EXPECT_EQ(images.Item(tool->DisplayedImage())->Key(), QStringLiteral("tool.ico"));
+    // The picker opens on its first file selected; the choice is this file alone.
+    all->setSelectedItem(nullptr);
     tool->setSelected(true);
     picker.moveRight();
     ASSERT_EQ(picker.ListView2->ListItems().Count(), 1);
