@@ -7,8 +7,6 @@
 #include <QString>
 #include <functional>
 
-class Form1;
-
 namespace FileDownload {
 
 enum class Result { Done, Failed, Cancelled };
@@ -18,9 +16,5 @@ enum class Result { Done, Failed, Cancelled };
 // in as "anonymous" with anonymousPassword (when given).
 Result fetch(const QString &url, const QString &nativeTarget, const std::function<bool(qint64, qint64)> &keepGoing,
              QString *error = nullptr, const QString &anonymousPassword = {});
-
-// The same for a Windows target path, with the progress window "Загрузка файла" over the main
-// window (its "Отмена" cancels); a failure is reported in a message box.
-Result fetchWithProgress(Form1 &form, const QString &url, const QString &windowsTarget);
 
 } // namespace FileDownload

@@ -328,8 +328,6 @@ public:
     // Packs the selection of the active panel into a new archive of kind (0 zip, 1 rar, 2 arj,
     // 3 cab) in the same panel's folder or the other panel's (Form1.Arc).
     bool Arc(int kind, bool samePanel);
-    // Stops the file operation running between panels after its current block.
-    void CancelFileOp();
     // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
     // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
     void MoveToPartner(int panel);
@@ -621,8 +619,8 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
-    // Runs a file operation between panels with its progress on the status bar, stoppable by
-    // CancelFileOp; after a move the empty shells of folders merged whole (of moveSources) go.
+    // Runs a file operation between panels with its progress on the status bar and its progress
+    // window (its "Отмена" stops it); after a move the empty shells of folders merged whole (of moveSources) go.
     // Gives what the engine reported of each object.
     FileOperation::Result runPanelOperation(FileOperation &fo, const QStringList &moveSources);
     void connectDrag();

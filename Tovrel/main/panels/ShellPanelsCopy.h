@@ -16,8 +16,8 @@ namespace CopyRun {
 // to end.
 FileOperation::ProgressHandler statusProgress(ShellPanels &panels);
 
-// Runs a file operation with its progress on the status bar, stoppable by CancelFileOp while
-// it is the running one.
+// Runs a file operation with its progress on the status bar (and the operation's progress
+// window); `running` names it while it runs.
 FileOperation::Result run(ShellPanels &panels, FileOperation &fo, FileOperation *&running);
 // "." as the first row and ".." as the second are not part of a selection.
 void deselectDots(Forms::ListView *lv);

@@ -372,12 +372,6 @@ void ShellPanels::relistPanel(int n, const QString &folder)
 
 // ---- file operation between panels ------------------------------------------------------------
 
-void ShellPanels::CancelFileOp()
-{
-    if (m_fileOp)
-        m_fileOp->cancel();
-}
-
 void ShellPanels::File_op(int op, int Index1, int Index2)
 {
     Forms::ListView *from = list(Index1);
