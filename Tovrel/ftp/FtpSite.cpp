@@ -534,12 +534,12 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
             ::close(fd);
     }
     QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
-    const bool opened = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
+    const bool outOpen = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
     const auto writeError = [&](const QString &why) {
         setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
                  QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
     };
-    if (!opened) {
+    if (!outOpen) {
         InternetCloseHandle(data);
         writeError(out->errorString());
         return TransferResult::Failed;
