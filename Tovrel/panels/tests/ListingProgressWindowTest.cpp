@@ -132,6 +132,10 @@ private:
 
 TEST_F(ListingProgressWindowTest, AFolderThatCannotBeReadIsReportedAndListsNoFolders)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime needs descriptors of its own for its checks while the limit is low.
+    GTEST_SKIP() << "no file can be opened under the sanitizers' runtime either";
+#endif
     QAbstractItemView *view = form->ListView1(1)->currentView();
     const QModelIndex at = UserInput::rowWithText(view, QStringLiteral("Дом"));
     ASSERT_TRUE(at.isValid());
