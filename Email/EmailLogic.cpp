@@ -4,21 +4,19 @@
 #include "Email/core/SortRun.h"
 #include "Platform/Jet/JetSql.h"
 #include "Perivo/formats/DateTime.h"
+#include "Perivo/formats/MailtoText.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Internet/WinInet.h"
-#include "Platform/Settings/CodePage.h"
 #include "Quenta/cQuenta.h"
 
 #include <QHash>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 
-#include <cctype>
 #include <cmath>
 
 namespace EmailLogic {
@@ -28,26 +26,6 @@ namespace {
 const QString kMailto = QStringLiteral("mailto:");
 const QString kSubject = QStringLiteral("?subject=");
 
-// The desktop hands mail links over percent-encoded in UTF-8: "%" and two hexadecimal digits
-// give a byte, a "%" without them stays as written. Bytes that are not UTF-8 are the Windows
-// code page's (windows-1251), as older programs write them.
-QString decodedSubject(const QString &text)
-{
-    const QByteArray in = text.toUtf8();
-    QByteArray out;
-    out.reserve(in.size());
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '%' && i + 2 < in.size() && isxdigit(uchar(in[i + 1])) && isxdigit(uchar(in[i + 2]))) {
-            out += char(in.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            out += in[i];
-        }
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(out);
-    return utf8.hasError() ? CodePage::fromAnsi(out) : decoded;
-}
 
 } // namespace
 
@@ -60,7 +38,7 @@ CommandLine parseCommandLine(const QString &line)
     out.composer = true;
     const qsizetype at = trimmed.indexOf(kSubject, 0, Qt::CaseInsensitive);
     if (at >= 0)
-        out.subject = decodedSubject(trimmed.mid(at + kSubject.size()));
+        out.subject = MailtoText::decoded(trimmed.mid(at + kSubject.size()));
     if (trimmed.startsWith(kMailto, Qt::CaseInsensitive)) {
         const QString head = Vb::Trim(at >= 0 ? trimmed.left(at) : trimmed);
         out.address = head.mid(kMailto.size());

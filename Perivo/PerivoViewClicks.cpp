@@ -1,6 +1,7 @@
 // Clicks and status texts of the letter views' HTML views.
 
 #include "Perivo/Perivo.h"
+#include "Perivo/formats/MailtoText.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Seams.h"
@@ -10,11 +11,9 @@
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QWidget>
 #include <QUrl>
 
-#include <cctype>
 
 namespace {
 
@@ -39,24 +38,6 @@ QString linkedFile(const QString &link)
     return WinPath::toNative(rest);
 }
 
-// A mail link's subject: its %-escapes are UTF-8 where their bytes are (as the desktop and
-// other programs write them), else the Windows code page's.
-QString mailtoSubject(const QString &text)
-{
-    QByteArray bytes;
-    const QByteArray in = text.toUtf8();
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '%' && i + 2 < in.size() && isxdigit(uchar(in[i + 1])) && isxdigit(uchar(in[i + 2]))) {
-            bytes += char(in.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            bytes += in[i];
-        }
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8(bytes);
-    return utf8.hasError() ? cQuenta::instance().DecodeUrl(text) : decoded;
-}
 
 std::function<bool(const QString &)> &webLinkOpener()
 {
@@ -104,7 +85,7 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
             QString subject;
             const qsizetype q = to.indexOf(QLatin1String("?subject="), 0, Qt::CaseInsensitive);
             if (q >= 0) {
-                subject = mailtoSubject(to.mid(q + 9));
+                subject = MailtoText::decoded(to.mid(q + 9));
                 to = to.left(to.indexOf(u'?'));
             }
             if (!linkText.isEmpty() && linkText.compare(to, Qt::CaseInsensitive) != 0)
