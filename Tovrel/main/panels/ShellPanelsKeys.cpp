@@ -29,6 +29,8 @@
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 #include <QCursor>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -36,13 +38,40 @@ using PanelKeys::Command;
 using PanelRows::numberOf;
 using PanelRows::subText;
 
+namespace {
+
+// A panel that shows an FTP site takes Shift+F1 before the main menu's shortcut of that key
+// ("О Проекте"): there it shows the current composite project.
+class SiteKeysFirst : public QObject {
+public:
+    SiteKeysFirst(ShellPanels &panels, int n, QObject *parent) : QObject(parent), m_panels(&panels), m_n(size_t(n)) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride || !m_panels)
+            return false;
+        const PanelState &state = m_panels->panel[m_n];
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if ((state.ftpShown || state.ftpConnected) && k->key() == Qt::Key_F1 && k->modifiers() == Qt::ShiftModifier)
+            e->accept();
+        return false;
+    }
+
+private:
+    QPointer<ShellPanels> m_panels;
+    size_t m_n;
+};
+
+} // namespace
+
 void ShellPanels::connectKeys()
 {
     for (int n = 1; n <= 4; ++n) {
-        if (Forms::ListView *lv = list(n))
+        if (Forms::ListView *lv = list(n)) {
             connect(lv, &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
                 ListView1_KeyDown(n, KeyCode, Shift);
             });
+            lv->installEventFilter(new SiteKeysFirst(*this, n, lv));
+        }
     }
     for (const PanelKeys::Forwarder &f : PanelKeys::forwarders()) {
         const QString name = QString::fromLatin1(f.name);

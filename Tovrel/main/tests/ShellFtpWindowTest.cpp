@@ -839,3 +839,17 @@ TEST_F(ShellFtpWindow, DownloadOverAFileShownUnderTheNameAsksAboutIt)
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/x1.txt")), QByteArray("report"));
     EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral("/отчёт.txt")));
 }
+
+// Shift+F1 on a site shows the current composite project in the view window (the site is left),
+// not the main menu's "О Проекте" of that key elsewhere.
+TEST_F(ShellFtpWindow, ShiftF1OnASiteShowsTheCurrentProject)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    key(1, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
