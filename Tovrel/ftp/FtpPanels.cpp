@@ -860,6 +860,12 @@ void FtpPanels::FTP_GetFiles(int panel)
 
 void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
 {
+    // A list whose first object is gone is not the one the user took: nothing of it goes.
+    if (!localPaths.isEmpty() && !QFileInfo::exists(WinPath::toNative(localPaths.first()))) {
+        Boxes::MsgBox(QStringLiteral("Файл или каталог ") + localPaths.first() + QStringLiteral(" не существует!"),
+                      Boxes::vbCritical);
+        return;
+    }
     PanelFtpState &s = state(ftpPanel);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);

@@ -853,3 +853,27 @@ TEST_F(ShellFtpWindow, ShiftF1OnASiteShowsTheCurrentProject)
     EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
+
+// A paste onto a site whose first file is gone says so and uploads nothing.
+TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    const QString gone = WinPath::fromNative(TestEnv::home() + QStringLiteral("/нет.txt"));
+    const QString kept = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("есть.txt"), "x"));
+    Forms::FileClipboard::SetFiles({gone, kept});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+    QAbstractItemView *v = view->currentView();
+    const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); },
+                                               {QStringLiteral("Вставить из буфера      Ctrl+V")}),
+              QString());
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Файл или каталог ") + gone + QStringLiteral(" не существует!"));
+    EXPECT_TRUE(TestEnv::boxes().shown().back().style & Boxes::vbCritical);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/есть.txt")));
+    EXPECT_FALSE(rows(view).contains(QStringLiteral("есть")));
+}
