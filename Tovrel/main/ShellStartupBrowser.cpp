@@ -15,7 +15,6 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1WebModes.h"
@@ -130,20 +129,7 @@ public:
             command();
     }
     bool mainWindowLoaded() const override { return m_form && m_form->Loaded(); }
-    bool forceCacheWrite() const override
-    {
-        if (!m_form)
-            return false;
-        if (m_form->state().ForceIECacheFlag)
-            return true;
-        // The shell's own browser writes its own URL cache, whatever Internet Explorer there is:
-        // where none or an old one kept the main window's copy of the setting off, the setting
-        // itself holds (not for the other browser program).
-        if (!m_form->isIE3)
-            return false;
-        cOptions copt;
-        return int(copt.WebOptions().BrowserType()) != 2 && copt.WebOptions().WriteToIECacheForce();
-    }
+    bool forceCacheWrite() const override { return m_form && m_form->state().ForceIECacheFlag; }
     void showCurrentProject() override
     {
         if (!m_form)

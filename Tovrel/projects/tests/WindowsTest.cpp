@@ -11,6 +11,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Twips.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -421,10 +422,10 @@ TEST_F(Window, MenuItemsShowTheirPictures)
     for (const auto &[name, index] : items)
         EXPECT_FALSE(form.menu(QLatin1String(name), index)->action()->icon().isNull()) << name << index;
     const QImage restoredPicture = form.menu("mnuViewMax")->action()->icon().pixmap(16).toImage();
-    form.menu("mnuViewMax")->Click();
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Вид"), QStringLiteral("Развернуть")}), QString());
     EXPECT_EQ(form.menu("mnuViewMax")->Caption(), QStringLiteral("Нормальный размер"));
     EXPECT_NE(form.menu("mnuViewMax")->action()->icon().pixmap(16).toImage(), restoredPicture);
-    form.menu("mnuViewMax")->Click();
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Вид"), QStringLiteral("Нормальный размер")}), QString());
     EXPECT_EQ(form.menu("mnuViewMax")->Caption(), QStringLiteral("Развернуть"));
 }
 

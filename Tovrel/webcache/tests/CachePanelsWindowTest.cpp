@@ -150,7 +150,10 @@ TEST_F(CacheInShell, CtrlEListsTheCacheAndItsFoldersOpenAndClose)
 TEST_F(CacheInShell, DeleteAsksAndThenTakesTheSelectedFolders)
 {
     auto form = load();
-    form->mnuLeftIECache_Click();
+    form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"),
+                                                      QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
     Forms::ListView *lv = form->ListView1(1);
     select(lv, {QStringLiteral("site.test")});
     form->panels().ListView1_DblClick(1);

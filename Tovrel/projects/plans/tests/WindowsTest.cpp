@@ -343,7 +343,7 @@ TEST_F(PlanWindows, APastedTaskNamesItsLaunchType)
     ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
     EXPECT_EQ(c.plan().tag(Plan::colLaunchType, 3).toInt(), 2);
     EXPECT_EQ(w.lblTypePrj->Caption(), Plan::launchTypeItems()[2]);
-    w.mnuSprjExit->action()->trigger();
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
 // A themed window: its date and target buttons and its up-down take the themed look, and the
@@ -374,5 +374,5 @@ TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
     for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
         EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
     EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
-    w.mnuSprjExit->action()->trigger();
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
