@@ -3,15 +3,18 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Seams.h"
 #include "Platform/Core/VbError.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/navigator/NavigatorCommands.h"
 #include "Tovrel/navigator/NavigatorDelete.h"
 #include "Tovrel/navigator/NavigatorRename.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -50,6 +53,17 @@ QIcon iconOf(const QString &key)
     if (key == QLatin1String("Plans"))
         return s->standardIcon(QStyle::SP_FileDialogDetailedView);
     return s->standardIcon(QStyle::SP_FileIcon);
+}
+
+// A file shows its own icon (a shortcut its program's), the other kinds their pictures.
+QIcon iconOfItem(const NavItem &it)
+{
+    if (it.key.isEmpty() && !it.fullPath.isEmpty()) {
+        QImage image;
+        if (cQuenta::instance().Icon_Extract2(it.fullPath, image, IconSize::Icon16) && !image.isNull())
+            return QIcon(QPixmap::fromImage(image));
+    }
+    return iconOf(it.key);
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip, QRect where)
@@ -95,6 +109,7 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     m_labelName = new QLineEdit(this);
     m_labelName->setGeometry(twips(360, 4080, 6255, 315));
     m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->setGeometry(twips(60, 4080, 285, 270));
     m_picture->hide();
     m_ok = button(this, "Command1", QStringLiteral("OK"), {}, twips(6660, 4020, 1035, 375));
@@ -124,7 +139,12 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
     help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(m_ok, &QPushButton::clicked, this, &frmSelectPrj::Command1_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmSelectPrj::Command2_Click);
-    connect(m_cmdList, &QPushButton::clicked, this, [this] { setTableView(!m_table[m_active == 2 ? 2 : 1]); });
+    connect(m_cmdList, &QPushButton::clicked, this, [this] {
+        if (m_active == 0)
+            m_active = 1;
+        setTableView(!m_table[m_active]);
+        list(m_active)->setFocus();
+    });
     connect(m_cmdRefresh, &QPushButton::clicked, this, [this] {
         Form_Load();
         showEvent(nullptr);
@@ -179,7 +199,7 @@ void frmSelectPrj::fill(int n)
     for (const NavItem &it : m_nav.items(n)) {
         auto *row = new QTreeWidgetItem;
         row->setText(0, it.text);
-        row->setIcon(0, iconOf(it.key));
+        row->setIcon(0, iconOfItem(it));
         row->setToolTip(0, it.toolTip);
         if (objects) {
             for (int c = 1; c <= 4; ++c)
@@ -235,7 +255,7 @@ void frmSelectPrj::itemClick(int n, QTreeWidgetItem *item)
     if (m_nav.action == Navigator::ChooseObject) {
         const bool named = it.text != QLatin1String("..") && it.text != QLatin1String(".");
         m_labelName->setText(named ? it.text : QString());
-        m_picture->setPixmap(named ? iconOf(it.key).pixmap(16, 16) : QPixmap());
+        m_picture->setPixmap(named ? iconOfItem(it).pixmap(16, 16) : QPixmap());
         m_picture->setVisible(named);
     } else {
         m_labelName->setText(it.key == QLatin1String("Plans") ? it.text : QString());

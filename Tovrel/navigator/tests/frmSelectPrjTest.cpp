@@ -2,6 +2,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Quenta/cShell.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
 #include "tests/support/TestEnv.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +185,72 @@ TEST_F(frmSelectPrjTest, TheFocusedListIsTheActiveOneAndAClickOnANonPlanEmptiesT
         EXPECT_EQ(w.labelName()->text(), QString());
         w.Command2_Click();
     }
+}
+
+// A file of either list shows its own icon, a shortcut of the cache its icon file's picture,
+// in the row and beside the name field once clicked; folders keep the folder picture.
+TEST_F(frmSelectPrjTest, FilesShowTheirOwnIconsInTheRowsAndBesideTheName)
+{
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(220, 0, 0));
+    ASSERT_TRUE(red.save(m_native + QStringLiteral("/P/Значок.ico"), "ICO"));
+    QDir().mkpath(m_native + QStringLiteral("/P/Cache"));
+    const QString ico = m_root + QStringLiteral("\\P\\Значок.ico");
+    ASSERT_EQ(cShell().CreateShellLink(m_root + QStringLiteral("\\P\\Cache\\Редактор.lnk"), m_root + QStringLiteral("\\P\\Sub"),
+                                       {}, {}, ico, 0, cShell::SHOWNORMAL),
+              -1);
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    frmSelectPrj w(shell);
+    w.navigator().action = Navigator::ChooseObject;
+    w.navigator().Path = m_root + QStringLiteral("\\P");
+    w.Form_Load();
+    w.show();
+    auto isRed = [](const QPixmap &p) {
+        const QColor c = p.toImage().pixelColor(p.width() / 2, p.height() / 2);
+        return c.red() > 180 && c.green() < 60 && c.blue() < 60;
+    };
+    const struct {
+        int list;
+        const char *text;
+        bool red;
+    } cases[] = {{1, "Значок", true}, {2, "Редактор", true}, {1, "Sub", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QTreeWidget *l = w.list(c.list);
+        const int r = row(l, QString::fromUtf8(c.text));
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(isRed(l->topLevelItem(r)->icon(0).pixmap(16, 16)), c.red);
+        UserInput::clickRow(l, l->model()->index(r, 0));
+        const auto *picture = w.findChild<QLabel *>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(isRed(picture->pixmap()), c.red);
+    }
+    w.Command2_Click();
+}
+
+// "Таблица" switches the active list between its two views and gives it the keyboard focus;
+// pressed twice it is back in the first view under the first tool tip.
+TEST_F(frmSelectPrjTest, TheViewButtonSwitchesTheActiveListAndGivesItTheFocus)
+{
+    TestEnv::writeFile(QStringLiteral("Projects/P/Cache/Редактор.lnk"), "x");
+    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    frmSelectPrj w(shell);
+    w.navigator().action = Navigator::ChooseObject;
+    w.navigator().Path = m_root + QStringLiteral("\\P");
+    w.Form_Load();
+    w.show();
+    QTreeWidget *cache = w.list(2);
+    UserInput::clickRow(cache, cache->model()->index(0, 0));
+    ASSERT_EQ(w.activeList(), 2);
+    const bool folderHeader = w.list(1)->isHeaderHidden();
+    for (const bool table : {true, false}) {
+        UserInput::press(w.viewButton());
+        EXPECT_EQ(cache->isHeaderHidden(), !table);
+        EXPECT_EQ(w.viewButton()->toolTip(), table ? QStringLiteral("Список") : QStringLiteral("Таблица"));
+        EXPECT_TRUE(UserInput::waitUntil([&] { return cache->hasFocus(); }));
+        EXPECT_EQ(w.list(1)->isHeaderHidden(), folderHeader);
+    }
+    w.Command2_Click();
 }
 
 // The databases' side files in the projects root are no objects of a project: the navigator
