@@ -5,6 +5,7 @@
 #include "Platform/Forms/Picture.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/panels/IconChoice.h"
@@ -33,7 +34,9 @@ frmInputbox2::frmInputbox2(const NameAndCommentsRequest &request, const Pictures
     Picture1->setToolTipText(QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
     cmdProp = new Forms::CommandButton(this, QStringLiteral("cmdProp"));
     cmdProp->Move(5580, 360, 420, 420);
-    cmdProp->setCaption(QStringLiteral("..."));
+    // A picture button: a program's picture, "…" where the theme has none.
+    cmdProp->setPicture(Forms::Picture(QPixmap::fromImage(
+        IconExtract::themeIconOrLetter(QStringLiteral("application-x-executable system-run"), QStringLiteral("…"), 16))));
     cmdProp->setToolTipText(QStringLiteral("Открывать проект с помощью Приложения..."));
     cmdProp->setVisible(request.withApplication);
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));

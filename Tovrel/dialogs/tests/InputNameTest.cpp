@@ -147,6 +147,8 @@ TEST(InputNameAndComments, TheApplicationChooserStartsInTheCacheOfTheViewFolder)
         TestEnv::boxes().answerFile(chosen, QStringLiteral("Выбор Приложения для открытия документа"));
         const QVariantMap a = askWith({{"name", "Заметки"}, {"withApplication", 1}}, [ok](frmInputbox2 &w) {
             EXPECT_FALSE(w.cmdProp->isHidden());
+            // A button with a picture.
+            EXPECT_FALSE(w.cmdProp->icon().isNull());
             w.cmdProp->click();
             ok ? w.cmdOK->click() : w.cmdCancel->click();
         });
