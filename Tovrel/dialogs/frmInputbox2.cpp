@@ -2,9 +2,11 @@
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/Picture.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
@@ -76,6 +78,12 @@ frmInputbox2::frmInputbox2(const NameAndCommentsRequest &request, const Pictures
     connect(cmdCancel, &Forms::CommandButton::Click, this, &frmInputbox2::cmdCancel_Click);
     connect(cmdProp, &Forms::CommandButton::Click, this, &frmInputbox2::cmdProp_Click);
     connect(Picture1, &Forms::PictureBox::Click, this, &frmInputbox2::Picture1_Click);
+    // The picture's tool tip sends the user to the right button: it opens the picker too.
+    connect(Picture1, &Forms::PictureBox::MouseUp, this, [this](int button, int, double x, double y) {
+        const QPoint at(Forms::Twips::toPixelsX(x), Forms::Twips::toPixelsY(y));
+        if (button == Forms::vbRightButton && Picture1->rect().contains(at))
+            Picture1_Click();
+    });
     connect(this, &Forms::Form::Activate, this, &frmInputbox2::Form_Activate);
 }
 

@@ -6,11 +6,13 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -105,29 +107,34 @@ TEST(InputNameAndComments, TheWindowShowsTheCallersTextsAndItsOwnPrompts)
     });
 }
 
+// The picture opens the icon picker with either button (its tool tip names the right one).
 TEST(InputNameAndComments, AnIconPickedWithAnEnvironmentReferenceComesBackExpanded)
 {
     Boxes::FileDialogAnswer picked;
     picked.cancelled = false;
     picked.fileName = QStringLiteral("%USERPROFILE%\\icons\\sad.ico");
-    TestEnv::boxes().answerFile(picked, QStringLiteral("Смена иконки"));
-    const QVariantMap a = askWith(kOffered, [](frmInputbox2 &w) {
-        w.Picture1_Click();
-        w.cmdOK->click();
-    });
-    const QString icon = a.value("iconFile").toString();
-    EXPECT_EQ(icon, Registry::ExpandEnvironmentStrings(picked.fileName));
-    EXPECT_FALSE(icon.contains(u'%')) << icon.toStdString();
-    EXPECT_TRUE(icon.endsWith(QStringLiteral("\\icons\\sad.ico")));
-    EXPECT_EQ(a.value("iconIndex").toInt(), 0);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        SCOPED_TRACE(int(button));
+        TestEnv::boxes().answerFile(picked, QStringLiteral("Смена иконки"));
+        const QVariantMap a = askWith(kOffered, [button](frmInputbox2 &w) {
+            UserInput::click(w.Picture1, w.Picture1->rect().center(), button);
+            w.cmdOK->click();
+        });
+        const QString icon = a.value("iconFile").toString();
+        EXPECT_EQ(icon, Registry::ExpandEnvironmentStrings(picked.fileName));
+        EXPECT_FALSE(icon.contains(u'%')) << icon.toStdString();
+        EXPECT_TRUE(icon.endsWith(QStringLiteral("\\icons\\sad.ico")));
+        EXPECT_EQ(a.value("iconIndex").toInt(), 0);
+    }
     // A cancelled picker changes nothing.
     TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{}, QStringLiteral("Смена иконки"));
     const QVariantMap kept = askWith(kOffered, [](frmInputbox2 &w) {
-        w.Picture1_Click();
+        UserInput::click(w.Picture1, w.Picture1->rect().center(), Qt::RightButton);
         w.cmdOK->click();
     });
     EXPECT_EQ(kept.value("iconFile").toString(), QStringLiteral("C:\\icons\\sad.ico"));
     EXPECT_EQ(kept.value("iconIndex").toInt(), 3);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
 TEST(InputNameAndComments, TheApplicationChooserStartsInTheCacheOfTheViewFolder)
