@@ -52,6 +52,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -541,15 +542,25 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
                                                "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said.toUtf8() + "'\n");
     QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(220, 0, 0));
+    const QString icon = TestEnv::home() + QStringLiteral("/editor.ico");
+    ASSERT_TRUE(red.save(icon, "ICO"));
     cShell shell;
     ASSERT_TRUE(shell.CreateShellLink(m_home + QStringLiteral("\\Cache\\editor.lnk"), WinPath::fromNative(program), QString(),
-                                      QStringLiteral("--new"), QString(), 0, cShell::SHOWNORMAL));
+                                      QStringLiteral("--new"), WinPath::fromNative(icon), 0, cShell::SHOWNORMAL));
     auto form = load();
     int applicationRows = -1;
+    QSize iconShown;
+    QColor iconColour;
     TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}});
     const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
         auto *apps = top.findChild<QComboBox *>();
         applicationRows = apps->count();
+        // The shortcut's own icon, drawn at 32 pixels.
+        const QIcon shown = apps->itemIcon(0);
+        iconShown = shown.actualSize(apps->iconSize()).boundedTo(apps->iconSize());
+        iconColour = shown.pixmap(apps->iconSize()).toImage().pixelColor(iconShown.width() / 2, iconShown.height() / 2);
         const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
         UserInput::press(boxes.value(0));
         UserInput::type(QStringLiteral("Итоги"));
@@ -565,6 +576,9 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
     UserInput::key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(document.shown(), 1);
     EXPECT_EQ(applicationRows, 1);
+    EXPECT_EQ(iconShown, QSize(32, 32));
+    EXPECT_GT(iconColour.red(), 180);
+    EXPECT_LT(iconColour.green(), 60);
     ASSERT_TRUE(UserInput::waitUntil([&] { return QFileInfo(said).size() > 0; }, 10000));
     EXPECT_EQ(TestEnv::readFile(said),
               (WinPath::toNative(m_home) + QStringLiteral("/Итоги.txt\n--new\n")).toUtf8());

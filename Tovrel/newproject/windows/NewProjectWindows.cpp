@@ -150,8 +150,10 @@ frmNewDoc::frmNewDoc(const QVariantMap &a, QWidget *owner)
     m_apps = new QComboBox(this);
     const QStringList apps = a.value(QStringLiteral("applications")).toStringList();
     const QStringList icons = a.value(QStringLiteral("icons")).toStringList();
+    // The applications with their 32-pixel icons.
+    m_apps->setIconSize(QSize(32, 32));
     for (int i = 0; i < apps.size(); ++i) {
-        const QImage img = IconExtract::fileTypeIcon(icons.value(i), 16, false);
+        const QImage img = IconExtract::fileTypeIcon(icons.value(i), 32, false);
         m_apps->addItem(QPixmap::fromImage(img), apps[i]);
     }
     // None chosen until the user picks one: the document is then opened by its type.
