@@ -86,7 +86,8 @@ QPixmap relativePicture()
 // the relative link's picture.
 QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &picture)
 {
-    QDialog w;
+    // A fixed dialog of the main window's, centred on it, with no close box.
+    QDialog w(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     w.setObjectName(QStringLiteral("frmRelativeProp"));
     w.setWindowTitle(QStringLiteral("Свойства Родственного проекта"));
     auto *layout = new QVBoxLayout(&w);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,12 +140,17 @@ TEST_F(LinkWindowsTest, TheShortcutWindowHasItsPicturesAndHelp)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
-// "Свойства" of a relative link's row: both ends of the link show the relative link's picture.
+// "Свойства" of a relative link's row: a dialog of the main window's in which both ends of the
+// link show the relative link's picture.
 TEST_F(LinkWindowsTest, TheRelativesWindowShowsTheLinkPictureAtBothEnds)
 {
     bool driven = false;
     const TestEnv::RealWindow window(QStringLiteral("frmRelativeProp"), [&](QWidget &w) {
         driven = true;
+        // A dialog of the main window's, without a close box.
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_EQ(w.windowHandle()->transientParent(), m_form->windowHandle());
+        EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
         for (const char *name : {"Picture1", "Picture2"}) {
             auto *picture = w.findChild<QLabel *>(QString::fromLatin1(name));
             ASSERT_NE(picture, nullptr) << name;
