@@ -35,7 +35,8 @@ QVariantMap showFileProperties(const QVariantMap &arguments)
 {
     const QString path = arguments.value(QStringLiteral("Path")).toString();
     const QList<QPair<QString, QString>> facts = PanelProps::facts(path);
-    QDialog w;
+    // Over the window it was opened from: the main window or the project navigator.
+    QDialog w(QApplication::activeWindow());
     w.setObjectName(QStringLiteral("frmFileProp"));
     auto *layout = new QVBoxLayout(&w);
     auto *form = new QFormLayout;

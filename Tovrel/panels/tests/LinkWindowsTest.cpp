@@ -1,6 +1,6 @@
 // The small windows of links as the shell's start-up shows them over a real project: the
 // shortcut window of F11 ("frmCreateLnkMode") and the relative link's properties
-// ("frmRelativeProp"), with their pictures and help.
+// ("frmRelativeProp"), with their pictures and help; and a folder's properties ("frmFileProp").
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
@@ -164,6 +164,28 @@ TEST_F(LinkWindowsTest, TheRelativesWindowShowsTheLinkPictureAtBothEnds)
     ASSERT_TRUE(clickRow(QStringLiteral("Огород"), QStringLiteral("Relative")));
     const QString chosen = UserInput::chooseInPopupOpenedBy(
         [&] { clickRow(QStringLiteral("Огород"), QStringLiteral("Relative"), Qt::RightButton); }, {QStringLiteral("Свойства")});
+    EXPECT_EQ(chosen, QString());
+    EXPECT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// "Свойства" of a folder's row: the properties window stands over the main window and names
+// the folder.
+TEST_F(LinkWindowsTest, AFoldersPropertiesAreADialogOfTheMainWindow)
+{
+    bool driven = false;
+    const TestEnv::RealWindow window(QStringLiteral("frmFileProp"), [&](QWidget &w) {
+        driven = true;
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_EQ(w.windowHandle()->transientParent(), m_form->windowHandle());
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Тексты"))) << w.windowTitle().toStdString();
+        auto *buttons = w.findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        UserInput::press(buttons->button(QDialogButtonBox::Ok));
+    });
+    ASSERT_TRUE(clickRow(QStringLiteral("Тексты"), QStringLiteral("CloseFold")));
+    const QString chosen = UserInput::chooseInPopupOpenedBy(
+        [&] { clickRow(QStringLiteral("Тексты"), QStringLiteral("CloseFold"), Qt::RightButton); }, {QStringLiteral("Свойства")});
     EXPECT_EQ(chosen, QString());
     EXPECT_TRUE(UserInput::waitUntil([&] { return driven; }));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
