@@ -207,7 +207,8 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
                 link(typed, target, QString(), comment);
             } else {
                 WorkEntry w = PanelShortcut::autoWork(named ? typed : n.shown, itemFolder, n.diskName,
-                                                      row.altNumber < 1 ? ps.altFolders : ShellHelpers::PathCollection());
+                                                      PanelShortcut::workFolders(ps.altFolders, ps.altPath,
+                                                                                 row.altNumber, autoNames));
                 if (!autoNames) {
                     const QVariantMap wp = Boxes::Dialog(
                         QStringLiteral("frmWorkProp"),
