@@ -9,7 +9,9 @@
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/panels/tests/CopyFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,6 +63,33 @@ TEST_F(CopyArc, MembersOutOfAnArchiveLandInTheOtherPanel)
     // The right panel is listed again; the scratch folder of the run is gone.
     EXPECT_TRUE(texts(4).contains(QStringLiteral("docs")));
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u',').toStdString();
+}
+
+TEST_F(CopyArc, F5OutOfAnArchiveSelectsTheRowTheUserWasOnAgain)
+{
+    zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("docs/a.txt"), "alpha"}, {QStringLiteral("top.txt"), "top"}});
+    struct Case {
+        const char *row;     // the row the user clicks
+        const char *landed;  // what the copy puts into the right panel's folder
+    } cases[] = {{"top", "right/top.txt"}, {"docs", "right/docs/a.txt"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        openArchive(1, QStringLiteral("left/a.zip"));
+        m_form->activateWindow();
+        QAbstractItemView *view = lv(1)->currentView();
+        UserInput::clickRow(view, UserInput::rowWithText(view, QString::fromLatin1(c.row)));
+        UserInput::key(Qt::Key_F5);
+        EXPECT_TRUE(QFileInfo(native(QString::fromLatin1(c.landed))).isFile());
+        QStringList selected;
+        for (Forms::ListItem *item : lv(1)->ListItems())
+            if (item->Selected())
+                selected << item->Text();
+        EXPECT_EQ(selected.join(u',').toStdString(), c.row);
+        // The right panel is listed again with its ".." row selected.
+        ASSERT_NE(lv(4)->SelectedItem(), nullptr);
+        EXPECT_EQ(lv(4)->SelectedItem()->Text(), QStringLiteral(".."));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    }
 }
 
 TEST_F(CopyArc, AMemberThatClimbsOutOfTheTargetIsRefused)
