@@ -259,6 +259,9 @@ void ShellPanels::copyIntoArchive(const KeyCommandContext &c)
         fail(QStringLiteral("Объекты не скопированы во временную папку."));
         return;
     }
+    // Folders that hold nothing give the archive nothing to take: there is nothing to pack.
+    if (expected.isEmpty())
+        return;
     if (rebuild) {
         for (const QFileInfo &fi : QDir(WinPath::toNative(stage)).entryInfoList(
                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
