@@ -263,6 +263,9 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
                                            QStringLiteral("Создание ярлыка для HTML - документа"), file);
                     if (file.isEmpty())
                         break;
+                    // A name without its folder stays in the folder that receives the shortcuts.
+                    if (QDir::isRelativePath(WinPath::toNative(file)))
+                        file = joinPath(targetFolder, file);
                 }
                 if (safe.isEmpty()) {
                     error = true;

@@ -22,6 +22,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +201,37 @@ TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
     // Every selected row is deselected; the target panel is listed again from its folder.
     EXPECT_FALSE(work->Selected());
     EXPECT_NE(find(4, QStringLiteral("Итог: 2024")), nullptr);
+}
+
+TEST_F(MoveShortcutWindow, ANewNameForAnInternetShortcutWithoutAFolderStaysInTheTargetFolder)
+{
+    TestEnv::writeFile(QStringLiteral("A/page.htm"), "<p>");
+    TestEnv::writeFile(QStringLiteral("B/Страница.url"), "[InternetShortcut]\r\nURL=old\r\n");
+    place(1, QStringLiteral("A"));
+    place(4, QStringLiteral("B"));
+    lv(1)->setMultiSelect(true);
+    row(1, QStringLiteral("page"), QStringLiteral("Any_File"), QStringLiteral("htm"), 0, 0, false);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("Страница")));
+    TestEnv::boxes().answerInput(QStringLiteral("Страница 2.url"), QStringLiteral("уже существует"));
+    // The program's current folder is not where the name lands.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(TestEnv::makeDir(QStringLiteral("cwd")));
+    m_form->activateWindow();
+    QAbstractItemView *view = lv(1)->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("page")));
+    UserInput::key(Qt::Key_F11);
+    QDir::setCurrent(before);
+    expectNoStrayBoxes();
+    EXPECT_FALSE(exists(QStringLiteral("cwd/Страница 2.url")));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/Страница 2.url")))
+                  .toStdString(),
+              win(QStringLiteral("A/page.htm")).toStdString());
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/Страница.url"))),
+              QStringLiteral("old"));
+    // It shows under the name typed, through the target folder's display-name table.
+    EXPECT_EQ(displayName(QStringLiteral("B"), QStringLiteral("Страница 2"), QStringLiteral("url")), QStringLiteral("Страница"));
 }
 
 TEST_F(MoveShortcutWindow, CancelInALaterDialogKeepsTheEarlierLinks)
