@@ -91,6 +91,16 @@ Written placeLink(const QString &lnkFile, const QString &target, const QString &
     return writeLink(lnkFile, target, workDir, iconFile, iconIndex, comment, true, arguments);
 }
 
+ShellHelpers::PathCollection workFolders(const ShellHelpers::PathCollection &altFolders, const QString &altPath,
+                                         int altNumber, bool withoutDialog)
+{
+    if (withoutDialog || altNumber < 1)
+        return altFolders;
+    if (!altPath.isEmpty() || !altFolders)
+        return QStringList();
+    return altFolders->mid(altNumber);
+}
+
 WorkEntry autoWork(const QString &shownName, const QString &itemFolder, const QString &diskName,
                    const ShellHelpers::PathCollection &altFolders)
 {

@@ -43,6 +43,13 @@ Written writeLink(const QString &lnkFile, const QString &target, const QString &
 Written placeLink(const QString &lnkFile, const QString &target, const QString &workDir, const QString &iconFile,
                   int iconIndex, const QString &comment, const QString &arguments = {});
 
+// The alternative folders whose same-named folders a work made of a folder row takes in besides
+// the row's own: for a row of the panel's own folder (altNumber 0) every one; for a row of
+// alternative folder n the ones after it, or none when the panel has one alternative path; a work
+// made without its dialog takes in every one.
+ShellHelpers::PathCollection workFolders(const ShellHelpers::PathCollection &altFolders, const QString &altPath,
+                                         int altNumber, bool withoutDialog);
+
 // The work F11 makes of a folder without a dialog: the folder and the same-named folders of
 // the panel's alternative folders that exist, all files, sub-folders shown.
 WorkEntry autoWork(const QString &shownName, const QString &itemFolder, const QString &diskName,

@@ -85,6 +85,8 @@ void ShellPanels::copyOutOfArchive(const KeyCommandContext &c)
     if (target.isEmpty() || !QFileInfo(WinPath::toNative(target)).isDir())
         return;
     Forms::ListView *lv = list(c.index);
+    // The row the user is on, selected again once the members are copied.
+    const int noted = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     QList<PanelCopy::ArcRow> rows;
     for (Forms::ListItem *item : lv->ListItems()) {
         if (!item->Selected())
@@ -149,8 +151,7 @@ void ShellPanels::copyOutOfArchive(const KeyCommandContext &c)
         FindTwoDots(c.targetPanel);
         Lvwscroll::instance().SetMaxColWidth(list(c.targetPanel));
     }
-    if (Forms::ListItem *current = lv->SelectedItem())
-        current->setSelected(true);
+    CopyRun::reselect(lv, noted);
 }
 
 void ShellPanels::copyIntoArchive(const KeyCommandContext &c)
@@ -258,6 +259,9 @@ void ShellPanels::copyIntoArchive(const KeyCommandContext &c)
         fail(QStringLiteral("Объекты не скопированы во временную папку."));
         return;
     }
+    // Folders that hold nothing give the archive nothing to take: there is nothing to pack.
+    if (expected.isEmpty())
+        return;
     if (rebuild) {
         for (const QFileInfo &fi : QDir(WinPath::toNative(stage)).entryInfoList(
                  QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))

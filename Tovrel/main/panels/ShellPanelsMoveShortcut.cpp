@@ -207,7 +207,8 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
                 link(typed, target, QString(), comment);
             } else {
                 WorkEntry w = PanelShortcut::autoWork(named ? typed : n.shown, itemFolder, n.diskName,
-                                                      row.altNumber < 1 ? ps.altFolders : ShellHelpers::PathCollection());
+                                                      PanelShortcut::workFolders(ps.altFolders, ps.altPath,
+                                                                                 row.altNumber, autoNames));
                 if (!autoNames) {
                     const QVariantMap wp = Boxes::Dialog(
                         QStringLiteral("frmWorkProp"),
@@ -262,6 +263,9 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
                                            QStringLiteral("Создание ярлыка для HTML - документа"), file);
                     if (file.isEmpty())
                         break;
+                    // A name without its folder stays in the folder that receives the shortcuts.
+                    if (QDir::isRelativePath(WinPath::toNative(file)))
+                        file = joinPath(targetFolder, file);
                 }
                 if (safe.isEmpty()) {
                     error = true;

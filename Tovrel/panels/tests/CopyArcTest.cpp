@@ -7,9 +7,12 @@
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/ArchiverTable.h"
 #include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/panels/PanelCopy.h"
 #include "Tovrel/panels/tests/CopyFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -63,6 +66,33 @@ TEST_F(CopyArc, MembersOutOfAnArchiveLandInTheOtherPanel)
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u',').toStdString();
 }
 
+TEST_F(CopyArc, F5OutOfAnArchiveSelectsTheRowTheUserWasOnAgain)
+{
+    zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("docs/a.txt"), "alpha"}, {QStringLiteral("top.txt"), "top"}});
+    struct Case {
+        const char *row;     // the row the user clicks
+        const char *landed;  // what the copy puts into the right panel's folder
+    } cases[] = {{"top", "right/top.txt"}, {"docs", "right/docs/a.txt"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        openArchive(1, QStringLiteral("left/a.zip"));
+        m_form->activateWindow();
+        QAbstractItemView *view = lv(1)->currentView();
+        UserInput::clickRow(view, UserInput::rowWithText(view, QString::fromLatin1(c.row)));
+        UserInput::key(Qt::Key_F5);
+        EXPECT_TRUE(QFileInfo(native(QString::fromLatin1(c.landed))).isFile());
+        QStringList selected;
+        for (Forms::ListItem *item : lv(1)->ListItems())
+            if (item->Selected())
+                selected << item->Text();
+        EXPECT_EQ(selected.join(u',').toStdString(), c.row);
+        // The right panel is listed again with its ".." row selected.
+        ASSERT_NE(lv(4)->SelectedItem(), nullptr);
+        EXPECT_EQ(lv(4)->SelectedItem()->Text(), QStringLiteral(".."));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    }
+}
+
 TEST_F(CopyArc, AMemberThatClimbsOutOfTheTargetIsRefused)
 {
     zipArchive(QStringLiteral("left/evil.zip"), {{QStringLiteral("docs/ok.txt"), "ok"},
@@ -110,6 +140,40 @@ TEST_F(CopyArc, ObjectsGoIntoTheFolderTheArchiveShows)
     sources.sort();
     EXPECT_EQ(sources, (QStringList{win(QStringLiteral("left/new.txt")), win(QStringLiteral("left/tree"))}));
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u',').toStdString();
+}
+
+TEST_F(CopyArc, AFolderThatHoldsNoFileGivesTheArchiveOnlyItsEmptySubFolders)
+{
+    zipArchive(QStringLiteral("right/b.zip"), {{QStringLiteral("old.txt"), "old"}});
+    TestEnv::makeDir(QStringLiteral("left/empty"));
+    TestEnv::makeDir(QStringLiteral("left/tree/sub/deeper"));
+    struct Case {
+        const char *row;
+        const char *members;  // what the archive's directory lists afterwards, folders on the way included
+    } cases[] = {{"empty", "old.txt"}, {"tree", "old.txt,tree,tree\\sub,tree\\sub\\deeper"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        TestEnv::boxes().clear();
+        openArchive(4, QStringLiteral("right/b.zip"));
+        lv(1)->ListItems().Clear();
+        row(1, QString::fromLatin1(c.row), QStringLiteral("CloseFold"), {}, 0, 0, false);
+        m_form->activateWindow();
+        QAbstractItemView *view = lv(1)->currentView();
+        UserInput::clickRow(view, UserInput::rowWithText(view, QString::fromLatin1(c.row)));
+        UserInput::key(Qt::Key_F5);
+        // Nothing to pack is no failure: no box, the row selected again.
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+        QStringList all;
+        QList<PanelCopy::Member> directory;
+        ASSERT_TRUE(PanelCopy::readDirectory(win(QStringLiteral("right/b.zip")), directory));
+        for (const PanelCopy::Member &m : directory)
+            all << m.path;
+        all.sort();
+        EXPECT_EQ(all.join(u',').toStdString(), c.members);
+        ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+        EXPECT_EQ(lv(1)->SelectedItem()->Text(), QString::fromLatin1(c.row));
+        EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u',').toStdString();
+    }
 }
 
 TEST_F(CopyArc, AFailedOrIncompleteUpdateLeavesTheArchiveAsItWas)

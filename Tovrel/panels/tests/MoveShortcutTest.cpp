@@ -18,8 +18,11 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/MoveFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +203,37 @@ TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
     EXPECT_NE(find(4, QStringLiteral("Итог: 2024")), nullptr);
 }
 
+TEST_F(MoveShortcutWindow, ANewNameForAnInternetShortcutWithoutAFolderStaysInTheTargetFolder)
+{
+    TestEnv::writeFile(QStringLiteral("A/page.htm"), "<p>");
+    TestEnv::writeFile(QStringLiteral("B/Страница.url"), "[InternetShortcut]\r\nURL=old\r\n");
+    place(1, QStringLiteral("A"));
+    place(4, QStringLiteral("B"));
+    lv(1)->setMultiSelect(true);
+    row(1, QStringLiteral("page"), QStringLiteral("Any_File"), QStringLiteral("htm"), 0, 0, false);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("Страница")));
+    TestEnv::boxes().answerInput(QStringLiteral("Страница 2.url"), QStringLiteral("уже существует"));
+    // The program's current folder is not where the name lands.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(TestEnv::makeDir(QStringLiteral("cwd")));
+    m_form->activateWindow();
+    QAbstractItemView *view = lv(1)->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("page")));
+    UserInput::key(Qt::Key_F11);
+    QDir::setCurrent(before);
+    expectNoStrayBoxes();
+    EXPECT_FALSE(exists(QStringLiteral("cwd/Страница 2.url")));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/Страница 2.url")))
+                  .toStdString(),
+              win(QStringLiteral("A/page.htm")).toStdString());
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
+                                               win(QStringLiteral("B/Страница.url"))),
+              QStringLiteral("old"));
+    // It shows under the name typed, through the target folder's display-name table.
+    EXPECT_EQ(displayName(QStringLiteral("B"), QStringLiteral("Страница 2"), QStringLiteral("url")), QStringLiteral("Страница"));
+}
+
 TEST_F(MoveShortcutWindow, CancelInALaterDialogKeepsTheEarlierLinks)
 {
     TestEnv::makeDir(QStringLiteral("A/One"));
@@ -276,6 +310,61 @@ TEST_F(MoveShortcutWindow, FoldersOfTheRightPanelBecomeWorksOfTheViewWindowsFold
     EXPECT_EQ(works.at(1).Template, QStringLiteral("*.doc"));
     EXPECT_EQ(works.at(1).AddTemplate, QStringLiteral("*.txt,*.md"));
     EXPECT_FALSE(works.at(1).TemplateInSubFolders);
+}
+
+TEST_F(MoveShortcutWindow, AWorkOfAFolderFromAnAlternativeFolderTakesInTheFoldersThatFollowIt)
+{
+    // The right panel shows R with the alternative folders R2 and R3; each holds a folder Data.
+    for (const char *f : {"R/Data", "R2/Data", "R3/Data", "V"})
+        TestEnv::makeDir(QString::fromLatin1(f));
+    place(1, QStringLiteral("V"));
+    place(4, QStringLiteral("R"), {QStringLiteral("R2"), QStringLiteral("R3")});
+    m_form->state().DirPath = win(QStringLiteral("V"));
+    lv(4)->setMultiSelect(true);
+    const QString r2 = win(QStringLiteral("R2/Data")), r3 = win(QStringLiteral("R3/Data"));
+    struct Case {
+        const char *what;
+        int alt;          // the row's alternative folder
+        bool automatic;   // "Давать имена ярлыкам автоматически " in the name window
+        QStringList paths;  // offered in the work window, or the work's folders without it
+    } cases[] = {
+        {"the work window, a row of R2", 1, false, {r2, r3}},
+        {"the work window, a row of R3", 2, false, {r3}},
+        {"named automatically, a row of R2", 1, true, {r2, r3}},
+        {"named automatically, a row of R3", 2, true, {r3, r2}},
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::boxes().clear();
+        lv(4)->ListItems().Clear();
+        row(4, QStringLiteral("Data"), QStringLiteral("CloseFold"), {}, c.alt, 0, false);
+        QVariantMap answer = name(QStringLiteral("Data"), c.automatic);
+        answer.insert(QStringLiteral("optWork"), true);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), answer);
+        if (!c.automatic)
+            TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"),
+                                          {{QStringLiteral("cFlag"), false},
+                                           {QStringLiteral("txtName"), QStringLiteral("Data")},
+                                           {QStringLiteral("LvwPath"), c.paths},
+                                           {QStringLiteral("Template"), QStringLiteral("*.*")}});
+        m_form->activateWindow();
+        QAbstractItemView *view = lv(4)->currentView();
+        UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Data")));
+        UserInput::key(Qt::Key_F11);
+        expectNoStrayBoxes();
+        if (!c.automatic) {
+            QStringList offered;
+            for (const auto &b : TestEnv::boxes().shown())
+                if (b.prompt == QLatin1String("frmWorkProp"))
+                    offered = b.arguments.value(QStringLiteral("LvwPath")).toStringList();
+            EXPECT_EQ(offered.join(u'|').toStdString(), c.paths.join(u'|').toStdString());
+        }
+        WorkList works;
+        ASSERT_TRUE(Works::Works_read(win(QStringLiteral("V")), works));
+        ASSERT_EQ(works.size(), ++made);
+        EXPECT_EQ(works.last().Paths.join(u'|').toStdString(), c.paths.join(u'|').toStdString());
+    }
 }
 
 TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)
