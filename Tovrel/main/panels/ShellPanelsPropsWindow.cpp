@@ -86,7 +86,8 @@ QPixmap relativePicture()
 // the relative link's picture.
 QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &picture)
 {
-    QDialog w;
+    // A modal child of the window that asks (the main window).
+    QDialog w(QApplication::activeWindow());
     w.setObjectName(QStringLiteral("frmRelativeProp"));
     w.setWindowTitle(QStringLiteral("Свойства Родственного проекта"));
     auto *layout = new QVBoxLayout(&w);
