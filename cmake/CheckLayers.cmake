@@ -3,7 +3,9 @@
 #   cmake -DROOT=<source folder> [-DRULES=<list>] [-DEXPECT=<list>] -P CheckLayers.cmake
 # A rule "<folder>: <folder> <folder>…" keeps the code under the first folder from including
 # headers under the others (used inside a program, e.g. "Tovrel/panels: Tovrel/main"); its
-# tests/ and bench/ start the program through its start-up and are left out.
+# tests/ and bench/ start the program through its start-up and are left out. A rule
+# "<folder>/*: …" holds for each folder directly under <folder> but the kept ones (e.g.
+# "Tovrel/*: Tovrel/main": no folder of the shell but main/ includes main/).
 # Each finding reads "<file>: <included header>"; a relative include ("../x/y.h") is resolved
 # from the including file's folder, and the finding names it as written, then as resolved. With
 # EXPECT the script passes exactly when the findings are that list (the check's own test).
@@ -81,27 +83,54 @@ foreach(_folder IN LISTS _checked)
     endforeach()
 endforeach()
 
-foreach(_rule IN LISTS RULES)
+# The findings of one folder under one rule: its includes of the kept folders' headers.
+function(_rule_findings from kept out)
+    set(found "")
+    _includes_under(${from} entries)
+    foreach(entry IN LISTS entries)
+        if(entry MATCHES "^${from}/([^|]*/)?(tests|bench)/")
+            continue()
+        endif()
+        foreach(to IN LISTS kept)
+            if(entry MATCHES "^[^|]*\\|${to}/")
+                _finding("${entry}" text)
+                list(APPEND found "${text}")
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The rules arrive with their separators escaped (one command-line argument).
+set(_rules ${RULES})
+foreach(_rule IN LISTS _rules)
     if(NOT _rule MATCHES "^[ \t]*([^ \t:]+):(([ \t]+[^ \t:]+)+)[ \t]*$")
         message(FATAL_ERROR "a rule reads \"<folder>: <folder> <folder>…\", not \"${_rule}\"")
     endif()
     set(_from ${CMAKE_MATCH_1})
     string(STRIP "${CMAKE_MATCH_2}" _kept)
     string(REGEX REPLACE "[ \t]+" ";" _kept "${_kept}")
-    _includes_under(${_from} _entries)
-    foreach(_entry IN LISTS _entries)
-        if(_entry MATCHES "^${_from}/([^|]*/)?(tests|bench)/")
-            continue()
-        endif()
-        foreach(_to IN LISTS _kept)
-            if(_entry MATCHES "^[^|]*\\|${_to}/")
-                _finding("${_entry}" _text)
-                list(APPEND _findings "${_text}")
+    # "<folder>/*": each folder directly under it but the kept ones themselves.
+    set(_froms ${_from})
+    if(_from MATCHES "^(.+)/\\*$")
+        set(_parent ${CMAKE_MATCH_1})
+        file(GLOB _children LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/${_parent}/*)
+        set(_froms "")
+        foreach(_child IN LISTS _children)
+            list(FIND _kept ${_child} _at)
+            if(IS_DIRECTORY ${ROOT}/${_child} AND _at EQUAL -1)
+                list(APPEND _froms ${_child})
             endif()
         endforeach()
+    endif()
+    foreach(_one IN LISTS _froms)
+        _rule_findings(${_one} "${_kept}" _found)
+        list(APPEND _findings ${_found})
     endforeach()
 endforeach()
 
+# A header two rules keep a folder from is one finding.
+list(REMOVE_DUPLICATES _findings)
 list(SORT _findings)
 if(DEFINED EXPECT)
     set(_expected ${EXPECT})

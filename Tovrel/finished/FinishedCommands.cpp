@@ -6,15 +6,18 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/finished/FinishedMove.h"
-#include "Tovrel/main/Form1.h"
-#include "Tovrel/main/panels/ShellPanels.h"
-#include "Tovrel/main/panels/ShellPanelsRows.h"
+#include "Tovrel/panels/PanelCommandHost.h"
+#include "Tovrel/panels/PanelRows.h"
+#include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/Works.h"
+#include "Tovrel/services/ShellNames.h"
+#include "Tovrel/services/ShellState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,16 +50,17 @@ void hideFolder(const QString &folder)
     Files::SetAttr(folder, Files::GetAttr(folder) | Files::vbHidden);
 }
 
-void status(Form1 &form, const QString &text)
+void status(PanelCommandHost &host, const QString &text)
 {
-    if (Forms::StatusBar *bar = form.StatusBar1())
+    if (Forms::StatusBar *bar = host.statusBar())
         if (Forms::Panel *panel = bar->Panels().Item(1))
             panel->setText(text);
 }
 
-bool panelShowsNoFolder(ShellPanels &p, int n)
+bool panelShowsNoFolder(PanelCommandHost &host, int n)
 {
-    return p.panel[size_t(n)].ieCache || p.panel[size_t(n)].ftpShown || p.GetArcFlag(n) != 0;
+    const PanelState &ps = host.panelState(n);
+    return ps.ieCache || ps.ftpShown || host.arcFlag(n) != 0;
 }
 
 struct Selection {
@@ -67,12 +71,11 @@ struct Selection {
 };
 
 // The active panel's folder and selected rows; panel 0 when the command has nothing to act on.
-Selection selection(Form1 &form)
+Selection selection(PanelCommandHost &host)
 {
-    ShellPanels &p = form.panels();
-    const ShellState &s = p.state();
+    const ShellState &s = host.state();
     Selection sel;
-    const int a = form.Ind_listview;
+    const int a = host.activePanel();
     if (a == 1) {
         if (!s.Par_dir.isEmpty())
             return sel;
@@ -82,7 +85,7 @@ Selection selection(Form1 &form)
     } else {
         return sel;
     }
-    Forms::ListView *lv = p.list(a);
+    Forms::ListView *lv = host.list(a);
     if (!lv)
         return sel;
     sel.panel = a;
@@ -94,15 +97,14 @@ Selection selection(Form1 &form)
     return sel;
 }
 
-void relist(Form1 &form, const Selection &sel)
+void relist(PanelCommandHost &host, const Selection &sel)
 {
-    ShellPanels &p = form.panels();
-    const ShellState &s = p.state();
+    const ShellState &s = host.state();
     if (sel.panel == 1) {
-        Works::Works_read(s.DirPath, p.Works);
-        p.Navigate(s.Path1, s.Template, 1, s.WN.toInt() + 1, QString(), p.panel[1].altFolders);
+        Works::Works_read(s.DirPath, host.works());
+        host.navigate(s.Path1, s.Template, 1, s.WN.toInt() + 1, QString(), host.panelState(1).altFolders);
     } else if (sel.panel == 3) {
-        p.Navigate3(sel.base, QString());
+        host.navigateCache(sel.base);
     }
 }
 
@@ -119,10 +121,10 @@ void reportRefused(const Finished::Outcome &out, const QString &heading)
 
 // The right panel lists again what the move took from it or brought into it; a folder it shows
 // that moved is followed to its new place.
-void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcome &out)
+void relistRight(PanelCommandHost &host, const Finished::Plan &plan, const Finished::Outcome &out)
 {
-    ShellState &s = form.state();
-    PanelState &right = form.panels().panel[4];
+    ShellState &s = host.state();
+    PanelState &right = host.panelState(4);
     if (s.Path4.isEmpty())
         return;
     const auto follow = [&](QString &path) {
@@ -137,7 +139,7 @@ void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcom
         for (QString &folder : *right.altFolders)
             follow(folder);
     if (QFileInfo(WinPath::toNative(s.Path4)).isDir())
-        form.panels().SelectNavigate(4);
+        host.selectNavigate(4);
 }
 
 // While a run goes on: its progress on the status bar; Escape stops it before the next object.
@@ -145,15 +147,15 @@ void relistRight(Form1 &form, const Finished::Plan &plan, const Finished::Outcom
 // the run's own questions take theirs.
 class RunProgress : public QObject {
 public:
-    explicit RunProgress(Form1 &form) : m_form(form) { qApp->installEventFilter(this); }
+    explicit RunProgress(PanelCommandHost &host) : m_host(host) { qApp->installEventFilter(this); }
     ~RunProgress() override
     {
         qApp->removeEventFilter(this);
-        m_form.panels().HideProgress();
+        m_host.hideProgress();
     }
     bool next(const QString &source, int done, int total)
     {
-        m_form.panels().ShowProgress(source.section(u'\\', -1), done, total);
+        m_host.showProgress(source.section(u'\\', -1), done, total);
         QCoreApplication::processEvents();
         m_shown.invalidate();
         return !m_stopped && !ProgramEnd::requested();
@@ -173,7 +175,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != &m_form)
+        if (!widget || widget->window() != m_host.window())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -193,30 +195,29 @@ protected:
     }
 
 private:
-    Form1 &m_form;
+    PanelCommandHost &m_host;
     bool m_stopped = false;
     QElapsedTimer m_shown;
 };
 
-Finished::Context contextOf(Form1 &form, const Selection &sel)
+Finished::Context contextOf(PanelCommandHost &host, const Selection &sel)
 {
-    ShellPanels &p = form.panels();
-    const ShellState &s = p.state();
+    const ShellState &s = host.state();
     Finished::Context c;
     c.roots = {s.prj, s.ArcPrj};
     c.base = sel.base;
-    c.appPath = form.appPath();
-    c.works = p.Works;
-    c.packNumber = p.panel[size_t(sel.panel)].packNumber;
+    c.appPath = host.appPath();
+    c.works = host.works();
+    c.packNumber = host.panelState(sel.panel).packNumber;
     return c;
 }
 
 // Runs a move or a backup on the selection with its progress shown and Escape heard.
 template <typename Run>
-Finished::Outcome withProgress(Form1 &form, const Selection &sel, Run run)
+Finished::Outcome withProgress(PanelCommandHost &host, const Selection &sel, Run run)
 {
-    RunProgress progress(form);
-    Finished::Context c = contextOf(form, sel);
+    RunProgress progress(host);
+    Finished::Context c = contextOf(host, sel);
     c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
     c.stillGoing = [&progress] { return progress.stillGoing(); };
     return run(c);
@@ -224,12 +225,11 @@ Finished::Outcome withProgress(Form1 &form, const Selection &sel, Run run)
 
 } // namespace
 
-void mnuPopArc_click(Form1 &form)
+void mnuPopArc_click(PanelCommandHost &host)
 {
-    ShellPanels &p = form.panels();
-    const ShellState &s = p.state();
+    const ShellState &s = host.state();
     hideArchiveRoot(s.ArcPrj);
-    Selection sel = selection(form);
+    Selection sel = selection(host);
     if (sel.panel == 0)
         return;
     const Finished::Roots roots{s.prj, s.ArcPrj};
@@ -247,12 +247,13 @@ void mnuPopArc_click(Form1 &form)
         }
         if (prj >= 0 && arc >= 0) {
             cSelectOption pick;
-            pick.Imagelist = p.SmallImages(1);
+            pick.Imagelist = host.smallImages(1);
             pick.Prompt = QStringLiteral("Выберите, какое из действий Вы хотите осуществить:");
             pick.AddOption(QStringLiteral("Восстановить из Архива"), QStringLiteral("Prj"));
             pick.AddOption(QStringLiteral("Отправить в Архив"), QStringLiteral("ArcPrj"));
             pick.Title = QStringLiteral("Выбор действия");
-            pick.Show(1, &form, float(form.Width() / 2 - form.Left()), float(form.Height() / 2 - form.Top()));
+            Forms::Form *form = host.window();
+            pick.Show(1, form, float(form->Width() / 2 - form->Left()), float(form->Height() / 2 - form->Top()));
             if (pick.Cancel || pick.Value < 1)
                 return;
             sel.rows.removeAt(pick.Value == 1 ? prj : arc);
@@ -268,24 +269,23 @@ void mnuPopArc_click(Form1 &form)
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
     const Finished::Outcome out =
-        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
-    relist(form, sel);
-    relistRight(form, plan, out);
+        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
+    relist(host, sel);
+    relistRight(host, plan, out);
     hideArchiveRoot(s.ArcPrj);
-    p.FindTwoDots(sel.panel);
+    host.findTwoDots(sel.panel);
     reportRefused(out, d == Finished::Direction::Restore ? QStringLiteral("Не восстановлены из Архива:")
                                                          : QStringLiteral("Не отправлены в Архив:"));
 }
 
-void mnuPopRez_click(Form1 &form)
+void mnuPopRez_click(PanelCommandHost &host)
 {
-    ShellPanels &p = form.panels();
-    const ShellState &s = p.state();
+    const ShellState &s = host.state();
     hideArchiveRoot(s.ArcPrj);
-    Selection sel = selection(form);
+    Selection sel = selection(host);
     if (sel.panel == 0)
         return;
-    Forms::ListView *lv = p.list(sel.panel);
+    Forms::ListView *lv = host.list(sel.panel);
     const int remembered = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const Finished::Roots roots{s.prj, s.ArcPrj};
     // The two-root view: no current project (the folder control keeps its last folder).
@@ -306,39 +306,38 @@ void mnuPopRez_click(Form1 &form)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
-    status(form, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
+    status(host, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
     const Finished::Outcome out =
-        withProgress(form, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
+        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);
     if (twoRoots)
-        relist(form, sel);
+        relist(host, sel);
     else if (Forms::ListItem *again = remembered > 0 && remembered <= lv->ListItems().Count() ? lv->ListItems().Item(remembered) : nullptr)
         lv->setSelectedItem(again);
-    status(form, out.refused.isEmpty() ? QStringLiteral("Резервное копирование завершено")
+    status(host, out.refused.isEmpty() ? QStringLiteral("Резервное копирование завершено")
                                        : QStringLiteral("Резервное копирование не завершено"));
     reportRefused(out, QStringLiteral("Не скопированы в Архив:"));
 }
 
-void install(Form1 &form)
+void install(PanelCommandHost &host)
 {
-    ShellPanels &p = form.panels();
-    Form1 *f = &form;
-    auto fromMenu = [f](void (*run)(Form1 &)) {
-        return [f, run] {
-            if (panelShowsNoFolder(f->panels(), 1))
+    PanelCommandHost *h = &host;
+    auto fromMenu = [h](void (*run)(PanelCommandHost &)) {
+        return [h, run] {
+            if (panelShowsNoFolder(*h, 1))
                 return;
-            f->Ind_listview = 1;
-            run(*f);
+            h->setActivePanel(1);
+            run(*h);
         };
     };
-    p.MenuCommands.insert(QStringLiteral("mnuProjSendRepostry"), fromMenu(&mnuPopArc_click));
-    p.MenuCommands.insert(QStringLiteral("mnuProjRez"), fromMenu(&mnuPopRez_click));
-    p.PopMenu2Commands.insert(QStringLiteral("mnuPopArc"), [f] { mnuPopArc_click(*f); });
-    p.PopMenu2Commands.insert(QStringLiteral("mnuPopRez"), [f] { mnuPopRez_click(*f); });
+    host.setMenuCommand(QStringLiteral("mnuProjSendRepostry"), fromMenu(&mnuPopArc_click));
+    host.setMenuCommand(QStringLiteral("mnuProjRez"), fromMenu(&mnuPopRez_click));
+    host.setItemCommand(QStringLiteral("mnuPopArc"), [h] { mnuPopArc_click(*h); });
+    host.setItemCommand(QStringLiteral("mnuPopRez"), [h] { mnuPopRez_click(*h); });
     // A move cut short finishes its links now.
-    Finished::repairPending(form.appPath());
+    Finished::repairPending(host.appPath());
 }
 
 } // namespace FinishedCommands

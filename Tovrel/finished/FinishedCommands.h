@@ -2,17 +2,18 @@
 // The main window's commands of the archive of finished projects: "Отправить в архив" of the
 // menu "Проекты" and "Отправить в Архив"/"Восстановить из Архива" of the panels' context menu
 // (the active panel's selection goes to the other tree), and "Резервное копирование" of both
-// (a copy into the archive tree). Installed by the shell's start-up.
+// (a copy into the archive tree). Installed by the shell's start-up with the main window's
+// host.
 
-class Form1;
+class PanelCommandHost;
 
 namespace FinishedCommands {
 
 // Puts the commands behind their menu items.
-void install(Form1 &form);
+void install(PanelCommandHost &host);
 
-// The two procedures on the active panel (form.Ind_listview).
-void mnuPopArc_click(Form1 &form);
-void mnuPopRez_click(Form1 &form);
+// The two procedures on the active panel.
+void mnuPopArc_click(PanelCommandHost &host);
+void mnuPopRez_click(PanelCommandHost &host);
 
 } // namespace FinishedCommands

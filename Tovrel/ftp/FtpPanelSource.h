@@ -4,7 +4,6 @@
 
 #include "Tovrel/ftp/FtpPanels.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/main/panels/ShellPanels.h"
 
 class FtpPanelSource : public PanelSource, private FtpPanelHost {
 public:
@@ -12,7 +11,7 @@ public:
 
     FtpPanels &view() { return m_view; }
     // The FTP view installed in the panels; the panels must have it.
-    static FtpPanels &of(ShellPanels &panels)
+    static FtpPanels &of(const PanelSources &panels)
     {
         auto *source = dynamic_cast<FtpPanelSource *>(panels.sourceFor(QStringLiteral("ftp://")));
         Q_ASSERT(source);

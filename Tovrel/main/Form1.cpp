@@ -29,6 +29,7 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
+#include "Tovrel/panels/PanelCommandHost.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/services/PowerSession.h"
 #include "Tovrel/services/ShellDatabases.h"

@@ -29,6 +29,7 @@ namespace QuentaSettings {
 class WriteBatch;
 }
 class cArcInfo;
+class PanelCommandHost;
 class ShellPanels;
 class ShellInstance;
 class frmSplash;
@@ -47,6 +48,8 @@ public:
     ShellState &state() { return m_state; }
     // The four file panels.
     ShellPanels &panels() const { return *m_panels; }
+    // The window and its panels as the shell's areas reach them (Form1CommandHost.cpp).
+    PanelCommandHost &commandHost();
 
     // The events of the window, callable as procedures.
     void Form_Load();
@@ -204,4 +207,5 @@ private:
     // The load's settings writes, kept while it runs: written once, by the window's show at the latest.
     QuentaSettings::WriteBatch *m_loadSettings = nullptr;
     bool m_inResize = false;
+    std::unique_ptr<PanelCommandHost> m_commandHost;
 };

@@ -122,7 +122,7 @@ void install(Form1 &form, ShellInstance *instance)
     installLinks(form);
 #if defined(TOVREL_HAS_FINISHED)
     // "Отправить в архив", "Резервное копирование"; a move cut short finishes its links.
-    FinishedCommands::install(form);
+    FinishedCommands::install(form.commandHost());
 #endif
     // "Пуск": the start menu.
     installStartMenu(form);

@@ -188,7 +188,7 @@ public:
         if (!m_form)
             return;
         WindowSaveHost host(window);
-        WebSave::SaveFile1(*m_form, host, kind == 1 ? 1 : 0);
+        WebSave::SaveFile1(m_form->commandHost(), host, kind == 1 ? 1 : 0);
     }
     // The suite's mail client while [Mail] UseInternal is 1 and it is there, else the system's
     // default mail client, else none.

@@ -20,7 +20,7 @@ void installWebCache(Form1 &form)
 {
     WebCache::registerCacheWindows();
     // The view lives as long as the main window's commands that hold it.
-    auto view = std::make_shared<WebCache::CachePanels>(form);
+    auto view = std::make_shared<WebCache::CachePanels>(form.commandHost());
     view->openAddress = [](const QString &url) { ShellLaunchers::OpenWebAddress(url); };
     ShellPanels &panels = form.panels();
     panels.cacheView = view.get();

@@ -233,25 +233,26 @@ PastePlan planPaste(const QStringList &files, const QString &target, const QStri
         plan.style = style;
         return plan;
     };
-    if (isDir(target)) {
-        plan.destination = target;
-    } else {
-        for (int k = 1; k <= alt.size() && plan.destination.isEmpty(); ++k) {
-            if (isDir(alt.at(k - 1))) {
-                plan.destination = alt.at(k - 1);
-                plan.pathNumber = k;
-            }
-        }
-        if (plan.destination.isEmpty() && !alt.isEmpty())
-            return refuse(QStringLiteral("Не найдена папка, в которую нужно скопировать файлы!"), 16);
-        if (plan.destination.isEmpty())
-            return refuse(QStringLiteral("Путь \r\n") + target + QStringLiteral("\r\nне найден!"), 16);
-    }
     for (const QString &path : files) {
-        // A list entry naming the inside of a folder is no object to paste.
+        // A list entry naming the inside of a folder is no object to paste; each entry is
+        // looked at before the place it would go to.
         const QString written = lastComponent(path);
         if (written.isEmpty() || written == QLatin1String(".") || written == QLatin1String(".."))
             return refuse(QStringLiteral("Буфер обмена не содержит файлов"), 0);
+        if (plan.destination.isEmpty()) {
+            if (isDir(target))
+                plan.destination = target;
+            for (int k = 1; k <= alt.size() && plan.destination.isEmpty(); ++k) {
+                if (isDir(alt.at(k - 1))) {
+                    plan.destination = alt.at(k - 1);
+                    plan.pathNumber = k;
+                }
+            }
+            if (plan.destination.isEmpty() && !alt.isEmpty())
+                return refuse(QStringLiteral("Не найдена папка, в которую нужно скопировать файлы!"), 16);
+            if (plan.destination.isEmpty())
+                return refuse(QStringLiteral("Путь \r\n") + target + QStringLiteral("\r\nне найден!"), 16);
+        }
         const QFileInfo info(WinPath::toNative(path));
         if (!info.exists() && !info.isSymLink()) {
             plan.missing << path;

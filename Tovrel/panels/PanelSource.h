@@ -93,3 +93,10 @@ public:
     // folder otherFolder of the other panel ("" when none); the file made, "" when none.
     virtual QString keepAsFile(int, const QString &, const QString &) { return {}; }
 };
+
+// The sources installed in the panels, found by an address they show ("ftp://…").
+class PanelSources {
+public:
+    virtual ~PanelSources() = default;
+    virtual PanelSource *sourceFor(const QString &address) const = 0;
+};

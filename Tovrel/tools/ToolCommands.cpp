@@ -7,6 +7,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -21,12 +22,9 @@
 #include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpPanels.h"
-#include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
-#include "Tovrel/main/panels/ShellPanels.h"
-#include "Tovrel/main/panels/ShellPanelsRows.h"
 #include "Tovrel/tools/AddressEntry.h"
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/FileDownload.h"
@@ -35,7 +33,10 @@
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/WebCommands.h"
 #include "Tovrel/web/frmWebBrowser.h"
+#include "Tovrel/panels/PanelCommandHost.h"
+#include "Tovrel/panels/PanelRows.h"
 #include "Tovrel/panels/PanelSource.h"
+#include "Tovrel/panels/PanelState.h"
 
 #include <cmath>
 
@@ -49,29 +50,23 @@ namespace {
 
 constexpr auto kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-ShellPanels &panelsOf(Form1 &form)
+int activePanel(PanelCommandHost &host)
 {
-    return form.panels();
-}
-
-int activePanel(Form1 &form)
-{
-    if (form.Ind_listview == 0)
-        form.Ind_listview = 1;
-    return form.Ind_listview;
+    if (host.activePanel() == 0)
+        host.setActivePanel(1);
+    return host.activePanel();
 }
 
 // The panel shows the cache, an archive or an FTP site.
-bool specialMode(Form1 &form, int n)
+bool specialMode(PanelCommandHost &host, int n)
 {
-    ShellPanels &p = panelsOf(form);
-    const PanelState &ps = p.panel[size_t(n)];
-    return ps.ieCache || p.GetArcFlag(n) != 0 || ps.ftpShown || ps.ftpConnected;
+    const PanelState &ps = host.panelState(n);
+    return ps.ieCache || host.arcFlag(n) != 0 || ps.ftpShown || ps.ftpConnected;
 }
 
-bool rightShown(Form1 &form)
+bool rightShown(PanelCommandHost &host)
 {
-    return form.Frame2() && form.Frame2()->isVisibleTo(&form);
+    return host.rightPanelShown();
 }
 
 QPointer<Dialogs::frmFind> &findWindow()
@@ -87,10 +82,10 @@ QString noExtension(const QString &type)
 
 } // namespace
 
-void Find(Form1 &form)
+void Find(PanelCommandHost &host)
 {
-    const int n = activePanel(form);
-    if (specialMode(form, n))
+    const int n = activePanel(host);
+    if (specialMode(host, n))
         return;
     QPointer<Dialogs::frmFind> &w = findWindow();
     if (w) {
@@ -100,23 +95,23 @@ void Find(Form1 &form)
         w->setFocus();
         return;
     }
-    w = new Dialogs::frmFind(&form);
+    w = new Dialogs::frmFind(host.window());
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->Show(Forms::vbModeless, &form);
+    w->Show(Forms::vbModeless, host.window());
 }
 
-void QuickSearch(Form1 &form)
+void QuickSearch(PanelCommandHost &host)
 {
-    if (form.Ind_listview == 0)
+    if (host.activePanel() == 0)
         return;  // no panel to search in yet
     int key = 70, shift = 4;
-    panelsOf(form).ListView1_KeyDown(form.Ind_listview, key, shift);
+    host.panelKeyDown(host.activePanel(), key, shift);
 }
 
-void History(Form1 &form)
+void History(PanelCommandHost &host)
 {
-    const int n = activePanel(form);
-    if (specialMode(form, n))
+    const int n = activePanel(host);
+    if (specialMode(host, n))
         return;
     // One window: shown again, it lists the panel asked for now.
     static QPointer<frmHistory> w;
@@ -126,15 +121,15 @@ void History(Form1 &form)
         w->activateWindow();
         return;
     }
-    w = new frmHistory(panelsOf(form), n == 4 ? 4 : 1, &form);
+    w = new frmHistory(host, n == 4 ? 4 : 1, host.window());
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->Show(Forms::vbModeless, &form);
+    w->Show(Forms::vbModeless, host.window());
 }
 
-void InvertSelection(Form1 &form)
+void InvertSelection(PanelCommandHost &host)
 {
-    const int n = form.Ind_listview;
-    Forms::ListView *lv = n == 0 ? nullptr : panelsOf(form).list(n);
+    const int n = host.activePanel();
+    Forms::ListView *lv = n == 0 ? nullptr : host.list(n);
     if (!lv)
         return;
     for (Forms::ListItem *item : lv->ListItems())
@@ -142,33 +137,33 @@ void InvertSelection(Form1 &form)
             item->setSelected(!item->Selected());
 }
 
-void CompareFolders(Form1 &form)
+void CompareFolders(PanelCommandHost &host)
 {
-    ShellPanels &p = panelsOf(form);
+    PanelCommandHost &p = host;
     Forms::ListView *left = p.list(1);
     Forms::ListView *right = p.list(4);
-    if (!rightShown(form) || !left || !left->isVisibleTo(&form) || !right)
+    if (!rightShown(host) || !left || !left->isVisibleTo(host.window()) || !right)
         return;
     for (int n : {1, 4})
-        if (specialMode(form, n))
+        if (specialMode(host, n))
             return;
     ShellState &st = p.state();
-    form.setMousePointer(11);
-    p.SetStatusText(QStringLiteral("Status"), QStringLiteral("Идёт сравнение папок..."));
-    Forms::ProgressBar *bar = form.ProgressBar1();
+    host.window()->setMousePointer(11);
+    p.setStatusText(QStringLiteral("Status"), QStringLiteral("Идёт сравнение папок..."));
+    Forms::ProgressBar *bar = host.progressBar();
     if (bar) {
         bar->setVisible(true);
         bar->setMin(0);
         bar->setMax(100);
     }
-    p.SetStatusText(QStringLiteral("Command"), QString());
+    p.setStatusText(QStringLiteral("Command"), QString());
 
     QStringList rightFolders;
-    if (const ShellHelpers::PathCollection &alt = p.panel[4].altFolders; alt && !alt->isEmpty())
+    if (const ShellHelpers::PathCollection &alt = p.panelState(4).altFolders; alt && !alt->isEmpty())
         rightFolders = *alt;
     else
         rightFolders << st.Path4;
-    const QStringList leftAlt = p.panel[1].altFolders.value_or(QStringList());
+    const QStringList leftAlt = p.panelState(1).altFolders.value_or(QStringList());
 
     std::vector<FolderCompare::RightRow> rightRows;
     for (Forms::ListItem *item : right->ListItems())
@@ -213,7 +208,7 @@ void CompareFolders(Form1 &form)
         shownPercent = percent;
         if (bar)
             bar->setValue(percent);
-        p.SetStatusText(QStringLiteral("Size"), QString::number(percent) + QStringLiteral(" %"));
+        p.setStatusText(QStringLiteral("Size"), QString::number(percent) + QStringLiteral(" %"));
     });
     for (const QString &missing : r.unreadable) {
         const int cut = missing.lastIndexOf(u'\\');
@@ -229,9 +224,9 @@ void CompareFolders(Form1 &form)
     if (bar)
         bar->setValue(0);
     if (r.leftCount == 0)
-        p.FindTwoDots(1);
+        p.findTwoDots(1);
     if (r.rightCount == 0)
-        p.FindTwoDots(4);
+        p.findTwoDots(4);
     QWidget *focused = QApplication::focusWidget();
     if (r.leftCount == 0 && r.rightCount == 0) {
         Boxes::MsgBox(QStringLiteral("Папки в Окне Просмотра и в Правой панели идентичны!"), Boxes::vbInformation,
@@ -240,8 +235,8 @@ void CompareFolders(Form1 &form)
         auto reveal = [&p](int n, Forms::ListItem *item) {
             item->EnsureVisible();
             bool large = false, small = false;
-            p.GetPanelIconSize(n, large, small);
-            p.UpdateIcons2(n, small, large, p.panel[size_t(n)].iconStart);
+            p.iconSize(n, large, small);
+            p.updateIcons(n, small, large, p.panelState(n).iconStart);
             item->EnsureVisible();
         };
         if (r.firstLeft >= 0)
@@ -251,23 +246,23 @@ void CompareFolders(Form1 &form)
                 reveal(4, right->ListItems().Item(k + 1));
                 break;
             }
-        p.SetStatusText(QStringLiteral("Size"), QStringLiteral("Отл.:") + QString::number(r.leftCount + r.rightCount));
+        p.setStatusText(QStringLiteral("Size"), QStringLiteral("Отл.:") + QString::number(r.leftCount + r.rightCount));
     }
     if (focused)
         focused->setFocus();
-    const int n = activePanel(form);
-    p.SetStatusText(QStringLiteral("Status"), form.PanelStatusText[size_t(n)][0]);
-    form.setMousePointer(0);
+    const int n = activePanel(host);
+    p.setStatusText(QStringLiteral("Status"), host.panelStatusText(n));
+    host.window()->setMousePointer(0);
 }
 
 namespace {
 
 // The removable devices as lsblk reports them now.
-QList<DiskFormat::Device> removableNow(Form1 &form)
+QList<DiskFormat::Device> removableNow(PanelCommandHost &host)
 {
     // The drives of the system, the program folder and the projects root are never offered.
-    const QStringList guarded{QStringLiteral("/"), WinPath::toNative(form.appPath()),
-                              WinPath::toNative(form.state().prj)};
+    const QStringList guarded{QStringLiteral("/"), WinPath::toNative(host.appPath()),
+                              WinPath::toNative(host.state().prj)};
     QByteArray json;
     Proc::StartRequest lsblk;
     lsblk.program = Proc::resolveProgram(QStringLiteral("lsblk"));
@@ -281,9 +276,9 @@ QList<DiskFormat::Device> removableNow(Form1 &form)
 
 } // namespace
 
-void FormatDisk(Form1 &form)
+void FormatDisk(PanelCommandHost &host)
 {
-    const QList<DiskFormat::Device> devices = removableNow(form);
+    const QList<DiskFormat::Device> devices = removableNow(host);
     if (devices.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Нет съёмных устройств, которые можно форматировать."), Boxes::vbInformation,
                       QStringLiteral("Выбор устройства для форматирования"));
@@ -309,64 +304,58 @@ void FormatDisk(Form1 &form)
         return;
     // The device must still be the one the user saw: same node, size and label.
     bool still = false;
-    for (const DiskFormat::Device &d : removableNow(form))
+    for (const DiskFormat::Device &d : removableNow(host))
         still = still || (d.path == device.path && d.size == device.size && d.label == device.label);
     if (!still) {
         Boxes::MsgBox(QStringLiteral("Устройство ") + DiskFormat::caption(device) + QStringLiteral(" больше не подключено."),
                       Boxes::vbExclamation);
         return;
     }
-    form.setMousePointer(11);
+    host.window()->setMousePointer(11);
     for (const DiskFormat::Step &step : DiskFormat::formatSteps(device)) {
         int exit = 0;
         if (!Proc::RunAndWait(step.program, step.arguments, {}, Proc::SW_HIDE, {}, -1, &exit) || exit != 0) {
-            form.setMousePointer(0);
+            host.window()->setMousePointer(0);
             Boxes::MsgBox(QStringLiteral("Не удалось отформатировать устройство ") + device.path +
                               QStringLiteral(" (") + step.program + QStringLiteral(")."),
                           Boxes::vbCritical);
             return;
         }
     }
-    form.setMousePointer(0);
+    host.window()->setMousePointer(0);
 }
 
 namespace {
 
 // Lists panel 1 or 4 again with its own state and selects its ".." row.
-void relist(Form1 &form, int n)
+void relist(PanelCommandHost &host, int n)
 {
-    ShellPanels &p = panelsOf(form);
+    PanelCommandHost &p = host;
     ShellState &st = p.state();
     const bool right = n == 4;
-    p.Navigate(right ? st.Path4 : st.Path1, right ? st.Template4 : st.Template, n,
-               int(Vb::Val(right ? st.WN4 : st.WN)) + 1, p.panel[size_t(n)].altPath, {});
-    p.FindTwoDots(n);
+    p.navigate(right ? st.Path4 : st.Path1, right ? st.Template4 : st.Template, n,
+               int(Vb::Val(right ? st.WN4 : st.WN)) + 1, p.panelState(n).altPath, {});
+    p.findTwoDots(n);
 }
 
 // A main-toolbar button pressed or released, recorded so that the toolbar's next click keeps it.
-void setToolbarButton(Form1 &form, const char *key, bool down)
+void setToolbarButton(PanelCommandHost &host, const char *key, bool down)
 {
-    Forms::Toolbar *bar = form.Toolbar1();
-    if (!bar || !bar->Buttons().Exists(QString::fromLatin1(key)))
-        return;
-    Forms::Button *b = bar->Buttons().Item(QString::fromLatin1(key));
-    b->setValue(down ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
-    if (b->Index() >= 0 && size_t(b->Index()) < form.ToolbarButtonValues.size())
-        form.ToolbarButtonValues[size_t(b->Index())] = down ? 1 : 0;
+    host.setToolbarValue(QString::fromLatin1(key), down);
 }
 
-void openFolder(Form1 &form, const QString &folder)
+void openFolder(PanelCommandHost &host, const QString &folder)
 {
-    ShellPanels &p = panelsOf(form);
+    PanelCommandHost &p = host;
     ShellState &st = p.state();
-    if (form.ProgressBar1())
-        form.ProgressBar1()->setVisible(false);
-    const int n = form.Ind_listview;
+    if (host.progressBar())
+        host.progressBar()->setVisible(false);
+    const int n = host.activePanel();
     if (n < 1 || n > 4)
         return;
     const bool right = n == 4;
     const int target = right ? 4 : 1;
-    PanelState &ps = p.panel[size_t(target)];
+    PanelState &ps = p.panelState(target);
     (right ? st.Template4 : st.Template) = QStringLiteral("*.*");
     (right ? st.Par_dir4 : st.Par_dir) = st.DirPath;
     (right ? st.Root_dir4 : st.Root_dir) = folder;
@@ -379,20 +368,20 @@ void openFolder(Form1 &form, const QString &folder)
     ps.filter.Template = QStringLiteral("*.*");
     if (!right)
         p.list(1)->setVisible(true);
-    p.Navigate(folder, QStringLiteral("*.*"), target, 0, {}, {});
-    p.FindTwoDots(target);
+    p.navigate(folder, QStringLiteral("*.*"), target, 0, {}, {});
+    p.findTwoDots(target);
     if (!right) {
-        setToolbarButton(form, "HTML_PRJ", false);
-        setToolbarButton(form, "Path1Visible", true);
+        setToolbarButton(host, "HTML_PRJ", false);
+        setToolbarButton(host, "Path1Visible", true);
     }
 }
 
 // A web address (or a local file's) in the browser of the settings: the shell's own window
 // takes every address it can show, mailto: through its filter to the composer; another browser
 // program gets it as one argument.
-bool openInBrowser(Form1 &form, const QString &address)
+bool openInBrowser(PanelCommandHost &host, const QString &address)
 {
-    const ShellState &st = form.state();
+    const ShellState &st = host.state();
     switch (st.webViewFlag) {
     case 0: return WebCommands::OpenAddress(0, {}, address);
     case 2: return WebCommands::OpenAddress(2, st.extWebPath, AddressEntry::browserArgument(address));
@@ -416,20 +405,20 @@ void sharedBrowser(const QVariantMap &answer, const QString &address)
     QApplication::processEvents();
 }
 
-void openWeb(Form1 &form, const QString &address)
+void openWeb(PanelCommandHost &host, const QString &address)
 {
-    if (!openInBrowser(form, AddressEntry::webAddress(address)))
+    if (!openInBrowser(host, AddressEntry::webAddress(address)))
         Boxes::MsgBox(QStringLiteral("Адрес ") + address + QStringLiteral(" не удалось открыть."), Boxes::vbExclamation);
 }
 
 } // namespace
 
-void EnterAddress(Form1 &form)
+void EnterAddress(PanelCommandHost &host)
 {
-    const int n = activePanel(form);
+    const int n = activePanel(host);
     const int target = n == 4 ? 4 : 1;
-    ShellPanels &p = panelsOf(form);
-    if (p.panel[size_t(n)].ieCache)
+    PanelCommandHost &p = host;
+    if (p.panelState(n).ieCache)
         return;
     const QVariantMap answer = Boxes::Dialog(frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("address")}});
     const QString a = answer.value(QStringLiteral("URL")).toString().trimmed();
@@ -455,9 +444,9 @@ void EnterAddress(Form1 &form)
         }
         // Through the panels' transfer, as the download command; a folder of a site opens in
         // the panel.
-        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.Get_Path(target)) + name) ==
+        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.path(target)) + name) ==
             FtpPanels::AddressKind::File)
-            relist(form, target);
+            relist(host, target);
         break;
     }
     case AddressEntry::Kind::Archive: break;
@@ -466,41 +455,41 @@ void EnterAddress(Form1 &form)
         [[fallthrough]];
     case AddressEntry::Kind::Local:
         if (Fso::FolderExists(a))
-            openFolder(form, a);
-        else if (Fso::FileExists(a) && form.state().webViewFlag == 0)
+            openFolder(host, a);
+        else if (Fso::FileExists(a) && host.state().webViewFlag == 0)
             sharedBrowser(answer, QUrl::fromLocalFile(WinPath::toNative(a)).toString());
         else if (Fso::FileExists(a))
-            openInBrowser(form, QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
+            openInBrowser(host, QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
                 Proc::StartProgram(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(WinPath::toNative(a)).toString()});
         else
             Boxes::MsgBox(QStringLiteral("Каталог или файл \r\n") + a + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
         break;
     case AddressEntry::Kind::Web:
-        p.SetStatusText(QStringLiteral("Command"), QString());
-        setToolbarButton(form, "HTML_PRJ", false);
-        setToolbarButton(form, "Path1Visible", false);
-        if (form.state().webViewFlag == 0)
+        p.setStatusText(QStringLiteral("Command"), QString());
+        setToolbarButton(host, "HTML_PRJ", false);
+        setToolbarButton(host, "Path1Visible", false);
+        if (host.state().webViewFlag == 0)
             sharedBrowser(answer, AddressEntry::webAddress(a));
         else
-            openWeb(form, a);
+            openWeb(host, a);
         break;
     }
 }
 
-void DownloadFile(Form1 &form)
+void DownloadFile(PanelCommandHost &host)
 {
-    const int n = activePanel(form);
-    ShellPanels &p = panelsOf(form);
-    const bool rightUsable = n == 4 && p.GetArcFlag(4) == 0 && !p.panel[4].ftpShown && !p.panel[4].ieCache && rightShown(form);
+    const int n = activePanel(host);
+    PanelCommandHost &p = host;
+    const bool rightUsable = n == 4 && p.arcFlag(4) == 0 && !p.panelState(4).ftpShown && !p.panelState(4).ieCache && rightShown(host);
     const QVariantMap answer = Boxes::Dialog(
         frmInputURL::kName, {{QStringLiteral("mode"), QStringLiteral("download")},
                              {QStringLiteral("URL"), frmInputURL::takeOfferedAddress()},
                              {QStringLiteral("optSave"), rightUsable ? 1 : 0},
-                             {QStringLiteral("rightEnabled"), rightShown(form)},
-                             {QStringLiteral("viewFolder"), p.Get_Path(1)},
-                             {QStringLiteral("rightFolder"), p.Get_Path(4)},
-                             {QStringLiteral("viewAltFolders"), p.panel[1].altFolders.value_or(QStringList())},
-                             {QStringLiteral("rightAltFolders"), p.panel[4].altFolders.value_or(QStringList())}});
+                             {QStringLiteral("rightEnabled"), rightShown(host)},
+                             {QStringLiteral("viewFolder"), p.path(1)},
+                             {QStringLiteral("rightFolder"), p.path(4)},
+                             {QStringLiteral("viewAltFolders"), p.panelState(1).altFolders.value_or(QStringList())},
+                             {QStringLiteral("rightAltFolders"), p.panelState(4).altFolders.value_or(QStringList())}});
     const QString url = answer.value(QStringLiteral("URL")).toString().trimmed();
     if (url.isEmpty())
         return;
@@ -542,24 +531,24 @@ void DownloadFile(Form1 &form)
     }
     if (target == 0 || r == FileDownload::Result::Cancelled)
         return;
-    if (p.panel[size_t(target)].ieCache || p.GetArcFlag(target) != 0 || p.panel[size_t(target)].ftpShown)
+    if (p.panelState(target).ieCache || p.arcFlag(target) != 0 || p.panelState(target).ftpShown)
         return;
-    relist(form, target);
+    relist(host, target);
     Forms::ListView *lv = p.list(target);
     if (lv && lv->SelectedItem())
         lv->SelectedItem()->setSelected(false);
-    if (lv && ShellPanels::SelectItemByNameAndType(lv, shownName, shownExt, -1) == 0)
-        p.FindTwoDots(target);
+    if (lv && p.selectItemByNameAndType(lv, shownName, shownExt, -1) == 0)
+        p.findTwoDots(target);
     if (r == FileDownload::Result::Done)
-        p.SetStatusText(QStringLiteral("Status"), QStringLiteral("Загрузка файла завершена"));
+        p.setStatusText(QStringLiteral("Status"), QStringLiteral("Загрузка файла завершена"));
 }
 
-void AddShortcut(Form1 &form)
+void AddShortcut(PanelCommandHost &host)
 {
-    const int n = activePanel(form);
-    if (specialMode(form, n))
+    const int n = activePanel(host);
+    if (specialMode(host, n))
         return;
-    ShellPanels &p = panelsOf(form);
+    PanelCommandHost &p = host;
     const QString programs = QuentaSettings::RegReadString(Registry::HKEY_CURRENT_USER, QLatin1String(kShellFolders),
                                                            QStringLiteral("Programs"));
     Boxes::FileDialogRequest request;
@@ -571,7 +560,7 @@ void AddShortcut(Form1 &form)
     const Boxes::FileDialogAnswer chosen = Boxes::FileDialog(request);
     if (chosen.cancelled || chosen.fileName.isEmpty())
         return;
-    const QString folder = p.Get_Path(n);
+    const QString folder = p.path(n);
     if (n == 3 && !Fso::FolderExists(folder)) {
         try {
             Fso::CreateFolder(folder);
@@ -599,40 +588,41 @@ void AddShortcut(Form1 &form)
         Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"));
         return;
     }
-    p.mnuPopRefresh_Click();
+    p.refreshActive();
 }
 
-void install(Form1 &form)
+void install(PanelCommandHost &host)
 {
-    QPointer<Form1> window(&form);
-    auto bind = [window](void (*command)(Form1 &)) {
-        return [window, command] {
+    QPointer<Forms::Form> window(host.window());
+    PanelCommandHost *h = &host;
+    auto bind = [window, h](void (*command)(PanelCommandHost &)) {
+        return [window, h, command] {
             if (window)
-                command(*window);
+                command(*h);
         };
     };
-    auto &c = form.panels().MenuCommands;
-    c.insert(QStringLiteral("mnuSrvFind"), bind(&Find));
-    c.insert(QStringLiteral("mnuSrvFindLocal"), bind(&QuickSearch));
-    c.insert(QStringLiteral("mnuSrvHistory"), bind(&History));
-    c.insert(QStringLiteral("mnuSrvFormat"), bind(&FormatDisk));
-    c.insert(QStringLiteral("mnuSrvCompDir"), bind(&CompareFolders));
-    c.insert(QStringLiteral("mnuSrvInvSel"), bind(&InvertSelection));
-    c.insert(QStringLiteral("mnuURL"), bind(&EnterAddress));
-    c.insert(QStringLiteral("mnuSrvDownloadFile"), bind(&DownloadFile));
-    c.insert(QStringLiteral("mnuAppAdd"), bind(&AddShortcut));
-    c.insert(QStringLiteral("mnuExit"), [window] {
+    auto c = [h](const char *key, std::function<void()> command) { h->setMenuCommand(QString::fromLatin1(key), std::move(command)); };
+    c("mnuSrvFind", bind(&Find));
+    c("mnuSrvFindLocal", bind(&QuickSearch));
+    c("mnuSrvHistory", bind(&History));
+    c("mnuSrvFormat", bind(&FormatDisk));
+    c("mnuSrvCompDir", bind(&CompareFolders));
+    c("mnuSrvInvSel", bind(&InvertSelection));
+    c("mnuURL", bind(&EnterAddress));
+    c("mnuSrvDownloadFile", bind(&DownloadFile));
+    c("mnuAppAdd", bind(&AddShortcut));
+    c("mnuExit", [window] {
         if (window)
             Forms::Unload(window.data());
     });
     // The user menu's "Настройка" opens the settings on their user-command page.
-    c.insert(QStringLiteral("mnuUserProp"), [window] {
+    c("mnuUserProp", [window, h] {
         if (!window)
             return;
-        window->AppProp(1);
-        window->panels().CreateUserMenu();
+        h->appProp(1);
+        h->createUserMenu();
     });
-    form.mnuSrvHistory_Click = bind(&History);
+    host.setHistoryCommand(bind(&History));
     frmInputURL::registerDialog();
 }
 

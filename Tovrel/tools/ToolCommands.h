@@ -1,23 +1,24 @@
 #pragma once
 // The service tools of the main window behind their menu items: find, quick search, history,
 // selection inversion, folder comparison, disk format, address entry, file download, new
-// shortcuts and the exit item. Each command is a MenuCommands entry of the panels.
+// shortcuts and the exit item. Each command is a menu command of the main window, reached
+// through its host.
 
-class Form1;
+class PanelCommandHost;
 
 namespace ToolCommands {
 
-void install(Form1 &form);
+void install(PanelCommandHost &host);
 
 // The single commands (install puts them behind their items; tests reach them there).
-void Find(Form1 &form);
-void QuickSearch(Form1 &form);
-void History(Form1 &form);
-void InvertSelection(Form1 &form);
-void CompareFolders(Form1 &form);
-void FormatDisk(Form1 &form);
-void EnterAddress(Form1 &form);
-void DownloadFile(Form1 &form);
-void AddShortcut(Form1 &form);
+void Find(PanelCommandHost &host);
+void QuickSearch(PanelCommandHost &host);
+void History(PanelCommandHost &host);
+void InvertSelection(PanelCommandHost &host);
+void CompareFolders(PanelCommandHost &host);
+void FormatDisk(PanelCommandHost &host);
+void EnterAddress(PanelCommandHost &host);
+void DownloadFile(PanelCommandHost &host);
+void AddShortcut(PanelCommandHost &host);
 
 } // namespace ToolCommands

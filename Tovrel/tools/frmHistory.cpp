@@ -13,7 +13,7 @@
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
-#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelCommandHost.h"
 
 #include <QIcon>
 
@@ -30,8 +30,8 @@ constexpr int kKeyF11 = 122;
 
 } // namespace
 
-frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
-    : Forms::Form(QStringLiteral("frmHistory"), owner), pIndex(index), m_panels(panels)
+frmHistory::frmHistory(PanelCommandHost &host, int index, QWidget *owner)
+    : Forms::Form(QStringLiteral("frmHistory"), owner), pIndex(index), m_host(host)
 {
     setCaption(QStringLiteral("История перемещений"));
     setKeyPreview(true);
@@ -101,7 +101,7 @@ frmHistory::frmHistory(ShellPanels &panels, int index, QWidget *owner)
 void frmHistory::List_Refresh()
 {
     ListView1->ListItems().Clear();
-    const NavigationHistory &h = m_panels.state().history;
+    const NavigationHistory &h = m_host.state().history;
     cQuenta &q = cQuenta::instance();
     for (int step = 1; step <= h.Steps(); ++step) {
         const HistoryEntry &e = h.Entry(pIndex, step);
@@ -145,9 +145,9 @@ void frmHistory::cmdGo_Click()
 {
     if (ListView1->ListItems().Count() == 0 || !ListView1->SelectedItem())
         return;
-    m_panels.state().history.setHistoryStep(pIndex, ListView1->SelectedItem()->Index());
+    m_host.state().history.setHistoryStep(pIndex, ListView1->SelectedItem()->Index());
     Hide();
-    m_panels.ExecuteHistory(pIndex);
+    m_host.executeHistory(pIndex);
     if (Forms::Unload(this))
         deleteLater();
 }

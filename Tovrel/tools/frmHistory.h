@@ -4,7 +4,7 @@
 
 #include "Platform/Forms/Form.h"
 
-class ShellPanels;
+class PanelCommandHost;
 
 namespace Forms {
 class CommandButton;
@@ -15,7 +15,8 @@ class ListView;
 class frmHistory : public Forms::Form {
     Q_OBJECT
 public:
-    frmHistory(ShellPanels &panels, int pIndex, QWidget *owner = nullptr);
+    // host: the main window and its panels, whose history the window shows.
+    frmHistory(PanelCommandHost &host, int pIndex, QWidget *owner = nullptr);
 
     int pIndex = 1;
     void List_Refresh();
@@ -34,5 +35,5 @@ public:
 
 private:
     void onResize();
-    ShellPanels &m_panels;
+    PanelCommandHost &m_host;
 };

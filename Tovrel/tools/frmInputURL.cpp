@@ -13,11 +13,9 @@
 #include "Platform/Settings/Profile.h"
 #include "Glimra/MakeGlimra.h"
 #include "Tovrel/dialogs/ShellLink.h"
-#include "Tovrel/main/Form1Names.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
-#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/tools/AddressEntry.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/WebOptions.h"
@@ -264,7 +262,9 @@ void frmInputURL::makeThemed()
     g.MakeXPFrame(Frame1);
     // The address tab's picture: icon 1 of the product's icon library.
     QImage icon;
-    if (IconFromLibrary(cQuenta::instance().AppPath(), 1, 16, icon) && !icon.isNull())
+    const QString library = cQuenta::instance().PathAndSlash(cQuenta::instance().AppPath()) + QStringLiteral("Tovrel.icl");
+    if (QFileInfo(WinPath::toNative(library)).isFile()
+        && cQuenta::instance().Icon_Extract2(library, icon, IconSize(16), 1, false, true) && !icon.isNull())
         SSTab1->setTabIcon(0, QIcon(QPixmap::fromImage(icon)));
     g.MakeXPToolbar(Toolbar1);
 }
@@ -432,8 +432,19 @@ void frmInputURL::optSave_Click(int n)
 void frmInputURL::cmdBrowseLocalPath_Click()
 {
     m_browsing = true;
-    QString title = QStringLiteral("Выбор папки");
-    const QString folder = BrowseForFolder(0, title, 0, kept().otherPath, 0, false);
+    // The shell's folder browser, through the box layer; a typed path comes back as the shell
+    // writes its paths.
+    const QVariantMap chosen = Boxes::Dialog(QStringLiteral("frmBrowse"),
+                                             {{QStringLiteral("title"), QStringLiteral("Выбор папки")},
+                                              {QStringLiteral("Path"), kept().otherPath},
+                                              {QStringLiteral("panel"), 0},
+                                              {QStringLiteral("showArchives"), false}});
+    QString folder;
+    if (chosen.value(QStringLiteral("OKFlag")).toBool()) {
+        folder = chosen.value(QStringLiteral("Path")).toString().trimmed();
+        if (folder.startsWith(u'/'))
+            folder = WinPath::fromNative(folder);
+    }
     if (!folder.isEmpty()) {
         ImgCmbPath->ComboItems().Clear();
         Forms::ComboItem *item = ImgCmbPath->ComboItems().Add(0, QString(), folder, QStringLiteral("CloseFold"));

@@ -451,7 +451,7 @@ const std::map<std::string, Opener> &windows()
              Form1 form;
              form.setAppPath(t.appPath);
              form.show();
-             frmHistory w(form.panels(), 1, &form);
+             frmHistory w(form.commandHost(), 1, &form);
              t.shown(w, QStringLiteral("frmHistory"));
          }},
         {"frmCDLG",
@@ -617,7 +617,7 @@ const std::map<std::string, Opener> &windows()
              form.unloadWaitMs = 300;
              form.quickLaunchNoticeMs = 0;
              form.runLoad();
-             frmHistory w(form.panels(), 1, &form);
+             frmHistory w(form.commandHost(), 1, &form);
              t.shown(w, QStringLiteral("frmHistory"));
              form.runUnload(Forms::vbFormCode);
          }},

@@ -6,6 +6,7 @@
 
 #include "Tovrel/panels/PanelHover.h"
 #include "Tovrel/panels/PanelKeys.h"
+#include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/PanelViews.h"
 #include "Tovrel/panels/QuickSearch.h"
@@ -47,7 +48,7 @@ class PopMenu;
 class PopupMenu;
 }
 
-class ShellPanels : public QObject {
+class ShellPanels : public QObject, public PanelSources {
     Q_OBJECT
 public:
     explicit ShellPanels(Form1 &form);
@@ -307,7 +308,7 @@ public:
     // place.
     PanelSource *shownSource(int n) const;
     // The installed source that shows the places of an address ("ftp://…"), nullptr when none.
-    PanelSource *sourceFor(const QString &address) const;
+    PanelSource *sourceFor(const QString &address) const override;
     // F5 from a local panel into the FTP site of the other panel: the selection goes up.
     void FTP_PutFiles(int index, int ftpPanel);
     // The properties of an FTP work's row (in the window frmFTPprop), its new name included.

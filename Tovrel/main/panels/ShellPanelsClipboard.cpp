@@ -10,6 +10,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -235,9 +236,11 @@ void ShellPanels::mnuPopPaste()
     const bool projectCase = n == 1 && st.Path1 == st.DirPath;
     if (projectCase) {
         cQuenta &q = cQuenta::instance();
+        // Each copy takes the first free name at its turn: a copy that failed leaves its name
+        // to the next.
 #if defined(TOVREL_HAS_PLANS)
-        qint32 planStart = 0;
         for (const PanelClipboard::CopiedPlan &p : objects.CopiedPlans) {
+            qint32 planStart = 0;
             const QString from = q.PathAndSlash(p.Folder) + p.FileName;
             const QString to = q.PathAndSlash(target) + SubPrj::FreePlanFileName(target, planStart);
             if (!QFile::copy(WinPath::toNative(from), WinPath::toNative(to)))
@@ -245,8 +248,8 @@ void ShellPanels::mnuPopPaste()
         }
 #endif
 #if defined(TOVREL_HAS_PACKAGES)
-        int packageStart = 0;
         for (const PanelClipboard::CopiedPackage &p : objects.CopiedPackages) {
+            int packageStart = 0;
             const QString from = q.PathAndSlash(p.Folder) + QStringLiteral("package") + p.Number + QStringLiteral(".dat");
             const QString to = q.PathAndSlash(target) + Pkg::FreePackageFileName(target, packageStart);
             if (!QFile::copy(WinPath::toNative(from), WinPath::toNative(to)))
@@ -267,10 +270,11 @@ void ShellPanels::mnuPopPaste()
     if (hadFiles)
         for (int k = 1; k <= ShellHelpers::CollectionCount(ps.altFolders); ++k)
             nnSavePanelTable(n, k);
-    // A view window on a pack's letters lists the pack again, with the letters put into it.
+    // A view window on a pack's letters lists the pack again, with the letters put into it; the
+    // Quick Launch panel is listed only when its folder is there.
     if (n == 1 && ps.packNumber > 0)
         NavigateInsMailPack(1);
-    else
+    else if (n != 2 || Fso::FolderExists(target))
         SelectNavigate(n);
     if (n == 1 || n == 4)
         AntiThreeDots(n);

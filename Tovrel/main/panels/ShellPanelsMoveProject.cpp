@@ -66,7 +66,9 @@ void ShellPanels::mnuPopRemove_Click()
         return;
     ShellState &s = state();
     cQuenta &q = cQuenta::instance();
-    const QString current = s.DirPath;
+    // The view window's project, none while it shows both roots (its folder model keeps its
+    // last folder then): the tree is asked for first.
+    const QString current = q.GetCurrentProjectFolder().isEmpty() ? QString() : s.DirPath;
     QString root;
     bool targetArc = false;
     if (!current.isEmpty()) {

@@ -150,6 +150,10 @@ TEST(ClipCore, PastePlanTakesEveryPathThatExists)
         {listed, win(QStringLiteral("gone")), {win(QStringLiteral("nope"))}, QStringLiteral("Не найдена папка, в которую нужно скопировать файлы!")},
         {{listed.at(0), src + QStringLiteral("\\dir\\")}, dst, {}, QStringLiteral("Буфер обмена не содержит файлов")},
         {{src + QStringLiteral("\\dir\\..")}, dst, {}, QStringLiteral("Буфер обмена не содержит файлов")},
+        // Each entry in its turn: the first one's name before the place it would go to.
+        {{src + QStringLiteral("\\dir\\"), listed.at(0)}, win(QStringLiteral("gone")), {}, QStringLiteral("Буфер обмена не содержит файлов")},
+        {{listed.at(0), src + QStringLiteral("\\dir\\")}, win(QStringLiteral("gone")), {},
+         QStringLiteral("Путь \r\n") + win(QStringLiteral("gone")) + QStringLiteral("\r\nне найден!")},
     };
     for (const Refusal &r : refusals) {
         const PanelClipboard::PastePlan q = PanelClipboard::planPaste(r.files, r.target, r.alt);

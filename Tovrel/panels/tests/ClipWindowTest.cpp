@@ -17,8 +17,10 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,14 @@ protected:
     {
         m_form->Ind_listview = n;
         panels().mnuPopPaste();
+    }
+    // Ctrl+V in panel n, after a click into it.
+    void pasteByKey(int n)
+    {
+        QWidget *view = lv(n)->widget();
+        UserInput::click(view, QPoint(view->width() / 2, view->height() - 4));
+        UserInput::key(Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
     }
     static QStringList boxTexts()
     {
@@ -239,6 +249,39 @@ TEST_F(ClipWindow, CopiedObjectsJoinTheProject)
     paste(0);
     panels().mnuPopFoldView_Click();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// A copied plan or package whose file is gone since the copy gives the paste's error box and
+// leaves the first free name to the next one.
+TEST_F(ClipWindow, ACopyWhoseFileIsGoneLeavesItsNameToTheNext)
+{
+    TestEnv::writeFile(QStringLiteral("other/subprj1.dat"), "second plan");
+    TestEnv::writeFile(QStringLiteral("other/package1.dat"), "second package");
+    place(1, QStringLiteral("proj"));
+    m_form->state().DirPath = win(QStringLiteral("proj"));
+    PanelClipboard::CopiedObjects &o = PanelClipboard::copied();
+    o.CopiedPlans << PanelClipboard::CopiedPlan{win(QStringLiteral("other")), QStringLiteral("subprj.dat")}
+                  << PanelClipboard::CopiedPlan{win(QStringLiteral("other")), QStringLiteral("subprj1.dat")};
+    o.CopiedPackages << PanelClipboard::CopiedPackage{win(QStringLiteral("other")), QString()}
+                     << PanelClipboard::CopiedPackage{win(QStringLiteral("other")), QStringLiteral("1")};
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка №53 в пп. Form1.mnuPopPaste\r\nФайл ") + win(QStringLiteral("other")) + QStringLiteral("\\subprj.dat"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка №53 в пп. Form1.mnuPopPaste\r\nФайл ") + win(QStringLiteral("other")) + QStringLiteral("\\package.dat"));
+    pasteByKey(1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/subprj.dat"))), QByteArray("second plan"));
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("proj/package.dat"))), QByteArray("second package"));
+    EXPECT_FALSE(exists(QStringLiteral("proj/subprj1.dat")));
+    EXPECT_FALSE(exists(QStringLiteral("proj/package1.dat")));
+}
+
+// The Quick Launch panel without its folder: the paste lists nothing and says nothing.
+TEST_F(ClipWindow, ThePasteIntoAQuickLaunchPanelWithoutItsFolderListsNothing)
+{
+    ASSERT_TRUE(lv(2)->widget()->isVisibleTo(m_form.get()));
+    ASSERT_FALSE(QFileInfo(WinPath::toNative(panels().Get_Path(2))).exists());
+    pasteByKey(2);
+    EXPECT_EQ(m_form->Ind_listview, 2);
+    EXPECT_EQ(boxTexts(), QStringList());
 }
 
 // The application-cache panel of a project without its "Cache" folder makes the folder, hidden,

@@ -133,6 +133,8 @@ protected:
         ShellState &s = m_form->state();
         s.prj = s.DirRoot = win(QStringLiteral("R"));
         s.DirPath = win(QStringLiteral("R/P"));
+        // The view window's project, as its folder change records it.
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), s.DirPath);
         m_form->Ind_listview = 1;
         TestEnv::writeFile(QStringLiteral("R/P/a.txt"), "alpha");
         TestEnv::writeFile(QStringLiteral("R/P/Sub/f"), "f");
@@ -183,6 +185,35 @@ TEST_F(MoveProjectWindow, ObjectsMoveWithTheirNamesWorksAndLinks)
     EXPECT_EQ(worksOf(QStringLiteral("R/T")).at(0).Name, QStringLiteral("Черновики"));
     EXPECT_TRUE(worksOf(QStringLiteral("R/P")).isEmpty());
     EXPECT_EQ(calls, QStringList{QStringLiteral("R\\P\\Sub>R\\T\\Sub")});
+}
+
+// While the view window shows both roots there is no current project, though its folder model
+// keeps its last folder: the tree is asked for first, and the browser opens at that tree's root
+// with no folder chosen; a file of the right panel then moves into the project picked there.
+TEST_F(MoveProjectWindow, WithoutACurrentProjectTheTreeIsAskedFirst)
+{
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), win(QStringLiteral("R")));
+    TestEnv::writeFile(QStringLiteral("side/b.txt"), "beta");
+    place(4, QStringLiteral("side"));
+    row(4, QStringLiteral("b"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    m_form->Ind_listview = 4;
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 1}});
+    chooseTarget(QStringLiteral("R\\T"));
+    panels().mnuPopRemove_Click();
+    expectNoStrayBoxes();
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmSelectOption"));
+    EXPECT_EQ(asked.value(QStringLiteral("Prompt")).toString(), QStringLiteral("Куда переместить выделенные объекты?"));
+    EXPECT_EQ(asked.value(QStringLiteral("Options")).toStringList(),
+              (QStringList{QStringLiteral("В Проектное дерево"), QStringLiteral("В Архива законченных проектов")}));
+    const QVariantMap browsed = TestEnv::shownDialog(QStringLiteral("OpenFolderDlg"));
+    EXPECT_EQ(browsed.value(QStringLiteral("Root")).toString(), win(QStringLiteral("R")));
+    EXPECT_TRUE(browsed.value(QStringLiteral("Path")).toString().isEmpty());
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("R/T/b.txt"))), QByteArray("beta"));
+    EXPECT_FALSE(exists(QStringLiteral("side/b.txt")));
+    // The view window's last folder kept its works.
+    EXPECT_EQ(worksOf(QStringLiteral("R/P")).size(), 1);
 }
 
 TEST_F(MoveProjectWindow, TheOwnProjectIsRefusedAndTheWorksStay)

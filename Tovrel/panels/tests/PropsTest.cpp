@@ -321,6 +321,27 @@ TEST(PropsWindows, TheRelativeWindowInsistsOnBothNames)
     EXPECT_EQ(answer.value(QStringLiteral("txtName2")).toString(), QStringLiteral("Альфа 2"));
 }
 
+// The relative's window is the main window's own: shown over it, as its modal child.
+TEST(PropsWindows, TheRelativeWindowBelongsToTheMainWindow)
+{
+    Form1 form;
+    form.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    QWidget *owner = nullptr;
+    const TestEnv::RealWindow real(QStringLiteral("frmRelativeProp"), [&owner](QWidget &w) {
+        owner = w.parentWidget();
+        if (auto *d = qobject_cast<QDialog *>(&w))
+            d->reject();
+    });
+    Boxes::Dialog(QStringLiteral("frmRelativeProp"),
+                  {{QStringLiteral("txtName"), QStringLiteral("Бета")}, {QStringLiteral("txtName2"), QStringLiteral("Альфа")}});
+    EXPECT_EQ(real.shown(), 1);
+    EXPECT_EQ(owner, &form);
+}
+
 // "..." of the relative's window chooses the project again in the folder browser: a cancel
 // keeps every field, a project with a display name gives its name on disk, its key and its
 // comments; a folder outside the projects tree changes nothing. A link being edited has none.

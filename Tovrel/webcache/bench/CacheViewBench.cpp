@@ -70,7 +70,7 @@ struct Setup {
         form->runLoad();
         form->show();
         QApplication::processEvents();
-        view = std::make_unique<WebCache::CachePanels>(*form);
+        view = std::make_unique<WebCache::CachePanels>(form->commandHost());
     }
 };
 

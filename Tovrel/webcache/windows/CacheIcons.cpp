@@ -4,21 +4,21 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/panels/PanelCommandHost.h"
 #include "Tovrel/panels/PanelIcons.h"
-#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 
 namespace WebCache {
 
-void AssignExtensionIcons(ShellPanels &panels, int panel, const CacheLists &lists)
+void AssignExtensionIcons(PanelCommandHost &panels, int panel, const CacheLists &lists)
 {
     Forms::ListView *lv = panels.list(panel);
     if (!lv)
         return;
     bool large = false, small = false;
-    panels.GetPanelIconSize(panel, large, small);
-    Forms::ImageList *own = large ? panels.LargeImages(panel) : panels.SmallImages(panel);
-    Forms::ImageList *cache = large ? panels.ImageList10() : panels.ImageList9();
+    panels.iconSize(panel, large, small);
+    Forms::ImageList *own = large ? panels.largeImages(panel) : panels.smallImages(panel);
+    Forms::ImageList *cache = panels.extensionImages(large);
     if (!own || !cache)
         return;
     const bool iconView = lv->View() == Forms::ListView::lvwIcon;

@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Control.h"
+#include "Platform/Forms/Form.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -12,10 +13,9 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/Form1.h"
 #include "Tovrel/newproject/UrlProject.h"
+#include "Tovrel/panels/PanelCommandHost.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/CacheOps.h"
 #include "Tovrel/webcache/CacheView.h"
@@ -62,7 +62,7 @@ void registerCacheWindows()
     frmCacheFileProp::registerWindow();
 }
 
-CachePanels::CachePanels(Form1 &form) : m_form(&form) {}
+CachePanels::CachePanels(PanelCommandHost &host) : m_host(host), m_form(host.window()) {}
 
 void CachePanels::status(int panel, const QString &text)
 {
@@ -70,7 +70,7 @@ void CachePanels::status(int panel, const QString &text)
         return;
     static const char *keys[] = {"", "Status", "Command", "Size"};
     if (panel >= 1 && panel <= 3)
-        m_form->panels().SetStatusText(QString::fromLatin1(keys[panel]), text);
+        m_host.setStatusText(QString::fromLatin1(keys[panel]), text);
 }
 
 void CachePanels::load()
@@ -82,8 +82,8 @@ void CachePanels::show(int panel)
 {
     if (!m_form || (panel != 1 && panel != 4))
         return;
-    ShellPanels &p = m_form->panels();
-    PanelState &ps = p.panel[size_t(panel)];
+    PanelCommandHost &p = m_host;
+    PanelState &ps = p.panelState(panel);
     // A panel that shows an FTP site leaves it: its keys and clicks are the cache's from now on.
     if (ps.ftpConnected || ps.ftpShown)
         p.leaveSource(panel);
@@ -98,8 +98,8 @@ void CachePanels::show(int panel)
     if (!CacheLists::shared().loaded())
         load();
     ShowIECacheFolder(panel, 0);
-    p.FindTwoDots(panel);
-    p.ListView1_Click(panel);
+    p.findTwoDots(panel);
+    p.panelClick(panel);
     m_form->unsetCursor();
 }
 
@@ -107,17 +107,17 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
 {
     if (!m_form)
         return;
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     if (!lv)
         return;
     const CacheLists &lists = CacheLists::shared();
     if (folder < 0 || folder > lists.folderCount())
         folder = 0;
-    PanelState &ps = p.panel[size_t(panel)];
+    PanelState &ps = p.panelState(panel);
     // The view window no longer shows the current project.
     if (panel == 1)
-        m_form->setToolbarValue(QStringLiteral("HTML_PRJ"), false);
+        m_host.setToolbarValue(QStringLiteral("HTML_PRJ"), false);
     ps.busy = true;
     ps.ieCacheFolder = folder;
     m_folder[size_t(panel)] = folder;
@@ -126,8 +126,8 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     // The pictures of the last listing go; the file panels' icon pass stays off these rows.
     status(1, QStringLiteral("Очистка коллекции значков"));
     status(2, QString());
-    p.RemoveFileImages(panel);
-    p.SetPanelImageLists(panel);
+    p.removeFileImages(panel);
+    p.setPanelImageLists(panel);
     ps.iconDone = true;
     addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
     addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
@@ -148,7 +148,7 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     m_form->setWindowTitle(QStringLiteral("Товрель [Кэш Intenet Explorer]"));
     ps.statusText = folderStatusText(lists, folder);
     ps.statusToolTip = QStringLiteral("Папок: %1   Файлов: %2").arg(folders).arg(files);
-    if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Status"))) {
+    if (Forms::Panel *s = p.statusPanel(QStringLiteral("Status"))) {
         s->setText(ps.statusText);
         s->setToolTipText(ps.statusToolTip);
     }
@@ -157,7 +157,7 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
 
 void CachePanels::selectFolderItem(int panel, int folder)
 {
-    Forms::ListView *lv = m_form ? m_form->panels().list(panel) : nullptr;
+    Forms::ListView *lv = m_form ? m_host.list(panel) : nullptr;
     if (!lv)
         return;
     for (Forms::ListItem *it : lv->ListItems()) {
@@ -176,23 +176,23 @@ void CachePanels::enter(int panel)
 {
     if (!m_form)
         return;
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
-    if (p.panel[size_t(panel)].busy || !sel)
+    if (p.panelState(panel).busy || !sel)
         return;
     const CacheLists &lists = CacheLists::shared();
     const QString icon = sel->Icon();
     const int shown = m_folder[size_t(panel)];
     if (icon == QLatin1String("CloseFold")) {
         ShowIECacheFolder(panel, sel->Tag().toInt());
-        p.FindTwoDots(panel);
+        p.findTwoDots(panel);
     } else if (icon == QLatin1String("Root") || icon == QLatin1String("DirUp")) {
         if (shown == 0) {
             LeaveIECacheView(panel);
         } else if (icon == QLatin1String("Root")) {
             ShowIECacheFolder(panel, 0);
-            p.FindTwoDots(panel);
+            p.findTwoDots(panel);
         } else {
             ShowIECacheFolder(panel, lists.findFolder(UrlFolder(lists.folder(shown).Key)));
             selectFolderItem(panel, shown);
@@ -203,7 +203,7 @@ void CachePanels::enter(int panel)
             // What is shown is the cached copy: work goes offline first, through the main
             // window's command, so every indicator follows.
             if (!WinInet::InetIsOffline(0))
-                if (const auto offline = p.MenuCommands.value(QStringLiteral("mnuHTMLOffline")))
+                if (const auto offline = p.menuCommand(QStringLiteral("mnuHTMLOffline")))
                     offline();
             openAddress(lists.entry(n).Url);
         }
@@ -234,7 +234,7 @@ void CachePanels::DeleteIECacheItems(int panel)
 {
     if (!m_form)
         return;
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     const QStringList urls = addressesToDelete(CacheLists::shared(), selectedItems(lv));
     if (urls.isEmpty())
@@ -248,7 +248,7 @@ void CachePanels::DeleteIECacheItems(int panel)
     const QStringList failed = deleteAddresses(urls);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
-    m_form->Ind_listview = panel;
+    m_host.setActivePanel(panel);
     refresh(panel);
     m_form->unsetCursor();
     if (!failed.isEmpty())
@@ -262,8 +262,8 @@ void CachePanels::SaveIECachePages(int panel)
     const int target = panel == 1 ? 4 : panel == 4 ? 1 : 0;
     if (!target)
         return;
-    ShellPanels &p = m_form->panels();
-    const QString base = WinPath::toNative(p.Get_Path(target));
+    PanelCommandHost &p = m_host;
+    const QString base = WinPath::toNative(p.path(target));
     const SavePlan plan = savePlan(CacheLists::shared(), selectedItems(p.list(panel)), base);
     if (plan.steps.isEmpty() && plan.refused.isEmpty())
         return;
@@ -281,8 +281,8 @@ void CachePanels::SaveIECachePages(int panel)
     if (!plan.refused.isEmpty())
         Boxes::MsgBox(QStringLiteral("Не сохранены адреса, которые ведут за пределы папки:\n") + plan.refused.join(u'\n'),
                       Boxes::vbExclamation);
-    p.SelectNavigate(target);
-    p.FindTwoDots(target);
+    p.selectNavigate(target);
+    p.findTwoDots(target);
 }
 
 void CachePanels::CreateLinksFromIECache(int panel)
@@ -290,15 +290,15 @@ void CachePanels::CreateLinksFromIECache(int panel)
     if (!m_form)
         return;
     int target = 0;
-    if (panel == 1 && m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form))
+    if (panel == 1 && m_host.rightPanelShown())
         target = 4;
     else if (panel == 4)
         target = 1;
     if (!target)
         return;
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     const CacheLists &lists = CacheLists::shared();
-    const QString folder = p.Get_Path(target);
+    const QString folder = p.path(target);
     // "Создавать ярлыки автоматически" once makes the remaining links without the window.
     bool automatic = false;
     NewProject::FtpSettings ftp;
@@ -338,7 +338,7 @@ void CachePanels::CreateLinksFromIECache(int panel)
     }
     if (last.result != NewProject::UrlWrite::Written)
         return;
-    p.SelectNavigate(target);
+    p.selectNavigate(target);
     if (Forms::ListView *lv = p.list(target)) {
         QString icon = last.iconKey;
         for (int n = 1; icon.isEmpty() && n <= lv->ListItems().Count(); ++n)
@@ -352,11 +352,11 @@ void CachePanels::menuCommand(const QString &key)
 {
     if (!m_form)
         return;
-    const int panel = m_form->Ind_listview;
+    const int panel = m_host.activePanel();
     if (panel < 1 || panel > 4)
         return;
     if (key == QLatin1String("Open"))
-        m_form->panels().ListView1_DblClick(panel);
+        m_host.panelDblClick(panel);
     else if (key == QLatin1String("HTML"))
         showText(panel);
     else if (key == QLatin1String("Properties"))
@@ -365,7 +365,7 @@ void CachePanels::menuCommand(const QString &key)
 
 void CachePanels::showText(int panel)
 {
-    Forms::ListView *lv = m_form->panels().list(panel);
+    Forms::ListView *lv = m_host.list(panel);
     Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
     const CacheLists &lists = CacheLists::shared();
     if (!sel || sel->Icon() == QLatin1String("DirUp") || sel->Icon() == QLatin1String("Root")
@@ -384,7 +384,7 @@ void CachePanels::showText(int panel)
 
 void CachePanels::properties(int panel)
 {
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     Forms::ListItem *sel = lv ? lv->SelectedItem() : nullptr;
     const CacheLists &lists = CacheLists::shared();
@@ -401,7 +401,7 @@ void CachePanels::properties(int panel)
                                          shownAddress(f.Key) + u'/'},
              {QStringLiteral("Local"), QString()}, {QStringLiteral("Size"), QString()}};
         // The view window's large folder picture, whichever panel the row is in.
-        if (Forms::ImageList *large = p.LargeImages(1); large && large->Exists(QStringLiteral("CloseFold")))
+        if (Forms::ImageList *large = p.largeImages(1); large && large->Exists(QStringLiteral("CloseFold")))
             picture = large->Item(QStringLiteral("CloseFold"))->Picture().pixmap().toImage();
     } else {
         if (n < 1 || n > lists.entryCount())
@@ -425,7 +425,7 @@ void CachePanels::refresh(int)
 {
     if (!m_form)
         return;
-    ShellPanels &p = m_form->panels();
+    PanelCommandHost &p = m_host;
     m_form->setCursor(Qt::WaitCursor);
     // The shown folders by key, found again in the new lists.
     std::array<QString, 5> keys;
@@ -433,15 +433,15 @@ void CachePanels::refresh(int)
         keys[size_t(n)] = folder(n);
     load();
     for (int n : {1, 4}) {
-        if (!p.panel[size_t(n)].ieCache)
+        if (!p.panelState(n).ieCache)
             continue;
         const int f = keys[size_t(n)].isEmpty() ? 0 : CacheLists::shared().findFolder(keys[size_t(n)]);
-        if (n == 4 && !(m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form))) {
+        if (n == 4 && !(m_host.rightPanelShown())) {
             m_folder[size_t(n)] = f;
             continue;
         }
         ShowIECacheFolder(n, f);
-        p.FindTwoDots(n);
+        p.findTwoDots(n);
     }
     m_form->unsetCursor();
 }
@@ -450,14 +450,14 @@ void CachePanels::ClearIECacheMode(int panel)
 {
     if (!m_form)
         return;
-    ShellPanels &p = m_form->panels();
-    PanelState &ps = p.panel[size_t(panel)];
+    PanelCommandHost &p = m_host;
+    PanelState &ps = p.panelState(panel);
     ps.ieCache = false;
     ps.ieCacheFolder = 0;
     m_folder[size_t(panel)] = 0;
     bool any = false;
     for (int n = 1; n <= 4; ++n)
-        any = any || p.panel[size_t(n)].ieCache;
+        any = any || p.panelState(n).ieCache;
     if (!any) {
         status(1, QStringLiteral("Очистка списка файлов Кэша IE"));
         CacheLists::shared().clear();
@@ -471,7 +471,7 @@ void CachePanels::viewChanged(int panel)
     if (!m_form || (panel != 1 && panel != 4))
         return;
     ShowIECacheFolder(panel, m_folder[size_t(panel)]);
-    m_form->panels().FindTwoDots(panel);
+    m_host.findTwoDots(panel);
 }
 
 void CachePanels::leave(int panel)
@@ -481,7 +481,7 @@ void CachePanels::leave(int panel)
 
 bool CachePanels::holds(int panel) const
 {
-    return m_form && panel >= 1 && panel <= 4 && m_form->panels().panel[size_t(panel)].ieCache;
+    return m_form && panel >= 1 && panel <= 4 && m_host.panelState(panel).ieCache;
 }
 
 QString CachePanels::folder(int panel) const
@@ -497,11 +497,11 @@ void CachePanels::LeaveIECacheView(int panel)
     if (!m_form)
         return;
     ClearIECacheMode(panel);
-    ShellPanels &p = m_form->panels();
-    if (panel == 4 && !(m_form->Frame2() && m_form->Frame2()->isVisibleTo(m_form)))
+    PanelCommandHost &p = m_host;
+    if (panel == 4 && !(m_host.rightPanelShown()))
         return;
-    p.SelectNavigate(panel);
-    p.FindTwoDots(panel);
+    p.selectNavigate(panel);
+    p.findTwoDots(panel);
 }
 
 } // namespace WebCache

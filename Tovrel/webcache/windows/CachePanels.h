@@ -12,13 +12,17 @@
 #include <array>
 #include <functional>
 
-class Form1;
+class PanelCommandHost;
+namespace Forms {
+class Form;
+}
 
 namespace WebCache {
 
 class CachePanels : public PanelSource {
 public:
-    explicit CachePanels(Form1 &form);
+    // host: the main window and its panels.
+    explicit CachePanels(PanelCommandHost &host);
 
     // The view window's and the right panel's "Показать Кэш Internet Explorer".
     void show(int panel);
@@ -51,7 +55,8 @@ private:
     void properties(int panel);
     void showText(int panel);
 
-    QPointer<Form1> m_form;
+    PanelCommandHost &m_host;
+    QPointer<Forms::Form> m_form;
     std::array<int, 5> m_folder{};
     struct Saved {
         QString text, toolTip;

@@ -6,11 +6,10 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"
+#include "Tovrel/panels/PanelCommandHost.h"
 #include "Tovrel/panels/PanelState.h"
-#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/websave/PageSaver.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
 
@@ -25,26 +24,26 @@ constexpr int kMaxPath = 259;
 
 } // namespace
 
-PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
+PageSaveResult SaveFile1(PanelCommandHost &shell, PageSaveHost &host, int mode)
 {
     PageSaveResult result;
-    if (form.Ind_listview == 2 || form.Ind_listview == 3)
-        form.Ind_listview = 1;
+    if (shell.activePanel() == 2 || shell.activePanel() == 3)
+        shell.setActivePanel(1);
     const QString address = host.address();
     if (!address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
         && !address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return result;
     if (mode != 0 && mode != 1)
         return result;
-    ShellPanels &p = form.panels();
-    QString archive = form.state().SaveHTMLPath;
+    PanelCommandHost &p = shell;
+    QString archive = shell.state().SaveHTMLPath;
     if (mode == 1 && archive.isEmpty()) {
         Boxes::Dialog(QStringLiteral("frmOptions"), {{QStringLiteral("tab"), 3}});
-        archive = form.state().SaveHTMLPath;
+        archive = shell.state().SaveHTMLPath;
         if (archive.isEmpty())
             return result;
     }
-    const bool rightShown = form.Frame2() && form.Frame2()->isVisibleTo(&form);
+    const bool rightShown = shell.rightPanelShown();
     const QVariantMap a = Boxes::Dialog(
         QStringLiteral("frmInputURL"),
         {{QStringLiteral("mode"), QStringLiteral("savePage")},
@@ -55,10 +54,10 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
          {QStringLiteral("optSave"), 0},
          {QStringLiteral("rightEnabled"), rightShown},
          {QStringLiteral("ArcWebSave"), mode == 1},
-         {QStringLiteral("viewFolder"), p.Get_Path(1)},
-         {QStringLiteral("rightFolder"), p.Get_Path(4)},
-         {QStringLiteral("viewAltFolders"), p.panel[1].altFolders.value_or(QStringList())},
-         {QStringLiteral("rightAltFolders"), p.panel[4].altFolders.value_or(QStringList())}});
+         {QStringLiteral("viewFolder"), p.path(1)},
+         {QStringLiteral("rightFolder"), p.path(4)},
+         {QStringLiteral("viewAltFolders"), p.panelState(1).altFolders.value_or(QStringList())},
+         {QStringLiteral("rightAltFolders"), p.panelState(4).altFolders.value_or(QStringList())}});
     cQuenta &q = cQuenta::instance();
     const QString display = a.value(QStringLiteral("LocalName")).toString();
     QString cleaned = display;
@@ -135,13 +134,13 @@ PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode)
         }
     }
     host.statusText(QStringLiteral("Cохранение страницы завершено"));
-    if (target && !p.panel[size_t(target)].ieCache) {
-        p.SelectNavigate(target);
+    if (target && !p.panelState(target).ieCache) {
+        p.selectNavigate(target);
         if (Forms::ListView *lv = p.list(target); lv && !result.shortcut.isEmpty()) {
             for (Forms::ListItem *it : lv->ListItems())
                 it->setSelected(false);
-            if (ShellPanels::SelectItemByNameAndType(lv, display, ext, -1) == 0)
-                p.FindTwoDots(target);
+            if (p.selectItemByNameAndType(lv, display, ext, -1) == 0)
+                p.findTwoDots(target);
         }
     }
     if (owner)

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class Form1;
+class PanelCommandHost;
 class QWidget;
 
 namespace WebSave {
@@ -36,7 +36,8 @@ struct PageSaveResult {
 };
 
 // The menu items "Save_as(1)" (mode 0) and "SaveWEB" (mode 1). Nothing happens for an address
-// other than http or https, or when the dialog is cancelled.
-PageSaveResult SaveFile1(Form1 &form, PageSaveHost &host, int mode);
+// other than http or https, or when the dialog is cancelled. shell: the main window and its
+// panels.
+PageSaveResult SaveFile1(PanelCommandHost &shell, PageSaveHost &host, int mode);
 
 } // namespace WebSave

@@ -98,7 +98,7 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     ASSERT_TRUE(site.cacheAll());
 
     answerSave(QStringLiteral("Главная: сайт"));
-    const WebSave::PageSaveResult first = WebSave::SaveFile1(*form, browser, 0);
+    const WebSave::PageSaveResult first = WebSave::SaveFile1(form->commandHost(), browser, 0);
     const QString native = WinPath::toNative(m_home);
     EXPECT_EQ(first.savedPath, native + u'/' + host + QStringLiteral("/sub/main.html"));
     EXPECT_TRUE(QFileInfo(native + u'/' + host + QStringLiteral("/img/b.png")).isFile());
@@ -113,11 +113,11 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
 
     // The same page under the same name: the same shortcut, no new record.
     answerSave(QStringLiteral("Главная: сайт"));
-    EXPECT_EQ(WebSave::SaveFile1(*form, browser, 0).shortcut, first.shortcut);
+    EXPECT_EQ(WebSave::SaveFile1(form->commandHost(), browser, 0).shortcut, first.shortcut);
     // Another page under that name: a free name on disk, the display name kept.
     browser.doc = site.document(QStringLiteral("left.html"));
     answerSave(QStringLiteral("Главная: сайт"));
-    const WebSave::PageSaveResult other = WebSave::SaveFile1(*form, browser, 0);
+    const WebSave::PageSaveResult other = WebSave::SaveFile1(form->commandHost(), browser, 0);
     EXPECT_NE(other.shortcut, first.shortcut);
     EXPECT_TRUE(QFileInfo(WinPath::toNative(other.shortcut)).fileName().startsWith(u'_'))
         << other.shortcut.toStdString();
@@ -126,17 +126,17 @@ TEST_F(SaveInShell, ThePageAndItsShortcutLandInThePickedFolder)
     // That page again: past the first shortcut of the name (another page's), the one found
     // through the display-name table leads to this copy and is written again.
     answerSave(QStringLiteral("Главная: сайт"));
-    EXPECT_EQ(WebSave::SaveFile1(*form, browser, 0).shortcut, other.shortcut);
+    EXPECT_EQ(WebSave::SaveFile1(form->commandHost(), browser, 0).shortcut, other.shortcut);
     EXPECT_EQ(QDir(native).entryList({QStringLiteral("*.url")}, QDir::Files).size(), 2);
 
     // A page of no http address, and a cancelled dialog, save nothing.
     auto local = std::make_shared<WebSave::StaticDocument>();
     local->pageUrl = QStringLiteral("file:///etc/passwd");
     browser.doc = local;
-    EXPECT_TRUE(WebSave::SaveFile1(*form, browser, 0).savedPath.isEmpty());
+    EXPECT_TRUE(WebSave::SaveFile1(form->commandHost(), browser, 0).savedPath.isEmpty());
     browser.doc = site.document(QStringLiteral("left.html"));
     TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", ""}, {"LocalName", "x"}});
-    EXPECT_TRUE(WebSave::SaveFile1(*form, browser, 0).savedPath.isEmpty());
+    EXPECT_TRUE(WebSave::SaveFile1(form->commandHost(), browser, 0).savedPath.isEmpty());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }

@@ -1,0 +1,1 @@
+#include "Tovrel/main/Form1.h"

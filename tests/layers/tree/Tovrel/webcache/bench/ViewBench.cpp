@@ -1,0 +1,1 @@
+#include "Tovrel/main/ShellStartup.h"
