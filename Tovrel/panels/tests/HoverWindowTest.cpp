@@ -93,7 +93,7 @@ protected:
     Forms::ListView *list = nullptr;
 };
 
-TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsOnceReadAndNothingWithAButton)
+TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsReadAfreshAndNothingWithAButton)
 {
     EXPECT_TRUE(list->reportView()->viewport()->hasMouseTracking());
     EXPECT_TRUE(list->iconView()->viewport()->hasMouseTracking());
