@@ -9,6 +9,7 @@
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/webcache/windows/CachePanels.h"
 
 #include <QPointer>
@@ -24,6 +25,14 @@ void installWebCache(Form1 &form)
     view->openAddress = [](const QString &url) { ShellLaunchers::OpenWebAddress(url); };
     ShellPanels &panels = form.panels();
     panels.cacheView = view.get();
+    // What the pointer over a row of the cache view names.
+    panels.cacheAddress = [](bool folder, int n) -> QString {
+        const WebCache::CacheLists &lists = WebCache::CacheLists::shared();
+        if (folder)
+            return n >= 1 && n <= lists.folderCount() ? lists.folder(n).Scheme + QStringLiteral("://") + lists.folder(n).Key
+                                                      : QString();
+        return n >= 1 && n <= lists.entryCount() ? lists.entry(n).Url : QString();
+    };
     form.mnuLeftIECache_Click = [view] { view->show(1); };
     // The items of the menus "Окно Просмотра" and "Правая" (Ctrl+E is the main window's key).
     panels.MenuCommands.insert(QStringLiteral("mnuLeftIECache"), [view] { view->show(1); });

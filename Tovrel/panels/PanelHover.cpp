@@ -15,6 +15,7 @@
 #endif
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcHover, "tovrel.panels.hover")
@@ -64,9 +65,10 @@ QString urlOf(const QString &file)
     return Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), 1024, file);
 }
 
+// The comments of an FTP work or Internet shortcut, as long as their reader takes them.
 QString urlComments(const QString &file)
 {
-    return Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), QString(), 1024, file);
+    return Profile::GetPrivateProfileString(QStringLiteral("Tovrel"), QStringLiteral("Comments"), QString(), 32769, file);
 }
 
 QString itemFolder(const Panel &panel, const Item &item)
@@ -213,7 +215,7 @@ void folder(const Panel &panel, const Item &item, Texts &t)
         t.listTip = QString();
         t.itemTip = QString();
         const int k = leadingNumber(item.tag);
-        t.field1 = k < 1 ? QString() : QStringLiteral("http://") + cQuenta::instance().DecodeUrl(panel.ieFolders.value(k - 1));
+        t.field1 = k < 1 || !panel.ieFolder ? QString() : cQuenta::instance().DecodeUrl(panel.ieFolder(k));
         return;
     }
     if (panel.ftp) {
@@ -391,7 +393,7 @@ void file(const Panel &panel, const Item &item, Texts &t)
             t.listTip = QString();
         } else {
             t.field2 = formattedSize(item.sub[Panels::ColSize]);
-            t.field1 = cQuenta::instance().DecodeUrl(panel.ieEntries.value(k - 1));
+            t.field1 = panel.ieEntry ? cQuenta::instance().DecodeUrl(panel.ieEntry(k)) : QString();
             const QString tip = item.text == QLatin1String("/") && ext.isEmpty() ? QStringLiteral("Индексный файл сайта") : QString();
             t.listTip = tip;
             t.itemTip = tip;
@@ -494,33 +496,6 @@ Texts overItem(const Panel &panel, const Item &item)
     else
         file(panel, item, t);
     return t;
-}
-
-QString Cache::keyOf(const Panel &panel, const Item *item)
-{
-    QStringList parts{QString::number(panel.number), QString::number(panel.view), panel.folder,
-                      QString::number(panel.packNumber), QString::number(int(panel.archive)) + panel.arcPath,
-                      QString::number(int(panel.ftp)) + panel.ftpFolder, QString::number(int(panel.ieCache)),
-                      QString::number(int(panel.progressVisible)), panel.statusText, panel.parDir, panel.dirPath};
-    if (item) {
-        parts << item->kind << item->text << item->tag.toString();
-        for (int j = 1; j < int(item->sub.size()); ++j)
-            parts << item->sub[size_t(j)];
-    }
-    return parts.join(QChar(0x1F));
-}
-
-const Texts *Cache::find(const QString &key) const
-{
-    auto it = m_texts.constFind(key);
-    return it == m_texts.constEnd() ? nullptr : &it.value();
-}
-
-void Cache::insert(const QString &key, const Texts &texts)
-{
-    if (m_texts.size() >= 4096)
-        m_texts.clear();
-    m_texts.insert(key, texts);
 }
 
 } // namespace PanelHover

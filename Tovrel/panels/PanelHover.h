@@ -11,7 +11,6 @@
 #include "Tovrel/panels/Works.h"
 #include "Quenta/Relatives.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,7 +41,9 @@ struct Panel {
     bool ftp = false;               // an FTP site: its remote folder
     QString ftpFolder;
     bool ieCache = false;           // the Internet Explorer cache: folder and entry addresses
-    QStringList ieFolders, ieEntries;
+    // The address of cache folder or entry k (from 1), "" when there is none; a folder's with
+    // its scheme and without the closing "/".
+    std::function<QString(int k)> ieFolder, ieEntry;
     QString statusText, statusTip;  // the panel's status line
     QString parDir;                 // empty while the view window shows the project tree
     QString prj;                    // the projects root
@@ -69,19 +70,5 @@ Texts overSpace(const Panel &panel);
 
 // The view mode's name shown over empty space.
 QString viewName(int view, bool largeIconOnly);
-
-// Results kept by a key of everything they were made from; cleared when the panel is listed
-// again. A move inside one item, or back onto it, reads nothing.
-class Cache {
-public:
-    static QString keyOf(const Panel &panel, const Item *item);
-    const Texts *find(const QString &key) const;
-    void insert(const QString &key, const Texts &texts);
-    void clear() { m_texts.clear(); }
-    int size() const { return int(m_texts.size()); }
-
-private:
-    QHash<QString, Texts> m_texts;
-};
 
 } // namespace PanelHover

@@ -504,13 +504,16 @@ public:
     // ---- Hover information, dragging out and dropping ----
     void connectHoverDrag();
     // The pointer over a panel with no button held: the texts about the item under it, or the
-    // panel over empty space, in the status bar's first three fields and the tips; read once
-    // for each item until the panel is listed again.
+    // panel over empty space, in the status bar's first three fields and the tips; read afresh
+    // at every move, so a comments file changed meanwhile shows at once.
     void ListView1_MouseMove(int index, int Button, int Shift, double x, double y);
-    // What the hover texts are made from for a panel; the look-ups only a text not read yet
-    // needs (the program folder, the mail project key, the archive root) come from HoverLookUps.
+    // What the hover texts are made from for a panel; the look-ups only a text needs (the
+    // program folder, the mail project key, the archive root) come from HoverLookUps.
     PanelHover::Panel HoverPanel(int index);
     void HoverLookUps(PanelHover::Panel &h);
+    // The address of the cache view's folder (true) or entry number n, "" when there is none;
+    // set by the cache view's start-up.
+    std::function<QString(bool folder, int n)> cacheAddress;
     // (hover and drag: further members here)
 
     // ---- Keyboard commands of the panels ----
@@ -718,8 +721,6 @@ private:
     bool m_userMenuMade = false;
     bool m_worksCloseOn = true;
     QMenu *m_folderMenu = nullptr;  // deleted when it closes
-    // (hover and drag)
-    std::array<PanelHover::Cache, 5> m_hoverCache;
     // (keys)
     void keyCommand(PanelKeys::Command command, const KeyCommandContext &c, int &KeyCode, int &Shift);
     void keyHome(int index, int &KeyCode);

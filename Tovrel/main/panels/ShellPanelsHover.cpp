@@ -1,7 +1,7 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 
 // Hover information of the panels: the texts come from PanelHover; this source moves them into
-// the status bar and the tips, keeps them per item and wires the pointer moves.
+// the status bar and the tips and wires the pointer moves.
 
 #include "Druve/ArcFileTable.h"
 #include "Platform/Core/VbError.h"
@@ -71,12 +71,6 @@ void ShellPanels::connectHoverDrag()
             }
         connect(lv, &Forms::ListView::MouseMove, this,
                 [this, p](int Button, int Shift, double x, double y) { ListView1_MouseMove(p, Button, Shift, x, y); });
-        // A new listing or changed rows: what was read about the old rows goes.
-        const auto forget = [this, p] { m_hoverCache[size_t(p)].clear(); };
-        QAbstractItemModel *m = lv->model();
-        connect(m, &QAbstractItemModel::modelReset, this, forget);
-        connect(m, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
     }
 }
 
@@ -107,6 +101,10 @@ PanelHover::Panel ShellPanels::HoverPanel(int n)
     if (PanelSource *site = h.ftp ? sourceOf(n) : nullptr)
         h.ftpFolder = site->folder(n);
     h.ieCache = ps.ieCache;
+    if (h.ieCache && cacheAddress) {
+        h.ieFolder = [this](int k) { return cacheAddress(true, k); };
+        h.ieEntry = [this](int k) { return cacheAddress(false, k); };
+    }
     h.statusText = ps.statusText;
     h.statusTip = ps.statusToolTip;
     h.parDir = st.Par_dir;
@@ -148,21 +146,14 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
         for (int j = 1; j < int(it.sub.size()); ++j)
             it.sub[size_t(j)] = PanelRows::subText(lv, item, j);
     }
-    PanelHover::Cache &cache = m_hoverCache[size_t(index)];
-    const QString key = PanelHover::Cache::keyOf(h, item ? &it : nullptr);
     PanelHover::Texts texts;
-    if (const PanelHover::Texts *known = cache.find(key)) {
-        texts = *known;
-    } else {
-        try {
-            HoverLookUps(h);
-            texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
-        } catch (const Vb::VbError &e) {
-            // A look-up that failed shows what it had; the rest goes to the log, never to a box.
-            qWarning("hover: %d %s", e.number(), qPrintable(e.description()));
-            return;
-        }
-        cache.insert(key, texts);
+    try {
+        HoverLookUps(h);
+        texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
+    } catch (const Vb::VbError &e) {
+        // A look-up that failed shows what it had; the rest goes to the log, never to a box.
+        qWarning("hover: %d %s", e.number(), qPrintable(e.description()));
+        return;
     }
     if (texts.field1)
         SetStatusText(QStringLiteral("Status"), *texts.field1);

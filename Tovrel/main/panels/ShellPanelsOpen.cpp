@@ -42,6 +42,22 @@
 using namespace PanelRows;
 using PanelOpen::Action;
 
+namespace {
+
+// A panel that shows a site or a view of its own: no folder picture, the system's colours.
+void dropFolderLook(ShellPanels &p, Form1 &form, int n)
+{
+    p.panel[size_t(n)].pictureFile.clear();
+    form.PanelBackground[n].picture.clear();
+    if (Forms::ListView *lv = p.list(n)) {
+        lv->setPicture(Forms::Picture());
+        lv->setForeColor(DesktopIni::DefaultTextColor());
+        lv->setBackColor(DesktopIni::DefaultTextBackground());
+    }
+}
+
+} // namespace
+
 // What the launchers need of the main window.
 class ShellPanels::LaunchAdapter : public PanelLaunch::LaunchHost {
 public:
@@ -76,7 +92,14 @@ public:
     bool openFtpSite(int panel, const QString &file) override
     {
         PanelSource *source = p.sourceFor(PanelListing::ReadUrlFile(file));
-        return source && source->openFile(panel, file);
+        if (!source || !source->openFile(panel, file))
+            return false;
+        // The panel that took the site (the quick-launch and cache panels hand it to the view
+        // window) shows it without the folder's look once it is connected.
+        const int shown = panel == 4 ? 4 : 1;
+        if (p.panel[size_t(shown)].ftpConnected)
+            dropFolderLook(p, p.form(), shown);
+        return true;
     }
     QString otherBrowser() const override
     {
@@ -253,13 +276,7 @@ void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
     QString folder;
     if (index == 1) {
         // The site is shown without the folder's look: no picture, the system's colours.
-        ps.pictureFile.clear();
-        m_form.PanelBackground[1].picture.clear();
-        if (Forms::ListView *lv = list(1)) {
-            lv->setPicture(Forms::Picture());
-            lv->setForeColor(DesktopIni::DefaultTextColor());
-            lv->setBackColor(DesktopIni::DefaultTextBackground());
-        }
+        dropFolderLook(*this, m_form, 1);
         folder = PanelOpen::rowFolder(altNumber, QString(), ps.altFolders, state().Path1);
     } else {
         folder = PanelOpen::rowFolder(altNumber, ps.altPath, ps.altFolders, state().Path4);

@@ -614,8 +614,8 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
     EXPECT_TRUE(!open || !open->isVisible());
 }
 
-// An FTP work opened from a coloured folder of the view window shows the site in the system's
-// colours, without the folder's look.
+// An FTP work opened from a coloured folder of the view window or of the right panel shows the
+// site in the system's colours, without the folder's look.
 TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
 {
     WinInet::resetForTests();
@@ -623,23 +623,27 @@ TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
     TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), "report");
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(server));
-    TestEnv::writeFile(QStringLiteral("Проекты/Дом/desktop.ini"),
-                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x0000FF\r\nIconArea_TextBackground=0x00FFFF\r\n");
-    const QString work = TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "");
     FtpWork::WorkProps props;
     props.user = peer.user;
     props.password = peer.password;
     props.passiveMode = true;
-    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
-                                           props));
+    for (const char *folder : {"Проекты/Дом", "Правая"}) {
+        TestEnv::writeFile(QString::fromUtf8(folder) + QStringLiteral("/desktop.ini"),
+                           "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x0000FF\r\nIconArea_TextBackground=0x00FFFF\r\n");
+        const QString work = TestEnv::writeFile(QString::fromUtf8(folder) + QStringLiteral("/сайт.url"), "");
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work),
+                                               QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    }
     writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
     load();
-    ASSERT_EQ(lv(1)->ForeColor(), 0xFF);
-    click(1, QStringLiteral("сайт"));
-    key(1, Qt::Key_Return);
-    ASSERT_NE(find(1, QStringLiteral("отчёт")), nullptr) << texts(1).join(u',').toStdString();
-    EXPECT_EQ(lv(1)->ForeColor(), DesktopIni::DefaultTextColor());
-    EXPECT_EQ(lv(1)->BackColor(), DesktopIni::DefaultTextBackground());
+    for (int n : {1, 4}) {
+        ASSERT_EQ(lv(n)->ForeColor(), 0xFF) << n;
+        click(n, QStringLiteral("сайт"));
+        key(n, Qt::Key_Return);
+        ASSERT_NE(find(n, QStringLiteral("отчёт")), nullptr) << n << ": " << texts(n).join(u',').toStdString();
+        EXPECT_EQ(lv(n)->ForeColor(), DesktopIni::DefaultTextColor()) << n;
+        EXPECT_EQ(lv(n)->BackColor(), DesktopIni::DefaultTextBackground()) << n;
+    }
     WinInet::resetForTests();
 }
 

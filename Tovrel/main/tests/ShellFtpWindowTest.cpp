@@ -625,13 +625,14 @@ TEST_F(ShellFtpWindow, SiteRowsHaveExtensionIconsAndTheSitesKeys)
 }
 
 // An FTP work with local folders: opened in the view window, its folders fill the right panel
-// as a work's do; the site saved as a work takes those folders, the right panel's masks and its
-// folders flag as its local side.
+// as a work's do (a work that shows no sub-folders lists none); the site saved as a work takes
+// those folders, the right panel's masks and its folders flag as its local side.
 TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
 {
     const QString mirror = TestEnv::makeDir(QStringLiteral("Зеркало"));
     const QString second = TestEnv::makeDir(QStringLiteral("Второе"));
     TestEnv::writeFile(QStringLiteral("Зеркало/копия.txt"), "x");
+    TestEnv::makeDir(QStringLiteral("Зеркало/Старое"));
     WorkEntry local;
     local.Name = QStringLiteral("Зеркало сайта");
     local.Paths = {WinPath::fromNative(mirror), WinPath::fromNative(second)};
@@ -648,6 +649,8 @@ TEST_F(ShellFtpWindow, AWorksLocalFoldersFillTheRightPanel)
     ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
     EXPECT_EQ(form->panels().state().Path4, WinPath::fromNative(mirror));
     EXPECT_TRUE(rows(form->ListView1(4)).contains(QStringLiteral("копия"))) << rows(form->ListView1(4)).join(u'|').toStdString();
+    EXPECT_FALSE(form->panels().panel[4].filter.ShowFolders);
+    EXPECT_FALSE(rows(form->ListView1(4)).contains(QStringLiteral("Старое"))) << rows(form->ListView1(4)).join(u'|').toStdString();
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Зеркало сайта"));
 
     TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));

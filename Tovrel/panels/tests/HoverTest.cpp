@@ -292,26 +292,4 @@ TEST_F(HoverMailTest, ALockedOrMissingDatabaseShowsNothingRaw)
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
-TEST(HoverCache, KeysFollowEverythingATextIsMadeOf)
-{
-    PanelHover::Panel p;
-    p.folder = QStringLiteral("C:\\a");
-    const Item a = item(QStringLiteral("Any_File"), QStringLiteral("x"), {}, {"", "txt", "1"});
-    Item b = a;
-    b.sub[2] = QStringLiteral("2");
-    const QString ka = PanelHover::Cache::keyOf(p, &a);
-    EXPECT_EQ(ka, PanelHover::Cache::keyOf(p, &a));
-    EXPECT_NE(ka, PanelHover::Cache::keyOf(p, &b));
-    EXPECT_NE(ka, PanelHover::Cache::keyOf(p, nullptr));
-    PanelHover::Panel q = p;
-    q.progressVisible = true;
-    EXPECT_NE(ka, PanelHover::Cache::keyOf(q, &a));
-    PanelHover::Cache cache;
-    cache.insert(ka, {is("1"), none, none, none, none, none});
-    ASSERT_TRUE(cache.find(ka));
-    EXPECT_EQ(cache.find(ka)->field1, is("1"));
-    cache.clear();
-    EXPECT_FALSE(cache.find(ka));
-}
-
 } // namespace

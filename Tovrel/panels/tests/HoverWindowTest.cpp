@@ -1,13 +1,15 @@
 // Hover in a real main window built offscreen: pointer moves over the rows of the right panel put
-// their texts into the status bar and the tips, a move with a button held shows nothing, a
-// second move over the same row reads nothing until the panel is listed again, and a pack whose
-// mail database is locked or missing shows no box and nothing raw.
+// their texts into the status bar and the tips, a move with a button held shows nothing, every
+// move reads afresh (a comments file changed meanwhile shows at once), and a pack whose mail
+// database is locked or missing shows no box and nothing raw.
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Internet/UrlCache.h"
+#include "Platform/Internet/WinInet.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
@@ -20,6 +22,7 @@
 #include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
+#include "Tovrel/webcache/CacheLists.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
@@ -31,6 +34,7 @@
 #include <QFileInfo>
 #include <QListView>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -89,7 +93,7 @@ protected:
     Forms::ListView *list = nullptr;
 };
 
-TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsOnceReadAndNothingWithAButton)
+TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsReadAfreshAndNothingWithAButton)
 {
     EXPECT_TRUE(list->reportView()->viewport()->hasMouseTracking());
     EXPECT_TRUE(list->iconView()->viewport()->hasMouseTracking());
@@ -109,16 +113,25 @@ TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsOnceReadAndNothingWithAButto
     moveTo(over(b), Qt::RightButton);
     EXPECT_EQ(status("Status"), fx->alpha + QStringLiteral("\\docs"));
 
-    // Back over the row: what was read is shown again without reading (the comments went).
+    // Every move reads afresh: comments changed while the pointer rests on the row, then gone.
+    ListingFixture::file(fx->docs, QStringLiteral("dirinfo"), CodePage::toAnsi(QStringLiteral("Отчёты за два года")));
+    moveTo(over(docs) + QPoint(1, 0));
+    EXPECT_EQ(list->ToolTipText(), QStringLiteral("Отчёты за два года"));
     QFile::remove(WinPath::toNative(fx->docs + QStringLiteral("\\dirinfo")));
     moveTo(over(b));
     moveTo(over(docs));
-    EXPECT_EQ(list->ToolTipText(), QStringLiteral("Отчёты за год"));
-    // A new listing of the panel reads afresh.
-    list->ListItems().Clear();
-    docs = row(QStringLiteral("CloseFold"), QStringLiteral("docs"), QString());
-    moveTo(over(docs));
     EXPECT_EQ(list->ToolTipText(), QString());
+    EXPECT_EQ(docs->ToolTipText(), QString());
+
+    // An Internet shortcut's comments show whole, however long.
+    const QString longComments = QString(3000, u'к');
+    ListingFixture::file(fx->alpha, QStringLiteral("сайт.url"),
+                         CodePage::toAnsi(QStringLiteral("[InternetShortcut]\r\nURL=http://site.test/\r\n[Tovrel]\r\nComments=") +
+                                          longComments + QStringLiteral("\r\n")));
+    Forms::ListItem *site = row(QStringLiteral("Any_File"), QStringLiteral("сайт"), QStringLiteral("url"));
+    moveTo(over(site));
+    EXPECT_EQ(status("Status"), QStringLiteral("http://site.test/"));
+    EXPECT_EQ(list->ToolTipText(), longComments);
 
     // Over empty space: the panel's status line and its view.
     m_form->panels().panel[4].statusText = QStringLiteral("Объектов: 1");
@@ -296,6 +309,51 @@ TEST_F(HoverStartTest, TheRowsOfAnFtpSiteNameItsRemoteFolders)
         EXPECT_EQ(one->ToolTipText(), c.listTip) << c.over;
     }
     FtpPanelSource::of(form->panels()).DisConnect1(1);
+}
+
+// The cache view of the view window (Ctrl+E): the pointer over a host's or a folder's row names
+// its address, over a page its own address, and over a host's index page the tips say so.
+TEST_F(HoverStartTest, TheRowsOfTheCacheViewNameTheirAddresses)
+{
+    WinInet::resetForTests();
+    for (const char *u : {"http://site.test/", "http://site.test/docs/a.htm", "https://safe.test/x%20y.css"})
+        ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QString::fromLatin1(u), QByteArray("<p>") + u + "</p>"));
+    load(true);
+    form->show();
+    QApplication::processEvents();
+    Forms::ListView *one = form->ListView1(1);
+    one->setFocus();
+    QTest::keyClick(one, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    struct Case {
+        const char *open;  // the row double-clicked first
+        const char *over;  // the row under the pointer
+        QString status, tip;
+    } cases[] = {
+        {nullptr, "site.test", QStringLiteral("http://site.test"), QString()},
+        {nullptr, "safe.test", QStringLiteral("https://safe.test"), QString()},
+        {"site.test", "docs", QStringLiteral("http://site.test/docs"), QString()},
+        {nullptr, "/", QStringLiteral("http://site.test/"), QStringLiteral("Индексный файл сайта")},
+        {"docs", "a", QStringLiteral("http://site.test/docs/a.htm"), QString()},
+        {"..", "..", QString(), QStringLiteral("Выход в Родительский Составной проект")},
+        {"..", "..", QString(), QStringLiteral("Выход в Родительский Составной проект")},
+        {"safe.test", "x y", QStringLiteral("https://safe.test/x y.css"), QString()},
+    };
+    for (const Case &c : cases) {
+        if (c.open) {
+            QAbstractItemView *v = one->currentView();
+            const QModelIndex row = UserInput::rowWithText(v, QString::fromUtf8(c.open));
+            ASSERT_TRUE(row.isValid()) << c.open;
+            UserInput::doubleClickRow(v, row);
+            QApplication::processEvents();
+        }
+        moveTo(overRow(QString::fromUtf8(c.over)));
+        EXPECT_EQ(text("Status"), c.status) << c.over;
+        EXPECT_EQ(one->ToolTipText(), c.tip) << c.over;
+    }
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    WebCache::CacheLists::shared().clear();
+    WinInet::resetForTests();
 }
 
 } // namespace

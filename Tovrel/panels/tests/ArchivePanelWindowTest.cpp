@@ -1,0 +1,115 @@
+// Walking a zip archive in the started shell's view window with double-clicks, as a user does:
+// what the status bar shows while each step runs and where it stays, and the row selected after
+// going up and after leaving the archive.
+
+#include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Settings/Registry.h"
+#include "Quenta/QuentaSettings.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The texts a status field shows, in the order they are painted.
+class PaintedTexts : public QObject {
+public:
+    QStringList seen;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            const QString t = static_cast<QLabel *>(o)->text();
+            if (seen.isEmpty() || seen.last() != t)
+                seen << t;
+        }
+        return false;
+    }
+};
+
+class ArchivePanelWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Registry::reset();
+        m_app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+        QuentaSettings::setAppPath(m_app);
+        m_projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+        TestEnv::writeFile(QStringLiteral("Z/docs/inner.txt"), "inner");
+        TestEnv::writeFile(QStringLiteral("Z/top.txt"), "top");
+        TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+        QProcess zip;
+        zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+        zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"),
+                                          TestEnv::home() + QStringLiteral("/Проекты/Дом/arc.zip"), QStringLiteral(".")});
+        ASSERT_TRUE(zip.waitForFinished(60000));
+        ShellWindowFixture::writeIni(m_projects, m_projects + QStringLiteral("\\Дом"),
+                                     QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
+        form = ShellWindowFixture::start(m_app);
+        TestEnv::boxes().clear();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QuentaSettings::setAppPath(QString());
+        Registry::reset();
+    }
+    void openRow(const QString &text)
+    {
+        QAbstractItemView *view = form->ListView1(1)->currentView();
+        const QModelIndex at = UserInput::rowWithText(view, text);
+        ASSERT_TRUE(at.isValid()) << text.toStdString();
+        UserInput::doubleClickRow(view, at);
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+    QString status() const { return form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(); }
+
+    QString m_app, m_projects;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(ArchivePanelWindowTest, TheStatusBarFollowsEachStepAndKeepsWhereItEnds)
+{
+    PaintedTexts painted;
+    form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->label()->installEventFilter(&painted);
+    struct Step {
+        const char *row;      // the row double-clicked
+        const char *seen;     // a text shown while the step runs ("" none asked)
+        QString stays;        // the text left when it is over ("" the listing's own)
+        const char *selected; // the row selected then
+    } steps[] = {
+        {"arc", "Чтение справочника архива", QStringLiteral("arc.zip\\"), ".."},
+        {"docs", "Выдача на экран объектов внутри архива", QStringLiteral("arc.zip\\docs"), ".."},
+        {"..", "", QStringLiteral("arc.zip\\"), "docs"},
+        {"..", "Навигация в 1й панели", QString(), "arc"},
+    };
+    for (const Step &s : steps) {
+        painted.seen.clear();
+        openRow(QString::fromUtf8(s.row));
+        const QString shown = painted.seen.join(u'|');
+        if (*s.seen)
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(s.seen))) << s.row << ": " << shown.toStdString();
+        if (!s.stays.isEmpty())
+            EXPECT_EQ(status(), s.stays) << s.row;
+        // What the step leaves is what the user sees last.
+        EXPECT_EQ(painted.seen.value(painted.seen.size() - 1), status()) << s.row << ": " << shown.toStdString();
+        ASSERT_NE(form->ListView1(1)->SelectedItem(), nullptr) << s.row;
+        EXPECT_EQ(form->ListView1(1)->SelectedItem()->Text(), QString::fromUtf8(s.selected)) << s.row;
+    }
+    // Out of the archive: the folder's own status line, not one of the archive's texts.
+    EXPECT_EQ(form->panels().GetArcFlag(1), 0);
+    EXPECT_FALSE(status().startsWith(QStringLiteral("arc.zip"))) << status().toStdString();
+    EXPECT_NE(status(), QStringLiteral("Навигация в 1й панели"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+} // namespace
