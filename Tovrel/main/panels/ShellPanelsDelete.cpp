@@ -219,5 +219,7 @@ void ShellPanels::Del_fso(int &Shift)
     relistPanel(index);
     Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
     Lvwscroll::instance().SetMaxColWidth(lv);
-    SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление завершено"));
+    // A run stopped by a protected file is not reported as done.
+    if (out.code == 0)
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление завершено"));
 }

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 
@@ -169,4 +170,26 @@ TEST_F(ShellDeleteWindow, AWorkDeletedInTheProjectTreeLeavesWorkLstAndTheWorksAr
     EXPECT_EQ(status("Status"), QStringLiteral("Удаление завершено"));
     EXPECT_EQ(status("Command"), QString());
     EXPECT_EQ(status("Size"), QStringLiteral("100 %"));
+}
+
+// A protected plan stops the run before the disk is touched: the box says why, the panel is
+// listed again, and the status bar does not report the delete as done.
+TEST_F(ShellDeleteWindow, AProtectedPlanStopsTheRunAndIsNotReportedAsDone)
+{
+    const QString plan = TestEnv::writeFile(QStringLiteral("Projects/Alpha/subprj1.dat"), "SPRJ");
+    QFile::setPermissions(plan, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Обновить")}), QString());
+    ASSERT_TRUE(item(QStringLiteral("План работы")));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("План работы")));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("a")), Qt::ControlModifier);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Снимите защиту с удаляемого файла или каталога!"));
+    deleteFromRowMenu(QStringLiteral("a"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(plan));
+    EXPECT_TRUE(there("a.txt")) << "nothing of the deletion list goes";
+    EXPECT_TRUE(item(QStringLiteral("План работы")));
+    EXPECT_TRUE(item(QStringLiteral("a")));
+    EXPECT_NE(status("Status"), QStringLiteral("Удаление завершено"));
 }
