@@ -213,7 +213,7 @@ void ShellPanels::Del_fso(int &Shift)
     if (out.declined)
         return;
     // The view window's project folder lists its works (and relatives) again with the rest.
-    if (r.inProjectTree && ps.packNumber == 0)
+    if (out.code == 0 && r.inProjectTree && ps.packNumber == 0)
         SetStatusText(QStringLiteral("Status"), QStringLiteral("Рабочие каталоги - обновление"));
     // The panel is listed again from the disk, so every row left keeps its own record.
     relistPanel(index);

@@ -192,4 +192,5 @@ TEST_F(ShellDeleteWindow, AProtectedPlanStopsTheRunAndIsNotReportedAsDone)
     EXPECT_TRUE(item(QStringLiteral("План работы")));
     EXPECT_TRUE(item(QStringLiteral("a")));
     EXPECT_NE(status("Status"), QStringLiteral("Удаление завершено"));
+    EXPECT_NE(status("Status"), QStringLiteral("Рабочие каталоги - обновление"));
 }
