@@ -77,6 +77,14 @@ struct Step {
 
 const QString kProtected = QStringLiteral("Снимите защиту с удаляемого файла или каталога!");
 
+// An error of one step: the box, and the run goes on with the next.
+void stepError(const Vb::VbError &e)
+{
+    Boxes::MsgBox(QStringLiteral("Ошибка в модуле DelSelectedItems \r\n") + QString::number(e.number()) + u' ' +
+                      e.description(),
+                  Boxes::vbCritical);
+}
+
 } // namespace
 
 Kind kindOf(const QString &k)
@@ -263,6 +271,11 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
             return out;
         }
     }
+    const auto status = [&r](const QString &text) {
+        if (r.status)
+            r.status(text);
+    };
+    status(QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ..."));
     const NameTable emptyTable;
     const NameTable &table = r.table ? *r.table : emptyTable;
     const QStringList roots{r.projectsRoot, r.archiveRoot};
@@ -353,6 +366,7 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
             }
     bool cancelled = false;
     if (!paths.isEmpty()) {
+        status(QStringLiteral("Удаление файлов и папок ..."));
         const DiskDelete &d = disk ? disk : installedDisk();
         const FileOperation::Result res = d ? d(paths, r.shift == 0) : engineDelete(paths, r.shift == 0);
         cancelled = res.code == 1223 && std::none_of(res.items.begin(), res.items.end(), [](const auto &i) {
@@ -360,99 +374,16 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
                     });
     }
 
-    // What the disk says now, and the links of what is gone.
-    QList<bool> changed(r.place.alt.size() + 1, false);
-    NameTable *names = r.table;
-    auto dropRecord = [&](const Step &st) {
-        const int t = st.s.row.tableIndex;
-        if (!names || t < 1 || t > names->size())
-            return;
-        NameRecord &rec = (*names)[t - 1];
-        rec.Skipped = true;
-        const int k = int(rec.pathNumber);
-        if (k >= 0 && k < changed.size())
-            changed[k] = true;
-    };
+    // The marked relatives leave Relatives.dat of the folder and their mirror links.
     QList<int> relativesToGo;
-    for (Step &st : steps) {
-        switch (st.kind) {
-        case Kind::Folder:
-        case Kind::ArchiveRoot:
-            st.gone = !isDir(st.path) && !isFileOrLink(st.path);
-            if (st.gone && !st.key.isEmpty()) {
-                dropBackLinks(st.links, r.projectsRoot, r.appPath);
-                db.folderDeleted(st.key, st.keyInArchive, r.shift);
-            }
-            break;
-        case Kind::File:
-        case Kind::FtpWork:
-            st.gone = !existsAny(st.path);
-            break;
-        case Kind::PlanFile:
-            if (cancelled)
-                break;
-            if (isFileOrLink(st.path) && !QFile::remove(WinPath::toNative(st.path))) {
-                Boxes::MsgBox(kProtected, Boxes::vbCritical);
-                out.code = 70;
-            }
-            st.gone = !existsAny(st.path);
-            break;
-        case Kind::Work:
-            if (cancelled || !r.works)
-                break;
-            try {
-                const qint32 w = qint32(Vb::Val(st.s.row.tag.toString()));
-                if (w >= 1 && w <= r.works->size() && !r.works->at(w - 1).Name.isEmpty()) {
-                    Works::WorksDeleteAt(r.place.folder, *r.works, w);
-                    out.worksChanged = true;
-                }
-                st.gone = true;
-            } catch (const Vb::VbError &e) {
-                Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
-            }
-            break;
-        case Kind::Relative:
-            if (!cancelled) {
+    if (!cancelled && r.inProjectTree)
+        for (Step &st : steps)
+            if (st.kind == Kind::Relative) {
                 relativesToGo << int(Vb::Val(st.s.row.tag.toString()));
                 st.gone = true;
             }
-            break;
-        case Kind::Pack:
-            if (!cancelled) {
-                db.deletePack(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.shift);
-                st.gone = true;
-            }
-            break;
-        case Kind::Letter:
-            if (!cancelled) {
-                db.deleteLetter(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.packNumber,
-                                r.shift);
-                st.gone = true;
-            }
-            break;
-        case Kind::Person:
-            if (!cancelled) {
-                db.deletePerson(qint32(Vb::Val(st.s.row.tag.toString())));
-                st.gone = true;
-            }
-            break;
-        case Kind::Office:
-            if (!cancelled)
-                st.gone = db.unlinkOffice(qint32(Vb::Val(st.s.row.tag.toString())), st.s.row.kind, r.currentKey,
-                                          r.inArchive);
-            break;
-        case Kind::Never:
-            break;
-        }
-        if (st.gone) {
-            out.gone << st.s.number;
-            if (st.kind == Kind::Folder || st.kind == Kind::ArchiveRoot || st.kind == Kind::File || st.kind == Kind::FtpWork)
-                dropRecord(st);
-        }
-    }
-
-    // The marked relatives leave Relatives.dat of the folder and their mirror links.
     if (!relativesToGo.isEmpty() && r.relatives) {
+        status(QStringLiteral("Удаление Родственных проектов ..."));
         std::sort(relativesToGo.begin(), relativesToGo.end(), std::greater<int>());
         Relatives file;
         file.setAppPath(r.appPath);
@@ -471,9 +402,98 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
         }
     }
 
+    // What the disk says now, and the links of what is gone.
+    status(QStringLiteral("Проверка успешности удаления, корректировка данных ..."));
+    QList<bool> changed(r.place.alt.size() + 1, false);
+    NameTable *names = r.table;
+    auto dropRecord = [&](const Step &st) {
+        const int t = st.s.row.tableIndex;
+        if (!names || t < 1 || t > names->size())
+            return;
+        NameRecord &rec = (*names)[t - 1];
+        rec.Skipped = true;
+        const int k = int(rec.pathNumber);
+        if (k >= 0 && k < changed.size())
+            changed[k] = true;
+    };
+    for (Step &st : steps) {
+        // A step that fails shows its error; the next goes on.
+        try {
+            switch (st.kind) {
+            case Kind::Folder:
+            case Kind::ArchiveRoot:
+                st.gone = !isDir(st.path) && !isFileOrLink(st.path);
+                if (st.gone && !st.key.isEmpty()) {
+                    dropBackLinks(st.links, r.projectsRoot, r.appPath);
+                    db.folderDeleted(st.key, st.keyInArchive, r.shift);
+                }
+                break;
+            case Kind::File:
+            case Kind::FtpWork:
+                st.gone = !existsAny(st.path);
+                break;
+            case Kind::PlanFile:
+                if (cancelled)
+                    break;
+                if (isFileOrLink(st.path) && !QFile::remove(WinPath::toNative(st.path))) {
+                    Boxes::MsgBox(kProtected, Boxes::vbCritical);
+                    out.code = 70;
+                }
+                st.gone = !existsAny(st.path);
+                break;
+            case Kind::Work:
+                if (cancelled || !r.works)
+                    break;
+                if (const qint32 w = qint32(Vb::Val(st.s.row.tag.toString()));
+                    w >= 1 && w <= r.works->size() && !r.works->at(w - 1).Name.isEmpty()) {
+                    Works::WorksDeleteAt(r.place.folder, *r.works, w);
+                    out.worksChanged = true;
+                }
+                st.gone = true;
+                break;
+            case Kind::Relative:
+                break;  // taken out of Relatives.dat above
+            case Kind::Pack:
+                if (!cancelled) {
+                    db.deletePack(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.shift);
+                    st.gone = true;
+                }
+                break;
+            case Kind::Letter:
+                if (!cancelled) {
+                    db.deleteLetter(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.packNumber,
+                                    r.shift);
+                    st.gone = true;
+                }
+                break;
+            case Kind::Person:
+                if (!cancelled) {
+                    db.deletePerson(qint32(Vb::Val(st.s.row.tag.toString())));
+                    st.gone = true;
+                }
+                break;
+            case Kind::Office:
+                if (!cancelled)
+                    st.gone = db.unlinkOffice(qint32(Vb::Val(st.s.row.tag.toString())), st.s.row.kind, r.currentKey,
+                                              r.inArchive);
+                break;
+            case Kind::Never:
+                break;
+            }
+        } catch (const Vb::VbError &e) {
+            stepError(e);
+        }
+        if (st.gone) {
+            out.gone << st.s.number;
+            if (st.kind == Kind::Folder || st.kind == Kind::ArchiveRoot || st.kind == Kind::File || st.kind == Kind::FtpWork)
+                dropRecord(st);
+        }
+    }
+
     // The display-name tables lose the records of what is gone (a folder of no place has no
     // Newname.dat to write).
     if (names) {
+        status(QStringLiteral("Корректировка таблицы Новых имён ..."));
         QStringList folders = r.place.byPathNumber();
         // The top of the project tree lists the roots; the archive root's name is kept beside it.
         const bool archiveRoot = std::any_of(steps.begin(), steps.end(), [](const Step &st) { return st.kind == Kind::ArchiveRoot; });
@@ -515,7 +535,7 @@ public:
             if (mailThere(p))
                 p.FolderDeleted(key, inArchive, nullptr, nullptr, nullptr, nullptr, qint16(shift));
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
@@ -526,7 +546,7 @@ public:
             Dao::DataControl projects, persProjects, personal, email;
             ab.FolderDeleted2(projects, persProjects, personal, email, key, shift);
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
         Q_UNUSED(key);
@@ -542,7 +562,7 @@ public:
             if (mailThere(p))
                 p.DeletePack2(pack, key, inArchive, qint16(shift));
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
         Q_UNUSED(pack);
@@ -559,7 +579,7 @@ public:
             if (mailThere(p))
                 p.DeleteLetter2(letter, key, inArchive, pack, qint16(shift));
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
         Q_UNUSED(letter);
@@ -577,7 +597,7 @@ public:
             Dao::DataControl personal, email, projects;
             ab.DeletePerson(person, personal, email, projects);
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
         Q_UNUSED(person);
@@ -594,7 +614,7 @@ public:
                                                                             : oOrganization_ID;
             return ab.DeleteObjfromPrj(projects, key, inArchive, object, type);
         } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+            stepError(e);
         }
 #endif
         Q_UNUSED(object);

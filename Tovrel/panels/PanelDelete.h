@@ -3,10 +3,11 @@
 // stands for, the one deletion of all of them through the file operation, and the links kept
 // in step afterwards (display names, relatives, work.lst, the mail and address-book links).
 //
-// Order of a run: the question (Shift 0), plan and package files, the database-only objects
-// (packs, letters, persons, office objects), the disk deletion, then for every object that is
-// really gone from disk its links. An object the user kept (No, a cancelled confirmation, a
-// failed delete) keeps every link.
+// Order of a run: the question (Shift 0), the disk deletion, the marked relatives, then for
+// every object that is really gone from disk its links, plan and package files and the
+// database-only objects (packs, letters, persons, office objects), and last the display-name
+// tables. An object the user kept (No, a cancelled confirmation, a failed delete) keeps every
+// link.
 
 #include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/Relatives.h"
@@ -83,6 +84,8 @@ struct Request {
     QString currentKey;        // the current project's key (packs, letters, office objects)
     qint32 packNumber = 0;     // the pack the panel shows (letters are taken out of it)
     QString appPath;
+    // The stage the run is at, for the status bar; called only once the user said Yes.
+    std::function<void(const QString &)> status;
 };
 
 struct Outcome {

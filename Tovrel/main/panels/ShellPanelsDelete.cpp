@@ -22,6 +22,7 @@
 #include "Tovrel/archives/PanelDeleteArc.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -45,14 +46,21 @@ bool programThere(const QString &program)
 
 void ShellPanels::connectDelete()
 {
-    // "Отправить в Корзину" of the "Проекты" menu and of the context menu: F8 with Shift 0 in the
-    // active panel (the view window's and the right panel's items are the key forwarders').
-    auto sendF8 = [this] {
-        int key = 119, shift = 0;
-        ListView1_KeyDown(m_form.Ind_listview, key, shift);
+    // "Отправить в Корзину" of the "Проекты" menu, the toolbar and the context menu: an archive,
+    // an FTP site or the cache deletes in its own way (F8 in the panel); any other panel, or none,
+    // through the panels' deletion into the Trash.
+    auto del = [this] {
+        const int n = m_form.Ind_listview;
+        if (n >= 1 && n <= 4 && (GetArcFlag(n) != 0 || panel[size_t(n)].ftpShown || panel[size_t(n)].ieCache)) {
+            int key = 119, shift = 0;
+            ListView1_KeyDown(n, key, shift);
+            return;
+        }
+        int shift = 0;
+        Del_fso(shift);
     };
-    MenuCommands.insert(QStringLiteral("mnuProjDel"), sendF8);
-    PopMenu2Commands.insert(QStringLiteral("mnuPopDel"), sendF8);
+    MenuCommands.insert(QStringLiteral("mnuProjDel"), del);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopDel"), del);
 }
 
 void ShellPanels::KeyDelete(const KeyCommandContext &c, int &Shift)
@@ -156,9 +164,14 @@ void ShellPanels::Del_fso(int &Shift)
     if (!ps.altFolders)
         ps.altFolders = QStringList();
 
-    // A saved page takes its companion folder with it.
+    // A saved page takes its companion folder with it (the row's selection is left as it is,
+    // so a No changes nothing).
+    QSet<Forms::ListItem *> members;
     for (Forms::ListItem *item : lv->ListItems()) {
-        if (!item->Selected() || PanelDelete::kindOf(item->Icon()) != PanelDelete::Kind::File)
+        if (!item->Selected())
+            continue;
+        members.insert(item);
+        if (PanelDelete::kindOf(item->Icon()) != PanelDelete::Kind::File)
             continue;
         QString name = item->Text();
         const int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
@@ -166,12 +179,12 @@ void ShellPanels::Del_fso(int &Shift)
             name = nnWinName(index, t);
         for (Forms::ListItem *other : lv->ListItems())
             if (other->Text() == name + QStringLiteral(".files") && PanelRows::isFolderKind(other->Icon()))
-                other->setSelected(true);
+                members.insert(other);
     }
 
     PanelDelete::Request r;
     for (Forms::ListItem *item : lv->ListItems())
-        if (item->Selected())
+        if (members.contains(item))
             r.rows << PanelDelete::Selected{item->Index(), PanelRows::rowOf(lv, item)};
     r.shift = Shift;
     r.inProjectTree = index == 1 && s.Par_dir.isEmpty();
@@ -185,22 +198,28 @@ void ShellPanels::Del_fso(int &Shift)
     r.currentKey = GetrProject(cQuenta::instance().GetCurrentProjectFolder());
     r.packNumber = ps.packNumber;
     r.appPath = m_form.appPath();
+    r.status = [this](const QString &text) { SetStatusText(QStringLiteral("Status"), text); };
 
-    SetStatusText(QStringLiteral("Status"),
-                  QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ..."));
     PanelDelete::Outcome out;
     try {
         const std::unique_ptr<PanelDelete::Databases> db = PanelDelete::libraryDatabases(m_form.appPath());
         dbDisconnect();
         out = PanelDelete::run(r, *db);
     } catch (const Vb::VbError &e) {
-        Boxes::moduleError(QStringLiteral("DelSelectedItems"), e.number(), e.description());
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле DelSelectedItems \r\n") + QString::number(e.number()) + u' ' +
+                          e.description(),
+                      Boxes::vbCritical);
     }
     if (out.declined)
         return;
+    // The view window's project folder lists its works (and relatives) again with the rest.
+    if (out.code == 0 && r.inProjectTree && ps.packNumber == 0)
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Рабочие каталоги - обновление"));
     // The panel is listed again from the disk, so every row left keeps its own record.
     relistPanel(index);
     Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
     Lvwscroll::instance().SetMaxColWidth(lv);
-    SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление завершено"));
+    // A run stopped by a protected file is not reported as done.
+    if (out.code == 0)
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление завершено"));
 }

@@ -12,6 +12,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
@@ -347,7 +348,8 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
     bool replace = false;
     for (;;) {
         QString ext = X;
-        if (!askName(oldPath, N, ext, root ? kind : QString()))
+        // The roots and an FTP work show the picture of their kind; files and folders their own icon.
+        if (!askName(oldPath, N, ext, root || ftp ? kind : QString()))
             return;
         X = ftp || folderKind ? QString() : ext;
         T = joined(N, X);
@@ -505,8 +507,11 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
                     all = false;
         if (!all) {
             Boxes::MsgBox(QStringLiteral("Часть папок не удалось переименовать"), Boxes::vbCritical);
+            // The panel listed again from the disk (its name column fitted), the folder still
+            // under the old name selected.
             SelectNavigate(index);
-            SelectItemByNameAndType(list(index), oldDisk, QString(), -1);
+            if (Forms::ListView *l = list(index))
+                Lvwscroll::instance().FindListitem(l, kind, oldDisk);
             return;
         }
         item->setText(T);

@@ -880,3 +880,22 @@ TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/есть.txt")));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("есть")));
 }
+
+// "Обновить" when the server has gone: the failed connection is reported, and the panel keeps its
+// listing and stays on the site.
+TEST_F(ShellFtpWindow, RefreshWithTheServerGoneKeepsTheListingOnTheSite)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    const QStringList listed{".", "..", "docs", "отчёт"};
+    ASSERT_EQ(rows(view), listed) << rows(view).join(u'|').toStdString();
+    peer.stop();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не удаётся установить соединение с сервером"));
+    refresh(view);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_EQ(rows(view), listed) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_TRUE(form->panels().panel[1].ftpShown);
+}

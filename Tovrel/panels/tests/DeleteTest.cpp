@@ -1,6 +1,8 @@
 // Deleting selected objects on real folders: what the disk loses, and that relatives, work.lst,
 // display names and the database links follow only what is really gone.
 
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Quenta/QuentaSettings.h"
@@ -371,6 +373,78 @@ TEST_F(DeleteRun, TheArchiveRootGoesWholeWithItsLinksAlsoOutsideTheProjectTree)
     EXPECT_TRUE(ShellNames::nnLookupInFolder(win(base.chopped(1)), QStringLiteral("prj"), {}, shown, ext, type));
     EXPECT_EQ(db.calls, QStringList{QStringLiteral("folder arc 1 1")});
     EXPECT_EQ(out.gone, QList<int>{1});
+}
+
+// The status bar follows the run's stages once the user said Yes, each shown before its work:
+// the disk deletion, the relatives, the check of what is gone and the display-name tables.
+TEST_F(DeleteRun, TheStatusNamesEachStageAfterTheQuestion)
+{
+    const QString prepare = QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ...");
+    const QString disk = QStringLiteral("Удаление файлов и папок ...");
+    const QString relatives_ = QStringLiteral("Удаление Родственных проектов ...");
+    const QString check = QStringLiteral("Проверка успешности удаления, корректировка данных ...");
+    const QString names = QStringLiteral("Корректировка таблицы Новых имён ...");
+    struct Case {
+        const char *what;
+        int shift;
+        QList<int> answers;
+        bool withFolder, withRelative;
+        QStringList stages;
+    } cases[] = {
+        {"No shows nothing", 0, {Boxes::vbNo}, true, true, {}},
+        {"a folder, a work and a relative", 1, {}, true, true, {prepare, disk, relatives_, check, names}},
+        {"a person only: nothing for the disk", 0, {Boxes::vbYes}, false, false, {prepare, check, names}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        build(QStringLiteral("s%1/").arg(&c - cases));
+        link(p("prj"), QStringLiteral("to B"), QStringLiteral("B"));
+        Relatives own;
+        own.Read(win(p("prj")));
+        relatives = {own.Listitems(1)};
+        Request r = request(c.shift);
+        if (!c.withFolder)
+            r.rows = {rowOf(1, QStringLiteral("User"), QStringLiteral("Иванов"), {}, 3)};
+        if (c.withRelative)
+            r.rows << rowOf(7, QStringLiteral("Relative"), QStringLiteral("to B"), QStringLiteral(" Родственный Проект"), 1);
+        QStringList seen;
+        QString atDisk;
+        r.status = [&seen](const QString &text) { seen << text; };
+        setDiskDelete([&](const QStringList &paths, bool toTrash) {
+            atDisk = seen.value(seen.size() - 1);
+            return engineDelete(paths, toTrash);
+        });
+        for (int a : c.answers)
+            TestEnv::boxes().answerMsg(a);
+        RecordingDatabases db;
+        run(r, db);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_EQ(seen, c.stages);
+        if (c.stages.contains(disk))
+            EXPECT_EQ(atDisk, disk) << "the text is up while the disk deletion runs";
+    }
+}
+
+// A step that fails shows "Ошибка в модуле DelSelectedItems " with its number and description
+// and the run goes on with the next object.
+TEST_F(DeleteRun, AFailingStepShowsItsErrorAndTheNextGoesOn)
+{
+    struct FailingPerson : RecordingDatabases {
+        void deletePerson(qint32) override { throw Vb::VbError(3021, QStringLiteral("No current record")); }
+    } db;
+    Request r = request(1);
+    r.currentKey = QStringLiteral("prj\\B");
+    r.rows = {rowOf(1, QStringLiteral("Inbox"), QStringLiteral("Письмо"), {}, 9),
+              rowOf(2, QStringLiteral("User"), QStringLiteral("Иванов"), {}, 3)};
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле DelSelectedItems"));
+    const Outcome out = run(r, db);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().prompt,
+              QStringLiteral("Ошибка в модуле DelSelectedItems \r\n3021 No current record"));
+    EXPECT_EQ(TestEnv::boxes().shown().back().style & 0xF0, Boxes::vbCritical);
+    EXPECT_EQ(db.calls, QStringList{QStringLiteral("letter 9 prj\\B 0 1")});
+    EXPECT_EQ(out.gone, QList<int>{1}) << "the person stays, the letter after it goes";
 }
 
 } // namespace

@@ -266,6 +266,8 @@ TEST_F(PropsRename, AFolderIsRenamedInTheAlternativeFoldersTooOrTheListShowsWhat
 {
     TestEnv::makeDir(QStringLiteral("Стол/Папка"));
     TestEnv::makeDir(QStringLiteral("Общий/Папка"));
+    m_form->state().Template4 = QStringLiteral("*.*");
+    panels().panel[4].filter.ShowFiles = panels().panel[4].filter.ShowFolders = true;
     place(4, QStringLiteral("Стол"), {QStringLiteral("Общий")});
     Forms::ListItem *folder = lv(4)->ListItems().Add(0, {}, QStringLiteral("Папка"), QStringLiteral("CloseFold"),
                                                     QStringLiteral("CloseFold"));
@@ -287,6 +289,15 @@ TEST_F(PropsRename, AFolderIsRenamedInTheAlternativeFoldersTooOrTheListShowsWhat
     panels().RenamePrj(4);
     EXPECT_TRUE(onDisk(QStringLiteral("Стол/Папка 3")));
     EXPECT_TRUE(onDisk(QStringLiteral("Общий/Папка 2")));
+    // The listing selects the folder still under the old name.
+    QStringList selected;
+    for (Forms::ListItem *it : lv(4)->ListItems())
+        if (it->Selected())
+            selected << it->Text() + u'/' + it->Icon();
+    QStringList rows;
+    for (Forms::ListItem *it : lv(4)->ListItems())
+        rows << it->Text() + u'/' + it->Icon();
+    EXPECT_EQ(selected, QStringList{QStringLiteral("Папка 2/CloseFold")}) << rows.join(u',').toStdString();
 }
 
 TEST_F(PropsRename, AFolderRenamedInPlaceTakesItsRelativesAlong)
