@@ -116,19 +116,19 @@ bool makeSimpleProject(NewProject::Host &host)
 {
     const QString folder = host.viewFolder();
     const QList<NewProject::CacheApplication> apps = NewProject::cacheApplications(folder);
-    QStringList shown, icons, descriptions, parameters;
+    QStringList shown, icons, descriptions, startParameters;
     QList<Program> programs;
     for (const NewProject::CacheApplication &a : apps) {
         shown << a.shown;
         icons << a.file;
         programs << readProgram(a.file);
         descriptions << programs.last().description;
-        parameters << programs.last().arguments;
+        startParameters << programs.last().arguments;
     }
     QVariantMap args{{QStringLiteral("applications"), shown},
                      {QStringLiteral("icons"), icons},
                      {QStringLiteral("descriptions"), descriptions},
-                     {QStringLiteral("parameters"), parameters},
+                     {QStringLiteral("startParameters"), startParameters},
                      {QStringLiteral("documentFolder"),
                       WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))}};
     NameTable table;

@@ -45,6 +45,9 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Tovrel/panels/PanelShortcut.h"
+#include "Tovrel/services/ShellNames.h"
+#include <QTabBar>
 
 #include <QAction>
 #include <QApplication>
@@ -717,6 +720,71 @@ TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKi
         ASSERT_GE(bytes.size(), 0x40);
         EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 0x3C), 5u);
     }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Ярлык нового документа" (Ctrl+N) in the real window: the start parameters stay empty until a
+// program of the cache is chosen, and the window shown again after No to a name a record
+// already shows still gives each program its own parameters.
+TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgramChosen)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    const auto program = [&](const QString &name, const QString &parameters) {
+        return PanelShortcut::writeLink(m_home + QStringLiteral("\\Cache\\") + name + QStringLiteral(".lnk"),
+                                        QStringLiteral("C:\\bin\\") + name, QString(), QString(), 0, QString(), false,
+                                        parameters) == PanelShortcut::Written::Done;
+    };
+    ASSERT_TRUE(program(QStringLiteral("alpha"), QStringLiteral("--a")));
+    ShellNames::nnAppendRecord(m_home, QStringLiteral("Свод"), QStringLiteral("lnk"), QStringLiteral("Свод?"),
+                               QStringLiteral("lnk"), 0);
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Свод.lnk"), "x");
+    auto form = load();
+
+    int showing = 0;
+    QStringList seen;  // the start parameters box at each step
+    const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
+        ++showing;
+        auto *parameters = top.findChild<QLineEdit *>(QStringLiteral("Text2"));
+        auto *apps = top.findChild<QComboBox *>(QStringLiteral("ImageCombo1"));
+        auto *tabs = top.findChild<QTabBar *>();
+        ASSERT_TRUE(parameters && apps && tabs);
+        seen << parameters->text();
+        if (showing == 1) {
+            UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command3")));
+            return;
+        }
+        if (showing == 2) {
+            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
+            UserInput::type(QStringLiteral("План"));
+            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+            UserInput::type(QStringLiteral("Свод?"));
+        }
+        UserInput::click(tabs, tabs->tabRect(1).center());
+        apps->setFocus();
+        UserInput::key(Qt::Key_Down);
+        seen << parameters->text();
+        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
+    });
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}});
+    QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(showing, 1);
+
+    ASSERT_TRUE(program(QStringLiteral("beta"), QStringLiteral("--b")));
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}})
+        .answerMsg(Boxes::vbNo, QStringLiteral("Дублировать имя?"))
+        .answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
+    QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(showing, 3);
+    // Nothing chosen; alpha; shown again as left; beta.
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
+    cShell shell;
+    QString target, work, args, icon;
+    qint32 index = 0, show = 0;
+    ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\_Свод.lnk"), target, work, args, icon, index, show), 0);
+    EXPECT_EQ(target, QStringLiteral("C:\\bin\\beta"));
+    EXPECT_TRUE(args.endsWith(QStringLiteral("\\План\" --b"))) << args.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -75,7 +75,7 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
         m_apps->addItem(QPixmap::fromImage(IconExtract::fileTypeIcon(icons.value(i), 32, false)), apps[i]);
     m_apps->setIconSize(QSize(32, 32));
     m_descriptions = a.value(QStringLiteral("descriptions")).toStringList();
-    m_startParameters = a.value(QStringLiteral("parameters")).toStringList();
+    m_startParameters = a.value(QStringLiteral("startParameters")).toStringList();
     m_appComments = new QPlainTextEdit(app);
     m_appComments->setObjectName(QStringLiteral("txtAppComments"));
     m_appComments->setReadOnly(true);
