@@ -48,6 +48,8 @@
 #include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/services/ShellNames.h"
 #include <QTabBar>
+#include <QTabWidget>
+#include "Glimra/MakeGlimra.h"
 
 #include <QAction>
 #include <QApplication>
@@ -723,9 +725,9 @@ TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKi
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// "Ярлык нового документа" (Ctrl+N) in the real window: the start parameters stay empty until a
-// program of the cache is chosen, and the window shown again after No to a name a record
-// already shows still gives each program its own parameters.
+// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed: the
+// start parameters stay empty until a program of the cache is chosen, and the window shown
+// again after No to a name a record already shows still gives each program its own parameters.
 TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgramChosen)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
@@ -750,6 +752,10 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         ASSERT_TRUE(parameters && apps && tabs);
         seen << parameters->text();
         if (showing == 1) {
+            // Drawn as the main window's: the help button and the tabs themed.
+            MakeGlimra &g = MakeGlimra::instance();
+            EXPECT_EQ(g.kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
+            EXPECT_EQ(g.kindOf(top.findChild<QTabWidget *>(QStringLiteral("SSTab1"))), QStringLiteral("SStab"));
             UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command3")));
             return;
         }

@@ -1,9 +1,11 @@
 #include "Tovrel/newproject/windows/frmSimpleProject.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/cQuenta.h"
 
@@ -125,8 +127,10 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Command3"));
-    auto *help = new QPushButton(QStringLiteral("Справка"), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
+    auto *help = new Forms::CommandButton(this, QStringLiteral("cmdHelp"));
+    help->setText(QStringLiteral("Справка"));
+    help->setIcon(QIcon(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("help-contents help-browser"),
+                                                                           QStringLiteral("?"), 16))));
     connect(ok, &QPushButton::clicked, this, &Form3::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
@@ -142,6 +146,17 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    // The themed look of the help button and the tabs; a failure keeps the plain ones.
+    if (MakeGlimra::themeActive()) {
+        try {
+            MakeGlimra::instance().MakeXPButton(help);
+        } catch (...) {
+        }
+        try {
+            MakeGlimra::instance().MakeXPSStab(m_tabs);
+        } catch (...) {
+        }
+    }
     setMinimumWidth(Forms::Twips::toPixelsX(6500));
     m_document->setFocus();
 }
