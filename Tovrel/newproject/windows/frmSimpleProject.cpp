@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,8 +116,11 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
         m_tree->setCurrentIndex(start);
         m_tree->scrollTo(start);
     }
-    connect(m_tree, &QTreeView::clicked, this,
-            [this](const QModelIndex &i) { m_folder->setText(WinPath::fromNative(m_model->filePath(i))); });
+    // The folder text follows the tree's current folder, chosen by mouse or by keys.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            m_folder->setText(WinPath::fromNative(m_model->filePath(i)));
+    });
     auto *pg = new QGridLayout(place);
     pg->addWidget(m_tree, 0, 0);
     pg->addWidget(m_folder, 1, 0);
