@@ -70,6 +70,15 @@ bool placeCopy(const QString &source, const QString &target)
     return copyObject(from, to);
 }
 
+// A folder marked Hidden, or a file marked Hidden or System (a name beginning with "." reads as
+// Hidden): the lists leave it out.
+bool leftOut(const QFileInfo &entry)
+{
+    const int bits = entry.isDir() ? Files::vbHidden : Files::vbHidden | Files::vbSystem;
+    const int attributes = Files::nativeAttributes(entry.filePath());
+    return entry.isHidden() || (attributes > 0 && (attributes & bits) != 0);
+}
+
 QString lastComponent(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -153,7 +162,7 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
             QDir(native(folder)).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &e : entries) {
             const QString name = WinPath::nameFromNative(e.fileName());
-            if (e.isHidden() || name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
+            if (leftOut(e) || name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
                 continue;
             Item it;
             it.twin = twin;

@@ -3,6 +3,7 @@
 // lists and selects.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -737,6 +738,9 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
                                         parameters) == PanelShortcut::Written::Done;
     };
     ASSERT_TRUE(program(QStringLiteral("alpha"), QStringLiteral("--a")));
+    // A file of the cache marked Hidden is no program to offer.
+    ASSERT_TRUE(program(QStringLiteral("hidden"), QString()));
+    ASSERT_TRUE(Files::setNativeAttributes(WinPath::toNative(m_home + QStringLiteral("\\Cache\\hidden.lnk")), Files::vbHidden));
     ShellNames::nnAppendRecord(m_home, QStringLiteral("Свод"), QStringLiteral("lnk"), QStringLiteral("Свод?"),
                                QStringLiteral("lnk"), 0);
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Свод.lnk"), "x");
@@ -744,6 +748,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
 
     int showing = 0;
     QStringList seen;  // the start parameters box at each step
+    QList<int> offered;
     const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
         ++showing;
         auto *parameters = top.findChild<QLineEdit *>(QStringLiteral("Text2"));
@@ -751,6 +756,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         auto *tabs = top.findChild<QTabBar *>();
         ASSERT_TRUE(parameters && apps && tabs);
         seen << parameters->text();
+        offered << apps->count();
         if (showing == 1) {
             // Drawn as the main window's: the help button and the tabs themed.
             MakeGlimra &g = MakeGlimra::instance();
@@ -782,6 +788,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         .answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(showing, 3);
+    EXPECT_EQ(offered, (QList<int>{1, 2, 2}));
     // Nothing chosen; alpha; shown again as left; beta.
     EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
     cShell shell;
