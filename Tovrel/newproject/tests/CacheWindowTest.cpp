@@ -385,3 +385,24 @@ TEST_F(CacheInShell, HiddenAndSystemObjectsAreLeftOutOfBothLists)
     EXPECT_EQ(cacheRows.toStdString(), "Редактор");
     EXPECT_EQ(appRows.toStdString(), "Игры|Служебные|Калькулятор|Калькулятор|Общий|заметки");
 }
+
+// The rows are in the order of their names on disk, whatever names they show; a display name
+// without an extension says so in the type column.
+TEST_F(CacheInShell, RowsFollowTheirNamesOnDiskAndADisplayNameWithoutExtensionSaysSo)
+{
+    for (const char *f : {"Проекты/Дом/Cache/a1.lnk", "Проекты/Дом/Cache/zz.lnk"})
+        TestEnv::writeFile(QString::fromUtf8(f), "link");
+    const QString cacheFolder = WinPath::fromNative(cache);
+    ShellNames::nnAppendRecord(cacheFolder, QStringLiteral("a1"), QStringLiteral("lnk"), QStringLiteral("Яндекс"),
+                               QStringLiteral("lnk"), 0);
+    ShellNames::nnAppendRecord(cacheFolder, QStringLiteral("zz"), QStringLiteral("lnk"), QStringLiteral("Альфа"), QString(), 0);
+    QStringList shown;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        for (int i = 0; i < w.ListView1()->topLevelItemCount(); ++i)
+            shown << w.ListView1()->topLevelItem(i)->text(0) + u'/' + w.ListView1()->topLevelItem(i)->text(1);
+        top.close();
+    });
+    openCache();
+    EXPECT_EQ(shown.join(u'|').toStdString(), "Яндекс/lnk|Альфа/ ?файл без расширения");
+}
