@@ -392,6 +392,42 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+// Ctrl+N, "Ссылка на ресурс в Интернете", the address typed into the real window (its three
+// buttons themed): an FTP account before the host goes into the link's settings, an "@" in the
+// path stays in the address.
+TEST_F(ChooserInShell, AnFtpLinkTakesTheAccountBeforeItsHostOnly)
+{
+    auto form = load();
+    const struct {
+        const char *name, *typed, *stored, *user;
+    } cases[] = {
+        {"Счета", "ftp://ivan:pw@ftp.example.org/pub", "ftp://ftp.example.org/pub", "ivan"},
+        {"Архив", "ftp://ftp.example.org/pub/files@2024/", "ftp://ftp.example.org/pub/files@2024/", "anonymous"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList kinds;
+        const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+            auto *w = qobject_cast<frmNewURLPrj *>(&top);
+            ASSERT_NE(w, nullptr);
+            for (int i = 0; i < 3; ++i)
+                kinds << MakeGlimra::instance().kindOf(w->Command1(i));
+            UserInput::press(w->Text1());
+            UserInput::type(QString::fromUtf8(c.name));
+            UserInput::press(w->Text2());
+            UserInput::type(QString::fromUtf8(c.typed));
+            UserInput::press(w->OKButton());
+        });
+        TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}});
+        QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(kinds, (QStringList{"Button", "Button", "Button"}));
+        const QString file = m_home + u'\\' + QString::fromUtf8(c.name) + QStringLiteral(".url");
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "URL"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(urlKey(file, "Tovrel", "User"), QString::fromUtf8(c.user));
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 // The FTP button takes the address and the work's settings from the FTP properties window;
 // the link made of them is an FTP work file the view window selects.
 TEST_F(ChooserInShell, TheLinkWindowMakesAnFtpWorkFromTheFtpPropertiesWindow)
