@@ -1,6 +1,7 @@
 #include "Tovrel/newproject/SimpleProject.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/ShellLink.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/Boxes.h"
@@ -14,6 +15,17 @@
 namespace SimpleProject {
 
 namespace {
+
+// The user's documents folder: "Personal" of the shell folders, the desktop's own without it.
+QString documentsFolder()
+{
+    const QString personal =
+        Registry::readString(Registry::HKEY_CURRENT_USER,
+                             QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                             QStringLiteral("Personal"));
+    return personal.isEmpty() ? WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                              : personal;
+}
 
 bool taken(const QString &folder, const QString &name)
 {
@@ -129,8 +141,7 @@ bool makeSimpleProject(NewProject::Host &host)
                      {QStringLiteral("icons"), icons},
                      {QStringLiteral("descriptions"), descriptions},
                      {QStringLiteral("startParameters"), startParameters},
-                     {QStringLiteral("documentFolder"),
-                      WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))}};
+                     {QStringLiteral("documentFolder"), documentsFolder()}};
     NameTable table;
     ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, 0);
     for (;;) {

@@ -780,9 +780,14 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
     ShellNames::nnAppendRecord(m_home, QStringLiteral("Свод"), QStringLiteral("lnk"), QStringLiteral("Свод?"),
                                QStringLiteral("lnk"), 0);
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Свод.lnk"), "x");
+    // The document's folder is offered from the user's documents folder of the shell folders.
+    const QString documents = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Мои документы")));
+    Registry::setString(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                        QStringLiteral("Personal"), documents);
     auto form = load();
 
     int showing = 0;
+    QStringList folders;
     QStringList seen;  // the start parameters box at each step
     QList<int> offered;
     const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
@@ -793,6 +798,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         ASSERT_TRUE(parameters && apps && tabs);
         seen << parameters->text();
         offered << apps->count();
+        folders << top.findChild<QLineEdit *>(QStringLiteral("Text3"))->text();
         if (showing == 1) {
             // Drawn as the main window's: the help button and the tabs themed.
             MakeGlimra &g = MakeGlimra::instance();
@@ -825,6 +831,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(showing, 3);
     EXPECT_EQ(offered, (QList<int>{1, 2, 2}));
+    EXPECT_EQ(folders, (QStringList{documents, documents, documents}));
     // Nothing chosen; alpha; shown again as left; beta.
     EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
     cShell shell;
@@ -832,7 +839,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
     qint32 index = 0, show = 0;
     ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\_Свод.lnk"), target, work, args, icon, index, show), 0);
     EXPECT_EQ(target, QStringLiteral("C:\\bin\\beta"));
-    EXPECT_TRUE(args.endsWith(QStringLiteral("\\План\" --b"))) << args.toStdString();
+    EXPECT_EQ(args, u'"' + documents + QStringLiteral("\\План\" --b"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
