@@ -788,7 +788,7 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
 
     int showing = 0;
     QStringList folders;
-    QStringList seen;  // the start parameters box at each step
+    QStringList seen;  // the start parameters box at each showing and after each choice
     QList<int> offered;
     const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
         ++showing;
