@@ -70,6 +70,15 @@ bool placeCopy(const QString &source, const QString &target)
     return copyObject(from, to);
 }
 
+// A folder marked Hidden, or a file marked Hidden or System (a name beginning with "." reads as
+// Hidden): the lists leave it out.
+bool leftOut(const QFileInfo &entry)
+{
+    const int bits = entry.isDir() ? Files::vbHidden : Files::vbHidden | Files::vbSystem;
+    const int attributes = Files::nativeAttributes(entry.filePath());
+    return entry.isHidden() || (attributes > 0 && (attributes & bits) != 0);
+}
+
 QString lastComponent(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
@@ -153,7 +162,7 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
             QDir(native(folder)).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &e : entries) {
             const QString name = WinPath::nameFromNative(e.fileName());
-            if (e.isHidden() || name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
+            if (leftOut(e) || name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
                 continue;
             Item it;
             it.twin = twin;
@@ -177,7 +186,7 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
                 it.extension = q.Ext_file(name);
                 if (ShellNames::nnFindNewNameIn(table, it.text, it.extension, pathNumber, 0, shown, shownExt, index)) {
                     it.text = shown;
-                    it.extension = shownExt;
+                    it.extension = shownExt.isEmpty() ? QStringLiteral(" ?файл без расширения") : shownExt;
                     it.record = index;
                 }
                 files << it;
@@ -187,14 +196,17 @@ QList<AppCache::Item> AppCache::listFolder(const QString &path, const QString &a
     add(path, false);
     if (!alt.isEmpty())
         add(alt, true);
-    // By text; the application list then keeps that order within each extension, the items
-    // without one (folders among them) first.
+    // By the names on disk, before the display names: by name; the application list then keeps
+    // that order within each extension, the items without one (folders among them) first.
     QList<Item> listed = folders + files;
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const Item &a, const Item &b) { return a.text.compare(b.text, Qt::CaseInsensitive) < 0; });
+    const auto diskTitle = [&q](const Item &it) { return it.isFolder() ? it.diskName : q.file_name(it.diskName); };
+    const auto diskExtension = [&q](const Item &it) { return it.isFolder() ? QString() : q.Ext_file(it.diskName); };
+    std::stable_sort(listed.begin(), listed.end(), [&](const Item &a, const Item &b) {
+        return diskTitle(a).compare(diskTitle(b), Qt::CaseInsensitive) < 0;
+    });
     if (appList)
-        std::stable_sort(listed.begin(), listed.end(), [](const Item &a, const Item &b) {
-            return a.extension.compare(b.extension, Qt::CaseInsensitive) < 0;
+        std::stable_sort(listed.begin(), listed.end(), [&](const Item &a, const Item &b) {
+            return diskExtension(a).compare(diskExtension(b), Qt::CaseInsensitive) < 0;
         });
     QList<Item> out;
     if (appList && path.compare(m_root, Qt::CaseInsensitive) != 0) {

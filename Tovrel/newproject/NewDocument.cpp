@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
@@ -66,7 +67,10 @@ QList<CacheApplication> cacheApplications(const QString &folder)
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &fi : files) {
         const QString name = WinPath::nameFromNative(fi.fileName());
-        if (fi.isHidden() || name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
+        // Ordinary files only: none marked Hidden or System.
+        const int attributes = Files::nativeAttributes(fi.filePath());
+        if (fi.isHidden() || (attributes > 0 && (attributes & (Files::vbHidden | Files::vbSystem)) != 0) ||
+            name.compare(QStringLiteral("Newname.dat"), Qt::CaseInsensitive) == 0)
             continue;
         CacheApplication a;
         a.diskName = q.file_name(name);

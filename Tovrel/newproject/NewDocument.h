@@ -19,7 +19,7 @@ struct CacheApplication {
     QString shown;      // its display name from Cache\Newname.dat, else diskName
     QString file;       // full path
 };
-// The normal files of folder\Cache (hidden files and folders left out).
+// The ordinary files of folder\Cache (Hidden or System files and folders left out).
 QList<CacheApplication> cacheApplications(const QString &folder);
 
 // How the document starts: a program with its arguments, or the desktop's "open" on the

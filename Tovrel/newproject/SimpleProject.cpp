@@ -1,6 +1,7 @@
 #include "Tovrel/newproject/SimpleProject.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Registry.h"
 #include "Quenta/ShellLink.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/Boxes.h"
@@ -14,6 +15,17 @@
 namespace SimpleProject {
 
 namespace {
+
+// The user's documents folder: "Personal" of the shell folders, the desktop's own without it.
+QString documentsFolder()
+{
+    const QString personal =
+        Registry::readString(Registry::HKEY_CURRENT_USER,
+                             QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                             QStringLiteral("Personal"));
+    return personal.isEmpty() ? WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                              : personal;
+}
 
 bool taken(const QString &folder, const QString &name)
 {
@@ -116,21 +128,20 @@ bool makeSimpleProject(NewProject::Host &host)
 {
     const QString folder = host.viewFolder();
     const QList<NewProject::CacheApplication> apps = NewProject::cacheApplications(folder);
-    QStringList shown, icons, descriptions, parameters;
+    QStringList shown, icons, descriptions, startParameters;
     QList<Program> programs;
     for (const NewProject::CacheApplication &a : apps) {
         shown << a.shown;
         icons << a.file;
         programs << readProgram(a.file);
         descriptions << programs.last().description;
-        parameters << programs.last().arguments;
+        startParameters << programs.last().arguments;
     }
     QVariantMap args{{QStringLiteral("applications"), shown},
                      {QStringLiteral("icons"), icons},
                      {QStringLiteral("descriptions"), descriptions},
-                     {QStringLiteral("parameters"), parameters},
-                     {QStringLiteral("documentFolder"),
-                      WinPath::fromNative(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))}};
+                     {QStringLiteral("startParameters"), startParameters},
+                     {QStringLiteral("documentFolder"), documentsFolder()}};
     NameTable table;
     ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, 0);
     for (;;) {

@@ -53,8 +53,8 @@ Result write(const Input &in, const Names &names);
 Program readProgram(const QString &lnkFile);
 
 // The chooser's "Ярлык нового документа": the window "Form3" (arguments applications, icons,
-// descriptions, parameters, documentFolder and the fields of an earlier showing; answer
-// result 1 for OK with document, extension, documentFolder, projectName, comments,
+// descriptions, startParameters (each application's), documentFolder and the fields of an
+// earlier showing; answer result 1 for OK with document, extension, documentFolder, projectName, comments,
 // parameters and application, the index in applications or -1), the question of a name a
 // record already shows (No shows the window again as it was), the shortcut and the re-listing.
 bool makeSimpleProject(NewProject::Host &host);

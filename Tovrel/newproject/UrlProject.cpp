@@ -33,7 +33,9 @@ bool isFtpAddress(const QString &address)
 bool splitFtpAccount(const QString &address, QString &user, QString &password, QString &rest)
 {
     const QString tail = address.mid(6);
-    const int at = tail.indexOf(QLatin1Char('@'));
+    // The account stands before the host: an "@" in the path is part of the path.
+    const int slash = tail.indexOf(QLatin1Char('/'));
+    const int at = tail.left(slash < 0 ? tail.size() : slash).indexOf(QLatin1Char('@'));
     if (at < 0)
         return false;
     rest = QStringLiteral("ftp://") + tail.mid(at + 1);

@@ -40,7 +40,8 @@ QString addressProblem(const QString &address);
 
 bool isFtpAddress(const QString &address);
 // ftp://user:password@host... split: the account, and the address without it. False when the
-// address holds no account part ("@" with no ":" before it keeps user and password unset).
+// address holds no account part before its host ("@" with no ":" before it keeps user and
+// password unset; an "@" after the first "/" belongs to the path).
 bool splitFtpAccount(const QString &address, QString &user, QString &password, QString &rest);
 
 enum class UrlWrite { Written, EmptyAddress, BadAddress, EmptyName, Cancelled, Rename, Failed };

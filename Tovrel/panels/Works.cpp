@@ -135,8 +135,9 @@ void parseInto(const QString &line, WorkEntry &w)
         f[n++] = line.mid(from, at - from);
         from = at + 1;
     }
+    // Blanks alone are stripped: a tab belongs to the field.
     for (QString &s : f)
-        s = s.trimmed();
+        s = Vb::Trim(s);
     w.Name = f[0];
     QString sep = QStringLiteral("*");
     QString main = f[1];
@@ -155,8 +156,8 @@ void parseInto(const QString &line, WorkEntry &w)
     const qsizetype bar = t.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
         // Blanks beside the "|" go like those around the field: a save reads back the same.
-        w.Template = t.left(bar).trimmed();
-        w.AddTemplate = t.mid(bar + 1).trimmed();
+        w.Template = Vb::Trim(t.left(bar));
+        w.AddTemplate = Vb::Trim(t.mid(bar + 1));
     } else {
         w.Template = t;
     }

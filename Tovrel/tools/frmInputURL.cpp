@@ -381,9 +381,9 @@ void frmInputURL::chkNoURL_Click()
 
 void frmInputURL::fillFolders(const QString &folder, const QStringList &alternatives)
 {
-    if (!folderExists(folder))
-        return;
-    ImgCmbPath->ComboItems().Add(0, QString(), folder, QStringLiteral("CloseFold"))->setTag(0);
+    // The panel's folder when it exists, and each of its alternative folders that exists.
+    if (folderExists(folder))
+        ImgCmbPath->ComboItems().Add(0, QString(), folder, QStringLiteral("CloseFold"))->setTag(0);
     int number = 0;
     for (const QString &alt : alternatives) {
         ++number;

@@ -268,7 +268,12 @@ void frmWorkProp::fill(const QVariantMap &a)
     // After the folders: the masks' icons come from the selected one.
     const QString mainMasks = value("LvwTemplates1", "Template").toString();
     LvwTemplates_Init(mainMasks, LvwTemplates[0]);
-    LvwTemplates_Init(a.value(QStringLiteral("LvwTemplates2"), mainMasks).toString(), LvwTemplates[1]);
+    // The right panel's masks: the main ones when not given; given as null, the list stays empty.
+    const QVariant right = a.value(QStringLiteral("LvwTemplates2"), mainMasks);
+    if (right.isNull())
+        LvwTemplates[1]->ListItems().Clear();
+    else
+        LvwTemplates_Init(right.toString(), LvwTemplates[1]);
     chkChild->setChecked(value("chkChild").toBool());
     chkInChild->setChecked(value("chkInChild").toBool());
     chkTransp->setChecked(value("chkTransp").toBool());

@@ -34,7 +34,7 @@ public:
 
     // Registers the window with the box layer under "frmWorkProp": "txtName", "LvwPath1" (or
     // "LvwPath"), "LvwPath2", "LvwTemplates1" (or "Template"), "LvwTemplates2" (the main masks
-    // when missing), "chkChild", "chkInChild", "chkTransp", "cmbSort" and "eFlag" (true when
+    // when missing, none when null), "chkChild", "chkInChild", "chkTransp", "cmbSort" and "eFlag" (true when
     // missing) in; the same fields, "LvwPath", "Template", "oFlag" and "cFlag" out.
     static void registerWindow(const FolderChooser &chooseFolder);
 

@@ -3,6 +3,7 @@
 
 #include "Tovrel/main/panels/ShellPanelsMoveLinkDialog.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PictureBox.h"
@@ -102,6 +103,13 @@ public:
         help->Move(6000, 1080, 540, 390);
         const auto showHelp = [] { ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Keyboard.htm")); };
         connect(help, &Forms::CommandButton::Click, this, showHelp);
+        // The themed look of the help button; a failure keeps the plain one.
+        if (MakeGlimra::themeActive()) {
+            try {
+                MakeGlimra::instance().MakeXPButton(help);
+            } catch (...) {
+            }
+        }
         HelpPages::bindF1(this, showHelp);
         connect(ok, &Forms::CommandButton::Click, this, [this] {
             CancelFlag = false;

@@ -245,7 +245,11 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
         } else {
             const QString full = joinPath(itemFolder, withExtension(n.diskName, n.diskExt));
             QString typed = PanelShortcut::proposedName(full, n.shown), comment;
-            if (!autoNames) {
+            // A file named without asking takes no icon file (not the one chosen for an earlier row).
+            if (autoNames) {
+                icFile.clear();
+                iconIndex = 0;
+            } else {
                 if (!askName(typed, VersionInfo::GetFileComments(full), full, false, answer)) {
                     cancelAll();
                     return;

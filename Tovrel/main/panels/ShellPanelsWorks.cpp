@@ -204,9 +204,9 @@ bool isFolder(const QString &path)
 
 // The work the properties window gave back, appended to the folder's work.lst; false when
 // cancelled or refused.
-bool appendAnswered(const QString &folder, WorkEntry &w)
+bool appendAnswered(const QString &folder, WorkEntry &w, const QVariantMap &offer)
 {
-    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), offer);
     if (!PanelProps::applyWorkDialog(answer, w))
         return false;
     const QString bad = Works::UnwritableField(w);
@@ -231,7 +231,7 @@ bool ShellPanels::NewWork()
         if (folder.isEmpty())
             return false;
         WorkEntry w = NewWorks::fromFolder(folder, isFolder);
-        if (!appendAnswered(st.DirPath, w))
+        if (!appendAnswered(st.DirPath, w, PanelProps::workDialog(w)))
             return false;
         st.Path4 = folder;
         m_form.Frame2()->setCaption(w.Name);
@@ -273,8 +273,11 @@ void ShellPanels::AddCurrentViewAsWork(int index)
     std::optional<WorkEntry> w = NewWorks::fromView(v, isFolder);
     if (!w)
         return;
+    QVariantMap offer = PanelProps::workDialog(*w);
+    // With the right frame hidden the right panel gets no masks of its own: it takes the main ones.
+    offer[QStringLiteral("LvwTemplates2")] = v.rightVisible ? QVariant(v.template4) : QVariant();
     try {
-        if (!appendAnswered(st.DirPath, *w))
+        if (!appendAnswered(st.DirPath, *w, offer))
             return;
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("AddCurrentViewAsWork "), e.number(), e.description());

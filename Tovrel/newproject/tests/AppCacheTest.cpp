@@ -71,7 +71,8 @@ protected:
 TEST_F(AppCacheTest, TheStartMenuListsBothSidesAndItsFoldersOpenAndCloseWithinTheView)
 {
     AppCache c = cache();
-    EXPECT_EQ(texts(c.appItems()), (QStringList{"Игры", "Служебные*", "Калькулятор*", "Калькулятор: простой",
+    // In the order of the names on disk: the user's "Калькулятор" before the twin's.
+    EXPECT_EQ(texts(c.appItems()), (QStringList{"Игры", "Служебные*", "Калькулятор: простой", "Калькулятор*",
                                                 "Общий*", "заметки"}));
     ASSERT_TRUE(c.open(find(c.appItems(), QStringLiteral("Игры"))));
     EXPECT_EQ(texts(c.appItems()), (QStringList{".", "..", "пасьянс*", "сапёр"}));

@@ -352,3 +352,57 @@ TEST_F(CacheInShell, EachShowingListsTheApplicationsTheCacheAlreadyHoldsWithThei
     openCache();
     EXPECT_EQ(seen.join(QStringLiteral(" / ")).toStdString(), "calc: 1|Редактор Всего: 2 / calc: 1|Почта|Редактор Всего: 3");
 }
+
+// Objects marked Hidden (folders and files) or System (files) are left out of both lists, in
+// the cache as in the Start Menu and its twin.
+TEST_F(CacheInShell, HiddenAndSystemObjectsAreLeftOutOfBothLists)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Редактор.lnk"), "link");
+    const struct {
+        const char *path;
+        int attributes;
+    } marked[] = {
+        {"Проекты/Дом/Cache/Скрытый.lnk", Files::vbHidden},
+        {"Проекты/Дом/Cache/Служебный.lnk", Files::vbSystem},
+        {"menu/own/Скрытый.lnk", Files::vbHidden},
+        {"menu/common/Служебный.lnk", Files::vbSystem},
+        {"menu/own/Скрытая", Files::vbHidden},
+        {"menu/common/Скрытая общая", Files::vbHidden},
+    };
+    for (const auto &m : marked) {
+        const QString path = QString::fromUtf8(m.path);
+        const QString native = path.contains(u'.') ? TestEnv::writeFile(path, "x") : TestEnv::makeDir(path);
+        ASSERT_TRUE(Files::setNativeAttributes(native, m.attributes)) << m.path;
+    }
+    QString cacheRows, appRows;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        cacheRows = rows(w.ListView1()).join(u'|');
+        appRows = rows(w.ListView2()).join(u'|');
+        top.close();
+    });
+    openCache();
+    EXPECT_EQ(cacheRows.toStdString(), "Редактор");
+    EXPECT_EQ(appRows.toStdString(), "Игры|Служебные|Калькулятор|Калькулятор|Общий|заметки");
+}
+
+// The rows are in the order of their names on disk, whatever names they show; a display name
+// without an extension says so in the type column.
+TEST_F(CacheInShell, RowsFollowTheirNamesOnDiskAndADisplayNameWithoutExtensionSaysSo)
+{
+    for (const char *f : {"Проекты/Дом/Cache/a1.lnk", "Проекты/Дом/Cache/zz.lnk"})
+        TestEnv::writeFile(QString::fromUtf8(f), "link");
+    const QString cacheFolder = WinPath::fromNative(cache);
+    ShellNames::nnAppendRecord(cacheFolder, QStringLiteral("a1"), QStringLiteral("lnk"), QStringLiteral("Яндекс"),
+                               QStringLiteral("lnk"), 0);
+    ShellNames::nnAppendRecord(cacheFolder, QStringLiteral("zz"), QStringLiteral("lnk"), QStringLiteral("Альфа"), QString(), 0);
+    QStringList shown;
+    TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
+        auto &w = dynamic_cast<frmCache &>(top);
+        for (int i = 0; i < w.ListView1()->topLevelItemCount(); ++i)
+            shown << w.ListView1()->topLevelItem(i)->text(0) + u'/' + w.ListView1()->topLevelItem(i)->text(1);
+        top.close();
+    });
+    openCache();
+    EXPECT_EQ(shown.join(u'|').toStdString(), "Яндекс/lnk|Альфа/ ?файл без расширения");
+}

@@ -3,6 +3,7 @@
 // lists and selects.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -45,6 +46,11 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Tovrel/panels/PanelShortcut.h"
+#include "Tovrel/services/ShellNames.h"
+#include <QTabBar>
+#include <QTabWidget>
+#include "Glimra/MakeGlimra.h"
 
 #include <QAction>
 #include <QApplication>
@@ -384,6 +390,42 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
         EXPECT_EQ(selected->Text(), QStringLiteral("Новости: дом"));
     }
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// Ctrl+N, "Ссылка на ресурс в Интернете", the address typed into the real window (its three
+// buttons themed): an FTP account before the host goes into the link's settings, an "@" in the
+// path stays in the address.
+TEST_F(ChooserInShell, AnFtpLinkTakesTheAccountBeforeItsHostOnly)
+{
+    auto form = load();
+    const struct {
+        const char *name, *typed, *stored, *user;
+    } cases[] = {
+        {"Счета", "ftp://ivan:pw@ftp.example.org/pub", "ftp://ftp.example.org/pub", "ivan"},
+        {"Архив", "ftp://ftp.example.org/pub/files@2024/", "ftp://ftp.example.org/pub/files@2024/", "anonymous"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList kinds;
+        const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+            auto *w = qobject_cast<frmNewURLPrj *>(&top);
+            ASSERT_NE(w, nullptr);
+            for (int i = 0; i < 3; ++i)
+                kinds << MakeGlimra::instance().kindOf(w->Command1(i));
+            UserInput::press(w->Text1());
+            UserInput::type(QString::fromUtf8(c.name));
+            UserInput::press(w->Text2());
+            UserInput::type(QString::fromUtf8(c.typed));
+            UserInput::press(w->OKButton());
+        });
+        TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}});
+        QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(kinds, (QStringList{"Button", "Button", "Button"}));
+        const QString file = m_home + u'\\' + QString::fromUtf8(c.name) + QStringLiteral(".url");
+        EXPECT_EQ(urlKey(file, "InternetShortcut", "URL"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(urlKey(file, "Tovrel", "User"), QString::fromUtf8(c.user));
+    }
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
@@ -731,6 +773,88 @@ TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKi
         ASSERT_GE(bytes.size(), 0x40);
         EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 0x3C), 5u);
     }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed: the
+// start parameters stay empty until a program of the cache is chosen, and the window shown
+// again after No to a name a record already shows still gives each program its own parameters.
+TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgramChosen)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    const auto program = [&](const QString &name, const QString &parameters) {
+        return PanelShortcut::writeLink(m_home + QStringLiteral("\\Cache\\") + name + QStringLiteral(".lnk"),
+                                        QStringLiteral("C:\\bin\\") + name, QString(), QString(), 0, QString(), false,
+                                        parameters) == PanelShortcut::Written::Done;
+    };
+    ASSERT_TRUE(program(QStringLiteral("alpha"), QStringLiteral("--a")));
+    // A file of the cache marked Hidden is no program to offer.
+    ASSERT_TRUE(program(QStringLiteral("hidden"), QString()));
+    ASSERT_TRUE(Files::setNativeAttributes(WinPath::toNative(m_home + QStringLiteral("\\Cache\\hidden.lnk")), Files::vbHidden));
+    ShellNames::nnAppendRecord(m_home, QStringLiteral("Свод"), QStringLiteral("lnk"), QStringLiteral("Свод?"),
+                               QStringLiteral("lnk"), 0);
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Свод.lnk"), "x");
+    // The document's folder is offered from the user's documents folder of the shell folders.
+    const QString documents = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Мои документы")));
+    Registry::setString(Registry::HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                        QStringLiteral("Personal"), documents);
+    auto form = load();
+
+    int showing = 0;
+    QStringList folders;
+    QStringList seen;  // the start parameters box at each showing and after each choice
+    QList<int> offered;
+    const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
+        ++showing;
+        auto *parameters = top.findChild<QLineEdit *>(QStringLiteral("Text2"));
+        auto *apps = top.findChild<QComboBox *>(QStringLiteral("ImageCombo1"));
+        auto *tabs = top.findChild<QTabBar *>();
+        ASSERT_TRUE(parameters && apps && tabs);
+        seen << parameters->text();
+        offered << apps->count();
+        folders << top.findChild<QLineEdit *>(QStringLiteral("Text3"))->text();
+        if (showing == 1) {
+            // Drawn as the main window's: the help button and the tabs themed.
+            MakeGlimra &g = MakeGlimra::instance();
+            EXPECT_EQ(g.kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
+            EXPECT_EQ(g.kindOf(top.findChild<QTabWidget *>(QStringLiteral("SSTab1"))), QStringLiteral("SStab"));
+            UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command3")));
+            return;
+        }
+        if (showing == 2) {
+            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
+            UserInput::type(QStringLiteral("План"));
+            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+            UserInput::type(QStringLiteral("Свод?"));
+        }
+        UserInput::click(tabs, tabs->tabRect(1).center());
+        apps->setFocus();
+        UserInput::key(Qt::Key_Down);
+        seen << parameters->text();
+        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
+    });
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}});
+    QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(showing, 1);
+
+    ASSERT_TRUE(program(QStringLiteral("beta"), QStringLiteral("--b")));
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}})
+        .answerMsg(Boxes::vbNo, QStringLiteral("Дублировать имя?"))
+        .answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
+    QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(showing, 3);
+    EXPECT_EQ(offered, (QList<int>{1, 2, 2}));
+    EXPECT_EQ(folders, (QStringList{documents, documents, documents}));
+    // Nothing chosen; alpha; shown again as left; beta.
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
+    cShell shell;
+    QString target, work, args, icon;
+    qint32 index = 0, show = 0;
+    ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\_Свод.lnk"), target, work, args, icon, index, show), 0);
+    EXPECT_EQ(target, QStringLiteral("C:\\bin\\beta"));
+    EXPECT_EQ(args, u'"' + documents + QStringLiteral("\\План\" --b"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

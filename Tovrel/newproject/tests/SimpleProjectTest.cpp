@@ -10,12 +10,15 @@
 #include "Tovrel/newproject/windows/frmSimpleProject.h"
 #include "Tovrel/panels/PanelShortcut.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace NewProject;
@@ -163,6 +166,26 @@ TEST_F(SimpleFixture, TheWindowAsksForTheDocumentNameFirst)
     Form3 window({{QStringLiteral("document"), QStringLiteral("Док: 1")}, {QStringLiteral("projectName"), QStringLiteral("П")}});
     window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(window.answer().value(QStringLiteral("document")).toString(), QStringLiteral("Док  1"));
+}
+
+// The folder text of "Расположение" follows the folder tree, also when the keys move it.
+TEST_F(SimpleFixture, TheDocumentsFolderTextFollowsTheTreeByKeys)
+{
+    const QString parent = TestEnv::makeDir(QStringLiteral("Документы"));
+    TestEnv::makeDir(QStringLiteral("Документы/Письма"));
+    Form3 window({{QStringLiteral("documentFolder"), WinPath::fromNative(parent)}});
+    window.show();
+    auto *tabs = window.findChild<QTabBar *>();
+    auto *tree = window.findChild<QTreeView *>(QStringLiteral("Dir1"));
+    ASSERT_TRUE(tabs && tree);
+    UserInput::click(tabs, tabs->tabRect(2).center());
+    const QModelIndex start = tree->currentIndex();
+    ASSERT_TRUE(start.isValid());
+    tree->setFocus();
+    UserInput::key(Qt::Key_Right);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return tree->model()->rowCount(start) == 1 && tree->isExpanded(start); }));
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(window.Text3()->text(), WinPath::fromNative(parent) + QStringLiteral("\\Письма"));
 }
 
 } // namespace

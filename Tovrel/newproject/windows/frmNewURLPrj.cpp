@@ -1,8 +1,10 @@
 #include "Tovrel/newproject/windows/frmNewURLPrj.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
@@ -91,14 +93,21 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
                           {"Избранное", "Избранное", "bookmarks"},
                           {"FTP", "Ввести параметры FTP-соединения", "folder-remote"}};
     for (int i = 0; i < 3; ++i) {
-        auto *b = new QPushButton(buttonPicture(commands[i].picture, QString::fromUtf8(commands[i].caption).left(1)),
-                                  QString::fromUtf8(commands[i].caption), this);
-        b->setObjectName(QStringLiteral("Command1"));
-        b->setProperty("vbIndex", i);
+        auto *b = new Forms::CommandButton(this, QStringLiteral("Command1"), i);
+        b->setIcon(buttonPicture(commands[i].picture, QString::fromUtf8(commands[i].caption).left(1)));
+        b->setText(QString::fromUtf8(commands[i].caption));
         b->setToolTip(QString::fromUtf8(commands[i].tip));
         b->setAutoDefault(false);
         m_commands[i] = b;
     }
+    // The themed look of the three buttons; a failure keeps the plain ones.
+    if (MakeGlimra::themeActive())
+        for (QPushButton *b : m_commands) {
+            try {
+                MakeGlimra::instance().MakeXPButton(b);
+            } catch (...) {
+            }
+        }
     connect(m_commands[0], &QPushButton::clicked, this, [this] { browse(false); });
     connect(m_commands[1], &QPushButton::clicked, this, [this] { browse(true); });
     connect(m_commands[2], &QPushButton::clicked, this, &frmNewURLPrj::askFtp);

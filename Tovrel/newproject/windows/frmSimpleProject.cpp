@@ -1,9 +1,11 @@
 #include "Tovrel/newproject/windows/frmSimpleProject.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/cQuenta.h"
 
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,7 +78,7 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
         m_apps->addItem(QPixmap::fromImage(IconExtract::fileTypeIcon(icons.value(i), 32, false)), apps[i]);
     m_apps->setIconSize(QSize(32, 32));
     m_descriptions = a.value(QStringLiteral("descriptions")).toStringList();
-    m_startParameters = a.value(QStringLiteral("parameters")).toStringList();
+    m_startParameters = a.value(QStringLiteral("startParameters")).toStringList();
     m_appComments = new QPlainTextEdit(app);
     m_appComments->setObjectName(QStringLiteral("txtAppComments"));
     m_appComments->setReadOnly(true);
@@ -113,8 +116,11 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
         m_tree->setCurrentIndex(start);
         m_tree->scrollTo(start);
     }
-    connect(m_tree, &QTreeView::clicked, this,
-            [this](const QModelIndex &i) { m_folder->setText(WinPath::fromNative(m_model->filePath(i))); });
+    // The folder text follows the tree's current folder, chosen by mouse or by keys.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            m_folder->setText(WinPath::fromNative(m_model->filePath(i)));
+    });
     auto *pg = new QGridLayout(place);
     pg->addWidget(m_tree, 0, 0);
     pg->addWidget(m_folder, 1, 0);
@@ -125,8 +131,10 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"), this);
     cancel->setObjectName(QStringLiteral("Command3"));
-    auto *help = new QPushButton(QStringLiteral("Справка"), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
+    auto *help = new Forms::CommandButton(this, QStringLiteral("cmdHelp"));
+    help->setText(QStringLiteral("Справка"));
+    help->setIcon(QIcon(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("help-contents help-browser"),
+                                                                           QStringLiteral("?"), 16))));
     connect(ok, &QPushButton::clicked, this, &Form3::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this,
@@ -142,6 +150,17 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
+    // The themed look of the help button and the tabs; a failure keeps the plain ones.
+    if (MakeGlimra::themeActive()) {
+        try {
+            MakeGlimra::instance().MakeXPButton(help);
+        } catch (...) {
+        }
+        try {
+            MakeGlimra::instance().MakeXPSStab(m_tabs);
+        } catch (...) {
+        }
+    }
     setMinimumWidth(Forms::Twips::toPixelsX(6500));
     m_document->setFocus();
 }

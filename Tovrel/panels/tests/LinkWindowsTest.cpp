@@ -2,6 +2,7 @@
 // shortcut window of F11 ("frmCreateLnkMode") and the relative link's properties
 // ("frmRelativeProp"), with their pictures and help; and a folder's properties ("frmFileProp").
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
@@ -11,6 +12,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/Relatives.h"
+#include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
@@ -137,6 +139,50 @@ TEST_F(LinkWindowsTest, TheShortcutWindowHasItsPicturesAndHelp)
     ASSERT_TRUE(clickRow(QStringLiteral("Грядки"), QStringLiteral("CloseFold"), Qt::LeftButton, 4));
     UserInput::key(Qt::Key_F11);
     EXPECT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// F11 on two files of the right panel: the shortcut window opens with the focus on the name and
+// its help button themed; with "Давать имена ярлыкам автоматически " chosen the second file's
+// shortcut is named without asking and takes no icon file, not the first file's.
+TEST_F(LinkWindowsTest, AFileNamedWithoutAskingTakesNoIconOfAnEarlierRow)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/урожай.txt"), "y");
+    int shown = 0;
+    const TestEnv::RealWindow window(QStringLiteral("frmCreateLnkMode"), [&](QWidget &w) {
+        ++shown;
+        EXPECT_EQ(QApplication::focusWidget(), w.findChild<QWidget *>(QStringLiteral("Text1")));
+        EXPECT_EQ(MakeGlimra::instance().kindOf(w.findChild<QPushButton *>(QStringLiteral("HelpButton"))),
+                  QStringLiteral("Button"));
+        UserInput::press(w.findChild<QAbstractButton *>(QStringLiteral("OptAuto")));
+        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+    });
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Огород")}),
+              QString());
+    ASSERT_TRUE(clickRow(QStringLiteral("план"), QStringLiteral("Any_File"), Qt::LeftButton, 4) ||
+                clickRow(QStringLiteral("план.txt"), QStringLiteral("Any_File"), Qt::LeftButton, 4));
+    Forms::ListView *right = m_form->ListView1(4);
+    Forms::ListItem *second = nullptr;
+    for (Forms::ListItem *it : right->ListItems())
+        if (it->Text().startsWith(QStringLiteral("урожай")))
+            second = it;
+    ASSERT_NE(second, nullptr);
+    UserInput::click(right->widget(), right->ItemRect(second, Forms::ListView::lvirLabel).center(), Qt::LeftButton,
+                     Qt::ControlModifier);
+    UserInput::key(Qt::Key_F11);
+    EXPECT_EQ(shown, 1);
+    cShell shell;
+    QStringList icons;
+    for (const char *name : {"план", "урожай"}) {
+        QString target, work, args, icon;
+        qint32 index = 0, show = 0;
+        ASSERT_NE(shell.GetShellLinkInfo(m_home + u'\\' + QString::fromUtf8(name) + QStringLiteral(".lnk"), target, work, args,
+                                         icon, index, show),
+                  0)
+            << name;
+        icons << icon;
+    }
+    EXPECT_EQ(icons, (QStringList{m_projects + QStringLiteral("\\Сад\\план.txt"), QString()}));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 

@@ -86,6 +86,8 @@ TEST(ListingWorksTest, TheReaderTakesWhatTheFormatCannotCarryAsThePartSays)
         {"W,P,*.*,0,Ложь,Неправильно", work("W", {"P"}, "*.*")},
         // Blanks around fields go; a flags field without a number reads 0.
         {" W , P , *.doc , x , 1 , 0 ", work("W", {"P"}, "*.doc", {}, {}, 0, true, false)},
+        // Only blanks go: a tab at a field's edge stays in it.
+        {"\tW\t, \tP ,*.doc\t| *.dot\t,0,True,True", work("\tW\t", {"\tP"}, "*.doc\t", {}, "*.dot\t", 0, true, true)},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ParseWorkLine(QString::fromUtf8(c.line)), c.entry) << c.line;

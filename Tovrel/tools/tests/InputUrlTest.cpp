@@ -203,6 +203,15 @@ TEST(InputUrl, TheSaveOptionsFillTheNameAndTheFolderList)
     d.optSave[0]->setValue(true);
     d.optSave[2]->setValue(true);
     EXPECT_EQ(folderEntries(d), QStringList{other + QStringLiteral("#0")});
+
+    // A panel whose own folder is gone still offers its alternative folders that exist.
+    frmInputURL gone;
+    gone.build({{QStringLiteral("mode"), QStringLiteral("download")},
+                {QStringLiteral("URL"), QStringLiteral("http://example.org/a.zip")},
+                {QStringLiteral("viewFolder"), view + QStringLiteral("\\нет")},
+                {QStringLiteral("viewAltFolders"), QStringList{alt1}}});
+    EXPECT_EQ(folderEntries(gone), QStringList{alt1 + QStringLiteral("#1")});
+    EXPECT_EQ(gone.LocalPath, alt1);
     EXPECT_TRUE(boxes.unexpected().isEmpty());
 }
 

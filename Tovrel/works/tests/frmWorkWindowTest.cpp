@@ -6,6 +6,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
@@ -545,6 +546,46 @@ TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
     const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt|*.txt,0,False,False"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Окно Просмотра" > "Добавить текущий каталог в список Рабочих" over a work opened in the view
+// window, the right frame hidden: the real properties window offers the work's folder and the
+// view's masks for the main panel and no masks for the right one, so the stored line has no
+// template of the right panel (it takes the main one).
+TEST_F(frmWorkWindowTest, TheViewWindowsWorkWithTheRightFrameHiddenIsStoredWithoutRightPanelMasks)
+{
+    Form1 form;
+    ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\n"));
+    ShellWindowFixture::start(form, m_app);
+    ASSERT_FALSE(form.Frame2()->isVisibleTo(&form));
+    Forms::ListView *view = form.ListView1(1);
+    Forms::ListItem *row = view->FindItem(QStringLiteral("Шаблон"));
+    ASSERT_NE(row, nullptr);
+    UserInput::doubleClick(view->widget(), view->ItemRect(row, Forms::ListView::lvirLabel).center());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form.panels().state().Path1 == m_home + QStringLiteral("\\Старое"); }));
+
+    QStringList offered[2];
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        for (int k = 0; k < 2; ++k)
+            for (Forms::ListItem *item : w->LvwTemplates[k]->ListItems())
+                offered[k] << item->Text();
+        UserInput::press(w->cmdOK);
+    });
+    ASSERT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Окно Просмотра"),
+                                                      QStringLiteral("Добавить текущий каталог в список Рабочих")}),
+              QString());
+    EXPECT_EQ(offered[0], QStringList{QStringLiteral("*.txt")});
+    EXPECT_EQ(offered[1], QStringList());
+    const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], QStringLiteral("Старое,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,True"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
