@@ -132,7 +132,8 @@ void sideFolderMenu(Form1 &form, const char *button, bool archive)
                    archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false);
 }
 
-// The toolbar's folder menus: projects, archive, desktop, Start Menu.
+// The toolbar's folder menus: projects, archive, desktop, Start Menu. A folder of the desktop or
+// Start Menu opens in the view window's project with the menu's folder as the root of its way up.
 void toolbarFolderMenu(Form1 &form, Forms::Button *b)
 {
     const QString key = b->Key();
@@ -147,10 +148,12 @@ void toolbarFolderMenu(Form1 &form, Forms::Button *b)
         const QString desktop = shellFolder(Registry::HKEY_CURRENT_USER, "Desktop");
         StartMenu::LevelSpec spec = specOf(desktop, shellFolder(Registry::HKEY_LOCAL_MACHINE, "Common Desktop"), true);
         spec.parPath = form.state().DirPath;
+        spec.rootDir = desktop;
         openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true);
     } else {
         StartMenu::LevelSpec spec = specOf(StartMenu::UserStartMenu(), StartMenu::CommonStartMenu(), true);
         spec.parPath = form.state().DirPath;
+        spec.rootDir = spec.path;
         openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true);
     }
 }
