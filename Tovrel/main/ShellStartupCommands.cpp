@@ -169,15 +169,17 @@ void toolbarArchives(Form1 &form)
     Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
 }
 
-// "AddCurDirToWorkLst": what the active panel (the view window or the right panel) shows,
-// stored as a work of the current project; an FTP site in the other big panel is stored as an
-// FTP work instead.
+// "AddCurDirToWorkLst": the active panel's FTP site stored as an FTP work; else what the active
+// panel (the view window or the right panel) shows, stored as a work of the current project; an
+// FTP site in the other big panel is stored as an FTP work instead.
 void toolbarAddWork(Form1 &form)
 {
     ShellPanels &p = form.panels();
     const int n = form.Ind_listview;
-    if (n >= 1 && n <= 4 && p.panel[size_t(n)].ftpConnected)
-        return;  // the active panel's site: stored by the panels' handler before
+    if (n >= 1 && n <= 4 && p.panel[size_t(n)].ftpConnected) {
+        p.SaveFtpPanelAsWork(n);
+        return;
+    }
     // The other of the two big panels on an FTP site: its site is the work.
     const int other = n == 1 ? 4 : n == 4 ? 1 : 0;
     if (other && p.panel[size_t(other)].ftpConnected) {
