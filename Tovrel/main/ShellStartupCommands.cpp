@@ -539,6 +539,9 @@ void ToolbarClick(Form1 &form, const QString &key)
                 ShellPanels &p = form.panels();
                 p.LeaveArchive(4);
                 if (!form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+                    // A drive the right panel was given before is let go: the next work mode
+                    // asks for a work.
+                    form.wFlag = false;
                     p.mnuWorksEdit_Click();
                     return;
                 }

@@ -216,6 +216,29 @@ TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
     EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
 }
 
+// "Work" opening the works editor lets go of the drive the right panel's drop-down gave it before:
+// the next "Рабочий Каталог" asks for a work again.
+TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
+    form->setDir1Path(garden);
+    ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    // As a drive chosen in the drop-down of "Work" leaves it, the right panel shown no more.
+    form->wFlag = true;
+    auto editors = [] {
+        int n = 0;
+        for (const auto &s : TestEnv::boxes().shown())
+            n += s.prompt == QLatin1String("frmWork");
+        return n;
+    };
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {}).answerDialog(QStringLiteral("frmWork"), {});
+    UserInput::press(button("Work")->widget());
+    EXPECT_EQ(editors(), 1);
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")});
+    EXPECT_EQ(editors(), 2);
+}
+
 // "AddCurDirToWorkLst" stores an FTP site as an FTP work (it asks for the work's name), not a
 // folder: the active panel's site, else the other big panel's; with no panel active yet the view
 // window is the active one.
