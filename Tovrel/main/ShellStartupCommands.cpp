@@ -132,7 +132,8 @@ void sideFolderMenu(Form1 &form, const char *button, bool archive)
                    archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false);
 }
 
-// The toolbar's folder menus: projects, archive, desktop, Start Menu.
+// The toolbar's folder menus: projects, archive, desktop, Start Menu. A folder of the desktop or
+// Start Menu opens in the view window's project with the menu's folder as the root of its way up.
 void toolbarFolderMenu(Form1 &form, Forms::Button *b)
 {
     const QString key = b->Key();
@@ -147,10 +148,12 @@ void toolbarFolderMenu(Form1 &form, Forms::Button *b)
         const QString desktop = shellFolder(Registry::HKEY_CURRENT_USER, "Desktop");
         StartMenu::LevelSpec spec = specOf(desktop, shellFolder(Registry::HKEY_LOCAL_MACHINE, "Common Desktop"), true);
         spec.parPath = form.state().DirPath;
+        spec.rootDir = desktop;
         openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true);
     } else {
         StartMenu::LevelSpec spec = specOf(StartMenu::UserStartMenu(), StartMenu::CommonStartMenu(), true);
         spec.parPath = form.state().DirPath;
+        spec.rootDir = spec.path;
         openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true);
     }
 }
@@ -166,15 +169,17 @@ void toolbarArchives(Form1 &form)
     Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
 }
 
-// "AddCurDirToWorkLst": what the active panel (the view window or the right panel) shows,
-// stored as a work of the current project; an FTP site in the other big panel is stored as an
-// FTP work instead.
+// "AddCurDirToWorkLst": the active panel's FTP site stored as an FTP work; else what the active
+// panel (the view window or the right panel) shows, stored as a work of the current project; an
+// FTP site in the other big panel is stored as an FTP work instead.
 void toolbarAddWork(Form1 &form)
 {
     ShellPanels &p = form.panels();
     const int n = form.Ind_listview;
-    if (n >= 1 && n <= 4 && p.panel[size_t(n)].ftpConnected)
-        return;  // the active panel's site: stored by the panels' handler before
+    if (n >= 1 && n <= 4 && p.panel[size_t(n)].ftpConnected) {
+        p.SaveFtpPanelAsWork(n);
+        return;
+    }
     // The other of the two big panels on an FTP site: its site is the work.
     const int other = n == 1 ? 4 : n == 4 ? 1 : 0;
     if (other && p.panel[size_t(other)].ftpConnected) {
@@ -534,6 +539,9 @@ void ToolbarClick(Form1 &form, const QString &key)
                 ShellPanels &p = form.panels();
                 p.LeaveArchive(4);
                 if (!form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+                    // A drive the right panel was given before is let go: the next work mode
+                    // asks for a work.
+                    form.wFlag = false;
                     p.mnuWorksEdit_Click();
                     return;
                 }

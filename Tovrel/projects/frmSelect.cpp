@@ -72,6 +72,10 @@ void frmSelect::build(const QVariantMap &args, const QHash<QString, QPixmap> &pi
         if (pictures.contains(key))
             picture(k)->setPicture(Forms::Picture(pictures.value(key)));
     }
+    // "disabled": the numbers of the options shown that cannot be chosen.
+    for (const QVariant &v : args.value(QStringLiteral("disabled")).toList())
+        if (const int k = v.toInt(); k >= 1 && k <= options.size())
+            opt(k)->setEnabled(false);
     // "default" 0: no option is on, and OK answers 0.
     const int d = args.value(QStringLiteral("default"), 1).toInt();
     optNumber = d == 0 ? 0 : 1;

@@ -74,22 +74,26 @@ QList<Device> removableDevices(const QByteArray &lsblkJson, const QStringList &p
         if (flag(disk.value(QStringLiteral("ro"))))
             continue;
         const QJsonArray parts = disk.value(QStringLiteral("children")).toArray();
-        // A disk any of whose partitions holds a protected folder offers nothing.
+        // A disk any of whose partitions holds a protected folder is listed, every part guarded.
         QStringList allMounts = mountsOf(disk);
         for (const QJsonValue &pv : parts)
             allMounts << mountsOf(pv.toObject());
-        if (holdsAny(allMounts, protectedFolders))
-            continue;
+        const bool guarded = holdsAny(allMounts, protectedFolders);
         const QString model = disk.value(QStringLiteral("model")).toString().trimmed();
+        auto add = [&](const QJsonObject &o) {
+            Device d = deviceOf(o, model);
+            d.guarded = guarded;
+            out << d;
+        };
         if (parts.isEmpty()) {
-            out << deviceOf(disk, model);
+            add(disk);
             continue;
         }
         for (const QJsonValue &pv : parts) {
             const QJsonObject part = pv.toObject();
             if (part.value(QStringLiteral("type")).toString() != QLatin1String("part") || flag(part.value(QStringLiteral("ro"))))
                 continue;
-            out << deviceOf(part, model);
+            add(part);
         }
     }
     return out;

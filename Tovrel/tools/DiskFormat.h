@@ -17,13 +17,15 @@ struct Device {
     qint64 size = 0;      // bytes
     QString model;
     QStringList mountpoints;
+    // Its disk holds a protected folder: listed, never formatted.
+    bool guarded = false;
 };
 
 // The arguments of the lsblk call whose JSON output removableDevices reads.
 QStringList lsblkArguments();
-// The devices of lsblk's output that may be offered: partitions of removable disks (a disk
-// without partitions stands for itself), writable, none holding one of the protected native
-// folders (a device mounted at or above one of them).
+// The devices of lsblk's output that are listed: partitions of removable disks (a disk without
+// partitions stands for itself), writable; those of a disk any of whose partitions holds one of
+// the protected native folders (is mounted at or above one of them) are guarded.
 QList<Device> removableDevices(const QByteArray &lsblkJson, const QStringList &protectedFolders);
 // The text of a device's option: its path, label and size ("/dev/sdb1 «ФЛЕШКА» 7,5 ГБ").
 QString caption(const Device &device);

@@ -285,18 +285,24 @@ void FormatDisk(PanelCommandHost &host)
         return;
     }
     QStringList options;
-    for (const DiskFormat::Device &d : devices)
+    QVariantList disabled;
+    for (const DiskFormat::Device &d : devices) {
         options << DiskFormat::caption(d);
-    // No device is chosen beforehand: OK without a choice formats nothing.
+        if (d.guarded)
+            disabled << int(options.size());
+    }
+    // No device is chosen beforehand: OK without a choice formats nothing; a guarded device is
+    // listed and cannot be chosen.
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelect"),
                                              {{QStringLiteral("caption"), QStringLiteral("Выбор устройства для форматирования")},
                                               {QStringLiteral("prompt"), QStringLiteral("Выберите диск для форматирования:")},
                                               {QStringLiteral("options"), options},
+                                              {QStringLiteral("disabled"), disabled},
                                               {QStringLiteral("default"), 0}});
     if (answer.value(QStringLiteral("Cancel")).toBool())
         return;
     const int chosen = answer.value(QStringLiteral("optNumber")).toInt();
-    if (chosen < 1 || chosen > devices.size())
+    if (chosen < 1 || chosen > devices.size() || devices.at(chosen - 1).guarded)
         return;
     const DiskFormat::Device &device = devices.at(chosen - 1);
     if (Boxes::MsgBox(DiskFormat::confirmation(device), Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
@@ -305,7 +311,7 @@ void FormatDisk(PanelCommandHost &host)
     // The device must still be the one the user saw: same node, size and label.
     bool still = false;
     for (const DiskFormat::Device &d : removableNow(host))
-        still = still || (d.path == device.path && d.size == device.size && d.label == device.label);
+        still = still || (d.path == device.path && d.size == device.size && d.label == device.label && !d.guarded);
     if (!still) {
         Boxes::MsgBox(QStringLiteral("Устройство ") + DiskFormat::caption(device) + QStringLiteral(" больше не подключено."),
                       Boxes::vbExclamation);

@@ -16,6 +16,7 @@
 #include "Tovrel/startmenu/frmMenu.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QTest>
 #include <QToolButton>
 
@@ -643,6 +644,60 @@ TEST_F(FolderMenusTest, ANewCompositeProjectMadeWhileAWorkIsShownLeavesTheWork)
     EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/Проекты/Сад/Новый")).isDir());
     EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Par_dir.toStdString();
     EXPECT_TRUE(WinPath::samePath(form->state().Path1, m_projects + QStringLiteral("\\Сад\\Новый"))) << form->state().Path1.toStdString();
+}
+
+// A folder of the Start Menu or the desktop opened in the current project, whichever button
+// opened its menu: ".." climbs no higher than the menu's own folder, and one more ".." leaves
+// the folder for the project.
+TEST_F(FolderMenusTest, UpFromAMenusFolderStopsAtTheMenusFolderAndThenLeavesForTheProject)
+{
+    const QString project = dir(QStringLiteral("Проекты/Сад"));
+    const QString desk = dir(QStringLiteral("desk/own"));
+    Registry::setString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Desktop"), desk);
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, kShellFolders, QStringLiteral("Common Desktop"),
+                        dir(QStringLiteral("desk/common")));
+    TestEnv::writeFile(QStringLiteral("menu/user/Игры/свой.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("desk/own/Игры/свой.txt"), "x");
+    load();
+    struct Case {
+        const char *button;
+        bool side;
+        QString folder;
+    };
+    const Case cases[] = {
+        {"cmdStart", true, m_user},
+        {"Start", false, m_user},
+        {"Desktop", false, desk},
+    };
+    auto up = [this] {
+        QAbstractItemView *view = form->ListView1(1)->currentView();
+        const QModelIndex row = UserInput::rowWithText(view, QStringLiteral(".."));
+        ASSERT_TRUE(row.isValid()) << panelRows().join(u',').toStdString();
+        UserInput::doubleClickRow(view, row);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        form->setDir1Path(project);
+        StartMenu::frmMenu *level = nullptr;
+        if (c.side) {
+            level = openSide(c.button);
+        } else {
+            UserInput::press(form->Toolbar1()->Buttons().Item(QLatin1String(c.button))->widget());
+            UserInput::waitUntil([] { return first() && first()->isVisible(); }, 3000);
+            level = first();
+        }
+        ASSERT_TRUE(level);
+        clickRow(level, QStringLiteral("Игры"));
+        ASSERT_TRUE(menuGone());
+        ASSERT_TRUE(WinPath::samePath(form->state().Path1, c.folder + QStringLiteral("\\Игры")));
+        ASSERT_TRUE(WinPath::samePath(form->state().Par_dir, project));
+        up();
+        EXPECT_TRUE(WinPath::samePath(form->state().Path1, c.folder)) << form->state().Path1.toStdString();
+        EXPECT_TRUE(WinPath::samePath(form->state().Par_dir, project));
+        up();
+        EXPECT_TRUE(form->state().Par_dir.isEmpty()) << form->state().Path1.toStdString();
+        EXPECT_TRUE(WinPath::samePath(form->state().DirPath, project));
+    }
 }
 
 } // namespace

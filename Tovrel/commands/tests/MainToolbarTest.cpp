@@ -4,6 +4,7 @@
 
 #include "CommandsFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -215,21 +216,55 @@ TEST_F(MainToolbarTest, WorkOpensTheWorksEditorOrLeavesTheRightPanelsWorks)
     EXPECT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
 }
 
-// "AddCurDirToWorkLst" with the view window active and the right panel on an FTP site stores
-// the site as an FTP work (it asks for the work's name), not the view window's folder.
-TEST_F(MainToolbarTest, AddCurrentFolderTakesTheOtherPanelsFtpSite)
+// "Work" opening the works editor lets go of the drive the right panel's drop-down gave it before:
+// the next "Рабочий Каталог" asks for a work again.
+TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
 {
     const QString garden = dir(QStringLiteral("Проекты/Сад"));
     load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
     form->setDir1Path(garden);
-    form->Ind_listview = 1;
-    form->panels().panel[4].ftpConnected = true;
-    FtpPanelSource::of(form->panels()).state(4).CurrentDir = QStringLiteral("/pub/docs");
-    TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта:"));
-    click("AddCurDirToWorkLst");
-    form->panels().panel[4].ftpConnected = false;
-    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
-    EXPECT_EQ(TestEnv::boxes().shown()[0].title, QStringLiteral("Создание ссылки на ресурс в Интернете"));
+    ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    // As a drive chosen in the drop-down of "Work" leaves it, the right panel shown no more.
+    form->wFlag = true;
+    auto editors = [] {
+        int n = 0;
+        for (const auto &s : TestEnv::boxes().shown())
+            n += s.prompt == QLatin1String("frmWork");
+        return n;
+    };
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {}).answerDialog(QStringLiteral("frmWork"), {});
+    UserInput::press(button("Work")->widget());
+    EXPECT_EQ(editors(), 1);
+    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")});
+    EXPECT_EQ(editors(), 2);
+}
+
+// "AddCurDirToWorkLst" stores an FTP site as an FTP work (it asks for the work's name), not a
+// folder: the active panel's site, else the other big panel's; with no panel active yet the view
+// window is the active one.
+TEST_F(MainToolbarTest, AddCurrentFolderTakesTheOtherPanelsFtpSite)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load(QStringLiteral("CurrentProject=") + garden + QStringLiteral("\r\n"));
+    struct Case {
+        int active;
+        int site;
+    };
+    const Case cases[] = {{1, 4}, {4, 1}, {0, 1}, {1, 1}, {4, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "active " << c.active << ", site in " << c.site);
+        form->setDir1Path(garden);
+        form->Ind_listview = c.active;
+        form->panels().panel[size_t(c.site)].ftpConnected = true;
+        FtpPanelSource::of(form->panels()).state(c.site).CurrentDir = QStringLiteral("/pub/docs");
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта:"));
+        UserInput::press(button("AddCurDirToWorkLst")->widget());
+        form->panels().panel[size_t(c.site)].ftpConnected = false;
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+        EXPECT_EQ(TestEnv::boxes().shown()[0].title, QStringLiteral("Создание ссылки на ресурс в Интернете"));
+        EXPECT_EQ(form->Ind_listview, c.active ? c.active : 1);
+    }
 }
 
 TEST_F(MainToolbarTest, DialUpStartsTheConnectionsEditorAndExitClosesTheWindow)

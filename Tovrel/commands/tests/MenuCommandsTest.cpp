@@ -133,6 +133,7 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectTakesTheChosenProjectWithTheBrowser
 TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTreeFirst)
 {
     const QString old = dir(QStringLiteral("Архив/Старый"));
+    const QString other = dir(QStringLiteral("Проекты/Лес"));
     load();
     if (!BrowserBuiltIn())
         GTEST_SKIP() << "the folder browser is not configured";
@@ -410,6 +411,45 @@ TEST_F(MenuCommandsTest, ProjectCommentAndOrganisationsOpenTheirWindows)
     EXPECT_EQ(shown.prompt, QStringLiteral("frmAboutPrj"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("fPath")).toString(), garden + QStringLiteral("\\dirinfo"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("typeObject")).toInt(), 0);
+}
+
+// "Люди" opens the address book on the view window's project, with the archive flag of its tree,
+// whatever the panels list.
+TEST_F(MenuCommandsTest, ThePersonsWindowOpensOnTheViewWindowsProject)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    const QString old = dir(QStringLiteral("Архив/Старый"));
+    const QString other = dir(QStringLiteral("Проекты/Лес"));
+    load();
+    struct Case {
+        QString root;
+        QString folder;
+        bool inArchive;
+    };
+    const Case cases[] = {
+        {m_projects, garden, false},
+        {m_archive, old, true},
+        {m_projects, m_projects, false},
+    };
+    // The view window lists no persons or organisations of its own.
+    form->panels().panel[1].filter.ShowUsers = form->panels().panel[1].filter.ShowOrgs = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        form->setDir1Root(c.root);
+        form->setDir1Path(c.folder);
+        // The right panel listed after it on a project of its own.
+        form->panels().Navigate(other, QStringLiteral("*.*"), 4, 0, {}, std::nullopt);
+        const QString key = form->panels().GetrProject(c.folder);
+        TestEnv::boxes().answerDialog(QStringLiteral("frmMain"), {});
+        UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Адресная книга"), QStringLiteral("Люди")});
+        const QVariantMap shown = TestEnv::shownDialog(QStringLiteral("frmMain"));
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.value(QStringLiteral("rProject")).toString(), key);
+        EXPECT_EQ(shown.value(QStringLiteral("InsArcPrj")).toBool(), c.inArchive);
+        if (c.folder != m_projects)
+            EXPECT_FALSE(key.isEmpty());
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 // "Новый Пакет" is the start-up's named window "frmPackage" on the view window's folder: an answer

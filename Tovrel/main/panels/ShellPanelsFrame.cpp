@@ -661,10 +661,12 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { ShowWebArchive(1); });
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
-    // The address book window for the project the panels list.
+    // The address book window for the view window's project, with its tree's archive flag.
     MenuCommands.insert(QStringLiteral("mnuSrvAddrBookPersons"), [this] {
-        cAddressbook &book = cAddressbook::instance();
+        cAddressbook book;
         book.setAppPath(m_form.appPath());
+        book.setRProject(state().Path1.isEmpty() ? QString() : GetrProject(state().DirPath));
+        book.setInsArcPrj(IsInsArcPrj());
         book.ShowAddressBook();
     });
     // The postal address window of the address book, for editing; its answer is not used.

@@ -134,10 +134,6 @@ void ShellPanels::closeWorkAdditionalPanel(int wn)
 void ShellPanels::Toolbar1_ButtonClick(const QString &key)
 {
     ShellState &st = state();
-    if (key == QLatin1String("AddCurDirToWorkLst") && showsFtpSite(m_form.Ind_listview)) {
-        SaveFtpPanelAsWork(m_form.Ind_listview);
-        return;
-    }
     if (key == QLatin1String("Work")) {
         // Shows the right-panel folders of the work the view window shows, or hides them.
         bool ok = false;

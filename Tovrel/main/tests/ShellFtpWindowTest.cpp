@@ -200,7 +200,9 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     ok.okFlag = true;
     TestEnv::boxes().answerDialog(FtpWorkProps::kDialog, FtpWorkProps::toArguments(ok));
     form->Ind_listview = 1;
-    form->panels().Toolbar1_ButtonClick(QStringLiteral("AddCurDirToWorkLst"));
+    QWidget *keep = form->Toolbar1()->Buttons().Item(QStringLiteral("AddCurDirToWorkLst"))->widget();
+    ASSERT_TRUE(keep && keep->isVisible());
+    UserInput::press(keep);
     EXPECT_EQ(urlOf(home + QStringLiteral("/копия.url")), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()));
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{WinPath::fromNative(local) + u'\\'});

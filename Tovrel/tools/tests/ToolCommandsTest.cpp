@@ -31,6 +31,7 @@
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
+#include "Tovrel/projects/frmSelect.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
@@ -416,7 +417,12 @@ TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestio
        "mountpoints":["/"]},
       {"path":"/dev/sdb","type":"disk","rm":true,"hotplug":true,"ro":false,"size":8004304896,"model":"Flash",
        "mountpoints":[null],"children":[{"path":"/dev/sdb1","type":"part","rm":true,"hotplug":true,"ro":false,
-       "size":8003256320,"label":"ФЛЕШКА","mountpoints":["/media/u/ФЛЕШКА"]}]}]})";
+       "size":8003256320,"label":"ФЛЕШКА","mountpoints":["/media/u/ФЛЕШКА"]}]},
+      {"path":"/dev/sdc","type":"disk","rm":true,"hotplug":true,"ro":false,"size":16000000000,"model":"Stick",
+       "mountpoints":[null],"children":[{"path":"/dev/sdc1","type":"part","rm":true,"hotplug":true,"ro":false,
+       "size":16000000000,"label":"ПРОЕКТЫ","mountpoints":["HOME"]}]}]})";
+    // The second stick holds the projects root.
+    m_runner->lsblk.replace("HOME", QFile::encodeName(TestEnv::home()));
     auto programs = [&] {
         QStringList out;
         for (const Proc::StartRequest &r : m_runner->requests)
@@ -437,8 +443,28 @@ TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestio
         if (s.prompt == QLatin1String("frmSelect"))
             asked = &s;
     ASSERT_TRUE(asked);
-    EXPECT_EQ(asked->arguments.value("options").toStringList().size(), 1);
+    EXPECT_EQ(asked->arguments.value("options").toStringList().size(), 2);
+    EXPECT_EQ(asked->arguments.value("disabled").toList(), QVariantList{2});
     EXPECT_EQ(asked->arguments.value("default").toInt(), 0);
+    // The real window lists both sticks and takes no choice of the guarded one.
+    {
+        TestEnv::RealWindow real(QStringLiteral("frmSelect"), [](QWidget &top) {
+            auto *dlg = qobject_cast<Pkg::frmSelect *>(&top);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_TRUE(dlg->opt(1)->isEnabled());
+            EXPECT_TRUE(dlg->opt(2)->text().startsWith(QStringLiteral("/dev/sdc1")));
+            EXPECT_FALSE(dlg->opt(2)->isEnabled());
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        });
+        choose("mnuSrvFormat");
+        EXPECT_EQ(real.shown(), 1);
+    }
+    // The guarded stick, chosen all the same: nothing is asked and nothing formatted.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 2}});
+    choose("mnuSrvFormat");
+    for (const QString &p : programs())
+        EXPECT_TRUE(p.startsWith(QStringLiteral("lsblk"))) << p.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 
     TestEnv::boxes()
         .answerDialog(QStringLiteral("frmSelect"), {{"Cancel", false}, {"optNumber", 1}})

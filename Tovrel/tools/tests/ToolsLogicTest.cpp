@@ -180,10 +180,13 @@ TEST(DiskFormat, OnlyWritableRemovableMediaAwayFromTheProtectedFoldersAreOffered
     ]})";
     const QList<DiskFormat::Device> devices =
         DiskFormat::removableDevices(lsblk, {QStringLiteral("/home/u/Tovrel"), QStringLiteral("/media/u/WORK/Проекты")});
-    ASSERT_EQ(devices.size(), 2);
+    // The stick that holds the projects root is listed, guarded.
+    ASSERT_EQ(devices.size(), 3);
     EXPECT_EQ(devices[0].path, QStringLiteral("/dev/sdb1"));
     EXPECT_EQ(devices[0].mountpoints, QStringList{QStringLiteral("/media/u/ФЛЕШКА")});
-    EXPECT_EQ(devices[1].path, QStringLiteral("/dev/sdd"));
+    EXPECT_EQ(devices[1].path, QStringLiteral("/dev/sdc1"));
+    EXPECT_EQ(devices[2].path, QStringLiteral("/dev/sdd"));
+    EXPECT_EQ((QList<bool>{devices[0].guarded, devices[1].guarded, devices[2].guarded}), (QList<bool>{false, true, false}));
     EXPECT_TRUE(DiskFormat::caption(devices[0]).startsWith(QStringLiteral("/dev/sdb1 «ФЛЕШКА» 7,5 ГБ"))) << DiskFormat::caption(devices[0]).toStdString();
     EXPECT_TRUE(DiskFormat::confirmation(devices[0]).contains(QStringLiteral("/dev/sdb1")));
 
@@ -193,7 +196,7 @@ TEST(DiskFormat, OnlyWritableRemovableMediaAwayFromTheProtectedFoldersAreOffered
     EXPECT_EQ(steps[0].arguments, (QStringList{"unmount", "--block-device", "/dev/sdb1"}));
     EXPECT_EQ(steps[1].program, QStringLiteral("mkfs"));
     EXPECT_EQ(steps[1].arguments, (QStringList{"-t", "vfat", "/dev/sdb1"}));
-    EXPECT_EQ(DiskFormat::formatSteps(devices[1]).size(), 1);  // nothing mounted to unmount
+    EXPECT_EQ(DiskFormat::formatSteps(devices[2]).size(), 1);  // nothing mounted to unmount
     EXPECT_TRUE(DiskFormat::removableDevices("not json", {}).isEmpty());
 }
 
