@@ -353,10 +353,14 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
                 return passes;
         }
         New_ini(state, hooks.caption);
-        if (hooks.openSettings)
-            hooks.openSettings();
-        else
-            cOptions().ChangeDlg(0, cOptions::vbModal);
+        const qint32 answer = hooks.openSettings ? hooks.openSettings() : cOptions().ChangeDlg(0, cOptions::vbModal);
+        // Cancelled (its "Отмена", Escape or its close box) with no projects root: the start-up
+        // ends, leaving the file as it was written whole.
+        if (answer != 1 || ProgramEnd::requested()) {
+            GetOptions(state, isIE3);
+            if (!folderExists(state.prj) || ProgramEnd::requested())
+                return 0;
+        }
         GetOptions(state, isIE3);
         if (folderExists(state.prj)) {
             state.DirRoot = state.prj;
