@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace ShellSettings {
 
@@ -26,7 +27,8 @@ const QString kService = QStringLiteral("Service");
 const char *const kPanelSections[5] = {nullptr, "MainWindow", "QuickStWindow", "CacheWindow", "RightWindow"};
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-QString num(double v) { return QString::number(v, 'g', 15); }
+// The shortest text that reads back as the same number.
+QString num(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('\\') + key; }
 
 bool folderExists(const QString &winPath)

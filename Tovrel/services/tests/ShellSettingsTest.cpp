@@ -116,6 +116,24 @@ TEST_F(ShellSettingsTest, SaveKeepsCommonSettingsOtherProgramsWroteAndWritesWhat
     EXPECT_EQ(key(QStringLiteral("UserCommand3"), QStringLiteral("Caption")), QString());
 }
 
+// A column width read from the file is written so that the next start reads the same one.
+TEST_F(ShellSettingsTest, ColumnWidthsReadBackAsTheyWereAfterASave)
+{
+    writeIni(QStringLiteral("[MainWindow]\r\nWidth1=3000\r\nWidth2=1440.5\r\nWidth3=24666666666666666600.5\r\n"
+                            "Width4=0.1000000000000000055511\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, true);
+    ShellSettings::ReadLayout(state);
+    EXPECT_EQ(state.panels[1].Widths[2], 24666666666666666600.5);
+    int busy = 0;
+    ShellSettings::Save_ini(state, busy, true);
+    ShellState again;
+    ShellSettings::GetOptions(again, true);
+    ShellSettings::ReadLayout(again);
+    EXPECT_EQ(again.panels[1].Widths, state.panels[1].Widths) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Width2=1440.5\r\n")));
+}
+
 TEST_F(ShellSettingsTest, GetOptionsReadsUserCommandsUpToTheFirstEmptyPair)
 {
     writeIni(QStringLiteral("[UserCommand1]\r\nCaption=Один\r\nCommand=a\r\n[UserCommand2]\r\nCommand=b\r\n"
