@@ -27,8 +27,12 @@ const QString kService = QStringLiteral("Service");
 const char *const kPanelSections[5] = {nullptr, "MainWindow", "QuickStWindow", "CacheWindow", "RightWindow"};
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-// The shortest text that reads back as the same number.
-QString num(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+// Fifteen digits, or the shortest text that reads back as the same number when they do not.
+QString num(double v)
+{
+    const QString text = QString::number(v, 'g', 15);
+    return text.toDouble() == v ? text : QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('\\') + key; }
 
 bool folderExists(const QString &winPath)
