@@ -177,7 +177,9 @@ TEST_F(ShellProgramTest, TheFirstStartsSettingsWindowClosedOrCancelledEndsThePro
         ASSERT_FALSE(written.isEmpty());
         ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
         QThread::msleep(300);
-        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), key})) << run.output().toStdString();
+        // Not checked: the program may end, and its server with it, before xdotool lets go of the
+        // key; whether it came shows below.
+        run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         // The window does not come back: the program ends, and the file stays as the start-up
         // wrote it whole, with no temporary file beside it.
         ASSERT_TRUE(run.process().waitForFinished(15000)) << "still open: " << run.windowTitles().toStdString();
